@@ -1,0 +1,21 @@
+# Everything here comes from the packages in scripts/packages.txt.
+
+find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui HttpServer Multimedia Network Qml Quick QuickControls2 Sql Svg Test)
+# Qt Test defines each target's folders as macros, which would keep targets from sharing a precompiled header.
+set_target_properties(Qt6::Test PROPERTIES INTERFACE_COMPILE_DEFINITIONS QT_TESTLIB_LIB)
+find_package(Qt6Keychain REQUIRED)
+find_package(OpenSSL REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(ZLIB REQUIRED)
+find_package(Threads REQUIRED)
+find_package(GTest REQUIRED)
+find_package(benchmark REQUIRED)
+
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(FFmpeg REQUIRED IMPORTED_TARGET
+                  libavcodec libavfilter libavformat libavutil libswresample libswscale)
+pkg_check_modules(Highway REQUIRED IMPORTED_TARGET libhwy)
+pkg_check_modules(Minizip REQUIRED IMPORTED_TARGET minizip)
+pkg_check_modules(OpenH264 REQUIRED IMPORTED_TARGET openh264)
+pkg_check_modules(SpeexDSP REQUIRED IMPORTED_TARGET speexdsp)
+find_library(YUV_LIBRARY yuv REQUIRED)

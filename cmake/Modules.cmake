@@ -1,0 +1,139 @@
+# A module is a folder: its C++ files, the views in qml/, the pictures in art/ and the tests in tests/.
+# A sub-folder with a CMakeLists.txt of its own is a target of its own.
+
+include(GoogleTest)
+
+# Three precompiled headers serve the whole tree: for plain Qt code, for code with views, and for tests.
+function(_add_precompiled_header name)
+    cmake_parse_arguments(arg "" "" "HEADERS;DEPENDS;OPTIONS" ${ARGN})
+    file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/${name}.cpp CONTENT "")
+    add_library(${name} OBJECT ${PROJECT_BINARY_DIR}/${name}.cpp)
+    target_link_libraries(${name} PRIVATE ${arg_DEPENDS})
+    target_compile_options(${name} PRIVATE ${arg_OPTIONS})
+    list(TRANSFORM arg_HEADERS REPLACE "(.+)" "<\\1>")
+    target_precompile_headers(${name} PRIVATE ${arg_HEADERS})
+endfunction()
+
+set(core_headers
+    algorithm chrono condition_variable deque functional map memory mutex optional span thread unordered_map variant
+    vector QAbstractListModel QCoreApplication QDateTime QDir QFile QHash QJsonArray QJsonDocument QJsonObject
+    QLoggingCategory QObject QPointer QRegularExpression QSet QTimer QUrl QVariant)
+set(view_headers ${core_headers} QColor QGuiApplication QImage QQmlEngine QQuickItem)
+_add_precompiled_header(pch_core HEADERS ${core_headers} DEPENDS Qt6::Core)
+_add_precompiled_header(pch_views HEADERS ${view_headers} DEPENDS Qt6::Quick)
+_add_precompiled_header(pch_tests HEADERS ${view_headers} QSignalSpy gmock/gmock.h gtest/gtest.h
+                        DEPENDS Qt6::Quick Qt6::Test GTest::gmock OPTIONS -O0)
+
+# The files below the current folder that match the patterns, less those of tests and of nested targets.
+function(_own_files out)
+    file(GLOB_RECURSE files CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${ARGN})
+    file(GLOB_RECURSE nested RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} */CMakeLists.txt)
+    list(TRANSFORM nested REPLACE "CMakeLists.txt$" "")
+    list(REMOVE_ITEM nested "")
+    foreach(folder IN LISTS nested)
+        list(FILTER files EXCLUDE REGEX "^${folder}")
+    endforeach()
+    set(${out} ${files} PARENT_SCOPE)
+endfunction()
+
+# chengyutai_module(<name> [URI <QML module>] [HOT] [NO_QT] [DEPENDS <target>...])
+#
+# A static library of the folder's C++ files, but for main.cpp. With URI it is also a QML module that holds every
+# view below qml/ (one that starts with "pragma Singleton" is a singleton) and every type marked QML_ELEMENT.
+# HOT libraries are fully optimised. Pictures below art/ become ":/art/<file name>".
+function(chengyutai_module name)
+    cmake_parse_arguments(arg "HOT;NO_QT" "URI" "DEPENDS" ${ARGN})
+    _own_files(sources *.cpp *.h)
+    list(FILTER sources EXCLUDE REGEX "(^|/)tests/|^main\\.cpp$")
+
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${arg_DEPENDS})
+    if(arg_HOT)
+        target_compile_options(${name} PRIVATE -O2)
+    endif()
+    if(arg_NO_QT)
+        return()
+    endif()
+
+    set_target_properties(${name} PROPERTIES AUTOMOC ON)
+    target_link_libraries(${name} PUBLIC Qt6::Core)
+    if(arg_URI)
+        _add_views(${name} ${arg_URI} "${sources}")
+        target_precompile_headers(${name} REUSE_FROM pch_views)
+    else()
+        target_precompile_headers(${name} REUSE_FROM pch_core)
+    endif()
+
+    _own_files(pictures art/*.svg art/*.png)
+    if(pictures)
+        chengyutai_add_art(${name} ${name}_art ${pictures})
+    endif()
+endfunction()
+
+# Adds picture files, drawn or generated, to a library's resources as ":/art/<file name>".
+function(chengyutai_add_art target resource)
+    _alias_by_file_name(${ARGN})
+    qt_add_resources(${target} ${resource} PREFIX /art FILES ${ARGN})
+endfunction()
+
+function(_alias_by_file_name)
+    foreach(file IN LISTS ARGN)
+        cmake_path(GET file FILENAME alias)
+        set_source_files_properties(${file} PROPERTIES QT_RESOURCE_ALIAS ${alias})
+    endforeach()
+endfunction()
+
+function(_add_views name uri sources)
+    _own_files(views *.qml)
+    list(FILTER views EXCLUDE REGEX "(^|/)tests/")
+    _alias_by_file_name(${views})
+    foreach(view IN LISTS views)
+        file(STRINGS ${view} singleton REGEX "^pragma Singleton" LIMIT_COUNT 1)
+        if(singleton)
+            set_source_files_properties(${view} PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
+        endif()
+    endforeach()
+
+    # The generated type registration includes headers by their bare names.
+    foreach(source IN LISTS sources)
+        cmake_path(GET source PARENT_PATH folder)
+        target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
+    endforeach()
+
+    target_link_libraries(${name} PUBLIC Qt6::Quick)
+    set_target_properties(${name} PROPERTIES QT_QMLCACHEGEN_ARGUMENTS --only-bytecode)
+    qt_add_qml_module(${name} URI ${uri} VERSION 1.0 RESOURCE_PREFIX /qt/qml DEPENDENCIES QtQuick QML_FILES ${views})
+
+    # Whoever links the library also gets its QML module, without naming the plugin.
+    target_link_libraries(${name} INTERFACE ${name}plugin $<TARGET_OBJECTS:${name}plugin_init>)
+endfunction()
+
+# chengyutai_tests(<name> [DISPLAY] [FOLDER <folder>] [LABEL <label>] [DEPENDS <target>...] [NEEDS <program target>...])
+#
+# The program <name>_tests, from the files in tests/. Each test case runs in a process of its own; with DISPLAY that
+# process has a virtual screen of its own too. NEEDS names programs that the tests start.
+function(chengyutai_tests name)
+    cmake_parse_arguments(arg "DISPLAY" "FOLDER;LABEL" "DEPENDS;NEEDS" ${ARGN})
+    if(NOT arg_FOLDER)
+        set(arg_FOLDER tests)
+    endif()
+    if(NOT arg_LABEL)
+        set(arg_LABEL ${name})
+    endif()
+    _own_files(sources ${arg_FOLDER}/*.cpp ${arg_FOLDER}/*.h)
+
+    set(target ${name}_tests)
+    add_executable(${target} ${sources} ${PROJECT_SOURCE_DIR}/tests/main.cpp)
+    set_target_properties(${target} PROPERTIES AUTOMOC ON)
+    set_source_files_properties(${PROJECT_SOURCE_DIR}/tests/main.cpp PROPERTIES SKIP_AUTOMOC ON)
+    target_compile_options(${target} PRIVATE -O0)
+    target_compile_definitions(${target} PRIVATE TESTS_NEED_DISPLAY=$<BOOL:${arg_DISPLAY}>)
+    target_link_libraries(${target} PRIVATE $<TARGET_NAME_IF_EXISTS:${name}> ${arg_DEPENDS} test_support)
+    target_precompile_headers(${target} REUSE_FROM pch_tests)
+    if(arg_NEEDS)
+        add_dependencies(${target} ${arg_NEEDS})
+    endif()
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
+                         PROPERTIES LABELS ${arg_LABEL} TIMEOUT 240)
+endfunction()

@@ -1,0 +1,36 @@
+# Compiler, linker and cache settings for every target.
+
+set(CMAKE_CXX_STANDARD 20)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
+set(QT_QML_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/qml)
+
+# Screen code gains nothing from -O2 but compile time; libraries marked HOT get it. Assertions stay on.
+set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O1 -g1")
+
+add_compile_options(-Wall -Wextra -Werror -Wno-missing-field-initializers -fPIC
+                    -ffile-prefix-map=${PROJECT_SOURCE_DIR}/=)
+add_compile_definitions(QT_NO_FOREACH QT_FORCE_ASSERTS)
+
+set(CHENGYUTAI_SANITIZE "" CACHE STRING "Sanitizers to build with, as -fsanitize takes them")
+if(CHENGYUTAI_SANITIZE)
+    # Instrumented code makes the compiler's flow analysis warn about standard headers.
+    add_compile_options(-fsanitize=${CHENGYUTAI_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer -Wno-error)
+    add_link_options(-fsanitize=${CHENGYUTAI_SANITIZE})
+endif()
+
+find_program(MOLD mold)
+if(MOLD)
+    add_link_options(-fuse-ld=mold)
+endif()
+
+find_program(CCACHE ccache)
+if(CCACHE)
+    set(CMAKE_CXX_COMPILER_LAUNCHER
+        env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1 CCACHE_DEPEND=1 CCACHE_INODECACHE=1
+        CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CCACHE})
+    add_compile_options(-fpch-preprocess)
+endif()

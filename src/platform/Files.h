@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+/// Whole-file reading and writing, safe on any thread.
+namespace files {
+
+enum class Access { Default, OwnerOnly };
+
+/// Nothing when the file is missing or unreadable.
+std::optional<QByteArray> read(const QString& path);
+
+/// Writes aside and renames, so that a kill leaves the old content or the new. Makes the folder when it is missing.
+[[nodiscard]] bool write(const QString& path, const QByteArray& content, Access access = Access::Default);
+
+/// A file name for a text from outside, such as an address: its SHA-256 digest in hexadecimal.
+QString digestName(const QString& text);
+
+} // namespace files

@@ -1,0 +1,36 @@
+#include "platform/Platform.h"
+
+#include <QStandardPaths>
+#include <QUuid>
+
+namespace {
+
+QString deviceIdentifier() {
+    const QString key = "deviceIdentifier";
+    if (!ZRUserDefaultTool::getObjectFor(key).isValid())
+        ZRUserDefaultTool::addObject(QUuid::createUuid().toString(QUuid::WithoutBraces), key);
+    return ZRUserDefaultTool::getObjectFor(key).toString();
+}
+
+} // namespace
+
+Platform::Options Platform::Options::forProfile(const QString& name) {
+    const QString below = "/chengyutai/profiles/" + name;
+    return {.dataRoot = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + below,
+            .cacheRoot = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + below,
+            .keyringEntry = qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS") ? name : QString(),
+            .useDesktop = true};
+}
+
+Platform::Options Platform::Options::standIns(const QString& folder, Clock::Mode clockMode) {
+    return {.dataRoot = folder + "/data", .cacheRoot = folder + "/cache", .clockMode = clockMode};
+}
+
+Platform::Platform(const Options& options)
+    : options(options), clock(options.clockMode), paths(options.dataRoot, options.cacheRoot),
+      userDefaults(options.dataRoot + "/defaults.ini"),
+      secrets(options.dataRoot + "/secrets.json", options.keyringEntry) {
+    device.identifier = deviceIdentifier();
+    if (options.useDesktop)
+        events.followDesktop();
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/Clock.h"
+#include "platform/DeviceFacts.h"
+#include "platform/Permissions.h"
+#include "platform/QNTFilePath.h"
+#include "platform/SecretStore.h"
+#include "platform/SystemEvents.h"
+#include "platform/ZRUserDefaultTool.h"
+
+/// Owns what a phone provides, for one profile. It is made first and destroyed last.
+struct Platform {
+    struct Options {
+        QString dataRoot;
+        QString cacheRoot;
+        /// Empty keeps the secrets in a file.
+        QString keyringEntry;
+        /// False keeps away from the desktop's devices, network state and other applications.
+        bool useDesktop = false;
+        Clock::Mode clockMode = Clock::Mode::RealTime;
+
+        /// A named profile under the user's XDG folders.
+        static Options forProfile(const QString& name);
+        /// Everything below one folder, and nothing of the desktop.
+        static Options standIns(const QString& folder, Clock::Mode clockMode = Clock::Mode::RealTime);
+    };
+
+    explicit Platform(const Options& options);
+
+    const Options options;
+    Clock clock;
+    QNTFilePath paths;
+    ZRUserDefaultTool userDefaults;
+    SecretStore secrets;
+    DeviceFacts device;
+    SystemEvents events;
+    Permissions permissions;
+};

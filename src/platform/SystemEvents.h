@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/Service.h"
+
+#include <QJsonObject>
+#include <QObject>
+#include <QUrl>
+
+/// What the operating system tells an application. Qt feeds in what a desktop reports; tests set or emit the rest.
+class SystemEvents : public QObject, public Service<SystemEvents> {
+    Q_OBJECT
+    Q_PROPERTY(int keyboardHeight READ keyboardHeight NOTIFY keyboardHeightChanged)
+
+public:
+    enum class Reachability { NotReachable = 0, Cellular = 1, WiFi = 2 };
+    enum class CallState { Incoming, Connected, Dialing, Disconnected };
+
+    /// Follows the desktop's network state and on-screen keyboard.
+    void followDesktop();
+
+    bool isInForeground() const { return inForeground_; }
+    /// Emits willResignActive and didEnterBackground, or willEnterForeground and didBecomeActive.
+    /// A window that only loses focus stays in the foreground; a minimised one does not.
+    void setInForeground(bool inForeground);
+
+    bool isLocked() const { return locked_; }
+    void setLocked(bool locked);
+
+    Reachability reachability() const { return reachability_; }
+    bool isReachable() const { return reachability_ != Reachability::NotReachable; }
+    void setReachability(Reachability reachability);
+
+    /// In points; 0 with a hardware keyboard.
+    int keyboardHeight() const { return keyboardHeight_; }
+    void setKeyboardHeight(int height);
+
+signals:
+    void willResignActive();
+    void didEnterBackground();
+    void willEnterForeground();
+    void didBecomeActive();
+    void willTerminate();
+    void memoryWarning();
+    void lockStateChanged(bool locked);
+    void reachabilityChanged(SystemEvents::Reachability reachability);
+    void keyboardHeightChanged(int height);
+    void callStateChanged(SystemEvents::CallState state);
+    void audioInterrupted(bool began);
+    /// Another application opened this one; its identifier may be empty.
+    void urlOpened(const QUrl& url, const QString& sourceApplication);
+    /// The user opened a push notification.
+    void pushOpened(const QJsonObject& payload);
+
+private:
+    bool inForeground_ = true;
+    bool locked_ = false;
+    Reachability reachability_ = Reachability::WiFi;
+    int keyboardHeight_ = 0;
+};
