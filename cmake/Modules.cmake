@@ -58,10 +58,13 @@ function(chengyutai_module name)
 
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
     target_link_libraries(${name} PUBLIC Qt6::Core)
+    # A header precompiled at -O1 crashes GCC 12 in code built at -O2, so HOT libraries go without one.
     if(arg_URI)
         _add_views(${name} ${arg_URI} "${sources}")
-        target_precompile_headers(${name} REUSE_FROM pch_views)
-    else()
+        if(NOT arg_HOT)
+            target_precompile_headers(${name} REUSE_FROM pch_views)
+        endif()
+    elseif(NOT arg_HOT)
         target_precompile_headers(${name} REUSE_FROM pch_core)
     endif()
 

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <QHash>
+#include <QJsonObject>
+#include <QObject>
+#include <QString>
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+/// A member as the others in a room see them; the process fills it from its accounts.
+struct RoomMember {
+    qint64 memberId = 0;
+    QString nickname;
+    QString avatar;
+    int level = 0;
+    int ytypevt = 0;        ///< verification type
+    QString ytypename;      ///< its name
+    qint64 score = 0;       ///< ranks the audience list, highest first
+    bool isControl = false; ///< a room controller of the live asked about
+};
+
+/// What a room counts: members in it now, entries so far and praise so far.
+struct RoomCounts {
+    qint64 online = 0;
+    qint64 hits = 0;
+    qint64 praises = 0;
+};
+
+/// Facts of a live that the room server cannot know by itself; it adds its own counts when it pushes live info.
+struct LiveFacts {
+    qint64 startTime = 0; ///< seconds since 1970
+    qint64 goldcoins = 0; ///< the anchor's income in this live
+};
+
+/// The room message server: one framed TCP connection per member, rooms keyed by live id ("scid").
+///
+/// It lives on one thread with an event loop, and every call is made there. Its timers come from the platform
+/// clock, so the process owns a Clock before it starts the server.
+class RoomServer : public QObject {
+    Q_OBJECT
+
+public:
+    struct Hooks {
+        /// Whether the member id and token of a login name a signed-in account. Required.
+        std::function<bool(qint64 memberId, const QString& token)> checkLogin;
+        /// The member as shown in the given live; nothing for an unknown member (who is then shown by id alone).
+        std::function<std::optional<RoomMember>(qint64 memberId, const QString& scid)> lookupMember;
+        /// The anchor of a live, the one member who may send its status; nothing when the live is unknown.
+        std::function<std::optional<qint64>(const QString& scid)> anchorOf;
+    };
+
+    struct Limits {
+        /// Output a connection may have waiting before its member is dropped as one who stopped reading.
+        std::size_t maxPendingOutput = 1 << 20;
+        /// Silence after which a connection is closed; members ping well within it.
+        std::chrono::milliseconds idleTimeout = std::chrono::seconds(120);
+    };
+
+    explicit RoomServer(Hooks hooks, QObject* parent = nullptr);
+    RoomServer(Hooks hooks, Limits limits, QObject* parent = nullptr);
+    ~RoomServer() override;
+
+    /// Listens on the loopback address; port 0 takes a free port. False when it cannot listen there.
+    bool start(quint16 port = 0);
+    /// Closes every connection and stops listening; rooms and their counts are kept for the next start.
+    void stop();
+    bool isListening() const;
+    /// The port listened on; 0 when not listening.
+    quint16 port() const;
+
+    /// Pushes made after a purchase or a change over HTTP, to every member in the live's room.
+    /// A gift record as the gift catalogue has it; the pushed text adds "scid" and the anchor's "goldcoins".
+    void pushGift(const QString& scid, const QJsonObject& gift, qint64 goldcoins);
+    /// A paid bullet: a comment with "isDanmaku" true.
+    void pushBullet(const QString& scid, qint64 memberId, const QString& content, qint64 goldcoins);
+    /// A red envelope travels as a gift whose "animationtype" is 6 and "type" 7.
+    void pushEnvelope(const QString& scid, const QJsonObject& envelope, qint64 goldcoins);
+    /// Live status (1 ended, 3 paused, 4 back, 10 running) with the room's counts.
+    void pushLiveInfo(const QString& scid, int status, const LiveFacts& facts);
+    /// A system message; `bgColor` may be empty. With `onlyTo`, it reaches that member alone.
+    void pushSystemMessage(const QString& scid, int type, const QString& message, const QString& bgColor = {},
+                           std::optional<qint64> onlyTo = std::nullopt);
+
+    RoomCounts counts(const QString& scid) const;
+    /// Raises a room's counts (for lives whose audience is not all on this server).
+    void addCounts(const QString& scid, const RoomCounts& more);
+    /// Members in the room now, in the order they entered.
+    std::vector<qint64> membersIn(const QString& scid) const;
+
+    /// Server-side members who enter a live, chat and send praise on a timer, so that a room is never empty.
+    void addScriptedViewers(const QString& scid, const std::vector<RoomMember>& viewers);
+    void removeScriptedViewers(const QString& scid);
+
+signals:
+    /// The anchor sent a live status.
+    void liveStatusChanged(const QString& scid, int status);
+    /// A member sent praise; `total` is the room's running total.
+    void praised(const QString& scid, qint64 memberId, qint64 total);
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
