@@ -8,6 +8,8 @@
 
 #include "going_live/beauty/BeautyKernels.h"
 
+#include <cstdlib>
+
 HWY_BEFORE_NAMESPACE();
 namespace beauty::kernels::HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
@@ -16,7 +18,6 @@ using Du = hn::ScalableTag<std::uint32_t>;
 using Di = hn::RebindToSigned<Du>;
 using Df = hn::RebindToFloat<Du>;
 using D8 = hn::Rebind<std::uint8_t, Di>;
-using D16 = hn::Rebind<std::int16_t, Di>;
 
 template <class V>
 V channel(V pixels, int shift) {
@@ -70,19 +71,34 @@ void PixelsToYuv(const std::uint32_t* pixels, std::size_t count, int blueShift, 
     }
 }
 
-void YuvToPixels(const std::uint8_t* luma, const std::int16_t* cb, const std::int16_t* cr, std::size_t count,
-                 int blueShift, std::uint32_t* pixels) {
+// Cb and Cr for each pixel of a run starting at an even index, from a row of interleaved pairs.
+template <class D>
+void chromaPairs(D d, const std::uint8_t* chroma, std::size_t i, bool crFirst, hn::Vec<D>& cb, hn::Vec<D>& cr) {
+#if HWY_TARGET == HWY_SCALAR
+    const std::size_t pair = i & ~std::size_t{1};
+    cb = hn::Set(d, chroma[pair + (crFirst ? 1 : 0)]);
+    cr = hn::Set(d, chroma[pair + (crFirst ? 0 : 1)]);
+#else
+    const auto both = hn::PromoteTo(d, hn::LoadU(hn::Rebind<std::uint8_t, D>(), chroma + i));
+    cb = crFirst ? hn::DupOdd(both) : hn::DupEven(both);
+    cr = crFirst ? hn::DupEven(both) : hn::DupOdd(both);
+#endif
+}
+
+void YuvToPixels(const std::uint8_t* luma, const std::uint8_t* chroma, bool crFirst, std::size_t count, int blueShift,
+                 std::uint32_t* pixels) {
     const Du du;
     const Di di;
     const D8 d8;
-    const D16 d16;
     const auto k = [&](int value) { return hn::Set(di, value); };
     const auto level = [&](auto v) { return hn::BitCast(du, hn::Min(hn::Max(hn::ShiftRight<6>(v), k(0)), k(255))); };
     const auto alpha = hn::Set(du, 0xFF000000u);
     for (std::size_t i = 0; i < count; i += hn::Lanes(du)) {
         const auto c = k(75) * hn::Sub(hn::PromoteTo(di, hn::LoadU(d8, luma + i)), k(16));
-        const auto d = hn::PromoteTo(di, hn::LoadU(d16, cb + i));
-        const auto e = hn::PromoteTo(di, hn::LoadU(d16, cr + i));
+        hn::Vec<Di> d, e;
+        chromaPairs(di, chroma, i, crFirst, d, e);
+        d = hn::Sub(d, k(128));
+        e = hn::Sub(e, k(128));
         const auto r = level(c + k(102) * e + k(32));
         const auto g = level(c - k(25) * d - k(52) * e + k(32));
         const auto b = level(c + k(129) * d + k(32));
@@ -90,6 +106,38 @@ void YuvToPixels(const std::uint8_t* luma, const std::int16_t* cb, const std::in
                               hn::Or(hn::ShiftLeftSame(r, 16 - blueShift), alpha));
         hn::StoreU(p, du, pixels + i);
     }
+}
+
+void SkinMask(const std::uint8_t* chroma, std::size_t count, const std::uint8_t* weights, std::uint8_t* mask) {
+#if HWY_TARGET == HWY_SCALAR
+    for (std::size_t i = 0; i < count; i += 2) {
+        const int db = std::abs(chroma[i] - kSkinCb), dr = std::abs(chroma[i + 1] - kSkinCr);
+        const int m = (db < 48 ? weights[db] : 0) * (dr < 48 ? weights[dr] : 0) >> 6;
+        mask[i] = mask[i + 1] = static_cast<std::uint8_t>(m);
+    }
+#else
+    // Byte lanes alternate Cb and Cr. The 48 weights are three tables of 16, looked up within each 16-byte block.
+    const hn::ScalableTag<std::uint8_t> d8;
+    const hn::Repartition<std::uint16_t, decltype(d8)> d16;
+    const auto reference = hn::BitCast(d8, hn::Set(d16, std::uint16_t{kSkinCr << 8 | kSkinCb}));
+    const auto low = hn::LoadDup128(d8, weights);
+    const auto middle = hn::LoadDup128(d8, weights + 16);
+    const auto high = hn::LoadDup128(d8, weights + 32);
+    const auto sixteen = hn::Set(d8, 16), thirtyTwo = hn::Set(d8, 32), fortyEight = hn::Set(d8, 48);
+    for (std::size_t i = 0; i < count; i += hn::Lanes(d8)) {
+        const auto c = hn::LoadU(d8, chroma + i);
+        const auto distance = hn::Or(hn::SaturatedSub(c, reference), hn::SaturatedSub(reference, c));
+        const auto index = hn::And(distance, hn::Set(d8, 15));
+        auto weight = hn::IfThenElse(hn::Lt(distance, sixteen), hn::TableLookupBytes(low, index),
+                                     hn::TableLookupBytes(middle, index));
+        weight = hn::IfThenElse(hn::Lt(distance, thirtyTwo), weight, hn::TableLookupBytes(high, index));
+        weight = hn::IfThenElseZero(hn::Lt(distance, fortyEight), weight);
+        // Per pair: (Cb weight x Cr weight) >> 6, at most 64, written to both of the pair's pixels.
+        const auto pairs = hn::BitCast(d16, weight);
+        const auto m = hn::ShiftRight<6>(hn::Mul(hn::And(pairs, hn::Set(d16, 0xFF)), hn::ShiftRight<8>(pairs)));
+        hn::StoreU(hn::BitCast(d8, hn::Or(m, hn::ShiftLeft<8>(m))), d8, mask + i);
+    }
+#endif
 }
 
 void SlideColumns(const std::uint8_t* entering, const std::uint8_t* leaving, std::size_t count, std::int32_t* sums,
@@ -142,6 +190,7 @@ namespace beauty::kernels {
 HWY_EXPORT(LookupColours);
 HWY_EXPORT(PixelsToYuv);
 HWY_EXPORT(YuvToPixels);
+HWY_EXPORT(SkinMask);
 HWY_EXPORT(SlideColumns);
 HWY_EXPORT(SmoothRow);
 
@@ -154,9 +203,13 @@ void pixelsToYuv(const std::uint32_t* pixels, std::size_t count, int blueShift, 
     HWY_DYNAMIC_DISPATCH(PixelsToYuv)(pixels, count, blueShift, luma, chroma);
 }
 
-void yuvToPixels(const std::uint8_t* luma, const std::int16_t* cb, const std::int16_t* cr, std::size_t count,
-                 int blueShift, std::uint32_t* pixels) {
-    HWY_DYNAMIC_DISPATCH(YuvToPixels)(luma, cb, cr, count, blueShift, pixels);
+void yuvToPixels(const std::uint8_t* luma, const std::uint8_t* chroma, bool crFirst, std::size_t count, int blueShift,
+                 std::uint32_t* pixels) {
+    HWY_DYNAMIC_DISPATCH(YuvToPixels)(luma, chroma, crFirst, count, blueShift, pixels);
+}
+
+void skinMask(const std::uint8_t* chroma, std::size_t count, const std::uint8_t* weights, std::uint8_t* mask) {
+    HWY_DYNAMIC_DISPATCH(SkinMask)(chroma, count, weights, mask);
 }
 
 void slideColumns(const std::uint8_t* entering, const std::uint8_t* leaving, std::size_t count, std::int32_t* sums,

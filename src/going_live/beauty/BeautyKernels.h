@@ -11,6 +11,9 @@
 namespace beauty::kernels {
 
 inline constexpr std::size_t kRowPadding = 64;
+/// The chroma of skin: the skin mask weighs each pixel's distance from it.
+inline constexpr int kSkinCb = 106;
+inline constexpr int kSkinCr = 157;
 
 /// Replaces each pixel by the cube entry of its six high bits a channel: blue * 4096 + green * 64 + red.
 void lookupColours(std::uint32_t* pixels, std::size_t count, const std::uint32_t* cube, int blueShift);
@@ -20,9 +23,14 @@ void lookupColours(std::uint32_t* pixels, std::size_t count, const std::uint32_t
 void pixelsToYuv(const std::uint32_t* pixels, std::size_t count, int blueShift, std::uint8_t* luma,
                  std::uint8_t* chroma);
 
-/// Pixels from luma and chroma already spread to one (Cb - 128, Cr - 128) pair a pixel; alpha 255.
-void yuvToPixels(const std::uint8_t* luma, const std::int16_t* cb, const std::int16_t* cr, std::size_t count,
-                 int blueShift, std::uint32_t* pixels);
+/// Pixels from luma and a chroma row of (Cb, Cr) pairs, one pair for each two pixels, or (Cr, Cb) pairs when
+/// `crFirst` is set; alpha 255.
+void yuvToPixels(const std::uint8_t* luma, const std::uint8_t* chroma, bool crFirst, std::size_t count, int blueShift,
+                 std::uint32_t* pixels);
+
+/// The skin weight (0 to 64) of each pixel from a chroma row of (Cb, Cr) pairs: the product of the weights of the
+/// pair's distances from the skin reference. `weights` holds the weight of distances 0 to 47; beyond, it is 0.
+void skinMask(const std::uint8_t* chroma, std::size_t count, const std::uint8_t* weights, std::uint8_t* mask);
 
 /// Running column sums of a window: adds the entering row's values (and squares) and takes the leaving row's off.
 void slideColumns(const std::uint8_t* entering, const std::uint8_t* leaving, std::size_t count, std::int32_t* sums,

@@ -21,8 +21,6 @@ namespace {
 
 constexpr int kMaxSmoothRadius = 128;
 constexpr int kMaxWindowRadius = ((kMaxSmoothRadius + 7) / 8) * 8 - 1;
-constexpr int kSkinCb = 106;
-constexpr int kSkinCr = 157;
 
 std::array<std::uint8_t, 256> makeSkinWeights() {
     constexpr float spread = 64;
@@ -77,12 +75,11 @@ struct CFastEdgePreserved::Call {
 
 struct CFastEdgePreserved::Workspace {
     explicit Workspace(std::size_t stride)
-        : pixels(stride), luma(stride), cb(stride), cr(stride), mask(stride), sums(stride), squares(stride),
+        : pixels(stride), luma(stride), chroma(stride), mask(stride), sums(stride), squares(stride),
           prefixSums(stride + 2 * kMaxWindowRadius + 2), prefixSquares(stride + 2 * kMaxWindowRadius + 2) {}
 
     std::vector<std::uint32_t> pixels;
-    std::vector<std::uint8_t> luma; // an NV12 input row
-    std::vector<std::int16_t> cb, cr;
+    std::vector<std::uint8_t> luma, chroma; // an NV12 input row, padded
     std::vector<std::uint8_t> mask;
     std::vector<std::int32_t> sums, squares;
     std::vector<std::uint32_t> prefixSums, prefixSquares;
@@ -92,10 +89,6 @@ CFastEdgePreserved::CFastEdgePreserved(int workers, IBeautyResourceLoader* loade
     : loader_(loader), crew_(std::max(workers, 1)) {}
 
 CFastEdgePreserved::~CFastEdgePreserved() = default;
-
-int CFastEdgePreserved::skinWeight(int distance) {
-    return distance >= 0 && distance < 256 ? kSkinWeights[distance] : 0;
-}
 
 void CFastEdgePreserved::setWhitenIntensity(int value) {
     if (whiten_.exchange(std::clamp(value, 0, 100)) != std::clamp(value, 0, 100))
@@ -255,26 +248,6 @@ void CFastEdgePreserved::colourStage(const Call& call, std::uint32_t* pixels) co
     }
 }
 
-namespace {
-
-// One chroma row spread to a (Cb - 128, Cr - 128) pair and a skin mask (0 to 64) a pixel.
-void spreadChroma(const std::uint8_t* chroma, int width, bool crFirst, std::int16_t* cb, std::int16_t* cr,
-                  std::uint8_t* mask) {
-    for (int x = 0; x < width; x += 2) {
-        const int u = chroma[x + (crFirst ? 1 : 0)], v = chroma[x + (crFirst ? 0 : 1)];
-        cb[x] = cb[x + 1] = static_cast<std::int16_t>(u - 128);
-        cr[x] = cr[x + 1] = static_cast<std::int16_t>(v - 128);
-        if (mask) {
-            const int m = CFastEdgePreserved::skinWeight(std::abs(u - kSkinCb)) *
-                              CFastEdgePreserved::skinWeight(std::abs(v - kSkinCr)) >>
-                          6;
-            mask[x] = mask[x + 1] = static_cast<std::uint8_t>(m);
-        }
-    }
-}
-
-} // namespace
-
 void CFastEdgePreserved::convertStripe(const Call& call, int part) {
     Workspace& work = *workspaces_[part];
     const auto [first, end] = call.stripe(part);
@@ -282,10 +255,9 @@ void CFastEdgePreserved::convertStripe(const Call& call, int part) {
         const std::uint8_t* in = call.input + std::size_t(y) * call.inputStride;
         if (call.nv12) {
             std::memcpy(work.luma.data(), in, call.width);
-            spreadChroma(call.chroma + std::size_t(y / 2) * call.chromaStride, call.width,
-                         call.order == ChannelOrder::RGBA, work.cb.data(), work.cr.data(), nullptr);
-            kernels::yuvToPixels(work.luma.data(), work.cb.data(), work.cr.data(), stride_, call.blueShift,
-                                 work.pixels.data());
+            std::memcpy(work.chroma.data(), call.chroma + std::size_t(y / 2) * call.chromaStride, call.width);
+            kernels::yuvToPixels(work.luma.data(), work.chroma.data(), call.order == ChannelOrder::RGBA, stride_,
+                                 call.blueShift, work.pixels.data());
         } else {
             std::memcpy(work.pixels.data(), in, std::size_t(call.width) * 4);
         }
@@ -309,30 +281,14 @@ void CFastEdgePreserved::smoothStripe(const Call& call, int part) {
     std::uint8_t* const out = call.output ? call.output : call.input;
     const int outStride = call.output ? call.outputStride : call.inputStride;
     for (int y = first; y < end; ++y) {
-        if (y == first || y % 2 == 0)
-            spreadChroma(&chroma_[y / 2 * stride_], call.width, false, work.cb.data(), work.cr.data(),
-                         call.smooth ? work.mask.data() : nullptr);
+        const std::uint8_t* chroma = &chroma_[y / 2 * stride_];
         const std::uint8_t* luma = &luma_[y * stride_];
         if (call.smooth) {
+            if (y == first || y % 2 == 0)
+                kernels::skinMask(chroma, stride_, kSkinWeights.data(), work.mask.data());
             if (y > first)
                 kernels::slideColumns(row(y + r), row(y - r - 1), stride_, work.sums.data(), work.squares.data());
-            // Prefix sums over the columns, the first and last repeated r times and more, beyond the picture.
-            std::uint32_t sum = 0, squares = 0;
-            std::size_t i = 0;
-            const auto push = [&](int column) {
-                work.prefixSums[i] = sum;
-                work.prefixSquares[i] = squares;
-                ++i;
-                sum += static_cast<std::uint32_t>(work.sums[column]);
-                squares += static_cast<std::uint32_t>(work.squares[column]);
-            };
-            const std::size_t total = stride_ + call.smoothing.diameter;
-            while (i < std::size_t(r))
-                push(0);
-            for (int x = 0; x < call.width; ++x)
-                push(x);
-            while (i < total)
-                push(call.width - 1);
+            prefixSums(call, work);
             std::uint8_t* smoothed = &smoothed_[y * stride_];
             kernels::smoothRow(work.prefixSums.data(), work.prefixSquares.data(), call.smoothing, luma,
                                work.mask.data(), stride_, smoothed);
@@ -340,9 +296,36 @@ void CFastEdgePreserved::smoothStripe(const Call& call, int part) {
         }
         if (call.nv12 && !call.output)
             continue;
-        kernels::yuvToPixels(luma, work.cb.data(), work.cr.data(), stride_, call.blueShift, work.pixels.data());
+        kernels::yuvToPixels(luma, chroma, false, stride_, call.blueShift, work.pixels.data());
         std::memcpy(out + std::size_t(y) * outStride, work.pixels.data(), std::size_t(call.width) * 4);
     }
+}
+
+void CFastEdgePreserved::prefixSums(const Call& call, Workspace& work) const {
+    // Over the column sums with the first and last repeated beyond the picture, r times before and enough after for
+    // the padded row: the window sum at x is then prefix[x + 2r + 1] - prefix[x] (modulo 2^32).
+    const std::int32_t* sums = work.sums.data();
+    const std::int32_t* squares = work.squares.data();
+    std::uint32_t* ps = work.prefixSums.data();
+    std::uint32_t* pq = work.prefixSquares.data();
+    std::uint32_t s = 0, q = 0;
+    const auto repeat = [&](int column, std::size_t times) {
+        const auto sum = static_cast<std::uint32_t>(sums[column]), square = static_cast<std::uint32_t>(squares[column]);
+        for (std::size_t k = 0; k < times; ++k) {
+            *ps++ = s;
+            *pq++ = q;
+            s += sum;
+            q += square;
+        }
+    };
+    repeat(0, std::size_t(call.radius));
+    for (int x = 0; x < call.width; ++x) {
+        *ps++ = s;
+        *pq++ = q;
+        s += static_cast<std::uint32_t>(sums[x]);
+        q += static_cast<std::uint32_t>(squares[x]);
+    }
+    repeat(call.width - 1, stride_ + call.smoothing.diameter + 1 - std::size_t(call.radius) - std::size_t(call.width));
 }
 
 std::unique_ptr<IFastEdgePreserved> CFastEdgePreservedFactory::create(int workers, IBeautyResourceLoader* loader) {

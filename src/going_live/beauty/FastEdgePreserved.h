@@ -87,9 +87,6 @@ public:
 
     int processUnsupported() override { return -1; }
 
-    /// The skin weight of a chroma distance: 64 near the skin reference, falling to 0 from 45 on.
-    static int skinWeight(int distance);
-
 private:
     struct Call;
     struct Workspace;
@@ -100,6 +97,7 @@ private:
     void colourStage(const Call& call, std::uint32_t* pixels) const;
     void convertStripe(const Call& call, int part);
     void smoothStripe(const Call& call, int part);
+    void prefixSums(const Call& call, Workspace& work) const;
 
     std::atomic<int> whiten_{50};
     std::atomic<int> smoothRadius_{20};
