@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <functional>
 
-/// A camera of the phone: BGRA pictures (B, G, R, A in memory) of one size, at a steady rate, delivered on a thread
-/// of the camera's own. A delivery that runs late makes the camera discard pictures, never queue them.
+/// A camera of the phone: BGRA pictures (B, G, R, A in memory) of one landscape size, at a steady rate, delivered on
+/// a thread of the camera's own. As a phone's sensor sees a scene held in portrait, the picture shows it a quarter
+/// turn to the left: turned a quarter right it stands upright. A delivery that runs late makes the camera discard
+/// pictures, never queue them.
 class Camera {
 public:
     /// Numbered as the phone numbers them: a camera id is the position less one.

@@ -65,13 +65,17 @@ public:
                 QVideoFrame frame = std::move(*mailbox->item);
                 mailbox->item.reset();
                 lock.unlock();
-                // Fill the size asked for, cutting off what overhangs, as a phone's capture preset does.
+                // Fill the size asked for, cutting off what overhangs, as a phone's capture preset does, and turn it
+                // as a phone's sensor sees the scene.
+                const QSize upright = size.transposed();
                 const QImage picture = frame.toImage()
-                                           .scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation)
+                                           .scaled(upright, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation)
                                            .convertToFormat(QImage::Format_ARGB32);
                 const QImage cropped =
-                    picture.copy((picture.width() - size.width()) / 2, (picture.height() - size.height()) / 2,
-                                 size.width(), size.height());
+                    picture
+                        .copy((picture.width() - upright.width()) / 2, (picture.height() - upright.height()) / 2,
+                              upright.width(), upright.height())
+                        .transformed(QTransform().rotate(-90));
                 delivery(cropped.constBits(), static_cast<int>(cropped.bytesPerLine()), cropped.size());
             }
         });

@@ -13,6 +13,8 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <libyuv/rotate_argb.h>
+
 #include <cmath>
 #include <numbers>
 
@@ -46,12 +48,18 @@ public:
         std::shared_ptr<PictureSource> source = makeSource(size);
         if (!source)
             return false;
+        // The scene is drawn upright in portrait and delivered as the sensor sees it, a quarter turn left.
+        auto scene = std::make_shared<QImage>(size.transposed(), QImage::Format_ARGB32);
         auto picture = std::make_shared<QImage>(size, QImage::Format_ARGB32);
-        thread_ = startPacedThread(
-            nanoseconds(1s) / fps, true, [source, picture, fps, delivery = std::move(delivery)](std::int64_t tick) {
-                source->render(*picture, static_cast<double>(tick) / fps);
-                delivery(picture->constBits(), static_cast<int>(picture->bytesPerLine()), picture->size());
-            });
+        thread_ = startPacedThread(nanoseconds(1s) / fps, true,
+                                   [source, scene, picture, fps, delivery = std::move(delivery)](std::int64_t tick) {
+                                       source->render(*scene, static_cast<double>(tick) / fps);
+                                       libyuv::ARGBRotate(scene->constBits(), static_cast<int>(scene->bytesPerLine()),
+                                                          picture->bits(), static_cast<int>(picture->bytesPerLine()),
+                                                          scene->width(), scene->height(), libyuv::kRotate270);
+                                       delivery(picture->constBits(), static_cast<int>(picture->bytesPerLine()),
+                                                picture->size());
+                                   });
         return true;
     }
 
@@ -238,7 +246,7 @@ public:
 protected:
     std::shared_ptr<PictureSource> makeSource(QSize size) override {
         auto source = std::make_shared<FileSource>();
-        return source->open(path_, size) ? source : nullptr;
+        return source->open(path_, size.transposed()) ? source : nullptr;
     }
 
 private:

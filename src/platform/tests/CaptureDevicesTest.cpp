@@ -65,10 +65,11 @@ TEST_F(CaptureDevicesTest, DrawnCamerasDeliverTheSizeAskedAndFrontDiffersFromBac
     EXPECT_GT(meanDifference(front.received[0], front.received[2]), 0.5) << "the face moves";
 }
 
-TEST_F(CaptureDevicesTest, FileCameraPlaysTheFileScaledToTheSizeAsked) {
-    const QString file = folder.filePath("red.mp4");
-    const int made = QProcess::execute(
-        "ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "color=c=red:s=320x240:d=1", "-c:v", "mpeg4", "-y", file});
+TEST_F(CaptureDevicesTest, FileCameraPlaysTheFileScaledAndTurnedAsASensorSeesIt) {
+    const QString file = folder.filePath("red-over-blue.mp4");
+    const int made =
+        QProcess::execute("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "color=c=red:s=240x320:d=1", "-vf",
+                                     "drawbox=x=0:y=160:w=240:h=160:color=blue:t=fill", "-c:v", "mpeg4", "-y", file});
     ASSERT_EQ(made, 0);
     platform.captureDevices.cameraFile = file;
     platform.captureDevices.standInCameras = {Camera::Position::Back};
@@ -83,9 +84,12 @@ TEST_F(CaptureDevicesTest, FileCameraPlaysTheFileScaledToTheSizeAsked) {
 
     const QImage picture = pictures.first();
     ASSERT_EQ(picture.size(), QSize(640, 360));
-    const QColor middle = picture.pixelColor(320, 180);
-    EXPECT_GT(middle.red(), 200);
-    EXPECT_LT(middle.green(), 60);
+    const QColor left = picture.pixelColor(100, 180);
+    const QColor right = picture.pixelColor(540, 180);
+    EXPECT_GT(left.red(), 200) << "the top of the scene is on the left";
+    EXPECT_LT(left.blue(), 60);
+    EXPECT_GT(right.blue(), 200);
+    EXPECT_LT(right.red(), 60);
 }
 
 TEST_F(CaptureDevicesTest, ToneMicrophoneDeliversBlocksOfTheFrameCount) {
