@@ -19,7 +19,7 @@ AbstractButton {
             anchors.centerIn: parent
             width: button.iconSize
             height: button.iconSize
-            name: button.iconName
+            artName: button.iconName
             opacity: button.enabled ? (button.pressed ? 0.55 : 1) : 0.35
         }
     }
