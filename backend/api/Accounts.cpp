@@ -156,7 +156,7 @@ void Accounts::addRoutes(ApiServer& server) {
         return success();
     });
     server.route("/member/api/get_member_level", Seal::None, [this](const Call& call) {
-        const qint64 member = call.integer("memberid", call.member.value_or(0));
+        const qint64 member = call.memberNamed("memberid");
         const std::optional<QJsonObject> record = this->record(member);
         if (!record)
             throw Refusal{Result::NoSuchMember, QStringLiteral("用户不存在")};
@@ -461,7 +461,7 @@ QJsonObject Accounts::modify(const Call& call) {
 }
 
 QJsonObject Accounts::memberInfo(const Call& call) {
-    const qint64 member = call.integer("memberid", call.member.value_or(0));
+    const qint64 member = call.memberNamed("memberid");
     std::optional<QJsonObject> record = member == call.member ? std::optional(full(member)) : this->record(member);
     if (!record || !exists(member))
         throw Refusal{Result::NoSuchMember, QStringLiteral("用户不存在")};
@@ -473,7 +473,7 @@ QJsonObject Accounts::memberInfo(const Call& call) {
 }
 
 QJsonObject Accounts::memberInfoForLive(const Call& call) {
-    const qint64 member = call.integer("memberid", call.member.value_or(0));
+    const qint64 member = call.memberNamed("memberid");
     const qint64 anchor = call.integer("anchormemberid", 0);
     std::optional<QJsonObject> record = this->record(member);
     if (!record)

@@ -374,7 +374,7 @@ void Lives::addRoutes(ApiServer& server) {
                     "status = 10 DESC, start_time DESC, id DESC");
     });
     server.route("/live/api/get_live_member_content_list", Seal::None, [this](const Call& call) {
-        return page(call, "member = ?1", call.integer("memberid", call.memberId()), "start_time DESC, id DESC");
+        return page(call, "member = ?1", call.memberNamed("memberid"), "start_time DESC, id DESC");
     });
 
     server.route("/live/api/get_live_online_members", Seal::None, [this](const Call& call) {

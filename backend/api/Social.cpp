@@ -107,6 +107,9 @@ QJsonObject Social::memberPage(const Call& call, const char* countSql, const cha
     const qint64 page = call.page();
     Statement count = db_.prepare(countSql);
     const qint64 total = count.bind(owner).next() ? count.integer(0) : 0;
+    // Screens show their empty state for 4006 only.
+    if (total == 0)
+        throw Refusal{Result::EmptyList, QStringLiteral("暂无数据")};
     Statement query = db_.prepare(pageSql);
     query.bind(owner, limit, (page - 1) * limit);
     QJsonArray rows;
@@ -135,13 +138,13 @@ void Social::addRoutes(ApiServer& server) {
         return success(QJsonObject{{QString::number(friendId), relation(member, friendId)}});
     });
     server.route("/member/api/get_follows", Seal::None, [this](const Call& call) {
-        const qint64 owner = call.integer("memberid", call.memberId());
+        const qint64 owner = call.memberNamed("memberid");
         return memberPage(call, "SELECT count(*) FROM follows WHERE member = ?1",
                           "SELECT friend FROM follows WHERE member = ?1 ORDER BY since DESC, friend LIMIT ?2 OFFSET ?3",
                           owner, kPageSize);
     });
     server.route("/member/api/get_fans", Seal::None, [this](const Call& call) {
-        const qint64 owner = call.integer("memberid", call.memberId());
+        const qint64 owner = call.memberNamed("memberid");
         return memberPage(call, "SELECT count(*) FROM follows WHERE friend = ?1",
                           "SELECT member FROM follows WHERE friend = ?1 ORDER BY since DESC, member LIMIT ?2 OFFSET ?3",
                           owner, kPageSize);

@@ -213,7 +213,7 @@ void Wallet::addRoutes(ApiServer& server) {
     // The guards of a member are those who gave them the most.
     server.route("/member/api/get_watch_members", Seal::None, [this](const Call& call) {
         constexpr qint64 kLimit = 20;
-        const qint64 member = call.integer("memberid", call.memberId());
+        const qint64 member = call.memberNamed("memberid");
         const qint64 page = call.page();
         Statement sums = db_.prepare("SELECT count(DISTINCT member), coalesce(sum(coins), 0) FROM purchases "
                                      "WHERE receiver = ?1");

@@ -45,6 +45,8 @@ struct Call {
     qint64 page() const;
     /// The signed-in member, or a refusal (4003).
     qint64 memberId() const;
+    /// The member the field names, or else the signed-in one.
+    qint64 memberNamed(const QString& field) const { return has(field) ? integer(field, 0) : memberId(); }
     /// The upload in the named part, or a refusal (4001).
     const Upload& upload(const QString& field) const;
 };
