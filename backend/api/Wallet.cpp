@@ -53,6 +53,24 @@ CREATE TABLE IF NOT EXISTS envelopes (
     packets INTEGER NOT NULL,
     time INTEGER NOT NULL
 );
+CREATE TABLE IF NOT EXISTS orders (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    member INTEGER NOT NULL,
+    productid TEXT NOT NULL,
+    goldcoin INTEGER NOT NULL,
+    price INTEGER NOT NULL,
+    paid INTEGER NOT NULL DEFAULT 0,
+    transaction_id TEXT,
+    time INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS withdrawals (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    member INTEGER NOT NULL,
+    money INTEGER NOT NULL,
+    diamond INTEGER NOT NULL,
+    account TEXT NOT NULL,
+    time INTEGER NOT NULL
+);
 CREATE TABLE IF NOT EXISTS packets (
     envelope INTEGER NOT NULL REFERENCES envelopes(id),
     seq INTEGER NOT NULL,
@@ -78,6 +96,27 @@ QList<qint64> split(qint64 coins, qint64 packets) {
     parts.append(left);
     return parts;
 }
+
+/// The coin products of the store: what each buys and costs in yuan.
+struct Product {
+    const char* id;
+    qint64 goldcoin;
+    qint64 price;
+};
+constexpr Product kProducts[] = {{"chengyutai.coins.60", 60, 6},       {"chengyutai.coins.300", 300, 30},
+                                 {"chengyutai.coins.980", 980, 98},    {"chengyutai.coins.2980", 2980, 298},
+                                 {"chengyutai.coins.5180", 5180, 518}, {"chengyutai.coins.15980", 15980, 1598}};
+
+/// What diamonds (income) buy in coins.
+struct Exchange {
+    int id;
+    qint64 diamond;
+    qint64 goldcoin;
+};
+constexpr Exchange kExchanges[] = {{1, 10, 10}, {2, 100, 100}, {3, 1000, 1050}, {4, 10000, 11000}};
+
+/// Diamonds per yuan withdrawn.
+constexpr qint64 kDiamondsPerYuan = 10;
 
 } // namespace
 
@@ -210,6 +249,138 @@ void Wallet::addRoutes(ApiServer& server) {
     server.route("/gift/api/buy_gift", Seal::Pay, [this](const Call& call) { return buyGift(call); });
     server.route("/redPacket/api/buy", Seal::Pay, [this](const Call& call) { return buyEnvelope(call); });
     server.route("/redPacket/api/open", Seal::RedPacket, [this](const Call& call) { return openEnvelope(call); });
+    server.route("/product/api/get_product_list", Seal::Pay, [this](const Call& call) {
+        ownMember(call, "memberid");
+        QJsonArray products;
+        for (const Product& product : kProducts)
+            products.append(QJsonObject{{"productid", product.id},
+                                        {"applepaymentid", product.id},
+                                        {"goldcoin", product.goldcoin},
+                                        {"price", product.price},
+                                        {"subsidydiamond", "0"}});
+        return success(pagedList(products, 1, products.size()));
+    });
+    server.route("/inpour/api/create_inpour_order", Seal::Pay, [this](const Call& call) {
+        const qint64 member = ownMember(call, "memberid");
+        const QString id = call.required("productid");
+        const auto product = std::find_if(std::begin(kProducts), std::end(kProducts),
+                                          [&](const Product& product) { return id == product.id; });
+        if (product == std::end(kProducts))
+            throw Refusal{Result::NotFound, QStringLiteral("商品不存在")};
+        db_.prepare("INSERT INTO orders (member, productid, goldcoin, price, time) VALUES (?1, ?2, ?3, ?4, ?5)")
+            .bind(member, id, product->goldcoin, product->price, nowSeconds())
+            .run();
+        return success(QJsonObject{{"orderid", QString::number(db_.lastInsertId())}, {"productid", id}});
+    });
+    // The store is stood in for: a receipt is taken as its word, but an order is credited once only.
+    server.route("/third/api/receive", Seal::Pay, [this](const Call& call) {
+        const qint64 member = ownMember(call, "memberid");
+        call.required("receipt");
+        const qint64 order = call.integer("orderid", 0);
+        const auto [goldcoin, price] = db_.transaction([&] {
+            Statement found = db_.prepare("SELECT goldcoin, price, paid FROM orders WHERE id = ?1 AND member = ?2");
+            if (!found.bind(order, member).next())
+                throw Refusal{Result::NotFound, QStringLiteral("订单不存在")};
+            if (found.integer(2) != 0)
+                throw Refusal{Result::AlreadyDone, QStringLiteral("订单已处理")};
+            const qint64 coins = found.integer(0);
+            const qint64 yuan = found.integer(1);
+            db_.prepare("UPDATE orders SET paid = 1, transaction_id = ?2 WHERE id = ?1")
+                .bind(order, call.text("transaction"))
+                .run();
+            db_.prepare("UPDATE wallets SET goldcoin = goldcoin + ?2 WHERE member = ?1").bind(member, coins).run();
+            return std::pair{coins, yuan};
+        });
+        return success(QJsonObject{{"goldcoin", goldcoin}, {"price", price}});
+    });
+    server.route("/exchange/api/get_exchange_list", Seal::Pay, [this](const Call& call) {
+        const qint64 member = ownMember(call, "memberid");
+        QJsonArray items;
+        for (const Exchange& exchange : kExchanges)
+            items.append(
+                QJsonObject{{"id", exchange.id}, {"diamond", exchange.diamond}, {"goldcoin", exchange.goldcoin}});
+        return success(pagedList(items, 1, items.size(), {{"diamondsum", walletInfo(member).value("diamond")}}));
+    });
+    server.route("/exchange/api/exchange_goldcoin", Seal::Pay, [this](const Call& call) {
+        const qint64 member = ownMember(call, "memberid");
+        const qint64 id = call.integer("exchangeid", 0);
+        const auto exchange = std::find_if(std::begin(kExchanges), std::end(kExchanges),
+                                           [&](const Exchange& exchange) { return exchange.id == id; });
+        if (exchange == std::end(kExchanges))
+            throw Refusal{Result::NotFound, QStringLiteral("兑换项不存在")};
+        const bool done = db_.transaction([&] {
+            db_.prepare("UPDATE wallets SET diamond = diamond - ?2, goldcoin = goldcoin + ?3 "
+                        "WHERE member = ?1 AND diamond >= ?2")
+                .bind(member, exchange->diamond, exchange->goldcoin)
+                .run();
+            return db_.changes() > 0;
+        });
+        const QJsonObject wallet = walletInfo(member);
+        QJsonObject reply =
+            success(QJsonObject{{"diamond", wallet.value("diamond")},
+                                {"goldcoin", wallet.value("goldcoin")},
+                                {"notes", done ? QStringLiteral("兑换成功") : QStringLiteral("钻石不足")},
+                                {"msg", done ? QStringLiteral("已兑换%1金币").arg(exchange->goldcoin)
+                                             : QStringLiteral("钻石不足，无法兑换")}});
+        reply.insert("status", done ? 1 : -1);
+        return reply;
+    });
+    server.route("/outpour/api/create_outpour_order", Seal::Pay, [this](const Call& call) {
+        const qint64 member = ownMember(call, "memberid");
+        const qint64 money = call.integer("outmoney", 0);
+        const QString account = call.text("account").isEmpty() ? call.text("openid") : call.text("account");
+        if (money <= 0 || account.isEmpty())
+            throw Refusal{Result::BadField, QStringLiteral("提现信息不完整")};
+        db_.transaction([&] {
+            db_.prepare("UPDATE wallets SET diamond = diamond - ?2 WHERE member = ?1 AND diamond >= ?2")
+                .bind(member, money * kDiamondsPerYuan)
+                .run();
+            if (db_.changes() == 0)
+                throw Refusal{Result::NotEnoughCoins, QStringLiteral("可提现金额不足")};
+            db_.prepare("INSERT INTO withdrawals (member, money, diamond, account, time) VALUES (?1, ?2, ?3, ?4, ?5)")
+                .bind(member, money, money * kDiamondsPerYuan, account, nowSeconds())
+                .run();
+        });
+        return success(walletInfo(member));
+    });
+    server.route("/outpour/api/get_exchange_history", Seal::Pay, [this](const Call& call) {
+        const qint64 member = ownMember(call, "memberid");
+        const qint64 page = call.page();
+        const qint64 size = std::clamp<qint64>(call.integer("size", 20), 1, 100);
+        Statement count = db_.prepare("SELECT count(*) FROM withdrawals WHERE member = ?1");
+        const qint64 total = count.bind(member).next() ? count.integer(0) : 0;
+        if (total == 0)
+            throw Refusal{Result::EmptyList, QStringLiteral("暂无记录")};
+        Statement query = db_.prepare("SELECT money, diamond, time FROM withdrawals WHERE member = ?1 "
+                                      "ORDER BY id DESC LIMIT ?2 OFFSET ?3");
+        query.bind(member, size, (page - 1) * size);
+        QJsonArray rows;
+        while (query.next())
+            rows.append(
+                QJsonObject{{"money", query.integer(0)}, {"diamond", query.integer(1)}, {"time", query.integer(2)}});
+        return success(pagedList(rows, page, total));
+    });
+    server.route("/member/api/get_rank_members", Seal::None, [this](const Call& call) {
+        const qint64 page = call.page();
+        const qint64 limit = std::clamp<qint64>(call.integer("limit", 30), 1, 100);
+        Statement count = db_.prepare("SELECT count(*) FROM wallets WHERE received > 0");
+        const qint64 total = count.next() ? count.integer(0) : 0;
+        if (total == 0)
+            throw Refusal{Result::EmptyList, QStringLiteral("暂无排行")};
+        Statement query = db_.prepare("SELECT member, received FROM wallets WHERE received > 0 "
+                                      "ORDER BY received DESC, member LIMIT ?1 OFFSET ?2");
+        query.bind(limit, (page - 1) * limit);
+        QList<std::pair<qint64, qint64>> ranked;
+        while (query.next())
+            ranked.append({query.integer(0), query.integer(1)});
+        QJsonArray rows;
+        for (const auto& [member, coins] : ranked) {
+            QJsonObject row = areas_.social->row(member, call.member);
+            row.insert("goldcoins", coins);
+            rows.append(row);
+        }
+        return success(pagedList(rows, page, total, {{"limit", limit}}));
+    });
     // The guards of a member are those who gave them the most.
     server.route("/member/api/get_watch_members", Seal::None, [this](const Call& call) {
         constexpr qint64 kLimit = 20;

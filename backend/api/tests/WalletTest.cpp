@@ -164,3 +164,47 @@ TEST_F(WalletTest, AnEnvelopePaysEachMemberOnce) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WalletTest, ATopUpIsCreditedOnceAndIncomeBuysCoins) {
+    const QString me = QString::number(viewer.member);
+    const QString product =
+        dataOf(client->post("/product/api/get_product_list", {{"memberid", me}, {"paytype", "applepay"}}, Seal::Pay,
+                            viewer))["list"][0]["productid"]
+            .toString();
+    const QString order =
+        dataOf(client->post("/inpour/api/create_inpour_order",
+                            {{"memberid", me}, {"paytype", "3"}, {"productid", product}}, Seal::Pay, viewer))
+            .value("orderid")
+            .toString();
+    const qint64 before = balance(viewer);
+    const wire::Fields receipt{
+        {"transaction", product}, {"receipt", "stand-in"}, {"orderid", order}, {"memberid", me}, {"paytype", "3"}};
+    EXPECT_EQ(dataOf(client->post("/third/api/receive", receipt, Seal::Pay, viewer)).value("goldcoin").toInt(), 60);
+    EXPECT_EQ(client->post("/third/api/receive", receipt, Seal::Pay, viewer).value("result").toInt(), 4009);
+    EXPECT_EQ(balance(viewer), before + 60);
+
+    // The anchor's income from a gift buys coins, and an exchange beyond it is refused with status -1.
+    dataOf(buy(viewer, "2", "10"));
+    const QString anchorId = QString::number(anchor.member);
+    EXPECT_EQ(dataOf(client->post("/exchange/api/get_exchange_list", {{"memberid", anchorId}}, Seal::Pay, anchor))
+                  .value("diamondsum")
+                  .toInt(),
+              100);
+    const qint64 anchorCoins = balance(anchor);
+    const QJsonObject exchanged = client->post("/exchange/api/exchange_goldcoin",
+                                               {{"memberid", anchorId}, {"exchangeid", "2"}}, Seal::Pay, anchor);
+    EXPECT_EQ(exchanged.value("status").toInt(), 1);
+    EXPECT_EQ(dataOf(exchanged).value("diamond").toInt(), 0);
+    EXPECT_EQ(balance(anchor), anchorCoins + 100);
+    EXPECT_EQ(
+        client
+            ->post("/exchange/api/exchange_goldcoin", {{"memberid", anchorId}, {"exchangeid", "1"}}, Seal::Pay, anchor)
+            .value("status")
+            .toInt(),
+        -1);
+    EXPECT_EQ(balance(anchor), anchorCoins + 100);
+}
+
+} // namespace
