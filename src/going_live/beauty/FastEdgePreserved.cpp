@@ -75,14 +75,14 @@ struct CFastEdgePreserved::Call {
 
 struct CFastEdgePreserved::Workspace {
     explicit Workspace(std::size_t stride)
-        : pixels(stride), luma(stride), chroma(stride), mask(stride), sums(stride), squares(stride),
-          prefixSums(stride + 2 * kMaxWindowRadius + 2), prefixSquares(stride + 2 * kMaxWindowRadius + 2) {}
+        : pixels(stride), luma(stride), chroma(stride), mask(stride), columns(stride),
+          prefix(stride + 2 * kMaxWindowRadius + 2) {}
 
     std::vector<std::uint32_t> pixels;
     std::vector<std::uint8_t> luma, chroma; // an NV12 input row, padded
     std::vector<std::uint8_t> mask;
-    std::vector<std::int32_t> sums, squares;
-    std::vector<std::uint32_t> prefixSums, prefixSquares;
+    std::vector<kernels::Packed> columns; // the window's sum and square sum in each column
+    std::vector<kernels::Packed> prefix;  // running totals of those along the row
 };
 
 CFastEdgePreserved::CFastEdgePreserved(int workers, IBeautyResourceLoader* loader)
@@ -273,10 +273,9 @@ void CFastEdgePreserved::smoothStripe(const Call& call, int part) {
     const int r = call.radius;
     const auto row = [&](int y) { return &luma_[std::clamp(y, 0, call.height - 1) * stride_]; };
     if (call.smooth && first < end) {
-        std::fill(work.sums.begin(), work.sums.end(), 0);
-        std::fill(work.squares.begin(), work.squares.end(), 0);
+        std::fill(work.columns.begin(), work.columns.end(), 0);
         for (int k = -r; k <= r; ++k)
-            kernels::slideColumns(row(first + k), zeroRow_.data(), stride_, work.sums.data(), work.squares.data());
+            kernels::slideColumns(row(first + k), zeroRow_.data(), stride_, work.columns.data());
     }
     std::uint8_t* const out = call.output ? call.output : call.input;
     const int outStride = call.output ? call.outputStride : call.inputStride;
@@ -287,11 +286,10 @@ void CFastEdgePreserved::smoothStripe(const Call& call, int part) {
             if (y == first || y % 2 == 0)
                 kernels::skinMask(chroma, stride_, kSkinWeights.data(), work.mask.data());
             if (y > first)
-                kernels::slideColumns(row(y + r), row(y - r - 1), stride_, work.sums.data(), work.squares.data());
+                kernels::slideColumns(row(y + r), row(y - r - 1), stride_, work.columns.data());
             prefixSums(call, work);
             std::uint8_t* smoothed = &smoothed_[y * stride_];
-            kernels::smoothRow(work.prefixSums.data(), work.prefixSquares.data(), call.smoothing, luma,
-                               work.mask.data(), stride_, smoothed);
+            kernels::smoothRow(work.prefix.data(), call.smoothing, luma, work.mask.data(), stride_, smoothed);
             luma = smoothed;
         }
         if (call.nv12 && !call.output)
@@ -303,29 +301,17 @@ void CFastEdgePreserved::smoothStripe(const Call& call, int part) {
 
 void CFastEdgePreserved::prefixSums(const Call& call, Workspace& work) const {
     // Over the column sums with the first and last repeated beyond the picture, r times before and enough after for
-    // the padded row: the window sum at x is then prefix[x + 2r + 1] - prefix[x] (modulo 2^32).
-    const std::int32_t* sums = work.sums.data();
-    const std::int32_t* squares = work.squares.data();
-    std::uint32_t* ps = work.prefixSums.data();
-    std::uint32_t* pq = work.prefixSquares.data();
-    std::uint32_t s = 0, q = 0;
-    const auto repeat = [&](int column, std::size_t times) {
-        const auto sum = static_cast<std::uint32_t>(sums[column]), square = static_cast<std::uint32_t>(squares[column]);
-        for (std::size_t k = 0; k < times; ++k) {
-            *ps++ = s;
-            *pq++ = q;
-            s += sum;
-            q += square;
-        }
-    };
-    repeat(0, std::size_t(call.radius));
-    for (int x = 0; x < call.width; ++x) {
-        *ps++ = s;
-        *pq++ = q;
-        s += static_cast<std::uint32_t>(sums[x]);
-        q += static_cast<std::uint32_t>(squares[x]);
-    }
-    repeat(call.width - 1, stride_ + call.smoothing.diameter + 1 - std::size_t(call.radius) - std::size_t(call.width));
+    // the padded row: the window at x is then prefix[x + 2r + 1] - prefix[x].
+    const kernels::Packed* columns = work.columns.data();
+    kernels::Packed* prefix = work.prefix.data();
+    kernels::Packed total = 0;
+    for (int k = 0; k < call.radius; ++k, total += columns[0])
+        *prefix++ = total;
+    for (int x = 0; x < call.width; ++x, total += columns[x - 1])
+        *prefix++ = total;
+    for (std::size_t k = std::size_t(call.radius) + call.width; k <= stride_ + call.smoothing.diameter;
+         ++k, total += columns[call.width - 1])
+        *prefix++ = total;
 }
 
 std::unique_ptr<IFastEdgePreserved> CFastEdgePreservedFactory::create(int workers, IBeautyResourceLoader* loader) {
