@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <utility>
 
 // A call runs in two rounds over horizontal stripes, one stripe a worker. The first converts the stripe's rows,
@@ -176,9 +177,16 @@ int CFastEdgePreserved::process(Call& call) {
     call.parts = crew_.size();
     call.stripeRows = (call.height / call.parts + 7) / 8 * 8;
 
-    prepareBeautyBuffers(call.width, call.height);
-    if (rebuild)
-        buildToneTables(call);
+    try {
+        prepareBeautyBuffers(call.width, call.height);
+        if (rebuild)
+            buildToneTables(call);
+    } catch (const std::bad_alloc&) {
+        // Without the memory for this size the frame goes out unfiltered; the next call tries again.
+        width_ = height_ = 0;
+        tablesDirty_ = true;
+        return -1;
+    }
 
     auto convert = [&](int part) { convertStripe(call, part); };
     crew_.run(convert);

@@ -8,6 +8,7 @@
 #include "going_live/beauty/ToneTables.h"
 
 #include <gtest/gtest.h>
+#include <hwy/targets.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -179,27 +180,33 @@ TEST(BeautyFilterTest, AgreesWithThePlainVersionWithinOneLevelOfLuma) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const BeautyFixture fixture(c.width, c.height);
-        auto core = makeCore(c.workers, c.settings, c.grade ? builtGrade : noGrade);
-        Bytes input = fixture.pixels, result;
-        if (c.nv12) {
-            Nv12 planes = toNv12(fixture.pixels, c.width, c.height);
-            input = fromNv12(planes, c.width, c.height);
-            if (c.settings.rgba)
-                for (std::size_t i = 0; i < planes.chroma.size(); i += 2)
-                    std::swap(planes.chroma[i], planes.chroma[i + 1]);
-            result = Bytes(std::size_t(c.width) * c.height * 4);
-            ASSERT_EQ(core->processNV12(planes.luma.data(), c.width, planes.chroma.data(), c.width, c.width, c.height,
-                                        result.data(), c.width * 4, order(c.settings)),
-                      0);
-            if (c.settings.rgba)
-                input = swapRedAndBlue(input);
-        } else {
-            if (c.settings.rgba)
-                input = swapRedAndBlue(input);
-            result = runBGRA(*core, input, c.width, c.height, order(c.settings), 12);
-        }
+        const Nv12 planes = toNv12(fixture.pixels, c.width, c.height);
+        Bytes input = c.nv12 ? fromNv12(planes, c.width, c.height) : fixture.pixels;
+        if (c.settings.rgba)
+            input = swapRedAndBlue(input);
         const auto reference = scalar_beauty::filter(input, c.width, c.height, c.settings, c.grade ? image : Bytes());
-        expectAgreement(result, reference, c.width, c.height, c.settings.rgba);
+
+        // Every instruction set this processor has and the library was built for.
+        for (const std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
+            SCOPED_TRACE(hwy::TargetName(target));
+            hwy::SetSupportedTargetsForTest(target);
+            auto core = makeCore(c.workers, c.settings, c.grade ? builtGrade : noGrade);
+            Bytes result;
+            if (c.nv12) {
+                Nv12 in = planes;
+                if (c.settings.rgba)
+                    for (std::size_t i = 0; i < in.chroma.size(); i += 2)
+                        std::swap(in.chroma[i], in.chroma[i + 1]);
+                result = Bytes(std::size_t(c.width) * c.height * 4);
+                ASSERT_EQ(core->processNV12(in.luma.data(), c.width, in.chroma.data(), c.width, c.width, c.height,
+                                            result.data(), c.width * 4, order(c.settings)),
+                          0);
+            } else {
+                result = runBGRA(*core, input, c.width, c.height, order(c.settings), 12);
+            }
+            expectAgreement(result, reference, c.width, c.height, c.settings.rgba);
+        }
+        hwy::SetSupportedTargetsForTest(0);
     }
 }
 
