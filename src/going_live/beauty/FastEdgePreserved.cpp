@@ -13,8 +13,9 @@
 
 // A call runs in two rounds over horizontal stripes, one stripe a worker. The first converts the stripe's rows,
 // after the colour stage, into whole-picture luma and chroma planes; the second smooths the stripe's luma with a
-// window that reaches into its neighbours' rows, which the first round has finished and nobody writes any more.
-// So no stripe waits for or copies from another, and the result is the same for any number of workers.
+// window that reaches into its neighbours' rows, which the first round has finished and nobody writes any more, and
+// writes the stripe out. The second round reads only those planes, so it may overwrite the input. No row is converted
+// twice, however wide the window, and the result is the same for any number of workers.
 
 namespace kernels = beauty::kernels;
 
@@ -76,12 +77,13 @@ struct CFastEdgePreserved::Call {
 
 struct CFastEdgePreserved::Workspace {
     explicit Workspace(std::size_t stride)
-        : pixels(stride), luma(stride), chroma(stride), mask(stride), columns(stride),
+        : pixels(stride), luma(stride), chroma(stride), mask(stride), smoothed(stride), columns(stride),
           prefix(stride + 2 * kMaxWindowRadius + 2) {}
 
     std::vector<std::uint32_t> pixels;
     std::vector<std::uint8_t> luma, chroma; // an NV12 input row, padded
     std::vector<std::uint8_t> mask;
+    std::vector<std::uint8_t> smoothed;   // one row
     std::vector<kernels::Packed> columns; // the window's sum and square sum in each column
     std::vector<kernels::Packed> prefix;  // running totals of those along the row
 };
@@ -192,19 +194,6 @@ int CFastEdgePreserved::process(Call& call) {
     crew_.run(convert);
     auto smooth = [&](int part) { smoothStripe(call, part); };
     crew_.run(smooth);
-
-    if (call.nv12 && !call.output) {
-        const std::vector<std::uint8_t>& result = call.smooth ? smoothed_ : luma_;
-        for (int y = 0; y < call.height; ++y)
-            std::memcpy(call.input + std::size_t(y) * call.inputStride, &result[y * stride_], call.width);
-        for (int y = 0; y < call.height / 2; ++y) {
-            std::uint8_t* row = call.chroma + std::size_t(y) * call.chromaStride;
-            std::memcpy(row, &chroma_[y * stride_], call.width);
-            if (call.order == ChannelOrder::RGBA)
-                for (int x = 0; x < call.width; x += 2)
-                    std::swap(row[x], row[x + 1]);
-        }
-    }
     return 0;
 }
 
@@ -217,7 +206,6 @@ void CFastEdgePreserved::prepareBeautyBuffers(int width, int height) {
     const std::size_t plane = stride_ * height;
     luma_.assign(plane, 0);
     chroma_.assign(plane / 2, 0);
-    smoothed_.assign(plane, 0);
     zeroRow_.assign(stride_, 0);
     workspaces_.clear();
     for (int part = 0; part < crew_.size(); ++part)
@@ -296,12 +284,21 @@ void CFastEdgePreserved::smoothStripe(const Call& call, int part) {
             if (y > first)
                 kernels::slideColumns(row(y + r), row(y - r - 1), stride_, work.columns.data());
             prefixSums(call, work);
-            std::uint8_t* smoothed = &smoothed_[y * stride_];
-            kernels::smoothRow(work.prefix.data(), call.smoothing, luma, work.mask.data(), stride_, smoothed);
-            luma = smoothed;
+            kernels::smoothRow(work.prefix.data(), call.smoothing, luma, work.mask.data(), stride_,
+                               work.smoothed.data());
+            luma = work.smoothed.data();
         }
-        if (call.nv12 && !call.output)
+        if (call.nv12 && !call.output) {
+            std::memcpy(call.input + std::size_t(y) * call.inputStride, luma, call.width);
+            if (y % 2 == 0) {
+                std::uint8_t* chromaOut = call.chroma + std::size_t(y / 2) * call.chromaStride;
+                std::memcpy(chromaOut, chroma, call.width);
+                if (call.order == ChannelOrder::RGBA)
+                    for (int x = 0; x < call.width; x += 2)
+                        std::swap(chromaOut[x], chromaOut[x + 1]);
+            }
             continue;
+        }
         kernels::yuvToPixels(luma, chroma, false, stride_, call.blueShift, work.pixels.data());
         std::memcpy(out + std::size_t(y) * outStride, work.pixels.data(), std::size_t(call.width) * 4);
     }

@@ -117,7 +117,7 @@ private:
     std::vector<std::uint32_t> cube_;
     int width_ = 0, height_ = 0;
     std::size_t stride_ = 0; // padded row length of the planes below
-    std::vector<std::uint8_t> luma_, chroma_, smoothed_, zeroRow_;
+    std::vector<std::uint8_t> luma_, chroma_, zeroRow_;
     std::vector<std::unique_ptr<Workspace>> workspaces_;
     WorkerCrew crew_;
 };

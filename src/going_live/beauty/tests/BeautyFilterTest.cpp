@@ -337,12 +337,20 @@ TEST(BeautyFilterTest, RefusesBadSizesAndHandlesTinyStripes) {
     EXPECT_EQ(buffer, untouched);
     EXPECT_EQ(core->processUnsupported(), -1);
 
-    // Pictures with fewer rows than workers, or stripes rounded past the last row.
-    for (const int height : {2, 4, 10, 18, 58}) {
-        SCOPED_TRACE(height);
-        const BeautyFixture fixture(34, height);
-        EXPECT_TRUE(runBGRA(*core, fixture.pixels, 34, height, ChannelOrder::BGRA) ==
-                    runBGRA(*makeCore(1, {}, builtGrade), fixture.pixels, 34, height, ChannelOrder::BGRA));
+    // Pictures with fewer rows than workers, stripes rounded past the last row, and windows reaching across several
+    // stripes, also with the result replacing the input; the radius changes between calls on the same core.
+    for (const int height : {2, 4, 10, 18, 58, 90}) {
+        for (const int radius : {20, 128}) {
+            SCOPED_TRACE(testing::Message() << height << " rows, radius " << radius);
+            const BeautyFixture fixture(34, height);
+            core->setSmoothRadius(radius);
+            const Bytes alone = runBGRA(*makeCore(1, {.smoothRadius = radius}, builtGrade), fixture.pixels, 34, height,
+                                        ChannelOrder::BGRA);
+            EXPECT_TRUE(runBGRA(*core, fixture.pixels, 34, height, ChannelOrder::BGRA) == alone);
+            Bytes inPlace = fixture.pixels;
+            ASSERT_EQ(core->processBGRA(inPlace.data(), 34, height, 34 * 4, nullptr, 0, ChannelOrder::BGRA), 0);
+            EXPECT_TRUE(inPlace == alone);
+        }
     }
 }
 
