@@ -24,9 +24,9 @@ namespace {
 constexpr int kMaxSmoothRadius = 128;
 constexpr int kMaxWindowRadius = ((kMaxSmoothRadius + 7) / 8) * 8 - 1;
 
-std::array<std::uint8_t, 256> makeSkinWeights() {
-    constexpr float spread = 64;
-    const int plateau = static_cast<int>(std::min(std::sqrt(spread), 12.0f) * 1.5f + 0.5f);
+// The skin weight of each chroma distance: 64 on a plateau around the reference, then falling off as a Gaussian.
+std::array<std::uint8_t, 256> buildGaussianWeights(float spread, float scale) {
+    const int plateau = static_cast<int>(std::min(std::sqrt(spread), 12.0f) * scale + 0.5f);
     std::array<std::uint8_t, 256> weights{};
     for (int d = 0; d < 48; ++d) {
         const float fall = static_cast<float>((d - plateau) * (d - plateau)) / (4 * spread);
@@ -35,7 +35,7 @@ std::array<std::uint8_t, 256> makeSkinWeights() {
     return weights;
 }
 
-const std::array<std::uint8_t, 256> kSkinWeights = makeSkinWeights();
+const std::array<std::uint8_t, 256> kSkinWeights = buildGaussianWeights(64, 1.5f);
 
 bool validSize(int width, int height) {
     using Core = IFastEdgePreserved;
