@@ -4,7 +4,7 @@
 #   bench/beauty.sh BUILD_DIR
 #
 # Both run as whole programs from one raw file to another, so both pay the same reading and writing. The figure is
-# the CPU time (user and system, every thread) of each, best of three runs; the peer runs single-threaded, where it
+# the CPU time (user and system, every thread) of each, best of five runs; the peer runs single-threaded, where it
 # spends the least CPU. Target: ours at most half the peer's, and no dearer with a wider window.
 set -euo pipefail
 build=${1:?usage: bench/beauty.sh BUILD_DIR}
@@ -18,12 +18,12 @@ frames=250
 ffmpeg -v error -f lavfi -i "testsrc2=size=368x640:rate=25,hue=h=25:s=0.6,noise=alls=18:allf=t" \
     -frames:v $frames -pix_fmt bgra -f rawvideo "$work/in.raw"
 
-# CPU seconds of one command, best of three.
+# CPU seconds of one command, best of five.
 cpu() {
     python3 - "$@" <<'PY'
 import resource, subprocess, sys
 best = None
-for _ in range(3):
+for _ in range(5):
     before = resource.getrusage(resource.RUSAGE_CHILDREN)
     subprocess.run(sys.argv[1:], check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     after = resource.getrusage(resource.RUSAGE_CHILDREN)
