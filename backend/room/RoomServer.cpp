@@ -318,6 +318,8 @@ void RoomServer::send(Connection& connection, Command command, const QByteArray&
         return;
     }
     connection.socket->write(frame.data(), qint64(frame.size()));
+    // What the system takes at once is not waiting; what it refuses is.
+    connection.socket->flush();
     if (std::size_t(connection.socket->bytesToWrite()) > state_->limits.maxPendingOutput) {
         qCWarning(lcRoom) << "dropping member" << connection.memberId.value_or(0) << "who stopped reading";
         drop(connection);
