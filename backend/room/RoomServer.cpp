@@ -11,6 +11,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <map>
 #include <unordered_map>
 
 Q_LOGGING_CATEGORY(lcRoom, "chengyutai.backend.room")
@@ -61,6 +62,13 @@ struct RoomServer::Connection {
     bool dropping = false;
 };
 
+/// A member the server plays itself: it has a place in a room but no connection.
+struct RoomServer::Scripted {
+    Connection connection;
+    QString scid;
+    ZRLiveTimer timer;
+};
+
 struct RoomServer::State {
     State(Hooks hooks, Limits limits) : hooks(std::move(hooks)), limits(limits) {}
 
@@ -73,7 +81,22 @@ struct RoomServer::State {
     /// Members of each room, in the order they entered.
     QHash<QString, std::vector<Connection*>> rooms;
     ZRLiveTimer idleSweep;
+    std::map<QString, std::vector<std::unique_ptr<Scripted>>> scripted;
+    QHash<qint64, RoomMember> scriptedAs;
 };
+
+namespace {
+
+const char* const kScriptedLines[] = {
+    "主播晚上好 👋", "来了来了",   "666",          "这首歌好听",           "点赞支持一下", "第一次来，已关注",
+    "哈哈哈哈",     "画面好清楚", "主播今天好看", "从广州来的，打个招呼", "再来一首吧",   "❤️❤️❤️",
+};
+
+milliseconds randomDelay(milliseconds from, milliseconds to) {
+    return milliseconds(QRandomGenerator::global()->bounded(qint64(from.count()), qint64(to.count())));
+}
+
+} // namespace
 
 RoomServer::RoomServer(Hooks hooks, QObject* parent) : RoomServer(std::move(hooks), Limits{}, parent) {}
 
@@ -107,6 +130,11 @@ void RoomServer::stop() {
     }
     state_->connections.clear();
     state_->rooms.clear();
+    // Members the server plays stay where they were.
+    for (auto& [scid, viewers] : state_->scripted)
+        for (const auto& viewer : viewers)
+            if (!viewer->connection.room.isEmpty())
+                state_->rooms[viewer->connection.room].push_back(&viewer->connection);
 }
 
 bool RoomServer::isListening() const {
@@ -215,7 +243,12 @@ void RoomServer::login(Connection& connection, const QString& text) {
 
 QJsonObject RoomServer::memberJson(qint64 memberId, const QString& scid) const {
     QJsonObject json{{"memberid", memberId}, {"scid", scid}};
-    if (const auto member = state_->hooks.lookupMember ? state_->hooks.lookupMember(memberId, scid) : std::nullopt) {
+    std::optional<RoomMember> member;
+    if (const auto scripted = state_->scriptedAs.find(memberId); scripted != state_->scriptedAs.end())
+        member = *scripted;
+    else if (state_->hooks.lookupMember)
+        member = state_->hooks.lookupMember(memberId, scid);
+    if (member) {
         json["nickname"] = member->nickname;
         json["avatar"] = member->avatar;
         json["level"] = member->level;
@@ -306,7 +339,7 @@ void RoomServer::roomMessage(Connection& connection, Command command, const QJso
 }
 
 void RoomServer::send(Connection& connection, Command command, const QByteArray& body, std::uint16_t code) {
-    if (connection.dropping)
+    if (connection.dropping || !connection.socket)
         return;
     std::string frame;
     const room_frame::Head head{.command = static_cast<std::int16_t>(command),
@@ -442,5 +475,43 @@ std::vector<qint64> RoomServer::membersIn(const QString& scid) const {
     return members;
 }
 
-void RoomServer::addScriptedViewers(const QString&, const std::vector<RoomMember>&) {}
-void RoomServer::removeScriptedViewers(const QString&) {}
+void RoomServer::addScriptedViewers(const QString& scid, const std::vector<RoomMember>& viewers) {
+    for (const RoomMember& viewer : viewers) {
+        auto scripted = std::make_unique<Scripted>();
+        scripted->connection.memberId = viewer.memberId;
+        scripted->scid = scid;
+        state_->scriptedAs.insert(viewer.memberId, viewer);
+        Scripted* const member = scripted.get();
+        // Not all at once: people drift in.
+        member->timer.startOnce(randomDelay(1s, 15s), [this, member] {
+            enterRoom(member->connection, member->scid);
+            actScripted(*member);
+        });
+        state_->scripted[scid].push_back(std::move(scripted));
+    }
+}
+
+void RoomServer::actScripted(Scripted& member) {
+    member.timer.startOnce(randomDelay(6s, 20s), [this, &member] {
+        auto& random = *QRandomGenerator::global();
+        if (random.bounded(3) == 0) {
+            roomMessage(member.connection, Command::Praise, {{"scid", member.scid}, {"praises", random.bounded(1, 6)}});
+        } else {
+            const auto line = kScriptedLines[random.bounded(int(std::size(kScriptedLines)))];
+            roomMessage(member.connection, Command::Comment,
+                        {{"scid", member.scid}, {"content", QString::fromUtf8(line)}});
+        }
+        actScripted(member);
+    });
+}
+
+void RoomServer::removeScriptedViewers(const QString& scid) {
+    const auto found = state_->scripted.find(scid);
+    if (found == state_->scripted.end())
+        return;
+    for (const auto& viewer : found->second) {
+        leaveRoom(viewer->connection);
+        state_->scriptedAs.remove(*viewer->connection.memberId);
+    }
+    state_->scripted.erase(found);
+}

@@ -111,6 +111,7 @@ signals:
 private:
     struct State;
     struct Connection;
+    struct Scripted;
 
     void accept(QTcpSocket* socket);
     void read(QTcpSocket* socket);
@@ -128,6 +129,7 @@ private:
     void drop(Connection& connection);
     void remove(QTcpSocket* socket);
     void dropIdle();
+    void actScripted(Scripted& member);
 
     std::unique_ptr<State> state_;
 };

@@ -256,3 +256,24 @@ TEST_F(SlowMemberTest, aSilentConnectionIsClosed) {
     ASSERT_TRUE(waitUntil([&] { return quiet->closed(); }));
     EXPECT_EQ(server.membersIn("live1"), std::vector<qint64>{1002});
 }
+
+TEST_F(RoomServerTest, scriptedViewersDriftInTalkAndLeave) {
+    auto member = inRoom(1001);
+    server.addScriptedViewers("live1",
+                              {{.memberId = 2001, .nickname = "小鹿"}, {.memberId = 2002, .nickname = "阿青"}});
+    for (int second = 0; second < 60; ++second)
+        advance(std::chrono::seconds(1));
+    ASSERT_TRUE(waitUntil([&] { return member->has(Command::EnterRoom, 3); }));
+    EXPECT_EQ(server.membersIn("live1").size(), 3);
+    EXPECT_EQ(server.counts("live1").online, 3);
+    ASSERT_TRUE(
+        waitUntil([&] { return member->of(Command::Comment).size() + member->of(Command::Praise).size() >= 4; }));
+    for (const Received& comment : member->of(Command::Comment)) {
+        const QString nickname = comment.json()["nickname"].toString();
+        EXPECT_TRUE(nickname == "小鹿" || nickname == "阿青") << nickname.toStdString();
+    }
+
+    server.removeScriptedViewers("live1");
+    ASSERT_TRUE(waitUntil([&] { return member->has(Command::LeaveRoom, 2); }));
+    EXPECT_EQ(server.membersIn("live1"), std::vector<qint64>{1001});
+}
