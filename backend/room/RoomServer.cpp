@@ -11,6 +11,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <cmath>
 #include <map>
 #include <unordered_map>
 
@@ -38,9 +39,14 @@ QByteArray compact(const QJsonValue& value) {
                            : QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
 }
 
+/// Clients' numbers, also as texts; nothing for what is no whole number in range.
 std::optional<qint64> jsonNumber(const QJsonValue& value) {
-    if (value.isDouble())
-        return static_cast<qint64>(value.toDouble());
+    if (value.isDouble()) {
+        const double number = value.toDouble();
+        if (!std::isfinite(number) || std::abs(number) >= 9.2e18)
+            return std::nullopt;
+        return static_cast<qint64>(number);
+    }
     bool ok = false;
     const qint64 number = value.toString().toLongLong(&ok);
     return ok ? std::optional(number) : std::nullopt;
@@ -48,7 +54,9 @@ std::optional<qint64> jsonNumber(const QJsonValue& value) {
 
 QString scidOf(const QJsonObject& object) {
     const QJsonValue value = object["scid"];
-    return value.isDouble() ? QString::number(static_cast<qint64>(value.toDouble())) : value.toString();
+    if (value.isDouble())
+        return QString::number(jsonNumber(value).value_or(0));
+    return value.toString();
 }
 
 } // namespace

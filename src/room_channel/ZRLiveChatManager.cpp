@@ -1,20 +1,10 @@
 #include "room_channel/ZRLiveChatManager.h"
 
+#include "room_channel/packet/JsonValues.h"
+
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcChatFacade, "chengyutai.room_channel")
-
-namespace {
-
-std::optional<qint64> settingNumber(const QJsonValue& value) {
-    if (value.isDouble())
-        return static_cast<qint64>(value.toDouble());
-    bool ok = false;
-    const qint64 number = value.toString().toLongLong(&ok);
-    return ok ? std::optional(number) : std::nullopt;
-}
-
-} // namespace
 
 std::optional<ZRChatConfig> ZRChatConfig::fromJson(const QJsonObject& data) {
     if (data.isEmpty())
@@ -22,13 +12,13 @@ std::optional<ZRChatConfig> ZRChatConfig::fromJson(const QJsonObject& data) {
     ZRChatConfig config;
     if (data["host"].isString())
         config.host = data["host"].toString();
-    if (const auto code = settingNumber(data["sdkcode"]))
+    if (const auto code = json_values::number(data["sdkcode"]))
         config.sdkcode = static_cast<std::uint8_t>(*code);
-    config.heartbeatInterval = settingNumber(data["heartbeat_interval"]);
-    config.readTimeout = settingNumber(data["read_timeout"]);
-    config.writeTimeout = settingNumber(data["write_timeout"]);
-    config.allTimeout = settingNumber(data["all_timeout"]);
-    config.maxFail = settingNumber(data["max_fail"]);
+    config.heartbeatInterval = json_values::number(data["heartbeat_interval"]);
+    config.readTimeout = json_values::number(data["read_timeout"]);
+    config.writeTimeout = json_values::number(data["write_timeout"]);
+    config.allTimeout = json_values::number(data["all_timeout"]);
+    config.maxFail = json_values::number(data["max_fail"]);
     return config;
 }
 

@@ -1,5 +1,7 @@
 #include "room_channel/packet/SXPacket.h"
 
+#include "room_channel/packet/JsonValues.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QStringDecoder>
@@ -19,6 +21,8 @@ bool SXPacket::fill(std::string& out, std::uint64_t sendTime) {
     return true;
 }
 
+using namespace json_values;
+
 namespace {
 
 std::optional<QString> utf8(std::string_view bytes) {
@@ -37,36 +41,6 @@ QJsonValue parseJson(std::string_view body) {
     if (document.isArray())
         return document.array();
     return {};
-}
-
-/// Servers write numbers as numbers or as their text; both are read.
-std::optional<qint64> number(const QJsonValue& value) {
-    if (value.isDouble())
-        return static_cast<qint64>(value.toDouble());
-    if (value.isString()) {
-        bool ok = false;
-        const qint64 parsed = value.toString().trimmed().toLongLong(&ok);
-        if (ok)
-            return parsed;
-    }
-    if (value.isBool())
-        return value.toBool() ? 1 : 0;
-    return std::nullopt;
-}
-
-int integer(const QJsonValue& value) {
-    return static_cast<int>(number(value).value_or(0));
-}
-
-/// The text form of a value that is an id: an integer prints without a fraction.
-QString idText(const QJsonValue& value) {
-    if (value.isDouble())
-        return QString::number(static_cast<qint64>(value.toDouble()));
-    return value.toString();
-}
-
-bool truth(const QJsonValue& value) {
-    return value.isBool() ? value.toBool() : number(value).value_or(0) != 0;
 }
 
 RoomAudienceMember audienceMember(const QJsonObject& object) {

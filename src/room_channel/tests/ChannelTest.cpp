@@ -15,6 +15,15 @@ std::vector<QString> idsOf(const RoomEntry& entry) {
     return ids;
 }
 
+/// Both log in and enter the room.
+void enterBoth(Member& a, Member& b, const QString& scid = "live1") {
+    for (Member* member : {&a, &b}) {
+        member->manager.setCurrentLiveId(scid);
+        member->manager.startChatServer();
+    }
+    ASSERT_TRUE(waitUntil([&] { return inRoom(a) && inRoom(b); }));
+}
+
 } // namespace
 
 TEST_F(ChannelTest, twoMembersInARoomSeeEachOthersEntryCommentsAndPraise) {
@@ -64,11 +73,8 @@ TEST_F(ChannelTest, twoMembersInARoomSeeEachOthersEntryCommentsAndPraise) {
 TEST_F(ChannelTest, membersLogInAndRejoinByThemselvesWhenTheServerComesBack) {
     Member a(1001, host());
     Member b(1002, host());
-    a.manager.setCurrentLiveId("live1");
-    b.manager.setCurrentLiveId("live1");
-    a.manager.startChatServer();
-    b.manager.startChatServer();
-    ASSERT_TRUE(waitUntil([&] { return inRoom(a) && inRoom(b); }));
+    enterBoth(a, b);
+    ASSERT_FALSE(HasFatalFailure());
 
     const quint16 port = server.port();
     server.stop();
@@ -122,11 +128,8 @@ TEST_F(ChannelTest, aRefusedLoginIsReportedAndNoRoomIsEntered) {
 TEST_F(ChannelTest, anOverlongCommentIsRefusedAndTheConnectionGoesOn) {
     Member a(1001, host());
     Member b(1002, host());
-    a.manager.setCurrentLiveId("live1");
-    b.manager.setCurrentLiveId("live1");
-    a.manager.startChatServer();
-    b.manager.startChatServer();
-    ASSERT_TRUE(waitUntil([&] { return inRoom(a) && inRoom(b); }));
+    enterBoth(a, b);
+    ASSERT_FALSE(HasFatalFailure());
 
     EXPECT_FALSE(a.manager.sendComment("live1", 1001, QString(70000, 'x'), 0));
     EXPECT_TRUE(a.manager.sendComment("live1", 1001, "短的", 0));
