@@ -184,3 +184,23 @@ TEST_F(ChannelTest, roomMessagesGoOutAsPrettyJson) {
     EXPECT_EQ(room_frame::bodyOf(scripted.frames[3]), "{\n    \"scid\": \"live1\",\n    \"status\": 10\n}");
     EXPECT_EQ(room_frame::decodeHead(scripted.frames[3]).sdkCode, 10);
 }
+
+TEST_F(ChannelTest, dropsAConnectionWhoseHeartbeatKeepsFailing) {
+    Member member(1001, host());
+    // A read limit beyond the all-time limit: no ping goes out, so the silence counts as failures.
+    member.manager.setBeathHeartInterval(1, 100, 0, 10, 3);
+    member.manager.startChatServer();
+    ASSERT_TRUE(waitUntil([&] { return member.listener.logins.size() == 1; }));
+    drainEvents();
+
+    advance(std::chrono::seconds(40));
+    EXPECT_EQ(member.manager.client().heartBeatFailCount(), 4);
+    EXPECT_TRUE(member.manager.hasConnectServer());
+    advance(std::chrono::seconds(1));
+    EXPECT_FALSE(member.manager.hasConnectServer());
+    EXPECT_EQ(member.listener.statuses.back(), SXChatTextClient::Failed);
+
+    // The retry cycle brings it back.
+    advance(SXChatTextClient::kRetryInterval);
+    ASSERT_TRUE(waitUntil([&] { return member.listener.logins.size() == 2; }));
+}
