@@ -324,6 +324,10 @@ void RoomServer::roomMessage(Connection& connection, Command command, const QJso
             refuse(connection, code, BadFrame, "评论为空");
             return;
         }
+        if (state_->hooks.mayComment && !state_->hooks.mayComment(memberId, scid)) {
+            refuse(connection, code, NotAllowed, "您已经被拉黑了,将不能再进行评论");
+            return;
+        }
         // The sender is the member who logged in, whatever the frame names.
         QJsonObject push = memberJson(memberId, scid);
         push["content"] = content;

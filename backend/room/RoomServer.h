@@ -58,6 +58,8 @@ public:
         std::function<std::optional<RoomMember>(qint64 memberId, const QString& scid)> lookupMember;
         /// The anchor of a live, the one member who may send its status; nothing when the live is unknown.
         std::function<std::optional<qint64>(const QString& scid)> anchorOf;
+        /// Whether the member may comment in the live (is not blacklisted there); when absent, everyone may.
+        std::function<bool(qint64 memberId, const QString& scid)> mayComment;
     };
 
     struct Limits {

@@ -88,7 +88,8 @@ protected:
                   },
                   .anchorOf = [](const QString& scid) -> std::optional<qint64> {
                       return scid == "live1" ? std::optional<qint64>(1001) : std::nullopt;
-                  }},
+                  },
+                  .mayComment = [](qint64 id, const QString&) { return id != 1066; }},
                  limits) {
         EXPECT_TRUE(server.start());
     }
@@ -141,6 +142,13 @@ TEST_F(RoomServerTest, listsTheRoomToANewcomerAndTheNewcomerToTheRoom) {
     EXPECT_EQ(left["memberid"].toInteger(), 1003);
     EXPECT_EQ(left["online"], 1);
     EXPECT_EQ(server.counts("live1").hits, 2);
+
+    // A member blacklisted in the live is refused, and the room hears nothing.
+    auto blacklisted = inRoom(1066);
+    blacklisted->send(Command::Comment, R"({"scid":"live1","content":"骂人"})");
+    ASSERT_TRUE(waitUntil([&] { return blacklisted->has(Command::Comment); }));
+    EXPECT_EQ(blacklisted->of(Command::Comment)[0].head.responseCode, 403);
+    EXPECT_EQ(anchor->of(Command::Comment).size(), 1);
 }
 
 TEST_F(RoomServerTest, pushesWhatTheHttpSideReports) {
