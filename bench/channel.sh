@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # Room comment frames from bytes to typed replies on one core, beside parsing the same JSON bodies alone.
 set -euo pipefail
-build=${1:-build}
+build=${1:?usage: bench/channel.sh BUILD_DIR}
 target=100000
 
-cmake --build "$build" --target channel_bench >/dev/null
+cmake --build "$build" --target channel-bench >/dev/null
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
 pin=()
 command -v taskset >/dev/null && pin=(taskset -c 0)
-"${pin[@]}" "$build/bin/channel_bench" --benchmark_format=json --benchmark_min_time=1 >"$out"
+"${pin[@]}" "$build/bin/channel-bench" --benchmark_format=json --benchmark_min_time=1 >"$out"
 
 python3 - "$out" "$target" <<'PY'
 import json, sys
