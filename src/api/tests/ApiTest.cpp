@@ -1,4 +1,3 @@
-#include "TinyServer.h"
 #include "api/BaseDownloadManager.h"
 #include "api/ZRLiveHttpClient.h"
 #include "api/ZRLiveLoginUser.h"
@@ -7,6 +6,7 @@
 #include "shell/ZRLiveAppEnvironment.h"
 #include "shell/ZRLiveNotificationCenter.h"
 #include "tests/support/PlatformTest.h"
+#include "tests/support/TinyServer.h"
 
 #include <QJsonDocument>
 #include <QSignalSpy>

@@ -1,4 +1,4 @@
-#include "TinyServer.h"
+#include "tests/support/TinyServer.h"
 
 #include <QUrl>
 
