@@ -6,8 +6,7 @@
 #include "shell/ZRLiveTool.h"
 
 #include <QDesktopServices>
-#include <QDirIterator>
-#include <QFile>
+#include <QJSEngine>
 #include <QLoggingCategory>
 
 namespace {
@@ -21,25 +20,13 @@ void logAnalytics(const AnalyticsEvent& event) {
     qCDebug(lcAnalytics) << static_cast<int>(event.kind) << event.name << event.attributes;
 }
 
-/// Removes every file of the folder when it holds too many or too much. Runs off the main thread.
-void tidyImageCache(const QString& folder) {
-    int count = 0;
-    qint64 bytes = 0;
-    for (QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
-        it.next();
-        ++count;
-        bytes += it.fileInfo().size();
-    }
-    if (count > AppDelegate::kImageCacheMaxFiles || bytes > AppDelegate::kImageCacheMaxBytes)
-        QDir(folder).removeRecursively();
-}
-
 } // namespace
 
 AppDelegate::AppDelegate(SettingsByMode settings, QString version, QObject* parent)
     : QObject(parent), environment_(std::move(settings), std::move(version)),
       jumpRouter_(environment_.settings().applicationSchemes),
-      httpClient_(environment_, QNTFilePath::sharedInstance().cachesPath() + "/api") {
+      httpClient_(environment_, QNTFilePath::sharedInstance().cachesPath() + "/api"),
+      images_(QNTFilePath::sharedInstance().cachesPath() + "/images") {
     environment_.setNavigation(this);
     jumpRouter_.setNavigation(this);
     connect(&centre_, &ZRLiveNotificationCenter::tipRequested, this, &AppDelegate::showTip);
@@ -56,6 +43,8 @@ AppDelegate::AppDelegate(SettingsByMode settings, QString version, QObject* pare
 AppDelegate::~AppDelegate() {
     environment_.setNavigation(nullptr);
     jumpRouter_.setNavigation(nullptr);
+    navigator_.dismissAll(false);
+    navigator_.setBase(nullptr);
 }
 
 void AppDelegate::launchApplication() {
@@ -98,13 +87,7 @@ void AppDelegate::foregroundRoutine() {
          .failure = [](const ApiError& error) { qCInfo(lcApp) << "no server configuration:" << error.detail; },
          .cached =
              [this](const ServerConfiguration& configuration) { environment_.applyConfiguration(configuration); }});
-    // A tidy that is still running is left to finish; replacing a finished one joins it at once.
-    if (!cleaning_.exchange(true)) {
-        cacheCleaner_ = std::jthread([this, folder = QNTFilePath::sharedInstance().cachesPath() + "/images"] {
-            tidyImageCache(folder);
-            cleaning_ = false;
-        });
-    }
+    images_.trimIfOverLimits();
     if (ZRLiveLoginUser::isLogin())
         Permissions::sharedInstance().request(Permissions::Kind::Location, this, [](bool) {});
 }
@@ -148,16 +131,8 @@ QString AppDelegate::notBuiltText() const {
     return route_table::notBuiltText();
 }
 
-QUrl AppDelegate::rootView() const {
-    switch (root_) {
-    case Root::SignIn:
-        return route_table::signInRoot().value_or(QUrl());
-    case Root::Tabs:
-        return route_table::tabRoot(static_cast<route_table::Tab>(currentTab_)).value_or(QUrl());
-    case Root::Launching:
-        break;
-    }
-    return {};
+NavigationStack* AppDelegate::tabStack(int index) const {
+    return index >= 0 && index < route_table::kTabCount ? tabStacks_[index].get() : nullptr;
 }
 
 void AppDelegate::selectTab(int index) {
@@ -170,9 +145,25 @@ void AppDelegate::publish() {
 }
 
 void AppDelegate::switchRootViewController(bool main) {
-    const Root next = main ? Root::Tabs : Root::SignIn;
+    // A new root: whatever was presented or pushed on the old one goes with it.
+    navigator_.dismissAll(false);
+    auto oldSignIn = std::move(signInStack_);
+    auto oldTabs = std::move(tabStacks_);
+    if (main) {
+        for (int tab = 0; tab < route_table::kTabCount; ++tab) {
+            tabStacks_[tab] =
+                std::make_unique<NavigationStack>(route_table::tabRoot(static_cast<route_table::Tab>(tab)));
+            // Views receive the stacks from a method; without this the script engine would take them.
+            QJSEngine::setObjectOwnership(tabStacks_[tab].get(), QJSEngine::CppOwnership);
+        }
+        navigator_.setBase(tabStacks_[0].get());
+    } else {
+        signInStack_ = std::make_unique<NavigationStack>(route_table::signInRoot());
+        QJSEngine::setObjectOwnership(signInStack_.get(), QJSEngine::CppOwnership);
+        navigator_.setBase(signInStack_.get());
+    }
     currentTab_ = 0;
-    root_ = next;
+    root_ = main ? Root::Tabs : Root::SignIn;
     emit currentTabChanged();
     emit rootChanged();
     if (main) {
@@ -182,27 +173,33 @@ void AppDelegate::switchRootViewController(bool main) {
     }
 }
 
-bool AppDelegate::selectTabBarViewController(int index, bool, bool) {
+bool AppDelegate::selectTabBarViewController(int index, bool popToRoot, bool animated) {
     if (root_ != Root::Tabs || index < 0 || index >= route_table::kTabCount)
         return false;
+    if (popToRoot)
+        tabStacks_[index]->popToRoot(animated);
     if (index != currentTab_) {
         currentTab_ = index;
+        navigator_.setBase(tabStacks_[index].get());
         emit currentTabChanged();
-        emit rootChanged();
     }
     return true;
 }
 
 void AppDelegate::dismissPresented() {
-    emit dismissRequested();
+    navigator_.dismissAll();
 }
 
 void AppDelegate::open(const Route& route) {
-    if (const auto view = route_table::screenFor(route))
-        emit screenRequested(*view, routeName(route));
+    CKBaseViewController* screen = route_table::screenFor(route);
+    NavigationStack* stack = navigator_.topStack();
+    if (screen && stack)
+        stack->push(screen);
     else
         ZRLiveTool::showTips(route_table::notBuiltText());
-    qCDebug(lcApp) << "opened" << routeName(route);
+    if (screen && !stack)
+        delete screen;
+    emit routeOpened(routeName(route), screen && stack);
 }
 
 bool AppDelegate::isReadyForLinks() const {

@@ -9,14 +9,16 @@
 #include "shell/ZRLiveAppEnvironment.h"
 #include "shell/ZRLiveNotificationCenter.h"
 #include "shell/ZRUmeng.h"
+#include "ui_kit/images/ImageCache.h"
+#include "ui_kit/navigation/Navigator.h"
 
 #include <QObject>
 #include <QQmlEngine>
 #include <QUrl>
 
-#include <atomic>
+#include <array>
+#include <memory>
 #include <optional>
-#include <thread>
 
 /// The application: it creates the process-wide services in order, runs the start-up and the foreground routine,
 /// chooses the window's root, and follows links, pushes and forced sign-out. The window's views bind to it.
@@ -29,15 +31,11 @@ class AppDelegate : public QObject, public AppNavigation {
     Q_PROPERTY(QStringList tabTitles READ tabTitles CONSTANT)
     Q_PROPERTY(QString tip READ tip NOTIFY tipChanged)
     Q_PROPERTY(QString notBuiltText READ notBuiltText CONSTANT)
-    Q_PROPERTY(QUrl rootView READ rootView NOTIFY rootChanged)
+    Q_PROPERTY(NavigationStack* signInStack READ signInStack NOTIFY rootChanged)
 
 public:
     enum class Root { Launching, SignIn, Tabs };
     Q_ENUM(Root)
-
-    /// Image-cache limits of the foreground routine.
-    static constexpr int kImageCacheMaxFiles = 1000;
-    static constexpr qint64 kImageCacheMaxBytes = 100 * 1024 * 1024;
 
     AppDelegate(SettingsByMode settings, QString version, QObject* parent = nullptr);
     ~AppDelegate() override;
@@ -52,13 +50,16 @@ public:
     QStringList tabTitles() const;
     QString tip() const { return tip_; }
     QString notBuiltText() const;
-    /// The view of the current root (the sign-in navigation or the current tab); empty while not built.
-    QUrl rootView() const;
+    /// The navigation stack of a tab; nothing while the tab bar is not the root.
+    Q_INVOKABLE NavigationStack* tabStack(int index) const;
+    NavigationStack* signInStack() const { return signInStack_.get(); }
     bool hasConfiguration() const { return configured_; }
 
     Q_INVOKABLE void selectTab(int index);
     /// The centre button of the tab bar.
     Q_INVOKABLE void publish();
+    /// What Esc and the mouse's back button do: back from the top screen.
+    Q_INVOKABLE bool back() { return navigator_.back(); }
 
     // AppNavigation
     void switchRootViewController(bool main) override;
@@ -75,10 +76,8 @@ signals:
     void rootChanged();
     void currentTabChanged();
     void tipChanged();
-    /// A route's screen is to be pushed onto the current tab.
-    void screenRequested(const QUrl& view, const QString& route);
-    /// Presented screens are to close.
-    void dismissRequested();
+    /// A route's screen was pushed, or its tip shown when it is not built.
+    void routeOpened(const QString& route, bool built);
     /// The server configuration was fetched (or came from the cache) and applied.
     void configurationApplied();
 
@@ -94,12 +93,15 @@ private:
     std::optional<ZRUmeng> umeng_;
     ZRLiveHttpClient httpClient_;
     BaseDownloadManager downloads_;
+    ImageCache images_;
+    Navigator navigator_;
+
+    std::unique_ptr<NavigationStack> signInStack_;
+    std::array<std::unique_ptr<NavigationStack>, 3> tabStacks_;
 
     Root root_ = Root::Launching;
     int currentTab_ = 0;
     bool configured_ = false;
     QString tip_;
     ZRLiveTimer tipTimer_;
-    std::atomic<bool> cleaning_ = false;
-    std::jthread cacheCleaner_;
 };

@@ -1,5 +1,7 @@
 #include "app/RouteTable.h"
 
+#include "app/NotBuiltScreen.h"
+
 namespace {
 
 template <typename... Ts>
@@ -13,11 +15,11 @@ QString route_table::notBuiltText() {
     return QStringLiteral("该功能即将上线，敬请期待");
 }
 
-std::optional<QUrl> route_table::screenFor(const Route& route) {
-    // A feature that builds a screen adds its line here, mapping the route's fields to the screen's properties.
+CKBaseViewController* route_table::screenFor(const Route& route) {
+    // A feature that builds a screen adds its line here, giving the route's fields to the screen.
     return std::visit(
         Overloaded{
-            [](const auto&) -> std::optional<QUrl> { return std::nullopt; },
+            [](const auto&) -> CKBaseViewController* { return nullptr; },
         },
         route);
 }
@@ -34,10 +36,10 @@ QString route_table::tabTitle(Tab tab) {
     return {};
 }
 
-std::optional<QUrl> route_table::tabRoot(Tab) {
-    return std::nullopt;
+CKBaseViewController* route_table::tabRoot(Tab tab) {
+    return new NotBuiltScreen(tabTitle(tab), notBuiltText());
 }
 
-std::optional<QUrl> route_table::signInRoot() {
-    return std::nullopt;
+CKBaseViewController* route_table::signInRoot() {
+    return new NotBuiltScreen(QStringLiteral("登录"), notBuiltText());
 }

@@ -3,26 +3,24 @@
 #include "shell/Routes.h"
 
 #include <QString>
-#include <QUrl>
 
-#include <optional>
+class CKBaseViewController;
 
-/// Which view shows each route and each root of the window. A route whose screen is not built yet has none and
-/// gets the one common tip.
+/// Which screen shows each route and each root of the window: the one place that knows every feature's screens.
 namespace route_table {
 
 /// The text shown, from this one place, for a screen that is not built yet.
 QString notBuiltText();
 
-/// The view of a route's screen; nothing while that screen is not built.
-std::optional<QUrl> screenFor(const Route& route);
+/// A new screen for the route, for its caller to push; nothing while that screen is not built.
+CKBaseViewController* screenFor(const Route& route);
 
 /// The tabs of the tab bar, in order; the publish button sits between the second and the third.
 enum class Tab { Home = 0, Found = 1, Me = 2 };
 inline constexpr int kTabCount = 3;
 QString tabTitle(Tab tab);
-/// The root view of a tab, or of the sign-in navigation; nothing while not built.
-std::optional<QUrl> tabRoot(Tab tab);
-std::optional<QUrl> signInRoot();
+/// A new root screen for a tab, or for the sign-in navigation. One that is not built yet says so.
+CKBaseViewController* tabRoot(Tab tab);
+CKBaseViewController* signInRoot();
 
 } // namespace route_table

@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 #include "app/Options.h"
+#include "ui_kit/UiKit.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
     AppDelegate delegate(options.settings, CHENGYUTAI_VERSION);
 
     QQmlApplicationEngine engine;
+    ui_kit::install(engine);
     engine.setInitialProperties({{"app", QVariant::fromValue(&delegate)}});
     engine.load(QUrl("qrc:/qt/qml/Chengyutai/App/Main.qml"));
     if (engine.rootObjects().isEmpty())

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Window
+import Chengyutai.UiKit
 import Chengyutai.App
 
 // The phone-shaped window: a 375 x 667 point screen scaled to fit whatever size the window has.
@@ -8,22 +9,20 @@ Window {
 
     required property AppDelegate app
 
-    readonly property size phone: Qt.size(375, 667)
-
-    width: phone.width
-    height: phone.height
-    minimumWidth: phone.width / 2
-    minimumHeight: phone.height / 2
+    width: Theme.screenWidth
+    height: Theme.screenHeight
+    minimumWidth: Theme.screenWidth / 2
+    minimumHeight: Theme.screenHeight / 2
     visible: true
     title: qsTr("澄屿台")
-    color: "#121314"
+    color: Theme.letterbox
 
     Item {
         id: screen
 
         objectName: "screen"
-        width: window.phone.width
-        height: window.phone.height
+        width: Theme.screenWidth
+        height: Theme.screenHeight
         anchors.centerIn: parent
         scale: Math.min(window.width / width, window.height / height)
         clip: true

@@ -1,70 +1,66 @@
 import QtQuick
+import Chengyutai.UiKit
 import Chengyutai.App
 
-// The window's root: the sign-in navigation, or the tab bar with the current tab's root above it.
+// The window's content: the sign-in navigation, or the tab bar with one navigation per tab; the stacks presented
+// over them; the tip. Esc goes back.
 Rectangle {
     id: root
 
     required property AppDelegate app
 
-    readonly property color accent: "#f9743a"
-    readonly property color background: "#f7f7f7"
-    readonly property color hint: "#9f9f9f"
-
     objectName: root.app.root === AppDelegate.Tabs ? "tabsRoot" : "signInRoot"
-    color: background
+    color: Theme.background
 
     Loader {
-        id: content
-
+        objectName: "signInLoader"
         anchors.fill: parent
-        anchors.bottomMargin: tabBar.visible ? tabBar.height : 0
-        source: root.app.rootView
-        visible: status === Loader.Ready
-    }
+        active: root.app.root === AppDelegate.SignIn
 
-    // Shown where a root's screen is not built yet.
-    Column {
-        objectName: "notBuilt"
-        anchors.centerIn: content
-        spacing: 8
-        visible: !content.visible && root.app.root !== AppDelegate.Launching
-
-        Text {
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: root.app.root === AppDelegate.Tabs ? root.app.tabTitles[root.app.currentTab] : qsTr("登录")
-            font.pixelSize: 19
-            font.bold: true
-            color: "#3a3a3f"
-        }
-        Text {
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: root.app.notBuiltText
-            font.pixelSize: 15
-            color: root.hint
+        sourceComponent: StackMirror {
+            stack: root.app.signInStack
         }
     }
 
-    TabBar {
-        id: tabBar
+    Loader {
+        objectName: "tabsLoader"
+        anchors.fill: parent
+        active: root.app.root === AppDelegate.Tabs
 
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        visible: root.app.root === AppDelegate.Tabs
-        app: root.app
-        accent: root.accent
-        hint: root.hint
+        sourceComponent: Item {
+            Repeater {
+                model: root.app.tabTitles.length
+
+                delegate: StackMirror {
+                    required property int index
+
+                    objectName: "tabView." + index
+                    width: parent.width
+                    height: parent.height - tabBar.height
+                    visible: root.app.currentTab === index
+                    stack: root.app.tabStack(index)
+                }
+            }
+
+            TabBar {
+                id: tabBar
+
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                app: root.app
+            }
+        }
     }
 
-    // A passing tip, until the UI kit's tips take over.
+    // A passing tip.
     Rectangle {
         objectName: "tip"
         anchors.centerIn: parent
-        width: Math.min(tipText.implicitWidth + 32, parent.width - 48)
+        width: Math.min(tipText.implicitWidth + 2 * Theme.margin, parent.width - 48)
         height: tipText.implicitHeight + 20
-        radius: 6
-        color: "#cc000000"
+        radius: Theme.radius
+        color: Theme.toast
         visible: root.app.tip.length > 0
         Accessible.role: Accessible.AlertMessage
         Accessible.name: root.app.tip
@@ -78,8 +74,18 @@ Rectangle {
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
-            font.pixelSize: 15
-            color: "white"
+            font: Theme.body
+            color: Theme.textOnAccent
         }
+    }
+
+    TapHandler {
+        acceptedButtons: Qt.BackButton
+        onTapped: root.app.back()
+    }
+
+    Shortcut {
+        sequences: [StandardKey.Cancel, "Esc", "Back"]
+        onActivated: root.app.back()
     }
 }

@@ -1,4 +1,5 @@
 import QtQuick
+import Chengyutai.UiKit
 import Chengyutai.App
 
 // Home, found, the publish button, and me.
@@ -6,17 +7,15 @@ Rectangle {
     id: bar
 
     required property AppDelegate app
-    required property color accent
-    required property color hint
 
     objectName: "tabBar"
-    height: 49
-    color: "white"
+    height: Theme.tabBarHeight
+    color: Theme.surface
 
     Rectangle {
         width: parent.width
         height: 1
-        color: "#e5e5e5"
+        color: Theme.separator
     }
 
     Row {
@@ -42,18 +41,17 @@ Rectangle {
 
                 Rectangle {
                     anchors.centerIn: parent
-                    width: 44
-                    height: 32
-                    radius: 16
-                    color: bar.accent
+                    width: 48
+                    height: 34
+                    radius: 17
+                    color: publishTap.pressed ? Theme.accentPressed : Theme.accent
                     visible: slot.isPublish
 
                     Text {
                         anchors.centerIn: parent
                         text: "+"
-                        font.pixelSize: 24
-                        font.bold: true
-                        color: "white"
+                        font: Theme.font(26, true)
+                        color: Theme.textOnAccent
                     }
                 }
 
@@ -61,12 +59,13 @@ Rectangle {
                     anchors.centerIn: parent
                     visible: !slot.isPublish
                     text: slot.isPublish ? "" : bar.app.tabTitles[slot.tab]
-                    font.pixelSize: 15
-                    font.bold: slot.selected
-                    color: slot.selected ? bar.accent : bar.hint
+                    font: Theme.font(15, slot.selected)
+                    color: slot.selected ? Theme.accent : Theme.textTertiary
                 }
 
                 TapHandler {
+                    id: publishTap
+
                     onTapped: slot.isPublish ? bar.app.publish() : bar.app.selectTab(slot.tab)
                 }
             }

@@ -2,6 +2,7 @@
 #include "app/AppDelegate.h"
 #include "tests/support/PlatformTest.h"
 #include "tests/support/TinyServer.h"
+#include "ui_kit/UiKit.h"
 
 #include <QJsonObject>
 #include <QProcess>
@@ -52,6 +53,7 @@ protected:
     void launch() {
         delegate.emplace(*loadSettingsFolder(folder.filePath("settings"), &error), "1.0.0");
         engine.emplace();
+        ui_kit::install(*engine);
         engine->setInitialProperties({{"app", QVariant::fromValue(&*delegate)}});
         engine->load(QUrl("qrc:/qt/qml/Chengyutai/App/Main.qml"));
         ASSERT_EQ(engine->rootObjects().size(), 1);
