@@ -1,6 +1,7 @@
 // Plays a live stream without a window at the shared player's defaults.
 //
-//   play-bench URL SECONDS            prints "MILLISECONDS CODE" for each event and "pictures N" at the end
+//   play-bench URL SECONDS            prints "MILLISECONDS CODE" for each event and "pictures N" at the end, and
+//                                     "MILLISECONDS first-audio-packet" (and video) as each kind first arrives
 //   play-bench --cycles N URL         starts and stops N times, printing the resident memory as it goes
 #include "media_kit/player/LivePlayer.h"
 #include "media_kit/player/PlayerEvents.h"
@@ -54,6 +55,12 @@ int main(int argc, char** argv) {
     clock.start();
 
     if (!cycling) {
+        // When the first packet of each kind arrived: a joiner's first video packet is a key frame.
+        player.setLogSink([&clock](int, const std::string& line) {
+            for (const char* kind : {"audio", "video"})
+                if (line.rfind(std::string("Got true ") + kind, 0) == 0)
+                    std::printf("%lld first-%s-packet\n", static_cast<long long>(clock.elapsed()), kind);
+        });
         QObject::connect(&player, &LivePlayer::eventCallback, [&](int code, const QString&) {
             std::printf("%lld %d\n", static_cast<long long>(clock.elapsed()), code);
             std::fflush(stdout);

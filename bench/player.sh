@@ -5,8 +5,8 @@
 #
 # Figures, each beside its peer and target:
 # - first picture: median of 5 joins of the time to event 1102, against ffmpeg's time to its first frame (target at
-#   most 0.75 of it), and against the earliest the stream allows: the later of the first key frame (ffmpeg without
-#   probing, to its first frame) and 600 ms of buffer after the first data (target within 100 ms of it);
+#   most 0.75 of it), and against the earliest the stream allows: the later of the first key frame's arrival (a
+#   joiner's first video packet) and 600 ms of buffer after the first packet (target within 100 ms of it);
 # - CPU over 20 s of playing against ffmpeg decoding the same 20 s (target at most 1.25 times);
 # - resident memory early and late in one long run, and after 10 and after 200 starts and stops (target flat).
 set -euo pipefail
@@ -54,16 +54,15 @@ PY
 }
 median() { python3 -c 'import statistics,sys; print(int(statistics.median(float(x) for x in sys.argv[1:])))' "$@"; }
 
-ours=() theirs=() keyframe=() earliest=()
+ours=() theirs=() earliest=()
 for _ in 1 2 3 4 5; do
     run=$("$bench" "$url" 3)
     picture=$(awk '$2 == 1102 { print $1; exit }' <<<"$run")
-    opened=$(awk '$2 == 1001 { print $1; exit }' <<<"$run")
+    key=$(awk '$2 == "first-video-packet" { print $1; exit }' <<<"$run")
+    data=$(awk '$2 ~ /^first-.*-packet$/ { print $1; exit }' <<<"$run")
     ours+=("${picture:-99999}")
+    earliest+=("$(( ${key:-0} > ${data:-0} + 600 ? ${key:-0} : ${data:-0} + 600 ))")
     theirs+=("$(first_frame ffmpeg -nostdin -i "$url" -frames:v 1 -f null -)")
-    key=$(first_frame ffmpeg -nostdin -fflags nobuffer -analyzeduration 0 -probesize 32 -i "$url" -frames:v 1 -f null -)
-    keyframe+=("$key")
-    earliest+=("$(( key > ${opened:-0} + 600 ? key : ${opened:-0} + 600 ))")
 done
 o=$(median "${ours[@]}") t=$(median "${theirs[@]}") e=$(median "${earliest[@]}")
 status=0

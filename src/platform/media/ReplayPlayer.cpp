@@ -229,11 +229,12 @@ void ReplayPlayer::run(std::stop_token stop, std::string address, bool local, st
                 return;
             if (!commands_.seekTo) {
                 commands_.playing = false;
-                setRate(0);
+                // The end is told before the rate falls, so that nobody takes the stop for a stall.
                 if (result != AVERROR_EOF)
                     fail(ffmpeg::errorText(result));
                 else
                     toOwner([this] { emit playedToEnd(); });
+                setRate(0);
                 changed_.wait(lock, stop, [&] { return commands_.item != item || commands_.seekTo.has_value(); });
             }
             if (videoCodec)
