@@ -63,7 +63,9 @@ QString nginxConfiguration(const RelaySettings& settings) {
                           "http {\n  access_log off;\n"
                           "  client_body_temp_path %2/body; proxy_temp_path %2/proxy;\n"
                           "  fastcgi_temp_path %2/fastcgi; uwsgi_temp_path %2/uwsgi; scgi_temp_path %2/scgi;\n"
-                          "  types { application/vnd.apple.mpegurl m3u8; video/mp2t ts; }\n"
+                          "  types { application/vnd.apple.mpegurl m3u8; video/mp2t ts; video/mp4 mp4; image/png png; "
+                          "image/jpeg jpg;\n"
+                          "          application/zip zip; application/json json; }\n"
                           "  server {\n    listen 127.0.0.1:%4;\n%5  }\n}\n")
         .arg(QLatin1String(kModule), work, rtmp)
         .arg(settings.httpPort)

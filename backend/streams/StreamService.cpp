@@ -92,6 +92,7 @@ bool StreamService::start() {
         return false;
     }
     QDir().mkpath(replaysFolder());
+    QDir().mkpath(filesFolder());
     const QString hooks = QStringLiteral("http://127.0.0.1:%1/hooks").arg(flvPort_);
     const RelaySettings settings{
         .workFolder = streamsFolder_ + "/nginx",
@@ -104,7 +105,8 @@ bool StreamService::start() {
                           .hookBase = hooks},
                          {.name = kDemo, .hlsFolder = streamsFolder_ + "/hls/demo", .dropIdlePlayers = true}},
         .served = {{.location = "/hls/", .path = streamsFolder_ + "/hls"},
-                   {.location = "/replays/", .path = replaysFolder()}}};
+                   {.location = "/replays/", .path = replaysFolder()},
+                   {.location = "/files/", .path = filesFolder()}}};
     if (!nginx_.start(settings)) {
         error_ = nginx_.error();
         stop();
@@ -181,6 +183,19 @@ qint64 StreamService::recordEvent(const QString& scid, const QJsonObject& payloa
     return events_.record(scid, nowMs(), payload);
 }
 
+QJsonArray StreamService::eventWindow(const QString& scid, qint64 ts) {
+    QJsonArray window = events_.window(scid, ts);
+    for (auto entry : window) {
+        QJsonObject event = entry.toObject();
+        const QString avatar = event.value("avatar").toString();
+        if (avatar.startsWith("/files/")) {
+            event.insert("avatar", fileUrl(avatar.mid(7)));
+            entry = event;
+        }
+    }
+    return window;
+}
+
 QString StreamService::recordOf(const QString& scid) const {
     return streamsFolder_ + "/records/" + scid + ".flv";
 }
@@ -234,6 +249,10 @@ void StreamService::makeReplay(const QString& scid) {
         making_.erase(scid);
         emit replayFailed(scid);
     }
+}
+
+QString StreamService::fileUrl(const QString& relativePath) const {
+    return QStringLiteral("http://127.0.0.1:%1/files/%2").arg(httpPort_).arg(relativePath);
 }
 
 bool StreamService::hasReplay(const QString& scid) const {

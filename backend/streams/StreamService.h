@@ -85,8 +85,9 @@ public:
     void liveStarted(const QString& scid);
     /// Keeps an event of the live now (see ReplayEvents); 0 when the live has not started.
     qint64 recordEvent(const QString& scid, const QJsonObject& payload);
-    /// The events of a replay from `ts` (milliseconds) on, for one window.
-    QJsonArray eventWindow(const QString& scid, qint64 ts) { return events_.window(scid, ts); }
+    /// The events of a replay from `ts` (milliseconds) on, for one window. An "avatar" kept as a path of ours
+    /// ("/files/…") goes out as an address.
+    QJsonArray eventWindow(const QString& scid, qint64 ts);
     ReplayEvents& events() { return events_; }
 
     /// The live ended: its recording becomes a replay once nginx has closed it (replayReady() then).
@@ -96,6 +97,12 @@ public:
     double replaySeconds(const QString& scid) const;
     /// "<data>/streams/replays": a replay is the folder "<scid>" with its "index.m3u8".
     QString replaysFolder() const { return streamsFolder_ + "/replays"; }
+
+    /// "<data>/files", served as it stands: pictures, gift packs and whatever else clients fetch by address.
+    QString filesFolder() const { return options_.dataFolder + "/files"; }
+    QString dataFolder() const { return options_.dataFolder; }
+    /// The address of a file below filesFolder(), given by its path relative to it.
+    QString fileUrl(const QString& relativePath) const;
 
 signals:
     void publishStarted(const QString& scid);
