@@ -17,6 +17,8 @@ QString applicationBlock(const RelaySettings::Application& application) {
     QString block = QStringLiteral("    application %1 {\n      live on;\n").arg(application.name);
     if (application.dropIdlePlayers)
         block += "      idle_streams off;\n";
+    if (application.startAtKeyFrames)
+        block += "      wait_key on; wait_video on;\n";
     if (!application.hlsFolder.isEmpty())
         block +=
             QStringLiteral("      hls on; hls_path %1; hls_fragment 1s; hls_playlist_length %2s; hls_cleanup %3;\n")

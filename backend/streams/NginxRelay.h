@@ -18,6 +18,8 @@ struct RelaySettings {
         QString recordFolder;   ///< Records each stream as "<stream>.flv" here when set, appending on a re-publish.
         /// Players of a stream without a publisher are refused, and dropped when the publisher goes.
         bool dropIdlePlayers = false;
+        /// A new player's video starts at a key frame, and its sound with the video.
+        bool startAtKeyFrames = false;
         /// Base of the HTTP hooks nginx calls when a stream starts and ends and when a recording is closed:
         /// "<base>/publish", "<base>/publish_done" and "<base>/record_done". Publishing is refused unless the
         /// first answers with a 2xx status. None when empty.

@@ -172,28 +172,29 @@ bool relayFlv(int descriptor, const QString& source, const std::stop_token& stop
     if (written < 0)
         return true;
 
-    // Each viewer's FLV starts at time 0, wherever the live is.
+    // Each viewer's FLV starts at time 0, wherever the live is. What comes before the first packet, or out of order,
+    // is dropped: the muxer takes only rising times.
     std::optional<int64_t> origin;
+    std::vector<int64_t> last(output->nb_streams, INT64_MIN);
     const ffmpeg::PacketPtr packet = ffmpeg::makePacket();
     interrupt.deadline = QDeadlineTimer(QDeadlineTimer::Forever);
     while (!stop.stop_requested() && av_read_frame(input.get(), packet.get()) >= 0) {
         const int target = map[static_cast<size_t>(packet->stream_index)];
-        if (target >= 0) {
-            const AVRational from = input->streams[packet->stream_index]->time_base;
-            const AVRational to = output->streams[target]->time_base;
-            av_packet_rescale_ts(packet.get(), from, to);
-            const int64_t dts = packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts;
-            if (!origin && dts != AV_NOPTS_VALUE)
-                origin = dts;
-            const int64_t shift = origin.value_or(0);
+        if (target >= 0 && packet->dts != AV_NOPTS_VALUE) {
+            av_packet_rescale_ts(packet.get(), input->streams[packet->stream_index]->time_base,
+                                 output->streams[target]->time_base);
+            if (!origin)
+                origin = packet->dts;
+            packet->dts -= *origin;
             if (packet->pts != AV_NOPTS_VALUE)
-                packet->pts = std::max<int64_t>(0, packet->pts - shift);
-            if (packet->dts != AV_NOPTS_VALUE)
-                packet->dts = std::max<int64_t>(0, packet->dts - shift);
-            packet->stream_index = target;
-            packet->pos = -1;
-            if (av_write_frame(output.get(), packet.get()) < 0)
-                break;
+                packet->pts -= *origin;
+            if (packet->dts >= 0 && packet->dts >= last[static_cast<size_t>(target)]) {
+                last[static_cast<size_t>(target)] = packet->dts;
+                packet->stream_index = target;
+                packet->pos = -1;
+                if (av_write_frame(output.get(), packet.get()) < 0)
+                    break;
+            }
         }
         av_packet_unref(packet.get());
     }

@@ -94,19 +94,23 @@ bool StreamService::start() {
     QDir().mkpath(replaysFolder());
     QDir().mkpath(filesFolder());
     const QString hooks = QStringLiteral("http://127.0.0.1:%1/hooks").arg(flvPort_);
-    const RelaySettings settings{
-        .workFolder = streamsFolder_ + "/nginx",
-        .rtmpPorts = {rtmpPort_, backupRtmpPort_},
-        .httpPort = httpPort_,
-        .applications = {{.name = kLive,
-                          .hlsFolder = streamsFolder_ + "/hls/live",
-                          .recordFolder = streamsFolder_ + "/records",
-                          .dropIdlePlayers = true,
-                          .hookBase = hooks},
-                         {.name = kDemo, .hlsFolder = streamsFolder_ + "/hls/demo", .dropIdlePlayers = true}},
-        .served = {{.location = "/hls/", .path = streamsFolder_ + "/hls"},
-                   {.location = "/replays/", .path = replaysFolder()},
-                   {.location = "/files/", .path = filesFolder()}}};
+    const RelaySettings settings{.workFolder = streamsFolder_ + "/nginx",
+                                 .rtmpPorts = {rtmpPort_, backupRtmpPort_},
+                                 .httpPort = httpPort_,
+                                 .applications = {{.name = kLive,
+                                                   .hlsFolder = streamsFolder_ + "/hls/live",
+                                                   .recordFolder = streamsFolder_ + "/records",
+                                                   .dropIdlePlayers = true,
+                                                   .startAtKeyFrames = true,
+                                                   .hookBase = hooks},
+                                                  {.name = kDemo,
+                                                   .hlsFolder = streamsFolder_ + "/hls/demo",
+                                                   .dropIdlePlayers = true,
+                                                   .startAtKeyFrames = true,
+                                                   .hookBase = hooks}},
+                                 .served = {{.location = "/hls/", .path = streamsFolder_ + "/hls"},
+                                            {.location = "/replays/", .path = replaysFolder()},
+                                            {.location = "/files/", .path = filesFolder()}}};
     if (!nginx_.start(settings)) {
         error_ = nginx_.error();
         stop();
@@ -122,6 +126,7 @@ void StreamService::stop() {
     nginx_.stop();
     http_.reset();
     publishing_.clear();
+    recording_.clear();
 }
 
 bool StreamService::isRunning() const {
@@ -204,29 +209,33 @@ void StreamService::onHook(const QString& hook, const QMap<QString, QString>& fi
     const QString scid = fields.value("name");
     if (fields.value("app") != kLive)
         return;
+    // Each hook comes on a connection of its own, so they may arrive in any order.
     if (hook == "publish") {
         publishing_.insert(scid);
+        recording_.insert(scid);
         liveStarted(scid);
         emit publishStarted(scid);
     } else if (hook == "publish_done") {
         publishing_.remove(scid);
         emit publishEnded(scid);
-    } else if (hook == "record_done" && ended_.contains(scid) && !publishing_.contains(scid)) {
-        makeReplay(scid);
+    } else if (hook == "record_done") {
+        recording_.remove(scid);
     }
+    if (ended_.contains(scid))
+        makeReplay(scid);
 }
 
 void StreamService::endLive(const QString& scid) {
     if (!isStreamName(scid))
         return;
     ended_.insert(scid);
-    // While the anchor still publishes, nginx's hook says when the recording is closed.
-    if (!publishing_.contains(scid))
-        makeReplay(scid);
+    makeReplay(scid);
 }
 
 void StreamService::makeReplay(const QString& scid) {
-    if (making_.contains(scid) || !QFile::exists(recordOf(scid)))
+    // While the anchor still publishes, or nginx has not closed the recording, the hooks say when to go on.
+    if (publishing_.contains(scid) || recording_.contains(scid) || making_.contains(scid) ||
+        !QFile::exists(recordOf(scid)))
         return;
     ended_.remove(scid);
     const QString folder = replaysFolder() + "/" + scid;

@@ -126,6 +126,7 @@ private:
     std::unique_ptr<StreamHttpServer> http_;
     ReplayEvents events_;
     QSet<QString> publishing_;
+    QSet<QString> recording_; ///< nginx has not yet said that it closed the recording
     QSet<QString> ended_;
     std::map<QString, std::unique_ptr<OwnedProcess>> making_;
     QString error_;

@@ -65,7 +65,10 @@ public:
         ffmpeg_.kill();
         ffmpeg_.waitForFinished();
     }
-    bool waitForEnd() { return ffmpeg_.waitForFinished(60000) && ffmpeg_.exitCode() == 0; }
+    /// The event loop runs meanwhile, for the hooks nginx calls.
+    bool waitForEnd() {
+        return waitUntil([this] { return ffmpeg_.state() == QProcess::NotRunning; }, 60s) && ffmpeg_.exitCode() == 0;
+    }
 
 private:
     QProcess ffmpeg_;
@@ -140,6 +143,17 @@ TEST_F(StreamServiceTest, keepsAnEndedLiveAsAReplay) {
     EXPECT_TRUE(playlist.readAll().contains("#EXT-X-ENDLIST"));
     EXPECT_FALSE(QFile::exists(data.path() + "/streams/records/live-7.flv"));
     EXPECT_EQ(service.eventWindow("live-7", 0).size(), 1);
+}
+
+// nginx asks before anything is published, and a name that could leave the relay's folders is refused.
+TEST_F(StreamServiceTest, refusesToPublishUnderOtherNames) {
+    QSignalSpy started(&service, &StreamService::publishStarted);
+    Publisher refused(QStringLiteral("rtmp://127.0.0.1:%1/live/..%2Fa.b").arg(service.rtmpPort()), 2);
+    EXPECT_FALSE(refused.waitForEnd());
+    Publisher accepted(service.addressesFor("live_1").rtmpurl, 2);
+    ASSERT_TRUE(accepted.waitForEnd());
+    ASSERT_TRUE(waitUntil([&] { return started.size() == 1; }));
+    EXPECT_EQ(started[0][0].toString(), "live_1");
 }
 
 // CDN scheduling answers several publish addresses of the same stream for an address of ours, and nothing else.
