@@ -8,6 +8,7 @@
 #include <QLoggingCategory>
 #include <QRandomGenerator>
 #include <QSaveFile>
+#include <QUrl>
 
 Q_LOGGING_CATEGORY(lcCommon, "backend.common")
 
@@ -87,15 +88,17 @@ void Common::addRoutes(ApiServer& server) {
     server.route("/common/api/upload_file", Seal::None, [this](const Call& call) { return upload(call, "file"); });
     server.route("/common/api/upload_headface", Seal::None,
                  [this](const Call& call) { return upload(call, "headface"); });
-    // The delivery network's scheduling: the addresses to try for a publish or play address, best first.
+    // The delivery network's scheduling: the hosts that serve a publish address or a play base, best first.
     server.route("/cdn/api/schedule", Seal::None, [this](const Call& call) {
-        const QString url = call.required("url");
+        const QString asked = call.required("base");
         const bool publish = call.text("kind") == "publish";
-        const QString base = publish ? areas_.streams.publish : areas_.streams.play;
+        const QString ours = publish ? areas_.streams.publish : areas_.streams.play;
         QJsonArray list;
-        if (!base.isEmpty() && (url.startsWith(base) || url.startsWith(areas_.streams.hls)))
-            list.append(url);
-        return success(QJsonObject{{"list", list}, {"ips", QJsonArray{"127.0.0.1"}}, {"ttl", kAddressLifeSeconds}});
+        if (!ours.isEmpty() && asked.startsWith(ours)) {
+            const QUrl url(ours);
+            list.append(QStringLiteral("%1:%2").arg(url.host()).arg(url.port(publish ? 1935 : 80)));
+        }
+        return success(QJsonObject{{"list", list}, {"ttl", kAddressLifeSeconds}});
     });
     server.route("/widget/api/feedback", Seal::None, [](const Call& call) {
         qCInfo(lcCommon).noquote() << "feedback of type" << call.text("type") << ":"
