@@ -159,7 +159,14 @@ void RoomServer::accept(QTcpSocket* socket) {
     connection->lastHeard = Clock::sharedInstance().uptime();
     socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
-    connect(socket, &QTcpSocket::disconnected, this, [this, socket] { remove(socket); });
+    // Queued: a write that finds the peer gone reports it at once, in the middle of a fan-out.
+    connect(
+        socket, &QTcpSocket::disconnected, this,
+        [this, socket = QPointer(socket)] {
+            if (socket)
+                remove(socket);
+        },
+        Qt::QueuedConnection);
     state_->connections.emplace(socket, std::move(connection));
 }
 
