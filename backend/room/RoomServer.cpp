@@ -513,7 +513,14 @@ void RoomServer::addScriptedViewers(const QString& scid, const std::vector<RoomM
 void RoomServer::actScripted(Scripted& member) {
     member.timer.startOnce(randomDelay(6s, 20s), [this, &member] {
         auto& random = *QRandomGenerator::global();
-        if (random.bounded(3) == 0) {
+        const int roll = random.bounded(12);
+        if (roll == 0 && state_->hooks.scriptedGift) {
+            if (const auto gift = state_->hooks.scriptedGift(*member.connection.memberId, member.scid)) {
+                QJsonObject record = gift->first;
+                record["memberid"] = *member.connection.memberId;
+                pushGift(member.scid, record, gift->second);
+            }
+        } else if (roll < 4) {
             roomMessage(member.connection, Command::Praise, {{"scid", member.scid}, {"praises", random.bounded(1, 6)}});
         } else {
             const auto line = kScriptedLines[random.bounded(int(std::size(kScriptedLines)))];
