@@ -159,7 +159,14 @@ void RoomServer::accept(QTcpSocket* socket) {
     connection->lastHeard = Clock::sharedInstance().uptime();
     socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
-    connect(socket, &QTcpSocket::disconnected, this, [this, socket] { remove(socket); });
+    // Queued: a write that finds the peer gone reports it at once, in the middle of a fan-out.
+    connect(
+        socket, &QTcpSocket::disconnected, this,
+        [this, socket = QPointer(socket)] {
+            if (socket)
+                remove(socket);
+        },
+        Qt::QueuedConnection);
     state_->connections.emplace(socket, std::move(connection));
 }
 
@@ -506,7 +513,14 @@ void RoomServer::addScriptedViewers(const QString& scid, const std::vector<RoomM
 void RoomServer::actScripted(Scripted& member) {
     member.timer.startOnce(randomDelay(6s, 20s), [this, &member] {
         auto& random = *QRandomGenerator::global();
-        if (random.bounded(3) == 0) {
+        const int roll = random.bounded(12);
+        if (roll == 0 && state_->hooks.scriptedGift) {
+            if (const auto gift = state_->hooks.scriptedGift(*member.connection.memberId, member.scid)) {
+                QJsonObject record = gift->first;
+                record["memberid"] = *member.connection.memberId;
+                pushGift(member.scid, record, gift->second);
+            }
+        } else if (roll < 4) {
             roomMessage(member.connection, Command::Praise, {{"scid", member.scid}, {"praises", random.bounded(1, 6)}});
         } else {
             const auto line = kScriptedLines[random.bounded(int(std::size(kScriptedLines)))];

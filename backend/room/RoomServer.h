@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class QTcpSocket;
@@ -60,6 +61,9 @@ public:
         std::function<std::optional<qint64>(const QString& scid)> anchorOf;
         /// Whether the member may comment in the live (is not blacklisted there); when absent, everyone may.
         std::function<bool(qint64 memberId, const QString& scid)> mayComment;
+        /// A gift that a scripted viewer buys now, booked by the HTTP side: the gift record and the anchor's new income
+        /// in the live. Nothing buys none; without the hook scripted viewers only chat and praise.
+        std::function<std::optional<std::pair<QJsonObject, qint64>>(qint64 memberId, const QString& scid)> scriptedGift;
     };
 
     struct Limits {
@@ -100,7 +104,8 @@ public:
     /// Members in the room now, in the order they entered.
     std::vector<qint64> membersIn(const QString& scid) const;
 
-    /// Server-side members who enter a live, chat and send praise on a timer, so that a room is never empty.
+    /// Server-side members who enter a live, chat, praise and now and then send a gift (through the scriptedGift
+    /// hook) on a timer, so that a room is never empty.
     void addScriptedViewers(const QString& scid, const std::vector<RoomMember>& viewers);
     void removeScriptedViewers(const QString& scid);
 

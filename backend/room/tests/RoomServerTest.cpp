@@ -89,7 +89,10 @@ protected:
                   .anchorOf = [](const QString& scid) -> std::optional<qint64> {
                       return scid == "live1" ? std::optional<qint64>(1001) : std::nullopt;
                   },
-                  .mayComment = [](qint64 id, const QString&) { return id != 1066; }},
+                  .mayComment = [](qint64 id, const QString&) { return id != 1066; },
+                  .scriptedGift = [](qint64, const QString&) -> std::optional<std::pair<QJsonObject, qint64>> {
+                      return std::pair(QJsonObject{{"giftid", 1}, {"giftname", "小心心"}, {"type", 0}}, 10);
+                  }},
                  limits) {
         EXPECT_TRUE(server.start());
     }
@@ -269,13 +272,21 @@ TEST_F(RoomServerTest, scriptedViewersDriftInTalkAndLeave) {
     auto member = inRoom(1001);
     server.addScriptedViewers("live1",
                               {{.memberId = 2001, .nickname = "小鹿"}, {.memberId = 2002, .nickname = "阿青"}});
-    for (int second = 0; second < 60; ++second)
+    // Long enough for a gift too: one act in twelve is one.
+    for (int second = 1; second <= 900; ++second) {
         advance(std::chrono::seconds(1));
+        if (second % 60 == 0) // the member keeps its connection alive
+            member->send(Command::KeepAlive, QByteArray(1, '\0'));
+    }
     ASSERT_TRUE(waitUntil([&] { return member->has(Command::EnterRoom, 3); }));
     EXPECT_EQ(server.membersIn("live1").size(), 3);
     EXPECT_EQ(server.counts("live1").online, 3);
     ASSERT_TRUE(
         waitUntil([&] { return member->of(Command::Comment).size() + member->of(Command::Praise).size() >= 4; }));
+    ASSERT_TRUE(waitUntil([&] { return member->has(Command::Gift); }));
+    const QJsonValue gift = member->of(Command::Gift)[0].json();
+    EXPECT_EQ(gift["giftname"], "小心心");
+    EXPECT_TRUE(gift["memberid"].toInteger() == 2001 || gift["memberid"].toInteger() == 2002);
     for (const Received& comment : member->of(Command::Comment)) {
         const QString nickname = comment.json()["nickname"].toString();
         EXPECT_TRUE(nickname == "小鹿" || nickname == "阿青") << nickname.toStdString();

@@ -119,7 +119,7 @@ private:
     std::size_t stride_ = 0; // padded row length of the planes below
     std::vector<std::uint8_t> luma_, chroma_, zeroRow_;
     std::vector<std::unique_ptr<Workspace>> workspaces_;
-    WorkerCrew crew_;
+    beauty::WorkerCrew crew_;
 };
 
 /// Makes cores; the engine uses one on the stack.

@@ -1,8 +1,9 @@
 // Hostile bytes, fed in pieces of any size, never crash the frame reader nor let it hold more than one frame and
-// its separator; every frame it gives out is whole; and good frames that follow the hostile bytes by more than the
-// largest frame all arrive, in order.
+// its separator; every frame it gives out is whole and parses; and good frames that follow the hostile bytes by more
+// than the largest frame all arrive, in order. The bytes also go to the parser as the body of every command.
 
 #include "room_channel/frame/RoomFrame.h"
+#include "room_channel/packet/SXPacket.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +28,8 @@ void drain(room_frame::Reader& reader, std::vector<std::string>& frames) {
         check(head.length == frame->size(), "a frame whose length field is not its size");
         check(head.header == room_frame::kFamily, "a frame of another family");
         check(static_cast<std::uint8_t>(frame->back()) == room_frame::kTail, "a frame without its tail");
+        check(SXBasicFamilyParser::accept(*frame), "a frame the parser refuses");
+        check(SXBasicFamilyParser::parseIncoming(*frame) != nullptr, "a frame without a reply");
         frames.emplace_back(*frame);
     }
     check(reader.buffered() <= kLargestHeld, "more held back than one frame and its separator");
@@ -53,6 +56,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const std::size_t piece = 1 + data[0];
     const std::string_view hostile(reinterpret_cast<const char*>(data) + 1, size - 1);
+
+    for (const std::int16_t command : {10, 100, 101, 102, 103, 200, 202, 204, 300, 400, -1}) {
+        for (const std::uint16_t code : {1, 2}) {
+            std::string frame;
+            if (!room_frame::appendFrame(frame, {.command = command, .responseCode = code}, hostile))
+                continue;
+            frame.resize(frame.size() - room_frame::kSeparator.size());
+            check(SXBasicFamilyParser::parseIncoming(frame)->command == command, "a reply of another command");
+        }
+    }
 
     room_frame::Reader reader;
     std::vector<std::string> frames;

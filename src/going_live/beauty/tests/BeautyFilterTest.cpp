@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <vector>
 
+using namespace beauty;
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
