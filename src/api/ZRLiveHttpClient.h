@@ -50,6 +50,12 @@ public:
     void uploadFile(const QByteArray& content, const QString& fileName, const QString& mimeType,
                     const Callbacks<QString>& callbacks, std::function<void(qint64, qint64)> progress = {});
 
+    // The live room.
+    /// "/live/api/get_live_video": one live, as the room shows it.
+    void getLiveVideo(const QString& scid, const Callbacks<ZRLiveModel>& callbacks);
+    /// "/live/api_open/get_weibo_check_lives": the running lives a room pages through.
+    void getRecommendLivesWithScid(const QString& scid, const Callbacks<QList<ZRLiveModel>>& callbacks);
+
     /// Sends the call and maps its `data`; a reply whose data does not fit is a failure with a message.
     template <typename T, typename Parse>
     void call(const ApiRequest& request, const Callbacks<T>& callbacks, Parse parse);

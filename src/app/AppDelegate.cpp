@@ -26,7 +26,7 @@ AppDelegate::AppDelegate(SettingsByMode settings, QString version, QObject* pare
     : QObject(parent), environment_(std::move(settings), std::move(version)),
       jumpRouter_(environment_.settings().applicationSchemes),
       httpClient_(environment_, QNTFilePath::sharedInstance().cachesPath() + "/api"),
-      images_(QNTFilePath::sharedInstance().cachesPath() + "/images") {
+      images_(QNTFilePath::sharedInstance().cachesPath() + "/images"), rooms_(httpClient_, environment_) {
     environment_.setNavigation(this);
     jumpRouter_.setNavigation(this);
     connect(&centre_, &ZRLiveNotificationCenter::tipRequested, this, &AppDelegate::showTip);

@@ -2,6 +2,7 @@
 
 #include "api/BaseDownloadManager.h"
 #include "api/ZRLiveHttpClient.h"
+#include "live_room/RoomServices.h"
 #include "platform/Platform.h"
 #include "platform/ZRLiveTimer.h"
 #include "shell/AppNavigation.h"
@@ -95,6 +96,7 @@ private:
     BaseDownloadManager downloads_;
     ImageCache images_;
     Navigator navigator_;
+    RoomServices rooms_;
 
     std::unique_ptr<NavigationStack> signInStack_;
     std::array<std::unique_ptr<NavigationStack>, 3> tabStacks_;

@@ -1,6 +1,7 @@
 #include "app/RouteTable.h"
 
 #include "app/NotBuiltScreen.h"
+#include "live_room/LiveRoomScreen.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ CKBaseViewController* route_table::screenFor(const Route& route) {
     return std::visit(
         Overloaded{
             [](const auto&) -> CKBaseViewController* { return nullptr; },
+            [](const route::LiveRoom& live) -> CKBaseViewController* { return new LiveRoomScreen(live.scid); },
         },
         route);
 }

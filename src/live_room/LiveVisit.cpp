@@ -1,0 +1,102 @@
+#include "live_room/LiveVisit.h"
+
+#include "live_room/RoomFeed.h"
+
+LiveVisit::LiveVisit(ZRLiveModel live, RoomFeed& feed, QString selfId, QObject* parent)
+    : QObject(parent), live_(std::move(live)), feed_(feed), selfId_(std::move(selfId)), audience_(live_.memberid),
+      online_(live_.online), hearts_(live_.praise_count) {
+    // Hearts are reported to this live alone: once the feed has left it, they are not sent elsewhere.
+    likes_ = std::make_unique<Likes>(
+        [this](qint64 count) { return feed_.scid() == live_.scid && feed_.sendPraise(selfId_.toLongLong(), count); });
+    connect(likes_.get(), &Likes::tapped, this, [this] { setHearts(hearts_ + 1); });
+    connect(&feed, &RoomFeed::membersEntered, this, &LiveVisit::membersEntered);
+    connect(&feed, &RoomFeed::memberLeft, this, &LiveVisit::memberLeft);
+    connect(&feed, &RoomFeed::commentArrived, this,
+            [this](const RoomComment& comment) { comments_.appendComment(comment); });
+    connect(&feed, &RoomFeed::praiseArrived, this, &LiveVisit::praiseArrived);
+    connect(&feed, &RoomFeed::giftArrived, this, &LiveVisit::giftArrived);
+    connect(&feed, &RoomFeed::liveInfoArrived, this, &LiveVisit::liveInfoArrived);
+    connect(&feed, &RoomFeed::systemMessageArrived, this, [this](const RoomSystemMessage& message) {
+        if (!message.message.isEmpty())
+            comments_.appendSystem(message.message, message.bgColor);
+    });
+}
+
+LiveVisit::~LiveVisit() {
+    likes_->flush();
+}
+
+bool LiveVisit::sendComment(const QString& text) {
+    const QString trimmed = text.trimmed();
+    return !trimmed.isEmpty() && feed_.scid() == live_.scid && feed_.sendComment(selfId_.toLongLong(), trimmed);
+}
+
+void LiveVisit::membersEntered(const RoomEntry& entry, bool firstList) {
+    for (const RoomAudienceMember& member : entry.members) {
+        const bool isAnchor = member.memberId.toLongLong() == live_.memberid.toLongLong();
+        const bool isSelf = !selfId_.isEmpty() && member.memberId == selfId_;
+        // One's own entry is shown with the first list; after it, everyone else's as they come.
+        if (!isAnchor && (firstList ? isSelf : !isSelf))
+            entrances_.show(member);
+        if (member.online)
+            online_ = *member.online;
+        if (member.hits)
+            totalViewers_ = *member.hits;
+    }
+    audience_.merge(entry.members);
+    emit countsChanged();
+}
+
+void LiveVisit::memberLeft(const RoomExit& exit) {
+    if (exit.online)
+        online_ = *exit.online;
+    audience_.remove(exit.memberId);
+    emit countsChanged();
+}
+
+void LiveVisit::praiseArrived(const RoomPraise& praise) {
+    if (praise.memberId != selfId_)
+        emit heartArrived();
+    setHearts(std::max(hearts_, praise.praises));
+}
+
+void LiveVisit::setHearts(qint64 hearts) {
+    if (hearts == hearts_)
+        return;
+    hearts_ = hearts;
+    emit countsChanged();
+}
+
+void LiveVisit::liveInfoArrived(const RoomLiveInfo& info) {
+    if (info.online)
+        online_ = *info.online;
+    if (info.hits)
+        totalViewers_ = *info.hits;
+    if (info.praises)
+        hearts_ = std::max(hearts_, *info.praises);
+    emit countsChanged();
+    switch (info.status) {
+    case RoomLiveInfo::Paused:
+        anchorAway_ = true;
+        break;
+    case RoomLiveInfo::Back:
+        anchorAway_ = false;
+        break;
+    case RoomLiveInfo::Running:
+        anchorAway_ = false;
+        runningInfo_ = info;
+        break;
+    case RoomLiveInfo::Ended:
+    case RoomLiveInfo::EndedByServer:
+        if (ended_)
+            return;
+        ended_ = true;
+        anchorAway_ = false;
+        emit statusChanged();
+        emit liveEnded(info, runningInfo_);
+        return;
+    default:
+        return;
+    }
+    emit statusChanged();
+}

@@ -1,0 +1,94 @@
+#include "live_room/tests/RoomFixture.h"
+
+#include "media_kit/tests/StreamFeeds.h"
+#include "platform/media/Speaker.h"
+
+namespace {
+
+QByteArray hexKey(char digit) {
+    return QByteArray(64, digit);
+}
+
+} // namespace
+
+RoomFixture::RoomFixture() {
+    EXPECT_TRUE(relay.start()) << relay.error().toStdString();
+    const QString keys = folder.filePath("keys.ini");
+    QFile file(keys);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[keys]\nsecdata=" + hexKey('1') + "\nsignin=" + hexKey('2') + "\npay=" + hexKey('3') +
+               "\npayseal=" + hexKey('4') + "\nredpacket=" + hexKey('5') + "\n");
+    file.close();
+    const QString rtmp = relay.rtmpUrl("x");
+    backend.emplace(backend::Backend::Options{.dataFolder = folder.filePath("backend"), .keysFile = keys},
+                    std::make_unique<RelayStreams>(rtmp.left(rtmp.lastIndexOf('/'))));
+    QString error;
+    EXPECT_TRUE(backend->start(&error)) << error.toStdString();
+
+    ServerSettings settings;
+    settings.api = settings.pay = settings.upload = settings.playback = settings.cdn = QUrl(backend->api().base());
+    settings.keys = {hexKey('1'), hexKey('2'), hexKey('3'), hexKey('4'), hexKey('5')};
+    environment.emplace(SettingsByMode{{BuildMode::Release, settings}}, "1.0.0");
+    http.emplace(*environment, platform.paths.cachesPath() + "/api");
+}
+
+RoomFixture::~RoomFixture() {
+    publishers.clear();
+    rooms.reset();
+}
+
+std::optional<RoomFixture::Session> RoomFixture::login(const QString& phone) {
+    std::optional<Session> session;
+    bool done = false;
+    http->call(ApiRequest{.path = "/member/api/login",
+                          .fields = {{"loginname", phone}, {"password", "123456"}},
+                          .seal = ApiRequest::Seal::SignIn},
+               Callbacks<Session>{.context = &owner,
+                                  .success = [&](const Session& value) { session = value, done = true; },
+                                  .failure = [&](const ApiError&) { done = true; }},
+               [](const Envelope& envelope) -> std::optional<Session> {
+                   return Session{envelope.data["memberid"].integer(), envelope.data["accesstoken"].text()};
+               });
+    EXPECT_TRUE(waitUntil([&] { return done; }));
+    return session;
+}
+
+void RoomFixture::signInAndStart(const QString& phone) {
+    self = login(phone);
+    ASSERT_TRUE(self);
+    const auto user = ZRLiveLoginUser::fromJson(JsonView(QJsonObject{{"memberid", QString::number(self->memberId)}}));
+    ASSERT_TRUE(user.archiver());
+    ASSERT_TRUE(environment->saveAccessToken(self->token, "refresh"));
+    http->setPublicConfig();
+    rooms.emplace(*http, *environment, std::make_unique<ClockedSpeaker>());
+}
+
+QList<ZRLiveModel> RoomFixture::runningLives() {
+    QList<ZRLiveModel> lives;
+    bool done = false;
+    http->getRecommendLivesWithScid({}, {.context = &owner,
+                                         .success =
+                                             [&](const QList<ZRLiveModel>& list) {
+                                                 lives = list;
+                                                 done = true;
+                                             },
+                                         .failure = [&](const ApiError&) { done = true; }});
+    EXPECT_TRUE(waitUntil([&] { return done; }));
+    return lives;
+}
+
+ZRLiveModel RoomFixture::runningLive(int which, bool publishIt) {
+    QList<ZRLiveModel> lives = runningLives();
+    lives.removeIf([&](const ZRLiveModel& live) { return self && live.memberid.toLongLong() == self->memberId; });
+    EXPECT_GT(lives.size(), which);
+    if (lives.size() <= which)
+        return {};
+    if (publishIt)
+        publish(lives[which]);
+    return lives[which];
+}
+
+void RoomFixture::publish(const ZRLiveModel& live) {
+    publishers.push_back(std::make_unique<Publisher>());
+    publishers.back()->start(live.playurl);
+}
