@@ -72,3 +72,103 @@ TEST_F(Room, ATappedLiveOpensPlayingAndBothSidesSeeEntriesCommentsAndHearts) {
         << "a leaver is erased from the strip";
     EXPECT_LT(visit->online(), onlineWithBoth);
 }
+
+TEST_F(Room, PagingWrapsRoundAndLeavesNothingOfTheLastLive) {
+    signInAndStart();
+    const ZRLiveModel first = runningLive();
+    auto* room = new LiveRoomScreen(first, false);
+    stack.push(room, false);
+    ASSERT_TRUE(waitUntil([&] { return room->navigator()->lives().size() >= 3; }));
+    const QList<ZRLiveModel> lives = room->navigator()->lives();
+    const auto other = login("13800000006");
+    OtherMember window(other->memberId, other->token, roomHost());
+    window.join(first.scid);
+    ASSERT_TRUE(waitUntil([&] { return room->visit()->audience()->contains(QString::number(other->memberId)); }));
+    ASSERT_TRUE(room->sendComment("上一个直播间"));
+    ASSERT_TRUE(waitUntil([&] { return hasComment(*room->visit()->comments(), "上一个直播间"); }));
+
+    room->like();
+    room->like();
+    window.praises.clear();
+    room->page(-1);
+    EXPECT_EQ(room->visit()->scid(), lives.last().scid) << "up from the first wraps to the last";
+    EXPECT_EQ(room->feed().scid(), lives.last().scid);
+    EXPECT_EQ(room->visit()->comments()->rowCount(), 0);
+    EXPECT_EQ(room->visit()->likes()->pending(), 0);
+    ASSERT_TRUE(waitUntil([&] { return !window.praises.empty(); })) << "hearts tapped just before are not lost";
+
+    backend->room().pushLiveInfo(first.scid, 1, {});
+    advance(1s);
+    drainEvents();
+    EXPECT_FALSE(room->visit()->ended()) << "the last live's end does not end this one";
+    room->page(1);
+    EXPECT_EQ(room->visit()->scid(), lives.first().scid) << "down from the last wraps to the first";
+}
+
+TEST_F(Room, TheAnchorGoesAwayComesBackAndEnds) {
+    signInAndStart();
+    const ZRLiveModel first = runningLive();
+    auto* room = new LiveRoomScreen(first, false);
+    stack.push(room, false);
+    ASSERT_TRUE(waitUntil([&] { return room->navigator()->lives().size() >= 3 && room->visit()->online() > 0; }));
+    LiveVisit* visit = room->visit();
+    backend->room().pushLiveInfo(first.scid, RoomLiveInfo::Paused, {});
+    ASSERT_TRUE(waitUntil([&] { return visit->anchorAway(); }));
+    backend->room().pushLiveInfo(first.scid, RoomLiveInfo::Back, {});
+    ASSERT_TRUE(waitUntil([&] { return !visit->anchorAway(); }));
+    backend->room().pushLiveInfo(first.scid, RoomLiveInfo::Running, {});
+    ASSERT_TRUE(waitUntil([&] { return visit->runningInfo().has_value(); }));
+    EXPECT_GE(visit->totalViewers(), visit->online()) << "hits are the viewers so far";
+    backend->room().pushLiveInfo(first.scid, RoomLiveInfo::Ended, {});
+    ASSERT_TRUE(waitUntil([&] { return !room->alertText().isEmpty(); }));
+    EXPECT_EQ(room->alertText(), "直播已经结束啦，为你跳转另一个~");
+    EXPECT_TRUE(room->alertOffersNext());
+    EXPECT_EQ(room->media(), nullptr) << "the ended live's player is stopped";
+
+    room->answerAlert(true);
+    const QString second = room->visit()->scid();
+    EXPECT_NE(second, first.scid);
+    // A live other than the first that ends before it was seen running is passed over without a question.
+    ASSERT_TRUE(waitUntil([&] { return room->visit()->online() > 0; }));
+    backend->room().pushLiveInfo(second, RoomLiveInfo::Ended, {});
+    ASSERT_TRUE(waitUntil([&] { return room->visit()->scid() != second; }));
+    EXPECT_TRUE(room->alertText().isEmpty());
+}
+
+TEST_F(Room, ARoomAboveStepsTheOneBelowAsideUntilItReturns) {
+    signInAndStart();
+    const ZRLiveModel below = runningLive(0);
+    const ZRLiveModel above = runningLive(1, false);
+    auto* first = new LiveRoomScreen(below, false);
+    stack.push(first, false);
+    ASSERT_TRUE(first->media());
+    auto* second = new LiveRoomScreen(above, false);
+    stack.push(second, false);
+    EXPECT_TRUE(first->isSteppedOut());
+    EXPECT_EQ(first->media(), nullptr);
+    EXPECT_FALSE(first->feed().isJoined());
+    EXPECT_EQ(ZRLiveChatManager::sharedInstance().liveDelegate(), &second->feed());
+
+    stack.pop(false);
+    EXPECT_FALSE(first->isSteppedOut());
+    ASSERT_TRUE(first->media());
+    EXPECT_EQ(first->feed().scid(), below.scid);
+    EXPECT_EQ(ZRLiveChatManager::sharedInstance().liveDelegate(), &first->feed());
+    ASSERT_TRUE(waitUntil([&] { return first->media()->showingVideo(); }, 30s)) << "the room below plays again";
+}
+
+TEST_F(Room, AViewerCannotEnterHisOwnLive) {
+    signInAndStart("13800000001");
+    QList<ZRLiveModel> lives = runningLives();
+    const auto own = std::find_if(lives.begin(), lives.end(), [&](const ZRLiveModel& live) {
+        return live.memberid.toLongLong() == self->memberId;
+    });
+    ASSERT_NE(own, lives.end());
+    auto* room = new LiveRoomScreen(*own, false);
+    stack.push(room, false);
+    EXPECT_EQ(room->alertText(), "重复走进了自己的房间~");
+    EXPECT_EQ(room->media(), nullptr);
+    EXPECT_FALSE(room->feed().isJoined());
+    room->answerAlert(true);
+    EXPECT_EQ(stack.depth(), 1);
+}
