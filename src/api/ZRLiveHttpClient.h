@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/BaseHttpClient.h"
+#include "api/LiveRecords.h"
 #include "api/Records.h"
 #include "platform/Service.h"
 #include "shell/ServerConfiguration.h"
@@ -55,6 +56,10 @@ public:
     void getLiveVideo(const QString& scid, const Callbacks<ZRLiveModel>& callbacks);
     /// "/live/api_open/get_weibo_check_lives": the running lives a room pages through.
     void getRecommendLivesWithScid(const QString& scid, const Callbacks<QList<ZRLiveModel>>& callbacks);
+    /// "/live/api/finish_live_video", for the end screen: the server's final figures of the live.
+    void finishLiveForStatistics(const QString& scid, const Callbacks<LiveStatistics>& callbacks);
+    /// "/member/api/follow_friends" for one member.
+    void attentionUserWithId(const QString& memberId, const Callbacks<Done>& callbacks);
 
     /// Sends the call and maps its `data`; a reply whose data does not fit is a failure with a message.
     template <typename T, typename Parse>

@@ -2,9 +2,12 @@
 
 #include "api/ZRLiveHttpClient.h"
 #include "api/ZRLiveLoginUser.h"
+#include "live_room/LiveEndScreen.h"
 #include "live_room/LivePlayback.h"
+#include "platform/Clock.h"
 #include "platform/SystemEvents.h"
 #include "shell/ZRLiveAppEnvironment.h"
+#include "ui_kit/navigation/NavigationStack.h"
 
 namespace {
 
@@ -77,8 +80,36 @@ void LiveRoomScreen::start() {
         showAlert(kNoNetwork, false);
         return;
     }
+    if (kind_ == Kind::Performer) {
+        liveStart_ = Clock::sharedInstance().uptime();
+        ZRLiveAppEnvironment::sharedInstance().setCurrentLiveID(firstLive_.scid);
+        // The anchor reports the live running on every keep-alive answer, and away while in the background.
+        connect(&feed_, &RoomFeed::pinged, this, [this] { feed_.sendLiveInfo(RoomLiveInfo::Running); });
+        if (SystemEvents::hasSharedInstance()) {
+            connect(&SystemEvents::sharedInstance(), &SystemEvents::didEnterBackground, this,
+                    [this] { anchorInBackground(true); });
+            connect(&SystemEvents::sharedInstance(), &SystemEvents::willEnterForeground, this,
+                    [this] { anchorInBackground(false); });
+        }
+    }
     load(firstLive_, hasPrePlayed_);
     navigator_.fetch(firstLive_.scid);
+}
+
+std::chrono::seconds LiveRoomScreen::liveTime() const {
+    return std::chrono::duration_cast<std::chrono::seconds>(Clock::sharedInstance().uptime() - liveStart_);
+}
+
+void LiveRoomScreen::anchorInBackground(bool background) {
+    if (visit_ && alertText_.isEmpty())
+        feed_.sendLiveInfo(background ? RoomLiveInfo::Paused : RoomLiveInfo::Back);
+}
+
+void LiveRoomScreen::setBroadcast(std::unique_ptr<RoomMedia> broadcast) {
+    media_ = std::move(broadcast);
+    if (media_)
+        media_->setSink(sink_);
+    emit mediaChanged();
 }
 
 void LiveRoomScreen::load(const ZRLiveModel& live, bool hasPrePlayed) {
@@ -115,11 +146,8 @@ void LiveRoomScreen::clean() {
     // The visit goes first: its last hearts reach its own live before the room is left.
     visit_.reset();
     feed_.leave();
-    media_.reset();
-    if (endInfo_) {
-        endInfo_.reset();
-        emit endChanged();
-    }
+    if (kind_ != Kind::Performer)
+        media_.reset();
     emit visitChanged();
     emit mediaChanged();
     if (ZRLiveAppEnvironment::hasSharedInstance())
@@ -194,10 +222,9 @@ void LiveRoomScreen::liveEnded(const RoomLiveInfo& info, const std::optional<Roo
         if (navigator_.canPage()) {
             showAlert(kLiveEnded, true);
         } else {
-            endInfo_ = info;
-            if (!info.hits)
-                endInfo_->hits = visit_ ? visit_->totalViewers() : 0;
-            emit endChanged();
+            const qint64 hits = info.hits.value_or(visit_ ? visit_->totalViewers() : 0);
+            ZRLiveModel live = visit_ ? visit_->live() : firstLive_;
+            pushEndScreen(live, LiveStatistics{.hits = hits}, {}, false);
         }
     } else if (wasFirst || !navigator_.canPage()) {
         showAlert(kLiveEnded, navigator_.canPage());
@@ -229,6 +256,40 @@ void LiveRoomScreen::answerAlert(bool confirmed) {
 }
 
 void LiveRoomScreen::close() {
+    if (kind_ == Kind::Performer && !refused_) {
+        confirmingEnd_ = true;
+        emit confirmingEndChanged();
+        return;
+    }
     clean();
     dismiss();
+}
+
+void LiveRoomScreen::keepLive() {
+    confirmingEnd_ = false;
+    emit confirmingEndChanged();
+}
+
+void LiveRoomScreen::endLive() {
+    if (kind_ != Kind::Performer || !visit_)
+        return;
+    keepLive();
+    // The last figures seen while the live ran are copied before the room is emptied.
+    const ZRLiveModel live = visit_->live();
+    std::optional<LiveStatistics> statistics;
+    if (const auto& running = visit_->runningInfo())
+        statistics = LiveStatistics{.goldcoins = running->goldcoins, .hits = running->hits};
+    const QString duration = LiveEndScreen::durationText(liveTime().count());
+    feed_.sendLiveInfo(RoomLiveInfo::Ended);
+    clean();
+    setBroadcast(nullptr);
+    ZRLiveAppEnvironment::sharedInstance().setInLiveRoom(false);
+    ZRLiveAppEnvironment::sharedInstance().setCurrentLiveID({});
+    pushEndScreen(live, statistics, duration, false);
+}
+
+void LiveRoomScreen::pushEndScreen(const ZRLiveModel& live, std::optional<LiveStatistics> statistics,
+                                   const QString& duration, bool fromReplay) {
+    if (NavigationStack* stack = navigationStack())
+        stack->push(new LiveEndScreen(live, live.isfocus, std::move(statistics), duration, fromReplay));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/LiveRecords.h"
 #include "api/Records.h"
 #include "live_room/LiveVisit.h"
 #include "live_room/RoomFeed.h"
@@ -26,8 +27,8 @@ class LiveRoomScreen : public CKBaseViewController {
     Q_PROPERTY(bool cleared READ cleared WRITE setCleared NOTIFY clearedChanged)
     Q_PROPERTY(QString alertText READ alertText NOTIFY alertChanged)
     Q_PROPERTY(bool alertOffersNext READ alertOffersNext NOTIFY alertChanged)
-    Q_PROPERTY(bool showingEnd READ showingEnd NOTIFY endChanged)
-    Q_PROPERTY(qint64 endViewers READ endViewers NOTIFY endChanged)
+    /// The anchor pressed close: "关闭直播" or "继续直播" is asked.
+    Q_PROPERTY(bool confirmingEnd READ confirmingEnd NOTIFY confirmingEndChanged)
 
 public:
     enum class Kind { Performer = 0, Audience = 1, Replay = 2 };
@@ -48,8 +49,9 @@ public:
     void setCleared(bool cleared);
     QString alertText() const { return alertText_; }
     bool alertOffersNext() const { return alertOffersNext_; }
-    bool showingEnd() const { return endInfo_.has_value(); }
-    qint64 endViewers() const { return endInfo_ ? endInfo_->hits.value_or(0) : 0; }
+    bool confirmingEnd() const { return confirmingEnd_; }
+    /// How long the anchor's live has run.
+    std::chrono::seconds liveTime() const;
     /// Whether the room stepped out of its live because another room opened above it.
     bool isSteppedOut() const { return steppedOut_; }
 
@@ -62,13 +64,18 @@ public:
     /// The alert's buttons: "确定" (true) or "退出".
     Q_INVOKABLE void answerAlert(bool confirmed);
     Q_INVOKABLE void close();
+    /// The anchor's answers to close: "关闭直播" ends the live, "继续直播" goes back to it.
+    Q_INVOKABLE void endLive();
+    Q_INVOKABLE void keepLive();
+    /// What shows the anchor's own picture, given by the going-live screens.
+    void setBroadcast(std::unique_ptr<RoomMedia> broadcast);
 
 signals:
     void visitChanged();
     void mediaChanged();
     void clearedChanged();
     void alertChanged();
-    void endChanged();
+    void confirmingEndChanged();
 
 protected:
     void viewWillAppear() override;
@@ -83,6 +90,9 @@ private:
     void liveEnded(const RoomLiveInfo& info, const std::optional<RoomLiveInfo>& running);
     void moveOnSilently();
     void showAlert(const QString& text, bool offersNext);
+    void pushEndScreen(const ZRLiveModel& live, std::optional<LiveStatistics> statistics, const QString& duration,
+                       bool fromReplay);
+    void anchorInBackground(bool background);
     static QList<QPointer<LiveRoomScreen>>& openRooms();
 
     ZRLiveModel firstLive_;
@@ -99,5 +109,6 @@ private:
     bool refused_ = false;
     QString alertText_;
     bool alertOffersNext_ = false;
-    std::optional<RoomLiveInfo> endInfo_;
+    bool confirmingEnd_ = false;
+    std::chrono::milliseconds liveStart_{0};
 };

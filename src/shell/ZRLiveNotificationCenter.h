@@ -45,4 +45,7 @@ signals:
 
     /// A passing tip for the window to show.
     void tipRequested(const QString& text, std::chrono::milliseconds duration);
+
+    /// The signed-in user's relation to a member changed (a ZRLiveUser::Focus); `failed` when a change was undone.
+    void userRelationChanged(const QString& memberId, int focus, bool failed);
 };

@@ -1,5 +1,7 @@
 #include "api/ZRLiveHttpClient.h"
 
+#include "api/Json.h"
+
 void ZRLiveHttpClient::getLiveVideo(const QString& scid, const Callbacks<ZRLiveModel>& callbacks) {
     call(ApiRequest{.path = "/live/api/get_live_video", .fields = {{"scid", scid}}}, callbacks,
          [](const Envelope& envelope) -> std::optional<ZRLiveModel> {
@@ -19,4 +21,31 @@ void ZRLiveHttpClient::getRecommendLivesWithScid(const QString& scid, const Call
                  return std::nullopt;
              return envelope.data["list"].listOf<ZRLiveModel>();
          });
+}
+
+LiveStatistics LiveStatistics::fromJson(const JsonView& json) {
+    const auto figure = [&](const char* key) -> std::optional<qint64> {
+        if (json[key].isAbsent() || !json[key].optionalNumber())
+            return std::nullopt;
+        return json[key].integer();
+    };
+    return {.goldcoins = figure("goldcoins"),
+            .incrFans = figure("incr_fans"),
+            .comments = figure("comments"),
+            .hits = figure("hits"),
+            .maxOnline = figure("max_online")};
+}
+
+void ZRLiveHttpClient::finishLiveForStatistics(const QString& scid, const Callbacks<LiveStatistics>& callbacks) {
+    call(ApiRequest{.path = "/live/api/finish_live_video", .fields = {{"scid", scid}}}, callbacks,
+         [](const Envelope& envelope) -> std::optional<LiveStatistics> {
+             if (!envelope.data.isDictionary())
+                 return std::nullopt;
+             return LiveStatistics::fromJson(envelope.data);
+         });
+}
+
+void ZRLiveHttpClient::attentionUserWithId(const QString& memberId, const Callbacks<Done>& callbacks) {
+    call(ApiRequest{.path = "/member/api/follow_friends", .fields = {{"friendids", memberId}}}, callbacks,
+         [](const Envelope&) { return std::optional(Done{}); });
 }

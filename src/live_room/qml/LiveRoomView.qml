@@ -158,10 +158,10 @@ FocusScope {
         fillMode: Image.PreserveAspectCrop
     }
 
-    LiveEndPanel {
+    CloseLiveLayer {
         anchors.fill: parent
         screen: room.screen
-        visible: room.screen !== null && room.screen.showingEnd
+        visible: room.screen !== null && room.screen.confirmingEnd
     }
 
     RoomAlert {

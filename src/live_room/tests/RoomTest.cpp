@@ -1,3 +1,4 @@
+#include "live_room/LiveEndScreen.h"
 #include "live_room/LiveRoomScreen.h"
 #include "live_room/tests/RoomFixture.h"
 #include "ui_kit/navigation/NavigationStack.h"
@@ -8,6 +9,13 @@ using namespace std::chrono_literals;
 using testing::Contains;
 
 namespace {
+
+ZRLiveModel ownLive(const QList<ZRLiveModel>& lives, qint64 member) {
+    for (const ZRLiveModel& live : lives)
+        if (live.memberid.toLongLong() == member)
+            return live;
+    return {};
+}
 
 bool hasComment(CommentModel& comments, const QString& content) {
     for (int row = 0; row < comments.rowCount(); ++row)
@@ -159,16 +167,81 @@ TEST_F(Room, ARoomAboveStepsTheOneBelowAsideUntilItReturns) {
 
 TEST_F(Room, AViewerCannotEnterHisOwnLive) {
     signInAndStart("13800000001");
-    QList<ZRLiveModel> lives = runningLives();
-    const auto own = std::find_if(lives.begin(), lives.end(), [&](const ZRLiveModel& live) {
-        return live.memberid.toLongLong() == self->memberId;
-    });
-    ASSERT_NE(own, lives.end());
-    auto* room = new LiveRoomScreen(*own, false);
+    const ZRLiveModel own = ownLive(runningLives(), self->memberId);
+    ASSERT_FALSE(own.scid.isEmpty());
+    auto* room = new LiveRoomScreen(own, false);
     stack.push(room, false);
     EXPECT_EQ(room->alertText(), "重复走进了自己的房间~");
     EXPECT_EQ(room->media(), nullptr);
     EXPECT_FALSE(room->feed().isJoined());
     room->answerAlert(true);
     EXPECT_EQ(stack.depth(), 1);
+}
+
+TEST_F(Room, TheAnchorReportsHisLiveOnEveryKeepAliveAndEndsOnTheServersFigures) {
+    signInAndStart("13800000001");
+    const ZRLiveModel own = ownLive(runningLives(), self->memberId);
+    ASSERT_FALSE(own.scid.isEmpty());
+    QSignalSpy statuses(&backend->room(), &RoomServer::liveStatusChanged);
+    auto* room = new LiveRoomScreen(own, false, LiveRoomScreen::Kind::Performer);
+    stack.push(room, false);
+    const auto other = login("13800000006");
+    OtherMember viewer(other->memberId, other->token, roomHost());
+    viewer.join(own.scid);
+    ASSERT_TRUE(waitUntil([&] { return room->visit()->audience()->contains(QString::number(other->memberId)); }));
+    // A keep-alive goes out after a quiet spell; the scripted viewers would never let one come.
+    backend->room().removeScriptedViewers(own.scid);
+    for (int beat = 0; beat < 2; ++beat) {
+        advance(10s);
+        advance(10s);
+        ASSERT_TRUE(waitUntil([&] { return statuses.size() > beat; })) << "keep-alive " << beat;
+        EXPECT_EQ(statuses.last().at(1).toInt(), RoomLiveInfo::Running);
+    }
+
+    room->close();
+    EXPECT_TRUE(room->confirmingEnd()) << "the anchor is asked first";
+    room->keepLive();
+    EXPECT_FALSE(room->confirmingEnd());
+    EXPECT_TRUE(room->feed().isJoined());
+    room->close();
+    room->endLive();
+    ASSERT_TRUE(waitUntil([&] { return statuses.last().at(1).toInt() == RoomLiveInfo::Ended; }));
+    auto* end = qobject_cast<LiveEndScreen*>(stack.top());
+    ASSERT_TRUE(end);
+    EXPECT_TRUE(end->isSelf());
+    ASSERT_TRUE(waitUntil([&] { return !end->waiting(); })) << "the finish call brings the server's figures";
+    EXPECT_EQ(end->figures().size(), 5);
+    EXPECT_TRUE(end->statistics().hits.has_value());
+    EXPECT_GE(*end->statistics().hits, 1);
+    EXPECT_TRUE(end->duration().startsWith("直播时长"));
+    end->close();
+    EXPECT_EQ(stack.depth(), 1);
+}
+
+TEST_F(Room, AViewerWhoseLiveEndsWithNowhereToGoSeesTheEndScreenAndFollowsOnce) {
+    signInAndStart();
+    ZRLiveModel live = runningLive();
+    live.isfocus = ZRLiveUser::NotFollowing;
+    auto* room = new LiveRoomScreen(live, false);
+    stack.push(room, false);
+    ASSERT_TRUE(waitUntil([&] { return !room->navigator()->lives().isEmpty(); }));
+    room->navigator()->setLives({});
+    ASSERT_TRUE(waitUntil([&] { return room->visit()->online() > 0; }));
+    backend->room().pushLiveInfo(live.scid, RoomLiveInfo::Running, {});
+    ASSERT_TRUE(waitUntil([&] { return room->visit()->runningInfo().has_value(); }));
+    backend->room().pushLiveInfo(live.scid, RoomLiveInfo::Ended, {});
+    ASSERT_TRUE(waitUntil([&] { return qobject_cast<LiveEndScreen*>(stack.top()); }));
+    auto* end = qobject_cast<LiveEndScreen*>(stack.top());
+    EXPECT_FALSE(end->isSelf());
+    ASSERT_EQ(end->figures().size(), 1);
+    EXPECT_NE(end->figures().first().toMap().value("value").toString(), "");
+
+    ASSERT_TRUE(end->showsFollow());
+    QSignalSpy relations(&centre, &ZRLiveNotificationCenter::userRelationChanged);
+    end->follow();
+    EXPECT_TRUE(end->following());
+    end->follow();
+    drainEvents();
+    EXPECT_TRUE(end->following()) << "a second tap on \"已关注\" does nothing";
+    EXPECT_EQ(relations.size(), 1);
 }
