@@ -17,3 +17,22 @@ struct LiveStatistics {
     static LiveStatistics fromJson(const JsonView& json);
     bool operator==(const LiveStatistics&) const = default;
 };
+
+/// One recorded moment of a live, replayed in step with its video.
+struct ReplayEvent {
+    enum Type { Comment = 0, Heart = 1, SystemText = 3 };
+
+    qint64 id = 0;
+    qint64 ts = 0; ///< milliseconds into the live
+    int type = Comment;
+    QString content;
+    QString nickname;
+    QString avatar;
+    QString memberid;
+    int level = 0;
+    int ytypevt = 0;
+    bool isControl = false; ///< the sender was a room controller then
+
+    static ReplayEvent fromJson(const JsonView& json);
+    bool operator==(const ReplayEvent&) const = default;
+};

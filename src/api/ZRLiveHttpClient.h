@@ -58,6 +58,9 @@ public:
     void getRecommendLivesWithScid(const QString& scid, const Callbacks<QList<ZRLiveModel>>& callbacks);
     /// "/live/api/finish_live_video", for the end screen: the server's final figures of the live.
     void finishLiveForStatistics(const QString& scid, const Callbacks<LiveStatistics>& callbacks);
+    /// "/live/api/get_playback_event": a replay's recorded moments from `from` on, a few seconds' worth, in order.
+    void getPlaybackEvents(const QString& scid, std::chrono::milliseconds from,
+                           const Callbacks<QList<ReplayEvent>>& callbacks);
     /// "/member/api/follow_friends" for one member.
     void attentionUserWithId(const QString& memberId, const Callbacks<Done>& callbacks);
 

@@ -4,10 +4,13 @@
 #include "api/ZRLiveLoginUser.h"
 #include "live_room/LiveEndScreen.h"
 #include "live_room/LivePlayback.h"
+#include "live_room/ReplayPlayback.h"
 #include "platform/Clock.h"
 #include "platform/SystemEvents.h"
 #include "shell/ZRLiveAppEnvironment.h"
 #include "ui_kit/navigation/NavigationStack.h"
+
+#include <cmath>
 
 namespace {
 
@@ -136,15 +139,47 @@ void LiveRoomScreen::load(const ZRLiveModel& live, bool hasPrePlayed) {
         media_ = std::move(playback);
         emit mediaChanged();
     }
-    if (kind_ != Kind::Replay) {
-        feed_.join(live.scid);
-        environment.setInLiveRoom(true);
+    if (kind_ == Kind::Replay) {
+        startReplay(live);
+        return;
     }
+    feed_.join(live.scid);
+    environment.setInLiveRoom(true);
+}
+
+void LiveRoomScreen::startReplay(const ZRLiveModel& live) {
+    if (live.m3u8url.isEmpty())
+        return;
+    auto replay = std::make_unique<ReplayPlayback>(live.m3u8url, sink_);
+    replayEvents_ = std::make_unique<ReplayEvents>(ZRLiveHttpClient::sharedInstance(), live.scid);
+    ReplayPlayback* playback = replay.get();
+    connect(playback, &ReplayPlayback::progressChanged, this, [this, playback] {
+        if (!playback->seeking() && replayEvents_)
+            replayEvents_->rollingAt(std::chrono::milliseconds(qint64(playback->position() * 1000)));
+    });
+    connect(playback, &ReplayPlayback::jumped, this, [this] {
+        if (replayEvents_)
+            replayEvents_->resetDataLoadTime();
+    });
+    connect(replayEvents_.get(), &ReplayEvents::eventArrived, this, [this](const ReplayEvent& event) {
+        if (visit_)
+            visit_->replayEvent(event);
+    });
+    connect(playback, &RoomMedia::ended, this, [this, playback] {
+        if (!isVisible() || !visit_)
+            return;
+        const qint64 seconds = std::isfinite(playback->duration()) ? qint64(playback->duration()) : 0;
+        pushEndScreen(visit_->live(), LiveStatistics{.hits = visit_->totalViewers()},
+                      LiveEndScreen::durationText(seconds), true);
+    });
+    media_ = std::move(replay);
+    emit mediaChanged();
 }
 
 void LiveRoomScreen::clean() {
     // The visit goes first: its last hearts reach its own live before the room is left.
     visit_.reset();
+    replayEvents_.reset();
     feed_.leave();
     if (kind_ != Kind::Performer)
         media_.reset();

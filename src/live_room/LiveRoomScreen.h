@@ -3,6 +3,7 @@
 #include "api/LiveRecords.h"
 #include "api/Records.h"
 #include "live_room/LiveVisit.h"
+#include "live_room/ReplayEvents.h"
 #include "live_room/RoomFeed.h"
 #include "live_room/RoomMedia.h"
 #include "live_room/RoomNavigator.h"
@@ -93,6 +94,7 @@ private:
     void pushEndScreen(const ZRLiveModel& live, std::optional<LiveStatistics> statistics, const QString& duration,
                        bool fromReplay);
     void anchorInBackground(bool background);
+    void startReplay(const ZRLiveModel& live);
     static QList<QPointer<LiveRoomScreen>>& openRooms();
 
     ZRLiveModel firstLive_;
@@ -103,6 +105,7 @@ private:
     RoomNavigator navigator_;
     std::unique_ptr<LiveVisit> visit_;
     std::unique_ptr<RoomMedia> media_;
+    std::unique_ptr<ReplayEvents> replayEvents_;
     QPointer<QVideoSink> sink_;
     bool cleared_ = false;
     bool steppedOut_ = false;

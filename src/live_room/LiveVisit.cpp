@@ -100,3 +100,26 @@ void LiveVisit::liveInfoArrived(const RoomLiveInfo& info) {
     }
     emit statusChanged();
 }
+
+void LiveVisit::replayEvent(const ReplayEvent& event) {
+    switch (event.type) {
+    case ReplayEvent::Comment:
+        // Each recorded comment bears its own sender's controller mark.
+        comments_.append({.kind = CommentModel::Kind::Comment,
+                          .memberId = event.memberid,
+                          .nickname = event.nickname,
+                          .content = event.content,
+                          .level = event.level,
+                          .isControl = event.isControl});
+        break;
+    case ReplayEvent::Heart:
+        emit heartArrived();
+        break;
+    case ReplayEvent::SystemText:
+        if (!event.content.isEmpty())
+            comments_.appendSystem(event.content);
+        break;
+    default:
+        break;
+    }
+}

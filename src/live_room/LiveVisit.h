@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/LiveRecords.h"
 #include "api/Records.h"
 #include "live_room/AudienceModel.h"
 #include "live_room/CommentModel.h"
@@ -65,6 +66,8 @@ public:
     Entrances* entrances() { return &entrances_; }
     Likes* likes() { return likes_.get(); }
 
+    /// A recorded moment of a replay, come due.
+    void replayEvent(const ReplayEvent& event);
     /// Sends a comment to the room; false when it could not be sent.
     bool sendComment(const QString& text);
 

@@ -49,3 +49,27 @@ void ZRLiveHttpClient::attentionUserWithId(const QString& memberId, const Callba
     call(ApiRequest{.path = "/member/api/follow_friends", .fields = {{"friendids", memberId}}}, callbacks,
          [](const Envelope&) { return std::optional(Done{}); });
 }
+
+ReplayEvent ReplayEvent::fromJson(const JsonView& json) {
+    return {.id = json["id"].integer(),
+            .ts = json["ts"].integer(),
+            .type = static_cast<int>(json["type"].integer(-1)),
+            .content = json["content"].text(),
+            .nickname = json["nickname"].text(),
+            .avatar = json["avatar"].text(),
+            .memberid = json["memberid"].text(),
+            .level = static_cast<int>(json["level"].integer()),
+            .ytypevt = static_cast<int>(json["ytypevt"].integer()),
+            .isControl = json["iscontrol"].flag()};
+}
+
+void ZRLiveHttpClient::getPlaybackEvents(const QString& scid, std::chrono::milliseconds from,
+                                         const Callbacks<QList<ReplayEvent>>& callbacks) {
+    call(ApiRequest{.path = "/live/api/get_playback_event",
+                    .fields = {{"scid", scid}, {"ts", QString::number(from.count())}}},
+         callbacks, [](const Envelope& envelope) -> std::optional<QList<ReplayEvent>> {
+             if (!envelope.data["list"].isList())
+                 return std::nullopt;
+             return envelope.data["list"].listOf<ReplayEvent>();
+         });
+}

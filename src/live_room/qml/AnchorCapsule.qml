@@ -7,6 +7,7 @@ Rectangle {
     id: capsule
 
     required property LiveVisit visit
+    property bool showsCount: true
 
     objectName: "anchorCapsule"
     implicitWidth: Math.min(row.implicitWidth + 10, 170)
@@ -48,6 +49,7 @@ Rectangle {
                 id: countText
 
                 objectName: "onlineCount"
+                visible: capsule.showsCount
                 color: "#ccffffff"
                 font.family: Theme.fontFamily
                 font.pixelSize: 10

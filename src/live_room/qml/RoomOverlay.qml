@@ -49,6 +49,7 @@ Item {
         x: 10
         y: Theme.statusBarHeight + 6
         visit: overlay.visit
+        showsCount: overlay.screen !== null && overlay.screen.kind !== LiveRoomScreen.Replay
     }
 
     AudienceStrip {
@@ -76,6 +77,7 @@ Item {
     // Hearts so far, under the capsule.
     Rectangle {
         objectName: "heartCount"
+        visible: overlay.screen !== null && overlay.screen.kind !== LiveRoomScreen.Replay
         x: 10
         anchors.top: capsule.bottom
         anchors.topMargin: 8
@@ -143,6 +145,14 @@ Item {
         function onTapped() {
             hearts.fly();
         }
+    }
+
+    ReplayControls {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: bottomBar.top
+        visible: playback !== null
+        playback: overlay.screen && overlay.screen.kind === LiveRoomScreen.Replay ? overlay.screen.media as ReplayPlayback : null
     }
 
     RoomBottomBar {

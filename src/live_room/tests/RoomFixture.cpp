@@ -3,6 +3,8 @@
 #include "media_kit/tests/StreamFeeds.h"
 #include "platform/media/Speaker.h"
 
+#include <QProcess>
+
 namespace {
 
 QByteArray hexKey(char digit) {
@@ -91,4 +93,50 @@ ZRLiveModel RoomFixture::runningLive(int which, bool publishIt) {
 void RoomFixture::publish(const ZRLiveModel& live) {
     publishers.push_back(std::make_unique<Publisher>());
     publishers.back()->start(live.playurl);
+}
+
+ZRLiveModel RoomFixture::recordedReplay() {
+    using namespace std::chrono_literals;
+    backend::Lives& lives = *backend->areas().lives;
+    const QString scid = lives.create({.anchor = self->memberId,
+                                       .title = QStringLiteral("#回放#昨天的海"),
+                                       .status = backend::Lives::Running,
+                                       .startTime = qint64(Clock::sharedInstance().secondsSince1970())});
+    lives.addEvent(scid, "bullet", {{"memberid", "7"}, {"nickname", "阿紫"}, {"content", "第一条"}, {"iscontrol", 1}});
+    advance(2s);
+    lives.addEvent(scid, "praise", {{"memberid", "7"}, {"nickname", "阿紫"}});
+    advance(1s);
+    lives.addEvent(scid, "gift", {{"memberid", "7"}, {"nickname", "阿紫"}, {"name", "海星"}});
+    bool finished = false;
+    http->finishLiveWithScid(scid, {.context = &owner, .success = [&](const Done&) { finished = true; }});
+    EXPECT_TRUE(waitUntil([&] { return finished; }));
+
+    // A moving test picture, so that a screenshot shows whether the video is there.
+    const QString file = backend->areas().filesFolder + "/replay-test.mp4";
+    QStringList arguments{"-hide_banner", "-loglevel", "error", "-nostdin",
+                          "-f",           "lavfi",     "-i",    "testsrc2=s=368x640:r=25",
+                          "-f",           "lavfi",     "-i",    "sine=frequency=440:sample_rate=44100"};
+    arguments << "-t"
+              << "8"
+              << "-c:v"
+              << "libx264"
+              << "-preset"
+              << "ultrafast"
+              << "-c:a"
+              << "aac"
+              << "-movflags"
+              << "+faststart"
+              << "-y" << file;
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", arguments);
+    EXPECT_TRUE(ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0) << ffmpeg.readAllStandardError().toStdString();
+
+    std::optional<ZRLiveModel> live;
+    http->getLiveVideo(scid, {.context = &owner, .success = [&](const ZRLiveModel& record) { live = record; }});
+    EXPECT_TRUE(waitUntil([&] { return live.has_value(); }));
+    if (!live)
+        return {};
+    EXPECT_TRUE(live->isReplay());
+    live->m3u8url = backend->api().base() + "/files/replay-test.mp4";
+    return *live;
 }

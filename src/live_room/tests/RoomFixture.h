@@ -76,6 +76,9 @@ protected:
     /// A running demo live whose anchor is not the signed-in user; its stream is published on the relay.
     ZRLiveModel runningLive(int which = 0, bool publish = true);
     QList<ZRLiveModel> runningLives();
+    /// An ended live of the signed-in user with a comment at 0 s, a heart at 2 s and a system text at 3 s, whose
+    /// replay is a generated eight-second video served by the backend.
+    ZRLiveModel recordedReplay();
     /// Publishes a generated stream to the live's play address.
     void publish(const ZRLiveModel& live);
     QString roomHost() { return backend->areas().roomHost; }

@@ -1,5 +1,6 @@
 #include "live_room/LiveEndScreen.h"
 #include "live_room/LiveRoomScreen.h"
+#include "live_room/ReplayPlayback.h"
 #include "live_room/tests/RoomFixture.h"
 #include "ui_kit/navigation/NavigationStack.h"
 
@@ -244,4 +245,42 @@ TEST_F(Room, AViewerWhoseLiveEndsWithNowhereToGoSeesTheEndScreenAndFollowsOnce) 
     drainEvents();
     EXPECT_TRUE(end->following()) << "a second tap on \"已关注\" does nothing";
     EXPECT_EQ(relations.size(), 1);
+}
+
+TEST_F(Room, AReplayPlaysIsDraggedAndBringsItsCommentsAndHeartsInStep) {
+    signInAndStart();
+    const ZRLiveModel replay = recordedReplay();
+    auto* room = new LiveRoomScreen(replay, false);
+    stack.push(room, false);
+    ASSERT_EQ(room->kind(), LiveRoomScreen::Kind::Replay);
+    EXPECT_FALSE(room->feed().isJoined()) << "a replay has no room";
+    auto* playback = qobject_cast<ReplayPlayback*>(room->media());
+    ASSERT_TRUE(playback);
+    CommentModel& comments = *room->visit()->comments();
+    QSignalSpy hearts(room->visit(), &LiveVisit::heartArrived);
+    const auto playUntil = [&](const std::function<bool()>& done) {
+        return waitUntil(
+            [&] {
+                advance(100ms);
+                return done();
+            },
+            30s);
+    };
+    ASSERT_TRUE(playUntil([&] { return playback->showingVideo() && playback->duration() > 3; }));
+    ASSERT_TRUE(playUntil([&] { return comments.rowCount() > 0; }));
+    EXPECT_EQ(comments.at(0).content, "第一条");
+    EXPECT_TRUE(comments.at(0).isControl) << "the recorded sender's own mark";
+    EXPECT_TRUE(hearts.isEmpty()) << "the heart at 2 s is not due yet";
+    ASSERT_TRUE(playUntil([&] { return !hearts.isEmpty(); }));
+    EXPECT_GE(playback->position(), 1.9);
+    ASSERT_TRUE(playUntil([&] { return comments.rowCount() >= 2; }));
+    EXPECT_EQ(comments.at(1).kind, CommentModel::Kind::System);
+
+    // Dragged back to the start, the recorded moments come again.
+    playback->beginSeek();
+    playback->seekTo(0);
+    playback->endSeek();
+    EXPECT_EQ(playback->position(), 0);
+    ASSERT_TRUE(playUntil([&] { return comments.rowCount() >= 3; }));
+    EXPECT_EQ(comments.at(2).content, "第一条");
 }

@@ -92,3 +92,25 @@ TEST_F(RoomView, ARoomThatPlaysShowsTheVideoUnderItsOverlay) {
     EXPECT_TRUE(item("anchorName")->isVisible());
     EXPECT_TRUE(item("commentList")->isVisible());
 }
+
+TEST_F(RoomView, AReplayHoldsItsVideoUnderItsControls) {
+    signInAndStart();
+    const ZRLiveModel replay = recordedReplay();
+    auto* screen = new LiveRoomScreen(replay, false);
+    show(screen);
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            advance(100ms);
+            return screen->media() && screen->media()->showingVideo() && screen->visit()->comments()->rowCount() > 0;
+        },
+        30s));
+    QTest::qWait(300);
+    const QImage shot = screenshot("replay");
+    // The test picture is colourful: across its middle it is neither the black room nor a grey cover.
+    int coloured = 0;
+    for (int x = 0; x < shot.width(); ++x)
+        coloured += shot.pixelColor(x, shot.height() / 2).hsvSaturation() > 100 ? 1 : 0;
+    EXPECT_GT(coloured, shot.width() / 2) << "the replay's picture is on screen";
+    EXPECT_TRUE(item("replayControls")->isVisible());
+    EXPECT_FALSE(item("likeButton")->isVisible());
+}
