@@ -36,3 +36,25 @@ struct ReplayEvent {
     static ReplayEvent fromJson(const JsonView& json);
     bool operator==(const ReplayEvent&) const = default;
 };
+
+/// A member as a live room's user card shows him, with his standing in that anchor's room.
+struct LiveMember {
+    QString memberid;
+    QString nickname;
+    QString avatar;
+    QString desc;
+    int sex = 0;
+    qint64 level = 0;
+    int ytypevt = 0;
+    QString ytypename;
+    int isfocus = 0;
+    qint64 receivedCoins = 0;
+    qint64 sentCoins = 0;
+    qint64 follows = 0;
+    qint64 fans = 0;
+    bool isBlack = false;
+    bool isControl = false;
+
+    static LiveMember fromJson(const JsonView& json);
+    bool operator==(const LiveMember&) const = default;
+};

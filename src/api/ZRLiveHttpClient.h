@@ -61,6 +61,17 @@ public:
     /// "/live/api/get_playback_event": a replay's recorded moments from `from` on, a few seconds' worth, in order.
     void getPlaybackEvents(const QString& scid, std::chrono::milliseconds from,
                            const Callbacks<QList<ReplayEvent>>& callbacks);
+    /// "/member/api/get_member_info_for_live": a member as the anchor's room knows him.
+    void getLiveMemberInfo(const QString& memberId, const QString& anchorId, const Callbacks<LiveMember>& callbacks);
+    /// "/member/api/black_members" and "/member/api/cancle_black": success gets the members the reply confirms.
+    void blackListWithListString(const QString& memberIds, const QString& anchorId, const QString& scid,
+                                 const Callbacks<QStringList>& callbacks);
+    void cancleblackListWithListString(const QString& memberIds, const QString& anchorId, const QString& scid,
+                                       const Callbacks<QStringList>& callbacks);
+    /// "/member/api/control_members" (the field "controlids") and "/member/api/cancle_control" ("controlid"):
+    /// success gets the members the reply confirms.
+    void addRoomControllers(const QString& memberIds, const Callbacks<QStringList>& callbacks);
+    void cancelRoomController(const QString& memberId, const Callbacks<QStringList>& callbacks);
     /// "/member/api/follow_friends" for one member.
     void attentionUserWithId(const QString& memberId, const Callbacks<Done>& callbacks);
 

@@ -18,11 +18,7 @@ bool ownsLive(const ZRLiveModel& live) {
 
 QString countText(std::optional<qint64> value) {
     const qint64 number = value.value_or(0);
-    if (number == LiveEndScreen::kNotYet)
-        return {};
-    if (number >= 10000)
-        return QString::number(double(number) / 10000, 'f', 1) + QStringLiteral("万");
-    return QString::number(number);
+    return number == LiveEndScreen::kNotYet ? QString() : ZRLiveTool::getNumWith(number);
 }
 
 } // namespace

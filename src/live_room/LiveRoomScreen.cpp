@@ -117,7 +117,7 @@ void LiveRoomScreen::setBroadcast(std::unique_ptr<RoomMedia> broadcast) {
 
 void LiveRoomScreen::load(const ZRLiveModel& live, bool hasPrePlayed) {
     clean();
-    visit_ = std::make_unique<LiveVisit>(live, feed_, selfId_);
+    visit_ = std::make_unique<LiveVisit>(live, feed_, ZRLiveHttpClient::sharedInstance(), selfId_);
     connect(visit_.get(), &LiveVisit::liveEnded, this, &LiveRoomScreen::liveEnded);
     emit visitChanged();
 

@@ -1,10 +1,20 @@
 #include "live_room/LiveVisit.h"
 
+#include "api/ZRLiveHttpClient.h"
 #include "live_room/RoomFeed.h"
+#include "shell/ZRLiveTool.h"
 
-LiveVisit::LiveVisit(ZRLiveModel live, RoomFeed& feed, QString selfId, QObject* parent)
+LiveVisit::LiveVisit(ZRLiveModel live, RoomFeed& feed, ZRLiveHttpClient& http, QString selfId, QObject* parent)
     : QObject(parent), live_(std::move(live)), feed_(feed), selfId_(std::move(selfId)), audience_(live_.memberid),
-      online_(live_.online), hearts_(live_.praise_count) {
+      moderation_(http, live_.memberid, live_.scid, selfId_ == live_.memberid),
+      card_(http, moderation_, live_.memberid, selfId_, false), online_(live_.online), hearts_(live_.praise_count) {
+    // Whether the viewer is a room controller here decides what his user cards offer.
+    if (!selfId_.isEmpty() && selfId_ != live_.memberid)
+        http.getLiveMemberInfo(selfId_, live_.memberid, {.context = this, .success = [this](const LiveMember& self) {
+                                                             card_.setSelfIsController(self.isControl);
+                                                         }});
+    connect(&feed, &RoomFeed::commentRefused, this,
+            [](const QString& reason) { ZRLiveTool::showTips(reason, std::chrono::seconds(2)); });
     // Hearts are reported to this live alone: once the feed has left it, they are not sent elsewhere.
     likes_ = std::make_unique<Likes>(
         [this](qint64 count) { return feed_.scid() == live_.scid && feed_.sendPraise(selfId_.toLongLong(), count); });

@@ -6,6 +6,8 @@
 #include "live_room/CommentModel.h"
 #include "live_room/Entrances.h"
 #include "live_room/Likes.h"
+#include "live_room/Moderation.h"
+#include "live_room/UserCard.h"
 #include "room_channel/RoomEvents.h"
 
 #include <QObject>
@@ -39,10 +41,11 @@ class LiveVisit : public QObject {
     Q_PROPERTY(CommentModel* comments READ comments CONSTANT)
     Q_PROPERTY(Entrances* entrances READ entrances CONSTANT)
     Q_PROPERTY(Likes* likes READ likes CONSTANT)
+    Q_PROPERTY(UserCard* card READ card CONSTANT)
 
 public:
     /// `selfId` is the signed-in member, empty when nobody is.
-    LiveVisit(ZRLiveModel live, RoomFeed& feed, QString selfId, QObject* parent = nullptr);
+    LiveVisit(ZRLiveModel live, RoomFeed& feed, ZRLiveHttpClient& http, QString selfId, QObject* parent = nullptr);
     ~LiveVisit() override;
 
     const ZRLiveModel& live() const { return live_; }
@@ -65,6 +68,7 @@ public:
     CommentModel* comments() { return &comments_; }
     Entrances* entrances() { return &entrances_; }
     Likes* likes() { return likes_.get(); }
+    UserCard* card() { return &card_; }
 
     /// A recorded moment of a replay, come due.
     void replayEvent(const ReplayEvent& event);
@@ -94,6 +98,8 @@ private:
     CommentModel comments_;
     Entrances entrances_;
     std::unique_ptr<Likes> likes_;
+    Moderation moderation_;
+    UserCard card_;
     qint64 online_ = 0;
     qint64 totalViewers_ = 0;
     qint64 hearts_ = 0;

@@ -78,6 +78,10 @@ void RoomFeed::onLogoutLiveResponse(SXLogoutLiveReplyPacket& reply) {
 }
 
 void RoomFeed::onCommentResponse(SXCommentReplyPacket& reply) {
+    if (isJoined() && !reply.succeeded() && reply.text() && !reply.text()->isEmpty()) {
+        emit commentRefused(*reply.text());
+        return;
+    }
     if (reply.succeeded() && reply.comment() && isThisRoom(reply.comment()->scid))
         emit commentArrived(*reply.comment());
 }

@@ -35,6 +35,8 @@ signals:
     void membersEntered(const RoomEntry& entry, bool firstList);
     void memberLeft(const RoomExit& exit);
     void commentArrived(const RoomComment& comment);
+    /// The server refused one's own comment, and said why.
+    void commentRefused(const QString& reason);
     void praiseArrived(const RoomPraise& praise);
     void giftArrived(const RoomGift& gift);
     void liveInfoArrived(const RoomLiveInfo& info);

@@ -73,3 +73,73 @@ void ZRLiveHttpClient::getPlaybackEvents(const QString& scid, std::chrono::milli
              return envelope.data["list"].listOf<ReplayEvent>();
          });
 }
+
+LiveMember LiveMember::fromJson(const JsonView& json) {
+    return {.memberid = json["memberid"].text(),
+            .nickname = json["nickname"].text(),
+            .avatar = json["avatar"].text(),
+            .desc = json["desc"].text(),
+            .sex = static_cast<int>(json["sex"].integer()),
+            .level = json["level"].integer(),
+            .ytypevt = static_cast<int>(json["ytypevt"].integer()),
+            .ytypename = json["ytypename"].text(),
+            .isfocus = static_cast<int>(json["isfocus"].integer()),
+            .receivedCoins = json["receive_goldcoin"].integer(),
+            .sentCoins = json["goldcoin"].integer(),
+            .follows = json["focustotal"].integer(),
+            .fans = json["fanstotal"].integer(),
+            .isBlack = json["isblack"].flag(),
+            .isControl = json["isRoomController"].flag()};
+}
+
+namespace {
+
+/// The members whose entry in the reply's data is the expected mark.
+std::optional<QStringList> confirmedMembers(const Envelope& envelope, const QString& memberIds, int mark) {
+    QStringList confirmed;
+    for (const QString& id : memberIds.split(',', Qt::SkipEmptyParts))
+        if (!envelope.data[id.trimmed()].isAbsent() && envelope.data[id.trimmed()].integer(-1) == mark)
+            confirmed << id.trimmed();
+    return confirmed;
+}
+
+} // namespace
+
+void ZRLiveHttpClient::getLiveMemberInfo(const QString& memberId, const QString& anchorId,
+                                         const Callbacks<LiveMember>& callbacks) {
+    call(ApiRequest{.path = "/member/api/get_member_info_for_live",
+                    .fields = {{"memberid", memberId}, {"anchormemberid", anchorId}}},
+         callbacks, [](const Envelope& envelope) -> std::optional<LiveMember> {
+             if (!envelope.data.isDictionary())
+                 return std::nullopt;
+             return LiveMember::fromJson(envelope.data);
+         });
+}
+
+void ZRLiveHttpClient::blackListWithListString(const QString& memberIds, const QString& anchorId, const QString& scid,
+                                               const Callbacks<QStringList>& callbacks) {
+    wire::Fields fields{{"blackids", memberIds}, {"scid", scid}};
+    if (!anchorId.isEmpty())
+        fields["anchorid"] = anchorId;
+    call(ApiRequest{.path = "/member/api/black_members", .fields = fields}, callbacks,
+         [memberIds](const Envelope& envelope) { return confirmedMembers(envelope, memberIds, 1); });
+}
+
+void ZRLiveHttpClient::cancleblackListWithListString(const QString& memberIds, const QString& anchorId,
+                                                     const QString& scid, const Callbacks<QStringList>& callbacks) {
+    wire::Fields fields{{"blackid", memberIds}, {"scid", scid}};
+    if (!anchorId.isEmpty())
+        fields["anchorid"] = anchorId;
+    call(ApiRequest{.path = "/member/api/cancle_black", .fields = fields}, callbacks,
+         [memberIds](const Envelope& envelope) { return confirmedMembers(envelope, memberIds, 0); });
+}
+
+void ZRLiveHttpClient::addRoomControllers(const QString& memberIds, const Callbacks<QStringList>& callbacks) {
+    call(ApiRequest{.path = "/member/api/control_members", .fields = {{"controlids", memberIds}}}, callbacks,
+         [memberIds](const Envelope& envelope) { return confirmedMembers(envelope, memberIds, 1); });
+}
+
+void ZRLiveHttpClient::cancelRoomController(const QString& memberId, const Callbacks<QStringList>& callbacks) {
+    call(ApiRequest{.path = "/member/api/cancle_control", .fields = {{"controlid", memberId}}}, callbacks,
+         [memberId](const Envelope& envelope) { return confirmedMembers(envelope, memberId, 0); });
+}

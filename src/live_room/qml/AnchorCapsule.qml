@@ -9,6 +9,8 @@ Rectangle {
     required property LiveVisit visit
     property bool showsCount: true
 
+    signal tapped
+
     objectName: "anchorCapsule"
     implicitWidth: Math.min(row.implicitWidth + 10, 170)
     implicitHeight: 40
@@ -16,6 +18,10 @@ Rectangle {
     height: implicitHeight
     radius: height / 2
     color: "#59000000"
+
+    TapHandler {
+        onTapped: capsule.tapped()
+    }
 
     Row {
         id: row

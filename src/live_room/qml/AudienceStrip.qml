@@ -13,7 +13,12 @@ ListView {
     layoutDirection: Qt.LeftToRight
     boundsBehavior: Flickable.StopAtBounds
 
+    signal memberTapped(string memberId, string nickname, string avatar)
+
     delegate: RoomAvatar {
+        id: face
+
+        required property string memberId
         required property string avatar
         required property string nickname
 
@@ -22,5 +27,9 @@ ListView {
         anchors.verticalCenter: parent ? parent.verticalCenter : undefined
         url: avatar
         Accessible.name: nickname
+
+        TapHandler {
+            onTapped: strip.memberTapped(face.memberId, face.nickname, face.avatar)
+        }
     }
 }

@@ -15,6 +15,8 @@ ListView {
 
     property bool following: true
 
+    signal memberTapped(string memberId, string nickname)
+
     onMovementEnded: following = atYEnd
     onCountChanged: if (following)
         Qt.callLater(list.positionViewAtEnd)
@@ -29,12 +31,18 @@ ListView {
         required property bool isControl
         required property string rowColor
         required property string styledLine
+        required property string memberId
 
         width: ListView.view ? ListView.view.width : 0
         height: bubble.height
 
         Rectangle {
             id: bubble
+
+            TapHandler {
+                enabled: row.memberId.length > 0
+                onTapped: list.memberTapped(row.memberId, row.nickname)
+            }
 
             width: Math.min(line.implicitWidth + 16, row.width)
             height: line.implicitHeight + 8

@@ -49,6 +49,7 @@ Item {
         x: 10
         y: Theme.statusBarHeight + 6
         visit: overlay.visit
+        onTapped: overlay.visit.card.openMember(overlay.visit.anchorId, overlay.visit.anchorName, overlay.visit.anchorAvatar)
         showsCount: overlay.screen !== null && overlay.screen.kind !== LiveRoomScreen.Replay
     }
 
@@ -59,6 +60,7 @@ Item {
         anchors.rightMargin: 4
         anchors.verticalCenter: capsule.verticalCenter
         model: overlay.visit ? overlay.visit.audience : null
+        onMemberTapped: (memberId, nickname, avatar) => overlay.visit.card.openMember(memberId, nickname, avatar)
     }
 
     IconButton {
@@ -123,6 +125,7 @@ Item {
         anchors.bottom: bottomBar.top
         anchors.bottomMargin: 8
         model: overlay.visit ? overlay.visit.comments : null
+        onMemberTapped: (memberId, nickname) => overlay.visit.card.openMember(memberId, nickname, "")
     }
 
     FlyingHearts {
@@ -153,6 +156,12 @@ Item {
         anchors.bottom: bottomBar.top
         visible: playback !== null
         playback: overlay.screen && overlay.screen.kind === LiveRoomScreen.Replay ? overlay.screen.media as ReplayPlayback : null
+    }
+
+    UserCardView {
+        anchors.fill: parent
+        z: 10
+        card: overlay.visit ? overlay.visit.card : null
     }
 
     RoomBottomBar {

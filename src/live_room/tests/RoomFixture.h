@@ -42,7 +42,9 @@ struct OtherMember : SXChatManagerDelegate {
                 entered.push_back(member.memberId);
     }
     void onCommentResponse(SXCommentReplyPacket& reply) override {
-        if (reply.comment())
+        if (!reply.succeeded())
+            ++refusals;
+        else if (reply.comment())
             comments.push_back(reply.comment()->content);
     }
     void onPraiseResponse(SXPraiseReplyPacket& reply) override {
@@ -55,6 +57,7 @@ struct OtherMember : SXChatManagerDelegate {
     std::vector<QString> entered;
     std::vector<QString> comments;
     std::vector<qint64> praises;
+    int refusals = 0;
 };
 
 /// The real backend (HTTP areas and room server) on free ports, an RTMP relay of the test's own, and the

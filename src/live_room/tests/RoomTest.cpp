@@ -284,3 +284,51 @@ TEST_F(Room, AReplayPlaysIsDraggedAndBringsItsCommentsAndHeartsInStep) {
     ASSERT_TRUE(playUntil([&] { return comments.rowCount() >= 3; }));
     EXPECT_EQ(comments.at(2).content, "第一条");
 }
+
+TEST_F(Room, FromAUserCardTheAnchorBlacklistsAViewerAndMakesAndRevokesARoomController) {
+    signInAndStart("13800000001");
+    const ZRLiveModel own = ownLive(runningLives(), self->memberId);
+    auto* room = new LiveRoomScreen(own, false, LiveRoomScreen::Kind::Performer);
+    stack.push(room, false);
+    const auto other = login("13800000006");
+    const QString viewerId = QString::number(other->memberId);
+    OtherMember viewer(other->memberId, other->token, roomHost());
+    viewer.join(own.scid);
+    ASSERT_TRUE(waitUntil([&] { return room->visit()->audience()->contains(viewerId); }));
+    QStringList tips;
+    QObject::connect(&centre, &ZRLiveNotificationCenter::tipRequested,
+                     [&](const QString& text, std::chrono::milliseconds) { tips << text; });
+
+    UserCard& card = *room->visit()->card();
+    card.openMember(viewerId, "小满", {});
+    ASSERT_TRUE(waitUntil([&] { return card.level() > 1 || !card.fans().isEmpty(); }));
+    ASSERT_TRUE(card.canBlacklist());
+    ASSERT_TRUE(card.canSetController());
+    card.toggleBlacklist();
+    ASSERT_TRUE(waitUntil([&] { return card.blacklisted(); }));
+    EXPECT_TRUE(tips.contains("该用户已被拉黑"));
+    viewer.manager.sendComment(own.scid, other->memberId, "被拉黑了还能说吗", 0);
+    ASSERT_TRUE(waitUntil([&] { return viewer.refusals == 1; })) << "the blacklisted viewer's comment is refused";
+    EXPECT_FALSE(hasComment(*room->visit()->comments(), "被拉黑了还能说吗"));
+    card.toggleBlacklist();
+    ASSERT_TRUE(waitUntil([&] { return !card.blacklisted(); }));
+    EXPECT_TRUE(tips.contains("该用户拉黑已取消"));
+
+    card.toggleController();
+    ASSERT_TRUE(waitUntil([&] { return card.isController(); }));
+    EXPECT_TRUE(tips.contains("场控设置成功"));
+    card.toggleController();
+    EXPECT_EQ(card.question(), "是否取消他的场控权限");
+    card.answer(true);
+    ASSERT_TRUE(waitUntil([&] { return !card.isController(); }));
+    EXPECT_TRUE(tips.contains("场控权限已取消"));
+
+    // A reply for the member who was on the card changes nothing once another member is shown.
+    card.toggleBlacklist();
+    card.openMember(QString::number(self->memberId + 1), "别人", {});
+    const QString shown = card.memberId();
+    tips.clear();
+    ASSERT_TRUE(waitUntil([&] { return tips.contains("该用户已被拉黑"); }));
+    EXPECT_EQ(card.memberId(), shown);
+    EXPECT_FALSE(card.blacklisted());
+}

@@ -91,6 +91,12 @@ TEST_F(RoomView, ARoomThatPlaysShowsTheVideoUnderItsOverlay) {
     screenshot("playing");
     EXPECT_TRUE(item("anchorName")->isVisible());
     EXPECT_TRUE(item("commentList")->isVisible());
+
+    screen->visit()->card()->openMember(QString::number(other->memberId), "小满", {});
+    ASSERT_TRUE(waitUntil([&] { return !screen->visit()->card()->avatar().isEmpty(); }));
+    QTest::qWait(600);
+    screenshot("card");
+    EXPECT_TRUE(item("cardNickname")->isVisible());
 }
 
 TEST_F(RoomView, AReplayHoldsItsVideoUnderItsControls) {
