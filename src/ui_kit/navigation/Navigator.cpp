@@ -1,6 +1,6 @@
 #include "ui_kit/navigation/Navigator.h"
 
-Navigator::Navigator() = default;
+Navigator::Navigator(QObject* parent) : QObject(parent) {}
 
 Navigator::~Navigator() {
     // The topmost first, as a dismissal would go.

@@ -17,7 +17,7 @@ class Navigator : public QObject, public Service<Navigator> {
     Q_PROPERTY(bool statusBarHidden READ isStatusBarHidden NOTIFY statusBarHiddenChanged)
 
 public:
-    Navigator();
+    explicit Navigator(QObject* parent);
     ~Navigator() override;
     static Navigator* create(QQmlEngine*, QJSEngine*);
 

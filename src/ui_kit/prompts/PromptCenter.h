@@ -15,7 +15,7 @@ class PromptCenter : public QObject, public Service<PromptCenter> {
     Q_PROPERTY(Prompt* current READ current NOTIFY currentChanged)
 
 public:
-    PromptCenter() = default;
+    explicit PromptCenter(QObject* parent) : QObject(parent) {}
     ~PromptCenter() override;
     static PromptCenter* create(QQmlEngine*, QJSEngine*);
 

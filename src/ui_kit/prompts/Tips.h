@@ -18,7 +18,8 @@ class Tips : public QObject, public Service<Tips> {
     Q_PROPERTY(bool shown READ isShown NOTIFY changed)
 
 public:
-    Tips() = default;
+    /// Not default-constructible, so that QML takes the shared instance through create().
+    explicit Tips(QObject* parent) : QObject(parent) {}
     static Tips* create(QQmlEngine*, QJSEngine*);
 
     /// Shows the text for the duration; nothing when there is no text.

@@ -104,7 +104,7 @@ TEST(Art, EveryPictureThatTheCodeNamesExists) {
                 missing << name + " in " + file.section('/', -3);
         }
     }
-    EXPECT_GT(named, 0); // the scan does find the names
+    EXPECT_GT(named, 5); // the scan does find the names
     EXPECT_THAT(missing, testing::IsEmpty());
 }
 

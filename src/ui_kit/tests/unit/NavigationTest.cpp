@@ -32,7 +32,7 @@ protected:
     QStringList takeLog() { return std::exchange(log, {}); }
 
     QStringList log;
-    Navigator navigator;
+    Navigator navigator{nullptr};
 };
 
 TEST_F(NavigationTest, PushAndPopTellTheScreensInOrderAndReleaseThePopped) {

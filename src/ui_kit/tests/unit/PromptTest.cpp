@@ -12,8 +12,8 @@ namespace {
 
 class PromptTest : public PlatformTest {
 protected:
-    PromptCenter center;
-    Tips tips;
+    PromptCenter center{nullptr};
+    Tips tips{nullptr};
 };
 
 TEST_F(PromptTest, AlertsWaitTheirTurnAndEachAnswerGoesToItsOwnAsker) {

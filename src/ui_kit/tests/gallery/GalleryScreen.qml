@@ -1,0 +1,287 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Chengyutai.UiKit
+
+KitScreen {
+    id: screen
+
+    barItems: IconButton {
+        objectName: "moreButton"
+        text: qsTr("更多")
+        iconName: "ZRMoreIcon"
+        onClicked: screen.controller.showSheet()
+    }
+
+    Flickable {
+        objectName: "galleryContent"
+        anchors.fill: parent
+        contentHeight: column.height + 24
+        clip: true
+
+        Column {
+            id: column
+
+            y: 14
+            width: parent.width
+            spacing: 16
+
+            BannerView {
+                objectName: "banner"
+                x: Theme.margin
+                width: parent.width - 2 * Theme.margin
+                height: width * 240 / 690
+                urls: screen.controller.banners
+                strip.autoScroll: true
+                strip.autoTime: 4
+            }
+
+            Section {
+                title: qsTr("主播")
+                cardHeight: 104
+
+                Row {
+                    anchors.centerIn: parent
+                    spacing: 22
+
+                    Repeater {
+                        model: [{
+                                "name": "夏天的风",
+                                "verified": 1,
+                                "rank": 0,
+                                "level": 0
+                            }, {
+                                "name": "林间小鹿",
+                                "verified": 2,
+                                "rank": 0,
+                                "level": 0
+                            }, {
+                                "name": "阿星Star",
+                                "verified": 0,
+                                "rank": 1,
+                                "level": 0
+                            }, {
+                                "name": "糖糖",
+                                "verified": 0,
+                                "rank": 0,
+                                "level": 35
+                            }]
+
+                        Column {
+                            required property var modelData
+                            required property int index
+
+                            spacing: 8
+
+                            UserAvatar {
+                                objectName: "avatar" + index
+                                anchors.horizontalCenter: parent.horizontalCenter
+                                width: 54
+                                height: 54
+                                url: screen.controller.avatars[index]
+                                verifiedType: modelData.verified
+                                rankMark: modelData.rank
+                                level: modelData.level
+                            }
+
+                            Text {
+                                anchors.horizontalCenter: parent.horizontalCenter
+                                width: 62
+                                horizontalAlignment: Text.AlignHCenter
+                                elide: Text.ElideRight
+                                text: modelData.name
+                                textFormat: Text.PlainText
+                                font: Theme.caption
+                                color: Theme.text
+                            }
+                        }
+                    }
+                }
+            }
+
+            Section {
+                title: qsTr("评论")
+                cardHeight: comment.height + 28
+
+                Row {
+                    x: 14
+                    y: 14
+                    spacing: 10
+
+                    UserAvatar {
+                        width: 36
+                        height: 36
+                        url: screen.controller.avatars[1]
+                        verifiedType: 2
+                        bigBadge: false
+                    }
+
+                    Column {
+                        spacing: 4
+
+                        Row {
+                            spacing: 6
+
+                            Text {
+                                text: "林间小鹿"
+                                font: Theme.font(14, true)
+                                color: Theme.text
+                            }
+
+                            ArtImage {
+                                anchors.verticalCenter: parent.verticalCenter
+                                height: 14
+                                width: 34
+                                artName: Art.gradeBadge(23)
+                            }
+                        }
+
+                        RichText {
+                            id: comment
+
+                            objectName: "comment"
+                            width: 270
+                            source: "今晚的歌太好听了[爱你][鼓掌] @夏天的风 下次唱 #夏日歌会# 吧！<b>不是粗体</b> 回放见 https://cy.example/replay/8"
+                        }
+                    }
+                }
+            }
+
+            Section {
+                title: qsTr("操作")
+                cardHeight: buttons.height + 28
+
+                Flow {
+                    id: buttons
+
+                    x: 14
+                    y: 14
+                    width: parent.width - 28
+                    spacing: 10
+
+                    PillButton {
+                        objectName: "tipButton"
+                        text: qsTr("关注")
+                        onClicked: screen.controller.showTip()
+                    }
+
+                    PillButton {
+                        objectName: "alertButton"
+                        text: qsTr("取消关注")
+                        outlined: true
+                        onClicked: screen.controller.showAlert()
+                    }
+
+                    PillButton {
+                        objectName: "sheetButton"
+                        text: qsTr("分享")
+                        compact: true
+                        onClicked: screen.controller.showSheet()
+                    }
+
+                    PillButton {
+                        objectName: "pickerButton"
+                        text: qsTr("选择城市")
+                        compact: true
+                        outlined: true
+                        onClicked: screen.controller.showPicker()
+                    }
+
+                    PillButton {
+                        objectName: "dateButton"
+                        text: qsTr("生日")
+                        compact: true
+                        outlined: true
+                        onClicked: screen.controller.showDatePicker()
+                    }
+
+                    PillButton {
+                        objectName: "listButton"
+                        text: qsTr("粉丝列表")
+                        compact: true
+                        onClicked: screen.controller.openList()
+                    }
+
+                    PillButton {
+                        objectName: "presentButton"
+                        text: qsTr("编辑资料")
+                        compact: true
+                        onClicked: screen.controller.presentCard()
+                    }
+                }
+            }
+
+            Section {
+                title: qsTr("输入")
+                cardHeight: 68
+
+                KitTextField {
+                    objectName: "commentField"
+                    anchors.centerIn: parent
+                    width: parent.width - 28
+                    placeholderText: qsTr("说点什么…")
+                    leadingIcon: "ZRSearchIcon"
+                }
+            }
+
+            Section {
+                title: qsTr("等级与点赞")
+                cardHeight: 64
+
+                HorizonTable {
+                    objectName: "badges"
+                    anchors.fill: parent
+                    leftGap: 14
+                    rightGap: 14
+                    model: 12
+
+                    delegate: Item {
+                        required property int index
+
+                        width: index < 6 ? 34 : 30
+                        height: 64
+
+                        ArtImage {
+                            anchors.centerIn: parent
+                            width: parent.index < 6 ? 34 : 28
+                            height: parent.index < 6 ? 19 : 28
+                            artName: parent.index < 6 ? Art.levelBand(parent.index * 10 + 1) : ["ZRLike_red", "ZRLike_blue", "ZRLike_green", "ZRLike_ice", "ZRLike_lemon", "ZRLike_lv"][parent.index - 6]
+                        }
+                    }
+                }
+            }
+
+            Section {
+                title: qsTr("加载")
+                cardHeight: 72
+
+                Row {
+                    anchors.centerIn: parent
+                    spacing: 40
+
+                    LoadingView {
+                        objectName: "spinner"
+                        width: 36
+                        height: 36
+                        Component.onCompleted: startAnimating()
+                    }
+
+                    LoadingView {
+                        objectName: "indicator"
+                        width: 36
+                        height: 36
+                        rotateMode: 1
+                        rotateImageName: "ZRIconImageDefault"
+                        Component.onCompleted: startAnimating()
+                    }
+
+                    EmptyState {
+                        scale: 0.35
+                        width: 150
+                        height: 40
+                        text: ""
+                    }
+                }
+            }
+        }
+    }
+}
