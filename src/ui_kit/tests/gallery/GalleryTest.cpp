@@ -3,6 +3,7 @@
 #include "ui_kit/lists/PagedListModel.h"
 #include "ui_kit/prompts/ZRActionSheet.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QLinearGradient>
 #include <QPainter>
@@ -211,6 +212,30 @@ protected:
         QTest::mouseClick(window, Qt::LeftButton, {}, centre);
     }
 
+    /// Every button and text field on show has an object name, for tests, and an accessible name, for readers.
+    void expectControlsNamed() {
+        QStringList unnamed;
+        int controls = 0;
+        std::function<void(QQuickItem*)> visit = [&](QQuickItem* parent) {
+            for (QQuickItem* child : parent->childItems()) {
+                if (!child->isVisible())
+                    continue;
+                if (child->inherits("QQuickAbstractButton") || child->inherits("QQuickTextInput")) {
+                    ++controls;
+                    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(child);
+                    const QString spoken = face ? face->text(QAccessible::Name) : QString();
+                    if (child->objectName().isEmpty() || spoken.isEmpty())
+                        unnamed << QStringLiteral("%1 '%2' '%3'")
+                                       .arg(child->metaObject()->className(), child->objectName(), spoken);
+                }
+                visit(child);
+            }
+        };
+        visit(window->contentItem());
+        EXPECT_GT(controls, 3);
+        EXPECT_THAT(unnamed, testing::IsEmpty());
+    }
+
     /// Lets animations and pictures finish, then saves what the window shows.
     void screenshot(const QString& name) {
         settle();
@@ -309,12 +334,32 @@ TEST_F(GalleryTest, TheKitsWidgetsWorkInARealWindow) {
     QTest::keyClick(window, Qt::Key_Escape); // Esc goes back
     EXPECT_TRUE(waitUntil([&] { return base->depth() == 1 && screen->isVisible(); }));
 
+    expectControlsNamed();
+
     click("presentButton");
     EXPECT_TRUE(waitUntil([&] { return kit.navigator.presented().size() == 1; }));
     ASSERT_TRUE(waitFor("presentedContent"));
     screenshot("presented");
     click("backButton");
     EXPECT_TRUE(waitUntil([&] { return kit.navigator.presented().isEmpty() && screen->isVisible(); }));
+}
+
+TEST_F(GalleryTest, EveryPictureDrawsOnOneSheet) {
+    QStringList names;
+    for (const QString& file : QDir(":/art").entryList(QDir::Files))
+        names << file.section('.', 0, 0);
+    ASSERT_GT(names.size(), 100);
+    QQmlApplicationEngine sheetEngine;
+    ui_kit::install(sheetEngine);
+    sheetEngine.setInitialProperties({{"names", names}});
+    sheetEngine.load(QUrl::fromLocalFile(GALLERY_FOLDER "/ArtSheet.qml"));
+    ASSERT_FALSE(sheetEngine.rootObjects().isEmpty());
+    auto* sheet = qobject_cast<QQuickWindow*>(sheetEngine.rootObjects().first());
+    sheet->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    pause(std::chrono::milliseconds(300));
+    QDir().mkpath(SCREENSHOT_FOLDER);
+    EXPECT_TRUE(sheet->grabWindow().save(SCREENSHOT_FOLDER "/ui_kit_art.png"));
 }
 
 } // namespace
