@@ -33,6 +33,7 @@ KitScreen {
                 urls: screen.controller.banners
                 strip.autoScroll: true
                 strip.autoTime: 4
+                strip.onClickImgAtIndex: index => screen.controller.bannerTapped(index)
             }
 
             Section {
@@ -251,6 +252,67 @@ KitScreen {
             }
 
             Section {
+                title: qsTr("直播间切换")
+                cardHeight: 150
+
+                InfinitePager {
+                    id: rooms
+
+                    objectName: "roomPager"
+                    x: 12
+                    y: 12
+                    width: parent.width - 24 - 56
+                    height: parent.height - 24
+                    pager: screen.controller.rooms
+
+                    page: Rectangle {
+                        property int pageIndex
+
+                        radius: 10
+                        gradient: Gradient {
+                            GradientStop {
+                                position: 0
+                                color: ["#ff9a9e", "#a18cd1", "#84fab0", "#fccb90", "#5ab8f0"][pageIndex]
+                            }
+
+                            GradientStop {
+                                position: 1
+                                color: ["#fad0c4", "#fbc2eb", "#8fd3f4", "#d57eeb", "#8b7cf6"][pageIndex]
+                            }
+                        }
+
+                        Text {
+                            anchors.centerIn: parent
+                            text: qsTr("第 %1 场直播").arg(parent.pageIndex + 1)
+                            font: Theme.font(17, true)
+                            color: Theme.textOnAccent
+                        }
+                    }
+                }
+
+                Column {
+                    anchors.right: parent.right
+                    anchors.rightMargin: 12
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 12
+
+                    IconButton {
+                        objectName: "previousRoomButton"
+                        text: qsTr("上一场")
+                        iconName: "ZRArrowUp"
+                        onClicked: rooms.pager.scrollToTop()
+                    }
+
+                    IconButton {
+                        objectName: "nextRoomButton"
+                        text: qsTr("下一场")
+                        iconName: "ZRArrowDown"
+                        onClicked: rooms.pager.scrollToBottom()
+                    }
+                }
+            }
+
+            Section {
                 title: qsTr("加载")
                 cardHeight: 72
 
@@ -272,13 +334,6 @@ KitScreen {
                         rotateMode: 1
                         rotateImageName: "ZRIconImageDefault"
                         Component.onCompleted: startAnimating()
-                    }
-
-                    EmptyState {
-                        scale: 0.35
-                        width: 150
-                        height: 40
-                        text: ""
                     }
                 }
             }

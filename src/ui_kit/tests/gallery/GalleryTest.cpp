@@ -1,6 +1,7 @@
 #include "tests/support/PlatformTest.h"
 #include "ui_kit/UiKit.h"
 #include "ui_kit/lists/PagedListModel.h"
+#include "ui_kit/pager/ZRInfiniteView.h"
 #include "ui_kit/prompts/ZRActionSheet.h"
 
 #include <QAccessible>
@@ -22,15 +23,21 @@ class GalleryScreen : public CKBaseViewController {
     Q_PROPERTY(QStringList banners MEMBER banners CONSTANT)
     Q_PROPERTY(QStringList avatars MEMBER avatars CONSTANT)
     Q_PROPERTY(QString answer MEMBER answer NOTIFY answered)
+    Q_PROPERTY(ZRInfiniteView* rooms READ rooms CONSTANT)
 
 public:
     GalleryScreen(QUrl view, QStringList pictures)
         : CKBaseViewController(std::move(view)), avatars(pictures.mid(0, 4)), people_(fetch(pictures)) {
         setTitle(QStringLiteral("组件"));
         banners = pictures.mid(4);
+        rooms_.setIndexMax(4);
+        rooms_.setBeginIndex(0);
+        rooms_.arrangeViews();
     }
 
     PagedListModel* people() { return &people_; }
+    ZRInfiniteView* rooms() { return &rooms_; }
+    Q_INVOKABLE void bannerTapped(int index) { setAnswer(QStringLiteral("banner %1").arg(index)); }
 
     Q_INVOKABLE void showTip() { Tips::showTips(QStringLiteral("关注成功"), std::chrono::seconds(2)); }
     Q_INVOKABLE void showAlert() {
@@ -101,6 +108,7 @@ private:
     }
 
     PagedListModel people_;
+    ZRInfiniteView rooms_;
 };
 
 /// The members' list: the gallery's paged list on a screen of its own.
@@ -268,6 +276,17 @@ TEST_F(GalleryTest, TheKitsWidgetsWorkInARealWindow) {
     ASSERT_TRUE(waitFor("galleryContent"));
     EXPECT_EQ(screen->appearance(), CKBaseViewController::Appearance::Appeared);
     screenshot("gallery");
+
+    click("bannerPage0");
+    EXPECT_TRUE(waitUntil([&] { return screen->answer == "banner 0"; }));
+
+    // The pager turns to the next room and back round to the last.
+    click("nextRoomButton");
+    EXPECT_TRUE(waitUntil([&] { return screen->rooms()->getCurrentIndex() == 1; }));
+    click("previousRoomButton");
+    click("previousRoomButton");
+    EXPECT_TRUE(waitUntil([&] { return screen->rooms()->getCurrentIndex() == 4; }));
+    screenshot("pager");
 
     click("tipButton");
     EXPECT_TRUE(waitUntil([&] { return item("tip") != nullptr; }));
