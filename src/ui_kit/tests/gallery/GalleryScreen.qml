@@ -73,7 +73,7 @@ KitScreen {
 
                             spacing: 8
 
-                            UserAvatar {
+                            ZRLiveUserView {
                                 objectName: "avatar" + index
                                 anchors.horizontalCenter: parent.horizontalCenter
                                 width: 54
@@ -108,7 +108,7 @@ KitScreen {
                     y: 14
                     spacing: 10
 
-                    UserAvatar {
+                    ZRLiveUserView {
                         width: 36
                         height: 36
                         url: screen.controller.avatars[1]
@@ -228,24 +228,26 @@ KitScreen {
                 title: qsTr("等级与点赞")
                 cardHeight: 64
 
-                HorizonTable {
+                CKBaseHorizonTable {
                     objectName: "badges"
                     anchors.fill: parent
                     leftGap: 14
                     rightGap: 14
                     model: 12
 
-                    delegate: Item {
-                        required property int index
+                    onDidSelectAt: index => screen.controller.badgeSelected(index)
+
+                    delegate: CKBaseHorizonTableCell {
+                        id: badgeCell
 
                         width: index < 6 ? 34 : 30
                         height: 64
 
                         ArtImage {
                             anchors.centerIn: parent
-                            width: parent.index < 6 ? 34 : 28
-                            height: parent.index < 6 ? 19 : 28
-                            artName: parent.index < 6 ? Art.levelBand(parent.index * 10 + 1) : ["ZRLike_red", "ZRLike_blue", "ZRLike_green", "ZRLike_ice", "ZRLike_lemon", "ZRLike_lv"][parent.index - 6]
+                            width: badgeCell.index < 6 ? 34 : 28
+                            height: badgeCell.index < 6 ? 19 : 28
+                            artName: badgeCell.index < 6 ? Art.levelBand(badgeCell.index * 10 + 1) : ["ZRLike_red", "ZRLike_blue", "ZRLike_green", "ZRLike_ice", "ZRLike_lemon", "ZRLike_lv"][badgeCell.index - 6]
                         }
                     }
                 }
@@ -320,14 +322,14 @@ KitScreen {
                     anchors.centerIn: parent
                     spacing: 40
 
-                    LoadingView {
+                    BaseRotateLoadingView {
                         objectName: "spinner"
                         width: 36
                         height: 36
                         Component.onCompleted: startAnimating()
                     }
 
-                    LoadingView {
+                    BaseRotateLoadingView {
                         objectName: "indicator"
                         width: 36
                         height: 36

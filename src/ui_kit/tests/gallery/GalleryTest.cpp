@@ -38,6 +38,7 @@ public:
     PagedListModel* people() { return &people_; }
     ZRInfiniteView* rooms() { return &rooms_; }
     Q_INVOKABLE void bannerTapped(int index) { setAnswer(QStringLiteral("banner %1").arg(index)); }
+    Q_INVOKABLE void badgeSelected(int index) { setAnswer(QStringLiteral("badge %1").arg(index)); }
 
     Q_INVOKABLE void showTip() { Tips::showTips(QStringLiteral("关注成功"), std::chrono::seconds(2)); }
     Q_INVOKABLE void showAlert() {
@@ -279,6 +280,9 @@ TEST_F(GalleryTest, TheKitsWidgetsWorkInARealWindow) {
 
     click("bannerPage0");
     EXPECT_TRUE(waitUntil([&] { return screen->answer == "banner 0"; }));
+
+    click("horizonCell2");
+    EXPECT_TRUE(waitUntil([&] { return screen->answer == "badge 2"; }));
 
     // The pager turns to the next room and back round to the last.
     click("nextRoomButton");

@@ -4,7 +4,7 @@ import Chengyutai.UiKit
 KitScreen {
     id: screen
 
-    PagedList {
+    CKBasePagedTableView {
         objectName: "peopleList"
         anchors.fill: parent
         pages: screen.controller.people
@@ -24,7 +24,7 @@ KitScreen {
                 id: tap
             }
 
-            UserAvatar {
+            ZRLiveUserView {
                 id: face
 
                 x: Theme.margin

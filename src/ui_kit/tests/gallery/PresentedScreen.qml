@@ -9,7 +9,7 @@ KitScreen {
         anchors.centerIn: parent
         spacing: 18
 
-        UserAvatar {
+        ZRLiveUserView {
             anchors.horizontalCenter: parent.horizontalCenter
             width: 96
             height: 96

@@ -25,6 +25,35 @@ Item {
         return Art.verificationBadge(verifiedType, bigBadge, whiteBorder);
     }
 
+    // The avatar view's calls, for views that set it up step by step.
+    function updateWithURL(address) {
+        avatar.placeholder = "";
+        avatar.url = address;
+    }
+
+    function setImageWithUrl(address, defaultImage) {
+        avatar.placeholder = defaultImage || "ZRUserDefault";
+        avatar.url = address;
+    }
+
+    function addVWithType(type, big, border) {
+        avatar.verifiedType = type;
+        avatar.bigBadge = big;
+        avatar.whiteBorder = border;
+    }
+
+    function addRankMark(place) {
+        avatar.rankMark = place;
+    }
+
+    function addLevel(value) {
+        avatar.level = value;
+    }
+
+    function updateVImageConstrains(offset) {
+        avatar.badgeOffset = offset;
+    }
+
     implicitWidth: 44
     implicitHeight: 44
     Accessible.role: Accessible.Graphic

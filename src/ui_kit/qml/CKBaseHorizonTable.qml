@@ -10,6 +10,8 @@ ListView {
     property real cellGap: 10
 
     signal didSelectAt(int index)
+    // The scroll position along the list and the length on show, as the list moves.
+    signal tableDidScroll(real offset, real visibleLength)
 
     orientation: ListView.Horizontal
     spacing: cellGap
@@ -23,6 +25,7 @@ ListView {
         width: table.rightGap
         height: 1
     }
+    onContentXChanged: tableDidScroll(contentX - originX, width)
     Accessible.role: Accessible.List
     Accessible.name: objectName
 

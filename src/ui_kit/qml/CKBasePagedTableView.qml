@@ -40,7 +40,7 @@ ListView {
             anchors.centerIn: parent
             spacing: 8
 
-            LoadingView {
+            BaseRotateLoadingView {
                 width: 22
                 height: 22
                 anchors.verticalCenter: parent.verticalCenter
@@ -66,7 +66,7 @@ ListView {
             spacing: 8
             visible: list.pages.loadingMore || list.pages.canLoadMore
 
-            LoadingView {
+            BaseRotateLoadingView {
                 width: 18
                 height: 18
                 anchors.verticalCenter: parent.verticalCenter
