@@ -80,13 +80,16 @@ public:
     QStringList banners;
     QStringList avatars;
     QString answer;
+    int firstPagesAsked = 0;
 
 signals:
     void answered();
 
 private:
-    static PagedListModel::Fetch fetch(const QStringList& pictures) {
-        return [pictures](const PageRequest& request) {
+    PagedListModel::Fetch fetch(const QStringList& pictures) {
+        return [this, pictures](const PageRequest& request) {
+            if (request.page() == 1)
+                ++firstPagesAsked;
             static const QStringList names = {"夏天的风", "林间小鹿", "阿星Star", "糖糖不吃糖", "北岛", "云朵里的猫",
                                               "Momo",     "江南烟雨", "橘子汽水", "一只小鱼",   "晚风", "山海"};
             QVariantList rows;
@@ -196,6 +199,18 @@ protected:
 
     bool waitFor(const QString& name) {
         return waitUntil([&] { return item(name) != nullptr; }, std::chrono::seconds(10));
+    }
+
+    /// Presses the mouse, moves it by the distance in small steps over real time, and lets go.
+    void drag(QPoint from, QPoint by) {
+        QTest::mousePress(window, Qt::LeftButton, {}, from);
+        constexpr int steps = 16;
+        for (int i = 1; i <= steps; ++i) {
+            QTest::mouseMove(window, from + by * i / steps, 16);
+            pause(std::chrono::milliseconds(16));
+        }
+        QTest::mouseRelease(window, Qt::LeftButton, {}, from + by, 16);
+        settle();
     }
 
     /// Scrolls every list or page that holds the item until the item is in the window.
@@ -354,7 +369,16 @@ TEST_F(GalleryTest, TheKitsWidgetsWorkInARealWindow) {
     }
     EXPECT_EQ(screen->people()->rowCount(), 40) << list->property("contentY").toDouble();
 
-    QTest::keyClick(window, Qt::Key_Escape); // Esc goes back
+    // Pulled down with the mouse, the list asks for its first page again.
+    list->setProperty("contentY", list->property("originY"));
+    settle();
+    const int asked = screen->firstPagesAsked;
+    drag(list->mapToScene(QPointF(list->width() / 2, 60)).toPoint(), QPoint(0, 260));
+    EXPECT_TRUE(waitUntil([&] { return screen->firstPagesAsked == asked + 1; }));
+    EXPECT_EQ(screen->people()->rowCount(), 20);
+
+    // A drag from the left edge goes back, as a swipe would.
+    drag(QPoint(4, 300), QPoint(250, 0));
     EXPECT_TRUE(waitUntil([&] { return base->depth() == 1 && screen->isVisible(); }));
 
     expectControlsNamed();
@@ -364,6 +388,12 @@ TEST_F(GalleryTest, TheKitsWidgetsWorkInARealWindow) {
     ASSERT_TRUE(waitFor("presentedContent"));
     screenshot("presented");
     click("backButton");
+    EXPECT_TRUE(waitUntil([&] { return kit.navigator.presented().isEmpty() && screen->isVisible(); }));
+
+    click("presentButton");
+    EXPECT_TRUE(waitUntil([&] { return kit.navigator.presented().size() == 1; }));
+    settle();
+    QTest::keyClick(window, Qt::Key_Escape); // Esc closes a presentation too
     EXPECT_TRUE(waitUntil([&] { return kit.navigator.presented().isEmpty() && screen->isVisible(); }));
 }
 
