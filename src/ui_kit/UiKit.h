@@ -9,14 +9,15 @@ class QQmlEngine;
 
 namespace ui_kit {
 
-/// The kit's process-wide services, made in order by their one owner and destroyed in reverse.
+/// The kit's process-wide services, made in order by their one owner and destroyed in reverse. The platform and
+/// the notification centre come first.
 struct Services {
     explicit Services(const QString& imageCacheFolder) : images(imageCacheFolder) {}
 
     ImageCache images;
-    Tips tips{nullptr};
-    PromptCenter prompts{nullptr};
-    Navigator navigator{nullptr};
+    Tips tips;
+    PromptCenter prompts;
+    Navigator navigator;
 };
 
 /// Readies an engine for the kit's views: the picture providers ("image://art", "image://cache") and the fonts.

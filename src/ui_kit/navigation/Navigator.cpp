@@ -1,16 +1,11 @@
 #include "ui_kit/navigation/Navigator.h"
 
-Navigator::Navigator(QObject* parent) : QObject(parent) {}
+Navigator::Navigator() = default;
 
 Navigator::~Navigator() {
     // The topmost first, as a dismissal would go.
     std::for_each(presented_.rbegin(), presented_.rend(), [](NavigationStack* stack) { delete stack; });
     qDeleteAll(closing_);
-}
-
-Navigator* Navigator::create(QQmlEngine*, QJSEngine*) {
-    QJSEngine::setObjectOwnership(&sharedInstance(), QJSEngine::CppOwnership);
-    return &sharedInstance();
 }
 
 void Navigator::setBase(NavigationStack* stack) {

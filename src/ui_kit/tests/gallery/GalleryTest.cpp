@@ -1,3 +1,5 @@
+#include "shell/ZRLiveNotificationCenter.h"
+#include "shell/ZRLiveTool.h"
 #include "tests/support/PlatformTest.h"
 #include "ui_kit/UiKit.h"
 #include "ui_kit/lists/PagedListModel.h"
@@ -40,7 +42,7 @@ public:
     Q_INVOKABLE void bannerTapped(int index) { setAnswer(QStringLiteral("banner %1").arg(index)); }
     Q_INVOKABLE void badgeSelected(int index) { setAnswer(QStringLiteral("badge %1").arg(index)); }
 
-    Q_INVOKABLE void showTip() { Tips::showTips(QStringLiteral("关注成功"), std::chrono::seconds(2)); }
+    Q_INVOKABLE void showTip() { ZRLiveTool::showTips(QStringLiteral("关注成功"), std::chrono::seconds(2)); }
     Q_INVOKABLE void showAlert() {
         Alerts::showAlertWithTitle(QStringLiteral("提示"), QStringLiteral("确定要取消关注这位主播吗?"),
                                    [this](int index) { setAnswer(QStringLiteral("alert %1").arg(index)); },
@@ -278,6 +280,7 @@ protected:
         (void)waitUntil([&] { return elapsed.elapsed() > time.count(); }, time + std::chrono::seconds(1));
     }
 
+    ZRLiveNotificationCenter centre;
     ui_kit::Services kit;
     QQmlApplicationEngine engine;
     GalleryScreen* screen = nullptr;

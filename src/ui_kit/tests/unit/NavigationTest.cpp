@@ -32,7 +32,7 @@ protected:
     QStringList takeLog() { return std::exchange(log, {}); }
 
     QStringList log;
-    Navigator navigator{nullptr};
+    Navigator navigator;
 };
 
 TEST_F(NavigationTest, PushAndPopTellTheScreensInOrderAndReleaseThePopped) {
