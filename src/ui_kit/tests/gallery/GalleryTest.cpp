@@ -40,6 +40,7 @@ public:
     PagedListModel* people() { return &people_; }
     ZRInfiniteView* rooms() { return &rooms_; }
     Q_INVOKABLE void bannerTapped(int index) { setAnswer(QStringLiteral("banner %1").arg(index)); }
+    Q_INVOKABLE void note(const QString& what) { setAnswer(what); }
     Q_INVOKABLE void badgeSelected(int index) { setAnswer(QStringLiteral("badge %1").arg(index)); }
 
     Q_INVOKABLE void showTip() { ZRLiveTool::showTips(QStringLiteral("关注成功"), std::chrono::seconds(2)); }
@@ -309,6 +310,10 @@ TEST_F(GalleryTest, TheKitsWidgetsWorkInARealWindow) {
     click("previousRoomButton");
     EXPECT_TRUE(waitUntil([&] { return screen->rooms()->getCurrentIndex() == 4; }));
     screenshot("pager");
+
+    click("moreRecordsButton");
+    EXPECT_TRUE(waitUntil([&] { return screen->answer == "more"; }));
+    screenshot("loading");
 
     click("tipButton");
     EXPECT_TRUE(waitUntil([&] { return item("tip") != nullptr; }));
