@@ -325,12 +325,21 @@ TEST_F(GalleryTest, TheKitsWidgetsWorkInARealWindow) {
     click("alertButton");
     ASSERT_TRUE(waitFor("alert"));
     screenshot("alert");
+    click("alert"); // a tap on the alert itself is no tap on the backdrop
+    settle();
+    EXPECT_NE(kit.prompts.current(), nullptr);
     click("promptButton1");
     EXPECT_TRUE(waitUntil([&] { return screen->answer == "alert 1"; }));
 
     click("sheetButton");
     ASSERT_TRUE(waitFor("actionSheet"));
     screenshot("sheet");
+    click("promptBackdrop"); // the backdrop closes a sheet without an answer
+    EXPECT_TRUE(waitUntil([&] { return kit.prompts.current() == nullptr; }));
+    EXPECT_EQ(screen->answer, "alert 1");
+    click("sheetButton");
+    ASSERT_TRUE(waitFor("actionSheet"));
+    settle();
     click("promptButton1");
     EXPECT_TRUE(waitUntil([&] { return screen->answer == "sheet 1"; }));
 
