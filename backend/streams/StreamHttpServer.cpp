@@ -179,7 +179,9 @@ bool relayFlv(int descriptor, const QString& source, const std::stop_token& stop
     const ffmpeg::PacketPtr packet = ffmpeg::makePacket();
     interrupt.deadline = QDeadlineTimer(QDeadlineTimer::Forever);
     while (!stop.stop_requested() && av_read_frame(input.get(), packet.get()) >= 0) {
-        const int target = map[static_cast<size_t>(packet->stream_index)];
+        // A stream that turns up after the start is not in the header, so it is left out.
+        const auto index = static_cast<size_t>(packet->stream_index);
+        const int target = index < map.size() ? map[index] : -1;
         if (target >= 0 && packet->dts != AV_NOPTS_VALUE) {
             av_packet_rescale_ts(packet.get(), input->streams[packet->stream_index]->time_base,
                                  output->streams[target]->time_base);
@@ -219,7 +221,7 @@ struct StreamHttpServer::Connection {
 };
 
 StreamHttpServer::StreamHttpServer(Settings settings, QObject* parent)
-    : QTcpServer(parent), settings_(std::move(settings)) {}
+    : QTcpServer(parent), settings_(std::move(settings)), relayPort_(settings_.rtmpPort) {}
 
 StreamHttpServer::~StreamHttpServer() {
     stop();
@@ -273,7 +275,7 @@ void StreamHttpServer::incomingConnection(qintptr descriptor) {
             const bool flv = stream.endsWith(".flv");
             stream.chop(4);
             const QString source =
-                QStringLiteral("rtmp://127.0.0.1:%1/%2/%3").arg(settings_.rtmpPort).arg(application, stream);
+                QStringLiteral("rtmp://127.0.0.1:%1/%2/%3").arg(relayPort_.load()).arg(application, stream);
             if (!flv || !settings_.applications.contains(application) || !isStreamName(stream) ||
                 !relayFlv(socket, source, stop))
                 sendStatus(socket, "404 Not Found");

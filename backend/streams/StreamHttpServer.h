@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QTcpServer>
 
+#include <atomic>
 #include <list>
 #include <memory>
 
@@ -25,7 +26,7 @@ class StreamHttpServer : public QTcpServer {
 
 public:
     struct Settings {
-        quint16 rtmpPort = 0;     ///< the relay that streams are played from
+        quint16 rtmpPort = 0;     ///< the relay that streams are played from; see also setRelayPort()
         QStringList applications; ///< the RTMP applications that may be played and may call hooks
         int maxConnections = 64;
     };
@@ -37,6 +38,8 @@ public:
     bool start(quint16 port = 0);
     /// Stops listening and cuts every connection, waiting for their threads.
     void stop();
+    /// The relay's port, for a server that had to listen before the relay's port was known.
+    void setRelayPort(quint16 port) { relayPort_ = port; }
 
 signals:
     /// On the server's thread. A publish hook for a name that is not a stream name is refused before it gets here.
@@ -50,6 +53,7 @@ private:
     void reap();
 
     const Settings settings_;
+    std::atomic<quint16> relayPort_;
     std::list<std::unique_ptr<Connection>> connections_;
 };
 

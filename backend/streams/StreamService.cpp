@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QUrl>
 
 namespace backend {
@@ -18,8 +20,15 @@ QString applicationOf(StreamService::Kind kind) {
     return kind == StreamService::Kind::Demo ? kDemo : kLive;
 }
 
-quint16 orFree(quint16 port) {
-    return port != 0 ? port : freeTcpPort();
+/// The port asked for, or a free one that is none of those taken already.
+quint16 orFree(quint16 port, QList<quint16>& taken) {
+    for (int attempt = 0; port == 0 && attempt < 10; ++attempt) {
+        const quint16 free = freeTcpPort();
+        if (!taken.contains(free))
+            port = free;
+    }
+    taken << port;
+    return port;
 }
 
 } // namespace
@@ -74,11 +83,8 @@ StreamService::~StreamService() {
 bool StreamService::start() {
     stop();
     error_.clear();
-    rtmpPort_ = orFree(options_.rtmpPort);
-    backupRtmpPort_ = orFree(options_.backupRtmpPort);
-    httpPort_ = orFree(options_.httpPort);
-    http_ = std::make_unique<StreamHttpServer>(
-        StreamHttpServer::Settings{.rtmpPort = rtmpPort_, .applications = {kLive, kDemo}});
+    // Our own server listens first, so the ports picked for nginx are none of its.
+    http_ = std::make_unique<StreamHttpServer>(StreamHttpServer::Settings{.applications = {kLive, kDemo}});
     connect(http_.get(), &StreamHttpServer::hookCalled, this, &StreamService::onHook);
     if (!http_->start(options_.flvPort)) {
         error_ = "cannot listen for HTTP-FLV: " + http_->errorString();
@@ -86,11 +92,16 @@ bool StreamService::start() {
         return false;
     }
     flvPort_ = http_->serverPort();
+    QList<quint16> taken{flvPort_, options_.rtmpPort, options_.backupRtmpPort, options_.httpPort};
+    rtmpPort_ = orFree(options_.rtmpPort, taken);
+    backupRtmpPort_ = orFree(options_.backupRtmpPort, taken);
+    httpPort_ = orFree(options_.httpPort, taken);
     if (rtmpPort_ == 0 || backupRtmpPort_ == 0 || httpPort_ == 0) {
         error_ = "no free port";
         stop();
         return false;
     }
+    http_->setRelayPort(rtmpPort_);
     QDir().mkpath(replaysFolder());
     QDir().mkpath(filesFolder());
     const QString hooks = QStringLiteral("http://127.0.0.1:%1/hooks").arg(flvPort_);
@@ -173,6 +184,22 @@ QHash<QString, QStringList> StreamService::playBaseIps(const QStringList& bases)
         if (ours.contains(base))
             ips.insert(base, {QStringLiteral("127.0.0.1:%1").arg(flvPort_)});
     return ips;
+}
+
+QJsonObject StreamService::publishAddressesData(const QString& rtmpurl) const {
+    return {{"list", QJsonArray::fromStringList(publishAddresses(rtmpurl))}};
+}
+
+QJsonObject StreamService::playBaseIpsData(const QString& basesJson) const {
+    QStringList bases;
+    for (const auto base : QJsonDocument::fromJson(basesJson.toUtf8()).array())
+        if (base.isString())
+            bases << base.toString();
+    QJsonObject data;
+    const auto ips = playBaseIps(bases);
+    for (auto entry = ips.begin(); entry != ips.end(); ++entry)
+        data.insert(entry.key(), QJsonArray::fromStringList(entry.value()));
+    return data;
 }
 
 qint64 StreamService::nowMs() const {

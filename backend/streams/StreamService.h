@@ -81,6 +81,13 @@ public:
     /// CDN scheduling: for each base of ours, the addresses ("host:port") that serve it; other bases are left out.
     QHash<QString, QStringList> playBaseIps(const QStringList& bases) const;
 
+    /// The same three answers as the `data` of their replies, as docs/protocol.md has them: {"list": [...]} for
+    /// publish addresses, {base: [...]} for a JSON array of bases (nothing for a text that is not one), and
+    /// {"list": [...]} for a window of replay events.
+    QJsonObject publishAddressesData(const QString& rtmpurl) const;
+    QJsonObject playBaseIpsData(const QString& basesJson) const;
+    QJsonObject eventWindowData(const QString& scid, qint64 ts) { return {{"list", eventWindow(scid, ts)}}; }
+
     /// Marks the live's time 0 unless it has one; publishing to "live" does it by itself.
     void liveStarted(const QString& scid);
     /// Keeps an event of the live now (see ReplayEvents); 0 when the live has not started.

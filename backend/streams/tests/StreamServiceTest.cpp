@@ -172,6 +172,15 @@ TEST_F(StreamServiceTest, schedulesPublishAddresses) {
                      "http://127.0.0.1:" + port + "/live/a", QString()})
         EXPECT_TRUE(service.publishAddresses(foreign).isEmpty()) << foreign.toStdString();
     EXPECT_TRUE(service.addressesFor("../x").rtmpurl.isEmpty());
+
+    // As replies have them.
+    EXPECT_EQ(service.publishAddressesData(rtmpurl)["list"].toArray().size(), 2);
+    const QString base = service.playBases().value(0);
+    const QJsonObject ips = service.playBaseIpsData(QStringLiteral(R"(["%1", "http://elsewhere/", 3])").arg(base));
+    EXPECT_EQ(ips.keys(), QStringList{base});
+    EXPECT_EQ(ips[base].toArray().size(), 1);
+    for (const QString& bad : QStringList{"", "{", R"({"a": 1})", base})
+        EXPECT_TRUE(service.playBaseIpsData(bad).isEmpty()) << bad.toStdString();
 }
 
 // nginx goes with the service, whether it is stopped, destroyed or its process dies.
