@@ -236,6 +236,11 @@ void StreamHttpServer::stop() {
     connections_.clear();
 }
 
+void StreamHttpServer::route(const QString& stream, const QString& application) {
+    const std::lock_guard lock(routesLock_);
+    routes_.insert(stream, application);
+}
+
 void StreamHttpServer::reap() {
     connections_.remove_if([](const auto& connection) { return connection->done.load(); });
 }
@@ -270,13 +275,17 @@ void StreamHttpServer::incomingConnection(qintptr descriptor) {
         } else if (request->method == "GET") {
             const QString path = QString::fromLatin1(request->path.split('?').first());
             const QStringList parts = path.split('/', Qt::SkipEmptyParts);
-            const QString application = parts.size() >= 2 ? parts[parts.size() - 2] : QString();
+            QString application = parts.size() >= 2 ? parts[parts.size() - 2] : QString();
             QString stream = parts.isEmpty() ? QString() : parts.last();
-            const bool flv = stream.endsWith(".flv");
-            stream.chop(4);
+            if (stream.endsWith(".flv"))
+                stream.chop(4);
+            if (settings_.applications.contains(application)) {
+                const std::lock_guard lock(routesLock_);
+                application = routes_.value(stream, application);
+            }
             const QString source =
                 QStringLiteral("rtmp://127.0.0.1:%1/%2/%3").arg(relayPort_.load()).arg(application, stream);
-            if (!flv || !settings_.applications.contains(application) || !isStreamName(stream) ||
+            if (!settings_.applications.contains(application) || !isStreamName(stream) ||
                 !relayFlv(socket, source, stop))
                 sendStatus(socket, "404 Not Found");
         } else {

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QUrl>
@@ -36,23 +37,31 @@ quint16 orFree(quint16 port, QList<quint16>& taken) {
 QStringList replayArguments(const QString& source, const QString& folder, int loops) {
     QStringList arguments{"-nostdin", "-v", "error", "-y"};
     if (loops > 1)
-        arguments << "-stream_loop" << QString::number(loops - 1);
-    return arguments << "-i" << source << "-c"
-                     << "copy"
-                     << "-f"
-                     << "hls"
-                     << "-hls_time"
-                     << "4"
-                     << "-hls_list_size"
-                     << "0"
-                     << "-hls_playlist_type"
-                     << "vod"
-                     << "-hls_segment_filename" << folder + "/%03d.ts" << folder + "/index.part.m3u8";
+        arguments += {"-stream_loop", QString::number(loops - 1)};
+    // The playlist ends up beside the folder of its segments, so it names them with the folder's name.
+    arguments += {"-i",
+                  source,
+                  "-c",
+                  "copy",
+                  "-f",
+                  "hls",
+                  "-hls_time",
+                  "4",
+                  "-hls_list_size",
+                  "0",
+                  "-hls_playlist_type",
+                  "vod",
+                  "-hls_base_url",
+                  QFileInfo(folder).fileName() + "/",
+                  "-hls_segment_filename",
+                  folder + "/%03d.ts",
+                  folder + "/index.part.m3u8"};
+    return arguments;
 }
 
 bool finishReplay(const QString& folder) {
     const QString part = folder + "/index.part.m3u8";
-    const QString done = folder + "/index.m3u8";
+    const QString done = folder + ".m3u8";
     if (!QFile::exists(part))
         return false;
     QFile::remove(done);
@@ -156,7 +165,7 @@ StreamService::Addresses StreamService::addressesFor(const QString& scid, Kind k
         .hlsUrl = QStringLiteral("http://127.0.0.1:%1/hls/%2/%3.m3u8").arg(httpPort_).arg(application, scid),
     };
     if (hasReplay(scid))
-        addresses.m3u8url = QStringLiteral("http://127.0.0.1:%1/replays/%2/index.m3u8").arg(httpPort_).arg(scid);
+        addresses.m3u8url = replayBase() + "/" + scid + ".m3u8";
     return addresses;
 }
 
@@ -171,6 +180,10 @@ QStringList StreamService::publishAddresses(const QString& rtmpurl) const {
     for (const quint16 port : ours)
         addresses << QStringLiteral("rtmp://127.0.0.1:%1/%2/%3").arg(port).arg(path[0], path[1]);
     return addresses;
+}
+
+QString StreamService::replayBase() const {
+    return QStringLiteral("http://127.0.0.1:%1/replays").arg(httpPort_);
 }
 
 QStringList StreamService::playBases() const {
@@ -248,8 +261,7 @@ void StreamService::onHook(const QString& hook, const QMap<QString, QString>& fi
     } else if (hook == "record_done") {
         recording_.remove(scid);
     }
-    if (ended_.contains(scid))
-        makeReplay(scid);
+    makeReplay(scid);
 }
 
 void StreamService::endLive(const QString& scid) {
@@ -264,7 +276,6 @@ void StreamService::makeReplay(const QString& scid) {
     if (publishing_.contains(scid) || recording_.contains(scid) || making_.contains(scid) ||
         !QFile::exists(recordOf(scid)))
         return;
-    ended_.remove(scid);
     const QString folder = replaysFolder() + "/" + scid;
     QDir().mkpath(folder);
     auto& ffmpeg = making_[scid];
@@ -275,7 +286,9 @@ void StreamService::makeReplay(const QString& scid) {
         QMetaObject::invokeMethod(
             this, [done] {}, Qt::QueuedConnection);
         if (how == QProcess::NormalExit && code == 0 && finishReplay(folder)) {
-            QFile::remove(recordOf(scid));
+            // An anchor may come back until the live is ended; its recording then goes on in the same file.
+            if (ended_.remove(scid))
+                QFile::remove(recordOf(scid));
             emit replayReady(scid, addressesFor(scid).m3u8url);
         } else {
             emit replayFailed(scid);
@@ -291,12 +304,17 @@ QString StreamService::fileUrl(const QString& relativePath) const {
     return QStringLiteral("http://127.0.0.1:%1/files/%2").arg(httpPort_).arg(relativePath);
 }
 
+void StreamService::routeDemo(const QString& scid) {
+    if (http_ && isStreamName(scid))
+        http_->route(scid, kDemo);
+}
+
 bool StreamService::hasReplay(const QString& scid) const {
-    return isStreamName(scid) && QFile::exists(replaysFolder() + "/" + scid + "/index.m3u8");
+    return isStreamName(scid) && QFile::exists(replaysFolder() + "/" + scid + ".m3u8");
 }
 
 double StreamService::replaySeconds(const QString& scid) const {
-    return hasReplay(scid) ? playlistSeconds(replaysFolder() + "/" + scid + "/index.m3u8") : 0;
+    return hasReplay(scid) ? playlistSeconds(replaysFolder() + "/" + scid + ".m3u8") : 0;
 }
 
 } // namespace backend

@@ -138,7 +138,7 @@ TEST_F(StreamServiceTest, keepsAnEndedLiveAsAReplay) {
     EXPECT_EQ(ready[0][1].toString(), m3u8url);
     EXPECT_EQ(probe(m3u8url), (QStringList{"aac", "h264"}));
     EXPECT_GT(service.replaySeconds("live-7"), 2.0);
-    QFile playlist(service.replaysFolder() + "/live-7/index.m3u8");
+    QFile playlist(service.replaysFolder() + "/live-7.m3u8");
     ASSERT_TRUE(playlist.open(QIODevice::ReadOnly));
     EXPECT_TRUE(playlist.readAll().contains("#EXT-X-ENDLIST"));
     EXPECT_FALSE(QFile::exists(data.path() + "/streams/records/live-7.flv"));
@@ -148,12 +148,18 @@ TEST_F(StreamServiceTest, keepsAnEndedLiveAsAReplay) {
 // nginx asks before anything is published, and a name that could leave the relay's folders is refused.
 TEST_F(StreamServiceTest, refusesToPublishUnderOtherNames) {
     QSignalSpy started(&service, &StreamService::publishStarted);
+    QSignalSpy ready(&service, &StreamService::replayReady);
     Publisher refused(QStringLiteral("rtmp://127.0.0.1:%1/live/..%2Fa.b").arg(service.rtmpPort()), 2);
     EXPECT_FALSE(refused.waitForEnd());
     Publisher accepted(service.addressesFor("live_1").rtmpurl, 2);
     ASSERT_TRUE(accepted.waitForEnd());
     ASSERT_TRUE(waitUntil([&] { return started.size() == 1; }));
     EXPECT_EQ(started[0][0].toString(), "live_1");
+
+    // The live did not end, yet what it recorded can already be replayed, and its recording goes on.
+    ASSERT_TRUE(waitUntil([&] { return ready.size() == 1; }));
+    EXPECT_TRUE(service.hasReplay("live_1"));
+    EXPECT_TRUE(QFile::exists(data.path() + "/streams/records/live_1.flv"));
 }
 
 // CDN scheduling answers several publish addresses of the same stream for an address of ours, and nothing else.
