@@ -97,6 +97,10 @@ private:
     QString error_;
 };
 
+/// Writes the gift's animation pack: a zip of 20 frames, "00.png" to "19.png", at its root and nothing else.
+/// The file appears whole or not at all.
+bool writeGiftPack(GiftLook look, const QString& path);
+
 /// Writes a zip archive of the given files, in order; false when it could not be written whole.
 bool writeZip(const QString& path, const QList<std::pair<QString, QByteArray>>& entries);
 
