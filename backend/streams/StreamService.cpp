@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QUrl>
 
 namespace backend {
@@ -199,20 +198,20 @@ QHash<QString, QStringList> StreamService::playBaseIps(const QStringList& bases)
     return ips;
 }
 
-QJsonObject StreamService::publishAddressesData(const QString& rtmpurl) const {
-    return {{"list", QJsonArray::fromStringList(publishAddresses(rtmpurl))}};
-}
-
-QJsonObject StreamService::playBaseIpsData(const QString& basesJson) const {
-    QStringList bases;
-    for (const auto base : QJsonDocument::fromJson(basesJson.toUtf8()).array())
-        if (base.isString())
-            bases << base.toString();
-    QJsonObject data;
-    const auto ips = playBaseIps(bases);
-    for (auto entry = ips.begin(); entry != ips.end(); ++entry)
-        data.insert(entry.key(), QJsonArray::fromStringList(entry.value()));
-    return data;
+QJsonObject StreamService::scheduleData(const QString& url, bool publish) const {
+    constexpr int kLifeSeconds = 600;
+    QStringList list, ips;
+    if (publish) {
+        list = publishAddresses(url);
+    } else {
+        for (const QString& base : playBases())
+            if (url.startsWith(base) || url + '/' == base)
+                ips = playBaseIps({base}).value(base);
+        if (!ips.isEmpty())
+            list << url;
+    }
+    return {
+        {"list", QJsonArray::fromStringList(list)}, {"ips", QJsonArray::fromStringList(ips)}, {"ttl", kLifeSeconds}};
 }
 
 qint64 StreamService::nowMs() const {

@@ -85,11 +85,11 @@ public:
     /// CDN scheduling: for each base of ours, the addresses ("host:port") that serve it; other bases are left out.
     QHash<QString, QStringList> playBaseIps(const QStringList& bases) const;
 
-    /// The same three answers as the `data` of their replies, as docs/protocol.md has them: {"list": [...]} for
-    /// publish addresses, {base: [...]} for a JSON array of bases (nothing for a text that is not one), and
-    /// {"list": [...]} for a window of replay events.
-    QJsonObject publishAddressesData(const QString& rtmpurl) const;
-    QJsonObject playBaseIpsData(const QString& basesJson) const;
+    /// The `data` of a CDN scheduling reply (docs/protocol.md) for a publish address or for a play address or base:
+    /// {"list": publish addresses, or the play address itself; "ips": what serves a play address; "ttl": seconds}.
+    /// Addresses that are not ours get empty lists.
+    QJsonObject scheduleData(const QString& url, bool publish) const;
+    /// The `data` of a replay events reply: {"list": [...]}.
     QJsonObject eventWindowData(const QString& scid, qint64 ts) { return {{"list", eventWindow(scid, ts)}}; }
 
     /// Marks the live's time 0 unless it has one; publishing to "live" does it by itself.

@@ -179,14 +179,20 @@ TEST_F(StreamServiceTest, schedulesPublishAddresses) {
         EXPECT_TRUE(service.publishAddresses(foreign).isEmpty()) << foreign.toStdString();
     EXPECT_TRUE(service.addressesFor("../x").rtmpurl.isEmpty());
 
-    // As replies have them.
-    EXPECT_EQ(service.publishAddressesData(rtmpurl)["list"].toArray().size(), 2);
+    // As replies have them: a play address, or its base with or without the slash, learns what serves it.
+    EXPECT_EQ(service.scheduleData(rtmpurl, true)["list"].toArray().size(), 2);
+    EXPECT_TRUE(service.scheduleData(rtmpurl, false)["ips"].toArray().isEmpty());
+    const QString playurl = service.addressesFor("live-3").playurl;
     const QString base = service.playBases().value(0);
-    const QJsonObject ips = service.playBaseIpsData(QStringLiteral(R"(["%1", "http://elsewhere/", 3])").arg(base));
-    EXPECT_EQ(ips.keys(), QStringList{base});
-    EXPECT_EQ(ips[base].toArray().size(), 1);
-    for (const QString& bad : QStringList{"", "{", R"({"a": 1})", base})
-        EXPECT_TRUE(service.playBaseIpsData(bad).isEmpty()) << bad.toStdString();
+    const QString ip = QStringLiteral("127.0.0.1:%1").arg(service.flvPort());
+    for (const QString& asked : {playurl, base, base.chopped(1)}) {
+        const QJsonObject data = service.scheduleData(asked, false);
+        EXPECT_EQ(data["ips"].toArray(), QJsonArray{ip}) << asked.toStdString();
+        EXPECT_EQ(data["list"].toArray(), QJsonArray{asked});
+        EXPECT_EQ(data["ttl"].toInt(), 600);
+    }
+    for (const QString& foreign : QStringList{"http://elsewhere/live/a", "", "http:"})
+        EXPECT_TRUE(service.scheduleData(foreign, false)["ips"].toArray().isEmpty()) << foreign.toStdString();
 }
 
 // nginx goes with the service, whether it is stopped, destroyed or its process dies.
