@@ -28,6 +28,8 @@ constexpr int kMaxHead = 8192;
 constexpr int kMaxBody = 8192;
 constexpr auto kRequestTime = std::chrono::seconds(5);
 constexpr auto kOpenTime = std::chrono::seconds(10);
+/// A viewer that takes nothing for this long is dropped, so that it holds a thread no longer.
+constexpr timeval kSendTime{10, 0};
 
 bool sendAll(int descriptor, const char* data, size_t size) {
     while (size > 0) {
@@ -254,6 +256,7 @@ void StreamHttpServer::incomingConnection(qintptr descriptor) {
         return;
     }
     Connection* self = connection.get();
+    ::setsockopt(connection->descriptor, SOL_SOCKET, SO_SNDTIMEO, &kSendTime, sizeof kSendTime);
     connection->thread = std::jthread([this, self](std::stop_token stop) {
         const int socket = self->descriptor;
         const auto request = readRequest(socket, stop);

@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -237,4 +238,31 @@ TEST(StreamServiceOwner, diesWithNginxRunning) {
         file.write(QByteArray::number(service->relayProcessId()));
     file.close();
     std::_Exit(0);
+}
+
+// Whatever comes to the HTTP-FLV port gets an answer, and the server goes on serving the next one.
+TEST_F(StreamServiceTest, answersMalformedRequests) {
+    const struct {
+        QByteArray request;
+        QByteArray status;
+    } cases[] = {
+        {"garbage\r\n\r\n", "400"},
+        {"GET /live/a.flv\r\n\r\n", "400"},
+        {"GET /" + QByteArray(9000, 'a') + " HTTP/1.1\r\n", "400"},
+        {"POST /hooks/publish HTTP/1.1\r\nContent-Length: 99999\r\n\r\n", "400"},
+        {"POST /hooks/publish HTTP/1.1\r\nContent-Length: 25\r\n\r\napp=live&name=..%2Fetc%2Fx", "403"},
+        {"POST /hooks/publish HTTP/1.1\r\nContent-Length: 20\r\n\r\napp=other&name=x12345", "403"},
+        {"GET /live/..%2Fx.flv HTTP/1.1\r\n\r\n", "404"},
+        {"GET /other/x.flv HTTP/1.1\r\n\r\n", "404"},
+        {"GET / HTTP/1.1\r\n\r\n", "404"},
+        {"DELETE /live/x.flv HTTP/1.1\r\n\r\n", "405"},
+    };
+    for (const auto& [request, status] : cases) {
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, service.flvPort());
+        ASSERT_TRUE(waitUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; }));
+        socket.write(request);
+        EXPECT_TRUE(waitUntil([&] { return socket.state() == QAbstractSocket::UnconnectedState; }, 30s));
+        EXPECT_TRUE(socket.readAll().startsWith("HTTP/1.1 " + status)) << request.left(60).toStdString();
+    }
 }
