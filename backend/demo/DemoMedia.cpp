@@ -28,7 +28,7 @@ QString tune(int index) {
                              .arg(degree);
     // Commas would end the filter in a filter graph.
     expression.replace(",", "\\,");
-    return QStringLiteral("aevalsrc=%1:s=44100:c=mono:d=%2").arg(expression).arg(DemoMedia::kClipSeconds);
+    return QStringLiteral("aevalsrc=%1:s=48000:c=mono:d=%2").arg(expression).arg(DemoMedia::kClipSeconds);
 }
 
 bool savePicture(const QString& path, const QImage& image) {
@@ -62,7 +62,7 @@ DemoCatalogue DemoMedia::catalogue() const {
         DemoClip clip{.name = name, .scene = scene, .title = title};
         if (landscape)
             std::swap(clip.width, clip.height);
-        clip.file = clips + name + ".mp4";
+        clip.file = clips + name + ".flv";
         clip.cover = "demo/covers/" + name + ".jpg";
         catalogue.lives << clip;
     };
@@ -150,51 +150,18 @@ bool DemoMedia::makeClip(const DemoClip& clip, int index) {
     if (QFile::exists(clip.file))
         return true;
     QDir().mkpath(QFileInfo(clip.file).path());
-    const QString part = clip.file + ".part.mp4";
+    const QString part = clip.file + ".part";
     QProcess ffmpeg;
     ffmpeg.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    ffmpeg.start("ffmpeg", {"-nostdin",
-                            "-v",
-                            "error",
-                            "-y",
-                            "-f",
-                            "rawvideo",
-                            "-pix_fmt",
-                            "bgra",
-                            "-s",
-                            QStringLiteral("%1x%2").arg(clip.width).arg(clip.height),
-                            "-r",
-                            QString::number(kFrameRate),
-                            "-i",
-                            "-",
-                            "-f",
-                            "lavfi",
-                            "-i",
-                            tune(index),
-                            "-c:v",
-                            "libx264",
-                            "-preset",
-                            "veryfast",
-                            "-profile:v",
-                            "main",
-                            "-pix_fmt",
-                            "yuv420p",
-                            "-g",
-                            QString::number(kFrameRate),
-                            "-sc_threshold",
-                            "0",
-                            "-b:v",
-                            "800k",
-                            "-c:a",
-                            "aac",
-                            "-profile:a",
-                            "aac_low",
-                            "-b:a",
-                            "64k",
-                            "-shortest",
-                            "-movflags",
-                            "+faststart",
-                            part});
+    const QString size = QStringLiteral("%1x%2").arg(clip.width).arg(clip.height);
+    const QString rate = QString::number(kFrameRate);
+    QStringList arguments{"-nostdin", "-v", "error", "-y"};
+    arguments += {"-f", "rawvideo", "-pix_fmt", "bgra", "-s", size, "-r", rate, "-i", "-"};
+    arguments += {"-f", "lavfi", "-i", tune(index)};
+    arguments += {"-c:v", "libx264", "-preset", "veryfast", "-profile:v", "main", "-pix_fmt", "yuv420p"};
+    arguments += {"-g", rate, "-sc_threshold", "0", "-b:v", "800k"};
+    arguments += {"-c:a", "aac", "-profile:a", "aac_low", "-b:a", "64k", "-shortest", "-f", "flv", part};
+    ffmpeg.start("ffmpeg", arguments);
     if (!ffmpeg.waitForStarted()) {
         error_ = "cannot run ffmpeg";
         return false;

@@ -12,7 +12,8 @@ class StreamService;
 
 namespace backend::demo {
 
-/// A moving picture with sound that a demo live loops: H.264 and AAC LC in MP4, one seamless period long.
+/// A moving picture with sound that a demo live loops: H.264 and AAC LC in FLV, one seamless period long. Its sound
+/// is at 48 kHz, where a whole number of AAC frames fills it exactly, so loops join without overlapping.
 struct DemoClip {
     QString name; ///< also the stream name its live is published under, unless the caller picks another
     Scene scene;

@@ -38,23 +38,9 @@ QStringList replayArguments(const QString& source, const QString& folder, int lo
     if (loops > 1)
         arguments += {"-stream_loop", QString::number(loops - 1)};
     // The playlist ends up beside the folder of its segments, so it names them with the folder's name.
-    arguments += {"-i",
-                  source,
-                  "-c",
-                  "copy",
-                  "-f",
-                  "hls",
-                  "-hls_time",
-                  "4",
-                  "-hls_list_size",
-                  "0",
-                  "-hls_playlist_type",
-                  "vod",
-                  "-hls_base_url",
-                  QFileInfo(folder).fileName() + "/",
-                  "-hls_segment_filename",
-                  folder + "/%03d.ts",
-                  folder + "/index.part.m3u8"};
+    arguments += {"-i", source, "-c", "copy", "-f", "hls", "-hls_time", "4", "-hls_list_size", "0"};
+    arguments += {"-hls_playlist_type", "vod", "-hls_base_url", QFileInfo(folder).fileName() + "/"};
+    arguments += {"-hls_segment_filename", folder + "/%03d.ts", folder + "/index.part.m3u8"};
     return arguments;
 }
 

@@ -120,14 +120,15 @@ TEST_F(StreamServiceTest, playsAStreamOverEveryKindOfAddress) {
     EXPECT_TRUE(missingProbe.readAllStandardError().contains("404"));
 }
 
-// A recorded live becomes a replay that plays as VOD HLS, with the events it had.
+// A recorded live becomes a replay that plays as VOD HLS, with the events it had; the anchor publishes at the
+// second address that scheduling gives.
 TEST_F(StreamServiceTest, keepsAnEndedLiveAsAReplay) {
     const auto addresses = service.addressesFor("live-7");
     EXPECT_TRUE(addresses.m3u8url.isEmpty());
     QSignalSpy started(&service, &StreamService::publishStarted);
     QSignalSpy ready(&service, &StreamService::replayReady);
     {
-        Publisher publisher(addresses.rtmpurl, 4);
+        Publisher publisher(service.publishAddresses(addresses.rtmpurl).value(1), 4);
         ASSERT_TRUE(waitUntil([&] { return started.size() == 1; }, 30s));
         EXPECT_GT(service.recordEvent("live-7", {{"type", 0}, {"content", "你好"}}), 0);
         service.endLive("live-7"); // while it still publishes
