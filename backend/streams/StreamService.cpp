@@ -96,6 +96,8 @@ bool StreamService::start() {
         return false;
     }
     http_->setRelayPort(rtmpPort_);
+    for (const QString& scid : std::as_const(demoRoutes_))
+        http_->route(scid, kDemo);
     QDir().mkpath(replaysFolder());
     QDir().mkpath(filesFolder());
     const QString hooks = QStringLiteral("http://127.0.0.1:%1/hooks").arg(flvPort_);
@@ -290,7 +292,10 @@ QString StreamService::fileUrl(const QString& relativePath) const {
 }
 
 void StreamService::routeDemo(const QString& scid) {
-    if (http_ && isStreamName(scid))
+    if (!isStreamName(scid))
+        return;
+    demoRoutes_.insert(scid);
+    if (http_)
         http_->route(scid, kDemo);
 }
 

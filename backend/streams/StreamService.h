@@ -143,6 +143,7 @@ private:
     QSet<QString> publishing_;
     QSet<QString> recording_; ///< nginx has not yet said that it closed the recording
     QSet<QString> ended_;
+    QSet<QString> demoRoutes_; ///< kept over a restart
     std::map<QString, std::unique_ptr<OwnedProcess>> making_;
     QString error_;
 };
