@@ -1,6 +1,3 @@
-// The streams and the demo media as the backend process hosts them. Built where the process's host interface is.
-#if __has_include("backend/process/StreamHost.h")
-
 #include "backend/demo/DemoLives.h"
 #include "backend/demo/DemoMedia.h"
 #include "backend/process/StreamHost.h"
@@ -15,6 +12,8 @@ namespace {
 /// How many of the demo's lives are running ones, one for each demo anchor.
 constexpr int kDemoAnchors = 4;
 
+/// The streams and the demo media as the backend process hosts them. The demo is made, and its lives started, the
+/// first time the process asks for its streams, so a process without a demo has none.
 class RelayHost final : public StreamHost {
 public:
     explicit RelayHost(const Options& options)
@@ -27,7 +26,7 @@ public:
             *error = streams_.error();
             return false;
         }
-        // The packs the gift catalogue names, by gift id.
+        // The packs the gift catalogue names, by gift id: a frame gift's and a floating gift's.
         for (const auto& [giftid, look] : {std::pair{3, demo::GiftLook::Heart}, {5, demo::GiftLook::Yacht}}) {
             const QString pack = QStringLiteral("%1/gift-%2.zip").arg(options_.filesFolder).arg(giftid);
             if (!QFile::exists(pack) && !demo::writeGiftPack(look, pack)) {
@@ -35,13 +34,6 @@ public:
                 return false;
             }
         }
-        if (!media_.prepare()) {
-            *error = media_.error();
-            return false;
-        }
-        const demo::DemoCatalogue catalogue = media_.catalogue();
-        for (int i = 0; i < kDemoAnchors && i < catalogue.lives.size(); ++i)
-            lives_.start(catalogue.lives[i].name, catalogue.lives[i].file);
         return true;
     }
 
@@ -51,9 +43,10 @@ public:
     }
 
     StreamBases bases() const override {
-        return {.publish = QStringLiteral("rtmp://127.0.0.1:%1/live").arg(streams_.rtmpPort()),
-                .play = QStringLiteral("http://127.0.0.1:%1/live").arg(streams_.flvPort()),
-                .hls = streams_.replayBase()};
+        return {.publish = streams_.publishBase(),
+                .play = streams_.playBase(),
+                .hls = streams_.replayBase(),
+                .publishHosts = streams_.publishHosts()};
     }
 
     QStringList addresses() const override {
@@ -65,6 +58,13 @@ public:
 
     std::vector<DemoStream> demoStreams() const override {
         const demo::DemoCatalogue catalogue = media_.catalogue();
+        if (!started_) {
+            started_ = true;
+            if (!media_.prepare())
+                qWarning("demo media: %s", qPrintable(media_.error()));
+            for (int i = 0; i < kDemoAnchors && i < catalogue.lives.size(); ++i)
+                lives_.start(catalogue.lives[i].name, catalogue.lives[i].file);
+        }
         std::vector<DemoStream> streams;
         for (int i = 0; i < kDemoAnchors && i < catalogue.lives.size(); ++i)
             streams.push_back({catalogue.lives[i].name, catalogue.lives[i].width, catalogue.lives[i].height});
@@ -78,8 +78,9 @@ public:
 private:
     const Options options_;
     StreamService streams_;
-    demo::DemoMedia media_;
-    demo::DemoLives lives_;
+    mutable demo::DemoMedia media_;
+    mutable demo::DemoLives lives_;
+    mutable bool started_ = false;
 };
 
 } // namespace
@@ -89,5 +90,3 @@ std::unique_ptr<StreamHost> makeStreamHost(const StreamHost::Options& options) {
 }
 
 } // namespace backend
-
-#endif

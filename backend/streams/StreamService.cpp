@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
-#include <QUrl>
 
 namespace backend {
 
@@ -156,50 +155,20 @@ StreamService::Addresses StreamService::addressesFor(const QString& scid, Kind k
     return addresses;
 }
 
-QStringList StreamService::publishAddresses(const QString& rtmpurl) const {
-    const QUrl url(rtmpurl);
-    const QStringList path = url.path().split('/', Qt::SkipEmptyParts);
-    const QList<quint16> ours{rtmpPort_, backupRtmpPort_};
-    if (url.scheme() != "rtmp" || url.host() != "127.0.0.1" || !ours.contains(url.port()) || path.size() != 2 ||
-        (path[0] != kLive && path[0] != kDemo) || !isStreamName(path[1]))
-        return {};
-    QStringList addresses;
-    for (const quint16 port : ours)
-        addresses << QStringLiteral("rtmp://127.0.0.1:%1/%2/%3").arg(port).arg(path[0], path[1]);
-    return addresses;
+QString StreamService::playBase() const {
+    return QStringLiteral("http://127.0.0.1:%1/%2").arg(flvPort_).arg(kLive);
+}
+
+QString StreamService::publishBase() const {
+    return QStringLiteral("rtmp://127.0.0.1:%1/%2").arg(rtmpPort_).arg(kLive);
+}
+
+QStringList StreamService::publishHosts() const {
+    return {QStringLiteral("127.0.0.1:%1").arg(rtmpPort_), QStringLiteral("127.0.0.1:%1").arg(backupRtmpPort_)};
 }
 
 QString StreamService::replayBase() const {
     return QStringLiteral("http://127.0.0.1:%1/replays").arg(httpPort_);
-}
-
-QStringList StreamService::playBases() const {
-    return {QStringLiteral("http://127.0.0.1:%1/").arg(flvPort_)};
-}
-
-QHash<QString, QStringList> StreamService::playBaseIps(const QStringList& bases) const {
-    QHash<QString, QStringList> ips;
-    const QStringList ours = playBases();
-    for (const QString& base : bases)
-        if (ours.contains(base))
-            ips.insert(base, {QStringLiteral("127.0.0.1:%1").arg(flvPort_)});
-    return ips;
-}
-
-QJsonObject StreamService::scheduleData(const QString& url, bool publish) const {
-    constexpr int kLifeSeconds = 600;
-    QStringList list, ips;
-    if (publish) {
-        list = publishAddresses(url);
-    } else {
-        for (const QString& base : playBases())
-            if (url.startsWith(base) || url + '/' == base)
-                ips = playBaseIps({base}).value(base);
-        if (!ips.isEmpty())
-            list << url;
-    }
-    return {
-        {"list", QJsonArray::fromStringList(list)}, {"ips", QJsonArray::fromStringList(ips)}, {"ttl", kLifeSeconds}};
 }
 
 qint64 StreamService::nowMs() const {

@@ -76,21 +76,13 @@ public:
 
     /// What replays' addresses start with: a replay is "<base>/<scid>.m3u8".
     QString replayBase() const;
-
-    /// CDN scheduling: the publish addresses for a live's publish address, best first; each publishes the same
-    /// stream, so a publisher that loses one moves to the next. Empty for an address that is not ours.
-    QStringList publishAddresses(const QString& rtmpurl) const;
-    /// The play bases that play addresses start with, for the server configuration.
-    QStringList playBases() const;
-    /// CDN scheduling: for each base of ours, the addresses ("host:port") that serve it; other bases are left out.
-    QHash<QString, QStringList> playBaseIps(const QStringList& bases) const;
-
-    /// The `data` of a CDN scheduling reply (docs/protocol.md) for a publish address or for a play address or base:
-    /// {"list": publish addresses, or the play address itself; "ips": what serves a play address; "ttl": seconds}.
-    /// Addresses that are not ours get empty lists.
-    QJsonObject scheduleData(const QString& url, bool publish) const;
-    /// The `data` of a replay events reply: {"list": [...]}.
-    QJsonObject eventWindowData(const QString& scid, qint64 ts) { return {{"list", eventWindow(scid, ts)}}; }
+    /// What play addresses of lives start with: HTTP-FLV is "<base>/<scid>" (".flv" may follow).
+    QString playBase() const;
+    /// What publish addresses start with: a live publishes to "<base>/<scid>".
+    QString publishBase() const;
+    /// CDN scheduling: the "host:port" of every address that takes a live's stream, best first. Each publishes the
+    /// same stream, so a publisher that loses one moves on to the next.
+    QStringList publishHosts() const;
 
     /// Marks the live's time 0 unless it has one; publishing to "live" does it by itself.
     void liveStarted(const QString& scid);

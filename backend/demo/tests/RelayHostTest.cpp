@@ -1,6 +1,3 @@
-// Runs where the backend process's host interface is.
-#if __has_include("backend/process/StreamHost.h")
-
 #include "backend/process/StreamHost.h"
 
 #include "platform/Clock.h"
@@ -15,7 +12,7 @@ using namespace backend;
 using namespace std::chrono_literals;
 
 // The process's host streams the demo lives at the addresses the process makes of its bases, keeps the replays at
-// theirs, and writes the packs the gift catalogue names.
+// theirs, offers every publish host, and writes the packs the gift catalogue names.
 TEST(RelayHost, hostsTheDemoAtTheAddressesOfItsBases) {
     Clock clock(Clock::Mode::RealTime);
     QTemporaryDir data;
@@ -25,6 +22,7 @@ TEST(RelayHost, hostsTheDemoAtTheAddressesOfItsBases) {
     EXPECT_TRUE(QFile::exists(data.path() + "/files/gift-5.zip"));
 
     const StreamBases bases = host->bases();
+    EXPECT_EQ(bases.publishHosts.size(), 2);
     const std::vector<DemoStream> streams = host->demoStreams();
     ASSERT_GE(streams.size(), 5u);
     EXPECT_FALSE(streams[0].replay);
@@ -39,5 +37,3 @@ TEST(RelayHost, hostsTheDemoAtTheAddressesOfItsBases) {
     EXPECT_EQ(host->addresses().size(), 4);
     host->stop();
 }
-
-#endif

@@ -101,10 +101,8 @@ TEST_F(StreamServiceTest, playsAStreamOverEveryKindOfAddress) {
     ASSERT_TRUE(waitUntil([&] { return probe(addresses.rtmpPlayUrl) == both; }, 30s));
     EXPECT_EQ(probe(addresses.playurl), both);
 
-    const QString base = service.playBases().value(0);
-    ASSERT_TRUE(addresses.playurl.startsWith(base));
-    const QString ip = service.playBaseIps({base, "http://elsewhere/"}).value(base).value(0);
-    EXPECT_EQ(service.playBaseIps({"http://elsewhere/"}).size(), 0);
+    // A CDN's client moves the host into the path and plays from the host scheduling gave it.
+    const QString ip = QStringLiteral("127.0.0.1:%1").arg(service.flvPort());
     QString rewritten = addresses.playurl;
     rewritten.replace("http://", QStringLiteral("http://%1/").arg(ip));
     EXPECT_EQ(probe(rewritten), both);
@@ -128,7 +126,9 @@ TEST_F(StreamServiceTest, keepsAnEndedLiveAsAReplay) {
     QSignalSpy started(&service, &StreamService::publishStarted);
     QSignalSpy ready(&service, &StreamService::replayReady);
     {
-        Publisher publisher(service.publishAddresses(addresses.rtmpurl).value(1), 4);
+        QString backup = addresses.rtmpurl;
+        backup.replace(service.publishHosts().value(0), service.publishHosts().value(1));
+        Publisher publisher(backup, 4);
         ASSERT_TRUE(waitUntil([&] { return started.size() == 1; }, 30s));
         EXPECT_GT(service.recordEvent("live-7", {{"type", 0}, {"content", "你好"}}), 0);
         service.endLive("live-7"); // while it still publishes
@@ -164,37 +164,15 @@ TEST_F(StreamServiceTest, refusesToPublishUnderOtherNames) {
     EXPECT_TRUE(QFile::exists(data.path() + "/streams/records/live_1.flv"));
 }
 
-// CDN scheduling answers several publish addresses of the same stream for an address of ours, and nothing else.
-TEST_F(StreamServiceTest, schedulesPublishAddresses) {
-    const QString rtmpurl = service.addressesFor("live-3").rtmpurl;
-    const QStringList addresses = service.publishAddresses(rtmpurl);
-    ASSERT_EQ(addresses.size(), 2);
-    EXPECT_EQ(addresses[0], rtmpurl);
-    EXPECT_EQ(addresses[1], QStringLiteral("rtmp://127.0.0.1:%1/live/live-3").arg(service.backupRtmpPort()));
-    EXPECT_EQ(service.publishAddresses(addresses[1]), addresses);
-
-    const QString port = QString::number(service.rtmpPort());
-    for (const QString& foreign :
-         QStringList{"rtmp://example.com:" + port + "/live/live-3", "rtmp://127.0.0.1:1/live/live-3",
-                     "rtmp://127.0.0.1:" + port + "/other/live-3", "rtmp://127.0.0.1:" + port + "/live/..%2Fx",
-                     "http://127.0.0.1:" + port + "/live/a", QString()})
-        EXPECT_TRUE(service.publishAddresses(foreign).isEmpty()) << foreign.toStdString();
-    EXPECT_TRUE(service.addressesFor("../x").rtmpurl.isEmpty());
-
-    // As replies have them: a play address, or its base with or without the slash, learns what serves it.
-    EXPECT_EQ(service.scheduleData(rtmpurl, true)["list"].toArray().size(), 2);
-    EXPECT_TRUE(service.scheduleData(rtmpurl, false)["ips"].toArray().isEmpty());
-    const QString playurl = service.addressesFor("live-3").playurl;
-    const QString base = service.playBases().value(0);
-    const QString ip = QStringLiteral("127.0.0.1:%1").arg(service.flvPort());
-    for (const QString& asked : {playurl, base, base.chopped(1)}) {
-        const QJsonObject data = service.scheduleData(asked, false);
-        EXPECT_EQ(data["ips"].toArray(), QJsonArray{ip}) << asked.toStdString();
-        EXPECT_EQ(data["list"].toArray(), QJsonArray{asked});
-        EXPECT_EQ(data["ttl"].toInt(), 600);
-    }
-    for (const QString& foreign : QStringList{"http://elsewhere/live/a", "", "http:"})
-        EXPECT_TRUE(service.scheduleData(foreign, false)["ips"].toArray().isEmpty()) << foreign.toStdString();
+// The addresses name the streams by live id, only ids that are stream names.
+TEST_F(StreamServiceTest, namesStreamsByLiveId) {
+    const auto addresses = service.addressesFor("live-3");
+    EXPECT_EQ(addresses.rtmpurl, service.publishBase() + "/live-3");
+    EXPECT_EQ(addresses.playurl, service.playBase() + "/live-3.flv");
+    EXPECT_EQ(service.publishHosts(), (QStringList{QStringLiteral("127.0.0.1:%1").arg(service.rtmpPort()),
+                                                   QStringLiteral("127.0.0.1:%1").arg(service.backupRtmpPort())}));
+    for (const QString& bad : QStringList{"../x", "a.b", "", QString(65, 'a'), "a/b"})
+        EXPECT_TRUE(service.addressesFor(bad).rtmpurl.isEmpty()) << bad.toStdString();
 }
 
 // nginx goes with the service, whether it is stopped, destroyed or its process dies.
