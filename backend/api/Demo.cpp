@@ -7,6 +7,7 @@
 #include "backend/api/Wallet.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QJsonObject>
 #include <QPainter>
@@ -200,12 +201,15 @@ void seedDemo(Areas& areas, Common& files, const std::vector<DemoStream>& stream
         for (const DemoStream& stream : streams) {
             Lives::NewLive live;
             live.anchor = ids[anchor % 4];
-            live.title = QString::fromUtf8(titles[anchor % std::size(titles)]);
+            live.title = stream.title.isEmpty() ? QString::fromUtf8(titles[anchor % std::size(titles)]) : stream.title;
             live.stream = stream.name;
             live.width = stream.width;
             live.height = stream.height;
             live.status = stream.replay ? Lives::Replay : Lives::Running;
-            live.cover = files.store(png(photo(static_cast<int>(anchor) + 10)));
+            QFile cover(stream.cover);
+            live.cover = files.store(!stream.cover.isEmpty() && cover.open(QIODevice::ReadOnly)
+                                         ? cover.readAll()
+                                         : png(photo(static_cast<int>(anchor) + 10)));
             live.praises = 200 + static_cast<qint64>(anchor) * 157;
             live.hits = 50 + static_cast<qint64>(anchor) * 31;
             live.startTime = stream.replay ? now - 86400 : now - 600;

@@ -66,12 +66,14 @@ public:
                 lives_.start(catalogue.lives[i].name, catalogue.lives[i].file);
         }
         std::vector<DemoStream> streams;
+        const auto add = [&](const QString& name, const demo::DemoClip& clip, bool replay, const QString& title) {
+            streams.push_back(
+                {name, clip.width, clip.height, replay, title, streams_.filesFolder() + "/" + clip.cover});
+        };
         for (int i = 0; i < kDemoAnchors && i < catalogue.lives.size(); ++i)
-            streams.push_back({catalogue.lives[i].name, catalogue.lives[i].width, catalogue.lives[i].height});
-        for (const demo::DemoReplay& replay : catalogue.replays) {
-            const demo::DemoClip& clip = catalogue.lives[replay.clip];
-            streams.push_back({replay.scid, clip.width, clip.height, true});
-        }
+            add(catalogue.lives[i].name, catalogue.lives[i], false, catalogue.lives[i].title);
+        for (const demo::DemoReplay& replay : catalogue.replays)
+            add(replay.scid, catalogue.lives[replay.clip], true, replay.title);
         return streams;
     }
 

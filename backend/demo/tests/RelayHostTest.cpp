@@ -26,6 +26,10 @@ TEST(RelayHost, hostsTheDemoAtTheAddressesOfItsBases) {
     const std::vector<DemoStream> streams = host->demoStreams();
     ASSERT_GE(streams.size(), 5u);
     EXPECT_FALSE(streams[0].replay);
+    for (const DemoStream& stream : streams) {
+        EXPECT_TRUE(QFile::exists(stream.cover)) << stream.name.toStdString();
+        EXPECT_TRUE(stream.title.startsWith('#')) << stream.name.toStdString();
+    }
     EXPECT_TRUE(std::any_of(streams.begin(), streams.begin() + 4, [](auto& s) { return s.width > s.height; }));
     const auto readable = [](const QString& address) {
         QProcess ffprobe;
