@@ -199,8 +199,8 @@ void BaseHttpClient::send(const ApiRequest& request, const Callbacks<Envelope>& 
     start(network_.post(http, body(call)), callbacks, key, false);
 }
 
-void BaseHttpClient::upload(const QString& path, const QByteArray& content, const QString& fileName,
-                            const QString& mimeType, const Callbacks<Envelope>& callbacks,
+void BaseHttpClient::upload(const QString& path, const QString& part, const QByteArray& content,
+                            const QString& fileName, const QString& mimeType, const Callbacks<Envelope>& callbacks,
                             std::function<void(qint64, qint64)> progress) {
     auto* multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
     for (const auto& [name, value] : clientFields()) {
@@ -213,7 +213,7 @@ void BaseHttpClient::upload(const QString& path, const QByteArray& content, cons
     QString safeName = fileName;
     safeName.remove(QRegularExpression("[\"\\\\\\r\\n]"));
     file.setHeader(QNetworkRequest::ContentDispositionHeader,
-                   QString("form-data; name=\"file\"; filename=\"%1\"").arg(safeName));
+                   QString("form-data; name=\"%1\"; filename=\"%2\"").arg(part, safeName));
     file.setHeader(QNetworkRequest::ContentTypeHeader, mimeType);
     file.setBody(content);
     multipart->append(file);

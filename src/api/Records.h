@@ -124,5 +124,8 @@ struct RoomChannelConfig {
     bool operator==(const RoomChannelConfig&) const = default;
 };
 
+/// The entries of a list that are stream or web addresses (http, https, rtmp); anything else is left out.
+QStringList streamAddresses(const JsonView& list);
+
 /// The server configuration's values, from the `data` of its reply.
 ServerConfiguration serverConfigurationFromJson(const JsonView& json);

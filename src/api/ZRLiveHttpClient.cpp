@@ -118,7 +118,7 @@ QStringList ZRLiveHttpClient::playBaseIPs(const QString& base) {
 
 void ZRLiveHttpClient::requestPlayBaseIPWithTargetBase(const QString& target) {
     for (const QString& base : environment_.configuration().playBases) {
-        scheduleAddresses("play", base,
+        scheduleAddresses("play", base, true,
                           {.context = this, .success = [base, target](const QStringList& addresses) {
                                if (addresses.isEmpty())
                                    return;
@@ -149,31 +149,35 @@ void ZRLiveHttpClient::schedulePublishAddresses(const QString& rtmpUrl, const Ca
         if (success)
             success(addresses);
     };
-    scheduleAddresses("publish", rtmpUrl, keep);
+    scheduleAddresses("publish", rtmpUrl, false, keep);
 }
 
-void ZRLiveHttpClient::scheduleAddresses(const QString& kind, const QString& base,
+void ZRLiveHttpClient::scheduleAddresses(const QString& kind, const QString& url, bool ips,
                                          const Callbacks<QStringList>& callbacks) {
     call(ApiRequest{.base = ApiRequest::Base::Cdn,
                     .path = "/cdn/api/schedule",
-                    .fields = {{"kind", kind}, {"base", base}}},
-         callbacks, [](const Envelope& envelope) -> std::optional<QStringList> {
-             if (!envelope.data["list"].isList())
+                    .fields = {{"kind", kind}, {"url", url}}},
+         callbacks, [ips](const Envelope& envelope) -> std::optional<QStringList> {
+             const JsonView list = envelope.data[ips ? "ips" : "list"];
+             if (!list.isList())
                  return std::nullopt;
-             QStringList addresses;
-             for (qsizetype i = 0; i < envelope.data["list"].size(); ++i) {
-                 const QString address = envelope.data["list"][i].text().trimmed();
-                 // Only host names, IP addresses and ports: the address becomes part of a stream address.
+             if (!ips)
+                 return streamAddresses(list);
+             QStringList hosts;
+             for (qsizetype i = 0; i < list.size(); ++i) {
+                 const QString host = list[i].text().trimmed();
+                 // Only host names, IP addresses and ports: the host becomes part of a stream address.
                  static const QRegularExpression valid("^[A-Za-z0-9.-]+(:[0-9]{1,5})?$");
-                 if (valid.match(address).hasMatch())
-                     addresses << address;
+                 if (valid.match(host).hasMatch())
+                     hosts << host;
              }
-             return addresses;
+             return hosts;
          });
 }
 
-void ZRLiveHttpClient::uploadFile(const QByteArray& content, const QString& fileName, const QString& mimeType,
-                                  const Callbacks<QString>& callbacks, std::function<void(qint64, qint64)> progress) {
+void ZRLiveHttpClient::uploadFile(Upload kind, const QByteArray& content, const QString& fileName,
+                                  const QString& mimeType, const Callbacks<QString>& callbacks,
+                                  std::function<void(qint64, qint64)> progress) {
     Callbacks<Envelope> raw{.context = callbacks.context, .failure = callbacks.failure};
     raw.success = [success = callbacks.success, failure = callbacks.failure](const Envelope& envelope) {
         const QString url = envelope.data["url"].text();
@@ -184,5 +188,7 @@ void ZRLiveHttpClient::uploadFile(const QByteArray& content, const QString& file
             failure({.kind = ApiError::Kind::BadReply, .detail = "the upload's reply has no address"});
         }
     };
-    http_.upload("/common/api/upload", content, fileName, mimeType, raw, std::move(progress));
+    const bool avatar = kind == Upload::Avatar;
+    http_.upload(avatar ? "/common/api/upload_headface" : "/common/api/upload_file", avatar ? "headface" : "file",
+                 content, fileName, mimeType, raw, std::move(progress));
 }

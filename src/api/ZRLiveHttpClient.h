@@ -46,8 +46,9 @@ public:
     /// Publish addresses for an RTMP address, kept for up to 600 s.
     void schedulePublishAddresses(const QString& rtmpUrl, const Callbacks<QStringList>& callbacks);
 
+    enum class Upload { File, Avatar };
     /// An upload to the upload base; success gets the stored file's address.
-    void uploadFile(const QByteArray& content, const QString& fileName, const QString& mimeType,
+    void uploadFile(Upload kind, const QByteArray& content, const QString& fileName, const QString& mimeType,
                     const Callbacks<QString>& callbacks, std::function<void(qint64, qint64)> progress = {});
 
     /// Sends the call and maps its `data`; a reply whose data does not fit is a failure with a message.
@@ -57,7 +58,8 @@ public:
 private:
     void refreshReadMessageField();
     void takeMessageCounters(const JsonView& counters);
-    void scheduleAddresses(const QString& kind, const QString& base, const Callbacks<QStringList>& callbacks);
+    /// Asks the scheduler about an address; `ips` picks the list of bare hosts over the list of addresses.
+    void scheduleAddresses(const QString& kind, const QString& url, bool ips, const Callbacks<QStringList>& callbacks);
 
     ZRLiveAppEnvironment& environment_;
     BaseHttpClient http_;

@@ -285,14 +285,15 @@ TEST_F(Api, MessageCountersInExtReachTheEnvironment) {
 
 TEST_F(Api, UploadsReportProgressAndGiveTheStoredAddress) {
     server.setHandler([](const TinyServer::Request& request) {
-        const bool ok = request.contentType.startsWith("multipart/form-data") &&
+        const bool ok = request.path == "/common/api/upload_file" &&
+                        request.contentType.startsWith("multipart/form-data") &&
                         request.body.contains("name=\"file\"; filename=\"a.png\"") &&
                         request.body.contains("PNGDATA") && request.body.contains("name=\"secdata\"");
         return TinyServer::deflated(ok ? R"({"result":1,"data":{"url":"http://h/f/1.png"}})" : R"({"result":0})");
     });
     Outcome outcome;
     qint64 sent = 0;
-    client->uploadFile(QByteArray("PNGDATA").repeated(1000), "a.png", "image/png",
+    client->uploadFile(ZRLiveHttpClient::Upload::File, QByteArray("PNGDATA").repeated(1000), "a.png", "image/png",
                        record<QString>(outcome, nullptr, [](const QString& url) { return url; }),
                        [&](qint64 done, qint64) { sent = done; });
     ASSERT_TRUE(waitUntil([&] { return !outcome.events.isEmpty(); }));
@@ -330,10 +331,13 @@ TEST_F(Api, StartUpEndpointsMapTheirRecords) {
             return TinyServer::deflated(
                 R"({"result":1,"data":{"host":"127.0.0.1:7001","sdkcode":7,"heartbeat_interval":"3"}})");
         if (request.path == "/cdn/api/schedule")
-            return TinyServer::deflated(R"({"result":1,"data":{"list":["10.0.0.1","bad/host",null,"10.0.0.2:1935"]}})");
+            return TinyServer::deflated(
+                request.fields.at("kind") == "play"
+                    ? R"({"result":1,"data":{"ips":["10.0.0.1","bad/host",null,"10.0.0.2:1935"]}})"
+                    : R"({"result":1,"data":{"list":["rtmp://10.0.0.1/live/9","file:///x"]}})");
         return TinyServer::deflated(
-            R"({"result":1,"data":{"isonline":"1","bullet_on":0,"readmsg_interval":30,
-                "play_bases":["http://play.local/live","javascript:x"],"launch":[{"cover":"c","displaytime":3}]}})");
+            R"({"result":1,"data":{"isonline":"1","danmu_switch":0,"readmsg_interval":30,
+                "play_bases":["http://play.local/live","javascript:x"],"launcharr":[{"cover":"c","displaytime":3},null]}})");
     });
     Outcome outcome;
     RoomChannelConfig room;
@@ -346,6 +350,7 @@ TEST_F(Api, StartUpEndpointsMapTheirRecords) {
     EXPECT_FALSE(configuration.bulletOn);
     EXPECT_EQ(configuration.readMessageInterval, 30s);
     EXPECT_EQ(configuration.playBases, QStringList{"http://play.local/live"});
+    EXPECT_EQ(configuration.launch.size(), 1);
     EXPECT_EQ(configuration.launch.value(0).displayTime, 3s);
 
     environment->applyConfiguration(configuration);
@@ -353,6 +358,25 @@ TEST_F(Api, StartUpEndpointsMapTheirRecords) {
     client->requestPlayBaseIPWithTargetBase("http://play.local/live/42.flv");
     ASSERT_TRUE(waitUntil([&] { return arrived.count() == 1; }));
     EXPECT_EQ(ZRLiveHttpClient::playBaseIPs("http://play.local/live"), QStringList({"10.0.0.1", "10.0.0.2:1935"}));
+    EXPECT_EQ(server.requests.last().fields.at("url"), "http://play.local/live");
+
+    QStringList published;
+    const auto publish = [&] {
+        client->schedulePublishAddresses(
+            "rtmp://up.local/live/9",
+            {.context = &owner, .success = [&](const QStringList& list) { published = list; }});
+        EXPECT_TRUE(waitUntil([&] { return !published.isEmpty(); }));
+    };
+    const auto asked = server.requests.size();
+    publish();
+    EXPECT_EQ(published, QStringList{"rtmp://10.0.0.1/live/9"});
+    published.clear();
+    publish();
+    EXPECT_EQ(server.requests.size(), asked + 1) << "kept for a while";
+    advance(ZRLiveHttpClient::kCdnLife);
+    published.clear();
+    publish();
+    EXPECT_EQ(server.requests.size(), asked + 2);
 }
 
 TEST_F(Api, TheSignedInUserIsArchivedWithoutItsTokens) {
