@@ -82,6 +82,7 @@ void AppDelegate::foregroundRoutine() {
              [this](const ServerConfiguration& configuration) {
                  environment_.applyConfiguration(configuration);
                  configured_ = true;
+                 qCDebug(lcApp) << "server configuration applied";
                  emit configurationApplied();
              },
          .failure = [](const ApiError& error) { qCInfo(lcApp) << "no server configuration:" << error.detail; },
@@ -164,6 +165,7 @@ void AppDelegate::switchRootViewController(bool main) {
     }
     currentTab_ = 0;
     root_ = main ? Root::Tabs : Root::SignIn;
+    qCDebug(lcApp) << (main ? "showing the tab bar" : "showing sign-in");
     emit currentTabChanged();
     emit rootChanged();
     if (main) {
