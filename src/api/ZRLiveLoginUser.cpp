@@ -4,7 +4,7 @@
 #include "platform/Files.h"
 #include "platform/QNTFilePath.h"
 #include "platform/SecretStore.h"
-#include "shell/Texts.h"
+#include "shell/QNTString.h"
 #include "shell/ZRLiveAppEnvironment.h"
 #include "shell/ZRLiveNotificationCenter.h"
 
@@ -98,7 +98,7 @@ ZRLiveLoginUser ZRLiveLoginUser::fromJson(const JsonView& json) {
 }
 
 QString ZRLiveLoginUser::archivePath() {
-    return QNTFilePath::sharedInstance().documentsPath() + '/' + texts::md5String("ZRLiveLoginUser") + ".data";
+    return QNTFilePath::sharedInstance().documentsPath() + '/' + QNTString::MD5String("ZRLiveLoginUser") + ".data";
 }
 
 std::optional<ZRLiveLoginUser> ZRLiveLoginUser::loginUser() {

@@ -2,7 +2,8 @@
 
 #include "api/ZRLiveLoginUser.h"
 #include "app/RouteTable.h"
-#include "shell/Texts.h"
+#include "shell/AnalyticsEvents.h"
+#include "shell/QNTString.h"
 #include "shell/ZRLiveTool.h"
 
 #include <QDesktopServices>
@@ -69,7 +70,7 @@ void AppDelegate::use3rdPartyService() {
     connect(&events, &SystemEvents::urlOpened, this, &AppDelegate::openLink);
     connect(&events, &SystemEvents::pushOpened, this, [this](const QJsonObject& payload) {
         if (const auto jump = JumpRouter::handlePushInfo(payload)) {
-            ZRUmeng::umengEvent("PushClick", {{"type", QString::number(jump->type)}});
+            analytics::pushClicked(jump->type);
             jumpRouter_.jumpToDetailViewControllerWithType(*jump);
         }
     });
@@ -97,7 +98,7 @@ void AppDelegate::openLink(const QUrl& url) {
     // chengyutai://jump?t=TYPE&d=DATA[&topic=TOPIC]
     if (!environment_.settings().applicationSchemes.contains(url.scheme().toLower()) || url.host() != u"jump")
         return;
-    const auto query = texts::parseQuery(url.query(QUrl::FullyEncoded));
+    const auto query = QNTString::parseQuery(url.query(QUrl::FullyEncoded));
     bool number = false;
     const int type = query.value("t").toInt(&number);
     if (!number)

@@ -2,7 +2,7 @@
 #include "api/ZRLiveHttpClient.h"
 #include "api/ZRLiveLoginUser.h"
 #include "platform/Files.h"
-#include "shell/Texts.h"
+#include "shell/QNTString.h"
 #include "shell/ZRLiveAppEnvironment.h"
 #include "shell/ZRLiveNotificationCenter.h"
 #include "tests/support/PlatformTest.h"
@@ -381,7 +381,7 @@ TEST_F(Api, StartUpEndpointsMapTheirRecords) {
 
 TEST_F(Api, TheSignedInUserIsArchivedWithoutItsTokens) {
     EXPECT_FALSE(ZRLiveLoginUser::isLogin());
-    EXPECT_TRUE(ZRLiveLoginUser::archivePath().endsWith(texts::md5String("ZRLiveLoginUser") + ".data"));
+    EXPECT_TRUE(ZRLiveLoginUser::archivePath().endsWith(QNTString::MD5String("ZRLiveLoginUser") + ".data"));
 
     ZRLiveLoginUser user = ZRLiveLoginUser::fromJson(JsonView(QJsonObject{{"memberid", 1001},
                                                                           {"sex", "2"},
