@@ -5,6 +5,7 @@
 #include "shell/AnalyticsEvents.h"
 #include "shell/QNTString.h"
 #include "shell/ZRLiveTool.h"
+#include "ui_kit/UiKit.h"
 
 #include <QDesktopServices>
 #include <QJSEngine>
@@ -44,8 +45,24 @@ AppDelegate::AppDelegate(SettingsByMode settings, QString version, QObject* pare
 AppDelegate::~AppDelegate() {
     environment_.setNavigation(nullptr);
     jumpRouter_.setNavigation(nullptr);
+    // The views go before the stacks they show.
+    engine_.reset();
     navigator_.dismissAll(false);
     navigator_.setBase(nullptr);
+}
+
+bool AppDelegate::createWindow() {
+    engine_.emplace();
+    ui_kit::install(*engine_);
+    engine_->setInitialProperties({{"app", QVariant::fromValue(this)}});
+    engine_->load(QUrl("qrc:/qt/qml/Chengyutai/App/Main.qml"));
+    return window() != nullptr;
+}
+
+QQuickWindow* AppDelegate::window() const {
+    if (!engine_ || engine_->rootObjects().isEmpty())
+        return nullptr;
+    return qobject_cast<QQuickWindow*>(engine_->rootObjects().first());
 }
 
 void AppDelegate::launchApplication() {
@@ -122,52 +139,25 @@ void AppDelegate::terminate() {
         httpClient_.finishLiveWithScid(live, {.context = this});
 }
 
-QStringList AppDelegate::tabTitles() const {
-    QStringList titles;
-    for (int tab = 0; tab < route_table::kTabCount; ++tab)
-        titles << route_table::tabTitle(static_cast<route_table::Tab>(tab));
-    return titles;
-}
-
 QString AppDelegate::notBuiltText() const {
     return route_table::notBuiltText();
-}
-
-NavigationStack* AppDelegate::tabStack(int index) const {
-    return index >= 0 && index < route_table::kTabCount ? tabStacks_[index].get() : nullptr;
-}
-
-void AppDelegate::selectTab(int index) {
-    selectTabBarViewController(index, false, true);
-}
-
-void AppDelegate::publish() {
-    // The chooser between a photo and going live belongs to the publishing screens.
-    ZRLiveTool::showTips(route_table::notBuiltText());
 }
 
 void AppDelegate::switchRootViewController(bool main) {
     // A new root: whatever was presented or pushed on the old one goes with it.
     navigator_.dismissAll(false);
     auto oldSignIn = std::move(signInStack_);
-    auto oldTabs = std::move(tabStacks_);
+    auto oldTabBar = std::move(tabBar_);
     if (main) {
-        for (int tab = 0; tab < route_table::kTabCount; ++tab) {
-            tabStacks_[tab] =
-                std::make_unique<NavigationStack>(route_table::tabRoot(static_cast<route_table::Tab>(tab)));
-            // Views receive the stacks from a method; without this the script engine would take them.
-            QJSEngine::setObjectOwnership(tabStacks_[tab].get(), QJSEngine::CppOwnership);
-        }
-        navigator_.setBase(tabStacks_[0].get());
+        tabBar_ = std::make_unique<ZRTabBarController>(navigator_, [this](const Route& route) { open(route); });
+        QJSEngine::setObjectOwnership(tabBar_.get(), QJSEngine::CppOwnership);
     } else {
         signInStack_ = std::make_unique<NavigationStack>(route_table::signInRoot());
         QJSEngine::setObjectOwnership(signInStack_.get(), QJSEngine::CppOwnership);
         navigator_.setBase(signInStack_.get());
     }
-    currentTab_ = 0;
     root_ = main ? Root::Tabs : Root::SignIn;
     qCDebug(lcApp) << (main ? "showing the tab bar" : "showing sign-in");
-    emit currentTabChanged();
     emit rootChanged();
     if (main) {
         Permissions::sharedInstance().request(Permissions::Kind::Location, this, [](bool) {});
@@ -177,16 +167,7 @@ void AppDelegate::switchRootViewController(bool main) {
 }
 
 bool AppDelegate::selectTabBarViewController(int index, bool popToRoot, bool animated) {
-    if (root_ != Root::Tabs || index < 0 || index >= route_table::kTabCount)
-        return false;
-    if (popToRoot)
-        tabStacks_[index]->popToRoot(animated);
-    if (index != currentTab_) {
-        currentTab_ = index;
-        navigator_.setBase(tabStacks_[index].get());
-        emit currentTabChanged();
-    }
-    return true;
+    return tabBar_ && tabBar_->select(index, popToRoot, animated);
 }
 
 void AppDelegate::dismissPresented() {
@@ -194,6 +175,12 @@ void AppDelegate::dismissPresented() {
 }
 
 void AppDelegate::open(const Route& route) {
+    // Going live starts from the tab bar, which passes its gate first.
+    if (const auto* live = std::get_if<route::GoingLive>(&route)) {
+        if (tabBar_)
+            tabBar_->doOperationAt(ZRTabBarController::GoLive, live->topic);
+        return;
+    }
     CKBaseViewController* screen = route_table::screenFor(route);
     NavigationStack* stack = navigator_.topStack();
     if (screen && stack)
