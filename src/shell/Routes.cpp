@@ -1,14 +1,5 @@
 #include "shell/Routes.h"
 
-namespace {
-
-template <typename... Ts>
-struct Overloaded : Ts... {
-    using Ts::operator()...;
-};
-
-} // namespace
-
 QString routeName(const Route& route) {
     return std::visit(
         Overloaded{

@@ -59,3 +59,9 @@ using Route = std::variant<route::LiveRoom, route::Replay, route::PhotoDetail, r
 
 /// A short name for logs and tests.
 QString routeName(const Route& route);
+
+/// Lambdas in one visitor, for std::visit over a route.
+template <typename... Ts>
+struct Overloaded : Ts... {
+    using Ts::operator()...;
+};
