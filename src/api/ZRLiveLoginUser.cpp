@@ -134,6 +134,17 @@ bool ZRLiveLoginUser::archiver() const {
     return written && secretsKept;
 }
 
+bool ZRLiveLoginUser::signIn(const ZRLiveLoginUser& user) {
+    if (!user.archiver())
+        return false;
+    if (!user.accesstoken.isEmpty() && !user.refreshtoken.isEmpty() && ZRLiveAppEnvironment::hasSharedInstance() &&
+        !ZRLiveAppEnvironment::sharedInstance().saveAccessToken(user.accesstoken, user.refreshtoken))
+        return false;
+    if (ZRLiveNotificationCenter::hasSharedInstance())
+        emit ZRLiveNotificationCenter::sharedInstance().userInfoDidChange();
+    return true;
+}
+
 void ZRLiveLoginUser::signOut() {
     removeArchiver();
     for (const SecretField& secret : kSecrets)

@@ -197,7 +197,7 @@ bool AppDelegate::isReadyForLinks() const {
 }
 
 bool AppDelegate::isLiveOpen() const {
-    return environment_.inLiveRoom();
+    return !environment_.currentLiveID().isEmpty();
 }
 
 bool AppDelegate::openExternally(const QUrl& url) {

@@ -80,9 +80,10 @@ protected:
 } // namespace
 
 TEST_F(Api, EveryCallCarriesTheClientWideFieldsAndTheSealedSession) {
-    ASSERT_TRUE(someone().archiver());
-    ASSERT_TRUE(environment->saveAccessToken("YWNj==", "cmVm"));
-    client->setPublicConfig();
+    QSignalSpy changed(&centre, &ZRLiveNotificationCenter::userInfoDidChange);
+    ASSERT_TRUE(ZRLiveLoginUser::signIn(someone()));
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(environment->accessToken(), "YWNj==");
 
     Outcome outcome;
     ApiRequest request{.path = "member/api/register", .fields = {{"channel", "mine"}, {"q", "a=b&c"}}};
