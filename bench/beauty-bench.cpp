@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+using namespace beauty;
+
 namespace {
 
 constexpr int kWidth = 368;

@@ -118,7 +118,7 @@ QStringList ZRLiveHttpClient::playBaseIPs(const QString& base) {
 
 void ZRLiveHttpClient::requestPlayBaseIPWithTargetBase(const QString& target) {
     for (const QString& base : environment_.configuration().playBases) {
-        scheduleAddresses("play", base, true,
+        scheduleAddresses("play", base,
                           {.context = this, .success = [base, target](const QStringList& addresses) {
                                if (addresses.isEmpty())
                                    return;
@@ -149,20 +149,18 @@ void ZRLiveHttpClient::schedulePublishAddresses(const QString& rtmpUrl, const Ca
         if (success)
             success(addresses);
     };
-    scheduleAddresses("publish", rtmpUrl, false, keep);
+    scheduleAddresses("publish", rtmpUrl, keep);
 }
 
-void ZRLiveHttpClient::scheduleAddresses(const QString& kind, const QString& url, bool ips,
+void ZRLiveHttpClient::scheduleAddresses(const QString& kind, const QString& base,
                                          const Callbacks<QStringList>& callbacks) {
     call(ApiRequest{.base = ApiRequest::Base::Cdn,
                     .path = "/cdn/api/schedule",
-                    .fields = {{"kind", kind}, {"url", url}}},
-         callbacks, [ips](const Envelope& envelope) -> std::optional<QStringList> {
-             const JsonView list = envelope.data[ips ? "ips" : "list"];
+                    .fields = {{"kind", kind}, {"base", base}}},
+         callbacks, [](const Envelope& envelope) -> std::optional<QStringList> {
+             const JsonView list = envelope.data["list"];
              if (!list.isList())
                  return std::nullopt;
-             if (!ips)
-                 return streamAddresses(list);
              QStringList hosts;
              for (qsizetype i = 0; i < list.size(); ++i) {
                  const QString host = list[i].text().trimmed();

@@ -43,7 +43,7 @@ public:
     void requestPlayBaseIPWithTargetBase(const QString& target);
     /// The kept addresses of a play base, first the best; empty when there are none.
     static QStringList playBaseIPs(const QString& base);
-    /// Publish addresses for an RTMP address, kept for up to 600 s.
+    /// The hosts that take the stream of an RTMP address, best first; kept for up to 600 s.
     void schedulePublishAddresses(const QString& rtmpUrl, const Callbacks<QStringList>& callbacks);
 
     enum class Upload { File, Avatar };
@@ -58,8 +58,8 @@ public:
 private:
     void refreshReadMessageField();
     void takeMessageCounters(const JsonView& counters);
-    /// Asks the scheduler about an address; `ips` picks the list of bare hosts over the list of addresses.
-    void scheduleAddresses(const QString& kind, const QString& url, bool ips, const Callbacks<QStringList>& callbacks);
+    /// The hosts that serve a play base or take a publish address, best first.
+    void scheduleAddresses(const QString& kind, const QString& base, const Callbacks<QStringList>& callbacks);
 
     ZRLiveAppEnvironment& environment_;
     BaseHttpClient http_;

@@ -332,10 +332,7 @@ TEST_F(Api, StartUpEndpointsMapTheirRecords) {
             return TinyServer::deflated(
                 R"({"result":1,"data":{"host":"127.0.0.1:7001","sdkcode":7,"heartbeat_interval":"3"}})");
         if (request.path == "/cdn/api/schedule")
-            return TinyServer::deflated(
-                request.fields.at("kind") == "play"
-                    ? R"({"result":1,"data":{"ips":["10.0.0.1","bad/host",null,"10.0.0.2:1935"]}})"
-                    : R"({"result":1,"data":{"list":["rtmp://10.0.0.1/live/9","file:///x"]}})");
+            return TinyServer::deflated(R"({"result":1,"data":{"list":["10.0.0.1","bad/host",null,"10.0.0.2:1935"]}})");
         return TinyServer::deflated(
             R"({"result":1,"data":{"isonline":"1","danmu_switch":0,"readmsg_interval":30,
                 "play_bases":["http://play.local/live","javascript:x"],"launcharr":[{"cover":"c","displaytime":3},null]}})");
@@ -359,7 +356,7 @@ TEST_F(Api, StartUpEndpointsMapTheirRecords) {
     client->requestPlayBaseIPWithTargetBase("http://play.local/live/42.flv");
     ASSERT_TRUE(waitUntil([&] { return arrived.count() == 1; }));
     EXPECT_EQ(ZRLiveHttpClient::playBaseIPs("http://play.local/live"), QStringList({"10.0.0.1", "10.0.0.2:1935"}));
-    EXPECT_EQ(server.requests.last().fields.at("url"), "http://play.local/live");
+    EXPECT_EQ(server.requests.last().fields.at("base"), "http://play.local/live");
 
     QStringList published;
     const auto publish = [&] {
@@ -370,7 +367,7 @@ TEST_F(Api, StartUpEndpointsMapTheirRecords) {
     };
     const auto asked = server.requests.size();
     publish();
-    EXPECT_EQ(published, QStringList{"rtmp://10.0.0.1/live/9"});
+    EXPECT_EQ(published, QStringList({"10.0.0.1", "10.0.0.2:1935"}));
     published.clear();
     publish();
     EXPECT_EQ(server.requests.size(), asked + 1) << "kept for a while";

@@ -1,5 +1,7 @@
 #include "going_live/beauty/BeautyEngine.h"
 
+using namespace beauty;
+
 namespace {
 
 constexpr const char* kSoftenSkinKey = "softenSkinIntensity";

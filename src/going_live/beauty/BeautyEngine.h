@@ -40,17 +40,17 @@ public:
     void encodeWithCoder(BeautyArchive& archive) const;
 
     /// A BGRA picture of that size from the pool (remade when the size changes), or nothing.
-    std::optional<PixelBuffer> pixelBufferFromWidth(int width, int height);
+    std::optional<beauty::PixelBuffer> pixelBufferFromWidth(int width, int height);
 
     /// The filtered picture, or nothing for a format other than BGRA and NV12, a size the core refuses, or no
     /// memory; the caller then sends the frame as it was. The input's pixels are left as they were.
-    std::optional<PixelBuffer> processVideoWithPixelBuffer(const PixelBufferView& input);
+    std::optional<beauty::PixelBuffer> processVideoWithPixelBuffer(const beauty::PixelBufferView& input);
 
 private:
     std::unique_ptr<CBeautyResourceLoader> loader_; // before the core, which uses it
     std::unique_ptr<IFastEdgePreserved> core_;
     std::mutex lock_; // guards the pool and its size
-    std::shared_ptr<PixelBufferPool> pool_;
+    std::shared_ptr<beauty::PixelBufferPool> pool_;
     int pixelWidth_ = 0;
     int pixelHeight_ = 0;
 };

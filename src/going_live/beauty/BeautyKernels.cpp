@@ -140,32 +140,45 @@ void SkinMask(const std::uint8_t* chroma, std::size_t count, const std::uint8_t*
 #endif
 }
 
-void SlideColumns(const std::uint8_t* entering, const std::uint8_t* leaving, std::size_t count, std::int32_t* sums,
-                  std::int32_t* squareSums) {
-    const Di di;
-    const D8 d8;
-    for (std::size_t i = 0; i < count; i += hn::Lanes(di)) {
-        const auto in = hn::PromoteTo(di, hn::LoadU(d8, entering + i));
-        const auto out = hn::PromoteTo(di, hn::LoadU(d8, leaving + i));
-        hn::StoreU(hn::Add(hn::LoadU(di, sums + i), hn::Sub(in, out)), di, sums + i);
-        hn::StoreU(hn::Add(hn::LoadU(di, squareSums + i), hn::Sub(in * in, out * out)), di, squareSums + i);
+void SlideColumns(const std::uint8_t* entering, const std::uint8_t* leaving, std::size_t count, Packed* columns) {
+    const hn::ScalableTag<std::uint64_t> d64;
+    const hn::RebindToSigned<decltype(d64)> di64;
+    const hn::Rebind<std::int32_t, decltype(d64)> di32;
+    const hn::Rebind<std::uint8_t, decltype(d64)> d8;
+    for (std::size_t i = 0; i < count; i += hn::Lanes(d64)) {
+        const auto in = hn::PromoteTo(di32, hn::LoadU(d8, entering + i));
+        const auto out = hn::PromoteTo(di32, hn::LoadU(d8, leaving + i));
+        const auto sum = hn::PromoteTo(di64, hn::Sub(in, out));
+        const auto squares = hn::PromoteTo(di64, hn::Mul(hn::Sub(in, out), hn::Add(in, out)));
+        const auto delta = hn::BitCast(d64, hn::Add(sum, hn::ShiftLeft<32>(squares)));
+        hn::StoreU(hn::Add(hn::LoadU(d64, columns + i), delta), d64, columns + i);
     }
 }
 
-void SmoothRow(const std::uint32_t* prefixSums, const std::uint32_t* prefixSquares, const Smoothing& smoothing,
-               const std::uint8_t* luma, const std::uint8_t* mask, std::size_t count, std::uint8_t* out) {
+void SmoothRow(const Packed* prefix, const Smoothing& smoothing, const std::uint8_t* luma, const std::uint8_t* mask,
+               std::size_t count, std::uint8_t* out) {
     const Du du;
     const Di di;
     const Df df;
     const D8 d8;
+    const std::size_t diameter = smoothing.diameter;
     const auto inverseArea = hn::Set(df, smoothing.inverseArea);
     const auto strength = hn::Set(df, smoothing.strength);
     const auto bias = hn::Set(df, smoothing.varianceBias);
     const auto low16 = hn::Set(du, 0xFFFF);
-    const std::size_t diameter = smoothing.diameter;
     for (std::size_t i = 0; i < count; i += hn::Lanes(du)) {
-        const auto s = hn::Sub(hn::LoadU(du, prefixSums + i + diameter), hn::LoadU(du, prefixSums + i));
-        const auto q = hn::Sub(hn::LoadU(du, prefixSquares + i + diameter), hn::LoadU(du, prefixSquares + i));
+#if HWY_TARGET == HWY_SCALAR
+        const Packed window = prefix[i + diameter] - prefix[i];
+        const auto s = hn::Set(du, static_cast<std::uint32_t>(window));
+        const auto q = hn::Set(du, static_cast<std::uint32_t>(window >> 32));
+#else
+        const hn::Repartition<std::uint64_t, Du> d64;
+        const std::size_t half = hn::Lanes(d64);
+        const auto lower = hn::Sub(hn::LoadU(d64, prefix + i + diameter), hn::LoadU(d64, prefix + i));
+        const auto upper = hn::Sub(hn::LoadU(d64, prefix + i + half + diameter), hn::LoadU(d64, prefix + i + half));
+        const auto s = hn::ConcatEven(du, hn::BitCast(du, upper), hn::BitCast(du, lower));
+        const auto q = hn::ConcatOdd(du, hn::BitCast(du, upper), hn::BitCast(du, lower));
+#endif
         // The square sum may pass 2^31, beyond what a signed conversion takes: convert it in two halves.
         const auto qf = hn::MulAdd(hn::ConvertTo(df, hn::BitCast(di, hn::ShiftRight<16>(q))), hn::Set(df, 65536.0f),
                                    hn::ConvertTo(df, hn::BitCast(di, hn::And(q, low16))));
@@ -212,14 +225,13 @@ void skinMask(const std::uint8_t* chroma, std::size_t count, const std::uint8_t*
     HWY_DYNAMIC_DISPATCH(SkinMask)(chroma, count, weights, mask);
 }
 
-void slideColumns(const std::uint8_t* entering, const std::uint8_t* leaving, std::size_t count, std::int32_t* sums,
-                  std::int32_t* squareSums) {
-    HWY_DYNAMIC_DISPATCH(SlideColumns)(entering, leaving, count, sums, squareSums);
+void slideColumns(const std::uint8_t* entering, const std::uint8_t* leaving, std::size_t count, Packed* columns) {
+    HWY_DYNAMIC_DISPATCH(SlideColumns)(entering, leaving, count, columns);
 }
 
-void smoothRow(const std::uint32_t* prefixSums, const std::uint32_t* prefixSquares, const Smoothing& smoothing,
-               const std::uint8_t* luma, const std::uint8_t* mask, std::size_t count, std::uint8_t* out) {
-    HWY_DYNAMIC_DISPATCH(SmoothRow)(prefixSums, prefixSquares, smoothing, luma, mask, count, out);
+void smoothRow(const Packed* prefix, const Smoothing& smoothing, const std::uint8_t* luma, const std::uint8_t* mask,
+               std::size_t count, std::uint8_t* out) {
+    HWY_DYNAMIC_DISPATCH(SmoothRow)(prefix, smoothing, luma, mask, count, out);
 }
 
 } // namespace beauty::kernels

@@ -32,9 +32,13 @@ void yuvToPixels(const std::uint8_t* luma, const std::uint8_t* chroma, bool crFi
 /// pair's distances from the skin reference. `weights` holds the weight of distances 0 to 47; beyond, it is 0.
 void skinMask(const std::uint8_t* chroma, std::size_t count, const std::uint8_t* weights, std::uint8_t* mask);
 
+/// A window's sum and square sum packed in one word: the sum in the low 32 bits, the square sum in the high 32. Plain
+/// 64-bit adding and subtracting of packed words is exact as long as each half stays within its 32 bits, which holds
+/// for windows of up to 255 x 255 pixels (and for running totals of sums across rows of up to 8192 + 256 columns).
+using Packed = std::uint64_t;
+
 /// Running column sums of a window: adds the entering row's values (and squares) and takes the leaving row's off.
-void slideColumns(const std::uint8_t* entering, const std::uint8_t* leaving, std::size_t count, std::int32_t* sums,
-                  std::int32_t* squareSums);
+void slideColumns(const std::uint8_t* entering, const std::uint8_t* leaving, std::size_t count, Packed* columns);
 
 /// Parameters of the smoothing formula for one call.
 struct Smoothing {
@@ -44,10 +48,10 @@ struct Smoothing {
     float varianceBias;   ///< v
 };
 
-/// For each pixel, from the prefix sums of the column sums (window sum at i = prefix[i + diameter] - prefix[i],
-/// wrapping modulo 2^32): y = (U mean + x (variance + v)) / (U + variance + v), then blended with x by the skin mask
-/// (0 to 64): out = (x (64 - m) + y m) / 64.
-void smoothRow(const std::uint32_t* prefixSums, const std::uint32_t* prefixSquares, const Smoothing& smoothing,
-               const std::uint8_t* luma, const std::uint8_t* mask, std::size_t count, std::uint8_t* out);
+/// For each pixel, from the running totals of the packed column sums (the window at i is prefix[i + diameter] -
+/// prefix[i]): y = (U mean + x (variance + v)) / (U + variance + v), then blended with x by the skin mask (0 to 64):
+/// out = (x (64 - m) + y m) / 64.
+void smoothRow(const Packed* prefix, const Smoothing& smoothing, const std::uint8_t* luma, const std::uint8_t* mask,
+               std::size_t count, std::uint8_t* out);
 
 } // namespace beauty::kernels

@@ -8,12 +8,14 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <utility>
 
 // A call runs in two rounds over horizontal stripes, one stripe a worker. The first converts the stripe's rows,
 // after the colour stage, into whole-picture luma and chroma planes; the second smooths the stripe's luma with a
-// window that reaches into its neighbours' rows, which the first round has finished and nobody writes any more.
-// So no stripe waits for or copies from another, and the result is the same for any number of workers.
+// window that reaches into its neighbours' rows, which the first round has finished and nobody writes any more, and
+// writes the stripe out. The second round reads only those planes, so it may overwrite the input. No row is converted
+// twice, however wide the window, and the result is the same for any number of workers.
 
 namespace kernels = beauty::kernels;
 
@@ -22,9 +24,9 @@ namespace {
 constexpr int kMaxSmoothRadius = 128;
 constexpr int kMaxWindowRadius = ((kMaxSmoothRadius + 7) / 8) * 8 - 1;
 
-std::array<std::uint8_t, 256> makeSkinWeights() {
-    constexpr float spread = 64;
-    const int plateau = static_cast<int>(std::min(std::sqrt(spread), 12.0f) * 1.5f + 0.5f);
+// The skin weight of each chroma distance: 64 on a plateau around the reference, then falling off as a Gaussian.
+std::array<std::uint8_t, 256> buildGaussianWeights(float spread, float scale) {
+    const int plateau = static_cast<int>(std::min(std::sqrt(spread), 12.0f) * scale + 0.5f);
     std::array<std::uint8_t, 256> weights{};
     for (int d = 0; d < 48; ++d) {
         const float fall = static_cast<float>((d - plateau) * (d - plateau)) / (4 * spread);
@@ -33,7 +35,7 @@ std::array<std::uint8_t, 256> makeSkinWeights() {
     return weights;
 }
 
-const std::array<std::uint8_t, 256> kSkinWeights = makeSkinWeights();
+const std::array<std::uint8_t, 256> kSkinWeights = buildGaussianWeights(64, 1.5f);
 
 bool validSize(int width, int height) {
     using Core = IFastEdgePreserved;
@@ -75,14 +77,15 @@ struct CFastEdgePreserved::Call {
 
 struct CFastEdgePreserved::Workspace {
     explicit Workspace(std::size_t stride)
-        : pixels(stride), luma(stride), chroma(stride), mask(stride), sums(stride), squares(stride),
-          prefixSums(stride + 2 * kMaxWindowRadius + 2), prefixSquares(stride + 2 * kMaxWindowRadius + 2) {}
+        : pixels(stride), luma(stride), chroma(stride), mask(stride), smoothed(stride), columns(stride),
+          prefix(stride + 2 * kMaxWindowRadius + 2) {}
 
     std::vector<std::uint32_t> pixels;
     std::vector<std::uint8_t> luma, chroma; // an NV12 input row, padded
     std::vector<std::uint8_t> mask;
-    std::vector<std::int32_t> sums, squares;
-    std::vector<std::uint32_t> prefixSums, prefixSquares;
+    std::vector<std::uint8_t> smoothed;   // one row
+    std::vector<kernels::Packed> columns; // the window's sum and square sum in each column
+    std::vector<kernels::Packed> prefix;  // running totals of those along the row
 };
 
 CFastEdgePreserved::CFastEdgePreserved(int workers, IBeautyResourceLoader* loader)
@@ -176,27 +179,21 @@ int CFastEdgePreserved::process(Call& call) {
     call.parts = crew_.size();
     call.stripeRows = (call.height / call.parts + 7) / 8 * 8;
 
-    prepareBeautyBuffers(call.width, call.height);
-    if (rebuild)
-        buildToneTables(call);
+    try {
+        prepareBeautyBuffers(call.width, call.height);
+        if (rebuild)
+            buildToneTables(call);
+    } catch (const std::bad_alloc&) {
+        // Without the memory for this size the frame goes out unfiltered; the next call tries again.
+        width_ = height_ = 0;
+        tablesDirty_ = true;
+        return -1;
+    }
 
     auto convert = [&](int part) { convertStripe(call, part); };
     crew_.run(convert);
     auto smooth = [&](int part) { smoothStripe(call, part); };
     crew_.run(smooth);
-
-    if (call.nv12 && !call.output) {
-        const std::vector<std::uint8_t>& result = call.smooth ? smoothed_ : luma_;
-        for (int y = 0; y < call.height; ++y)
-            std::memcpy(call.input + std::size_t(y) * call.inputStride, &result[y * stride_], call.width);
-        for (int y = 0; y < call.height / 2; ++y) {
-            std::uint8_t* row = call.chroma + std::size_t(y) * call.chromaStride;
-            std::memcpy(row, &chroma_[y * stride_], call.width);
-            if (call.order == ChannelOrder::RGBA)
-                for (int x = 0; x < call.width; x += 2)
-                    std::swap(row[x], row[x + 1]);
-        }
-    }
     return 0;
 }
 
@@ -209,7 +206,6 @@ void CFastEdgePreserved::prepareBeautyBuffers(int width, int height) {
     const std::size_t plane = stride_ * height;
     luma_.assign(plane, 0);
     chroma_.assign(plane / 2, 0);
-    smoothed_.assign(plane, 0);
     zeroRow_.assign(stride_, 0);
     workspaces_.clear();
     for (int part = 0; part < crew_.size(); ++part)
@@ -273,10 +269,9 @@ void CFastEdgePreserved::smoothStripe(const Call& call, int part) {
     const int r = call.radius;
     const auto row = [&](int y) { return &luma_[std::clamp(y, 0, call.height - 1) * stride_]; };
     if (call.smooth && first < end) {
-        std::fill(work.sums.begin(), work.sums.end(), 0);
-        std::fill(work.squares.begin(), work.squares.end(), 0);
+        std::fill(work.columns.begin(), work.columns.end(), 0);
         for (int k = -r; k <= r; ++k)
-            kernels::slideColumns(row(first + k), zeroRow_.data(), stride_, work.sums.data(), work.squares.data());
+            kernels::slideColumns(row(first + k), zeroRow_.data(), stride_, work.columns.data());
     }
     std::uint8_t* const out = call.output ? call.output : call.input;
     const int outStride = call.output ? call.outputStride : call.inputStride;
@@ -287,15 +282,23 @@ void CFastEdgePreserved::smoothStripe(const Call& call, int part) {
             if (y == first || y % 2 == 0)
                 kernels::skinMask(chroma, stride_, kSkinWeights.data(), work.mask.data());
             if (y > first)
-                kernels::slideColumns(row(y + r), row(y - r - 1), stride_, work.sums.data(), work.squares.data());
+                kernels::slideColumns(row(y + r), row(y - r - 1), stride_, work.columns.data());
             prefixSums(call, work);
-            std::uint8_t* smoothed = &smoothed_[y * stride_];
-            kernels::smoothRow(work.prefixSums.data(), work.prefixSquares.data(), call.smoothing, luma,
-                               work.mask.data(), stride_, smoothed);
-            luma = smoothed;
+            kernels::smoothRow(work.prefix.data(), call.smoothing, luma, work.mask.data(), stride_,
+                               work.smoothed.data());
+            luma = work.smoothed.data();
         }
-        if (call.nv12 && !call.output)
+        if (call.nv12 && !call.output) {
+            std::memcpy(call.input + std::size_t(y) * call.inputStride, luma, call.width);
+            if (y % 2 == 0) {
+                std::uint8_t* chromaOut = call.chroma + std::size_t(y / 2) * call.chromaStride;
+                std::memcpy(chromaOut, chroma, call.width);
+                if (call.order == ChannelOrder::RGBA)
+                    for (int x = 0; x < call.width; x += 2)
+                        std::swap(chromaOut[x], chromaOut[x + 1]);
+            }
             continue;
+        }
         kernels::yuvToPixels(luma, chroma, false, stride_, call.blueShift, work.pixels.data());
         std::memcpy(out + std::size_t(y) * outStride, work.pixels.data(), std::size_t(call.width) * 4);
     }
@@ -303,29 +306,17 @@ void CFastEdgePreserved::smoothStripe(const Call& call, int part) {
 
 void CFastEdgePreserved::prefixSums(const Call& call, Workspace& work) const {
     // Over the column sums with the first and last repeated beyond the picture, r times before and enough after for
-    // the padded row: the window sum at x is then prefix[x + 2r + 1] - prefix[x] (modulo 2^32).
-    const std::int32_t* sums = work.sums.data();
-    const std::int32_t* squares = work.squares.data();
-    std::uint32_t* ps = work.prefixSums.data();
-    std::uint32_t* pq = work.prefixSquares.data();
-    std::uint32_t s = 0, q = 0;
-    const auto repeat = [&](int column, std::size_t times) {
-        const auto sum = static_cast<std::uint32_t>(sums[column]), square = static_cast<std::uint32_t>(squares[column]);
-        for (std::size_t k = 0; k < times; ++k) {
-            *ps++ = s;
-            *pq++ = q;
-            s += sum;
-            q += square;
-        }
-    };
-    repeat(0, std::size_t(call.radius));
-    for (int x = 0; x < call.width; ++x) {
-        *ps++ = s;
-        *pq++ = q;
-        s += static_cast<std::uint32_t>(sums[x]);
-        q += static_cast<std::uint32_t>(squares[x]);
-    }
-    repeat(call.width - 1, stride_ + call.smoothing.diameter + 1 - std::size_t(call.radius) - std::size_t(call.width));
+    // the padded row: the window at x is then prefix[x + 2r + 1] - prefix[x].
+    const kernels::Packed* columns = work.columns.data();
+    kernels::Packed* prefix = work.prefix.data();
+    kernels::Packed total = 0;
+    for (int k = 0; k < call.radius; ++k, total += columns[0])
+        *prefix++ = total;
+    for (int x = 0; x < call.width; ++x, total += columns[x - 1])
+        *prefix++ = total;
+    for (std::size_t k = std::size_t(call.radius) + call.width; k <= stride_ + call.smoothing.diameter;
+         ++k, total += columns[call.width - 1])
+        *prefix++ = total;
 }
 
 std::unique_ptr<IFastEdgePreserved> CFastEdgePreservedFactory::create(int workers, IBeautyResourceLoader* loader) {

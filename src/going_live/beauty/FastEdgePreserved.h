@@ -20,9 +20,9 @@ enum class ChannelOrder : std::uint8_t {
 /// The beauty filter core: colour grade, then edge-preserving smoothing of the luma where the chroma looks like skin.
 ///
 /// A call processes one whole picture and blocks until it is done; calls on one core run one after another. Sizes
-/// must be even, from 2 to kMaxSide; rows hold at least width pixels. A call with other arguments is refused (-1) and
-/// touches nothing. Without an output the result replaces the input; the input is otherwise left as it was. The
-/// output may be the input itself.
+/// must be even, from 2 to kMaxSide; rows hold at least width pixels. A call with other arguments, or one for which
+/// memory runs out, is refused (-1) and touches nothing. Without an output the result replaces the input; the input
+/// is otherwise left as it was. The output may be the input itself.
 class IFastEdgePreserved {
 public:
     static constexpr int kMaxSide = 8192;
@@ -117,9 +117,9 @@ private:
     std::vector<std::uint32_t> cube_;
     int width_ = 0, height_ = 0;
     std::size_t stride_ = 0; // padded row length of the planes below
-    std::vector<std::uint8_t> luma_, chroma_, smoothed_, zeroRow_;
+    std::vector<std::uint8_t> luma_, chroma_, zeroRow_;
     std::vector<std::unique_ptr<Workspace>> workspaces_;
-    WorkerCrew crew_;
+    beauty::WorkerCrew crew_;
 };
 
 /// Makes cores; the engine uses one on the stack.

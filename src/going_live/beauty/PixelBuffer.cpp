@@ -2,6 +2,8 @@
 
 #include <new>
 
+namespace beauty {
+
 PixelBuffer::PixelBuffer(std::shared_ptr<PixelBufferPool> pool, std::unique_ptr<std::uint8_t[]> pixels, int width,
                          int height)
     : pool_(std::move(pool)), pixels_(std::move(pixels)), width_(width), height_(height) {}
@@ -52,3 +54,5 @@ void PixelBufferPool::giveBack(std::unique_ptr<std::uint8_t[]> pixels) {
     if (free_.size() < kKept)
         free_.push_back(std::move(pixels));
 }
+
+} // namespace beauty

@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+namespace beauty {
+
 enum class PixelFormat {
     BGRA,           ///< One plane of 4 bytes a pixel.
     NV12FullRange,  ///< A luma plane and an interleaved Cb, Cr plane of half width and height.
@@ -81,3 +83,5 @@ private:
     std::mutex mutex_;
     std::vector<std::unique_ptr<std::uint8_t[]>> free_; // at most kKept
 };
+
+} // namespace beauty

@@ -1,5 +1,7 @@
 #include "going_live/beauty/WorkerCrew.h"
 
+namespace beauty {
+
 WorkerCrew::WorkerCrew(int size) {
     helpers_.reserve(size > 1 ? size - 1 : 0);
     for (int part = 1; part < size; ++part)
@@ -34,3 +36,5 @@ void WorkerCrew::serve(std::stop_token stop, int part) {
             finished_.notify_one();
     }
 }
+
+} // namespace beauty

@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+namespace beauty {
+
 /// Runs one task as several parts at once: the calling thread does part 0 and each helper thread one more. The
 /// helpers live as long as the crew and sleep between rounds; one round runs at a time and run() returns when every
 /// part is done.
@@ -38,3 +40,5 @@ private:
     Call call_ = nullptr;
     std::vector<std::jthread> helpers_; // last: stopped and joined before the rest goes
 };
+
+} // namespace beauty

@@ -31,7 +31,11 @@ LivePlayer::~LivePlayer() {
 
 void LivePlayer::installSinks() {
     // Each sink checks that the run it serves is still the current one, so a stopped run goes quiet at once.
-    core_.sinks.onEvent = [this](int code, const char* text) { report(code, text); };
+    core_.sinks.onLog = [this](int level, const std::string& line) {
+        if (logSink_)
+            logSink_(level, line);
+    };
+    core_.sinks.onEvent = [this](int code, const char* text) { report(coreRun_, code, text); };
     core_.sinks.onVideoStart = [this](int width, int height, int) {
         if (current(coreRun_))
             video_.start(width, height);
@@ -52,10 +56,10 @@ void LivePlayer::installSinks() {
     core_.sinks.audioLatencyMs = [this] { return static_cast<int>(speaker_->latency().count()); };
 }
 
-void LivePlayer::report(int code, const char* text) {
+void LivePlayer::report(std::uint64_t run, int code, const char* text) {
     currentEventId_ = code;
     QMetaObject::invokeMethod(
-        this, [this, code, message = QString::fromUtf8(text)] { emit eventCallback(code, message); },
+        this, [this, run, code, message = QString::fromUtf8(text)] { emit eventCallback(code, message, run == run_); },
         Qt::QueuedConnection);
 }
 
@@ -80,7 +84,7 @@ int LivePlayer::startPlayRtmpUrl(const QString& url, const QString& pageUrl, con
     bufferTime_ = std::max(bufferTime_, kLeastBufferTime);
     maxBufferTime_ = std::max(maxBufferTime_, kLeastBufferTime);
     if (bufferTime_ > maxBufferTime_)
-        report(PlayerEvent::BufferTimesExchanged, PlayerEvent::kBufferTimesExchanged);
+        report(run_ + 1, PlayerEvent::BufferTimesExchanged, PlayerEvent::kBufferTimesExchanged);
     Command command{Command::Start,
                     url.toStdString(),
                     pageUrl.toStdString(),

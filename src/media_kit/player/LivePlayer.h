@@ -11,6 +11,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -52,6 +53,9 @@ public:
     void setBufferTime(int milliseconds) { bufferTime_ = milliseconds; }
     void setMaxBufferTime(int milliseconds) { maxBufferTime_ = milliseconds; }
 
+    /// Where the core's log lines go (level 0 failures, 2 milestones, 3 detail); set before the first start.
+    void setLogSink(std::function<void(int level, const std::string& line)> sink) { logSink_ = std::move(sink); }
+
     /// Pictures stop in the background and while locked, sound pauses while another application holds it.
     void followSystem(SystemEvents& events);
     void enterForeground();
@@ -63,8 +67,9 @@ public:
     RtmpPlayer::State coreState() const { return core_.state(); }
 
 signals:
-    /// On the main thread, in order.
-    void eventCallback(int code, const QString& msg);
+    /// On the main thread, in order. Events of a run that was stopped or replaced since arrive with
+    /// `ofCurrentRun` false.
+    void eventCallback(int code, const QString& msg, bool ofCurrentRun);
 
 private:
     struct Command {
@@ -77,10 +82,11 @@ private:
     void installSinks();
     void post(Command command);
     void control(std::stop_token stop);
-    void report(int code, const char* text);
+    void report(std::uint64_t run, int code, const char* text);
     bool current(std::uint64_t run) const { return run == run_; }
 
     std::unique_ptr<Speaker> speaker_;
+    std::function<void(int, const std::string&)> logSink_;
     VideoOutput video_;
     QVideoSink* sink_ = nullptr;
     QMetaObject::Connection sinkGone_;

@@ -150,6 +150,8 @@ private:
     std::atomic<int> state_ = 0;
     std::atomic<bool> videoSent_ = false;
     std::atomic<std::int64_t> startTimeMs_ = 0;
+    std::atomic<std::int64_t> lastVideoStamp_ = -1;
+    std::atomic<std::int64_t> lastAudioStamp_ = -1;
     std::mutex sleepMutex_;
     std::condition_variable sleep_;
     PacketQueue queue_;
@@ -245,6 +247,7 @@ RtmpPublisher::Run::Next RtmpPublisher::Run::attempt(bool& published) {
         return Next::End;
     outlet_->log(0, "Stream Header write success,start publishing...\n");
     published = true;
+    lastVideoStamp_ = lastAudioStamp_ = -1;
     startTimeMs_ = currentTimeMillis();
     state_ = 3;
     outlet_->event(PublisherEvent::StartPublish, "Start publish.");
@@ -536,7 +539,11 @@ void RtmpPublisher::Run::cleanUp(bool published) {
 // ---- The feeds ----
 
 void RtmpPublisher::Run::queuePacket(AVPacket* packet, AVStream* stream) {
-    packet->pts = packet->dts = sinceStart();
+    // Wall-clock stamps; two packets that leave an encoder within one millisecond still get rising ones.
+    std::atomic<std::int64_t>& last = stream == videoStream_ ? lastVideoStamp_ : lastAudioStamp_;
+    const std::int64_t stamp = std::max(sinceStart(), last + 1);
+    last = stamp;
+    packet->pts = packet->dts = stamp;
     packet->duration = 0;
     packet->stream_index = stream->index;
     if (queue_.put(packet) < 0)
@@ -645,6 +652,7 @@ int RtmpPublisher::globalInit() {
     std::call_once(once, [] {
         std::signal(SIGPIPE, SIG_IGN);
         ffmpeg_log::install();
+        av_log_set_level(AV_LOG_WARNING);
         avformat_network_init();
     });
     return 0;

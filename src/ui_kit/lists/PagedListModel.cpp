@@ -16,7 +16,7 @@ bool PageRequest::isCurrent() const {
 
 PagedListModel::PagedListModel(Policy policy, Fetch fetch, QObject* parent)
     : QAbstractListModel(parent), policy_(std::move(policy)), fetch_(std::move(fetch)) {
-    page_ = policy_.firstPage;
+    page_ = policy_.basePageIndex;
 }
 
 PagedListModel::~PagedListModel() = default;
@@ -45,7 +45,7 @@ QHash<int, QByteArray> PagedListModel::roleNames() const {
 void PagedListModel::refresh() {
     ++generation_; // whatever is still on its way belongs to the list before the refresh
     setBusy(true, false);
-    ask(policy_.firstPage);
+    ask(policy_.basePageIndex);
 }
 
 void PagedListModel::loadMore() {
@@ -70,7 +70,7 @@ void PagedListModel::answered(const PageRequest& request, const QVariantList* ro
     error_ = error;
     if (rows)
         reloadData(*rows, request.page(), total);
-    loaded_ = loaded_ || rows || request.page() == policy_.firstPage;
+    loaded_ = loaded_ || rows || request.page() == policy_.basePageIndex;
     stopUserRequestFor(request.page());
     emit stateChanged();
 }
@@ -81,14 +81,14 @@ QVariant PagedListModel::getDataAt(int row) const {
 
 void PagedListModel::select(int row) {
     if (row >= 0 && row < rows_.size())
-        emit selected(rows_.at(row), row);
+        emit pagedTableDidSelectedData(rows_.at(row), row);
 }
 
 void PagedListModel::reloadData(const QVariantList& rows, int page, int total) {
     page_ = page;
     total_ = std::max(total, 0);
     const int before = rowCount();
-    if (page == policy_.firstPage && !rows_.isEmpty()) {
+    if (page == policy_.basePageIndex && !rows_.isEmpty()) {
         beginResetModel();
         rows_.clear();
         endResetModel();
@@ -99,7 +99,7 @@ void PagedListModel::reloadData(const QVariantList& rows, int page, int total) {
         endInsertRows();
     }
     // A short first page means the server has no more to give, whatever total it names.
-    const bool shortFirstPage = page == policy_.firstPage && rows.size() * 3 < policy_.pageSize * 2;
+    const bool shortFirstPage = page == policy_.basePageIndex && rows.size() * 3 < policy_.baseCountPerPage * 2;
     moreOffered_ = !shortFirstPage && !rows_.isEmpty() && rows_.size() < total_;
     loaded_ = true;
     if (before != rowCount())
@@ -108,7 +108,7 @@ void PagedListModel::reloadData(const QVariantList& rows, int page, int total) {
 }
 
 void PagedListModel::stopUserRequestFor(int page) {
-    if (page == policy_.firstPage)
+    if (page == policy_.basePageIndex)
         setBusy(false, loadingMore_);
     else
         setBusy(refreshing_, false);

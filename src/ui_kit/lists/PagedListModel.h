@@ -52,8 +52,8 @@ public:
     using Fetch = std::function<void(const PageRequest&)>;
 
     struct Policy {
-        int firstPage = 1;
-        int pageSize = 20;
+        int basePageIndex = 1;
+        int baseCountPerPage = 20;
         bool pullToRefresh = true;
         bool loadMore = true;
         /// Shown, with the picture, when a finished load left the list with no rows.
@@ -106,7 +106,7 @@ public:
 signals:
     void countChanged();
     void stateChanged();
-    void selected(const QVariant& record, int row);
+    void pagedTableDidSelectedData(const QVariant& record, int row);
 
 private:
     friend class PageRequest;

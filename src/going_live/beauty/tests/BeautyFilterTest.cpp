@@ -8,10 +8,13 @@
 #include "going_live/beauty/ToneTables.h"
 
 #include <gtest/gtest.h>
+#include <hwy/targets.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <vector>
+
+using namespace beauty;
 
 namespace {
 
@@ -179,27 +182,33 @@ TEST(BeautyFilterTest, AgreesWithThePlainVersionWithinOneLevelOfLuma) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const BeautyFixture fixture(c.width, c.height);
-        auto core = makeCore(c.workers, c.settings, c.grade ? builtGrade : noGrade);
-        Bytes input = fixture.pixels, result;
-        if (c.nv12) {
-            Nv12 planes = toNv12(fixture.pixels, c.width, c.height);
-            input = fromNv12(planes, c.width, c.height);
-            if (c.settings.rgba)
-                for (std::size_t i = 0; i < planes.chroma.size(); i += 2)
-                    std::swap(planes.chroma[i], planes.chroma[i + 1]);
-            result = Bytes(std::size_t(c.width) * c.height * 4);
-            ASSERT_EQ(core->processNV12(planes.luma.data(), c.width, planes.chroma.data(), c.width, c.width, c.height,
-                                        result.data(), c.width * 4, order(c.settings)),
-                      0);
-            if (c.settings.rgba)
-                input = swapRedAndBlue(input);
-        } else {
-            if (c.settings.rgba)
-                input = swapRedAndBlue(input);
-            result = runBGRA(*core, input, c.width, c.height, order(c.settings), 12);
-        }
+        const Nv12 planes = toNv12(fixture.pixels, c.width, c.height);
+        Bytes input = c.nv12 ? fromNv12(planes, c.width, c.height) : fixture.pixels;
+        if (c.settings.rgba)
+            input = swapRedAndBlue(input);
         const auto reference = scalar_beauty::filter(input, c.width, c.height, c.settings, c.grade ? image : Bytes());
-        expectAgreement(result, reference, c.width, c.height, c.settings.rgba);
+
+        // Every instruction set this processor has and the library was built for.
+        for (const std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
+            SCOPED_TRACE(hwy::TargetName(target));
+            hwy::SetSupportedTargetsForTest(target);
+            auto core = makeCore(c.workers, c.settings, c.grade ? builtGrade : noGrade);
+            Bytes result;
+            if (c.nv12) {
+                Nv12 in = planes;
+                if (c.settings.rgba)
+                    for (std::size_t i = 0; i < in.chroma.size(); i += 2)
+                        std::swap(in.chroma[i], in.chroma[i + 1]);
+                result = Bytes(std::size_t(c.width) * c.height * 4);
+                ASSERT_EQ(core->processNV12(in.luma.data(), c.width, in.chroma.data(), c.width, c.width, c.height,
+                                            result.data(), c.width * 4, order(c.settings)),
+                          0);
+            } else {
+                result = runBGRA(*core, input, c.width, c.height, order(c.settings), 12);
+            }
+            expectAgreement(result, reference, c.width, c.height, c.settings.rgba);
+        }
+        hwy::SetSupportedTargetsForTest(0);
     }
 }
 
@@ -330,12 +339,20 @@ TEST(BeautyFilterTest, RefusesBadSizesAndHandlesTinyStripes) {
     EXPECT_EQ(buffer, untouched);
     EXPECT_EQ(core->processUnsupported(), -1);
 
-    // Pictures with fewer rows than workers, or stripes rounded past the last row.
-    for (const int height : {2, 4, 10, 18, 58}) {
-        SCOPED_TRACE(height);
-        const BeautyFixture fixture(34, height);
-        EXPECT_TRUE(runBGRA(*core, fixture.pixels, 34, height, ChannelOrder::BGRA) ==
-                    runBGRA(*makeCore(1, {}, builtGrade), fixture.pixels, 34, height, ChannelOrder::BGRA));
+    // Pictures with fewer rows than workers, stripes rounded past the last row, and windows reaching across several
+    // stripes, also with the result replacing the input; the radius changes between calls on the same core.
+    for (const int height : {2, 4, 10, 18, 58, 90}) {
+        for (const int radius : {20, 128}) {
+            SCOPED_TRACE(testing::Message() << height << " rows, radius " << radius);
+            const BeautyFixture fixture(34, height);
+            core->setSmoothRadius(radius);
+            const Bytes alone = runBGRA(*makeCore(1, {.smoothRadius = radius}, builtGrade), fixture.pixels, 34, height,
+                                        ChannelOrder::BGRA);
+            EXPECT_TRUE(runBGRA(*core, fixture.pixels, 34, height, ChannelOrder::BGRA) == alone);
+            Bytes inPlace = fixture.pixels;
+            ASSERT_EQ(core->processBGRA(inPlace.data(), 34, height, 34 * 4, nullptr, 0, ChannelOrder::BGRA), 0);
+            EXPECT_TRUE(inPlace == alone);
+        }
     }
 }
 

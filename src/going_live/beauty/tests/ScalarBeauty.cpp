@@ -3,19 +3,16 @@
 #include "going_live/beauty/ToneTables.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 
 namespace scalar_beauty {
 namespace {
 
+// 64 up to a distance of 12 from the skin reference, then a Gaussian fall to 0.
 int skinWeight(int d) {
-    const int plateau = 12;
-    if (d < plateau)
-        return 64;
-    if (d >= 48)
-        return 0;
-    return static_cast<int>(64 * std::exp(-static_cast<float>((d - plateau) * (d - plateau)) / (4 * 64.0f)));
+    constexpr int fall[] = {63, 63, 61, 60, 58, 55, 52, 49, 46, 43, 39, 36, 33, 29, 26, 23, 20, 18,
+                            15, 13, 11, 9,  8,  6,  5,  4,  3,  2,  2,  1,  1,  1,  0,  0,  0};
+    return d <= 12 ? 64 : d < 48 ? fall[d - 13] : 0;
 }
 
 void colourStage(std::uint8_t* p, const Settings& s, const beauty::ToneCurves& curves,

@@ -66,7 +66,7 @@ TEST_F(PagedListModelTest, PagesAppendUntilTheTotalIsHeldAndARefreshStartsOver) 
 
 TEST_F(PagedListModelTest, LoadMoreIsOfferedByTheSizeOfTheFirstPageAndTheTotal) {
     struct Case {
-        int firstPageRows;
+        int basePageIndexRows;
         int total;
         bool offered;
     };
@@ -74,8 +74,8 @@ TEST_F(PagedListModelTest, LoadMoreIsOfferedByTheSizeOfTheFirstPageAndTheTotal) 
                           Case{20, 20, false}, Case{20, 0, false}}) {
         requests.clear();
         model.refresh();
-        requests.back().deliver(records(0, c.firstPageRows), c.total);
-        EXPECT_EQ(model.canLoadMore(), c.offered) << c.firstPageRows << " rows of " << c.total;
+        requests.back().deliver(records(0, c.basePageIndexRows), c.total);
+        EXPECT_EQ(model.canLoadMore(), c.offered) << c.basePageIndexRows << " rows of " << c.total;
     }
 }
 
@@ -120,7 +120,7 @@ TEST_F(PagedListModelTest, TheEmptyStateShowsOnceALoadHasFinishedWithNothing) {
     model.refresh();
     requests[2].deliver(records(0, 1), 1);
     EXPECT_FALSE(model.isEmpty());
-    QSignalSpy selected(&model, &PagedListModel::selected);
+    QSignalSpy selected(&model, &PagedListModel::pagedTableDidSelectedData);
     model.select(0);
     model.select(3);
     ASSERT_EQ(selected.size(), 1);
@@ -144,7 +144,7 @@ TEST_F(PagedListModelTest, AFailedLoadMoreKeepsTheRowsAndMayBeTriedAgain) {
 
 TEST(PagedListModelPolicy, AListWithAnotherFirstPageCountsFromIt) {
     std::vector<int> asked;
-    PagedListModel model({.firstPage = 0, .pageSize = 10}, [&](const PageRequest& request) {
+    PagedListModel model({.basePageIndex = 0, .baseCountPerPage = 10}, [&](const PageRequest& request) {
         asked.push_back(request.page());
         if (request.page() == 0)
             request.deliver(QVariantList(10, 1), 30);
