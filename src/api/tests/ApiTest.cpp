@@ -164,6 +164,7 @@ TEST_F(Api, RepliesAreCheckedAndBadOnesFailWithAMessage) {
         {"result of the wrong type", {.body = R"({"result":"yes"})"}, "failure"},
         {"data of the wrong type", {.body = R"({"result":1,"data":"x"})"}, "failure"},
         {"connection cut", {.body = good, .cutAt = 10}, "failure", ApiError::Kind::Transport},
+        {"too large to be a reply", {.body = good + QByteArray(wire::kMaxInflatedSize, ' ')}, "failure"},
     };
     for (const auto& c : cases) {
         server.setHandler([&](const TinyServer::Request&) { return c.answer; });
