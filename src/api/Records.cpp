@@ -103,33 +103,6 @@ ZRGiftModel ZRGiftModel::fromJson(const JsonView& json) {
     };
 }
 
-RoomChannelConfig RoomChannelConfig::fromJson(const JsonView& json) {
-    RoomChannelConfig config;
-    QString host = json["host"].text();
-    // "host:port"; a bare host keeps the default port.
-    const qsizetype colon = host.lastIndexOf(':');
-    if (colon > 0 && host.indexOf(']', colon) < 0) {
-        bool ok = false;
-        const int port = host.mid(colon + 1).toInt(&ok);
-        if (ok && port > 0 && port < 65536) {
-            config.port = port;
-            host.truncate(colon);
-        }
-    }
-    if (const int port = toInt(json["port"]); port > 0 && port < 65536)
-        config.port = port;
-    config.host = host;
-    config.sdkcode = json["sdkcode"].text();
-    config.heartbeatInterval = toInt(json["heartbeat_interval"]);
-    if (config.heartbeatInterval <= 0)
-        config.heartbeatInterval = 1;
-    config.readTimeout = toInt(json["read_timeout"]);
-    config.writeTimeout = toInt(json["write_timeout"]);
-    config.allTimeout = toInt(json["all_timeout"]);
-    config.maxFail = toInt(json["max_fail"]);
-    return config;
-}
-
 ServerConfiguration serverConfigurationFromJson(const JsonView& json) {
     ServerConfiguration configuration;
     if (!json["isonline"].isAbsent())

@@ -97,14 +97,9 @@ void ZRLiveHttpClient::getServerConfig(const Callbacks<ServerConfiguration>& cal
          });
 }
 
-void ZRLiveHttpClient::requestChatHost(const Callbacks<RoomChannelConfig>& callbacks) {
+void ZRLiveHttpClient::requestChatHost(const Callbacks<QJsonObject>& callbacks) {
     call(ApiRequest{.path = "/common/api/get_live_room_config"}, callbacks,
-         [](const Envelope& envelope) -> std::optional<RoomChannelConfig> {
-             RoomChannelConfig config = RoomChannelConfig::fromJson(envelope.data);
-             if (config.host.isEmpty())
-                 return std::nullopt;
-             return config;
-         });
+         [](const Envelope& envelope) { return std::optional(envelope.data.raw().toObject()); });
 }
 
 void ZRLiveHttpClient::finishLiveWithScid(const QString& scid, const Callbacks<Done>& callbacks) {

@@ -5,6 +5,7 @@
 #include "platform/Service.h"
 #include "shell/ServerConfiguration.h"
 
+#include <QJsonObject>
 #include <QStringList>
 
 #include <map>
@@ -32,8 +33,9 @@ public:
     // Start-up and configuration.
     /// "/common/api/config"; a stored answer comes first.
     void getServerConfig(const Callbacks<ServerConfiguration>& callbacks);
-    /// "/common/api/get_live_room_config": the room message server, never from the cache.
-    void requestChatHost(const Callbacks<RoomChannelConfig>& callbacks);
+    /// "/common/api/get_live_room_config", never from the cache: the room message server's address and timings as
+    /// the reply's `data` object, which the room channel reads itself.
+    void requestChatHost(const Callbacks<QJsonObject>& callbacks);
     /// "/live/api/finish_live_video".
     void finishLiveWithScid(const QString& scid, const Callbacks<Done>& callbacks);
 

@@ -79,6 +79,10 @@ void AppDelegate::launchApplication() {
 }
 
 void AppDelegate::use3rdPartyService() {
+    // The room channel first: it logs in at once when someone is signed in, and follows every later sign-in.
+    chat_.emplace(chatBridge_, chatBridge_);
+    connect(&centre_, &ZRLiveNotificationCenter::userInfoDidChange, this, [this] { chat_->startIfLogin(); });
+    connect(&centre_, &ZRLiveNotificationCenter::signedOut, this, [this] { chat_->stopChatServer(); });
     umeng_.emplace(environment_.settings().analyticsKey, environment_.bundleVersion(), logAnalytics);
     auto& events = SystemEvents::sharedInstance();
     connect(&events, &SystemEvents::reachabilityChanged, &centre_, &ZRLiveNotificationCenter::reachabilityStatusChange);

@@ -3,6 +3,7 @@
 #include "api/BaseDownloadManager.h"
 #include "api/ZRLiveHttpClient.h"
 #include "app/CKBaseAppDelegate.h"
+#include "app/ChatBridge.h"
 #include "app/ZRTabBarController.h"
 #include "platform/Platform.h"
 #include "platform/ZRLiveTimer.h"
@@ -92,6 +93,8 @@ private:
     std::optional<ZRUmeng> umeng_;
     ZRLiveHttpClient httpClient_;
     BaseDownloadManager downloads_;
+    ChatBridge chatBridge_{httpClient_};
+    std::optional<ZRLiveChatManager> chat_;
     ImageCache images_;
     Navigator navigator_;
 

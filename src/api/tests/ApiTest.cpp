@@ -339,12 +339,12 @@ TEST_F(Api, StartUpEndpointsMapTheirRecords) {
                 "play_bases":["http://play.local/live","javascript:x"],"launcharr":[{"cover":"c","displaytime":3},null]}})");
     });
     Outcome outcome;
-    RoomChannelConfig room;
+    QJsonObject room;
     ServerConfiguration configuration;
-    client->requestChatHost({.context = &owner, .success = [&](const RoomChannelConfig& c) { room = c; }});
+    client->requestChatHost({.context = &owner, .success = [&](const QJsonObject& data) { room = data; }});
     client->getServerConfig({.context = &owner, .success = [&](const ServerConfiguration& c) { configuration = c; }});
-    ASSERT_TRUE(waitUntil([&] { return !room.host.isEmpty() && !configuration.launch.isEmpty(); }));
-    EXPECT_EQ(room, (RoomChannelConfig{.host = "127.0.0.1", .port = 7001, .sdkcode = "7", .heartbeatInterval = 3}));
+    ASSERT_TRUE(waitUntil([&] { return !room.isEmpty() && !configuration.launch.isEmpty(); }));
+    EXPECT_EQ(room.value("host").toString(), "127.0.0.1:7001");
     EXPECT_EQ(configuration.isOnline, true);
     EXPECT_FALSE(configuration.bulletOn);
     EXPECT_EQ(configuration.readMessageInterval, 30s);

@@ -112,6 +112,10 @@ TEST_F(App, TheTabBarSwitchesTabsAndUnbuiltScreensShowTheCommonTip) {
     EXPECT_EQ(delegate->root(), AppDelegate::Root::Tabs);
     ASSERT_TRUE(shows("tabBar"));
     screenshot("home");
+    EXPECT_TRUE(waitUntil([&] {
+        return std::any_of(server.requests.begin(), server.requests.end(),
+                           [](const auto& request) { return request.path == "/common/api/get_live_room_config"; });
+    })) << "the room channel asks for its server as soon as someone is signed in";
 
     click("tab.1");
     EXPECT_EQ(delegate->tabBar()->currentTab(), 1);
