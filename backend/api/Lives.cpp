@@ -50,6 +50,13 @@ CREATE TABLE IF NOT EXISTS visits (
     time INTEGER NOT NULL,
     PRIMARY KEY (scid, member)
 );
+CREATE TABLE IF NOT EXISTS praisers (
+    scid TEXT NOT NULL,
+    member INTEGER NOT NULL,
+    count INTEGER NOT NULL,
+    time INTEGER NOT NULL,
+    PRIMARY KEY (scid, member)
+);
 CREATE TABLE IF NOT EXISTS fans_at_start (
     scid TEXT PRIMARY KEY,
     fans INTEGER NOT NULL
@@ -62,7 +69,7 @@ INSERT INTO sqlite_sequence (name, seq) SELECT 'lives', 10000
 const char* kColumns = "scid, member, kind, status, title, about, topic, address, cover, stream, width, height, "
                        "praises, hits, max_online, comments, income, start_time, end_time";
 
-enum EventType { Comment = 0, Praise = 1, SystemText = 3 };
+enum EventType { CommentEvent = 0, PraiseEvent = 1, SystemEvent = 3 };
 
 } // namespace
 
@@ -112,11 +119,11 @@ void Lives::addEvent(const QString& scid, const QString& kind, const QJsonObject
         return;
     QJsonObject event = body;
     if (kind == "bullet") {
-        event.insert("type", Comment);
+        event.insert("type", CommentEvent);
     } else if (kind == "praise") {
-        event.insert("type", Praise);
+        event.insert("type", PraiseEvent);
     } else {
-        event.insert("type", SystemText);
+        event.insert("type", SystemEvent);
         if (!event.contains("content"))
             event.insert(
                 "content",
@@ -148,6 +155,42 @@ void Lives::addVisit(const QString& scid, qint64 memberId) {
         .run();
     if (db_.changes() > 0)
         db_.prepare("UPDATE lives SET hits = hits + 1 WHERE scid = ?1").bind(scid).run();
+}
+
+void Lives::addComment(const QString& scid) {
+    db_.prepare("UPDATE lives SET comments = comments + 1 WHERE scid = ?1").bind(scid).run();
+}
+
+std::optional<QJsonObject> Lives::post(const QString& scid) {
+    if (!anchorOf(scid))
+        return std::nullopt;
+    return record(scid, std::nullopt);
+}
+
+QList<Lives::Praise> Lives::praisesOf(qint64 anchor, qint64 offset, qint64 limit, qint64* total) {
+    Statement count = db_.prepare("SELECT count(*) FROM praisers JOIN lives USING (scid) WHERE lives.member = ?1 "
+                                  "AND praisers.member != ?1");
+    *total = count.bind(anchor).next() ? count.integer(0) : 0;
+    Statement query = db_.prepare("SELECT scid, praisers.member, praisers.time FROM praisers JOIN lives USING (scid) "
+                                  "WHERE lives.member = ?1 AND praisers.member != ?1 "
+                                  "ORDER BY praisers.time DESC, scid LIMIT ?2 OFFSET ?3");
+    query.bind(anchor, limit, offset);
+    QList<Praise> praises;
+    while (query.next())
+        praises.append({query.text(0), query.integer(1), query.integer(2)});
+    return praises;
+}
+
+qint64 Lives::praisesAfter(qint64 anchor, qint64 mark) {
+    Statement count = db_.prepare("SELECT count(*) FROM praisers JOIN lives USING (scid) WHERE lives.member = ?1 "
+                                  "AND praisers.member != ?1 AND praisers.rowid > ?2");
+    return count.bind(anchor, mark).next() ? count.integer(0) : 0;
+}
+
+qint64 Lives::praiseMark(qint64 anchor) {
+    Statement query = db_.prepare("SELECT coalesce(max(praisers.rowid), 0) FROM praisers JOIN lives USING (scid) "
+                                  "WHERE lives.member = ?1");
+    return query.bind(anchor).next() ? query.integer(0) : 0;
 }
 
 QString Lives::create(const NewLive& live) {
@@ -375,6 +418,11 @@ void Lives::addRoutes(ApiServer& server) {
     });
     server.route("/live/api/get_live_member_content_list", Seal::None, [this](const Call& call) {
         return page(call, "member = ?1", call.memberNamed("memberid"), "start_time DESC, id DESC");
+    });
+
+    server.route("/live/api/get_member_praise_lives", Seal::None, [this](const Call& call) {
+        return page(call, "scid IN (SELECT scid FROM praisers WHERE member = ?1)", call.memberId(),
+                    "start_time DESC, id DESC", 30);
     });
 
     server.route("/live/api/get_live_online_members", Seal::None, [this](const Call& call) {

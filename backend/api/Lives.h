@@ -27,6 +27,20 @@ public:
     void addPraise(const QString& scid, qint64 memberId, qint64 count);
     /// A member was seen in the live's room.
     void addVisit(const QString& scid, qint64 memberId);
+    void addComment(const QString& scid);
+    /// The post as anyone sees it; nothing when it is gone.
+    std::optional<QJsonObject> post(const QString& scid);
+
+    struct Praise {
+        QString scid;
+        qint64 member = 0;
+        qint64 time = 0;
+    };
+    /// Praise given to the anchor's posts, newest first.
+    QList<Praise> praisesOf(qint64 anchor, qint64 offset, qint64 limit, qint64* total);
+    /// Praise whose mark is above the given one, and the highest mark now (as Social::fansAfter).
+    qint64 praisesAfter(qint64 anchor, qint64 mark);
+    qint64 praiseMark(qint64 anchor);
 
     struct NewLive {
         qint64 anchor = 0;

@@ -88,6 +88,28 @@ QList<qint64> Social::followed(qint64 member) {
     return friends;
 }
 
+QList<Social::Fan> Social::fans(qint64 member, qint64 offset, qint64 limit, qint64* total) {
+    Statement count = db_.prepare("SELECT count(*) FROM follows WHERE friend = ?1");
+    *total = count.bind(member).next() ? count.integer(0) : 0;
+    Statement query = db_.prepare(
+        "SELECT member, since, rowid FROM follows WHERE friend = ?1 ORDER BY rowid DESC LIMIT ?2 OFFSET ?3");
+    query.bind(member, limit, offset);
+    QList<Fan> fans;
+    while (query.next())
+        fans.append({query.integer(0), query.integer(1), query.integer(2)});
+    return fans;
+}
+
+qint64 Social::fansAfter(qint64 member, qint64 mark) {
+    Statement count = db_.prepare("SELECT count(*) FROM follows WHERE friend = ?1 AND rowid > ?2");
+    return count.bind(member, mark).next() ? count.integer(0) : 0;
+}
+
+qint64 Social::fanMark(qint64 member) {
+    Statement query = db_.prepare("SELECT coalesce(max(rowid), 0) FROM follows WHERE friend = ?1");
+    return query.bind(member).next() ? query.integer(0) : 0;
+}
+
 QList<qint64> Social::ids(const QString& text) {
     QList<qint64> ids;
     for (const QString& piece : text.split(',', Qt::SkipEmptyParts)) {

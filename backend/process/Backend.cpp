@@ -40,6 +40,7 @@ bool Backend::start(QString* error) {
         social_ = std::make_unique<Social>(data, areas_);
         lives_ = std::make_unique<Lives>(data, areas_);
         wallet_ = std::make_unique<Wallet>(data, areas_);
+        comments_ = std::make_unique<Comments>(data, areas_);
         common_ = std::make_unique<Common>(areas_.filesFolder, areas_);
     } catch (const StoreError& failure) {
         *error = QStringLiteral("store: %1").arg(failure.what());
@@ -92,6 +93,7 @@ bool Backend::start(QString* error) {
     social_->addRoutes(*api_);
     lives_->addRoutes(*api_);
     wallet_->addRoutes(*api_);
+    comments_->addRoutes(*api_);
     common_->addRoutes(*api_);
     if (!options_.faultsFile.isEmpty() && !api_->faults().loadFile(options_.faultsFile, error))
         return false;

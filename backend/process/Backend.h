@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backend/api/Accounts.h"
+#include "backend/api/Comments.h"
 #include "backend/api/Common.h"
 #include "backend/api/Lives.h"
 #include "backend/api/Social.h"
@@ -54,6 +55,7 @@ private:
     std::unique_ptr<Social> social_;
     std::unique_ptr<Lives> lives_;
     std::unique_ptr<Wallet> wallet_;
+    std::unique_ptr<Comments> comments_;
     std::unique_ptr<Common> common_;
     std::unique_ptr<RoomServer> room_;
     std::unique_ptr<ApiServer> api_;
