@@ -1,5 +1,6 @@
 #include "backend/api/Accounts.h"
 
+#include "backend/api/Lives.h"
 #include "backend/api/Social.h"
 #include "backend/api/Wallet.h"
 #include "platform/Clock.h"
@@ -149,6 +150,15 @@ void Accounts::addRoutes(ApiServer& server) {
         db_.prepare("UPDATE members SET wechat_openid = ?2 WHERE id = ?1").bind(member, call.required("openid")).run();
         return success();
     });
+    // Signing in on a web page by the code it shows: the stand-in has no web page, so a code is taken as shown.
+    const auto webSignIn = [this](const Call& call) {
+        const qint64 member = call.memberId();
+        if (call.has("memberid") && call.integer("memberid", 0) != member)
+            throw Refusal{Result::Session, QStringLiteral("登录已失效，请重新登录")};
+        return success();
+    };
+    server.route("/login/api/validate", Seal::Pay, webSignIn);
+    server.route("/login/api/cancel", Seal::Pay, webSignIn);
     server.route("/member/api/set_user_agreement", Seal::None, [this](const Call& call) {
         db_.prepare("UPDATE members SET agreed = ?2 WHERE id = ?1")
             .bind(call.memberId(), call.integer("agree", 1) != 0)
@@ -469,6 +479,8 @@ QJsonObject Accounts::memberInfo(const Call& call) {
         areas_.social->describe(*record, member, call.member);
     if (areas_.wallet)
         record->insert("givegoldcoin", areas_.wallet->given(member));
+    if (call.integer("containlive", 0) != 0 && areas_.lives)
+        record->insert("live", areas_.lives->runningOf(member).value_or(QJsonObject{}));
     return success(*record);
 }
 

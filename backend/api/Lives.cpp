@@ -50,6 +50,11 @@ CREATE TABLE IF NOT EXISTS visits (
     time INTEGER NOT NULL,
     PRIMARY KEY (scid, member)
 );
+CREATE TABLE IF NOT EXISTS topics (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    topic TEXT NOT NULL UNIQUE,
+    about TEXT NOT NULL DEFAULT ''
+);
 CREATE TABLE IF NOT EXISTS praisers (
     scid TEXT NOT NULL,
     member INTEGER NOT NULL,
@@ -161,6 +166,13 @@ void Lives::addComment(const QString& scid) {
     db_.prepare("UPDATE lives SET comments = comments + 1 WHERE scid = ?1").bind(scid).run();
 }
 
+std::optional<QJsonObject> Lives::runningOf(qint64 memberId) {
+    Statement query = db_.prepare("SELECT scid FROM lives WHERE member = ?1 AND status = ?2 AND kind = 0 LIMIT 1");
+    if (!query.bind(memberId, int(Running)).next())
+        return std::nullopt;
+    return record(query.text(0), std::nullopt);
+}
+
 std::optional<QJsonObject> Lives::post(const QString& scid) {
     if (!anchorOf(scid))
         return std::nullopt;
@@ -202,10 +214,13 @@ QString Lives::create(const NewLive& live) {
                   Areas::stored(live.cover), live.stream, live.width, live.height, live.praises, live.hits,
                   live.startTime ? live.startTime : nowSeconds())
             .run();
-        const QString scid = QString::number(db_.lastInsertId());
+        const qint64 id = db_.lastInsertId();
+        const QString scid = QString::number(id);
         db_.prepare("UPDATE lives SET scid = ?1, stream = CASE stream WHEN '' THEN ?1 ELSE stream END WHERE id = ?2")
-            .bind(scid, db_.lastInsertId())
+            .bind(scid, id)
             .run();
+        if (const QString topic = topicOf(live.title); !topic.isEmpty())
+            db_.prepare("INSERT OR IGNORE INTO topics (topic) VALUES (?1)").bind(topic).run();
         return scid;
     });
 }
@@ -285,6 +300,43 @@ QJsonObject Lives::page(const Call& call, const QString& where, const QVariant& 
     for (const QString& scid : scids)
         rows.append(record(scid, call.member));
     return success(pagedList(rows, page, total, {{"limit", limit}}));
+}
+
+qint64 Lives::topicId(const Call& call) {
+    if (!call.text("topicid").isEmpty())
+        return call.integer("topicid", 0);
+    Statement query = db_.prepare("SELECT id FROM topics WHERE topic = ?1");
+    if (!query.bind(call.required("topic")).next())
+        throw Refusal{Result::NotFound, QStringLiteral("话题不存在")};
+    return query.integer(0);
+}
+
+QJsonObject Lives::topic(qint64 id, bool withLives) {
+    Statement query = db_.prepare("SELECT topic, about FROM topics WHERE id = ?1");
+    if (!query.bind(id).next())
+        throw Refusal{Result::NotFound, QStringLiteral("话题不存在")};
+    const QString name = query.text(0);
+    Statement count = db_.prepare("SELECT count(*) FROM lives WHERE topic = ?1");
+    const qint64 lives = count.bind(name).next() ? count.integer(0) : 0;
+    QJsonObject info{{"topicid", QString::number(id)},
+                     {"topic", name},
+                     {"desc", query.text(1).isEmpty() ? QStringLiteral("一起来聊聊#%1#").arg(name) : query.text(1)},
+                     {"bgm", ""},
+                     {"share_link", ""},
+                     {"live_total", QString::number(lives)},
+                     {"type", 2}};
+    if (withLives) {
+        Statement latest = db_.prepare("SELECT scid FROM lives WHERE topic = ?1 ORDER BY id DESC LIMIT 3");
+        latest.bind(name);
+        QStringList scids;
+        while (latest.next())
+            scids.append(latest.text(0));
+        QJsonArray some;
+        for (const QString& scid : scids)
+            some.append(record(scid, std::nullopt));
+        info.insert("lives", some);
+    }
+    return info;
 }
 
 qint64 Lives::ownLive(const Call& call, const QString& scid) {
@@ -390,9 +442,12 @@ void Lives::addRoutes(ApiServer& server) {
     server.route("/live/api/edit_picture", Seal::None, [this](const Call& call) {
         const QString scid = call.required("scid");
         ownLive(call, scid);
+        const QString topic = topicOf(call.text("desc"));
         db_.prepare("UPDATE lives SET about = ?2, title = ?2, topic = ?3 WHERE scid = ?1")
-            .bind(scid, call.text("desc").left(200), topicOf(call.text("desc")))
+            .bind(scid, call.text("desc").left(200), topic)
             .run();
+        if (!topic.isEmpty())
+            db_.prepare("INSERT OR IGNORE INTO topics (topic) VALUES (?1)").bind(topic).run();
         return success(record(scid, call.member));
     });
 
@@ -419,6 +474,56 @@ void Lives::addRoutes(ApiServer& server) {
     server.route("/live/api/get_live_member_content_list", Seal::None, [this](const Call& call) {
         return page(call, "member = ?1", call.memberNamed("memberid"), "start_time DESC, id DESC");
     });
+
+    server.route("/topic/api/get_rank_topics", Seal::None, [this](const Call& call) {
+        const qint64 page = call.page();
+        const qint64 limit = std::clamp<qint64>(call.integer("limit", 20), 1, 100);
+        Statement count = db_.prepare("SELECT count(*) FROM topics WHERE topic IN (SELECT topic FROM lives)");
+        const qint64 total = count.next() ? count.integer(0) : 0;
+        if (total == 0)
+            throw Refusal{Result::EmptyList, QStringLiteral("暂无话题")};
+        Statement query = db_.prepare("SELECT topics.id FROM topics JOIN lives ON lives.topic = topics.topic "
+                                      "GROUP BY topics.id ORDER BY count(*) DESC, sum(lives.hits) DESC, topics.id "
+                                      "LIMIT ?1 OFFSET ?2");
+        query.bind(limit, (page - 1) * limit);
+        QList<qint64> ids;
+        while (query.next())
+            ids.append(query.integer(0));
+        QJsonArray rows;
+        for (const qint64 id : ids)
+            rows.append(topic(id, true));
+        return success(pagedList(rows, page, total, {{"limit", limit}}));
+    });
+    server.route("/topic/so_api/search_topic_tip", Seal::None, [this](const Call& call) {
+        Statement query = db_.prepare("SELECT id FROM topics WHERE instr(topic, ?1) > 0 ORDER BY id LIMIT 20");
+        query.bind(call.text("key"));
+        QList<qint64> ids;
+        while (query.next())
+            ids.append(query.integer(0));
+        QJsonArray rows;
+        for (const qint64 id : ids)
+            rows.append(topic(id, false));
+        return success(pagedList(rows, 1, rows.size()));
+    });
+    server.route("/topic/api/get_topic_info", Seal::None, [this](const Call& call) {
+        return success(QJsonObject{{"topic_info", topic(topicId(call), false)}});
+    });
+    const auto topicLives = [this](const char* order) {
+        return [this, order](const Call& call) {
+            const QString name = topic(topicId(call), false).value("topic").toString();
+            try {
+                return page(call, "topic = ?1", name, order);
+            } catch (const Refusal& refusal) {
+                // A topic without lives answers 501, which its screen shows as "nothing yet".
+                if (refusal.code == Result::EmptyList)
+                    throw Refusal{Result::NothingMore, QStringLiteral("新鲜话题在等你参与哦~")};
+                throw;
+            }
+        };
+    };
+    server.route("/topic/api/get_topic_lives", Seal::None,
+                 topicLives("status = 10 DESC, hits + praises DESC, id DESC"));
+    server.route("/topic/api/get_topic_new_lives", Seal::None, topicLives("start_time DESC, id DESC"));
 
     server.route("/live/api/get_member_praise_lives", Seal::None, [this](const Call& call) {
         return page(call, "scid IN (SELECT scid FROM praisers WHERE member = ?1)", call.memberId(),

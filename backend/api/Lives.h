@@ -28,6 +28,8 @@ public:
     /// A member was seen in the live's room.
     void addVisit(const QString& scid, qint64 memberId);
     void addComment(const QString& scid);
+    /// The member's running live, if any.
+    std::optional<QJsonObject> runningOf(qint64 memberId);
     /// The post as anyone sees it; nothing when it is gone.
     std::optional<QJsonObject> post(const QString& scid);
 
@@ -67,6 +69,8 @@ private:
     QJsonObject page(const Call& call, const QString& where, const QVariant& value, const QString& order,
                      qint64 limit = 20);
     qint64 ownLive(const Call& call, const QString& scid);
+    qint64 topicId(const Call& call);
+    QJsonObject topic(qint64 id, bool withLives);
     QJsonObject finish(const Call& call);
 
     Areas& areas_;

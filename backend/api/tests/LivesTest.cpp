@@ -111,3 +111,36 @@ TEST_F(LivesTest, ReplayEventsComeInFiveSecondWindows) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LivesTest, TopicsComeFromTitles) {
+    const QJsonArray topics =
+        dataOf(client->post("/topic/api/get_rank_topics", {{"page", "1"}, {"is_index", "0"}})).value("list").toArray();
+    ASSERT_FALSE(topics.isEmpty());
+    const QJsonObject top = topics.first().toObject();
+    EXPECT_GE(top.value("live_total").toString().toInt(), 1);
+    const QJsonObject info =
+        dataOf(client->post("/topic/api/get_topic_info", {{"topic", top.value("topic").toString()}}))
+            .value("topic_info")
+            .toObject();
+    EXPECT_EQ(info.value("topicid"), top.value("topicid"));
+    const QJsonArray lives = dataOf(client->post("/topic/api/get_topic_new_lives",
+                                                 {{"topicid", info.value("topicid").toString()}, {"page", "1"}}))
+                                 .value("list")
+                                 .toArray();
+    ASSERT_FALSE(lives.isEmpty());
+    EXPECT_EQ(lives.first()["topic"], top.value("topic"));
+
+    const Session anchor = signIn("13800000003");
+    const QString scid = dataOf(client->post("/live/api/create_picture",
+                                             {{"desc", "#无人问津#"}, {"linkurl", "/files/a.png"}}, Seal::None, anchor))
+                             .value("scid")
+                             .toString();
+    dataOf(client->post("/live/api/delete_picture", {{"scid", scid}}, Seal::None, anchor));
+    EXPECT_EQ(client->post("/topic/api/get_topic_lives", {{"topic", "无人问津"}, {"page", "1"}}).value("result"), 501)
+        << "a topic without lives";
+    EXPECT_EQ(dataOf(client->post("/topic/so_api/search_topic_tip", {{"key", "无人"}})).value("count").toInt(), 1);
+}
+
+} // namespace
