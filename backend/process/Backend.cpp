@@ -116,17 +116,16 @@ bool Backend::start(QString* error) {
 }
 
 void Backend::addScriptedViewers() {
+    // The demo members after the four anchors are the viewers.
     std::vector<RoomMember> viewers;
     const auto& members = demoMembers();
-    for (const DemoMember& member : members) {
-        qint64 total = 0;
-        for (const qint64 id : accounts_->search(QString::fromUtf8(member.nickname), 0, 1, &total)) {
-            if (member.ytypevt != 0)
-                continue;
-            const QJsonObject row = accounts_->row(id);
-            viewers.push_back({id, row.value("nickname").toString(), row.value("avatar").toString(),
-                               row.value("level").toInt(), 0, QString(), wallet_->given(id), false});
-        }
+    for (std::size_t i = 4; i < members.size(); ++i) {
+        const std::optional<qint64> id = accounts_->memberByMobile(QString::fromLatin1(members[i].mobile));
+        if (!id)
+            continue;
+        const QJsonObject row = accounts_->row(*id);
+        viewers.push_back({*id, row.value("nickname").toString(), row.value("avatar").toString(),
+                           row.value("level").toInt(), 0, QString(), wallet_->given(*id), false});
     }
     for (const QString& scid : lives_->running())
         room_->addScriptedViewers(scid, viewers);
