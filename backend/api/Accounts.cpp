@@ -266,8 +266,7 @@ QJsonObject Accounts::row(qint64 memberId) {
 }
 
 QList<qint64> Accounts::search(const QString& text, qint64 offset, qint64 limit, qint64* total) {
-    Statement count = db_.prepare("SELECT count(*) FROM members WHERE instr(nickname, ?1) > 0");
-    *total = count.bind(text).next() ? count.integer(0) : 0;
+    *total = db_.number("SELECT count(*) FROM members WHERE instr(nickname, ?1) > 0", text);
     Statement query =
         db_.prepare("SELECT id FROM members WHERE instr(nickname, ?1) > 0 ORDER BY id DESC LIMIT ?2 OFFSET ?3");
     query.bind(text, limit, offset);

@@ -73,15 +73,13 @@ QJsonObject Comments::comment(qint64 id) {
 }
 
 qint64 Comments::lastRead(qint64 memberId, const char* list) {
-    Statement query = db_.prepare("SELECT mark FROM reads WHERE member = ?1 AND list = ?2");
-    return query.bind(memberId, QString::fromLatin1(list)).next() ? query.integer(0) : 0;
+    return db_.number("SELECT mark FROM reads WHERE member = ?1 AND list = ?2", memberId, QString::fromLatin1(list));
 }
 
 void Comments::markRead(qint64 memberId, const char* list) {
     qint64 mark = 1;
     if (list == kComments) {
-        Statement query = db_.prepare("SELECT coalesce(max(id), 0) FROM comments WHERE owner = ?1");
-        mark = query.bind(memberId).next() ? query.integer(0) : 0;
+        mark = db_.number("SELECT coalesce(max(id), 0) FROM comments WHERE owner = ?1", memberId);
     } else if (list == kPraises) {
         mark = areas_.lives->praiseMark(memberId);
     } else if (list == kFans) {
@@ -93,8 +91,9 @@ void Comments::markRead(qint64 memberId, const char* list) {
 }
 
 QJsonObject Comments::unread(qint64 memberId) {
-    Statement comments = db_.prepare("SELECT count(*) FROM comments WHERE owner = ?1 AND member != ?1 AND id > ?2");
-    const qint64 commentCount = comments.bind(memberId, lastRead(memberId, kComments)).next() ? comments.integer(0) : 0;
+    const qint64 commentCount =
+        db_.number("SELECT count(*) FROM comments WHERE owner = ?1 AND member != ?1 AND id > ?2", memberId,
+                   lastRead(memberId, kComments));
     const qint64 praiseCount = areas_.lives->praisesAfter(memberId, lastRead(memberId, kPraises));
     const qint64 fansCount = areas_.social->fansAfter(memberId, lastRead(memberId, kFans));
     // The one system message, a welcome, is new until the list is first read.
@@ -125,8 +124,7 @@ QJsonObject Comments::messagePage(const Call& call, const char* list) {
         return row;
     };
     if (list == kComments) {
-        Statement count = db_.prepare("SELECT count(*) FROM comments WHERE owner = ?1 AND member != ?1");
-        total = count.bind(member).next() ? count.integer(0) : 0;
+        total = db_.number("SELECT count(*) FROM comments WHERE owner = ?1 AND member != ?1", member);
         Statement query = db_.prepare("SELECT id, scid, member, content, time FROM comments WHERE owner = ?1 AND "
                                       "member != ?1 ORDER BY id DESC LIMIT ?2 OFFSET ?3");
         query.bind(member, kPageSize, offset);
@@ -203,8 +201,7 @@ void Comments::addRoutes(ApiServer& server) {
     server.route("/comment/api/get_comments", Seal::None, [this](const Call& call) {
         const QString scid = call.required("scid");
         const qint64 page = call.page();
-        Statement count = db_.prepare("SELECT count(*) FROM comments WHERE scid = ?1");
-        const qint64 total = count.bind(scid).next() ? count.integer(0) : 0;
+        const qint64 total = db_.number("SELECT count(*) FROM comments WHERE scid = ?1", scid);
         if (total == 0)
             throw Refusal{Result::EmptyList, QStringLiteral("还没有评论")};
         Statement query = db_.prepare("SELECT id FROM comments WHERE scid = ?1 ORDER BY id DESC LIMIT ?2 OFFSET ?3");
@@ -221,8 +218,7 @@ void Comments::addRoutes(ApiServer& server) {
         const qint64 member = call.memberId();
         const qint64 page = call.page();
         const qint64 limit = std::clamp<qint64>(call.integer("limit", kPageSize), 1, 100);
-        Statement count = db_.prepare("SELECT count(*) FROM comments WHERE member = ?1");
-        const qint64 total = count.bind(member).next() ? count.integer(0) : 0;
+        const qint64 total = db_.number("SELECT count(*) FROM comments WHERE member = ?1", member);
         if (total == 0)
             throw Refusal{Result::EmptyList, QStringLiteral("还没有评论过")};
         Statement query = db_.prepare("SELECT scid, content, time, id FROM comments WHERE member = ?1 "

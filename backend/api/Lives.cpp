@@ -114,8 +114,7 @@ QStringList Lives::running() {
 
 qint64 Lives::addIncome(const QString& scid, qint64, qint64 coins) {
     db_.prepare("UPDATE lives SET income = income + ?2 WHERE scid = ?1").bind(scid, coins).run();
-    Statement query = db_.prepare("SELECT income FROM lives WHERE scid = ?1");
-    return query.bind(scid).next() ? query.integer(0) : 0;
+    return db_.number("SELECT income FROM lives WHERE scid = ?1", scid);
 }
 
 void Lives::addEvent(const QString& scid, const QString& kind, const QJsonObject& body) {
@@ -180,9 +179,9 @@ std::optional<QJsonObject> Lives::post(const QString& scid) {
 }
 
 QList<Lives::Praise> Lives::praisesOf(qint64 anchor, qint64 offset, qint64 limit, qint64* total) {
-    Statement count = db_.prepare("SELECT count(*) FROM praisers JOIN lives USING (scid) WHERE lives.member = ?1 "
-                                  "AND praisers.member != ?1");
-    *total = count.bind(anchor).next() ? count.integer(0) : 0;
+    *total = db_.number("SELECT count(*) FROM praisers JOIN lives USING (scid) WHERE lives.member = ?1 "
+                        "AND praisers.member != ?1",
+                        anchor);
     Statement query = db_.prepare("SELECT scid, praisers.member, praisers.time FROM praisers JOIN lives USING (scid) "
                                   "WHERE lives.member = ?1 AND praisers.member != ?1 "
                                   "ORDER BY praisers.time DESC, scid LIMIT ?2 OFFSET ?3");
@@ -194,15 +193,15 @@ QList<Lives::Praise> Lives::praisesOf(qint64 anchor, qint64 offset, qint64 limit
 }
 
 qint64 Lives::praisesAfter(qint64 anchor, qint64 mark) {
-    Statement count = db_.prepare("SELECT count(*) FROM praisers JOIN lives USING (scid) WHERE lives.member = ?1 "
-                                  "AND praisers.member != ?1 AND praisers.rowid > ?2");
-    return count.bind(anchor, mark).next() ? count.integer(0) : 0;
+    return db_.number("SELECT count(*) FROM praisers JOIN lives USING (scid) WHERE lives.member = ?1 "
+                      "AND praisers.member != ?1 AND praisers.rowid > ?2",
+                      anchor, mark);
 }
 
 qint64 Lives::praiseMark(qint64 anchor) {
-    Statement query = db_.prepare("SELECT coalesce(max(praisers.rowid), 0) FROM praisers JOIN lives USING (scid) "
-                                  "WHERE lives.member = ?1");
-    return query.bind(anchor).next() ? query.integer(0) : 0;
+    return db_.number("SELECT coalesce(max(praisers.rowid), 0) FROM praisers JOIN lives USING (scid) "
+                      "WHERE lives.member = ?1",
+                      anchor);
 }
 
 QString Lives::create(const NewLive& live) {
@@ -316,8 +315,7 @@ QJsonObject Lives::topic(qint64 id, bool withLives) {
     if (!query.bind(id).next())
         throw Refusal{Result::NotFound, QStringLiteral("话题不存在")};
     const QString name = query.text(0);
-    Statement count = db_.prepare("SELECT count(*) FROM lives WHERE topic = ?1");
-    const qint64 lives = count.bind(name).next() ? count.integer(0) : 0;
+    const qint64 lives = db_.number("SELECT count(*) FROM lives WHERE topic = ?1", name);
     QJsonObject info{{"topicid", QString::number(id)},
                      {"topic", name},
                      {"desc", query.text(1).isEmpty() ? QStringLiteral("一起来聊聊#%1#").arg(name) : query.text(1)},
@@ -367,8 +365,7 @@ QJsonObject Lives::finish(const Call& call) {
     }
     Statement stats = db_.prepare("SELECT hits, income, comments, max_online, member FROM lives WHERE scid = ?1");
     stats.bind(scid).next();
-    Statement fans = db_.prepare("SELECT fans FROM fans_at_start WHERE scid = ?1");
-    const qint64 fansAtStart = fans.bind(scid).next() ? fans.integer(0) : 0;
+    const qint64 fansAtStart = db_.number("SELECT fans FROM fans_at_start WHERE scid = ?1", scid);
     QJsonObject anchor;
     if (areas_.social)
         areas_.social->describe(anchor, stats.integer(4), std::nullopt);
@@ -478,8 +475,7 @@ void Lives::addRoutes(ApiServer& server) {
     server.route("/topic/api/get_rank_topics", Seal::None, [this](const Call& call) {
         const qint64 page = call.page();
         const qint64 limit = std::clamp<qint64>(call.integer("limit", 20), 1, 100);
-        Statement count = db_.prepare("SELECT count(*) FROM topics WHERE topic IN (SELECT topic FROM lives)");
-        const qint64 total = count.next() ? count.integer(0) : 0;
+        const qint64 total = db_.number("SELECT count(*) FROM topics WHERE topic IN (SELECT topic FROM lives)");
         if (total == 0)
             throw Refusal{Result::EmptyList, QStringLiteral("暂无话题")};
         Statement query = db_.prepare("SELECT topics.id FROM topics JOIN lives ON lives.topic = topics.topic "
@@ -544,8 +540,7 @@ void Lives::addRoutes(ApiServer& server) {
         const QString scid = call.required("scid");
         const qint64 page = call.page();
         constexpr qint64 kLimit = 20;
-        Statement count = db_.prepare("SELECT count(*) FROM visits WHERE scid = ?1");
-        const qint64 total = count.bind(scid).next() ? count.integer(0) : 0;
+        const qint64 total = db_.number("SELECT count(*) FROM visits WHERE scid = ?1", scid);
         Statement query =
             db_.prepare("SELECT member FROM visits WHERE scid = ?1 ORDER BY time, member LIMIT ?2 OFFSET ?3");
         query.bind(scid, kLimit, (page - 1) * kLimit);

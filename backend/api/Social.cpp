@@ -51,10 +51,8 @@ int Social::relation(std::optional<qint64> viewer, qint64 other) {
 
 void Social::describe(QJsonObject& record, qint64 member, std::optional<qint64> viewer) {
     record.insert("isfocus", relation(viewer, member));
-    Statement follows = db_.prepare("SELECT count(*) FROM follows WHERE member = ?1");
-    Statement fans = db_.prepare("SELECT count(*) FROM follows WHERE friend = ?1");
-    record.insert("focustotal", follows.bind(member).next() ? follows.integer(0) : 0);
-    record.insert("fanstotal", fans.bind(member).next() ? fans.integer(0) : 0);
+    record.insert("focustotal", db_.number("SELECT count(*) FROM follows WHERE member = ?1", member));
+    record.insert("fanstotal", db_.number("SELECT count(*) FROM follows WHERE friend = ?1", member));
 }
 
 QJsonObject Social::row(qint64 member, std::optional<qint64> viewer) {
@@ -89,8 +87,7 @@ QList<qint64> Social::followed(qint64 member) {
 }
 
 QList<Social::Fan> Social::fans(qint64 member, qint64 offset, qint64 limit, qint64* total) {
-    Statement count = db_.prepare("SELECT count(*) FROM follows WHERE friend = ?1");
-    *total = count.bind(member).next() ? count.integer(0) : 0;
+    *total = db_.number("SELECT count(*) FROM follows WHERE friend = ?1", member);
     Statement query = db_.prepare(
         "SELECT member, since, rowid FROM follows WHERE friend = ?1 ORDER BY rowid DESC LIMIT ?2 OFFSET ?3");
     query.bind(member, limit, offset);
@@ -101,13 +98,11 @@ QList<Social::Fan> Social::fans(qint64 member, qint64 offset, qint64 limit, qint
 }
 
 qint64 Social::fansAfter(qint64 member, qint64 mark) {
-    Statement count = db_.prepare("SELECT count(*) FROM follows WHERE friend = ?1 AND rowid > ?2");
-    return count.bind(member, mark).next() ? count.integer(0) : 0;
+    return db_.number("SELECT count(*) FROM follows WHERE friend = ?1 AND rowid > ?2", member, mark);
 }
 
 qint64 Social::fanMark(qint64 member) {
-    Statement query = db_.prepare("SELECT coalesce(max(rowid), 0) FROM follows WHERE friend = ?1");
-    return query.bind(member).next() ? query.integer(0) : 0;
+    return db_.number("SELECT coalesce(max(rowid), 0) FROM follows WHERE friend = ?1", member);
 }
 
 QList<qint64> Social::ids(const QString& text) {
@@ -127,8 +122,7 @@ QList<qint64> Social::ids(const QString& text) {
 QJsonObject Social::memberPage(const Call& call, const char* countSql, const char* pageSql, qint64 owner,
                                qint64 limit) {
     const qint64 page = call.page();
-    Statement count = db_.prepare(countSql);
-    const qint64 total = count.bind(owner).next() ? count.integer(0) : 0;
+    const qint64 total = db_.number(countSql, owner);
     // Screens show their empty state for 4006 only.
     if (total == 0)
         throw Refusal{Result::EmptyList, QStringLiteral("暂无数据")};

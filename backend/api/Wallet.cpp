@@ -129,18 +129,15 @@ void Wallet::open(qint64 memberId) {
 }
 
 qint64 Wallet::goldcoin(qint64 memberId) {
-    Statement query = db_.prepare("SELECT goldcoin FROM wallets WHERE member = ?1");
-    return query.bind(memberId).next() ? query.integer(0) : 0;
+    return db_.number("SELECT goldcoin FROM wallets WHERE member = ?1", memberId);
 }
 
 qint64 Wallet::given(qint64 memberId) {
-    Statement query = db_.prepare("SELECT given FROM wallets WHERE member = ?1");
-    return query.bind(memberId).next() ? query.integer(0) : 0;
+    return db_.number("SELECT given FROM wallets WHERE member = ?1", memberId);
 }
 
 qint64 Wallet::received(qint64 memberId) {
-    Statement query = db_.prepare("SELECT received FROM wallets WHERE member = ?1");
-    return query.bind(memberId).next() ? query.integer(0) : 0;
+    return db_.number("SELECT received FROM wallets WHERE member = ?1", memberId);
 }
 
 void Wallet::credit(qint64 memberId, qint64 coins) {
@@ -347,8 +344,7 @@ void Wallet::addRoutes(ApiServer& server) {
         const qint64 member = ownMember(call, "memberid");
         const qint64 page = call.page();
         const qint64 size = std::clamp<qint64>(call.integer("size", 20), 1, 100);
-        Statement count = db_.prepare("SELECT count(*) FROM withdrawals WHERE member = ?1");
-        const qint64 total = count.bind(member).next() ? count.integer(0) : 0;
+        const qint64 total = db_.number("SELECT count(*) FROM withdrawals WHERE member = ?1", member);
         if (total == 0)
             throw Refusal{Result::EmptyList, QStringLiteral("暂无记录")};
         Statement query = db_.prepare("SELECT money, diamond, time FROM withdrawals WHERE member = ?1 "
@@ -363,8 +359,7 @@ void Wallet::addRoutes(ApiServer& server) {
     server.route("/member/api/get_rank_members", Seal::None, [this](const Call& call) {
         const qint64 page = call.page();
         const qint64 limit = std::clamp<qint64>(call.integer("limit", 30), 1, 100);
-        Statement count = db_.prepare("SELECT count(*) FROM wallets WHERE received > 0");
-        const qint64 total = count.next() ? count.integer(0) : 0;
+        const qint64 total = db_.number("SELECT count(*) FROM wallets WHERE received > 0");
         if (total == 0)
             throw Refusal{Result::EmptyList, QStringLiteral("暂无排行")};
         Statement query = db_.prepare("SELECT member, received FROM wallets WHERE received > 0 "
@@ -551,8 +546,7 @@ QJsonObject Wallet::openEnvelope(const Call& call) {
         return coins;
     });
 
-    Statement left = db_.prepare("SELECT count(*) FROM packets WHERE envelope = ?1 AND taker IS NULL");
-    const qint64 leftCount = left.bind(envelope).next() ? left.integer(0) : 0;
+    const qint64 leftCount = db_.number("SELECT count(*) FROM packets WHERE envelope = ?1 AND taker IS NULL", envelope);
     // The lucky list comes best first.
     Statement takers = db_.prepare("SELECT taker, coins FROM packets WHERE envelope = ?1 AND taker IS NOT NULL "
                                    "ORDER BY coins DESC, taken, seq");
