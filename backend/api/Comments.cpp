@@ -202,8 +202,9 @@ void Comments::addRoutes(ApiServer& server) {
         const QString scid = call.required("scid");
         const qint64 page = call.page();
         const qint64 total = db_.number("SELECT count(*) FROM comments WHERE scid = ?1", scid);
+        // A post without comments is 500, which its page shows as "be the first".
         if (total == 0)
-            throw Refusal{Result::EmptyList, QStringLiteral("还没有评论")};
+            throw Refusal{Result::Empty, QStringLiteral("还没有评论")};
         Statement query = db_.prepare("SELECT id FROM comments WHERE scid = ?1 ORDER BY id DESC LIMIT ?2 OFFSET ?3");
         query.bind(scid, kPageSize, (page - 1) * kPageSize);
         QList<qint64> ids;

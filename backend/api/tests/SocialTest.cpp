@@ -53,6 +53,8 @@ TEST_F(SocialTest, CommentsAndRepliesReachThePostsOwner) {
                                              {{"desc", "#日常#晒图"}, {"linkurl", "/files/x.png"}}, Seal::None, anchor))
                              .value("scid")
                              .toString();
+    EXPECT_EQ(client->post("/comment/api/get_comments", {{"scid", scid}, {"page", "1"}}).value("result"), 500)
+        << "no comments yet";
     const QJsonObject first = dataOf(client->post(
         "/comment/api/create_comment", {{"scid", scid}, {"content", "好看"}, {"type", "2"}}, Seal::None, viewer));
     const QJsonObject answer = dataOf(client->post(
