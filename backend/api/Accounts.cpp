@@ -476,10 +476,22 @@ QJsonObject Accounts::memberInfo(const Call& call) {
         throw Refusal{Result::NoSuchMember, QStringLiteral("用户不存在")};
     if (areas_.social)
         areas_.social->describe(*record, member, call.member);
-    if (areas_.wallet)
+    if (areas_.wallet) {
         record->insert("givegoldcoin", areas_.wallet->given(member));
-    if (call.integer("containlive", 0) != 0 && areas_.lives)
-        record->insert("live", areas_.lives->runningOf(member).value_or(QJsonObject{}));
+        // The coins are the member's own business; others see what was given and earned.
+        const QJsonObject wallet = areas_.wallet->summary(member);
+        record->insert("wallet", QJsonObject{{"diamond", wallet.value("diamond")},
+                                             {"givegoldcoin", wallet.value("givegoldcoin")},
+                                             {"goldcoin", member == call.member ? wallet.value("goldcoin") : 0}});
+        record->insert("watchmembers", areas_.wallet->guards(member, 3));
+    }
+    if (areas_.lives) {
+        record->insert("praises", areas_.lives->praiseTotal(member));
+        if (call.integer("containlive", 0) != 0)
+            record->insert("live", areas_.lives->runningOf(member).value_or(QJsonObject{}));
+    }
+    record->insert("master_progress", -1);
+    record->insert("progress", -1);
     return success(*record);
 }
 

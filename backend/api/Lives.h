@@ -28,6 +28,10 @@ public:
     /// A member was seen in the live's room.
     void addVisit(const QString& scid, qint64 memberId);
     void addComment(const QString& scid);
+    /// Praise of all the member's posts.
+    qint64 praiseTotal(qint64 memberId) {
+        return db_.number("SELECT coalesce(sum(praises), 0) FROM lives WHERE member = ?1", memberId);
+    }
     /// The member's running live, if any.
     std::optional<QJsonObject> runningOf(qint64 memberId);
     /// The post as anyone sees it; nothing when it is gone.

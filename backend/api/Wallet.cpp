@@ -211,6 +211,22 @@ qint64 Wallet::ownMember(const Call& call, const char* field) {
     return member;
 }
 
+QJsonArray Wallet::guards(qint64 memberId, qint64 limit, qint64 offset, std::optional<qint64> viewer) {
+    Statement query = db_.prepare("SELECT member, sum(coins) AS given FROM purchases WHERE receiver = ?1 "
+                                  "GROUP BY member ORDER BY given DESC, member LIMIT ?2 OFFSET ?3");
+    query.bind(memberId, limit, offset);
+    QList<std::pair<qint64, qint64>> givers;
+    while (query.next())
+        givers.append({query.integer(0), query.integer(1)});
+    QJsonArray rows;
+    for (const auto& [giver, coins] : givers) {
+        QJsonObject row = areas_.social->row(giver, viewer);
+        row.insert("goldcoin", coins);
+        rows.append(row);
+    }
+    return rows;
+}
+
 QJsonObject Wallet::walletInfo(qint64 memberId) {
     Statement query = db_.prepare("SELECT goldcoin, diamond, given, received FROM wallets WHERE member = ?1");
     const bool found = query.bind(memberId).next();
@@ -387,19 +403,7 @@ void Wallet::addRoutes(ApiServer& server) {
         const qint64 total = sums.integer(0);
         if (total == 0)
             throw Refusal{Result::EmptyList, QStringLiteral("还没有守护")};
-        Statement query = db_.prepare("SELECT member, sum(coins) AS given FROM purchases WHERE receiver = ?1 "
-                                      "GROUP BY member ORDER BY given DESC, member LIMIT ?2 OFFSET ?3");
-        query.bind(member, kLimit, (page - 1) * kLimit);
-        QList<std::pair<qint64, qint64>> guards;
-        while (query.next())
-            guards.append({query.integer(0), query.integer(1)});
-        QJsonArray rows;
-        for (const auto& [guard, coins] : guards) {
-            QJsonObject row = areas_.social->row(guard, call.member);
-            row.insert("avatar", areas_.url(row.value("avatar").toString()));
-            row.insert("goldcoin", coins);
-            rows.append(row);
-        }
+        const QJsonArray rows = guards(member, kLimit, (page - 1) * kLimit, call.member);
         return success(pagedList(rows, page, total, {{"allgoldcoin", sums.integer(1)}}));
     });
 }

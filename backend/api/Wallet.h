@@ -27,6 +27,10 @@ public:
     /// Coins given to the member.
     qint64 received(qint64 memberId);
     void credit(qint64 memberId, qint64 coins);
+    /// The wallet as its owner sees it.
+    QJsonObject summary(qint64 memberId) { return walletInfo(memberId); }
+    /// Rows of those who gave the member the most, most first, with `goldcoin` given.
+    QJsonArray guards(qint64 memberId, qint64 limit, qint64 offset = 0, std::optional<qint64> viewer = {});
 
     /// A catalogue entry; `catalogue` is "room" or "private". The item's fields are as the client reads them.
     void addGift(const QString& catalogue, const QJsonObject& item);
