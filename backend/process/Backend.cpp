@@ -127,8 +127,13 @@ void Backend::addScriptedViewers() {
         viewers.push_back({*id, row.value("nickname").toString(), row.value("avatar").toString(),
                            row.value("level").toInt(), 0, QString(), wallet_->given(*id), false});
     }
-    for (const QString& scid : lives_->running())
+    // The demo lives count an audience beyond the scripted viewers, as lives watched elsewhere would.
+    qint64 audience = 20;
+    for (const QString& scid : lives_->running()) {
         room_->addScriptedViewers(scid, viewers);
+        room_->addCounts(scid, RoomCounts{audience, audience * 3, 0});
+        audience += 17;
+    }
 }
 
 QStringList Backend::addresses() const {
