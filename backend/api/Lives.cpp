@@ -399,6 +399,8 @@ void Lives::addRoutes(ApiServer& server) {
         db_.prepare("INSERT OR REPLACE INTO fans_at_start (scid, fans) VALUES (?1, ?2)")
             .bind(scid, counts.value("fanstotal").toInteger())
             .run();
+        if (areas_.liveStarted)
+            areas_.liveStarted(scid);
         return success(record(scid, member));
     });
     server.route("/live/api/edit_live_video", Seal::None, [this](const Call& call) {

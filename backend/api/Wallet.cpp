@@ -410,9 +410,17 @@ void Wallet::addRoutes(ApiServer& server) {
 
 QJsonObject Wallet::buyGift(const Call& call) {
     const qint64 buyer = ownMember(call, "fromid");
-    const qint64 receiver = call.integer("toid", 0);
-    const std::optional<Gift> gift = this->gift(call.integer("giftid", 0));
-    const QString message = call.text("message").trimmed().left(100);
+    const qint64 left = give(buyer, call.integer("toid", 0), call.integer("giftid", 0), call.integer("amount", 1),
+                             call.text("scid"), call.text("message"));
+    QJsonObject reply = success(QJsonObject{{"goldcoin", left}, {"status", 1}});
+    reply.insert("status", 1);
+    return reply;
+}
+
+qint64 Wallet::give(qint64 buyer, qint64 receiver, qint64 giftId, qint64 asked, QString scid, const QString& text) {
+    open(buyer);
+    const std::optional<Gift> gift = this->gift(giftId);
+    const QString message = text.trimmed().left(100);
     const bool isBullet = gift && gift->type == BulletPrice;
     if (!gift ||
         !(isBullet || (gift->type == Ordinary && gift->status == kOnSale && gift->animationType != kEnvelopeAnimation)))
@@ -421,11 +429,10 @@ QJsonObject Wallet::buyGift(const Call& call) {
         throw Refusal{Result::BadField, QStringLiteral("弹幕内容不能为空")};
     if (receiver == buyer || !areas_.accounts->exists(receiver))
         throw Refusal{Result::NoSuchMember, QStringLiteral("用户不存在")};
-    const qint64 amount = isBullet ? 1 : call.integer("amount", 1);
+    const qint64 amount = isBullet ? 1 : asked;
     if (amount < 1 || amount > kMaxAmount)
         throw Refusal{Result::BadField, QStringLiteral("参数amount不正确")};
     // A room gift goes to the live's anchor; a private-chat gift carries no live ("0" or nothing).
-    QString scid = call.text("scid");
     if (scid == "0")
         scid.clear();
     if (!scid.isEmpty() && areas_.lives->anchorOf(scid) != receiver)
@@ -466,9 +473,7 @@ QJsonObject Wallet::buyGift(const Call& call) {
             areas_.lives->addEvent(scid, "gift", event);
         }
     }
-    QJsonObject reply = success(QJsonObject{{"goldcoin", goldcoin(buyer)}, {"status", 1}});
-    reply.insert("status", 1);
-    return reply;
+    return goldcoin(buyer);
 }
 
 QJsonObject Wallet::buyEnvelope(const Call& call) {

@@ -5,6 +5,13 @@
 
 Q_LOGGING_CATEGORY(lcBackend, "backend")
 
+namespace {
+constexpr std::chrono::milliseconds kScriptedGiftInterval = std::chrono::seconds(20);
+// Gift ids of the demo catalogue.
+constexpr qint64 kLollipop = 1;
+constexpr qint64 kRose = 2;
+} // namespace
+
 namespace backend {
 
 StreamBases NoStreams::bases() const {
@@ -117,22 +124,44 @@ bool Backend::start(QString* error) {
 
 void Backend::addScriptedViewers() {
     // The demo members after the four anchors are the viewers.
-    std::vector<RoomMember> viewers;
     const auto& members = demoMembers();
     for (std::size_t i = 4; i < members.size(); ++i) {
         const std::optional<qint64> id = accounts_->memberByMobile(QString::fromLatin1(members[i].mobile));
         if (!id)
             continue;
         const QJsonObject row = accounts_->row(*id);
-        viewers.push_back({*id, row.value("nickname").toString(), row.value("avatar").toString(),
-                           row.value("level").toInt(), 0, QString(), wallet_->given(*id), false});
+        scriptedViewers_.push_back({*id, row.value("nickname").toString(), row.value("avatar").toString(),
+                                    row.value("level").toInt(), 0, QString(), wallet_->given(*id), false});
     }
     // The demo lives count an audience beyond the scripted viewers, as lives watched elsewhere would.
     qint64 audience = 20;
     for (const QString& scid : lives_->running()) {
-        room_->addScriptedViewers(scid, viewers);
+        room_->addScriptedViewers(scid, scriptedViewers_);
         room_->addCounts(scid, RoomCounts{audience, audience * 3, 0});
         audience += 17;
+    }
+    areas_.liveStarted = [this](const QString& scid) { room_->addScriptedViewers(scid, scriptedViewers_); };
+    scriptedGifts_.startRepeating(kScriptedGiftInterval, [this] { sendScriptedGift(); });
+}
+
+void Backend::sendScriptedGift() {
+    const QStringList lives = lives_->running();
+    if (lives.isEmpty() || scriptedViewers_.empty())
+        return;
+    const quint64 turn = scriptedTurn_++;
+    const QString scid = lives[static_cast<qsizetype>(turn % static_cast<quint64>(lives.size()))];
+    const RoomMember& viewer = scriptedViewers_[turn % scriptedViewers_.size()];
+    const std::optional<qint64> anchor = lives_->anchorOf(scid);
+    if (!anchor || *anchor == viewer.memberId)
+        return;
+    // The cheap gifts: a lollipop, sometimes a rose.
+    const qint64 gift = turn % 3 == 2 ? kRose : kLollipop;
+    try {
+        wallet_->give(viewer.memberId, *anchor, gift, 1 + static_cast<qint64>(turn % 4), scid);
+    } catch (const Refusal&) {
+        // A viewer who ran out of coins just watches.
+    } catch (const StoreError& failure) {
+        qCWarning(lcBackend) << "scripted gift failed:" << failure.what();
     }
 }
 

@@ -9,6 +9,7 @@
 #include "backend/http/ApiServer.h"
 #include "backend/process/StreamHost.h"
 #include "backend/room/RoomServer.h"
+#include "platform/ZRLiveTimer.h"
 
 #include <memory>
 
@@ -46,6 +47,8 @@ public:
 
 private:
     void addScriptedViewers();
+    /// Now and then a scripted viewer sends a small gift to a running live.
+    void sendScriptedGift();
 
     const Options options_;
     std::unique_ptr<StreamHost> streams_;
@@ -59,6 +62,9 @@ private:
     std::unique_ptr<Common> common_;
     std::unique_ptr<RoomServer> room_;
     std::unique_ptr<ApiServer> api_;
+    std::vector<RoomMember> scriptedViewers_;
+    ZRLiveTimer scriptedGifts_;
+    quint64 scriptedTurn_ = 0;
 };
 
 } // namespace backend

@@ -144,3 +144,20 @@ TEST_F(LivesTest, TopicsComeFromTitles) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LivesTest, ScriptedViewersSendGiftsAsTheClockMoves) {
+    const auto income = [&] {
+        qint64 sum = 0;
+        for (const QJsonValue live :
+             dataOf(client->post("/live/api_open/get_weibo_check_lives", {})).value("list").toArray())
+            sum += live["goldcoins"].toInteger();
+        return sum;
+    };
+    const qint64 before = income();
+    advance(std::chrono::seconds(60));
+    EXPECT_GT(income(), before);
+}
+
+} // namespace
