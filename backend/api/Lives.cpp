@@ -165,6 +165,20 @@ void Lives::addComment(const QString& scid) {
     db_.prepare("UPDATE lives SET comments = comments + 1 WHERE scid = ?1").bind(scid).run();
 }
 
+void Lives::addShowcase(QJsonObject& row, qint64 memberId) {
+    constexpr int kPictures = 4;
+    row.insert("live", runningOf(memberId).value_or(QJsonObject{}));
+    Statement query = db_.prepare("SELECT scid FROM lives WHERE member = ?1 ORDER BY id DESC LIMIT ?2");
+    query.bind(memberId, kPictures);
+    QStringList scids;
+    while (query.next())
+        scids.append(query.text(0));
+    QJsonArray pictures;
+    for (const QString& scid : scids)
+        pictures.append(record(scid, std::nullopt));
+    row.insert("pictures", pictures);
+}
+
 std::optional<QJsonObject> Lives::runningOf(qint64 memberId) {
     Statement query = db_.prepare("SELECT scid FROM lives WHERE member = ?1 AND status = ?2 AND kind = 0 LIMIT 1");
     if (!query.bind(memberId, int(Running)).next())

@@ -32,6 +32,9 @@ public:
     qint64 praiseTotal(qint64 memberId) {
         return db_.number("SELECT coalesce(sum(praises), 0) FROM lives WHERE member = ?1", memberId);
     }
+    /// Adds to a member's row what a rank cell shows: `live` (the running live, or {}) and `pictures` (the newest
+    /// posts).
+    void addShowcase(QJsonObject& row, qint64 memberId);
     /// The member's running live, if any.
     std::optional<QJsonObject> runningOf(qint64 memberId);
     /// The post as anyone sees it; nothing when it is gone.

@@ -1,6 +1,8 @@
 #include "backend/api/Social.h"
 
 #include "backend/api/Accounts.h"
+#include "backend/api/Lives.h"
+#include "backend/api/Wallet.h"
 
 #include <QJsonArray>
 
@@ -233,9 +235,14 @@ void Social::addRoutes(ApiServer& server) {
         qint64 total = 0;
         QJsonArray rows;
         for (const qint64 member : areas_.accounts->search(QString(), 0, 200, &total)) {
-            const QJsonObject row = this->row(member, call.member);
-            if (row.value("ytypevt").toInt() > 0 && row.value("isfocus").toInt() % 2 == 0 && member != call.member)
-                rows.append(row);
+            QJsonObject row = this->row(member, call.member);
+            if (row.value("ytypevt").toInt() == 0 || row.value("isfocus").toInt() % 2 != 0 || member == call.member)
+                continue;
+            describe(row, member, call.member);
+            areas_.lives->addShowcase(row, member);
+            if (areas_.wallet)
+                row.insert("goldcoins", areas_.wallet->received(member));
+            rows.append(row);
         }
         return success(pagedList(rows, 1, rows.size()));
     });

@@ -387,6 +387,8 @@ void Wallet::addRoutes(ApiServer& server) {
         QJsonArray rows;
         for (const auto& [member, coins] : ranked) {
             QJsonObject row = areas_.social->row(member, call.member);
+            areas_.social->describe(row, member, call.member);
+            areas_.lives->addShowcase(row, member);
             row.insert("goldcoins", coins);
             rows.append(row);
         }

@@ -117,3 +117,21 @@ TEST_F(SocialTest, BlacklistsAndRoomControllersAnswerPerMember) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SocialTest, RecommendedMastersShowTheirLiveAndPosts) {
+    const QJsonArray masters =
+        dataOf(client->post("/member/api/get_recommand_masters", {}, Seal::None, viewer)).value("list").toArray();
+    ASSERT_FALSE(masters.isEmpty());
+    for (const QJsonValue master : masters) {
+        EXPECT_GT(master["ytypevt"].toInt(), 0);
+        EXPECT_EQ(master["isfocus"].toInt() % 2, 0) << "not followed yet";
+    }
+    const QJsonObject first = masters.first().toObject();
+    EXPECT_FALSE(first.value("live").toObject().value("scid").toString().isEmpty()) << "a demo anchor is live";
+    EXPECT_FALSE(first.value("pictures").toArray().isEmpty());
+    EXPECT_TRUE(first.contains("fanstotal"));
+}
+
+} // namespace
