@@ -79,6 +79,23 @@ QImage giftCover(int seed) {
     return image;
 }
 
+/// A banner: a wide band of colour with soft rings.
+QImage banner(int seed) {
+    QImage image(750, 300, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient ground(0, 0, 750, 300);
+    ground.setColorAt(0, QColor::fromHsv((seed * 97 + 10) % 360, 150, 250));
+    ground.setColorAt(1, QColor::fromHsv((seed * 97 + 60) % 360, 190, 210));
+    painter.fillRect(image.rect(), ground);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    for (int ring = 0; ring < 6; ++ring) {
+        painter.setPen(QPen(QColor(255, 255, 255, 90 - ring * 12), 10));
+        painter.drawEllipse(QPointF(560, 150), 40.0 + ring * 36, 40.0 + ring * 36);
+    }
+    return image;
+}
+
 /// A photo post: soft bands of colour like a sky over the sea.
 QImage photo(int seed) {
     QImage image(540, 720, QImage::Format_RGB32);
@@ -270,6 +287,7 @@ void seedDemo(Areas& areas, Common& files, const std::vector<DemoStream>& stream
             ++anchor;
         }
         static const char* captions[] = {"#海边日落#今天的晚霞", "#山野#雾散了", "#日常#午后的猫"};
+        QString firstPhoto;
         for (int i = 0; i < 3; ++i) {
             Lives::NewLive post;
             post.anchor = ids[static_cast<std::size_t>(i)];
@@ -278,8 +296,15 @@ void seedDemo(Areas& areas, Common& files, const std::vector<DemoStream>& stream
             post.title = post.desc = QString::fromUtf8(captions[i]);
             post.cover = files.store(png(photo(i)));
             post.praises = 30 + i * 12;
-            areas.lives->create(post);
+            const QString scid = areas.lives->create(post);
+            if (firstPhoto.isEmpty())
+                firstPhoto = scid;
         }
+        // Banners of the hot list: going live on a topic, a photo, the photo ranking.
+        areas.lives->addBanner(files.store(png(banner(0))),
+                               {{"t", 7}, {"d", QJsonObject{{"topic", QStringLiteral("海边日落")}}}});
+        areas.lives->addBanner(files.store(png(banner(1))), {{"t", 2}, {"d", QJsonObject{{"dataStr", firstPhoto}}}});
+        areas.lives->addBanner(files.store(png(banner(2))), {{"t", 2}, {"d", QJsonObject{{"dataStr", ""}}}});
     }
 }
 

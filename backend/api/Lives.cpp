@@ -12,6 +12,8 @@ namespace backend {
 namespace {
 
 constexpr qint64 kEventWindowMs = 5000;
+/// How soon a home feed asks again.
+constexpr int kFeedRefreshSeconds = 60;
 
 const char* kSchema = R"(
 CREATE TABLE IF NOT EXISTS lives (
@@ -54,6 +56,11 @@ CREATE TABLE IF NOT EXISTS topics (
     id INTEGER PRIMARY KEY AUTOINCREMENT,
     topic TEXT NOT NULL UNIQUE,
     about TEXT NOT NULL DEFAULT ''
+);
+CREATE TABLE IF NOT EXISTS banners (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    cover TEXT NOT NULL,
+    link TEXT NOT NULL
 );
 CREATE TABLE IF NOT EXISTS praisers (
     scid TEXT NOT NULL,
@@ -289,8 +296,14 @@ QJsonObject Lives::record(const QString& scid, std::optional<qint64> viewer) {
     return record;
 }
 
+void Lives::addBanner(const QString& cover, const QJsonObject& link) {
+    db_.prepare("INSERT INTO banners (cover, link) VALUES (?1, ?2)")
+        .bind(Areas::stored(cover), QString::fromUtf8(QJsonDocument(link).toJson(QJsonDocument::Compact)))
+        .run();
+}
+
 QJsonObject Lives::page(const Call& call, const QString& where, const QVariant& value, const QString& order,
-                        qint64 limit) {
+                        qint64 limit, Count countAs) {
     const qint64 page = call.page();
     limit = std::clamp<qint64>(call.integer("limit", limit), 1, 100);
     // `where` and `order` are fragments of this file, never a caller's text; the values are bound. The filter's
@@ -312,7 +325,12 @@ QJsonObject Lives::page(const Call& call, const QString& where, const QVariant& 
     QJsonArray rows;
     for (const QString& scid : scids)
         rows.append(record(scid, call.member));
-    return success(pagedList(rows, page, total, {{"limit", limit}}));
+    QJsonObject data = pagedList(rows, page, total, {{"limit", limit}});
+    if (countAs == Count::All) {
+        data.insert("count", total);
+        data.insert("expire", kFeedRefreshSeconds);
+    }
+    return success(data);
 }
 
 qint64 Lives::topicId(const Call& call) {
@@ -471,7 +489,17 @@ void Lives::addRoutes(ApiServer& server) {
         return page(call, "kind = 0", {}, "status = 10 DESC, start_time DESC, id DESC");
     });
     server.route("/live/api/get_rank_live_videos", Seal::None, [this](const Call& call) {
-        return page(call, "kind = 0", {}, "status = 10 DESC, hits + praises DESC, id DESC");
+        QJsonObject reply =
+            page(call, "kind = 0", {}, "status = 10 DESC, hits + praises DESC, id DESC", 20, Count::All);
+        QJsonObject data = reply.value("data").toObject();
+        QJsonArray sliders;
+        Statement banners = db_.prepare("SELECT cover, link FROM banners ORDER BY id");
+        while (banners.next())
+            sliders.append(QJsonObject{{"cover", areas_.url(banners.text(0))},
+                                       {"linkInfo", QJsonDocument::fromJson(banners.text(1).toUtf8()).object()}});
+        data.insert("sliders", sliders);
+        reply.insert("data", data);
+        return reply;
     });
     server.route("/live/api/get_rank_pictures", Seal::None,
                  [this](const Call& call) { return page(call, "kind = 1", {}, "praises DESC, id DESC"); });
@@ -482,7 +510,7 @@ void Lives::addRoutes(ApiServer& server) {
             ids.append(QString::number(friendId));
         // The followed ids travel as one bound text; instr() matches whole ids between commas.
         return page(call, "instr(?1, ',' || member || ',') > 0", ',' + ids.join(',') + ',',
-                    "status = 10 DESC, start_time DESC, id DESC");
+                    "status = 10 DESC, start_time DESC, id DESC", 20, Count::All);
     });
     server.route("/live/api/get_live_member_content_list", Seal::None, [this](const Call& call) {
         return page(call, "member = ?1", call.memberNamed("memberid"), "start_time DESC, id DESC");

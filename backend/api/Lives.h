@@ -67,14 +67,18 @@ public:
         qint64 startTime = 0;
     };
     QString create(const NewLive& live);
+    /// A banner of the hot list: its picture and the link it opens ({"t": link type, "d": link data}).
+    void addBanner(const QString& cover, const QJsonObject& link);
     bool isEmpty();
     /// Running lives, for the room server's scripted viewers.
     QStringList running();
 
 private:
     QJsonObject record(const QString& scid, std::optional<qint64> viewer);
+    /// How a list's "count" reads: the rows of this reply, or (for the home feeds) all rows, with "expire".
+    enum class Count { ThisPage, All };
     QJsonObject page(const Call& call, const QString& where, const QVariant& value, const QString& order,
-                     qint64 limit = 20);
+                     qint64 limit = 20, Count count = Count::ThisPage);
     qint64 ownLive(const Call& call, const QString& scid);
     qint64 topicId(const Call& call);
     QJsonObject topic(qint64 id, bool withLives);

@@ -60,6 +60,12 @@ TEST_F(LivesTest, PagedListsEchoThePageAndCountBoth) {
     EXPECT_EQ(second.value("count").toInt(), total - 4);
     EXPECT_NE(second["list"][0]["scid"], first["list"][0]["scid"]);
 
+    const QJsonObject hot = dataOf(client->post("/live/api/get_rank_live_videos", {{"page", "1"}, {"limit", "2"}}));
+    EXPECT_EQ(hot.value("count"), hot.value("total")) << "the home feeds count all their rows";
+    EXPECT_GT(hot.value("expire").toInt(), 0);
+    EXPECT_EQ(hot.value("list").toArray().size(), 2);
+    EXPECT_EQ(hot.value("sliders").toArray().size(), 3);
+    EXPECT_TRUE(hot["sliders"][0]["linkInfo"].toObject().contains("t"));
     EXPECT_GT(dataOf(client->post("/live/api/get_follow_member_lives", {}, Seal::None, viewer)).value("total").toInt(),
               0);
     const Session loner = signIn("13800000008");
