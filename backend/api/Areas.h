@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class RoomServer;
 
 namespace backend {
@@ -36,6 +38,9 @@ struct Areas {
     QString apiBase;
     /// Where the files below /files/ are kept.
     QString filesFolder;
+
+    /// Told of every live that starts, so that the demo can send it viewers.
+    std::function<void(const QString& scid)> liveStarted;
 
     /// Addresses of our own files are stored as "/files/NAME", since the port may change from run to run.
     static QString stored(const QString& url);
