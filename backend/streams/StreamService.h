@@ -24,13 +24,13 @@ bool finishReplay(const QString& folder);
 /// The length of a replay's playlist in seconds; 0 when there is none.
 double playlistSeconds(const QString& playlist);
 
-/// The backend's streams: the RTMP relay with its HLS and recordings, HTTP-FLV, the answers of CDN scheduling, and
+/// The backend's streams: the RTMP relay with its HLS and recordings, HTTP-FLV, the hosts for CDN scheduling, and
 /// the replays of ended lives with their timed events. Files live below "<data>/streams".
 ///
 /// Live streams are named by their live id ("scid"): letters, digits, "-" and "_". Anchors publish to the "live"
 /// application, which records; the demo lives loop into "demo", which does not.
 ///
-/// Lives and the main thread: one thread with an event loop makes every call. Time comes from the platform clock
+/// Threads: one thread with an event loop, the main one, makes every call. Time comes from the platform clock
 /// when the process has one.
 class StreamService : public QObject {
     Q_OBJECT
