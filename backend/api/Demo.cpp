@@ -286,7 +286,18 @@ void seedDemo(Areas& areas, Common& files, const std::vector<DemoStream>& stream
             live.praises = 200 + static_cast<qint64>(anchor) * 157;
             live.hits = 50 + static_cast<qint64>(anchor) * 31;
             live.startTime = stream.replay ? now - 86400 : now - 600;
-            areas.lives->create(live);
+            const QString scid = areas.lives->create(live);
+            // The replay's comments and praise come from the viewers, who follow the anchors.
+            for (qsizetype i = 0; i < stream.events.size() && ids.size() > 4; ++i) {
+                QJsonObject event = stream.events[i].toObject();
+                const qint64 ts = event.take("ts").toInteger();
+                const QJsonObject who = areas.accounts->row(ids[4 + static_cast<std::size_t>(i) % (ids.size() - 4)]);
+                constexpr int kSystemText = 3; // nobody's
+                if (event.value("type").toInt() != kSystemText)
+                    for (const char* key : {"memberid", "nickname", "level", "ytypevt"})
+                        event.insert(key, who.value(key));
+                areas.lives->addReplayEvent(scid, ts, event);
+            }
             ++anchor;
         }
         static const char* captions[] = {"#海边日落#今天的晚霞", "#山野#雾散了", "#日常#午后的猫"};

@@ -72,14 +72,20 @@ public:
         };
         for (int i = 0; i < kDemoAnchors && i < catalogue.lives.size(); ++i)
             add(catalogue.lives[i].name, catalogue.lives[i], false, catalogue.lives[i].title);
-        for (const demo::DemoReplay& replay : catalogue.replays)
+        for (const demo::DemoReplay& replay : catalogue.replays) {
             add(replay.scid, catalogue.lives[replay.clip], true, replay.title);
+            for (const auto entry : streams_.events().all(replay.scid)) {
+                const QJsonObject event = entry.toObject();
+                streams.back().events.append(
+                    QJsonObject{{"ts", event["ts"]}, {"type", event["type"]}, {"content", event["content"]}});
+            }
+        }
         return streams;
     }
 
 private:
     const Options options_;
-    StreamService streams_;
+    mutable StreamService streams_;
     mutable demo::DemoMedia media_;
     mutable demo::DemoLives lives_;
     mutable bool started_ = false;

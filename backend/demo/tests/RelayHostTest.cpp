@@ -29,6 +29,7 @@ TEST(RelayHost, hostsTheDemoAtTheAddressesOfItsBases) {
     for (const DemoStream& stream : streams) {
         EXPECT_TRUE(QFile::exists(stream.cover)) << stream.name.toStdString();
         EXPECT_TRUE(stream.title.startsWith('#')) << stream.name.toStdString();
+        EXPECT_EQ(stream.events.isEmpty(), !stream.replay) << stream.name.toStdString();
     }
     EXPECT_TRUE(std::any_of(streams.begin(), streams.begin() + 4, [](auto& s) { return s.width > s.height; }));
     const auto readable = [](const QString& address) {
