@@ -176,4 +176,5 @@ void CH264HWEnc::onOutput(const AVPacket& packet) {
         node->append(unit);
     }
     node->bFilled = true;
+    advanceWriteNode();
 }

@@ -59,6 +59,8 @@ public:
     virtual int GetPacket(std::uint8_t* buffer, int size, std::int64_t* pts, std::int64_t* dts, bool* keyFrame);
     /// Encodes one blank picture.
     virtual int Prime() = 0;
+    /// The size of the oldest finished access unit, or 0.
+    int GetReadySize();
 
     /// Nodes made by every ring so far; back to 0 when a ring is released.
     static int nodeCount();
@@ -66,8 +68,10 @@ public:
 protected:
     void buildRing();
     void releaseRing();
-    /// The node for the next output; the ring grows when the reader has fallen behind. Call with the mutex held.
+    /// The node for the next output; the ring grows when the reader has fallen behind. Call with the mutex held,
+    /// and advanceWriteNode() once the node is filled.
     SPacktBufNode* writeNode();
+    void advanceWriteNode();
     /// The read node's size when it is filled, else 0. Call with the mutex held.
     int readySize() const;
     /// One blank picture of the settings' size, and the planes over it.
@@ -94,7 +98,8 @@ public:
 
     int open(const H264Settings& settings) override;
     std::vector<std::uint8_t> header() const override { return header_; }
-    int encode(const AVFrame& picture, AVPacket* packet) override;
+    int send(const AVFrame& picture) override;
+    int receive(AVPacket* packet) override;
 
 private:
     std::unique_ptr<IHWH264Encoder> encoder_;

@@ -552,14 +552,15 @@ void RtmpPublisher::Run::queuePacket(AVPacket* packet, AVStream* stream) {
 
 int RtmpPublisher::Run::encodeVideo(AVFrame* picture) {
     picture->pts = pictureCount_++;
-    const int encoded = videoEncoder_->encode(*picture, encoded_.get());
-    if (encoded < 0) {
-        outlet_->log(2, "Error encoding video frame: %s\n", errorText(encoded).c_str());
-        return encoded;
+    if (const int sent = videoEncoder_->send(*picture); sent < 0) {
+        outlet_->log(2, "Error encoding video frame: %s\n", errorText(sent).c_str());
+        return sent;
     }
-    if (encoded > 0 && state_ == 3)
-        queuePacket(encoded_.get(), videoStream_);
-    av_packet_unref(encoded_.get());
+    while (videoEncoder_->receive(encoded_.get()) > 0) {
+        if (state_ == 3)
+            queuePacket(encoded_.get(), videoStream_);
+        av_packet_unref(encoded_.get());
+    }
     return 0;
 }
 

@@ -160,7 +160,9 @@ protected:
         QFile::remove(picture);
         const ProcessResult decoded =
             run("ffmpeg", {"-v", "error", "-t", QString::number(seconds), "-i", url, "-map", "0:v", "-update", "1",
-                           "-y", picture, "-map", "0", "-f", "null", "-"});
+                           "-y", picture, "-map", "0",
+                           // The stream's own millisecond times, not rounded to whole frames.
+                           "-fps_mode", "passthrough", "-enc_time_base", "-1", "-f", "null", "-"});
         return {decoded.err, QImage(picture)};
     }
 
@@ -210,7 +212,8 @@ TEST_P(EachEncoder, PublishesPortraitH264AndAacWithTheWaterMarkOnAMirroredPictur
     EXPECT_FALSE(recorder.saw(PublisherEvent::SetUpError));
 }
 
-INSTANTIATE_TEST_SUITE_P(Publisher, EachEncoder, testing::Values(Encoder::Software, Encoder::Session),
+INSTANTIATE_TEST_SUITE_P(Publisher, EachEncoder,
+                         testing::Values(Encoder::Software, Encoder::Session, Encoder::MovieWriter),
                          [](const testing::TestParamInfo<Encoder>& info) {
                              switch (info.param) {
                              case Encoder::Software:
