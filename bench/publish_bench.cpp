@@ -71,11 +71,15 @@ int main(int argc, char** argv) {
     ThreadReaper::shared().joinAll();
     const RtmpPublisher::Statistics& statistics = publisher.rtmpPublisher().statistics();
     std::printf("cpu_seconds %.3f\npictures %d\nvideo_packets %lld\naudio_packets %lld\ndropped %lld\n"
-                "most_video_queued %d\nmost_queued_bytes %lld\n",
+                "most_video_queued %d\nmost_queued_bytes %lld\nmean_send_delay_ms %.1f\nmost_send_delay_ms %lld\n",
                 cpuSeconds() - cpuAtStart, report.pictures.load(),
                 static_cast<long long>(statistics.videoPacketsWritten.load()),
                 static_cast<long long>(statistics.audioPacketsWritten.load()),
                 static_cast<long long>(statistics.packetsDropped.load()), statistics.mostVideoQueued.load(),
-                static_cast<long long>(statistics.mostQueuedBytes.load()));
+                static_cast<long long>(statistics.mostQueuedBytes.load()),
+                statistics.videoPacketsWritten > 0
+                    ? static_cast<double>(statistics.totalVideoDelayMs) / statistics.videoPacketsWritten
+                    : 0.0,
+                static_cast<long long>(statistics.mostVideoDelayMs.load()));
     return 0;
 }

@@ -476,6 +476,10 @@ RtmpPublisher::Run::Next RtmpPublisher::Run::publishLoop() {
         auto& statistics = outlet_->statistics;
         ++(video ? statistics.videoPacketsWritten : statistics.audioPacketsWritten);
         statistics.bytesWritten += size;
+        if (const std::int64_t delay = sinceStart() - pts; video && pts != AV_NOPTS_VALUE && delay >= 0) {
+            statistics.totalVideoDelayMs += delay;
+            statistics.mostVideoDelayMs = std::max<std::int64_t>(statistics.mostVideoDelayMs, delay);
+        }
         if (const int rate = switches_->throttleBytesPerSecond; rate > 0) {
             const auto now = std::chrono::steady_clock::now();
             throttledUntil_ = std::max(throttledUntil_, now) + std::chrono::microseconds(size * 1000000LL / rate);
