@@ -1,8 +1,6 @@
 #include "media_kit/codec/CH264HWEncEx.h"
 
-extern "C" {
-#include <libavutil/opt.h>
-}
+#include "media_kit/codec/CH264HWEnc.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -35,13 +33,6 @@ bool planesFit(const I420Picture& picture, int width) {
     const int chroma = (width + 1) / 2;
     return picture.planes[0] && picture.planes[1] && picture.planes[2] && picture.strides[0] >= width &&
            picture.strides[1] >= chroma && picture.strides[2] >= chroma;
-}
-
-std::vector<std::uint8_t> withStartCode(const std::uint8_t* bytes, std::size_t size) {
-    std::vector<std::uint8_t> unit(sizeof kStartCode + size);
-    std::memcpy(unit.data(), kStartCode, sizeof kStartCode);
-    std::memcpy(unit.data() + sizeof kStartCode, bytes, size);
-    return unit;
 }
 
 } // namespace
@@ -170,28 +161,8 @@ VideoEncoder::~VideoEncoder() {
 }
 
 bool VideoEncoder::start() {
-    const AVCodec* codec = avcodec_find_encoder_by_name("libx264");
-    if (!codec)
-        return false;
-    codec_.reset(avcodec_alloc_context3(codec));
+    codec_ = openHardwareStandIn(param_, true);
     if (!codec_)
-        return false;
-    const int fps = std::max(param_.iFrameRate, 1);
-    codec_->width = param_.iWidth;
-    codec_->height = param_.iHeight;
-    codec_->pix_fmt = AV_PIX_FMT_YUV420P;
-    codec_->time_base = {1, fps};
-    codec_->framerate = {fps, 1};
-    codec_->bit_rate = param_.iBitrate;
-    codec_->gop_size = param_.iGopSize;
-    codec_->max_b_frames = 0;
-    codec_->level = 41;
-    codec_->thread_count = 1;
-    codec_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    av_opt_set(codec_->priv_data, "profile", "baseline", 0);
-    av_opt_set(codec_->priv_data, "preset", "veryfast", 0);
-    av_opt_set(codec_->priv_data, "tune", "zerolatency", 0);
-    if (avcodec_open2(codec_.get(), codec, nullptr) < 0)
         return false;
 
     AVFormatContext* raw = nullptr;
@@ -551,18 +522,6 @@ void CH264HWEncEx::Close() {
     IHWH264Encoder::Close();
 }
 
-int CH264HWEncEx::GetHeaderSize() {
-    return known_ ? static_cast<int>(sps_.size() + pps_.size()) : 0;
-}
-
-int CH264HWEncEx::GetHeader(std::uint8_t* buffer, int size) {
-    if (size == 0 || size != GetHeaderSize())
-        return -1;
-    std::copy(sps_.begin(), sps_.end(), buffer);
-    std::copy(pps_.begin(), pps_.end(), buffer + sps_.size());
-    return 0;
-}
-
 int CH264HWEncEx::Prime() {
     if (!encoder_)
         return -1;
@@ -595,7 +554,7 @@ void CH264HWEncEx::onParams(const std::vector<std::uint8_t>& avcC) {
         if (at + 2 + length > avcC.size())
             return;
         if (sps.empty())
-            sps = withStartCode(&avcC[at + 2], length);
+            sps = withStartCode({&avcC[at + 2], length});
         at += 2 + length;
     }
     if (at < avcC.size() && avcC[at] != 0) {
@@ -603,7 +562,7 @@ void CH264HWEncEx::onParams(const std::vector<std::uint8_t>& avcC) {
         if (at + 2 <= avcC.size()) {
             const std::size_t length = bigEndian(&avcC[at], 2);
             if (at + 2 + length <= avcC.size())
-                pps = withStartCode(&avcC[at + 2], length);
+                pps = withStartCode({&avcC[at + 2], length});
         }
     }
     if (sps.empty() || pps.empty())

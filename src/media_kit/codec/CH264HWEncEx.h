@@ -156,8 +156,6 @@ public:
 
     int Open(const SH264HWParam* param) override;
     void Close() override;
-    int GetHeaderSize() override;
-    int GetHeader(std::uint8_t* buffer, int size) override;
     int Encode(const I420Picture& picture, std::int64_t timestamp, int* ready) override;
     int Prime() override;
 
@@ -170,7 +168,5 @@ private:
 
     const std::int64_t fileLimit_;
     std::unique_ptr<AVEncoder> encoder_;
-    std::vector<std::uint8_t> sps_;
-    std::vector<std::uint8_t> pps_;
     std::atomic<bool> known_ = false;
 };

@@ -176,6 +176,26 @@ int HWH264Codec::receive(AVPacket* packet) {
     return 1;
 }
 
+int IHWH264Encoder::GetHeaderSize() {
+    return sps_.empty() || pps_.empty() ? 0 : static_cast<int>(sps_.size() + pps_.size());
+}
+
+int IHWH264Encoder::GetHeader(std::uint8_t* buffer, int size) {
+    if (size == 0 || size != GetHeaderSize())
+        return -1;
+    std::copy(sps_.begin(), sps_.end(), buffer);
+    std::copy(pps_.begin(), pps_.end(), buffer + sps_.size());
+    return 0;
+}
+
+std::vector<std::uint8_t> withStartCode(std::span<const std::uint8_t> unit) {
+    std::vector<std::uint8_t> bytes(sizeof kStartCode + unit.size());
+    std::memcpy(bytes.data(), kStartCode, sizeof kStartCode);
+    if (!unit.empty())
+        std::memcpy(bytes.data() + sizeof kStartCode, unit.data(), unit.size());
+    return bytes;
+}
+
 std::vector<std::span<const std::uint8_t>> annexBUnits(std::span<const std::uint8_t> stream) {
     std::vector<std::span<const std::uint8_t>> units;
     const std::size_t n = stream.size();

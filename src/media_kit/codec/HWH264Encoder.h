@@ -50,9 +50,9 @@ public:
     virtual int Open(const SH264HWParam* param);
     virtual void Close();
     /// SPS plus PPS in Annex-B form; 0 while either is unknown.
-    virtual int GetHeaderSize() = 0;
+    virtual int GetHeaderSize();
     /// Copies SPS then PPS; -1 unless `size` is what GetHeaderSize() says.
-    virtual int GetHeader(std::uint8_t* buffer, int size) = 0;
+    virtual int GetHeader(std::uint8_t* buffer, int size);
     /// Takes one picture; `readySize` is the size of the oldest finished access unit, or 0. 0, or -1.
     virtual int Encode(const I420Picture& picture, std::int64_t timestamp, int* readySize) = 0;
     /// Moves the oldest finished access unit into the buffer; -1 when none is ready or it does not fit.
@@ -78,6 +78,9 @@ protected:
     I420Picture blankPicture(std::vector<std::uint8_t>& bytes) const;
 
     SH264HWParam param_;
+    /// Each behind a start code, once known.
+    std::vector<std::uint8_t> sps_;
+    std::vector<std::uint8_t> pps_;
     std::recursive_mutex mutex_;
     std::deque<std::int64_t> timestamps_;
     std::int64_t frameCount_ = 0;
@@ -106,6 +109,9 @@ private:
     std::vector<std::uint8_t> header_;
     bool open_ = false;
 };
+
+/// One NAL unit behind a start code.
+std::vector<std::uint8_t> withStartCode(std::span<const std::uint8_t> unit);
 
 /// Splits an Annex-B byte stream into its NAL units, start codes left out.
 std::vector<std::span<const std::uint8_t>> annexBUnits(std::span<const std::uint8_t> stream);
