@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# The live player beside `ffmpeg -i URL -f null -` on one relayed 368 x 640, 25 fps stream (2 s between key frames).
+#
+#   bench/player.sh BUILD_DIR          PLAYER_BENCH_LONG=600 for the full ten-minute memory run (default 60 s)
+#
+# Figures, each beside its peer and target:
+# - first picture: median of 5 joins of the time to event 1102, against ffmpeg's time to its first frame (target at
+#   most 0.75 of it), and against the earliest the stream allows: the later of the first key frame's arrival (a
+#   joiner's first video packet) and 600 ms of buffer after the first packet (target within 100 ms of it);
+# - CPU over 20 s of playing against ffmpeg decoding the same 20 s (target at most 1.25 times);
+# - resident memory early and late in one long run, and after 10 and after 200 starts and stops (target flat).
+set -euo pipefail
+build=${1:?usage: bench/player.sh BUILD_DIR}
+long=${PLAYER_BENCH_LONG:-60}
+cmake --build "$build" --target play-bench >/dev/null
+bench=$build/bin/play-bench
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
+cat >"$work/nginx.conf" <<EOF
+load_module /usr/lib/nginx/modules/ngx_rtmp_module.so;
+daemon off; master_process off; worker_processes 1;
+pid $work/nginx.pid; error_log $work/error.log warn;
+events { worker_connections 256; }
+rtmp { server { listen 127.0.0.1:$port; chunk_size 4096; application live { live on; } } }
+EOF
+nginx -p "$work" -c "$work/nginx.conf" -e "$work/error.log" &
+pids+=($!)
+url=rtmp://127.0.0.1:$port/live/bench
+for _ in $(seq 50); do (exec 3<>/dev/tcp/127.0.0.1/$port) 2>/dev/null && break; sleep 0.1; done
+
+ffmpeg -v error -nostdin -re -f lavfi -i "testsrc2=size=368x640:rate=25" -re -f lavfi -i "sine=frequency=440:sample_rate=44100" \
+    -c:v libx264 -preset veryfast -tune zerolatency -g 50 -pix_fmt yuv420p -b:v 800k -c:a aac -b:a 64k -ac 2 \
+    -f flv "$url" &
+pids+=($!)
+sleep 3
+
+# Milliseconds from start to the first decoded frame of an ffmpeg command.
+first_frame() {
+    python3 - "$@" <<'PY'
+import subprocess, sys, time
+start = time.monotonic()
+subprocess.run(sys.argv[1:], check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+print(int((time.monotonic() - start) * 1000))
+PY
+}
+median() { python3 -c 'import statistics,sys; print(int(statistics.median(float(x) for x in sys.argv[1:])))' "$@"; }
+
+ours=() theirs=() earliest=()
+for _ in 1 2 3 4 5; do
+    run=$("$bench" "$url" 3)
+    picture=$(awk '$2 == 1102 { print $1; exit }' <<<"$run")
+    key=$(awk '$2 == "first-video-packet" { print $1; exit }' <<<"$run")
+    data=$(awk '$2 ~ /^first-.*-packet$/ { print $1; exit }' <<<"$run")
+    ours+=("${picture:-99999}")
+    earliest+=("$(( ${key:-0} > ${data:-0} + 600 ? ${key:-0} : ${data:-0} + 600 ))")
+    theirs+=("$(first_frame ffmpeg -nostdin -i "$url" -frames:v 1 -f null -)")
+done
+o=$(median "${ours[@]}") t=$(median "${theirs[@]}") e=$(median "${earliest[@]}")
+status=0
+verdict() { if python3 -c "import sys; sys.exit(0 if $1 else 1)"; then echo ok; else echo MISSED; status=1; fi; }
+printf 'first picture: ours %d ms, ffmpeg %d ms: ratio %.2f (target <= 0.75) %s\n' "$o" "$t" \
+    "$(python3 -c "print($o / $t)")" "$(verdict "$o <= 0.75 * $t")"
+printf 'first picture: ours %d ms, earliest allowed %d ms: %+d ms (target <= +100) %s\n' "$o" "$e" $((o - e)) \
+    "$(verdict "$o - $e <= 100")"
+
+# CPU seconds (user and system, every thread) of one command.
+cpu() {
+    python3 - "$@" <<'PY'
+import resource, subprocess, sys
+before = resource.getrusage(resource.RUSAGE_CHILDREN)
+subprocess.run(sys.argv[1:], check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+after = resource.getrusage(resource.RUSAGE_CHILDREN)
+print(f"{(after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime):.3f}")
+PY
+}
+ours_cpu=$(cpu "$bench" "$url" 20)
+theirs_cpu=$(cpu ffmpeg -nostdin -i "$url" -t 20 -f null -)
+printf 'CPU over 20 s: ours %.2f s, ffmpeg %.2f s: ratio %.2f (target <= 1.25) %s\n' "$ours_cpu" "$theirs_cpu" \
+    "$(python3 -c "print($ours_cpu / $theirs_cpu)")" "$(verdict "$ours_cpu <= 1.25 * $theirs_cpu")"
+
+run=$("$bench" "$url" "$long")
+early=$(awk '$1 == "rss" { print $2; exit }' <<<"$run")
+late=$(awk '$1 == "rss" { v = $2 } END { print v }' <<<"$run")
+printf 'memory over %d s: %d kB early, %d kB late: %+d kB (target flat, <= +5%%) %s\n' "$long" "$early" "$late" \
+    $((late - early)) "$(verdict "$late <= 1.05 * $early")"
+cycles=$("$bench" --cycles 200 "$url")
+c10=$(awk '$2 == 10 { print $4 }' <<<"$cycles")
+c200=$(awk '$2 == 200 { print $4 }' <<<"$cycles")
+printf 'memory over 200 starts and stops: %d kB after 10, %d kB after 200: %+d kB (target flat, <= +5%%) %s\n' \
+    "$c10" "$c200" $((c200 - c10)) "$(verdict "$c200 <= 1.05 * $c10")"
+exit $status

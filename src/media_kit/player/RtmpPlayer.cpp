@@ -1,0 +1,668 @@
+#include "media_kit/player/RtmpPlayer.h"
+
+#include "media_kit/player/PlayerEvents.h"
+#include "media_kit/queues/MediaClock.h"
+#include "platform/media/Decoding.h"
+
+extern "C" {
+#include <libavutil/imgutils.h>
+}
+
+#include <algorithm>
+#include <csignal>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr auto kReconnectWait = std::chrono::seconds(1);
+
+} // namespace
+
+RtmpPlayer::RtmpPlayer() : audioBufferQueue_(kAudioBuffers, &wakeup_), videoBufferQueue_(kVideoPictures, &wakeup_) {}
+
+RtmpPlayer::~RtmpPlayer() {
+    stopPlay();
+}
+
+void RtmpPlayer::globalInit() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        std::signal(SIGPIPE, SIG_IGN);
+        avformat_network_init();
+    });
+}
+
+bool RtmpPlayer::isNetworkAddress(const std::string& url) {
+    return ffmpeg::hasProtocol(url.c_str(), kProtocols);
+}
+
+int RtmpPlayer::startPlay(const std::string& url, const std::string& pageUrl, const std::string& swfUrl) {
+    stopPlay();
+    {
+        std::lock_guard lock(addressMutex_);
+        addresses_ = {url, pageUrl, swfUrl};
+    }
+    setState(Started);
+    mabort_ = false;
+    runStarted_ = true;
+    mediaThread_ = std::jthread([this] { mediaThread(); });
+    log(2, "RtmpPlayer_startPlay");
+    return 0;
+}
+
+int RtmpPlayer::stopPlay() {
+    log(3, "come in RtmpPlayer_stopPlay");
+    if (!runStarted_)
+        return 0;
+    {
+        std::lock_guard lock(mutex_);
+        mabort_ = true;
+    }
+    setState(Stopped);
+    cond_.notify_all();
+    log(3, "RtmpPlayer_stopPlay wait MediaPlayerThread");
+    if (mediaThread_.joinable())
+        mediaThread_.join();
+    runStarted_ = false;
+    {
+        std::lock_guard lock(addressMutex_);
+        addresses_ = {};
+    }
+    log(2, "RtmpPlayer_stopPlay");
+    setState(Stopped);
+    return 0;
+}
+
+int RtmpPlayer::setPlayUrl(const std::string& url, const std::string& pageUrl, const std::string& swfUrl) {
+    {
+        std::lock_guard lock(addressMutex_);
+        addresses_ = {url, pageUrl, swfUrl};
+    }
+    log(2, "RtmpPlayer_setPlayUrl");
+    return 0;
+}
+
+int RtmpPlayer::getBufferLength() const {
+    const State now = state();
+    if (now != Buffering && now != Playing)
+        return 0;
+    return std::max(audioBufferQueue_.span(), videoBufferQueue_.span());
+}
+
+RtmpPlayer::Addresses RtmpPlayer::addresses() const {
+    std::lock_guard lock(addressMutex_);
+    return addresses_;
+}
+
+void RtmpPlayer::event(int code, const char* text) {
+    log(3, "event %d: %s", code, text);
+    if (sinks.onEvent)
+        sinks.onEvent(code, text);
+}
+
+void RtmpPlayer::log(int level, const char* format, ...) {
+    if (!sinks.onLog)
+        return;
+    char line[1024];
+    va_list values;
+    va_start(values, format);
+    std::vsnprintf(line, sizeof line, format, values);
+    va_end(values);
+    sinks.onLog(level, line);
+}
+
+void RtmpPlayer::setState(State state) {
+    state_ = state;
+    wakeup_.poke();
+}
+
+void RtmpPlayer::waitForChange(std::uint64_t seen, std::int64_t untilMs) {
+    if (!running_)
+        return;
+    const auto deadline = untilMs > 0
+                              ? std::chrono::steady_clock::now() +
+                                    std::chrono::milliseconds(std::max<std::int64_t>(0, untilMs - currentTimeMillis()))
+                              : std::chrono::steady_clock::now() + std::chrono::hours(1);
+    wakeup_.waitUntil(seen, deadline);
+}
+
+// ---- The media thread: connect, read, sort, reconnect ----
+
+int RtmpPlayer::interrupt(void* opaque) {
+    auto* player = static_cast<RtmpPlayer*>(opaque);
+    if (player->mabort_)
+        return 1;
+    const std::int64_t started = player->lastCallStartMs_;
+    if (started > 0 && currentTimeMillis() - started > player->maxBufferTime) {
+        player->timedOut_ = true;
+        return 1;
+    }
+    return 0;
+}
+
+void RtmpPlayer::mediaThread() {
+    needRetryConnect_ = false;
+    log(2, "MediaPlayerThread start.");
+    for (;;) {
+        lastCallStartMs_ = 0;
+        videoDecodeErrors_ = 0;
+        log(3, "start play:%s,current time:%lld.", addresses().url.c_str(),
+            static_cast<long long>(currentTimeMillis()));
+        if (!runAttempt())
+            return;
+        if (!needRetryConnect_ || mabort_)
+            break;
+        setState(WaitingToReconnect);
+        log(3, "Wait %ds to reconnect.", 1);
+        event(PlayerEvent::Reconnecting, PlayerEvent::kReconnecting);
+        std::unique_lock lock(mutex_);
+        cond_.wait_for(lock, kReconnectWait, [this] { return mabort_.load(); });
+    }
+    mabort_ = true;
+    setState(Started);
+    log(2, "MediaPlayerThread stop.");
+    event(PlayerEvent::Closed, PlayerEvent::kClosed);
+}
+
+bool RtmpPlayer::runAttempt() {
+    ffmpeg::FormatContextPtr input(avformat_alloc_context());
+    if (!input) {
+        log(0, "init avformat fail,cannot allocate memory.");
+        setState(NoContext);
+        event(PlayerEvent::NoMemory, PlayerEvent::kNoMemory);
+        mabort_ = true;
+        return false;
+    }
+    input->interrupt_callback = {&RtmpPlayer::interrupt, this};
+    const Addresses address = addresses();
+
+    AVDictionary* options = nullptr;
+    if (!address.pageUrl.empty())
+        av_dict_set(&options, "rtmp_pageurl", address.pageUrl.c_str(), 0);
+    if (!address.swfUrl.empty())
+        av_dict_set(&options, "rtmp_swfurl", address.swfUrl.c_str(), 0);
+    av_dict_set(&options, "rtmp_flashver", "VAD 0.9.3", 0);
+    av_dict_set(&options, "listen_timeout", "2000000", 0);
+    av_dict_set_int(&options, "rtmp_buffer", bufferTime, 0);
+    av_dict_set(&options, "rtmp_live", "live", 0);
+    av_dict_set(&options, "protocol_whitelist", kProtocols, 0);
+    // Streams are taken as the demuxer announces them: no probing ahead, no buffering of our own in the demuxer.
+    av_dict_set(&options, "fflags", "nobuffer", 0);
+
+    setState(Connecting);
+    running_ = true;
+    lastCallStartMs_ = currentTimeMillis();
+    timedOut_ = false;
+    if (mabort_) {
+        needRetryConnect_ = false;
+        av_dict_free(&options);
+        running_ = false;
+        return true;
+    }
+
+    char connecting[1024];
+    std::snprintf(connecting, sizeof connecting, PlayerEvent::kConnectingFormat, address.url.c_str());
+    event(PlayerEvent::Connecting, connecting);
+
+    int result = AVERROR(EPROTONOSUPPORT);
+    AVFormatContext* opened = input.release();
+    if (isNetworkAddress(address.url)) {
+        result = avformat_open_input(&opened, address.url.c_str(), nullptr, &options);
+    } else {
+        avformat_free_context(opened);
+        opened = nullptr;
+    }
+    av_dict_free(&options);
+    input.reset(opened);
+
+    if (result < 0) {
+        log(0, "Open input url %s fail,currentTime:%lld,ret:%d,msg:%s", address.url.c_str(),
+            static_cast<long long>(currentTimeMillis()), result, ffmpeg::errorText(result).c_str());
+        running_ = false;
+        lastCallStartMs_ = 0;
+        if (result == AVERROR_HTTP_NOT_FOUND) {
+            // Nothing is published there: the room shows that, so trying again would only hide it.
+            needRetryConnect_ = false;
+            setState(NotFound);
+            event(PlayerEvent::NotFound, PlayerEvent::kNotFound);
+        } else {
+            // An address that is not a network one never becomes one: no retry for it.
+            needRetryConnect_ = result != AVERROR(EPROTONOSUPPORT);
+            setState(OpenFailed);
+            event(PlayerEvent::ConnectFailed, PlayerEvent::kConnectFailed);
+        }
+        log(2, "exit playing,needRetryConnect:%d,mabort:%d", needRetryConnect_.load(), mabort_.load());
+        return true;
+    }
+
+    log(2, "Open input url %s success,extradata_size:%d", address.url.c_str(),
+        input->nb_streams > 0 ? input->streams[0]->codecpar->extradata_size : 0);
+    event(PlayerEvent::Opened, address.url.c_str());
+    setState(Opened);
+    if (!mabort_)
+        readLoop(input.get());
+    endAttempt();
+    input.reset();
+
+    switch (state()) {
+    case ReadFailed:
+        event(PlayerEvent::NetworkError, PlayerEvent::kNetworkError);
+        break;
+    case NoVideoConfiguration:
+        event(PlayerEvent::NetworkError, PlayerEvent::kNoVideoMetaInfo);
+        break;
+    case TooManyDecodeErrors:
+        event(PlayerEvent::CannotPlay, PlayerEvent::kCannotPlay);
+        break;
+    case StreamEnded:
+        event(PlayerEvent::StreamEnd, PlayerEvent::kStreamEnd);
+        break;
+    default:
+        break;
+    }
+    log(2, "exit playing,needRetryConnect:%d,mabort:%d", needRetryConnect_.load(), mabort_.load());
+    return true;
+}
+
+void RtmpPlayer::readLoop(AVFormatContext* input) {
+    int audioIndex = -1;
+    int videoIndex = -1;
+    int timeouts = 0;
+    // After pictures were switched off, a decoder fed from the middle of a group of pictures only makes errors.
+    bool videoNeedsKeyFrame = false;
+    ffmpeg::PacketPtr packet = ffmpeg::makePacket();
+    while (!mabort_) {
+        lastCallStartMs_ = currentTimeMillis();
+        timedOut_ = false;
+        const int result = av_read_frame(input, packet.get());
+        lastCallStartMs_ = 0;
+        if (videoDecodeErrors_ >= kMaxVideoDecodeErrors) {
+            av_packet_unref(packet.get());
+            needRetryConnect_ = true;
+            setState(TooManyDecodeErrors);
+            break;
+        }
+        if (result < 0) {
+            av_packet_unref(packet.get());
+            if (mabort_)
+                break;
+            if (result == AVERROR(EAGAIN))
+                continue;
+            if (result == AVERROR_EXIT && timedOut_ && ++timeouts < kMaxReadTimeouts) {
+                log(0, "read av frame fail,ret:%d,msg:%s", result, ffmpeg::errorText(result).c_str());
+                continue;
+            }
+            // The end of the stream, a hard error, or time-outs in a row: the connection is gone.
+            log(0, "read av frame error,ret:%d,msg:%d", result, input->pb ? input->pb->error : 0);
+            needRetryConnect_ = true;
+            setState(ReadFailed);
+            break;
+        }
+        timeouts = 0;
+        if (state() == Opened)
+            setState(Empty);
+
+        if (audioIndex == -1 && audioEnabled) {
+            const int index = openStream(input, AVMEDIA_TYPE_AUDIO);
+            if (index >= 0) {
+                audioIndex = index;
+                audioPacketQueue_.reset();
+                audioPacketQueue_.setStreamIndex(index);
+                audioDecodeThread_ = std::jthread([this] { audioDecodeThread(); });
+            } else if (index <= -2) {
+                audioEnabled = false;
+            }
+        }
+        if (videoIndex == -1 && videoEnabled) {
+            const int index = openStream(input, AVMEDIA_TYPE_VIDEO);
+            if (index >= 0) {
+                videoIndex = index;
+                videoPacketQueue_.reset();
+                videoPacketQueue_.setStreamIndex(index);
+                videoDecodeThread_ = std::jthread([this] { videoDecodeThread(); });
+            } else if (index == -4) {
+                av_packet_unref(packet.get());
+                setState(NoVideoConfiguration);
+                break;
+            } else if (index <= -2) {
+                videoEnabled = false;
+            }
+        }
+
+        int queued = -1;
+        if (packet->stream_index == audioIndex && audioIndex >= 0 && audioEnabled) {
+            queued = audioPacketQueue_.put(packet.get());
+        } else if (packet->stream_index == videoIndex && videoIndex >= 0) {
+            if (!videoEnabled)
+                videoNeedsKeyFrame = true;
+            else if (videoNeedsKeyFrame && (packet->flags & AV_PKT_FLAG_KEY))
+                videoNeedsKeyFrame = false;
+            if (videoEnabled && !videoNeedsKeyFrame)
+                queued = videoPacketQueue_.put(packet.get());
+        }
+        if (queued < 0)
+            av_packet_unref(packet.get());
+    }
+}
+
+int RtmpPlayer::openStream(AVFormatContext* input, AVMediaType type) {
+    const AVStream* stream = nullptr;
+    for (unsigned i = 0; i < input->nb_streams && !stream; ++i)
+        if (input->streams[i]->codecpar->codec_type == type)
+            stream = input->streams[i];
+    if (!stream || stream->codecpar->codec_id == AV_CODEC_ID_NONE)
+        return -1;
+    const bool audio = type == AVMEDIA_TYPE_AUDIO;
+    if (!audio && stream->codecpar->codec_id == AV_CODEC_ID_H264 && stream->codecpar->extradata_size == 0)
+        return -4;
+    const char* kind = av_get_media_type_string(type);
+    int error = 0;
+    ffmpeg::CodecContextPtr codec = ffmpeg::openDecoder(stream, &error);
+    if (!codec) {
+        log(3, error == -2 ? "Failed to find %s codec id:%d" : "Failed to open %s codec ud:%d", kind,
+            static_cast<int>(stream->codecpar->codec_id));
+        return error;
+    }
+    (audio ? audioCodec_ : videoCodec_) = std::move(codec);
+    (audio ? audioTimeBase_ : videoTimeBase_) = stream->time_base;
+    log(3, "Got true %s frame code_id:%d timebase:%f", kind, static_cast<int>(stream->codecpar->codec_id),
+        av_q2d(stream->time_base) * 1000.0);
+    return stream->index;
+}
+
+void RtmpPlayer::endAttempt() {
+    running_ = false;
+    wakeup_.poke();
+    if (audioDecodeThread_.joinable()) {
+        log(3, "MediaPlayerThread wait AudioDecodeThread");
+        audioPacketQueue_.abort();
+        audioDecodeThread_.join();
+        audioPacketQueue_.flush();
+    }
+    if (videoDecodeThread_.joinable()) {
+        log(3, "MediaPlayerThread wait VideoDecodeThread");
+        videoPacketQueue_.abort();
+        videoDecodeThread_.join();
+        videoPacketQueue_.flush();
+    }
+}
+
+// ---- Decoding ----
+
+void RtmpPlayer::audioDecodeThread() {
+    log(3, "AudioDecodeThread start.");
+    AVCodecContext* codec = audioCodec_.get();
+    ffmpeg::FramePtr frame = ffmpeg::makeFrame();
+    ffmpeg::PacketPtr packet = ffmpeg::makePacket();
+    AudioConverter converter;
+    bool failed = false;
+    while (running_ && !failed) {
+        if (audioPacketQueue_.get(packet.get(), true) < 0)
+            break;
+        const int sent = avcodec_send_packet(codec, packet.get());
+        av_packet_unref(packet.get());
+        if (sent < 0 && sent != AVERROR(EAGAIN)) {
+            log(0, "Audio packet Decode error.");
+            continue;
+        }
+        while (avcodec_receive_frame(codec, frame.get()) == 0) {
+            if (!audioStarted_) {
+                if (!converter.open(frame.get())) {
+                    log(0, "Audio packet Decode error.");
+                    failed = true;
+                    break;
+                }
+                if (sinks.onAudioStart)
+                    sinks.onAudioStart(converter.sampleRate(), converter.channels(), converter.blockBytes());
+                audioBufferQueue_.reset();
+                audioRenderThread_ = std::jthread([this] { audioRenderThread(); });
+                audioStarted_ = true;
+            }
+            const std::int64_t ms = ffmpeg::millis(frame->best_effort_timestamp, audioTimeBase_);
+            const auto samples = converter.convert(frame.get());
+            av_frame_unref(frame.get());
+            if (ms < 0 || samples.empty())
+                continue;
+            BufferPtr node = audioBufferQueue_.node(samples.data(), samples.size(), static_cast<std::uint32_t>(ms));
+            if (audioBufferQueue_.put(node) < 0)
+                audioBufferQueue_.recycle(std::move(node));
+        }
+    }
+    if (audioStarted_) {
+        log(3, "AudioDecodeThread wait AudioRenderThread.");
+        audioBufferQueue_.abort();
+        audioRenderThread_.join();
+        audioBufferQueue_.flush();
+        if (sinks.onAudioStop)
+            sinks.onAudioStop();
+        audioStarted_ = false;
+    }
+    audioCodec_.reset();
+    log(3, "AudioDecodeThread stop.");
+}
+
+void RtmpPlayer::videoDecodeThread() {
+    log(3, "VideoDecodeThread start.");
+    AVCodecContext* codec = videoCodec_.get();
+    ffmpeg::FramePtr frame = ffmpeg::makeFrame();
+    ffmpeg::PacketPtr packet = ffmpeg::makePacket();
+    while (running_) {
+        if (videoPacketQueue_.get(packet.get(), true) < 0)
+            break;
+        const int sent = avcodec_send_packet(codec, packet.get());
+        av_packet_unref(packet.get());
+        if (sent < 0 && sent != AVERROR(EAGAIN)) {
+            log(0, "Video packet Decode error.");
+            ++videoDecodeErrors_;
+            continue;
+        }
+        for (;;) {
+            const int received = avcodec_receive_frame(codec, frame.get());
+            if (received == AVERROR(EAGAIN) || received == AVERROR_EOF)
+                break;
+            if (received < 0) {
+                log(0, "Video packet Decode error.");
+                ++videoDecodeErrors_;
+                break;
+            }
+            if (!videoStarted_) {
+                const int bytes =
+                    av_image_get_buffer_size(static_cast<AVPixelFormat>(frame->format), frame->width, frame->height, 1);
+                if (sinks.onVideoStart)
+                    sinks.onVideoStart(frame->width, frame->height, bytes);
+                videoBufferQueue_.reset();
+                videoRenderThread_ = std::jthread([this] { videoRenderThread(); });
+                videoStarted_ = true;
+            }
+            const std::int64_t ms = ffmpeg::millis(frame->best_effort_timestamp, videoTimeBase_);
+            if (ms >= 0) {
+                BufferPtr node = videoBufferQueue_.node(frame.get(), static_cast<std::uint32_t>(ms));
+                if (!node->frame || videoBufferQueue_.put(node) < 0)
+                    videoBufferQueue_.recycle(std::move(node));
+            }
+            av_frame_unref(frame.get());
+        }
+    }
+    if (videoStarted_) {
+        log(3, "VideoDecodeThread wait VideoRenderThread.");
+        videoBufferQueue_.abort();
+        videoRenderThread_.join();
+        videoBufferQueue_.flush();
+        if (sinks.onVideoStop)
+            sinks.onVideoStop();
+        videoStarted_ = false;
+    }
+    videoCodec_.reset();
+    log(3, "VideoDecodeThread stop.");
+}
+
+// ---- Rendering: the buffering states and the playback clock ----
+
+std::int64_t RtmpPlayer::dueAt(const Buffer& buffer) const {
+    return clockStartMs_ + (static_cast<std::int64_t>(buffer.timestamp) - clockOffsetMs_);
+}
+
+void RtmpPlayer::startClock(std::uint32_t timestamp) {
+    clockOffsetMs_ = timestamp;
+    clockStartMs_ = currentTimeMillis();
+}
+
+bool RtmpPlayer::audioLeads() const {
+    if (!audioStarted_)
+        return false;
+    return audioBufferQueue_.count() > 0 || videoBufferQueue_.span() < bufferTime;
+}
+
+void RtmpPlayer::audioRenderThread() {
+    log(3, "AudioRenderThread start.");
+    BufferPtr held;
+    while (running_) {
+        const std::uint64_t seen = wakeup_.generation();
+        if (!held) {
+            if (state() == Playing && audioBufferQueue_.count() == 0 && videoBufferQueue_.count() == 0) {
+                std::lock_guard lock(stateMutex_);
+                setState(Empty);
+                event(PlayerEvent::BufferEmpty, PlayerEvent::kBufferEmpty);
+            }
+            if (audioBufferQueue_.get(held, true) < 0)
+                break;
+            continue;
+        }
+        const int span = std::max(audioBufferQueue_.span(), videoBufferQueue_.span());
+        const int maxBuffer = maxBufferTime;
+        switch (state()) {
+        case Playing: {
+            if (span > maxBuffer + maxBuffer / 10)
+                clockOffsetMs_ += span - maxBuffer;
+            std::int64_t due = dueAt(*held);
+            const std::int64_t now = currentTimeMillis();
+            if (due - now > maxBuffer) {
+                // The stream's time leapt ahead (its publisher started again): play on from here. A leap back needs
+                // nothing: what is overdue plays out, the queues run dry and buffering starts the clock afresh.
+                startClock(held->timestamp);
+                due = now;
+            }
+            if (now >= due) {
+                if (sinks.onAudioData)
+                    sinks.onAudioData(held->data.data(), held->data.size());
+                audioBufferQueue_.recycle(std::move(held));
+                continue;
+            }
+            waitForChange(seen, due);
+            break;
+        }
+        case Buffering: {
+            if (span < bufferTime) {
+                waitForChange(seen);
+                break;
+            }
+            std::lock_guard lock(stateMutex_);
+            startClock(held->timestamp);
+            setState(Playing);
+            event(PlayerEvent::AudioBufferFull, PlayerEvent::kBufferFull);
+            break;
+        }
+        case Empty: {
+            std::lock_guard lock(stateMutex_);
+            setState(Buffering);
+            event(PlayerEvent::Buffering, PlayerEvent::kBuffering);
+            break;
+        }
+        default:
+            waitForChange(seen);
+            break;
+        }
+    }
+    held.reset();
+    log(3, "AudioRenderThread stop.");
+}
+
+void RtmpPlayer::videoRenderThread() {
+    log(3, "VideoRenderThread start.");
+    BufferPtr held;
+    bool full = false;
+    int width = 0;
+    int height = 0;
+    while (running_) {
+        const std::uint64_t seen = wakeup_.generation();
+        if (!held) {
+            if (state() == Playing && videoBufferQueue_.count() == 0 && !audioLeads()) {
+                std::lock_guard lock(stateMutex_);
+                setState(Empty);
+                event(PlayerEvent::BufferEmpty, PlayerEvent::kBufferEmpty);
+            }
+            if (videoBufferQueue_.get(held, true) < 0)
+                break;
+            continue;
+        }
+        const bool leads = !audioLeads();
+        const int span = videoBufferQueue_.span();
+        const int maxBuffer = maxBufferTime;
+        switch (state()) {
+        case Playing: {
+            if (leads && span > maxBuffer + maxBuffer / 10)
+                clockOffsetMs_ += span - maxBuffer;
+            std::int64_t due = dueAt(*held);
+            const std::int64_t now = currentTimeMillis();
+            if (leads && due - now > maxBuffer) {
+                startClock(held->timestamp);
+                due = now;
+            }
+            if (audioStarted_ && sinks.audioLatencyMs)
+                due += sinks.audioLatencyMs();
+            if (now >= due) {
+                const AVFrame* picture = held->frame.get();
+                if (width != 0 && (picture->width != width || picture->height != height)) {
+                    // The stream changed size: the output starts again for the new geometry.
+                    if (sinks.onVideoStop)
+                        sinks.onVideoStop();
+                    if (sinks.onVideoStart)
+                        sinks.onVideoStart(picture->width, picture->height,
+                                           av_image_get_buffer_size(static_cast<AVPixelFormat>(picture->format),
+                                                                    picture->width, picture->height, 1));
+                }
+                width = picture->width;
+                height = picture->height;
+                if (sinks.onVideoData)
+                    sinks.onVideoData(picture);
+                videoBufferQueue_.recycle(std::move(held));
+                if (!full) {
+                    full = true;
+                    event(PlayerEvent::VideoBufferFull, PlayerEvent::kBufferFull);
+                }
+                continue;
+            }
+            waitForChange(seen, due);
+            break;
+        }
+        case Buffering: {
+            if (!leads || span < bufferTime) {
+                waitForChange(seen);
+                break;
+            }
+            std::lock_guard lock(stateMutex_);
+            full = false;
+            startClock(held->timestamp);
+            setState(Playing);
+            break;
+        }
+        case Empty:
+            full = false;
+            if (leads) {
+                std::lock_guard lock(stateMutex_);
+                setState(Buffering);
+                event(PlayerEvent::Buffering, PlayerEvent::kBuffering);
+                break;
+            }
+            waitForChange(seen);
+            break;
+        default:
+            waitForChange(seen);
+            break;
+        }
+    }
+    held.reset();
+    log(3, "VideoRenderThread stop.");
+}

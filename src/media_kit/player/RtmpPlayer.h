@@ -1,0 +1,159 @@
+#pragma once
+
+#include "media_kit/queues/BufferQueue.h"
+#include "media_kit/queues/PacketQueue.h"
+#include "media_kit/queues/Wakeup.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+/// Plays one live stream (RTMP or HTTP-FLV) from an address, on threads of its own: a media thread that connects,
+/// reads and reconnects, and per attempt a decode and a render thread for each of audio and video. It knows nothing
+/// of screens or sound cards; everything leaves through the sinks, called on its threads.
+class RtmpPlayer {
+public:
+    enum State {
+        Stopped = 0,
+        Started = 1,
+        NoContext = 2,
+        Connecting = 3,
+        OpenFailed = 4,
+        Opened = 5,
+        WaitingToReconnect = 6,
+        Empty = 7,
+        Buffering = 8,
+        Playing = 9,
+        ReadFailed = 10,
+        NoVideoConfiguration = 11,
+        TooManyDecodeErrors = 12,
+        StreamEnded = 13,
+        NotFound = 14,
+    };
+
+    /// Called on the player's threads; none may block. No data sink of a kind is called after its stop sink.
+    struct Sinks {
+        /// Level 0 for failures, 2 for milestones, 3 for detail.
+        std::function<void(int level, const std::string& line)> onLog;
+        /// The text is valid only during the call.
+        std::function<void(int code, const char* text)> onEvent;
+        std::function<void(int width, int height, int pictureBytes)> onVideoStart;
+        std::function<void(int sampleRate, int channels, int blockBytes)> onAudioStart;
+        /// A decoded picture, lent for the call; take another reference to keep it.
+        std::function<void(const AVFrame* picture)> onVideoData;
+        /// Signed 16-bit interleaved samples.
+        std::function<void(const std::uint8_t* bytes, std::size_t size)> onAudioData;
+        std::function<void()> onVideoStop;
+        std::function<void()> onAudioStop;
+        /// Sound handed to the audio output that has not sounded yet; pictures wait as long, to stay in step.
+        std::function<int()> audioLatencyMs;
+    };
+
+    /// Live input comes only over the network: anything else FFmpeg could open (files, pipes) is refused.
+    static constexpr const char* kProtocols = "rtmp,rtmpt,rtmps,rtmpts,http,https,tcp,tls,httpproxy";
+    /// The bounds of the decoded backlog, in buffers: about ten seconds of sound, five of pictures.
+    static constexpr int kAudioBuffers = 512;
+    static constexpr int kVideoPictures = 128;
+    static constexpr int kMaxVideoDecodeErrors = 10;
+    /// Read time-outs in a row after which the connection counts as dead.
+    static constexpr int kMaxReadTimeouts = 2;
+
+    RtmpPlayer();
+    ~RtmpPlayer();
+    RtmpPlayer(const RtmpPlayer&) = delete;
+    RtmpPlayer& operator=(const RtmpPlayer&) = delete;
+
+    /// Before the first start; again is harmless.
+    static void globalInit();
+    /// Whether the address names a network protocol that the player opens.
+    static bool isNetworkAddress(const std::string& url);
+
+    /// Set before start(): the sinks and the settings below.
+    Sinks sinks;
+    /// Span to buffer before playing, in ms; also the RTMP buffer asked of the server.
+    std::atomic<int> bufferTime = 600;
+    /// Longest buffered span tolerated, in ms; also the time-out of one blocking network call.
+    std::atomic<int> maxBufferTime = 3000;
+    std::atomic<bool> audioEnabled = true;
+    std::atomic<bool> videoEnabled = true;
+
+    /// 0. The caller has stopped an earlier run.
+    int startPlay(const std::string& url, const std::string& pageUrl = {}, const std::string& swfUrl = {});
+    /// Blocks until every thread of the run has ended and the outputs' stop sinks have been called. Returns 0.
+    int stopPlay();
+    /// The next attempt (a reconnect) uses the new address.
+    int setPlayUrl(const std::string& url, const std::string& pageUrl = {}, const std::string& swfUrl = {});
+    /// The buffered span in ms while buffering or playing, else 0.
+    int getBufferLength() const;
+    State state() const { return static_cast<State>(state_.load()); }
+
+private:
+    struct Addresses {
+        std::string url, pageUrl, swfUrl;
+    };
+
+    void mediaThread();
+    /// False when no demux context could be made, which ends the run.
+    bool runAttempt();
+    void readLoop(AVFormatContext* input);
+    int openStream(AVFormatContext* input, AVMediaType type);
+    void endAttempt();
+    void audioDecodeThread();
+    void videoDecodeThread();
+    void audioRenderThread();
+    void videoRenderThread();
+    static int interrupt(void* player);
+
+    void event(int code, const char* text);
+    void log(int level, const char* format, ...) __attribute__((format(printf, 3, 4)));
+    Addresses addresses() const;
+    /// Sleeps until a queue or the state changes, the deadline (wall-clock ms; 0 for none) passes or the attempt ends.
+    void waitForChange(std::uint64_t seen, std::int64_t untilMs = 0);
+    void setState(State state);
+    /// Wall-clock time at which the buffer is due.
+    std::int64_t dueAt(const Buffer& buffer) const;
+    void startClock(std::uint32_t timestamp);
+    /// Whether the audio side moves the buffering states: while sound comes, it does; when only pictures come
+    /// (a stream whose sound stopped), the video side takes over so that pictures never pile up.
+    bool audioLeads() const;
+
+    mutable std::mutex addressMutex_;
+    Addresses addresses_;
+
+    std::atomic<bool> mabort_ = false;
+    std::atomic<bool> running_ = false;
+    std::atomic<bool> needRetryConnect_ = false;
+    std::atomic<int> state_ = Stopped;
+    std::atomic<std::int64_t> lastCallStartMs_ = 0;
+    std::atomic<bool> timedOut_ = false;
+    std::atomic<int> videoDecodeErrors_ = 0;
+    std::atomic<bool> audioStarted_ = false;
+    std::atomic<bool> videoStarted_ = false;
+    std::atomic<std::int64_t> clockStartMs_ = 0;
+    std::atomic<std::int64_t> clockOffsetMs_ = 0;
+
+    Wakeup wakeup_;
+    PacketQueue audioPacketQueue_;
+    PacketQueue videoPacketQueue_;
+    BufferQueue audioBufferQueue_;
+    BufferQueue videoBufferQueue_;
+    ffmpeg::CodecContextPtr audioCodec_;
+    ffmpeg::CodecContextPtr videoCodec_;
+    AVRational audioTimeBase_{1, 1000};
+    AVRational videoTimeBase_{1, 1000};
+    /// Serialises the buffering transitions of the two render threads.
+    std::mutex stateMutex_;
+
+    std::mutex mutex_;
+    std::condition_variable cond_;
+    bool runStarted_ = false;
+    std::jthread mediaThread_;
+    std::jthread audioDecodeThread_;
+    std::jthread videoDecodeThread_;
+    std::jthread audioRenderThread_;
+    std::jthread videoRenderThread_;
+};

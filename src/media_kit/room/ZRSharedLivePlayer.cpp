@@ -1,0 +1,101 @@
+#include "media_kit/room/ZRSharedLivePlayer.h"
+
+#include "media_kit/player/PlayerEvents.h"
+#include "platform/ZRLiveTimer.h"
+
+#include <QVideoFrame>
+
+namespace {
+constexpr auto kReadyAtLatest = std::chrono::milliseconds(500);
+} // namespace
+
+ZRSharedLivePlayer::ZRSharedLivePlayer(SharedLivePlayer& kit) : kit_(kit) {
+    LivePlayer& player = kit_.getLivePlayer();
+    connect(&player, &LivePlayer::eventCallback, this, &ZRSharedLivePlayer::onEventCallback);
+    player.setVideoSink(&theView_);
+    // Pictures come on the player's render thread; the frame is shared, not copied, on its way to the host.
+    connect(
+        &theView_, &QVideoSink::videoFrameChanged, this,
+        [this](const QVideoFrame& frame) {
+            std::lock_guard lock(hostMutex_);
+            if (QVideoSink* host = host_.data())
+                host->setVideoFrame(frame);
+        },
+        Qt::DirectConnection);
+}
+
+ZRSharedLivePlayer::~ZRSharedLivePlayer() {
+    kit_.getLivePlayer().setVideoSink(nullptr);
+}
+
+int ZRSharedLivePlayer::startPlay(const QString& url) {
+    readyBlockCalled_ = false;
+    thisTimeReady_ = false;
+    currentPlayUrl_ = url;
+    ++start_;
+    return kit_.startPlay(url);
+}
+
+void ZRSharedLivePlayer::prePlayUrl(const QString& url, QObject* listener, std::function<void(int)> ready) {
+    startPlay(url);
+    theReadyBlock_ = std::move(ready);
+    readyListener_ = listener;
+    hasListener_ = listener != nullptr;
+    const quint64 start = start_;
+    ZRLiveTimer::after(kReadyAtLatest, this, [this, start] {
+        if (start == start_)
+            fireReady(0);
+    });
+}
+
+void ZRSharedLivePlayer::fireReady(int code) {
+    if (readyBlockCalled_ || !theReadyBlock_)
+        return;
+    // Taken out before the call: the callback runs once, even when it starts another stream.
+    std::function<void(int)> ready = std::exchange(theReadyBlock_, {});
+    const bool listenerGone = hasListener_ && readyListener_.isNull();
+    readyListener_.clear();
+    hasListener_ = false;
+    readyBlockCalled_ = true;
+    if (!listenerGone)
+        ready(code);
+}
+
+int ZRSharedLivePlayer::stopPlay() {
+    readyBlockCalled_ = false;
+    thisTimeReady_ = false;
+    theReadyBlock_ = {};
+    readyListener_.clear();
+    hasListener_ = false;
+    ++start_;
+    return kit_.stopPlay();
+}
+
+int ZRSharedLivePlayer::cleanPlayer() {
+    std::lock_guard lock(hostMutex_);
+    if (QVideoSink* host = host_.data())
+        host->setVideoFrame(QVideoFrame());
+    return kit_.getLivePlayer().cleanPlayer();
+}
+
+int ZRSharedLivePlayer::setUIView(QVideoSink* host, int) {
+    std::lock_guard lock(hostMutex_);
+    if (host_ && host_ != host)
+        host_->setVideoFrame(QVideoFrame());
+    host_ = host;
+    if (host)
+        host->setVideoFrame(theView_.videoFrame());
+    return 1;
+}
+
+void ZRSharedLivePlayer::onEventCallback(int code, const QString& msg, bool ofCurrentRun) {
+    // What a stopped run still says (its 1004 above all) would only mislead the room that listens now.
+    if (!ofCurrentRun)
+        return;
+    if (delegate_)
+        delegate_->onEventCallback(code, msg);
+    if (code == PlayerEvent::VideoBufferFull) {
+        fireReady(code);
+        thisTimeReady_ = true;
+    }
+}

@@ -1,0 +1,107 @@
+#include "platform/media/ReplayPlayer.h"
+#include "media_kit/tests/StreamFeeds.h"
+#include "tests/support/RtmpRelay.h"
+#include "tests/support/Waiting.h"
+
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QVideoSink>
+#include <gmock/gmock.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+/// Writes the generated stream as a recorded file of the given container.
+bool record(const QString& path, double seconds, const QStringList& format) {
+    QStringList arguments = Publisher::sourceArguments({});
+    arguments << "-t" << QString::number(seconds) << "-y" << format << path;
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start("ffmpeg", arguments);
+    return process.waitForFinished(60000) && process.exitCode() == 0;
+}
+
+class ReplayPlayerTest : public testing::Test {
+protected:
+    ReplayPlayerTest() {
+        auto speaker = std::make_unique<ClockedSpeaker>();
+        speaker_ = speaker.get();
+        player = std::make_unique<ReplayPlayer>(std::move(speaker));
+        player->setVideoSink(&sink);
+        QObject::connect(
+            &sink, &QVideoSink::videoFrameChanged, &sink, [this] { ++pictures; }, Qt::DirectConnection);
+    }
+    ~ReplayPlayerTest() override { player.reset(); }
+
+    [[nodiscard]] bool opened() {
+        return waitUntil([&] { return player->status() != ReplayPlayer::Status::Unknown; }) &&
+               player->status() == ReplayPlayer::Status::ReadyToPlay;
+    }
+
+    QTemporaryDir folder;
+    QVideoSink sink;
+    std::atomic<int> pictures = 0;
+    ClockedSpeaker* speaker_ = nullptr;
+    std::unique_ptr<ReplayPlayer> player;
+};
+
+} // namespace
+
+TEST_F(ReplayPlayerTest, PlaysPausesSeeksBothWaysAndReportsItsEnd) {
+    const QString path = folder.path() + "/replay.mp4";
+    ASSERT_TRUE(record(path, 4, {"-movflags", "+faststart", "-f", "mp4"}));
+    QSignalSpy ends(player.get(), &ReplayPlayer::playedToEnd);
+    QSignalSpy rates(player.get(), &ReplayPlayer::rateChanged);
+    QSignalSpy seeks(player.get(), &ReplayPlayer::seekFinished);
+    player->openFile(path);
+    ASSERT_TRUE(opened());
+    EXPECT_NEAR(player->duration().count(), 4000, 100);
+
+    player->play();
+    ASSERT_TRUE(waitUntil([&] { return player->position() >= 1s; }));
+    EXPECT_EQ(player->rate(), 1);
+    EXPECT_GT(pictures, 10);
+    EXPECT_GT(speaker_->bytesPlayed(), 0);
+
+    player->pause();
+    EXPECT_EQ(player->rate(), 0);
+    player->seek(3s);
+    ASSERT_TRUE(waitUntil([&] { return seeks.count() == 1 && !player->isSeeking(); }));
+    EXPECT_NEAR(player->position().count(), 3000, 80) << "a paused player shows the picture it landed on";
+    EXPECT_EQ(player->rate(), 0);
+
+    player->seek(500ms);
+    ASSERT_TRUE(waitUntil([&] { return seeks.count() == 2; }));
+    EXPECT_NEAR(player->position().count(), 500, 80);
+    player->play();
+    ASSERT_TRUE(waitUntil([&] { return ends.count() == 1; }));
+    EXPECT_GE(player->position().count(), 3800);
+    EXPECT_EQ(player->rate(), 0);
+    EXPECT_THAT(rates.last().at(0).toDouble(), 0);
+
+    player->seek(0ms);
+    player->play();
+    ASSERT_TRUE(waitUntil([&] { return player->rate() == 1; })) << "an ended item plays again from a seek";
+}
+
+TEST_F(ReplayPlayerTest, PlaysHlsFromTheNetworkAndRefusesOtherAddresses) {
+    RtmpRelay relay(RtmpRelay::Options{.hls = true});
+    ASSERT_TRUE(relay.start()) << relay.error().toStdString();
+    ASSERT_TRUE(
+        record(relay.hlsFolder() + "/replay.m3u8", 3, {"-f", "hls", "-hls_time", "1", "-hls_playlist_type", "vod"}));
+    QSignalSpy ends(player.get(), &ReplayPlayer::playedToEnd);
+    player->openUrl(relay.hlsUrl("replay"));
+    ASSERT_TRUE(opened());
+    player->play();
+    ASSERT_TRUE(waitUntil([&] { return ends.count() == 1; }));
+    EXPECT_GT(pictures, 50);
+
+    for (const QString& address : {QString("file://" + relay.hlsFolder() + "/replay.m3u8"), QString("pipe:0")}) {
+        QSignalSpy failures(player.get(), &ReplayPlayer::failed);
+        player->openUrl(address);
+        ASSERT_TRUE(waitUntil([&] { return failures.count() == 1; })) << address.toStdString();
+        EXPECT_EQ(player->status(), ReplayPlayer::Status::Failed);
+    }
+}
