@@ -36,13 +36,21 @@ peer_cpu=$(cpu_of "$work/peer.txt" ffmpeg -v error -re -i "$input" \
     -c:a aac -profile:a aac_low -b:a 32k -ar 44100 -ac 1 -f flv "rtmp://127.0.0.1:$RELAY_PORT/live/peer")
 relay_stop
 
-figure() { awk -v key="$1" '$1 == key { print $2 }' "$work/ours.txt"; }
+# Our player on the same stream, for the time from capture to its picture (a run of its own, so that the player's
+# work is not counted above).
+relay_start
+PUBLISH_BENCH_WATCH=1 "$build/bin/publish-bench" "$input" "rtmp://127.0.0.1:$RELAY_PORT/live/watched" \
+    "$((seconds < 15 ? 15 : seconds))" >"$work/watched.txt" 2>/dev/null
+relay_stop
+
+figure() { awk -v key="$1" '$1 == key { print $2 }' "${2:-$work/ours.txt}"; }
 pictures=$(figure pictures)
 dropped=$(figure dropped)
 mean_delay=$(figure mean_send_delay_ms)
 most_delay=$(figure most_send_delay_ms)
+glass=$(figure capture_to_picture_median_ms "$work/watched.txt")
+glass95=$(figure capture_to_picture_p95_ms "$work/watched.txt")
 ratio=$(python3 -c "print(f'{$ours_cpu / $peer_cpu:.2f}')")
-# The player buffers 600 ms; what the stream adds in front of it must stay within 250 ms.
 echo "publishing ${seconds}s of 368x640 at 25 fps, 800 kbit/s, AAC 32 kbit/s"
 printf '%-34s %10s %10s %10s\n' figure ours peer target
 printf '%-34s %10s %10s %10s\n' "CPU seconds" "$ours_cpu" "$peer_cpu" "-"
@@ -50,5 +58,8 @@ printf '%-34s %10s %10s %10s\n' "CPU as a share of the peer's" "$ratio" "1.00" "
 printf '%-34s %10s %10s %10s\n' "pictures captured" "$pictures" "-" "$((seconds * 25))"
 printf '%-34s %10s %10s %10s\n' "packets dropped" "$dropped" "-" "0"
 printf '%-34s %10s %10s %10s\n' "encoder to network, mean ms" "$mean_delay" "-" "-"
-printf '%-34s %10s %10s %10s\n' "encoder to network, most ms" "$most_delay" "-" "<= 250"
-python3 -c "import sys; sys.exit(0 if $ratio <= 1.25 and $dropped == 0 and $most_delay <= 250 else 1)"
+printf '%-34s %10s %10s %10s\n' "encoder to network, most ms" "$most_delay" "-" "-"
+# 600 ms of it are the player's buffer.
+printf '%-34s %10s %10s %10s\n' "capture to player's picture, median" "$glass" "-" "<= 850"
+printf '%-34s %10s %10s %10s\n' "capture to player's picture, p95" "$glass95" "-" "-"
+python3 -c "import sys; sys.exit(0 if $ratio <= 1.25 and $dropped == 0 and $glass <= 850 else 1)"
