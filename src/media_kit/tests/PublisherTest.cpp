@@ -291,6 +291,30 @@ TEST_F(PublisherTest, WithoutACameraTheStreamCarriesSound) {
     stopAndWait();
 }
 
+TEST_F(PublisherTest, WithTheCameraOffTheStreamStaysOpenAndWithTheMicrophoneOffItCarriesSilence) {
+    ASSERT_TRUE(relay.start());
+    makePublisher();
+    const QString url = relay.rtmpUrl("switches");
+    startPublishing(url);
+    ASSERT_TRUE(waitForEvent(PublisherEvent::StartPublish));
+    const RtmpPublisher::Statistics& statistics = publisher->rtmpPublisher().statistics();
+    ASSERT_TRUE(waitUntil([&] { return statistics.videoPacketsWritten > 10; }));
+
+    publisher->setCamEnable(false);
+    publisher->setMicEnable(false);
+    // What the encoder held when the camera went off may still go out; then only sound does.
+    ASSERT_TRUE(waitUntil([&] { return statistics.audioPacketsWritten > 40; }));
+    const std::int64_t pictures = statistics.videoPacketsWritten;
+    const std::int64_t sounds = statistics.audioPacketsWritten;
+    ASSERT_TRUE(waitUntil([&] { return statistics.audioPacketsWritten > sounds + 40; }));
+    EXPECT_EQ(statistics.videoPacketsWritten, pictures);
+    const ProcessResult loudness =
+        run("ffmpeg", {"-v", "info", "-t", "2", "-i", url, "-map", "0:a", "-af", "volumedetect", "-f", "null", "-"});
+    EXPECT_TRUE(loudness.err.contains("max_volume: -91")) << "silence: " << loudness.err.right(300).toStdString();
+    EXPECT_EQ(recorder.count(PublisherEvent::NetworkDisconnect), 0);
+    stopAndWait();
+}
+
 TEST_F(PublisherTest, ServerSizesThatDoNotFitTheCameraAreCroppedOrScaled) {
     struct Case {
         int width, height;
