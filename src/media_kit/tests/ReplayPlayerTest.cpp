@@ -1,5 +1,7 @@
 #include "platform/media/ReplayPlayer.h"
+#include "media_kit/replay/BaseVideoPlayer.h"
 #include "media_kit/tests/StreamFeeds.h"
+#include "tests/support/PlatformTest.h"
 #include "tests/support/RtmpRelay.h"
 #include "tests/support/Waiting.h"
 
@@ -104,4 +106,32 @@ TEST_F(ReplayPlayerTest, PlaysHlsFromTheNetworkAndRefusesOtherAddresses) {
         ASSERT_TRUE(waitUntil([&] { return failures.count() == 1; })) << address.toStdString();
         EXPECT_EQ(player->status(), ReplayPlayer::Status::Failed);
     }
+}
+
+class BaseVideoPlayerTest : public PlatformTest {};
+
+TEST_F(BaseVideoPlayerTest, PlaysOnceReportingTheEndOrLoopsWithoutOne) {
+    const QString path = folder.path() + "/advert.mp4";
+    ASSERT_TRUE(record(path, 1.5, {"-movflags", "+faststart", "-f", "mp4"}));
+    QVideoSink sink;
+    BaseVideoPlayer player(&sink, std::make_unique<ClockedSpeaker>());
+    QSignalSpy ends(&player, &BaseVideoPlayer::didPlayToEnd);
+    player.setOncePlayWithPlayItem({path});
+    player.play();
+    ASSERT_TRUE(waitUntil([&] { return ends.count() == 1; }));
+    EXPECT_GE(player.player().position().count(), 1400) << "the item stays at its end";
+    drainEvents();
+    EXPECT_EQ(ends.count(), 1);
+
+    QSignalSpy progress(&player, &BaseVideoPlayer::progress);
+    player.setPlayItemWithEffect({path});
+    player.setMuteSound(true);
+    player.mute();
+    player.play();
+    ASSERT_TRUE(waitUntil([&] { return player.player().position().count() > 1000; }));
+    ASSERT_TRUE(waitUntil([&] { return player.isPlaying() && player.player().position().count() < 500; }))
+        << "it starts again at its end";
+    advance(100ms);
+    EXPECT_GT(progress.count(), 0);
+    EXPECT_EQ(ends.count(), 1);
 }

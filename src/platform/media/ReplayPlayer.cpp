@@ -330,9 +330,10 @@ bool ReplayPlayer::present(std::stop_token& stop, std::uint64_t item, const AVFr
             due += speaker_->latency().count();
         if (now >= due) {
             // Output happens under the lock, so a closed item can never reach the sink or the speaker.
-            if (audio)
-                speaker_->write(samples.data(), samples.size());
-            else if (now - due < kLatePictureMs)
+            if (audio) {
+                if (!muted_)
+                    speaker_->write(samples.data(), samples.size());
+            } else if (now - due < kLatePictureMs)
                 video_.put(frame);
             playback.previewPending = false;
             position_ = ms;

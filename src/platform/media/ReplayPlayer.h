@@ -56,6 +56,9 @@ public:
     /// 0 until known; a live playlist has none.
     std::chrono::milliseconds duration() const { return std::chrono::milliseconds(duration_.load()); }
     bool isSeeking() const { return seeking_; }
+    /// Sound is still decoded and paced, but not played.
+    void setMuted(bool muted) { muted_ = muted; }
+    bool isMuted() const { return muted_; }
     Speaker& speaker() { return *speaker_; }
 
 signals:
@@ -102,6 +105,7 @@ private:
     std::atomic<double> rate_ = 0;
     std::atomic<bool> loading_ = false;
     std::atomic<bool> seeking_ = false;
+    std::atomic<bool> muted_ = false;
     std::atomic<std::int64_t> position_ = 0;
     std::atomic<std::int64_t> duration_ = 0;
 };
