@@ -1,7 +1,11 @@
 #include "media_kit/replay/BaseSmartVideoPlayer.h"
 
+#include <QLoggingCategory>
+
 #include <cmath>
 #include <limits>
+
+Q_LOGGING_CATEGORY(lcReplay, "chengyutai.replay")
 
 namespace {
 constexpr auto kProgressInterval = std::chrono::milliseconds(1000 / 60);
@@ -46,8 +50,10 @@ BaseSmartVideoPlayer::~BaseSmartVideoPlayer() {
 }
 
 void BaseSmartVideoPlayer::setVideoUrl(const QString& url) {
-    if (player_.hasItem() && player_.status() == ReplayPlayer::Status::Unknown)
+    if (player_.hasItem() && player_.status() == ReplayPlayer::Status::Unknown) {
+        qCDebug(lcReplay) << "哎哟别播：" << url;
         emit cancelBeforeLoaded();
+    }
     isStopped_ = false;
     player_.openUrl(url);
     progress_.startRepeating(kProgressInterval, [this] { reportProgress(); });
@@ -124,6 +130,8 @@ void BaseSmartVideoPlayer::seekToTime(std::chrono::milliseconds time) {
 }
 
 void BaseSmartVideoPlayer::stopCurrentPlayItem() {
+    if (player_.hasItem() && player_.status() == ReplayPlayer::Status::Unknown)
+        qCDebug(lcReplay) << "stopped啦别播";
     if (player_.hasItem()) {
         player_.close();
         progress_.invalidate();
