@@ -10,7 +10,13 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
+
+class QTcpSocket;
+namespace room_frame {
+enum class Command : std::int16_t;
+}
 
 /// A member as the others in a room see them; the process fills it from its accounts.
 struct RoomMember {
@@ -52,6 +58,8 @@ public:
         std::function<std::optional<RoomMember>(qint64 memberId, const QString& scid)> lookupMember;
         /// The anchor of a live, the one member who may send its status; nothing when the live is unknown.
         std::function<std::optional<qint64>(const QString& scid)> anchorOf;
+        /// Whether the member may comment in the live (is not blacklisted there); when absent, everyone may.
+        std::function<bool(qint64 memberId, const QString& scid)> mayComment;
     };
 
     struct Limits {
@@ -104,5 +112,26 @@ signals:
 
 private:
     struct State;
+    struct Connection;
+    struct Scripted;
+
+    void accept(QTcpSocket* socket);
+    void read(QTcpSocket* socket);
+    void handle(Connection& connection, std::string_view frame);
+    void login(Connection& connection, const QString& text);
+    QJsonObject memberJson(qint64 memberId, const QString& scid) const;
+    void enterRoom(Connection& connection, const QString& scid);
+    void leaveRoom(Connection& connection);
+    void roomMessage(Connection& connection, room_frame::Command command, const QJsonObject& json);
+    void send(Connection& connection, room_frame::Command command, const QByteArray& body, std::uint16_t code = 1);
+    void refuse(Connection& connection, std::int16_t command, std::uint16_t code, const char* reason);
+    void fanOut(const QString& scid, room_frame::Command command, const QByteArray& body,
+                std::optional<qint64> onlyTo = std::nullopt);
+    /// Closes the connection after the work under way; its member leaves the room then.
+    void drop(Connection& connection);
+    void remove(QTcpSocket* socket);
+    void dropIdle();
+    void actScripted(Scripted& member);
+
     std::unique_ptr<State> state_;
 };

@@ -7,6 +7,7 @@
 #include "platform/SecretStore.h"
 #include "platform/SystemEvents.h"
 #include "platform/ZRUserDefaultTool.h"
+#include "platform/media/CaptureDevices.h"
 
 /// Owns what a phone provides, for one profile. It is made first and destroyed last.
 struct Platform {
@@ -35,4 +36,5 @@ struct Platform {
     DeviceFacts device;
     SystemEvents events;
     Permissions permissions;
+    CaptureDevices captureDevices;
 };

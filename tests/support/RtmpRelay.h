@@ -1,10 +1,9 @@
 #pragma once
 
-#include <QProcess>
+#include "backend/streams/NginxRelay.h"
+
 #include <QString>
 #include <QTemporaryDir>
-
-#include <memory>
 
 /// An RTMP relay of the test's own: nginx with its RTMP module on free loopback ports, in a temporary folder.
 /// Publish to rtmpUrl("name") and play the same address; HLS of each stream lands below hlsFolder().
@@ -26,7 +25,7 @@ public:
     [[nodiscard]] bool start();
     /// Kills nginx at once, cutting every connection.
     void stop();
-    bool isRunning() const;
+    bool isRunning() const { return nginx_.isRunning(); }
 
     quint16 rtmpPort() const { return rtmpPort_; }
     quint16 httpPort() const { return httpPort_; }
@@ -37,15 +36,12 @@ public:
     QString error() const { return error_; }
 
 private:
-    bool writeConfiguration() const;
-
     const Options options_;
     QTemporaryDir folder_;
     quint16 rtmpPort_ = 0;
     quint16 httpPort_ = 0;
-    std::unique_ptr<QProcess> nginx_;
+    backend::NginxRelay nginx_;
     QString error_;
 };
 
-/// A loopback TCP port that was free a moment ago.
-quint16 freeTcpPort();
+using backend::freeTcpPort;

@@ -1,0 +1,452 @@
+#include "backend/api/Lives.h"
+
+#include "backend/api/Accounts.h"
+#include "backend/api/Areas.h"
+#include "backend/api/Social.h"
+#include "backend/room/RoomServer.h"
+
+#include <QJsonDocument>
+
+namespace backend {
+
+namespace {
+
+constexpr qint64 kEventWindowMs = 5000;
+
+const char* kSchema = R"(
+CREATE TABLE IF NOT EXISTS lives (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    scid TEXT NOT NULL UNIQUE,
+    member INTEGER NOT NULL,
+    kind INTEGER NOT NULL DEFAULT 0,
+    status INTEGER NOT NULL,
+    title TEXT NOT NULL DEFAULT '',
+    about TEXT NOT NULL DEFAULT '',
+    topic TEXT NOT NULL DEFAULT '',
+    address TEXT NOT NULL DEFAULT '',
+    cover TEXT NOT NULL DEFAULT '',
+    stream TEXT NOT NULL,
+    width INTEGER NOT NULL DEFAULT 368,
+    height INTEGER NOT NULL DEFAULT 640,
+    praises INTEGER NOT NULL DEFAULT 0,
+    hits INTEGER NOT NULL DEFAULT 0,
+    max_online INTEGER NOT NULL DEFAULT 0,
+    comments INTEGER NOT NULL DEFAULT 0,
+    income INTEGER NOT NULL DEFAULT 0,
+    start_time INTEGER NOT NULL,
+    end_time INTEGER
+);
+CREATE INDEX IF NOT EXISTS lives_by_member ON lives(member);
+CREATE TABLE IF NOT EXISTS events (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    scid TEXT NOT NULL,
+    ts INTEGER NOT NULL,
+    body TEXT NOT NULL
+);
+CREATE INDEX IF NOT EXISTS events_by_time ON events(scid, ts);
+CREATE TABLE IF NOT EXISTS visits (
+    scid TEXT NOT NULL,
+    member INTEGER NOT NULL,
+    time INTEGER NOT NULL,
+    PRIMARY KEY (scid, member)
+);
+CREATE TABLE IF NOT EXISTS fans_at_start (
+    scid TEXT PRIMARY KEY,
+    fans INTEGER NOT NULL
+);
+-- Live ids start at 10001.
+INSERT INTO sqlite_sequence (name, seq) SELECT 'lives', 10000
+    WHERE NOT EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = 'lives');
+)";
+
+const char* kColumns = "scid, member, kind, status, title, about, topic, address, cover, stream, width, height, "
+                       "praises, hits, max_online, comments, income, start_time, end_time";
+
+enum EventType { Comment = 0, Praise = 1, SystemText = 3 };
+
+} // namespace
+
+QString topicOf(const QString& title) {
+    const qsizetype open = title.indexOf('#');
+    const qsizetype close = open < 0 ? -1 : title.indexOf('#', open + 1);
+    return close > open + 1 ? title.mid(open + 1, close - open - 1).trimmed() : QString{};
+}
+
+Lives::Lives(const QString& folder, Areas& areas) : areas_(areas), db_(folder + "/lives.sqlite") {
+    db_.exec(kSchema);
+}
+
+std::optional<qint64> Lives::anchorOf(const QString& scid) {
+    Statement query = db_.prepare("SELECT member FROM lives WHERE scid = ?1");
+    if (!query.bind(scid).next())
+        return std::nullopt;
+    return query.integer(0);
+}
+
+bool Lives::isRunning(const QString& scid) {
+    return db_.prepare("SELECT 1 FROM lives WHERE scid = ?1 AND status = ?2").bind(scid, int(Running)).next();
+}
+
+bool Lives::isEmpty() {
+    return !db_.prepare("SELECT 1 FROM lives LIMIT 1").next();
+}
+
+QStringList Lives::running() {
+    Statement query = db_.prepare("SELECT scid FROM lives WHERE status = ?1 ORDER BY id");
+    query.bind(int(Running));
+    QStringList lives;
+    while (query.next())
+        lives.append(query.text(0));
+    return lives;
+}
+
+qint64 Lives::addIncome(const QString& scid, qint64, qint64 coins) {
+    db_.prepare("UPDATE lives SET income = income + ?2 WHERE scid = ?1").bind(scid, coins).run();
+    Statement query = db_.prepare("SELECT income FROM lives WHERE scid = ?1");
+    return query.bind(scid).next() ? query.integer(0) : 0;
+}
+
+void Lives::addEvent(const QString& scid, const QString& kind, const QJsonObject& body) {
+    Statement live = db_.prepare("SELECT start_time FROM lives WHERE scid = ?1 AND status = ?2");
+    if (!live.bind(scid, int(Running)).next())
+        return;
+    QJsonObject event = body;
+    if (kind == "bullet") {
+        event.insert("type", Comment);
+    } else if (kind == "praise") {
+        event.insert("type", Praise);
+    } else {
+        event.insert("type", SystemText);
+        if (!event.contains("content"))
+            event.insert(
+                "content",
+                QStringLiteral("%1 送出了 %2").arg(body.value("nickname").toString(), body.value("name").toString()));
+    }
+    const qint64 ts = std::max<qint64>(0, (nowSeconds() - live.integer(0)) * 1000);
+    db_.prepare("INSERT INTO events (scid, ts, body) VALUES (?1, ?2, ?3)")
+        .bind(scid, ts, QString::fromUtf8(QJsonDocument(event).toJson(QJsonDocument::Compact)))
+        .run();
+    if (kind == "bullet")
+        db_.prepare("UPDATE lives SET comments = comments + 1 WHERE scid = ?1").bind(scid).run();
+}
+
+void Lives::addPraise(const QString& scid, qint64 memberId, qint64 count) {
+    if (count <= 0)
+        return;
+    db_.prepare("UPDATE lives SET praises = praises + ?2 WHERE scid = ?1")
+        .bind(scid, std::min<qint64>(count, 1000))
+        .run();
+    const QJsonObject member = areas_.accounts->row(memberId);
+    addEvent(
+        scid, "praise",
+        QJsonObject{{"memberid", member.value("memberid")}, {"nickname", member.value("nickname")}, {"content", ""}});
+}
+
+void Lives::addVisit(const QString& scid, qint64 memberId) {
+    db_.prepare("INSERT OR IGNORE INTO visits (scid, member, time) VALUES (?1, ?2, ?3)")
+        .bind(scid, memberId, nowSeconds())
+        .run();
+    if (db_.changes() > 0)
+        db_.prepare("UPDATE lives SET hits = hits + 1 WHERE scid = ?1").bind(scid).run();
+}
+
+QString Lives::create(const NewLive& live) {
+    return db_.transaction([&] {
+        db_.prepare("INSERT INTO lives (scid, member, kind, status, title, about, topic, address, cover, stream, "
+                    "width, height, praises, hits, start_time) "
+                    "VALUES ('', ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)")
+            .bind(live.anchor, live.kind, live.status, live.title, live.desc, topicOf(live.title), live.address,
+                  Areas::stored(live.cover), live.stream, live.width, live.height, live.praises, live.hits,
+                  live.startTime ? live.startTime : nowSeconds())
+            .run();
+        const QString scid = QString::number(db_.lastInsertId());
+        db_.prepare("UPDATE lives SET scid = ?1, stream = CASE stream WHEN '' THEN ?1 ELSE stream END WHERE id = ?2")
+            .bind(scid, db_.lastInsertId())
+            .run();
+        return scid;
+    });
+}
+
+QJsonObject Lives::record(const QString& scid, std::optional<qint64> viewer) {
+    Statement query = db_.prepare((QByteArray("SELECT ") + kColumns + " FROM lives WHERE scid = ?1").constData());
+    if (!query.bind(scid).next())
+        throw Refusal{Result::NotFound, QStringLiteral("直播不存在")};
+    const qint64 anchor = query.integer(1);
+    const int status = static_cast<int>(query.integer(3));
+    const QString stream = query.text(9);
+    const QString cover = areas_.url(query.text(8));
+    const RoomCounts counts = areas_.room ? areas_.room->counts(scid) : RoomCounts{};
+    QJsonObject record = areas_.accounts->row(anchor);
+    if (areas_.social)
+        record.insert("isfocus", areas_.social->relation(viewer, anchor));
+    record.insert("scid", scid);
+    record.insert("type", query.integer(2));
+    record.insert("status", status);
+    record.insert("title", query.text(4));
+    record.insert("desc", query.text(5).isEmpty() ? query.text(4) : query.text(5));
+    record.insert("topic", query.text(6));
+    record.insert("address", query.text(7));
+    record.insert("cover", cover);
+    record.insert("covers", QJsonObject{{"b", cover}, {"m", cover}, {"s", cover}});
+    record.insert("width", query.integer(10));
+    record.insert("height", query.integer(11));
+    record.insert("praise_count", query.integer(12) + counts.praises);
+    record.insert("hits", query.integer(13));
+    record.insert("views", query.integer(13));
+    record.insert("looks", query.integer(13));
+    record.insert("online", counts.online);
+    record.insert("comment_count", query.integer(15));
+    record.insert("goldcoins", query.integer(16));
+    record.insert("createtime", query.integer(17));
+    record.insert("starttime", query.integer(17));
+    if (!query.isNull(18))
+        record.insert("endtime", query.integer(18));
+    if (query.integer(2) == Video) {
+        record.insert("playurl", areas_.streams.play + '/' + stream);
+        record.insert("m3u8url", areas_.streams.hls + '/' + stream + ".m3u8");
+        if (viewer == anchor && status == Running) {
+            record.insert("rtmpurl", areas_.streams.publish + '/' + stream);
+            record.insert("videorate", 800000);
+            record.insert("videogop", 30);
+            record.insert("videofps", 15);
+            record.insert("videowidth", query.integer(10));
+            record.insert("videoheight", query.integer(11));
+        }
+    } else {
+        record.insert("linkurl", cover);
+    }
+    return record;
+}
+
+QJsonObject Lives::page(const Call& call, const QString& where, const QVariant& value, const QString& order,
+                        qint64 limit) {
+    const qint64 page = call.page();
+    limit = std::clamp<qint64>(call.integer("limit", limit), 1, 100);
+    // `where` and `order` are fragments of this file, never a caller's text; the values are bound. The filter's
+    // value, if any, is ?1; the page's are ?2 and ?3.
+    Statement count = db_.prepare(("SELECT count(*) FROM lives WHERE " + where).toUtf8().constData());
+    if (value.isValid())
+        count.bindAt(1, value);
+    const qint64 total = count.next() ? count.integer(0) : 0;
+    if (total == 0)
+        throw Refusal{Result::EmptyList, QStringLiteral("暂无内容")};
+    Statement query = db_.prepare(
+        ("SELECT scid FROM lives WHERE " + where + " ORDER BY " + order + " LIMIT ?2 OFFSET ?3").toUtf8().constData());
+    if (value.isValid())
+        query.bindAt(1, value);
+    query.bindAt(2, limit).bindAt(3, (page - 1) * limit);
+    QStringList scids;
+    while (query.next())
+        scids.append(query.text(0));
+    QJsonArray rows;
+    for (const QString& scid : scids)
+        rows.append(record(scid, call.member));
+    return success(pagedList(rows, page, total, {{"limit", limit}}));
+}
+
+qint64 Lives::ownLive(const Call& call, const QString& scid) {
+    const qint64 member = call.memberId();
+    const std::optional<qint64> anchor = anchorOf(scid);
+    if (!anchor)
+        throw Refusal{Result::NotFound, QStringLiteral("直播不存在")};
+    if (*anchor != member)
+        throw Refusal{Result::Session, QStringLiteral("只能修改自己的直播")};
+    return member;
+}
+
+QJsonObject Lives::finish(const Call& call) {
+    const QString scid = call.required("scid");
+    ownLive(call, scid);
+    const RoomCounts counts = areas_.room ? areas_.room->counts(scid) : RoomCounts{};
+    if (isRunning(scid)) {
+        db_.prepare("UPDATE lives SET status = ?2, end_time = ?3, praises = praises + ?4, "
+                    "max_online = max(max_online, ?5) WHERE scid = ?1")
+            .bind(scid, int(Replay), nowSeconds(), counts.praises, counts.online)
+            .run();
+        if (areas_.room) {
+            Statement facts = db_.prepare("SELECT start_time, income FROM lives WHERE scid = ?1");
+            facts.bind(scid).next();
+            areas_.room->pushLiveInfo(scid, 1, LiveFacts{facts.integer(0), facts.integer(1)});
+            areas_.room->removeScriptedViewers(scid);
+        }
+    }
+    Statement stats = db_.prepare("SELECT hits, income, comments, max_online, member FROM lives WHERE scid = ?1");
+    stats.bind(scid).next();
+    Statement fans = db_.prepare("SELECT fans FROM fans_at_start WHERE scid = ?1");
+    const qint64 fansAtStart = fans.bind(scid).next() ? fans.integer(0) : 0;
+    QJsonObject anchor;
+    if (areas_.social)
+        areas_.social->describe(anchor, stats.integer(4), std::nullopt);
+    return success(
+        QJsonObject{{"scid", scid},
+                    {"hits", stats.integer(0)},
+                    {"goldcoins", stats.integer(1)},
+                    {"comments", stats.integer(2)},
+                    {"max_online", stats.integer(3)},
+                    {"incr_fans", std::max<qint64>(0, anchor.value("fanstotal").toInteger() - fansAtStart)}});
+}
+
+void Lives::addRoutes(ApiServer& server) {
+    server.route("/live/api/create_live_video", Seal::None, [this](const Call& call) {
+        const qint64 member = call.memberId();
+        // One live at a time: a new one ends what the anchor left running.
+        db_.prepare("UPDATE lives SET status = ?2, end_time = ?3 WHERE member = ?1 AND status = ?4")
+            .bind(member, int(Replay), nowSeconds(), int(Running))
+            .run();
+        NewLive live;
+        live.anchor = member;
+        live.title = call.text("title").left(100);
+        live.desc = call.text("desc").left(200);
+        if (call.has("topic") && !call.text("topic").isEmpty() && topicOf(live.title).isEmpty())
+            live.title = '#' + call.text("topic").left(20) + '#' + live.title;
+        live.address = call.text("address").left(100);
+        const QString scid = create(live);
+        QJsonObject counts;
+        if (areas_.social)
+            areas_.social->describe(counts, member, std::nullopt);
+        db_.prepare("INSERT OR REPLACE INTO fans_at_start (scid, fans) VALUES (?1, ?2)")
+            .bind(scid, counts.value("fanstotal").toInteger())
+            .run();
+        return success(record(scid, member));
+    });
+    server.route("/live/api/edit_live_video", Seal::None, [this](const Call& call) {
+        const QString scid = call.required("scid");
+        ownLive(call, scid);
+        if (call.has("cover"))
+            db_.prepare("UPDATE lives SET cover = ?2 WHERE scid = ?1")
+                .bind(scid, Areas::stored(call.text("cover")))
+                .run();
+        if (call.has("desc"))
+            db_.prepare("UPDATE lives SET about = ?2 WHERE scid = ?1").bind(scid, call.text("desc").left(200)).run();
+        return success(record(scid, call.member));
+    });
+    server.route("/live/api/finish_live_video", Seal::None, [this](const Call& call) { return finish(call); });
+    server.route("/live/api/get_live_video", Seal::None,
+                 [this](const Call& call) { return success(record(call.required("scid"), call.member)); });
+    server.route("/live/api/get_picture", Seal::None,
+                 [this](const Call& call) { return success(record(call.required("scid"), call.member)); });
+    const auto remove = [this](const Call& call) {
+        const QString scid = call.required("scid");
+        ownLive(call, scid);
+        db_.prepare("DELETE FROM lives WHERE scid = ?1").bind(scid).run();
+        db_.prepare("DELETE FROM events WHERE scid = ?1").bind(scid).run();
+        return success();
+    };
+    server.route("/live/api/delete_live_video", Seal::None, remove);
+    server.route("/live/api/delete_picture", Seal::None, remove);
+    server.route("/live/api/create_picture", Seal::None, [this](const Call& call) {
+        NewLive photo;
+        photo.anchor = call.memberId();
+        photo.kind = Photo;
+        photo.status = Replay;
+        photo.desc = call.text("desc").left(200);
+        photo.title = photo.desc;
+        photo.cover = call.required("linkurl");
+        return success(record(create(photo), call.member));
+    });
+    server.route("/live/api/edit_picture", Seal::None, [this](const Call& call) {
+        const QString scid = call.required("scid");
+        ownLive(call, scid);
+        db_.prepare("UPDATE lives SET about = ?2, title = ?2, topic = ?3 WHERE scid = ?1")
+            .bind(scid, call.text("desc").left(200), topicOf(call.text("desc")))
+            .run();
+        return success(record(scid, call.member));
+    });
+
+    server.route("/live/api_open/get_weibo_check_lives", Seal::None, [this](const Call& call) {
+        return page(call, "kind = 0 AND status = 10", {}, "start_time DESC, id DESC", 50);
+    });
+    server.route("/live/api/get_new_live_videos", Seal::None, [this](const Call& call) {
+        return page(call, "kind = 0", {}, "status = 10 DESC, start_time DESC, id DESC");
+    });
+    server.route("/live/api/get_rank_live_videos", Seal::None, [this](const Call& call) {
+        return page(call, "kind = 0", {}, "status = 10 DESC, hits + praises DESC, id DESC");
+    });
+    server.route("/live/api/get_rank_pictures", Seal::None,
+                 [this](const Call& call) { return page(call, "kind = 1", {}, "praises DESC, id DESC"); });
+    server.route("/live/api/get_follow_member_lives", Seal::None, [this](const Call& call) {
+        const qint64 member = call.memberId();
+        QStringList ids;
+        for (const qint64 friendId : areas_.social->followed(member))
+            ids.append(QString::number(friendId));
+        // The followed ids travel as one bound text; instr() matches whole ids between commas.
+        return page(call, "instr(?1, ',' || member || ',') > 0", ',' + ids.join(',') + ',',
+                    "status = 10 DESC, start_time DESC, id DESC");
+    });
+    server.route("/live/api/get_live_member_content_list", Seal::None, [this](const Call& call) {
+        return page(call, "member = ?1", call.memberNamed("memberid"), "start_time DESC, id DESC");
+    });
+
+    server.route("/live/api/get_live_online_members", Seal::None, [this](const Call& call) {
+        const QString scid = call.required("scid");
+        const qint64 page = call.page();
+        constexpr qint64 kLimit = 20;
+        const std::vector<qint64> members = areas_.room ? areas_.room->membersIn(scid) : std::vector<qint64>{};
+        QJsonArray rows;
+        for (std::size_t i = (page - 1) * kLimit; i < members.size() && rows.size() < kLimit; ++i)
+            rows.append(areas_.social->row(members[i], call.member));
+        return success(pagedList(rows, page, static_cast<qint64>(members.size())));
+    });
+    server.route("/live/api/get_live_playback_members", Seal::None, [this](const Call& call) {
+        const QString scid = call.required("scid");
+        const qint64 page = call.page();
+        constexpr qint64 kLimit = 20;
+        Statement count = db_.prepare("SELECT count(*) FROM visits WHERE scid = ?1");
+        const qint64 total = count.bind(scid).next() ? count.integer(0) : 0;
+        Statement query =
+            db_.prepare("SELECT member FROM visits WHERE scid = ?1 ORDER BY time, member LIMIT ?2 OFFSET ?3");
+        query.bind(scid, kLimit, (page - 1) * kLimit);
+        QList<qint64> members;
+        while (query.next())
+            members.append(query.integer(0));
+        QJsonArray rows;
+        for (const qint64 member : members)
+            rows.append(areas_.social->row(member, call.member));
+        return success(pagedList(rows, page, total));
+    });
+    server.route("/live/api/get_playback_event", Seal::None, [this](const Call& call) {
+        const QString scid = call.required("scid");
+        const qint64 from = std::max<qint64>(0, call.integer("ts", 0));
+        Statement query =
+            db_.prepare("SELECT id, ts, body FROM events WHERE scid = ?1 AND ts >= ?2 AND ts < ?3 ORDER BY ts, id");
+        query.bind(scid, from, from + kEventWindowMs);
+        QJsonArray events;
+        while (query.next()) {
+            QJsonObject event = QJsonDocument::fromJson(query.text(2).toUtf8()).object();
+            event.insert("id", query.integer(0));
+            event.insert("ts", query.integer(1));
+            events.append(event);
+        }
+        return success(pagedList(events, 1, events.size()));
+    });
+    server.route("/praise/api/add_praise", Seal::None, [this](const Call& call) {
+        const QString scid = call.required("scid");
+        if (!anchorOf(scid))
+            throw Refusal{Result::NotFound, QStringLiteral("直播不存在")};
+        const qint64 count = call.integer("praises", 1);
+        if (call.member)
+            addPraise(scid, *call.member, count);
+        else if (count > 0)
+            db_.prepare("UPDATE lives SET praises = praises + ?2 WHERE scid = ?1")
+                .bind(scid, std::min<qint64>(count, 1000))
+                .run();
+        return success();
+    });
+    server.route("/live/api/get_shareinfo", Seal::None, [this](const Call& call) {
+        const QJsonObject live = record(call.required("scid"), call.member);
+        const QString text = QStringLiteral("%1正在澄屿台直播：%2")
+                                 .arg(live.value("nickname").toString(), live.value("title").toString());
+        const QString link = areas_.apiBase + "/share/" + live.value("scid").toString();
+        const QJsonObject target{
+            {"title", QStringLiteral("澄屿台")}, {"content", text}, {"url", link}, {"image", live.value("cover")}};
+        return success(QJsonObject{
+            {"weibo", target}, {"weixin", target}, {"weixinCircle", target}, {"qq", target}, {"qZone", target}});
+    });
+    server.route("/live/api/share_weibo_live_video", Seal::None, [](const Call& call) {
+        call.memberId();
+        return success();
+    });
+    server.route("/live/api/share_live_report", Seal::None, [](const Call&) { return success(); });
+}
+
+} // namespace backend

@@ -1,0 +1,245 @@
+#include "backend/api/Social.h"
+
+#include "backend/api/Accounts.h"
+
+#include <QJsonArray>
+
+namespace backend {
+
+namespace {
+
+constexpr qint64 kPageSize = 20;
+constexpr qint64 kMaxIdsPerCall = 100;
+
+const char* kSchema = R"(
+CREATE TABLE IF NOT EXISTS follows (
+    member INTEGER NOT NULL,
+    friend INTEGER NOT NULL,
+    since INTEGER NOT NULL,
+    PRIMARY KEY (member, friend)
+);
+CREATE INDEX IF NOT EXISTS follows_by_friend ON follows(friend);
+CREATE TABLE IF NOT EXISTS blacks (
+    member INTEGER NOT NULL,
+    black INTEGER NOT NULL,
+    since INTEGER NOT NULL,
+    PRIMARY KEY (member, black)
+);
+CREATE TABLE IF NOT EXISTS controls (
+    anchor INTEGER NOT NULL,
+    member INTEGER NOT NULL,
+    since INTEGER NOT NULL,
+    PRIMARY KEY (anchor, member)
+);
+)";
+
+} // namespace
+
+Social::Social(const QString& folder, Areas& areas) : areas_(areas), db_(folder + "/social.sqlite") {
+    db_.exec(kSchema);
+}
+
+int Social::relation(std::optional<qint64> viewer, qint64 other) {
+    if (!viewer || *viewer == other)
+        return 0;
+    const bool following =
+        db_.prepare("SELECT 1 FROM follows WHERE member = ?1 AND friend = ?2").bind(*viewer, other).next();
+    const bool followed =
+        db_.prepare("SELECT 1 FROM follows WHERE member = ?1 AND friend = ?2").bind(other, *viewer).next();
+    return following ? (followed ? 2 : 1) : (followed ? 3 : 0);
+}
+
+void Social::describe(QJsonObject& record, qint64 member, std::optional<qint64> viewer) {
+    record.insert("isfocus", relation(viewer, member));
+    Statement follows = db_.prepare("SELECT count(*) FROM follows WHERE member = ?1");
+    Statement fans = db_.prepare("SELECT count(*) FROM follows WHERE friend = ?1");
+    record.insert("focustotal", follows.bind(member).next() ? follows.integer(0) : 0);
+    record.insert("fanstotal", fans.bind(member).next() ? fans.integer(0) : 0);
+}
+
+QJsonObject Social::row(qint64 member, std::optional<qint64> viewer) {
+    QJsonObject row = areas_.accounts->row(member);
+    row.insert("isfocus", relation(viewer, member));
+    if (viewer)
+        row.insert("iscontrol", isControl(*viewer, member) ? 1 : 0);
+    return row;
+}
+
+bool Social::isBlack(qint64 anchor, qint64 member) {
+    return db_.prepare("SELECT 1 FROM blacks WHERE member = ?1 AND black = ?2").bind(anchor, member).next();
+}
+
+bool Social::isControl(qint64 anchor, qint64 member) {
+    return db_.prepare("SELECT 1 FROM controls WHERE anchor = ?1 AND member = ?2").bind(anchor, member).next();
+}
+
+void Social::follow(qint64 member, qint64 friendId) {
+    db_.prepare("INSERT OR IGNORE INTO follows (member, friend, since) VALUES (?1, ?2, ?3)")
+        .bind(member, friendId, nowSeconds())
+        .run();
+}
+
+QList<qint64> Social::followed(qint64 member) {
+    Statement query = db_.prepare("SELECT friend FROM follows WHERE member = ?1");
+    query.bind(member);
+    QList<qint64> friends;
+    while (query.next())
+        friends.append(query.integer(0));
+    return friends;
+}
+
+QList<qint64> Social::ids(const QString& text) {
+    QList<qint64> ids;
+    for (const QString& piece : text.split(',', Qt::SkipEmptyParts)) {
+        bool isNumber = false;
+        const qint64 id = piece.trimmed().toLongLong(&isNumber);
+        if (!isNumber || !areas_.accounts->exists(id))
+            throw Refusal{Result::NoSuchMember, QStringLiteral("用户不存在")};
+        ids.append(id);
+    }
+    if (ids.isEmpty() || ids.size() > kMaxIdsPerCall)
+        throw Refusal{Result::BadField, QStringLiteral("参数不正确")};
+    return ids;
+}
+
+QJsonObject Social::memberPage(const Call& call, const char* countSql, const char* pageSql, qint64 owner,
+                               qint64 limit) {
+    const qint64 page = call.page();
+    Statement count = db_.prepare(countSql);
+    const qint64 total = count.bind(owner).next() ? count.integer(0) : 0;
+    // Screens show their empty state for 4006 only.
+    if (total == 0)
+        throw Refusal{Result::EmptyList, QStringLiteral("暂无数据")};
+    Statement query = db_.prepare(pageSql);
+    query.bind(owner, limit, (page - 1) * limit);
+    QJsonArray rows;
+    while (query.next())
+        rows.append(row(query.integer(0), call.member));
+    return success(pagedList(rows, page, total));
+}
+
+void Social::addRoutes(ApiServer& server) {
+    server.route("/member/api/follow_friends", Seal::None, [this](const Call& call) {
+        const qint64 member = call.memberId();
+        QJsonObject data;
+        db_.transaction([&] {
+            for (const qint64 friendId : ids(call.required("friendids"))) {
+                if (friendId != member)
+                    follow(member, friendId);
+                data.insert(QString::number(friendId), relation(member, friendId));
+            }
+        });
+        return success(data);
+    });
+    server.route("/member/api/cancle_follow", Seal::None, [this](const Call& call) {
+        const qint64 member = call.memberId();
+        const qint64 friendId = call.integer("friendid", 0);
+        db_.prepare("DELETE FROM follows WHERE member = ?1 AND friend = ?2").bind(member, friendId).run();
+        return success(QJsonObject{{QString::number(friendId), relation(member, friendId)}});
+    });
+    server.route("/member/api/get_follows", Seal::None, [this](const Call& call) {
+        const qint64 owner = call.memberNamed("memberid");
+        return memberPage(call, "SELECT count(*) FROM follows WHERE member = ?1",
+                          "SELECT friend FROM follows WHERE member = ?1 ORDER BY since DESC, friend LIMIT ?2 OFFSET ?3",
+                          owner, kPageSize);
+    });
+    server.route("/member/api/get_fans", Seal::None, [this](const Call& call) {
+        const qint64 owner = call.memberNamed("memberid");
+        return memberPage(call, "SELECT count(*) FROM follows WHERE friend = ?1",
+                          "SELECT member FROM follows WHERE friend = ?1 ORDER BY since DESC, member LIMIT ?2 OFFSET ?3",
+                          owner, kPageSize);
+    });
+
+    server.route("/member/api/black_members", Seal::None, [this](const Call& call) {
+        const qint64 member = call.memberId();
+        QJsonObject data;
+        db_.transaction([&] {
+            for (const qint64 black : ids(call.required("blackids"))) {
+                if (black == member)
+                    continue;
+                db_.prepare("INSERT OR IGNORE INTO blacks (member, black, since) VALUES (?1, ?2, ?3)")
+                    .bind(member, black, nowSeconds())
+                    .run();
+                data.insert(QString::number(black), 1);
+            }
+        });
+        return success(data);
+    });
+    server.route("/member/api/cancle_black", Seal::None, [this](const Call& call) {
+        const qint64 member = call.memberId();
+        QJsonObject data;
+        for (const qint64 black : ids(call.required("blackid"))) {
+            db_.prepare("DELETE FROM blacks WHERE member = ?1 AND black = ?2").bind(member, black).run();
+            data.insert(QString::number(black), 0);
+        }
+        return success(data);
+    });
+    server.route("/member/api/get_blacks", Seal::None, [this](const Call& call) {
+        return memberPage(call, "SELECT count(*) FROM blacks WHERE member = ?1",
+                          "SELECT black FROM blacks WHERE member = ?1 ORDER BY since DESC, black LIMIT ?2 OFFSET ?3",
+                          call.memberId(), kPageSize);
+    });
+
+    server.route("/member/api/control_members", Seal::None, [this](const Call& call) {
+        const qint64 anchor = call.memberId();
+        QJsonObject data;
+        db_.transaction([&] {
+            for (const qint64 member : ids(call.required("controlids"))) {
+                if (member == anchor)
+                    continue;
+                db_.prepare("INSERT OR IGNORE INTO controls (anchor, member, since) VALUES (?1, ?2, ?3)")
+                    .bind(anchor, member, nowSeconds())
+                    .run();
+                data.insert(QString::number(member), 1);
+            }
+        });
+        return success(data);
+    });
+    server.route("/member/api/cancle_control", Seal::None, [this](const Call& call) {
+        const qint64 anchor = call.memberId();
+        QJsonObject data;
+        for (const qint64 member : ids(call.required("controlid"))) {
+            db_.prepare("DELETE FROM controls WHERE anchor = ?1 AND member = ?2").bind(anchor, member).run();
+            data.insert(QString::number(member), 0);
+        }
+        return success(data);
+    });
+    server.route("/member/api/get_controls", Seal::None, [this](const Call& call) {
+        const qint64 limit = std::clamp<qint64>(call.integer("limit", kPageSize), 1, 100);
+        return memberPage(
+            call, "SELECT count(*) FROM controls WHERE anchor = ?1",
+            "SELECT member FROM controls WHERE anchor = ?1 ORDER BY since DESC, member LIMIT ?2 OFFSET ?3",
+            call.memberId(), limit);
+    });
+
+    server.route("/member/api/get_recommand_masters", Seal::None, [this](const Call& call) {
+        // Masters are the verified members the caller does not follow yet.
+        qint64 total = 0;
+        QJsonArray rows;
+        for (const qint64 member : areas_.accounts->search(QString(), 0, 200, &total)) {
+            const QJsonObject row = this->row(member, call.member);
+            if (row.value("ytypevt").toInt() > 0 && row.value("isfocus").toInt() % 2 == 0 && member != call.member)
+                rows.append(row);
+        }
+        return success(pagedList(rows, 1, rows.size()));
+    });
+    server.route("/member/so_api/search_member_tips", Seal::None, [this](const Call& call) {
+        qint64 total = 0;
+        QJsonArray rows;
+        for (const qint64 member : areas_.accounts->search(call.required("key"), 0, 10, &total))
+            rows.append(QJsonObject{{"memberid", QString::number(member)},
+                                    {"nickname", areas_.accounts->row(member).value("nickname")}});
+        return success(pagedList(rows, 1, total));
+    });
+    server.route("/member/so_api/search_member", Seal::None, [this](const Call& call) {
+        const qint64 page = call.page();
+        const qint64 limit = std::clamp<qint64>(call.integer("limit", kPageSize), 1, 100);
+        qint64 total = 0;
+        QJsonArray rows;
+        for (const qint64 member : areas_.accounts->search(call.required("key"), (page - 1) * limit, limit, &total))
+            rows.append(row(member, call.member));
+        return success(pagedList(rows, page, total));
+    });
+}
+
+} // namespace backend

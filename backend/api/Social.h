@@ -1,0 +1,35 @@
+#pragma once
+
+#include "backend/api/Areas.h"
+#include "backend/http/ApiServer.h"
+#include "backend/store/Database.h"
+
+namespace backend {
+
+/// Who follows whom, blacklists, room controllers and comments: social.sqlite.
+class Social {
+public:
+    Social(const QString& folder, Areas& areas);
+
+    void addRoutes(ApiServer& server);
+
+    /// `isfocus` of the other as the viewer sees them: 0 none, 1 following, 2 each other, 3 followed by them only.
+    int relation(std::optional<qint64> viewer, qint64 other);
+    /// Adds `isfocus`, `focustotal` and `fanstotal` to a member record.
+    void describe(QJsonObject& record, qint64 member, std::optional<qint64> viewer);
+    /// A list row of the member with `isfocus` for the viewer.
+    QJsonObject row(qint64 member, std::optional<qint64> viewer);
+    bool isBlack(qint64 anchor, qint64 member);
+    bool isControl(qint64 anchor, qint64 member);
+    void follow(qint64 member, qint64 friendId);
+    QList<qint64> followed(qint64 member);
+
+private:
+    QJsonObject memberPage(const Call& call, const char* countSql, const char* pageSql, qint64 owner, qint64 limit);
+    QList<qint64> ids(const QString& text);
+
+    Areas& areas_;
+    Database db_;
+};
+
+} // namespace backend

@@ -1,0 +1,573 @@
+#include "backend/api/Wallet.h"
+
+#include "backend/api/Accounts.h"
+#include "backend/api/Lives.h"
+#include "backend/api/Social.h"
+#include "backend/room/RoomServer.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QRandomGenerator>
+
+namespace backend {
+
+namespace {
+
+constexpr qint64 kMaxAmount = 9999;
+
+enum GiftType { Ordinary = 0, BulletPrice = 1, AnchorEnvelope = 2 };
+constexpr int kEnvelopeAnimation = 6;
+constexpr int kOnSale = 1;
+constexpr int kNotShown = 2;
+
+const char* kSchema = R"(
+CREATE TABLE IF NOT EXISTS wallets (
+    member INTEGER PRIMARY KEY,
+    goldcoin INTEGER NOT NULL DEFAULT 0 CHECK (goldcoin >= 0),
+    diamond INTEGER NOT NULL DEFAULT 0 CHECK (diamond >= 0),
+    given INTEGER NOT NULL DEFAULT 0,
+    received INTEGER NOT NULL DEFAULT 0
+);
+CREATE TABLE IF NOT EXISTS gifts (
+    giftid INTEGER PRIMARY KEY,
+    catalogue TEXT NOT NULL,
+    item TEXT NOT NULL
+);
+CREATE TABLE IF NOT EXISTS purchases (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    member INTEGER NOT NULL,
+    receiver INTEGER NOT NULL,
+    scid TEXT NOT NULL,
+    giftid INTEGER NOT NULL,
+    amount INTEGER NOT NULL,
+    coins INTEGER NOT NULL,
+    message TEXT NOT NULL,
+    time INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS envelopes (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    sender INTEGER NOT NULL,
+    scid TEXT NOT NULL,
+    giftid INTEGER NOT NULL,
+    coins INTEGER NOT NULL,
+    packets INTEGER NOT NULL,
+    time INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS orders (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    member INTEGER NOT NULL,
+    productid TEXT NOT NULL,
+    goldcoin INTEGER NOT NULL,
+    price INTEGER NOT NULL,
+    paid INTEGER NOT NULL DEFAULT 0,
+    transaction_id TEXT,
+    time INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS withdrawals (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    member INTEGER NOT NULL,
+    money INTEGER NOT NULL,
+    diamond INTEGER NOT NULL,
+    account TEXT NOT NULL,
+    time INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS packets (
+    envelope INTEGER NOT NULL REFERENCES envelopes(id),
+    seq INTEGER NOT NULL,
+    coins INTEGER NOT NULL CHECK (coins > 0),
+    taker INTEGER,
+    taken INTEGER,
+    PRIMARY KEY (envelope, seq),
+    UNIQUE (envelope, taker)
+);
+)";
+
+/// Splits the coins into packets of at least one coin each, at random, as red envelopes do.
+QList<qint64> split(qint64 coins, qint64 packets) {
+    QList<qint64> parts;
+    qint64 left = coins;
+    for (qint64 i = packets; i > 1; --i) {
+        // Up to twice the mean of what is left, keeping one coin for each packet after this one.
+        const qint64 most = std::max<qint64>(1, std::min(left - (i - 1), 2 * left / i));
+        const qint64 part = 1 + static_cast<qint64>(QRandomGenerator::global()->bounded(static_cast<quint64>(most)));
+        parts.append(std::min(part, left - (i - 1)));
+        left -= parts.last();
+    }
+    parts.append(left);
+    return parts;
+}
+
+/// The coin products of the store: what each buys and costs in yuan.
+struct Product {
+    const char* id;
+    qint64 goldcoin;
+    qint64 price;
+};
+constexpr Product kProducts[] = {{"chengyutai.coins.60", 60, 6},       {"chengyutai.coins.300", 300, 30},
+                                 {"chengyutai.coins.980", 980, 98},    {"chengyutai.coins.2980", 2980, 298},
+                                 {"chengyutai.coins.5180", 5180, 518}, {"chengyutai.coins.15980", 15980, 1598}};
+
+/// What diamonds (income) buy in coins.
+struct Exchange {
+    int id;
+    qint64 diamond;
+    qint64 goldcoin;
+};
+constexpr Exchange kExchanges[] = {{1, 10, 10}, {2, 100, 100}, {3, 1000, 1050}, {4, 10000, 11000}};
+
+/// Diamonds per yuan withdrawn.
+constexpr qint64 kDiamondsPerYuan = 10;
+
+} // namespace
+
+Wallet::Wallet(const QString& folder, Areas& areas) : areas_(areas), db_(folder + "/wallet.sqlite") {
+    db_.exec(kSchema);
+}
+
+void Wallet::open(qint64 memberId) {
+    db_.prepare("INSERT OR IGNORE INTO wallets (member) VALUES (?1)").bind(memberId).run();
+}
+
+qint64 Wallet::goldcoin(qint64 memberId) {
+    Statement query = db_.prepare("SELECT goldcoin FROM wallets WHERE member = ?1");
+    return query.bind(memberId).next() ? query.integer(0) : 0;
+}
+
+qint64 Wallet::given(qint64 memberId) {
+    Statement query = db_.prepare("SELECT given FROM wallets WHERE member = ?1");
+    return query.bind(memberId).next() ? query.integer(0) : 0;
+}
+
+qint64 Wallet::received(qint64 memberId) {
+    Statement query = db_.prepare("SELECT received FROM wallets WHERE member = ?1");
+    return query.bind(memberId).next() ? query.integer(0) : 0;
+}
+
+void Wallet::credit(qint64 memberId, qint64 coins) {
+    db_.transaction([&] {
+        open(memberId);
+        db_.prepare("UPDATE wallets SET goldcoin = goldcoin + ?2 WHERE member = ?1").bind(memberId, coins).run();
+    });
+}
+
+void Wallet::addGift(const QString& catalogue, const QJsonObject& item) {
+    db_.prepare("INSERT OR REPLACE INTO gifts (giftid, catalogue, item) VALUES (?1, ?2, ?3)")
+        .bind(item.value("giftid").toInteger(), catalogue,
+              QString::fromUtf8(QJsonDocument(item).toJson(QJsonDocument::Compact)))
+        .run();
+}
+
+bool Wallet::hasGifts() {
+    return db_.prepare("SELECT 1 FROM gifts LIMIT 1").next();
+}
+
+std::optional<Wallet::Gift> Wallet::gift(qint64 giftId) {
+    Statement query = db_.prepare("SELECT item FROM gifts WHERE giftid = ?1");
+    if (!query.bind(giftId).next())
+        return std::nullopt;
+    Gift gift;
+    gift.item = QJsonDocument::fromJson(query.text(0).toUtf8()).object();
+    gift.price = gift.item.value("goldcoin").toInteger();
+    gift.type = gift.item.value("type").toInt();
+    gift.animationType = gift.item.value("animationtype").toInt();
+    gift.status = gift.item.value("status").toInt();
+    gift.packets = gift.item.value("count").toInteger(1);
+    return gift;
+}
+
+QJsonObject Wallet::withUrls(QJsonObject item) const {
+    // A pack that the demo media has not written (yet) is left out rather than promised.
+    const QString pack = item.value("fileurl").toString();
+    if (pack.startsWith("/files/") && !QFile::exists(areas_.filesFolder + pack.mid(6)))
+        item.remove("fileurl");
+    for (const char* key : {"cover", "fileurl"})
+        if (item.contains(key))
+            item.insert(key, areas_.url(item.value(key).toString()));
+    return item;
+}
+
+QJsonArray Wallet::catalogue(const QString& catalogue, bool shown) {
+    Statement query = db_.prepare("SELECT item FROM gifts WHERE catalogue = ?1 ORDER BY giftid");
+    query.bind(catalogue);
+    QJsonArray items;
+    while (query.next()) {
+        const QJsonObject item = QJsonDocument::fromJson(query.text(0).toUtf8()).object();
+        if ((item.value("status").toInt() == kOnSale) == shown)
+            items.append(withUrls(item));
+    }
+    return items;
+}
+
+void Wallet::debit(qint64 memberId, qint64 coins) {
+    db_.prepare("UPDATE wallets SET goldcoin = goldcoin - ?2, given = given + ?2 WHERE member = ?1 AND goldcoin >= ?2")
+        .bind(memberId, coins)
+        .run();
+    if (db_.changes() == 0)
+        throw Refusal{Result::NotEnoughCoins, QStringLiteral("余额不足,请充值!")};
+}
+
+qint64 Wallet::ownMember(const Call& call, const char* field) {
+    const qint64 member = call.memberId();
+    if (call.has(field) && call.integer(field, 0) != member)
+        throw Refusal{Result::Session, QStringLiteral("登录已失效，请重新登录")};
+    open(member);
+    return member;
+}
+
+QJsonObject Wallet::walletInfo(qint64 memberId) {
+    Statement query = db_.prepare("SELECT goldcoin, diamond, given, received FROM wallets WHERE member = ?1");
+    const bool found = query.bind(memberId).next();
+    const auto value = [&](int column) { return found ? query.integer(column) : 0; };
+    return {{"goldcoin", value(0)},
+            {"diamond", value(1)},
+            {"givegoldcoin", value(2)},
+            {"giftgetgoldcoin", value(3)},
+            {"diamondmonth", value(1)},
+            {"totalcash", value(1) / 10},
+            {"overallcash", value(3) / 10},
+            {"exchangeday", 0},
+            {"isopen", 1},
+            {"payurl", areas_.apiBase + "/pay"}};
+}
+
+void Wallet::addRoutes(ApiServer& server) {
+    server.route("/wallet/api/get_simple_wallet", Seal::Pay,
+                 [this](const Call& call) { return success(walletInfo(ownMember(call, "memberid"))); });
+    server.route("/wallet/api/get_replay_wallet", Seal::Pay, [this](const Call& call) {
+        return success(QJsonObject{{"giftgetgoldcoin", received(ownMember(call, "memberid"))}});
+    });
+    const auto catalogueReply = [this](const char* name, bool withHidden) {
+        return [this, name, withHidden](const Call&) {
+            QJsonObject data{{"giftVersion", 1}, {"list", catalogue(name, true)}};
+            if (withHidden)
+                data.insert("nodisplay", catalogue(name, false));
+            return success(data);
+        };
+    };
+    server.route("/gift/api/get_gift_list", Seal::Pay, catalogueReply("room", true));
+    server.route("/gift/api/get_gift_list_privately", Seal::Pay, catalogueReply("private", false));
+    server.route("/gift/api/buy_gift", Seal::Pay, [this](const Call& call) { return buyGift(call); });
+    server.route("/redPacket/api/buy", Seal::Pay, [this](const Call& call) { return buyEnvelope(call); });
+    server.route("/redPacket/api/open", Seal::RedPacket, [this](const Call& call) { return openEnvelope(call); });
+    server.route("/product/api/get_product_list", Seal::Pay, [this](const Call& call) {
+        ownMember(call, "memberid");
+        QJsonArray products;
+        for (const Product& product : kProducts)
+            products.append(QJsonObject{{"productid", product.id},
+                                        {"applepaymentid", product.id},
+                                        {"goldcoin", product.goldcoin},
+                                        {"price", product.price},
+                                        {"subsidydiamond", "0"}});
+        return success(pagedList(products, 1, products.size()));
+    });
+    server.route("/inpour/api/create_inpour_order", Seal::Pay, [this](const Call& call) {
+        const qint64 member = ownMember(call, "memberid");
+        const QString id = call.required("productid");
+        const auto product = std::find_if(std::begin(kProducts), std::end(kProducts),
+                                          [&](const Product& product) { return id == product.id; });
+        if (product == std::end(kProducts))
+            throw Refusal{Result::NotFound, QStringLiteral("商品不存在")};
+        db_.prepare("INSERT INTO orders (member, productid, goldcoin, price, time) VALUES (?1, ?2, ?3, ?4, ?5)")
+            .bind(member, id, product->goldcoin, product->price, nowSeconds())
+            .run();
+        return success(QJsonObject{{"orderid", QString::number(db_.lastInsertId())}, {"productid", id}});
+    });
+    // The store is stood in for: a receipt is taken as its word, but an order is credited once only.
+    server.route("/third/api/receive", Seal::Pay, [this](const Call& call) {
+        const qint64 member = ownMember(call, "memberid");
+        call.required("receipt");
+        const qint64 order = call.integer("orderid", 0);
+        const auto [goldcoin, price] = db_.transaction([&] {
+            Statement found = db_.prepare("SELECT goldcoin, price, paid FROM orders WHERE id = ?1 AND member = ?2");
+            if (!found.bind(order, member).next())
+                throw Refusal{Result::NotFound, QStringLiteral("订单不存在")};
+            if (found.integer(2) != 0)
+                throw Refusal{Result::AlreadyDone, QStringLiteral("订单已处理")};
+            const qint64 coins = found.integer(0);
+            const qint64 yuan = found.integer(1);
+            db_.prepare("UPDATE orders SET paid = 1, transaction_id = ?2 WHERE id = ?1")
+                .bind(order, call.text("transaction"))
+                .run();
+            db_.prepare("UPDATE wallets SET goldcoin = goldcoin + ?2 WHERE member = ?1").bind(member, coins).run();
+            return std::pair{coins, yuan};
+        });
+        return success(QJsonObject{{"goldcoin", goldcoin}, {"price", price}});
+    });
+    server.route("/exchange/api/get_exchange_list", Seal::Pay, [this](const Call& call) {
+        const qint64 member = ownMember(call, "memberid");
+        QJsonArray items;
+        for (const Exchange& exchange : kExchanges)
+            items.append(
+                QJsonObject{{"id", exchange.id}, {"diamond", exchange.diamond}, {"goldcoin", exchange.goldcoin}});
+        return success(pagedList(items, 1, items.size(), {{"diamondsum", walletInfo(member).value("diamond")}}));
+    });
+    server.route("/exchange/api/exchange_goldcoin", Seal::Pay, [this](const Call& call) {
+        const qint64 member = ownMember(call, "memberid");
+        const qint64 id = call.integer("exchangeid", 0);
+        const auto exchange = std::find_if(std::begin(kExchanges), std::end(kExchanges),
+                                           [&](const Exchange& exchange) { return exchange.id == id; });
+        if (exchange == std::end(kExchanges))
+            throw Refusal{Result::NotFound, QStringLiteral("兑换项不存在")};
+        const bool done = db_.transaction([&] {
+            db_.prepare("UPDATE wallets SET diamond = diamond - ?2, goldcoin = goldcoin + ?3 "
+                        "WHERE member = ?1 AND diamond >= ?2")
+                .bind(member, exchange->diamond, exchange->goldcoin)
+                .run();
+            return db_.changes() > 0;
+        });
+        const QJsonObject wallet = walletInfo(member);
+        QJsonObject reply =
+            success(QJsonObject{{"diamond", wallet.value("diamond")},
+                                {"goldcoin", wallet.value("goldcoin")},
+                                {"notes", done ? QStringLiteral("兑换成功") : QStringLiteral("钻石不足")},
+                                {"msg", done ? QStringLiteral("已兑换%1金币").arg(exchange->goldcoin)
+                                             : QStringLiteral("钻石不足，无法兑换")}});
+        reply.insert("status", done ? 1 : -1);
+        return reply;
+    });
+    server.route("/outpour/api/create_outpour_order", Seal::Pay, [this](const Call& call) {
+        const qint64 member = ownMember(call, "memberid");
+        const qint64 money = call.integer("outmoney", 0);
+        const QString account = call.text("account").isEmpty() ? call.text("openid") : call.text("account");
+        if (money <= 0 || account.isEmpty())
+            throw Refusal{Result::BadField, QStringLiteral("提现信息不完整")};
+        db_.transaction([&] {
+            db_.prepare("UPDATE wallets SET diamond = diamond - ?2 WHERE member = ?1 AND diamond >= ?2")
+                .bind(member, money * kDiamondsPerYuan)
+                .run();
+            if (db_.changes() == 0)
+                throw Refusal{Result::NotEnoughCoins, QStringLiteral("可提现金额不足")};
+            db_.prepare("INSERT INTO withdrawals (member, money, diamond, account, time) VALUES (?1, ?2, ?3, ?4, ?5)")
+                .bind(member, money, money * kDiamondsPerYuan, account, nowSeconds())
+                .run();
+        });
+        return success(walletInfo(member));
+    });
+    server.route("/outpour/api/get_exchange_history", Seal::Pay, [this](const Call& call) {
+        const qint64 member = ownMember(call, "memberid");
+        const qint64 page = call.page();
+        const qint64 size = std::clamp<qint64>(call.integer("size", 20), 1, 100);
+        Statement count = db_.prepare("SELECT count(*) FROM withdrawals WHERE member = ?1");
+        const qint64 total = count.bind(member).next() ? count.integer(0) : 0;
+        if (total == 0)
+            throw Refusal{Result::EmptyList, QStringLiteral("暂无记录")};
+        Statement query = db_.prepare("SELECT money, diamond, time FROM withdrawals WHERE member = ?1 "
+                                      "ORDER BY id DESC LIMIT ?2 OFFSET ?3");
+        query.bind(member, size, (page - 1) * size);
+        QJsonArray rows;
+        while (query.next())
+            rows.append(
+                QJsonObject{{"money", query.integer(0)}, {"diamond", query.integer(1)}, {"time", query.integer(2)}});
+        return success(pagedList(rows, page, total));
+    });
+    server.route("/member/api/get_rank_members", Seal::None, [this](const Call& call) {
+        const qint64 page = call.page();
+        const qint64 limit = std::clamp<qint64>(call.integer("limit", 30), 1, 100);
+        Statement count = db_.prepare("SELECT count(*) FROM wallets WHERE received > 0");
+        const qint64 total = count.next() ? count.integer(0) : 0;
+        if (total == 0)
+            throw Refusal{Result::EmptyList, QStringLiteral("暂无排行")};
+        Statement query = db_.prepare("SELECT member, received FROM wallets WHERE received > 0 "
+                                      "ORDER BY received DESC, member LIMIT ?1 OFFSET ?2");
+        query.bind(limit, (page - 1) * limit);
+        QList<std::pair<qint64, qint64>> ranked;
+        while (query.next())
+            ranked.append({query.integer(0), query.integer(1)});
+        QJsonArray rows;
+        for (const auto& [member, coins] : ranked) {
+            QJsonObject row = areas_.social->row(member, call.member);
+            row.insert("goldcoins", coins);
+            rows.append(row);
+        }
+        return success(pagedList(rows, page, total, {{"limit", limit}}));
+    });
+    // The guards of a member are those who gave them the most.
+    server.route("/member/api/get_watch_members", Seal::None, [this](const Call& call) {
+        constexpr qint64 kLimit = 20;
+        const qint64 member = call.memberNamed("memberid");
+        const qint64 page = call.page();
+        Statement sums = db_.prepare("SELECT count(DISTINCT member), coalesce(sum(coins), 0) FROM purchases "
+                                     "WHERE receiver = ?1");
+        sums.bind(member).next();
+        const qint64 total = sums.integer(0);
+        if (total == 0)
+            throw Refusal{Result::EmptyList, QStringLiteral("还没有守护")};
+        Statement query = db_.prepare("SELECT member, sum(coins) AS given FROM purchases WHERE receiver = ?1 "
+                                      "GROUP BY member ORDER BY given DESC, member LIMIT ?2 OFFSET ?3");
+        query.bind(member, kLimit, (page - 1) * kLimit);
+        QList<std::pair<qint64, qint64>> guards;
+        while (query.next())
+            guards.append({query.integer(0), query.integer(1)});
+        QJsonArray rows;
+        for (const auto& [guard, coins] : guards) {
+            QJsonObject row = areas_.social->row(guard, call.member);
+            row.insert("avatar", areas_.url(row.value("avatar").toString()));
+            row.insert("goldcoin", coins);
+            rows.append(row);
+        }
+        return success(pagedList(rows, page, total, {{"allgoldcoin", sums.integer(1)}}));
+    });
+}
+
+QJsonObject Wallet::buyGift(const Call& call) {
+    const qint64 buyer = ownMember(call, "fromid");
+    const qint64 receiver = call.integer("toid", 0);
+    const std::optional<Gift> gift = this->gift(call.integer("giftid", 0));
+    const QString message = call.text("message").trimmed().left(100);
+    const bool isBullet = gift && gift->type == BulletPrice;
+    if (!gift ||
+        !(isBullet || (gift->type == Ordinary && gift->status == kOnSale && gift->animationType != kEnvelopeAnimation)))
+        throw Refusal{Result::NotFound, QStringLiteral("礼物不存在")};
+    if (isBullet && message.isEmpty())
+        throw Refusal{Result::BadField, QStringLiteral("弹幕内容不能为空")};
+    if (receiver == buyer || !areas_.accounts->exists(receiver))
+        throw Refusal{Result::NoSuchMember, QStringLiteral("用户不存在")};
+    const qint64 amount = isBullet ? 1 : call.integer("amount", 1);
+    if (amount < 1 || amount > kMaxAmount)
+        throw Refusal{Result::BadField, QStringLiteral("参数amount不正确")};
+    // A room gift goes to the live's anchor; a private-chat gift carries no live ("0" or nothing).
+    QString scid = call.text("scid");
+    if (scid == "0")
+        scid.clear();
+    if (!scid.isEmpty() && areas_.lives->anchorOf(scid) != receiver)
+        throw Refusal{Result::BadField, QStringLiteral("直播不存在")};
+
+    const qint64 coins = gift->price * amount;
+    db_.transaction([&] {
+        debit(buyer, coins);
+        open(receiver);
+        db_.prepare("UPDATE wallets SET diamond = diamond + ?2, received = received + ?2 WHERE member = ?1")
+            .bind(receiver, coins)
+            .run();
+        db_.prepare("INSERT INTO purchases (member, receiver, scid, giftid, amount, coins, message, time) "
+                    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)")
+            .bind(buyer, receiver, scid, gift->item.value("giftid").toInteger(), amount, coins, message, nowSeconds())
+            .run();
+    });
+
+    if (!scid.isEmpty()) {
+        const qint64 income = areas_.lives->addIncome(scid, buyer, coins);
+        const QJsonObject sender = areas_.accounts->row(buyer);
+        if (isBullet) {
+            areas_.room->pushBullet(scid, buyer, message, income);
+            areas_.lives->addEvent(scid, "bullet",
+                                   QJsonObject{{"memberid", sender.value("memberid")},
+                                               {"nickname", sender.value("nickname")},
+                                               {"avatar", areas_.url(sender.value("avatar").toString())},
+                                               {"content", message}});
+        } else {
+            QJsonObject event = withUrls(gift->item);
+            for (const char* key : {"memberid", "nickname", "level", "ytypevt"})
+                event.insert(key, sender.value(key));
+            event.insert("avatar", areas_.url(sender.value("avatar").toString()));
+            event.insert("amount", amount);
+            event.insert("message", message);
+            event.insert("giftid", QString::number(gift->item.value("giftid").toInteger()));
+            areas_.room->pushGift(scid, event, income);
+            areas_.lives->addEvent(scid, "gift", event);
+        }
+    }
+    QJsonObject reply = success(QJsonObject{{"goldcoin", goldcoin(buyer)}, {"status", 1}});
+    reply.insert("status", 1);
+    return reply;
+}
+
+QJsonObject Wallet::buyEnvelope(const Call& call) {
+    const qint64 sender = ownMember(call, "fromid");
+    const QString scid = call.required("scid");
+    const std::optional<Gift> gift = this->gift(call.integer("giftid", 0));
+    const bool byAnchor = call.integer("anchor", 0) == 1;
+    const bool isEnvelope = gift && (byAnchor ? gift->type == AnchorEnvelope && gift->status == kNotShown
+                                              : gift->type == Ordinary && gift->status == kOnSale &&
+                                                    gift->animationType == kEnvelopeAnimation);
+    if (!isEnvelope)
+        throw Refusal{Result::NotFound, QStringLiteral("红包不存在")};
+    const std::optional<qint64> anchor = areas_.lives->anchorOf(scid);
+    if (!anchor || !areas_.lives->isRunning(scid))
+        throw Refusal{Result::BadField, QStringLiteral("直播已结束")};
+    if (byAnchor != (*anchor == sender))
+        throw Refusal{Result::BadField, QStringLiteral("只有主播可以发这个红包")};
+    const qint64 coins = gift->price;
+    const qint64 packets = std::clamp<qint64>(gift->packets, 1, coins);
+
+    const qint64 envelope = db_.transaction([&] {
+        debit(sender, coins);
+        db_.prepare(
+               "INSERT INTO envelopes (sender, scid, giftid, coins, packets, time) VALUES (?1, ?2, ?3, ?4, ?5, ?6)")
+            .bind(sender, scid, gift->item.value("giftid").toInteger(), coins, packets, nowSeconds())
+            .run();
+        const qint64 id = db_.lastInsertId();
+        qint64 seq = 0;
+        for (const qint64 part : split(coins, packets))
+            db_.prepare("INSERT INTO packets (envelope, seq, coins) VALUES (?1, ?2, ?3)").bind(id, ++seq, part).run();
+        return id;
+    });
+
+    const qint64 income = areas_.lives->addIncome(scid, sender, 0);
+    const QJsonObject from = areas_.accounts->row(sender);
+    QJsonObject push = withUrls(gift->item);
+    push.insert("giftid", QString::number(gift->item.value("giftid").toInteger()));
+    push.insert("memberid", from.value("memberid"));
+    push.insert("nickname", from.value("nickname"));
+    push.insert("avatar", areas_.url(from.value("avatar").toString()));
+    push.insert("ytypevt", from.value("ytypevt"));
+    push.insert("level", from.value("level"));
+    push.insert("timestamp", QString::number(envelope));
+    push.insert("count", packets);
+    push.insert("packetGoldCoin", coins);
+    areas_.room->pushEnvelope(scid, push, income);
+    areas_.lives->addEvent(scid, "envelope", push);
+
+    QJsonObject reply =
+        success(QJsonObject{{"walletinfo", walletInfo(sender)}, {"timestamp", QString::number(envelope)}});
+    reply.insert("status", 1);
+    return reply;
+}
+
+QJsonObject Wallet::openEnvelope(const Call& call) {
+    const qint64 member = ownMember(call, "memberid");
+    if (call.has("toid") && call.integer("toid", 0) != member)
+        throw Refusal{Result::Session, QStringLiteral("登录已失效，请重新登录")};
+    const qint64 envelope = call.integer("timestamp", 0);
+    Statement found = db_.prepare("SELECT sender, scid FROM envelopes WHERE id = ?1");
+    if (!found.bind(envelope).next() || (call.has("fromid") && call.integer("fromid", 0) != found.integer(0)))
+        throw Refusal{Result::NotFound, QStringLiteral("红包不存在")};
+
+    // A member's second open changes nothing and answers what the first one got.
+    const qint64 balance = db_.transaction([&] {
+        Statement mine = db_.prepare("SELECT coins FROM packets WHERE envelope = ?1 AND taker = ?2");
+        if (mine.bind(envelope, member).next())
+            return mine.integer(0);
+        Statement next = db_.prepare("SELECT seq, coins FROM packets WHERE envelope = ?1 AND taker IS NULL "
+                                     "ORDER BY seq LIMIT 1");
+        if (!next.bind(envelope).next())
+            return qint64{0};
+        const qint64 seq = next.integer(0);
+        const qint64 coins = next.integer(1);
+        db_.prepare("UPDATE packets SET taker = ?3, taken = ?4 WHERE envelope = ?1 AND seq = ?2")
+            .bind(envelope, seq, member, nowSeconds())
+            .run();
+        db_.prepare("UPDATE wallets SET goldcoin = goldcoin + ?2 WHERE member = ?1").bind(member, coins).run();
+        return coins;
+    });
+
+    Statement left = db_.prepare("SELECT count(*) FROM packets WHERE envelope = ?1 AND taker IS NULL");
+    const qint64 leftCount = left.bind(envelope).next() ? left.integer(0) : 0;
+    // The lucky list comes best first.
+    Statement takers = db_.prepare("SELECT taker, coins FROM packets WHERE envelope = ?1 AND taker IS NOT NULL "
+                                   "ORDER BY coins DESC, taken, seq");
+    takers.bind(envelope);
+    QJsonArray lucky;
+    while (takers.next()) {
+        const QJsonObject taker = areas_.accounts->row(takers.integer(0));
+        lucky.append(QJsonObject{{"money", takers.integer(1)},
+                                 {"info", QJsonObject{{"memberid", taker.value("memberid")},
+                                                      {"avatar", areas_.url(taker.value("avatar").toString())},
+                                                      {"nickname", taker.value("nickname")},
+                                                      {"ytypevt", taker.value("ytypevt")}}}});
+    }
+    return success(QJsonObject{
+        {"balance", balance}, {"leftcount", leftCount}, {"walletinfo", walletInfo(member)}, {"luckylist", lucky}});
+}
+
+} // namespace backend

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "backend/api/Areas.h"
+#include "backend/http/ApiServer.h"
+#include "backend/store/Database.h"
+
+#include <QJsonArray>
+
+namespace backend {
+
+/// Coins, the gift catalogues, purchases and red envelopes: wallet.sqlite.
+///
+/// Every move of coins is one transaction whose debit only happens while the balance covers it, so no balance goes
+/// below zero however calls interleave; a packet of an envelope is taken by at most one member, and a member takes
+/// at most one packet of an envelope.
+class Wallet {
+public:
+    Wallet(const QString& folder, Areas& areas);
+
+    void addRoutes(ApiServer& server);
+
+    /// Makes the member's wallet, empty, unless it exists.
+    void open(qint64 memberId);
+    qint64 goldcoin(qint64 memberId);
+    /// Coins the member has given away in gifts.
+    qint64 given(qint64 memberId);
+    /// Coins given to the member.
+    qint64 received(qint64 memberId);
+    void credit(qint64 memberId, qint64 coins);
+
+    /// A catalogue entry; `catalogue` is "room" or "private". The item's fields are as the client reads them.
+    void addGift(const QString& catalogue, const QJsonObject& item);
+    bool hasGifts();
+
+private:
+    struct Gift {
+        QJsonObject item;
+        qint64 price = 0;
+        int type = 0;
+        int animationType = 0;
+        int status = 0;
+        qint64 packets = 0;
+    };
+    std::optional<Gift> gift(qint64 giftId);
+    QJsonObject withUrls(QJsonObject item) const;
+    QJsonArray catalogue(const QString& catalogue, bool shown);
+    /// Takes the coins from the member's balance, or refuses (4008) when it does not cover them. Only inside a
+    /// transaction.
+    void debit(qint64 memberId, qint64 coins);
+    qint64 ownMember(const Call& call, const char* field);
+    QJsonObject walletInfo(qint64 memberId);
+
+    QJsonObject buyGift(const Call& call);
+    QJsonObject buyEnvelope(const Call& call);
+    QJsonObject openEnvelope(const Call& call);
+
+    Areas& areas_;
+    Database db_;
+};
+
+} // namespace backend

@@ -1,0 +1,113 @@
+#include "backend/api/tests/BackendTest.h"
+
+#include "backend/api/Lives.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+using backend::Seal;
+
+namespace {
+
+class LivesTest : public BackendTest {
+protected:
+    QJsonObject live(const QString& scid, const Session& session = {}) {
+        return dataOf(client->post("/live/api/get_live_video", {{"scid", scid}}, Seal::None, session));
+    }
+};
+
+TEST_F(LivesTest, AnAnchorGoesLiveAndEndsIt) {
+    const Session anchor = signIn("13800000001");
+    const Session viewer = signIn("13800000005");
+    const QJsonObject created =
+        dataOf(client->post("/live/api/create_live_video",
+                            {{"title", "今晚看海"}, {"topic", "海边"}, {"address", "厦门"}}, Seal::None, anchor));
+    const QString scid = created.value("scid").toString();
+    EXPECT_EQ(created.value("status").toInt(), backend::Lives::Running);
+    EXPECT_TRUE(created.value("rtmpurl").toString().endsWith('/' + scid));
+    EXPECT_EQ(created.value("topic"), "海边") << "the topic is read from the title";
+    EXPECT_GT(created.value("videorate").toInt(), 0);
+
+    const QJsonObject seen = live(scid, viewer);
+    EXPECT_FALSE(seen.contains("rtmpurl")) << "only the anchor learns where to publish";
+    EXPECT_EQ(seen.value("memberid").toString().toLongLong(), anchor.member);
+    EXPECT_EQ(seen.value("isfocus").toInt(), 1) << "the demo viewer follows this anchor";
+
+    const QJsonArray recommended =
+        dataOf(client->post("/live/api_open/get_weibo_check_lives", {{"scid", scid}})).value("list").toArray();
+    EXPECT_EQ(recommended.first()["scid"], scid) << "the newest live comes first";
+
+    EXPECT_EQ(client->post("/live/api/finish_live_video", {{"scid", scid}}, Seal::None, viewer).value("result"), 4003);
+    const QJsonObject stats = dataOf(client->post("/live/api/finish_live_video", {{"scid", scid}}, Seal::None, anchor));
+    for (const char* key : {"hits", "goldcoins", "incr_fans", "comments", "max_online"})
+        EXPECT_TRUE(stats.contains(key)) << key;
+    EXPECT_EQ(live(scid).value("status").toInt(), backend::Lives::Replay);
+    EXPECT_TRUE(live(scid).value("m3u8url").toString().endsWith(".m3u8"));
+}
+
+TEST_F(LivesTest, PagedListsEchoThePageAndCountBoth) {
+    const Session viewer = signIn("13800000005");
+    const QJsonObject first = dataOf(client->post("/live/api/get_new_live_videos", {{"page", "1"}, {"limit", "4"}}));
+    const qint64 total = first.value("total").toInteger();
+    EXPECT_GT(total, 4);
+    EXPECT_EQ(first.value("page").toInt(), 1);
+    EXPECT_EQ(first.value("count").toInt(), 4);
+    EXPECT_EQ(first.value("list").toArray().size(), 4);
+    EXPECT_EQ(first["list"][0]["status"].toInt(), backend::Lives::Running) << "running lives come first";
+
+    const QJsonObject second = dataOf(client->post("/live/api/get_new_live_videos", {{"page", "2"}, {"limit", "4"}}));
+    EXPECT_EQ(second.value("page").toInt(), 2);
+    EXPECT_EQ(second.value("count").toInt(), total - 4);
+    EXPECT_NE(second["list"][0]["scid"], first["list"][0]["scid"]);
+
+    EXPECT_GT(dataOf(client->post("/live/api/get_follow_member_lives", {}, Seal::None, viewer)).value("total").toInt(),
+              0);
+    const Session loner = signIn("13800000008");
+    dataOf(client->post("/member/api/cancle_follow", {{"friendid", QString::number(signIn("13800000001").member)}},
+                        Seal::None, loner));
+    for (const char* anchor : {"13800000002", "13800000003", "13800000004"})
+        client->post("/member/api/cancle_follow", {{"friendid", QString::number(signIn(anchor).member)}}, Seal::None,
+                     loner);
+    EXPECT_EQ(client->post("/live/api/get_follow_member_lives", {}, Seal::None, loner).value("result"), 4006)
+        << "an empty list is 4006";
+    const QJsonObject follows = client->post("/member/api/get_follows", {}, Seal::None, loner);
+    EXPECT_EQ(follows.value("result"), 4006) << QJsonDocument(follows).toJson().toStdString();
+}
+
+TEST_F(LivesTest, ReplayEventsComeInFiveSecondWindows) {
+    const Session anchor = signIn("13800000002");
+    const Session viewer = signIn("13800000005");
+    const QString scid = dataOf(client->post("/live/api/create_live_video", {{"title", "歌"}}, Seal::None, anchor))
+                             .value("scid")
+                             .toString();
+    const auto bullet = [&](const char* text) {
+        dataOf(client->post("/gift/api/buy_gift",
+                            {{"toid", QString::number(anchor.member)},
+                             {"giftid", "20"},
+                             {"fromid", QString::number(viewer.member)},
+                             {"scid", scid},
+                             {"message", text},
+                             {"devicetype", "0"}},
+                            Seal::Pay, viewer));
+    };
+    bullet("第一条");
+    bullet("第二条");
+    advance(std::chrono::seconds(7));
+    bullet("第三条");
+    dataOf(client->post("/live/api/finish_live_video", {{"scid", scid}}, Seal::None, anchor));
+
+    const QJsonArray first =
+        dataOf(client->post("/live/api/get_playback_event", {{"scid", scid}, {"ts", "0"}})).value("list").toArray();
+    ASSERT_EQ(first.size(), 2);
+    EXPECT_EQ(first[0]["content"], "第一条");
+    EXPECT_LE(first[0]["ts"].toInteger(), first[1]["ts"].toInteger());
+    EXPECT_NE(first[0]["id"], first[1]["id"]);
+    EXPECT_GT(first[0]["id"].toInteger(), 0);
+    const QJsonArray next =
+        dataOf(client->post("/live/api/get_playback_event", {{"scid", scid}, {"ts", "5000"}})).value("list").toArray();
+    ASSERT_EQ(next.size(), 1);
+    EXPECT_EQ(next[0]["content"], "第三条");
+    EXPECT_EQ(next[0]["ts"].toInteger(), 7000);
+}
+
+} // namespace

@@ -1,0 +1,175 @@
+#include "backend/api/tests/BackendTest.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QTemporaryDir>
+
+using backend::Seal;
+
+namespace {
+
+/// The real program on free ports over one data folder, started and stopped as a test asks.
+class ProcessTest : public testing::Test {
+protected:
+    ~ProcessTest() override { stop(); }
+
+    /// Starts the program and reads its addresses; false when it does not say "ready".
+    bool start() {
+        process_ = std::make_unique<QProcess>();
+        process_->setProgram(QCoreApplication::applicationDirPath() + "/chengyutai-backend");
+        process_->setArguments({"--data", data_.path()});
+        process_->start();
+        addresses_.clear();
+        QByteArray out;
+        const bool ready = waitUntil([&] {
+            out += process_->readAllStandardOutput();
+            return out.endsWith("ready\n") || process_->state() == QProcess::NotRunning;
+        });
+        for (const QByteArray& line : out.split('\n'))
+            if (const qsizetype blank = line.indexOf(' '); blank > 0)
+                addresses_.insert(QString::fromUtf8(line.left(blank)), QString::fromUtf8(line.mid(blank + 1)));
+        if (!ready || !addresses_.contains("api"))
+            return false;
+        QString error;
+        keys_ = backend::Keys::loadOrCreate(data_.path() + "/keys.ini", &error);
+        client_ = std::make_unique<TestClient>(addresses_.value("api"), *keys_);
+        return keys_.has_value();
+    }
+
+    void stop() {
+        if (!process_ || process_->state() == QProcess::NotRunning)
+            return;
+        process_->terminate();
+        EXPECT_TRUE(process_->waitForFinished(10000));
+        EXPECT_EQ(process_->exitStatus(), QProcess::NormalExit) << "SIGTERM ends the program in order";
+    }
+
+    bool isRunning() const { return process_->state() == QProcess::Running; }
+
+    QTemporaryDir data_;
+    std::unique_ptr<QProcess> process_;
+    QHash<QString, QString> addresses_;
+    std::optional<backend::Keys> keys_;
+    std::unique_ptr<TestClient> client_;
+};
+
+TEST_F(ProcessTest, PrintsItsAddressesAndKeepsItsStateOverARestart) {
+    ASSERT_TRUE(start());
+    EXPECT_TRUE(addresses_.value("api").startsWith("http://127.0.0.1:"));
+    EXPECT_TRUE(addresses_.value("room").startsWith("127.0.0.1:"));
+    const QJsonObject signedIn = dataOf(
+        client_->post("/member/api/login", {{"loginname", "13800000005"}, {"password", "123456"}}, Seal::SignIn));
+    const Session session{signedIn.value("memberid").toString().toLongLong(), signedIn.value("accesstoken").toString()};
+    dataOf(client_->post("/member/api/modify_member", {{"desc", "重启以后还在"}}, Seal::None, session));
+    const qint64 lives = dataOf(client_->post("/live/api/get_new_live_videos", {})).value("total").toInteger();
+    stop();
+
+    ASSERT_TRUE(start());
+    const QJsonObject again = dataOf(client_->post("/member/api/get_member_info", {}, Seal::None, session));
+    EXPECT_EQ(again.value("desc"), "重启以后还在") << "the session and the change survive";
+    EXPECT_EQ(dataOf(client_->post("/live/api/get_new_live_videos", {})).value("total").toInteger(), lives)
+        << "the demo is made once";
+    EXPECT_TRUE(again.value("avatar").toString().startsWith(addresses_.value("api") + "/files/"))
+        << "files are addressed on the port of this run";
+}
+
+TEST_F(ProcessTest, MalformedCallsGetErrorsAndTheProcessStaysUp) {
+    ASSERT_TRUE(start());
+    const QByteArray garbage("\xff\xfe%zz&&==&secdata=%%%", 22);
+    const struct {
+        const char* what;
+        QJsonObject reply;
+    } cases[] = {
+        {"an unknown path", client_->postRaw("/nothing/api/here", "a=1")},
+        {"a body that is no form", client_->postRaw("/member/api/login", garbage)},
+        {"a secdata that does not open", client_->postRaw("/member/api/get_member_info", "secdata=AAAA")},
+        {"a seal of noise", client_->postRaw("/gift/api/buy_gift", "payparams=" + QByteArray(500, 'x'))},
+        {"a broken multipart body",
+         client_->postRaw("/common/api/upload_file", "--b\r\nnonsense", "multipart/form-data; boundary=b")},
+        {"a page that is no number", client_->postRaw("/live/api/get_new_live_videos", "page=abc")},
+        {"a huge number", client_->postRaw("/live/api/get_new_live_videos", "page=99999999999999999999999")},
+    };
+    for (const auto& c : cases) {
+        const int result = c.reply.value("result").toInt(1);
+        EXPECT_TRUE(result != 1 || c.reply.contains("http")) << c.what;
+        EXPECT_TRUE(isRunning()) << c.what;
+    }
+    int status = 0;
+    client_->get("/files/..%2Fkeys.ini", &status);
+    EXPECT_EQ(status, 404) << "only files of its own are served";
+    client_->get("/files/../keys.ini", &status);
+    EXPECT_EQ(status, 404);
+    EXPECT_EQ(client_->post("/common/api/config", {}).value("result").toInt(), 1);
+}
+
+TEST_F(ProcessTest, UploadsAreStoredUnderNamesOfItsOwn) {
+    ASSERT_TRUE(start());
+    const QJsonObject signedIn = dataOf(
+        client_->post("/member/api/login", {{"loginname", "13800000006"}, {"password", "123456"}}, Seal::SignIn));
+    const Session session{signedIn.value("memberid").toString().toLongLong(), signedIn.value("accesstoken").toString()};
+    const QByteArray picture = QByteArray("\xff\xd8\xff\xe0", 4) + QByteArray(2000, 'p');
+    QByteArray body;
+    for (const auto& [name, value] : client_->clientWide(session))
+        body +=
+            "--XyZ\r\nContent-Disposition: form-data; name=\"" + name.toUtf8() + "\"\r\n\r\n" + value.toUtf8() + "\r\n";
+    body += "--XyZ\r\nContent-Disposition: form-data; name=\"headface\"; filename=\"../../evil.jpg\"\r\n"
+            "Content-Type: image/jpg,audio/x-wav\r\n\r\n" +
+            picture + "\r\n--XyZ--\r\n";
+    const QJsonObject reply =
+        client_->postRaw("/common/api/upload_headface", body, "multipart/form-data; boundary=XyZ");
+    const QString url = dataOf(reply).value("url").toString();
+    ASSERT_TRUE(url.startsWith(addresses_.value("api") + "/files/")) << url.toStdString();
+    EXPECT_FALSE(url.contains("evil"));
+    EXPECT_TRUE(url.endsWith(".jpg"));
+    int status = 0;
+    EXPECT_EQ(client_->get(url.mid(addresses_.value("api").size()), &status), picture);
+    EXPECT_EQ(status, 200);
+}
+
+TEST_F(ProcessTest, TestsCanRefuseDelayOrDropACall) {
+    ASSERT_TRUE(start());
+    const QJsonArray rules{
+        QJsonObject{
+            {"path", "/common/api/config"}, {"action", "refuse"}, {"result", 4006}, {"msg", "空"}, {"times", 1}},
+        QJsonObject{{"path", "/member/api/get_country_code"}, {"action", "drop"}},
+        QJsonObject{{"path", "/common/api/get_live_room_config"}, {"action", "refuse"}, {"status", 503}}};
+    EXPECT_EQ(client_->postRaw("/_faults", QJsonDocument(rules).toJson()).value("http").toInt(), 200);
+
+    const QJsonObject refused = client_->post("/common/api/config", {});
+    EXPECT_EQ(refused.value("result").toInt(), 4006);
+    EXPECT_EQ(refused.value("msg"), "空");
+    EXPECT_EQ(client_->post("/common/api/config", {}).value("result").toInt(), 1) << "spent after one call";
+    // The network access manager sends a request again once when a kept-alive connection closes, so the rule
+    // holds for every call until it is lifted.
+    client_->post("/member/api/get_country_code", {});
+    EXPECT_TRUE(client_->lastDropped());
+    EXPECT_EQ(client_->post("/common/api/get_live_room_config", {}).value("http").toInt(), 503);
+
+    client_->postRaw("/_faults", "[]");
+    EXPECT_EQ(client_->post("/member/api/get_country_code", {}).value("result").toInt(), 1);
+    EXPECT_EQ(client_->post("/common/api/get_live_room_config", {}).value("result").toInt(), 1);
+    EXPECT_EQ(client_->postRaw("/_faults", "[{\"action\": \"explode\"}]").value("http").toInt(), 400);
+}
+
+/// Delays run on the platform clock, so a test moves it instead of waiting.
+class DelayTest : public BackendTest {};
+
+TEST_F(DelayTest, ADelayedCallIsAnsweredWhenTheClockHasMoved) {
+    QString error;
+    ASSERT_TRUE(server->api().faults().set(
+        {QJsonObject{{"path", "/common/api/config"}, {"action", "delay"}, {"ms", 3000}}}, &error));
+    QNetworkAccessManager network;
+    QNetworkRequest request(QUrl(server->api().base() + "/common/api/config"));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+    QNetworkReply* reply = network.post(request, QByteArray("a=1"));
+    EXPECT_FALSE(waitUntil([reply] { return reply->isFinished(); }, std::chrono::milliseconds(300)));
+    advance(std::chrono::seconds(3));
+    EXPECT_TRUE(waitUntil([reply] { return reply->isFinished(); }));
+    EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+    reply->deleteLater();
+}
+
+} // namespace

@@ -1,0 +1,210 @@
+#include "backend/api/tests/BackendTest.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+using backend::Seal;
+
+namespace {
+
+class WalletTest : public BackendTest {
+protected:
+    WalletTest() {
+        anchor = signIn("13800000001");
+        viewer = signIn("13800000005");
+        scid = dataOf(client->post("/live/api/create_live_video", {{"title", "礼物"}}, Seal::None, anchor))
+                   .value("scid")
+                   .toString();
+    }
+
+    QJsonObject buy(const Session& buyer, const QString& giftid, const QString& amount = "1") {
+        return client->post("/gift/api/buy_gift",
+                            {{"toid", QString::number(anchor.member)},
+                             {"giftid", giftid},
+                             {"fromid", QString::number(buyer.member)},
+                             {"scid", scid},
+                             {"message", ""},
+                             {"amount", amount},
+                             {"updateip", "127.0.0.1"},
+                             {"devicetype", "0"}},
+                            Seal::Pay, buyer);
+    }
+
+    QJsonObject open(const Session& member, const QString& envelope, const Session& sender) {
+        return client->post("/redPacket/api/open",
+                            {{"toid", QString::number(member.member)},
+                             {"memberid", QString::number(member.member)},
+                             {"scid", scid},
+                             {"giftid", "7"},
+                             {"fromid", QString::number(sender.member)},
+                             {"timestamp", envelope},
+                             {"devicetype", "0"},
+                             {"v", "2"}},
+                            Seal::RedPacket, member);
+    }
+
+    Session anchor;
+    Session viewer;
+    QString scid;
+};
+
+TEST_F(WalletTest, TheCatalogueHasEveryKind) {
+    const QJsonObject data =
+        dataOf(client->post("/gift/api/get_gift_list", {{"giftVersion", "0"}, {"updateip", "127.0.0.1"}}, Seal::Pay));
+    QSet<int> animations;
+    for (const QJsonValue gift : data.value("list").toArray())
+        animations.insert(gift["animationtype"].toInt());
+    EXPECT_EQ(animations, (QSet<int>{1, 2, 3, 4, 6})) << "every way a gift is shown";
+    bool bulletPrice = false, anchorEnvelope = false;
+    for (const QJsonValue item : data.value("nodisplay").toArray()) {
+        bulletPrice |= item["type"].toInt() == 1;
+        anchorEnvelope |= item["type"].toInt() == 2 && item["status"].toInt() == 2;
+    }
+    EXPECT_TRUE(bulletPrice && anchorEnvelope);
+    EXPECT_FALSE(dataOf(client->post("/gift/api/get_gift_list_privately", {{"giftVersion", "0"}}, Seal::Pay))
+                     .value("list")
+                     .toArray()
+                     .isEmpty());
+}
+
+TEST_F(WalletTest, AGiftMovesCoinsOnlyWhileTheBalanceCoversIt) {
+    const qint64 before = balance(viewer);
+    const QJsonObject bought = buy(viewer, "2", "3");
+    EXPECT_EQ(bought.value("status").toInt(), 1);
+    EXPECT_EQ(dataOf(bought).value("goldcoin").toInteger(), before - 30);
+    EXPECT_EQ(balance(viewer), before - 30);
+
+    const Session poor = signIn("13800000007"); // 5000 coins
+    const struct {
+        const char* what;
+        QJsonObject reply;
+        int result;
+    } refused[] = {
+        {"more than the balance", buy(poor, "6"), 4008},
+        {"a gift that is not sold", buy(viewer, "999"), 404},
+        {"a bullet without text", buy(viewer, "20"), 4001},
+        {"an envelope bought as a gift", buy(viewer, "7"), 404},
+        {"a negative amount", buy(viewer, "2", "-5"), 4001},
+        {"to a member who is not the live's anchor",
+         client->post("/gift/api/buy_gift",
+                      {{"toid", QString::number(poor.member)},
+                       {"giftid", "1"},
+                       {"fromid", QString::number(viewer.member)},
+                       {"scid", scid}},
+                      Seal::Pay, viewer),
+         4001},
+        {"in another member's name",
+         client->post("/gift/api/buy_gift",
+                      {{"toid", QString::number(anchor.member)},
+                       {"giftid", "1"},
+                       {"fromid", QString::number(poor.member)},
+                       {"scid", scid}},
+                      Seal::Pay, viewer),
+         4003},
+    };
+    for (const auto& c : refused)
+        EXPECT_EQ(c.reply.value("result").toInt(), c.result) << c.what;
+    EXPECT_EQ(balance(poor), 5000);
+    EXPECT_EQ(balance(viewer), before - 30);
+
+    const QJsonObject guards =
+        dataOf(client->post("/member/api/get_watch_members", {{"memberid", QString::number(anchor.member)}}));
+    EXPECT_EQ(guards.value("allgoldcoin").toInteger(), 30);
+    EXPECT_EQ(guards["list"][0]["memberid"].toString().toLongLong(), viewer.member);
+    EXPECT_EQ(dataOf(client->post("/live/api/get_live_video", {{"scid", scid}})).value("goldcoins").toInt(), 30)
+        << "the live's income";
+}
+
+TEST_F(WalletTest, AnEnvelopePaysEachMemberOnce) {
+    const qint64 before = balance(viewer);
+    const QJsonObject bought =
+        client->post("/redPacket/api/buy",
+                     {{"giftid", "7"}, {"fromid", QString::number(viewer.member)}, {"scid", scid}, {"anchor", "0"}},
+                     Seal::Pay, viewer);
+    EXPECT_EQ(bought.value("status").toInt(), 1);
+    const QString envelope = dataOf(bought).value("timestamp").toString();
+    EXPECT_EQ(dataOf(bought).value("walletinfo")["goldcoin"].toInteger(), before - 1000);
+
+    const QJsonObject first = dataOf(open(anchor, envelope, viewer));
+    const qint64 got = first.value("balance").toInteger();
+    EXPECT_GT(got, 0);
+    EXPECT_EQ(first.value("leftcount").toInt(), 9);
+    const QJsonObject again = dataOf(open(anchor, envelope, viewer));
+    EXPECT_EQ(again.value("balance").toInteger(), got) << "a second open answers the first result";
+    EXPECT_EQ(again.value("leftcount").toInt(), 9);
+
+    qint64 paid = got;
+    const char* others[] = {"13800000002", "13800000003", "13800000004", "13800000006", "13800000007", "13800000008"};
+    QJsonArray lucky;
+    for (const char* mobile : others) {
+        const QJsonObject opened = dataOf(open(signIn(mobile), envelope, viewer));
+        paid += opened.value("balance").toInteger();
+        lucky = opened.value("luckylist").toArray();
+    }
+    EXPECT_EQ(lucky.size(), 7);
+    for (qsizetype i = 1; i < lucky.size(); ++i)
+        EXPECT_GE(lucky.at(i - 1)["money"].toInteger(), lucky.at(i)["money"].toInteger()) << "best first";
+    EXPECT_LE(paid, 1000);
+    EXPECT_FALSE(lucky.at(0)["info"]["nickname"].toString().isEmpty());
+
+    EXPECT_EQ(open(anchor, "987654", viewer).value("result").toInt(), 404);
+    const QJsonObject wrongKey =
+        client->post("/redPacket/api/open", {{"memberid", QString::number(anchor.member)}, {"timestamp", envelope}},
+                     Seal::Pay, anchor);
+    EXPECT_EQ(wrongKey.value("result").toInt(), 4010) << "opening is signed under the red-envelope key";
+    EXPECT_EQ(
+        client
+            ->post("/redPacket/api/buy",
+                   {{"giftid", "21"}, {"fromid", QString::number(viewer.member)}, {"scid", scid}, {"anchor", "1"}},
+                   Seal::Pay, viewer)
+            .value("result")
+            .toInt(),
+        4001)
+        << "only the anchor hands out the anchor's envelope";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WalletTest, ATopUpIsCreditedOnceAndIncomeBuysCoins) {
+    const QString me = QString::number(viewer.member);
+    const QString product =
+        dataOf(client->post("/product/api/get_product_list", {{"memberid", me}, {"paytype", "applepay"}}, Seal::Pay,
+                            viewer))["list"][0]["productid"]
+            .toString();
+    const QString order =
+        dataOf(client->post("/inpour/api/create_inpour_order",
+                            {{"memberid", me}, {"paytype", "3"}, {"productid", product}}, Seal::Pay, viewer))
+            .value("orderid")
+            .toString();
+    const qint64 before = balance(viewer);
+    const wire::Fields receipt{
+        {"transaction", product}, {"receipt", "stand-in"}, {"orderid", order}, {"memberid", me}, {"paytype", "3"}};
+    EXPECT_EQ(dataOf(client->post("/third/api/receive", receipt, Seal::Pay, viewer)).value("goldcoin").toInt(), 60);
+    EXPECT_EQ(client->post("/third/api/receive", receipt, Seal::Pay, viewer).value("result").toInt(), 4009);
+    EXPECT_EQ(balance(viewer), before + 60);
+
+    // The anchor's income from a gift buys coins, and an exchange beyond it is refused with status -1.
+    dataOf(buy(viewer, "2", "10"));
+    const QString anchorId = QString::number(anchor.member);
+    EXPECT_EQ(dataOf(client->post("/exchange/api/get_exchange_list", {{"memberid", anchorId}}, Seal::Pay, anchor))
+                  .value("diamondsum")
+                  .toInt(),
+              100);
+    const qint64 anchorCoins = balance(anchor);
+    const QJsonObject exchanged = client->post("/exchange/api/exchange_goldcoin",
+                                               {{"memberid", anchorId}, {"exchangeid", "2"}}, Seal::Pay, anchor);
+    EXPECT_EQ(exchanged.value("status").toInt(), 1);
+    EXPECT_EQ(dataOf(exchanged).value("diamond").toInt(), 0);
+    EXPECT_EQ(balance(anchor), anchorCoins + 100);
+    EXPECT_EQ(
+        client
+            ->post("/exchange/api/exchange_goldcoin", {{"memberid", anchorId}, {"exchangeid", "1"}}, Seal::Pay, anchor)
+            .value("status")
+            .toInt(),
+        -1);
+    EXPECT_EQ(balance(anchor), anchorCoins + 100);
+}
+
+} // namespace

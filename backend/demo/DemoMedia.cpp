@@ -1,0 +1,325 @@
+#include "backend/demo/DemoMedia.h"
+
+#include "backend/streams/StreamService.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPainter>
+#include <QProcess>
+#include <QSaveFile>
+
+#include <zip.h>
+
+namespace backend::demo {
+
+namespace {
+
+/// A plucked pentatonic tune over a low drone, one of a few by the index; it fits the clip's period.
+QString tune(int index) {
+    static const int roots[] = {262, 294, 220, 330, 247, 196};
+    static const int steps[] = {1, 2, 3, 4, 2, 3};
+    const int root = roots[index % 6], step = steps[index % 6];
+    const QString degree = QStringLiteral("mod(floor(2*t)*%1,5)").arg(step);
+    QString expression = QStringLiteral("0.22*sin(2*PI*%1*pow(2,(2*%2+gte(%2,3))/12)*t)*exp(-5*mod(t,0.5))"
+                                        "+0.06*sin(PI*%1*t)")
+                             .arg(root)
+                             .arg(degree);
+    // Commas would end the filter in a filter graph.
+    expression.replace(",", "\\,");
+    return QStringLiteral("aevalsrc=%1:s=44100:c=mono:d=%2").arg(expression).arg(DemoMedia::kClipSeconds);
+}
+
+bool savePicture(const QString& path, const QImage& image) {
+    QDir().mkpath(QFileInfo(path).path());
+    QSaveFile file(path);
+    const char* format = path.endsWith(".png") ? "PNG" : "JPG";
+    return file.open(QIODevice::WriteOnly) && image.save(&file, format, path.endsWith(".png") ? -1 : 88) &&
+           file.commit();
+}
+
+QByteArray png(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+const QStringList kComments{"主播好美的画面！", "这里是哪里呀",   "晚上好～",     "听着好放松", "来了来了",
+                            "想去这里旅行",     "配乐好好听",     "每天都来打卡", "哈哈哈哈",   "关注了，下次还来",
+                            "这个颜色绝了",     "有没有人一起看", "太治愈了",     "好想吹海风", "主播辛苦啦"};
+
+} // namespace
+
+DemoMedia::DemoMedia(StreamService& streams) : streams_(streams) {}
+
+DemoCatalogue DemoMedia::catalogue() const {
+    DemoCatalogue catalogue;
+    const QString clips = streams_.dataFolder() + "/demo/clips/";
+    const auto live = [&](const QString& name, Scene scene, const QString& title, bool landscape = false) {
+        DemoClip clip{.name = name, .scene = scene, .title = title};
+        if (landscape)
+            std::swap(clip.width, clip.height);
+        clip.file = clips + name + ".mp4";
+        clip.cover = "demo/covers/" + name + ".jpg";
+        catalogue.lives << clip;
+    };
+    live("sunset", Scene::Sunset, "#海边日落# 晚风里的小岛");
+    live("lighthouse", Scene::Lighthouse, "#夜航# 灯塔下等你");
+    live("rain", Scene::Rain, "#雨夜电台# 窗边听雨");
+    live("cloudsea", Scene::CloudSea, "#山间云海# 一起看云");
+    live("lanterns", Scene::Lanterns, "#元宵灯会# 放一盏河灯");
+    live("skyline", Scene::Skyline, "#城市夜景# 天台上的灯火", true);
+
+    catalogue.replays = {{"replay-sunset", "#海边日落# 昨天的日落", 0},
+                         {"replay-rain", "#雨夜电台# 深夜电台", 2},
+                         {"replay-skyline", "#城市夜景# 横屏看夜景", 5}};
+
+    for (int i = 1; i <= 16; ++i)
+        catalogue.avatars << QStringLiteral("demo/avatars/%1.png").arg(i, 2, 10, QChar('0'));
+    const QStringList names{"海风", "小岛日记", "橘子汽水", "阿澄", "听雨的猫", "云上人", "灯塔守望者", "夏日冰沙"};
+    for (int i = 0; i < names.size(); ++i)
+        catalogue.viewers << DemoViewer{names[i], catalogue.avatars[i], 3 + 7 * i};
+    for (int i = 1; i <= 4; ++i)
+        catalogue.banners << QStringLiteral("demo/banners/%1.jpg").arg(i);
+    for (int i = 1; i <= 8; ++i)
+        catalogue.photos << QStringLiteral("demo/photos/%1.jpg").arg(i, 2, 10, QChar('0'));
+
+    const auto gift = [&](DemoGift entry, const QString& pack = {}) {
+        entry.listorder = static_cast<int>(catalogue.gifts.size()) + 1;
+        entry.experience = entry.goldcoin * 10;
+        entry.popularity = entry.goldcoin;
+        entry.cover = QStringLiteral("demo/gifts/%1.png").arg(entry.giftid);
+        if (!pack.isEmpty())
+            entry.pack = "demo/gifts/" + pack + ".zip";
+        catalogue.gifts << entry;
+    };
+    gift({.giftid = 1, .name = "玫瑰", .look = GiftLook::Rose, .goldcoin = 1, .isbursts = 1, .number = "1,10,66,520"});
+    gift({.giftid = 2, .name = "掌声", .look = GiftLook::Clap, .goldcoin = 2, .isbursts = 1, .number = "1,10,66,188"});
+    gift({.giftid = 3, .name = "花瓣雨", .look = GiftLook::Petals, .goldcoin = 20, .animationtype = 3}, "petals");
+    gift({.giftid = 4, .name = "爱心告白", .look = GiftLook::Heart, .goldcoin = 52, .animationtype = 4, .isfold = 1});
+    gift({.giftid = 5,
+          .name = "烟花",
+          .look = GiftLook::Fireworks,
+          .goldcoin = 100,
+          .animationtype = 2,
+          .childtype = 1,
+          .isfold = 1},
+         "fireworks");
+    gift({.giftid = 6,
+          .name = "游艇",
+          .look = GiftLook::Yacht,
+          .goldcoin = 500,
+          .animationtype = 2,
+          .childtype = 1,
+          .isfold = 1},
+         "yacht");
+    gift({.giftid = 7, .name = "城堡", .look = GiftLook::Castle, .goldcoin = 1314, .animationtype = 2, .isfold = 1});
+    gift({.giftid = 8, .name = "红包", .look = GiftLook::Envelope, .goldcoin = 100, .animationtype = 6, .isfold = 1});
+    gift({.giftid = 9, .name = "弹幕", .look = GiftLook::Bullet, .goldcoin = 1, .type = 1, .status = 2});
+    gift({.giftid = 10,
+          .name = "主播红包",
+          .look = GiftLook::Envelope,
+          .goldcoin = 0,
+          .type = 2,
+          .animationtype = 6,
+          .status = 2});
+    return catalogue;
+}
+
+bool DemoMedia::prepare(const QList<qint64>& viewerMemberIds) {
+    error_.clear();
+    const DemoCatalogue all = catalogue();
+    for (int i = 0; i < all.lives.size(); ++i)
+        if (!makeClip(all.lives[i], i))
+            return false;
+    if (!makePictures(all))
+        return false;
+    for (const DemoGift& gift : all.gifts)
+        if (!makePack(gift))
+            return false;
+    for (const DemoReplay& replay : all.replays)
+        if (!makeReplay(all, replay, viewerMemberIds))
+            return false;
+    return true;
+}
+
+bool DemoMedia::makeClip(const DemoClip& clip, int index) {
+    if (QFile::exists(clip.file))
+        return true;
+    QDir().mkpath(QFileInfo(clip.file).path());
+    const QString part = clip.file + ".part.mp4";
+    QProcess ffmpeg;
+    ffmpeg.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    ffmpeg.start("ffmpeg", {"-nostdin",
+                            "-v",
+                            "error",
+                            "-y",
+                            "-f",
+                            "rawvideo",
+                            "-pix_fmt",
+                            "bgra",
+                            "-s",
+                            QStringLiteral("%1x%2").arg(clip.width).arg(clip.height),
+                            "-r",
+                            QString::number(kFrameRate),
+                            "-i",
+                            "-",
+                            "-f",
+                            "lavfi",
+                            "-i",
+                            tune(index),
+                            "-c:v",
+                            "libx264",
+                            "-preset",
+                            "veryfast",
+                            "-profile:v",
+                            "main",
+                            "-pix_fmt",
+                            "yuv420p",
+                            "-g",
+                            QString::number(kFrameRate),
+                            "-sc_threshold",
+                            "0",
+                            "-b:v",
+                            "800k",
+                            "-c:a",
+                            "aac",
+                            "-profile:a",
+                            "aac_low",
+                            "-b:a",
+                            "64k",
+                            "-shortest",
+                            "-movflags",
+                            "+faststart",
+                            part});
+    if (!ffmpeg.waitForStarted()) {
+        error_ = "cannot run ffmpeg";
+        return false;
+    }
+    // One period of the scene, frame by frame, with a bounded amount waiting in the pipe.
+    const int frames = kClipSeconds * kFrameRate;
+    QImage image(clip.width, clip.height, QImage::Format_RGB32);
+    for (int frame = 0; frame < frames && ffmpeg.state() == QProcess::Running; ++frame) {
+        QPainter painter(&image);
+        paintScene(painter, image.size(), clip.scene, static_cast<double>(frame) / frames);
+        painter.end();
+        ffmpeg.write(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes());
+        while (ffmpeg.bytesToWrite() > 4 * image.sizeInBytes() && ffmpeg.waitForBytesWritten(10000)) {
+        }
+    }
+    ffmpeg.closeWriteChannel();
+    if (!ffmpeg.waitForFinished(120000) || ffmpeg.exitCode() != 0 || !QFile::rename(part, clip.file)) {
+        QFile::remove(part);
+        error_ = "cannot encode the clip " + clip.name;
+        return false;
+    }
+    return true;
+}
+
+bool DemoMedia::makePictures(const DemoCatalogue& catalogue) {
+    const QString files = streams_.filesFolder() + "/";
+    const auto make = [&](const QString& relative, const std::function<QImage()>& draw) {
+        if (QFile::exists(files + relative) || savePicture(files + relative, draw()))
+            return true;
+        error_ = "cannot write " + relative;
+        return false;
+    };
+    bool made = true;
+    for (const DemoClip& clip : catalogue.lives)
+        made = made && make(clip.cover, [&] { return sceneImage({clip.width, clip.height}, clip.scene, 0); });
+    for (int i = 0; i < catalogue.avatars.size(); ++i)
+        made = made && make(catalogue.avatars[i], [i] { return avatar(i, 240); });
+    static const Scene bannerScenes[] = {Scene::Sunset, Scene::Lanterns, Scene::CloudSea, Scene::Skyline};
+    static const char* const captions[] = {"新主播扶持计划", "元宵灯会 · 放河灯", "云海直播季", "城市夜景大赛"};
+    for (int i = 0; i < catalogue.banners.size(); ++i)
+        made = made && make(catalogue.banners[i], [i] {
+                   return banner(bannerScenes[i % 4], {750, 300}, QString::fromUtf8(captions[i % 4]));
+               });
+    static const Scene photoScenes[] = {Scene::CloudSea, Scene::Sunset,  Scene::Lanterns, Scene::Lighthouse,
+                                        Scene::Rain,     Scene::Skyline, Scene::Sunset,   Scene::CloudSea};
+    for (int i = 0; i < catalogue.photos.size(); ++i)
+        made = made && make(catalogue.photos[i], [i] { return sceneImage({640, 640}, photoScenes[i % 8], i / 8.0); });
+    for (const DemoGift& gift : catalogue.gifts)
+        made = made && make(gift.cover, [&] { return giftIcon(gift.look, 120); });
+    return made;
+}
+
+bool DemoMedia::makePack(const DemoGift& gift) {
+    const QString path = streams_.filesFolder() + "/" + gift.pack;
+    if (gift.pack.isEmpty() || QFile::exists(path))
+        return true;
+    constexpr int kFrames = 20;
+    QList<std::pair<QString, QByteArray>> frames;
+    for (int i = 0; i < kFrames; ++i)
+        frames.append({QStringLiteral("%1.png").arg(i, 2, 10, QChar('0')), png(giftFrame(gift.look, i, kFrames, 320))});
+    QDir().mkpath(QFileInfo(path).path());
+    const QString part = path + ".part";
+    if (!writeZip(part, frames) || !QFile::rename(part, path)) {
+        QFile::remove(part);
+        error_ = "cannot write " + gift.pack;
+        return false;
+    }
+    return true;
+}
+
+bool DemoMedia::makeReplay(const DemoCatalogue& catalogue, const DemoReplay& replay, const QList<qint64>& memberIds) {
+    if (streams_.hasReplay(replay.scid))
+        return true;
+    constexpr int kLoops = 5;
+    const QString folder = streams_.replaysFolder() + "/" + replay.scid;
+    QDir().mkpath(folder);
+    QProcess ffmpeg;
+    ffmpeg.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    ffmpeg.start("ffmpeg", replayArguments(catalogue.lives.value(replay.clip).file, folder, kLoops));
+    if (!ffmpeg.waitForFinished(120000) || ffmpeg.exitCode() != 0 || !finishReplay(folder)) {
+        error_ = "cannot make the replay " + replay.scid;
+        return false;
+    }
+    ReplayEvents& events = streams_.events();
+    if (!events.window(replay.scid, 0).isEmpty())
+        return true;
+    const auto add = [&](qint64 ts, int type, const QString& content, int viewer) {
+        QJsonObject event{{"type", type}, {"content", content}};
+        if (viewer >= 0) {
+            const DemoViewer& who = catalogue.viewers[viewer % catalogue.viewers.size()];
+            event.insert("nickname", who.nickname);
+            event.insert("avatar", "/files/" + who.avatar);
+            event.insert("level", who.level);
+            event.insert("ytypevt", viewer % 5 == 0 ? 1 : 0);
+            if (viewer < memberIds.size())
+                event.insert("memberid", QString::number(memberIds[viewer]));
+        }
+        events.recordAt(replay.scid, ts, event);
+    };
+    add(0, 3, "欢迎来到回放，文明观看，理性发言", -1);
+    const qint64 length = qint64{kClipSeconds} * kLoops * 1000;
+    int n = 0;
+    for (qint64 ts = 1200; ts < length; ts += 1100 + (n * 379) % 900, ++n) {
+        if (n % 4 == 3)
+            add(ts, 1, "点了个赞", n % catalogue.viewers.size());
+        else
+            add(ts, 0, kComments[(n * 7) % kComments.size()], n % catalogue.viewers.size());
+    }
+    return true;
+}
+
+bool writeZip(const QString& path, const QList<std::pair<QString, QByteArray>>& entries) {
+    zipFile archive = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
+    if (!archive)
+        return false;
+    bool written = true;
+    for (const auto& [name, bytes] : entries) {
+        zip_fileinfo info{};
+        written = written &&
+                  zipOpenNewFileInZip64(archive, name.toUtf8().constData(), &info, nullptr, 0, nullptr, 0, nullptr,
+                                        Z_DEFLATED, Z_DEFAULT_COMPRESSION, 0) == ZIP_OK &&
+                  zipWriteInFileInZip(archive, bytes.constData(), static_cast<unsigned>(bytes.size())) == ZIP_OK &&
+                  zipCloseFileInZip(archive) == ZIP_OK;
+    }
+    return zipClose(archive, nullptr) == ZIP_OK && written;
+}
+
+} // namespace backend::demo

@@ -1,0 +1,139 @@
+#include "backend/process/Backend.h"
+
+#include <QDir>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcBackend, "backend")
+
+namespace backend {
+
+StreamBases NoStreams::bases() const {
+    return {"rtmp://127.0.0.1:1935/live", "rtmp://127.0.0.1:1935/live", "http://127.0.0.1:8080/hls"};
+}
+
+std::vector<DemoStream> NoStreams::demoStreams() const {
+    return {
+        {"demo1"}, {"demo2"}, {"demo3"}, {"demo4", 640, 368}, {"replay1", 368, 640, true}, {"replay2", 368, 640, true}};
+}
+
+Backend::Backend(Options options, std::unique_ptr<StreamHost> streams)
+    : options_(std::move(options)), streams_(std::move(streams)) {}
+
+Backend::~Backend() {
+    // The relay goes first, so that no stream outlives the servers that named it.
+    if (streams_)
+        streams_->stop();
+}
+
+bool Backend::start(QString* error) {
+    const QString data = options_.dataFolder;
+    if (data.isEmpty() || !QDir().mkpath(data)) {
+        *error = QStringLiteral("cannot make the data folder \"%1\"").arg(data);
+        return false;
+    }
+    keys_ = Keys::loadOrCreate(options_.keysFile.isEmpty() ? data + "/keys.ini" : options_.keysFile, error);
+    if (!keys_)
+        return false;
+    areas_.filesFolder = data + "/files";
+    try {
+        accounts_ = std::make_unique<Accounts>(data, areas_);
+        social_ = std::make_unique<Social>(data, areas_);
+        lives_ = std::make_unique<Lives>(data, areas_);
+        wallet_ = std::make_unique<Wallet>(data, areas_);
+        common_ = std::make_unique<Common>(areas_.filesFolder, areas_);
+    } catch (const StoreError& failure) {
+        *error = QStringLiteral("store: %1").arg(failure.what());
+        return false;
+    }
+    areas_.accounts = accounts_.get();
+    areas_.social = social_.get();
+    areas_.lives = lives_.get();
+    areas_.wallet = wallet_.get();
+
+    if (!streams_->start(error))
+        return false;
+    areas_.streams = streams_->bases();
+
+    RoomServer::Hooks hooks;
+    hooks.checkLogin = [this](qint64 member, const QString& token) { return accounts_->isSession(member, token); };
+    hooks.lookupMember = [this](qint64 member, const QString& scid) -> std::optional<RoomMember> {
+        const std::optional<QJsonObject> record = accounts_->record(member);
+        if (!record)
+            return std::nullopt;
+        lives_->addVisit(scid, member);
+        const std::optional<qint64> anchor = lives_->anchorOf(scid);
+        return RoomMember{member,
+                          record->value("nickname").toString(),
+                          record->value("avatar").toString(),
+                          record->value("level").toInt(),
+                          record->value("ytypevt").toInt(),
+                          record->value("ytypename").toString(),
+                          wallet_->given(member),
+                          anchor && social_->isControl(*anchor, member)};
+    };
+    hooks.anchorOf = [this](const QString& scid) { return lives_->anchorOf(scid); };
+    room_ = std::make_unique<RoomServer>(std::move(hooks));
+    areas_.room = room_.get();
+    QObject::connect(room_.get(), &RoomServer::praised, room_.get(),
+                     [this](const QString& scid, qint64 member, qint64) {
+                         const QJsonObject who = accounts_->row(member);
+                         lives_->addEvent(scid, "praise",
+                                          {{"memberid", who.value("memberid")}, {"nickname", who.value("nickname")}});
+                     });
+    if (!room_->start(options_.roomPort)) {
+        *error = QStringLiteral("the room server cannot listen on port %1").arg(options_.roomPort);
+        return false;
+    }
+    areas_.roomHost = QStringLiteral("127.0.0.1:%1").arg(room_->port());
+
+    api_ = std::make_unique<ApiServer>(*keys_, areas_.filesFolder);
+    api_->setSessionCheck([this](qint64 member, const QString& token) { return accounts_->isSession(member, token); });
+    accounts_->addRoutes(*api_);
+    social_->addRoutes(*api_);
+    lives_->addRoutes(*api_);
+    wallet_->addRoutes(*api_);
+    common_->addRoutes(*api_);
+    if (!options_.faultsFile.isEmpty() && !api_->faults().loadFile(options_.faultsFile, error))
+        return false;
+    if (!api_->start(options_.apiPort)) {
+        *error = QStringLiteral("the API cannot listen on port %1").arg(options_.apiPort);
+        return false;
+    }
+    areas_.apiBase = api_->base();
+
+    if (options_.demo) {
+        try {
+            seedDemo(areas_, *common_, streams_->demoStreams());
+        } catch (const StoreError& failure) {
+            *error = QStringLiteral("demo data: %1").arg(failure.what());
+            return false;
+        }
+        addScriptedViewers();
+    }
+    return true;
+}
+
+void Backend::addScriptedViewers() {
+    std::vector<RoomMember> viewers;
+    const auto& members = demoMembers();
+    for (const DemoMember& member : members) {
+        qint64 total = 0;
+        for (const qint64 id : accounts_->search(QString::fromUtf8(member.nickname), 0, 1, &total)) {
+            if (member.ytypevt != 0)
+                continue;
+            const QJsonObject row = accounts_->row(id);
+            viewers.push_back({id, row.value("nickname").toString(), row.value("avatar").toString(),
+                               row.value("level").toInt(), 0, QString(), wallet_->given(id), false});
+        }
+    }
+    for (const QString& scid : lives_->running())
+        room_->addScriptedViewers(scid, viewers);
+}
+
+QStringList Backend::addresses() const {
+    QStringList lines{"api " + api_->base(), "room " + areas_.roomHost};
+    lines += streams_->addresses();
+    return lines;
+}
+
+} // namespace backend

@@ -1,0 +1,92 @@
+#include "backend/process/Backend.h"
+#include "platform/Clock.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+int signalPipe[2] = {-1, -1};
+
+void onSignal(int) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
+}
+
+/// Ends the event loop on SIGTERM, SIGINT and SIGHUP, so that the stream relay goes down with the process.
+void quitOnSignals(QCoreApplication& application) {
+    if (::pipe(signalPipe) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &application);
+    QObject::connect(notifier, &QSocketNotifier::activated, &application, [] { QCoreApplication::quit(); });
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+        std::signal(signal, onSignal);
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
+quint16 port(const QCommandLineParser& parser, const QCommandLineOption& option, bool* ok) {
+    const uint value = parser.value(option).toUInt(ok);
+    *ok = *ok && value <= 65535;
+    return static_cast<quint16>(value);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    QCoreApplication::setApplicationName("chengyutai-backend");
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription("The local servers of the application: HTTP API, room server and streams.");
+    parser.addHelpOption();
+    const QCommandLineOption data("data", "Folder of the stores, uploads and keys (required).", "DIR");
+    const QCommandLineOption apiPort("api-port", "Port of the HTTP API; 0 for a free one.", "PORT", "0");
+    const QCommandLineOption roomPort("room-port", "Port of the room server; 0 for a free one.", "PORT", "0");
+    const QCommandLineOption rtmpPort("rtmp-port", "Port of the RTMP relay; 0 for a free one.", "PORT", "0");
+    const QCommandLineOption hlsPort("hls-port", "Port of the HLS server; 0 for a free one.", "PORT", "0");
+    const QCommandLineOption keys("keys", "INI file of the shared keys (default DIR/keys.ini).", "FILE");
+    const QCommandLineOption faults("faults", "JSON file of faults in force from the start.", "FILE");
+    const QCommandLineOption noDemo("no-demo", "Leave empty stores empty.");
+    parser.addOptions({data, apiPort, roomPort, rtmpPort, hlsPort, keys, faults, noDemo});
+    parser.process(application);
+
+    backend::Backend::Options options;
+    options.dataFolder = parser.value(data);
+    options.keysFile = parser.value(keys);
+    options.faultsFile = parser.value(faults);
+    options.demo = !parser.isSet(noDemo);
+    bool ok[4] = {};
+    options.apiPort = port(parser, apiPort, &ok[0]);
+    options.roomPort = port(parser, roomPort, &ok[1]);
+    backend::StreamHost::Options streamOptions{options.dataFolder, options.dataFolder + "/files",
+                                               port(parser, rtmpPort, &ok[2]), port(parser, hlsPort, &ok[3])};
+    if (options.dataFolder.isEmpty() || !(ok[0] && ok[1] && ok[2] && ok[3])) {
+        std::fprintf(stderr, "%s\n", qPrintable(parser.helpText()));
+        return 2;
+    }
+
+    quitOnSignals(application);
+    Clock clock(Clock::Mode::RealTime);
+#if CHENGYUTAI_WITH_STREAMS
+    std::unique_ptr<backend::StreamHost> streams = backend::makeStreamHost(streamOptions);
+#else
+    (void)streamOptions;
+    std::unique_ptr<backend::StreamHost> streams = std::make_unique<backend::NoStreams>();
+#endif
+    backend::Backend server(options, std::move(streams));
+    QString error;
+    if (!server.start(&error)) {
+        std::fprintf(stderr, "chengyutai-backend: %s\n", qPrintable(error));
+        return 1;
+    }
+    for (const QString& line : server.addresses())
+        std::printf("%s\n", qPrintable(line));
+    std::printf("ready\n");
+    std::fflush(stdout);
+    return QCoreApplication::exec();
+}

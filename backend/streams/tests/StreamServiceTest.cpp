@@ -1,0 +1,219 @@
+#include "backend/streams/StreamService.h"
+
+#include "tests/support/Waiting.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+using namespace backend;
+using namespace std::chrono_literals;
+
+namespace {
+
+/// What ffprobe finds at an address: the codec names of its streams, empty when it cannot read it.
+QStringList probe(const QString& address) {
+    QProcess ffprobe;
+    ffprobe.start("ffprobe", {"-v", "error", "-rw_timeout", "10000000", "-show_entries", "stream=codec_name", "-of",
+                              "json", address});
+    // The event loop runs meanwhile: the HTTP-FLV server accepts on this thread.
+    if (!waitUntil([&] { return ffprobe.state() == QProcess::NotRunning; }, 30s) || ffprobe.exitCode() != 0)
+        return {};
+    QStringList codecs;
+    for (const auto stream : QJsonDocument::fromJson(ffprobe.readAllStandardOutput())["streams"].toArray())
+        codecs << stream.toObject()["codec_name"].toString();
+    codecs.sort();
+    return codecs;
+}
+
+/// Publishes a moving picture with sound for the given time, in real time.
+class Publisher {
+public:
+    Publisher(const QString& address, int seconds) {
+        ffmpeg_.start("ffmpeg", {"-v",
+                                 "error",
+                                 "-re",
+                                 "-f",
+                                 "lavfi",
+                                 "-i",
+                                 QStringLiteral("testsrc2=s=368x640:r=25:d=%1").arg(seconds),
+                                 "-f",
+                                 "lavfi",
+                                 "-i",
+                                 QStringLiteral("sine=f=440:d=%1").arg(seconds),
+                                 "-c:v",
+                                 "libx264",
+                                 "-preset",
+                                 "ultrafast",
+                                 "-g",
+                                 "25",
+                                 "-c:a",
+                                 "aac",
+                                 "-profile:a",
+                                 "aac_low",
+                                 "-f",
+                                 "flv",
+                                 address});
+    }
+    ~Publisher() {
+        ffmpeg_.kill();
+        ffmpeg_.waitForFinished();
+    }
+    /// The event loop runs meanwhile, for the hooks nginx calls.
+    bool waitForEnd() {
+        return waitUntil([this] { return ffmpeg_.state() == QProcess::NotRunning; }, 60s) && ffmpeg_.exitCode() == 0;
+    }
+
+private:
+    QProcess ffmpeg_;
+};
+
+bool isGone(qint64 pid) {
+    if (::kill(static_cast<pid_t>(pid), 0) != 0)
+        return true;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    return stat.open(QIODevice::ReadOnly) && stat.readAll().contains(") Z ");
+}
+
+class StreamServiceTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(service.start()) << service.error().toStdString(); }
+
+    QTemporaryDir data;
+    StreamService service{{.dataFolder = data.path()}};
+};
+
+} // namespace
+
+// A stream is played over RTMP, HLS and HTTP-FLV, also through the address a CDN rewrote; a stream nobody publishes
+// is not found.
+TEST_F(StreamServiceTest, playsAStreamOverEveryKindOfAddress) {
+    const auto addresses = service.addressesFor("demo-1", StreamService::Kind::Demo);
+    Publisher publisher(addresses.rtmpurl, 30);
+    const QStringList both{"aac", "h264"};
+    ASSERT_TRUE(waitUntil([&] { return probe(addresses.rtmpPlayUrl) == both; }, 30s));
+    EXPECT_EQ(probe(addresses.playurl), both);
+
+    const QString base = service.playBases().value(0);
+    ASSERT_TRUE(addresses.playurl.startsWith(base));
+    const QString ip = service.playBaseIps({base, "http://elsewhere/"}).value(base).value(0);
+    EXPECT_EQ(service.playBaseIps({"http://elsewhere/"}).size(), 0);
+    QString rewritten = addresses.playurl;
+    rewritten.replace("http://", QStringLiteral("http://%1/").arg(ip));
+    EXPECT_EQ(probe(rewritten), both);
+
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(data.path() + "/streams/hls/demo/demo-1.m3u8"); }, 30s));
+    EXPECT_EQ(probe(addresses.hlsUrl), both);
+
+    QProcess missingProbe;
+    const auto missing = service.addressesFor("nobody").playurl;
+    missingProbe.start("ffprobe", {"-v", "error", missing});
+    ASSERT_TRUE(waitUntil([&] { return missingProbe.state() == QProcess::NotRunning; }, 30s));
+    EXPECT_NE(missingProbe.exitCode(), 0);
+    EXPECT_TRUE(missingProbe.readAllStandardError().contains("404"));
+}
+
+// A recorded live becomes a replay that plays as VOD HLS, with the events it had.
+TEST_F(StreamServiceTest, keepsAnEndedLiveAsAReplay) {
+    const auto addresses = service.addressesFor("live-7");
+    EXPECT_TRUE(addresses.m3u8url.isEmpty());
+    QSignalSpy started(&service, &StreamService::publishStarted);
+    QSignalSpy ready(&service, &StreamService::replayReady);
+    {
+        Publisher publisher(addresses.rtmpurl, 4);
+        ASSERT_TRUE(waitUntil([&] { return started.size() == 1; }, 30s));
+        EXPECT_GT(service.recordEvent("live-7", {{"type", 0}, {"content", "你好"}}), 0);
+        service.endLive("live-7"); // while it still publishes
+        ASSERT_TRUE(publisher.waitForEnd());
+    }
+    ASSERT_TRUE(waitUntil([&] { return ready.size() == 1; }, 30s));
+    EXPECT_TRUE(service.hasReplay("live-7"));
+    const QString m3u8url = service.addressesFor("live-7").m3u8url;
+    EXPECT_EQ(ready[0][1].toString(), m3u8url);
+    EXPECT_EQ(probe(m3u8url), (QStringList{"aac", "h264"}));
+    EXPECT_GT(service.replaySeconds("live-7"), 2.0);
+    QFile playlist(service.replaysFolder() + "/live-7/index.m3u8");
+    ASSERT_TRUE(playlist.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(playlist.readAll().contains("#EXT-X-ENDLIST"));
+    EXPECT_FALSE(QFile::exists(data.path() + "/streams/records/live-7.flv"));
+    EXPECT_EQ(service.eventWindow("live-7", 0).size(), 1);
+}
+
+// nginx asks before anything is published, and a name that could leave the relay's folders is refused.
+TEST_F(StreamServiceTest, refusesToPublishUnderOtherNames) {
+    QSignalSpy started(&service, &StreamService::publishStarted);
+    Publisher refused(QStringLiteral("rtmp://127.0.0.1:%1/live/..%2Fa.b").arg(service.rtmpPort()), 2);
+    EXPECT_FALSE(refused.waitForEnd());
+    Publisher accepted(service.addressesFor("live_1").rtmpurl, 2);
+    ASSERT_TRUE(accepted.waitForEnd());
+    ASSERT_TRUE(waitUntil([&] { return started.size() == 1; }));
+    EXPECT_EQ(started[0][0].toString(), "live_1");
+}
+
+// CDN scheduling answers several publish addresses of the same stream for an address of ours, and nothing else.
+TEST_F(StreamServiceTest, schedulesPublishAddresses) {
+    const QString rtmpurl = service.addressesFor("live-3").rtmpurl;
+    const QStringList addresses = service.publishAddresses(rtmpurl);
+    ASSERT_EQ(addresses.size(), 2);
+    EXPECT_EQ(addresses[0], rtmpurl);
+    EXPECT_EQ(addresses[1], QStringLiteral("rtmp://127.0.0.1:%1/live/live-3").arg(service.backupRtmpPort()));
+    EXPECT_EQ(service.publishAddresses(addresses[1]), addresses);
+
+    const QString port = QString::number(service.rtmpPort());
+    for (const QString& foreign :
+         QStringList{"rtmp://example.com:" + port + "/live/live-3", "rtmp://127.0.0.1:1/live/live-3",
+                     "rtmp://127.0.0.1:" + port + "/other/live-3", "rtmp://127.0.0.1:" + port + "/live/..%2Fx",
+                     "http://127.0.0.1:" + port + "/live/a", QString()})
+        EXPECT_TRUE(service.publishAddresses(foreign).isEmpty()) << foreign.toStdString();
+    EXPECT_TRUE(service.addressesFor("../x").rtmpurl.isEmpty());
+}
+
+// nginx goes with the service, whether it is stopped, destroyed or its process dies.
+TEST(StreamServiceOwner, takesNginxDownWithIt) {
+    QTemporaryDir data;
+    qint64 pid = 0;
+    {
+        StreamService service({.dataFolder = data.path()});
+        ASSERT_TRUE(service.start()) << service.error().toStdString();
+        pid = service.relayProcessId();
+        service.stop();
+        EXPECT_TRUE(isGone(pid));
+        ASSERT_TRUE(service.start());
+        pid = service.relayProcessId();
+        EXPECT_FALSE(isGone(pid));
+    }
+    EXPECT_TRUE(isGone(pid));
+
+    QProcess owner;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("STREAMS_OWNER_FOLDER", data.path());
+    owner.setProcessEnvironment(environment);
+    owner.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=StreamServiceOwner.diesWithNginxRunning"});
+    ASSERT_TRUE(owner.waitForFinished(30000));
+    QFile file(data.path() + "/nginx.pid.txt");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << owner.readAll().toStdString();
+    pid = file.readAll().toLongLong();
+    ASSERT_GT(pid, 0);
+    EXPECT_TRUE(waitUntil([&] { return isGone(pid); }, 10s));
+}
+
+// The owner of the test above, in a process of its own: it starts the streams and dies without stopping them.
+TEST(StreamServiceOwner, diesWithNginxRunning) {
+    const QString folder = qEnvironmentVariable("STREAMS_OWNER_FOLDER");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "run by takesNginxDownWithIt";
+    auto* service = new StreamService({.dataFolder = folder + "/owner"});
+    if (!service->start())
+        std::_Exit(2);
+    QFile file(folder + "/nginx.pid.txt");
+    if (file.open(QIODevice::WriteOnly))
+        file.write(QByteArray::number(service->relayProcessId()));
+    file.close();
+    std::_Exit(0);
+}

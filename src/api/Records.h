@@ -1,0 +1,128 @@
+#pragma once
+
+#include "shell/ServerConfiguration.h"
+
+#include <QList>
+#include <QString>
+
+class JsonView;
+
+/// Records of the server's replies. Every field is optional: a missing or null value leaves it empty or zero.
+
+struct ZRCovers {
+    QString s; ///< Small cover address.
+    QString b; ///< Large cover address.
+    bool operator==(const ZRCovers&) const = default;
+};
+
+/// The microblog account that a live is posted with.
+struct ZRWeiboInfo {
+    QString weiboid;
+    QString nickname;
+    QString avatar;
+    int vtype = 0;
+    bool operator==(const ZRWeiboInfo&) const = default;
+};
+
+/// A live, a replay or a photo post, keyed by `scid`.
+struct ZRLiveModel {
+    QString scid;
+    int status = 0; ///< Above 10: an ended live with a replay.
+    QString memberid;
+    int isfocus = 0;
+    QString nickname;
+    QString avatar;
+    QString desc;
+    QString title;
+    QString topic;
+    int ytypevt = 0;
+    ZRCovers covers;
+    QString playurl;
+    QString rtmpurl;
+    QString m3u8url;
+    qint64 praise_count = 0;
+    qint64 online = 0;
+    int width = 0;
+    int height = 0;
+    ZRWeiboInfo weibo;
+
+    bool isReplay() const { return status > 10; }
+    static ZRLiveModel fromJson(const JsonView& json);
+    bool operator==(const ZRLiveModel&) const = default;
+};
+
+/// A user in lists, rooms and profiles.
+struct ZRLiveUser {
+    enum Focus { NotFollowing = 0, Following = 1, Mutual = 2, FollowedBy = 3 };
+
+    QString memberid;
+    QString nickname;
+    QString avatar;
+    QString desc;
+    int sex = 0; ///< 1 male, 2 female.
+    qint64 level = 0;
+    int ytypevt = 0;
+    int isfocus = NotFollowing;
+    int iscontrol = 0;
+
+    static ZRLiveUser fromJson(const JsonView& json);
+    bool operator==(const ZRLiveUser&) const = default;
+};
+
+/// A full member record.
+struct ZRDetailUserModel {
+    QString memberid;
+    QString nickname;
+    QString avatar;
+    QString desc;
+    int sex = 0;
+    int isfocus = 0;
+    int ytypevt = 0;
+    qint64 goldcoin = 0; ///< Coins given.
+    qint64 level = 0;
+    qint64 fans = 0;
+    qint64 follows = 0;
+
+    static ZRDetailUserModel fromJson(const JsonView& json);
+    bool operator==(const ZRDetailUserModel&) const = default;
+};
+
+/// A catalogue gift or a gift event.
+struct ZRGiftModel {
+    QString giftid;
+    QString name;
+    QString subName;
+    QString type;
+    QString image;
+    qint64 price = 0;
+    int isbursts = 0;
+    int animationtype = 0;
+    int childtype = 0;
+    int level = 0;
+    QString avatar;
+    QString nickname;
+    QString memberid;
+    QString message;
+    int ytypevt = 0;
+
+    static ZRGiftModel fromJson(const JsonView& json);
+    bool operator==(const ZRGiftModel&) const = default;
+};
+
+/// The room message server's address and timings.
+struct RoomChannelConfig {
+    QString host;
+    int port = 443;
+    QString sdkcode;
+    int heartbeatInterval = 1;
+    int readTimeout = 0;
+    int writeTimeout = 0;
+    int allTimeout = 0;
+    int maxFail = 0;
+
+    static RoomChannelConfig fromJson(const JsonView& json);
+    bool operator==(const RoomChannelConfig&) const = default;
+};
+
+/// The server configuration's values, from the `data` of its reply.
+ServerConfiguration serverConfigurationFromJson(const JsonView& json);

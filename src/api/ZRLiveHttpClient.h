@@ -1,0 +1,98 @@
+#pragma once
+
+#include "api/BaseHttpClient.h"
+#include "api/Records.h"
+#include "platform/Service.h"
+#include "shell/ServerConfiguration.h"
+
+#include <QStringList>
+
+#include <map>
+
+class ZRLiveAppEnvironment;
+
+/// A call that answers nothing but success.
+struct Done {};
+
+/// The one API client: the endpoint methods by area over the transport. Replies become records here; nothing above
+/// this module sees JSON.
+class ZRLiveHttpClient : public QObject, public Service<ZRLiveHttpClient> {
+    Q_OBJECT
+
+public:
+    static constexpr std::chrono::seconds kCdnLife{600};
+
+    /// Bases and keys come from the environment's settings; the response cache lies below `cacheFolder`.
+    ZRLiveHttpClient(ZRLiveAppEnvironment& environment, const QString& cacheFolder);
+
+    /// Rebuilds the client-wide session parameter from the archived user and the environment's tokens.
+    void setPublicConfig();
+    BaseHttpClient& transport() { return http_; }
+
+    // Start-up and configuration.
+    /// "/common/api/config"; a stored answer comes first.
+    void getServerConfig(const Callbacks<ServerConfiguration>& callbacks);
+    /// "/common/api/get_live_room_config": the room message server, never from the cache.
+    void requestChatHost(const Callbacks<RoomChannelConfig>& callbacks);
+    /// "/live/api/finish_live_video".
+    void finishLiveWithScid(const QString& scid, const Callbacks<Done>& callbacks);
+
+    // Delivery network.
+    /// Asks the scheduler for the addresses of every configured play base; a base whose list arrives is kept, and
+    /// when the target starts with it the notification centre hears playBaseIPRequested.
+    void requestPlayBaseIPWithTargetBase(const QString& target);
+    /// The kept addresses of a play base, first the best; empty when there are none.
+    static QStringList playBaseIPs(const QString& base);
+    /// Publish addresses for an RTMP address, kept for up to 600 s.
+    void schedulePublishAddresses(const QString& rtmpUrl, const Callbacks<QStringList>& callbacks);
+
+    /// An upload to the upload base; success gets the stored file's address.
+    void uploadFile(const QByteArray& content, const QString& fileName, const QString& mimeType,
+                    const Callbacks<QString>& callbacks, std::function<void(qint64, qint64)> progress = {});
+
+    /// Sends the call and maps its `data`; a reply whose data does not fit is a failure with a message.
+    template <typename T, typename Parse>
+    void call(const ApiRequest& request, const Callbacks<T>& callbacks, Parse parse);
+
+private:
+    void refreshReadMessageField();
+    void takeMessageCounters(const JsonView& counters);
+    void scheduleAddresses(const QString& kind, const QString& base, const Callbacks<QStringList>& callbacks);
+
+    ZRLiveAppEnvironment& environment_;
+    BaseHttpClient http_;
+    struct Scheduled {
+        QStringList addresses;
+        std::chrono::milliseconds at;
+    };
+    std::map<QString, Scheduled> publishAddresses_;
+};
+
+template <typename T, typename Parse>
+void ZRLiveHttpClient::call(const ApiRequest& request, const Callbacks<T>& callbacks, Parse parse) {
+    refreshReadMessageField();
+    const auto map = [parse](const Envelope& envelope, ApiError* error) -> std::optional<T> {
+        std::optional<T> value = parse(envelope);
+        if (!value)
+            *error = {.kind = ApiError::Kind::BadReply, .detail = "the reply's data has the wrong types"};
+        return value;
+    };
+    Callbacks<Envelope> raw{.context = callbacks.context, .failure = callbacks.failure};
+    raw.success = [map, success = callbacks.success, failure = callbacks.failure](const Envelope& envelope) {
+        ApiError error;
+        if (auto value = map(envelope, &error)) {
+            if (success)
+                success(*value);
+        } else if (failure) {
+            failure(error);
+        }
+    };
+    if (callbacks.cached) {
+        raw.cached = [map, cached = callbacks.cached](const Envelope& envelope) {
+            ApiError ignored;
+            if (auto value = map(envelope, &ignored))
+                cached(*value);
+        };
+    }
+    http_.send(request, raw);
+}

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "api/BaseDownloadManager.h"
+#include "api/ZRLiveHttpClient.h"
+#include "platform/Platform.h"
+#include "platform/ZRLiveTimer.h"
+#include "shell/AppNavigation.h"
+#include "shell/JumpRouter.h"
+#include "shell/ZRLiveAppEnvironment.h"
+#include "shell/ZRLiveNotificationCenter.h"
+#include "shell/ZRUmeng.h"
+#include "ui_kit/images/ImageCache.h"
+#include "ui_kit/navigation/Navigator.h"
+
+#include <QObject>
+#include <QQmlEngine>
+#include <QUrl>
+
+#include <array>
+#include <memory>
+#include <optional>
+
+/// The application: it creates the process-wide services in order, runs the start-up and the foreground routine,
+/// chooses the window's root, and follows links, pushes and forced sign-out. The window's views bind to it.
+class AppDelegate : public QObject, public AppNavigation {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by the application")
+    Q_PROPERTY(Root root READ root NOTIFY rootChanged)
+    Q_PROPERTY(int currentTab READ currentTab NOTIFY currentTabChanged)
+    Q_PROPERTY(QStringList tabTitles READ tabTitles CONSTANT)
+    Q_PROPERTY(QString tip READ tip NOTIFY tipChanged)
+    Q_PROPERTY(QString notBuiltText READ notBuiltText CONSTANT)
+    Q_PROPERTY(NavigationStack* signInStack READ signInStack NOTIFY rootChanged)
+
+public:
+    enum class Root { Launching, SignIn, Tabs };
+    Q_ENUM(Root)
+
+    AppDelegate(SettingsByMode settings, QString version, QObject* parent = nullptr);
+    ~AppDelegate() override;
+
+    /// The start-up order: outside services, reachability, links, the foreground routine, then the first screen.
+    void launchApplication();
+    /// Asks the server configuration and tidies the image cache; on launch and on every return to the front.
+    void foregroundRoutine();
+
+    Root root() const { return root_; }
+    int currentTab() const { return currentTab_; }
+    QStringList tabTitles() const;
+    QString tip() const { return tip_; }
+    QString notBuiltText() const;
+    /// The navigation stack of a tab; nothing while the tab bar is not the root.
+    Q_INVOKABLE NavigationStack* tabStack(int index) const;
+    NavigationStack* signInStack() const { return signInStack_.get(); }
+    bool hasConfiguration() const { return configured_; }
+
+    Q_INVOKABLE void selectTab(int index);
+    /// The centre button of the tab bar.
+    Q_INVOKABLE void publish();
+    /// What Esc and the mouse's back button do: back from the top screen.
+    Q_INVOKABLE bool back() { return navigator_.back(); }
+
+    // AppNavigation
+    void switchRootViewController(bool main) override;
+    bool selectTabBarViewController(int index, bool popToRoot, bool animated) override;
+    void dismissPresented() override;
+    void open(const Route& route) override;
+    bool isReadyForLinks() const override;
+    bool isLiveOpen() const override;
+    bool openExternally(const QUrl& url) override;
+
+    JumpRouter& jumpRouter() { return jumpRouter_; }
+
+signals:
+    void rootChanged();
+    void currentTabChanged();
+    void tipChanged();
+    /// A route's screen was pushed, or its tip shown when it is not built.
+    void routeOpened(const QString& route, bool built);
+    /// The server configuration was fetched (or came from the cache) and applied.
+    void configurationApplied();
+
+private:
+    void use3rdPartyService();
+    void openLink(const QUrl& url);
+    void showTip(const QString& text, std::chrono::milliseconds duration);
+    void terminate();
+
+    ZRLiveNotificationCenter centre_;
+    ZRLiveAppEnvironment environment_;
+    JumpRouter jumpRouter_;
+    std::optional<ZRUmeng> umeng_;
+    ZRLiveHttpClient httpClient_;
+    BaseDownloadManager downloads_;
+    ImageCache images_;
+    Navigator navigator_;
+
+    std::unique_ptr<NavigationStack> signInStack_;
+    std::array<std::unique_ptr<NavigationStack>, 3> tabStacks_;
+
+    Root root_ = Root::Launching;
+    int currentTab_ = 0;
+    bool configured_ = false;
+    QString tip_;
+    ZRLiveTimer tipTimer_;
+};

@@ -1,0 +1,45 @@
+#include "app/RouteTable.h"
+
+#include "app/NotBuiltScreen.h"
+
+namespace {
+
+template <typename... Ts>
+struct Overloaded : Ts... {
+    using Ts::operator()...;
+};
+
+} // namespace
+
+QString route_table::notBuiltText() {
+    return QStringLiteral("该功能即将上线，敬请期待");
+}
+
+CKBaseViewController* route_table::screenFor(const Route& route) {
+    // A feature that builds a screen adds its line here, giving the route's fields to the screen.
+    return std::visit(
+        Overloaded{
+            [](const auto&) -> CKBaseViewController* { return nullptr; },
+        },
+        route);
+}
+
+QString route_table::tabTitle(Tab tab) {
+    switch (tab) {
+    case Tab::Home:
+        return QStringLiteral("首页");
+    case Tab::Found:
+        return QStringLiteral("发现");
+    case Tab::Me:
+        return QStringLiteral("我");
+    }
+    return {};
+}
+
+CKBaseViewController* route_table::tabRoot(Tab tab) {
+    return new NotBuiltScreen(tabTitle(tab), notBuiltText());
+}
+
+CKBaseViewController* route_table::signInRoot() {
+    return new NotBuiltScreen(QStringLiteral("登录"), notBuiltText());
+}

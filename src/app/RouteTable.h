@@ -1,0 +1,26 @@
+#pragma once
+
+#include "shell/Routes.h"
+
+#include <QString>
+
+class CKBaseViewController;
+
+/// Which screen shows each route and each root of the window: the one place that knows every feature's screens.
+namespace route_table {
+
+/// The text shown, from this one place, for a screen that is not built yet.
+QString notBuiltText();
+
+/// A new screen for the route, for its caller to push; nothing while that screen is not built.
+CKBaseViewController* screenFor(const Route& route);
+
+/// The tabs of the tab bar, in order; the publish button sits between the second and the third.
+enum class Tab { Home = 0, Found = 1, Me = 2 };
+inline constexpr int kTabCount = 3;
+QString tabTitle(Tab tab);
+/// A new root screen for a tab, or for the sign-in navigation. One that is not built yet says so.
+CKBaseViewController* tabRoot(Tab tab);
+CKBaseViewController* signInRoot();
+
+} // namespace route_table

@@ -1,0 +1,42 @@
+#include "app/AppDelegate.h"
+#include "app/Options.h"
+#include "ui_kit/UiKit.h"
+
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickStyle>
+
+#include <csignal>
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    std::signal(SIGPIPE, SIG_IGN);
+
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const LaunchOptions options = LaunchOptions::parse(arguments, CHENGYUTAI_VERSION);
+    if (!options.output.isEmpty())
+        std::fputs(qPrintable(options.output + '\n'), options.exitCode == 0 ? stdout : stderr);
+    if (options.exitCode)
+        return *options.exitCode;
+
+    QGuiApplication application(argc, argv);
+    QGuiApplication::setApplicationName("chengyutai");
+    QGuiApplication::setApplicationVersion(CHENGYUTAI_VERSION);
+    QQuickStyle::setStyle("Basic");
+
+    Platform platform(Platform::Options::forProfile(options.profile));
+    AppDelegate delegate(options.settings, CHENGYUTAI_VERSION);
+
+    QQmlApplicationEngine engine;
+    ui_kit::install(engine);
+    engine.setInitialProperties({{"app", QVariant::fromValue(&delegate)}});
+    engine.load(QUrl("qrc:/qt/qml/Chengyutai/App/Main.qml"));
+    if (engine.rootObjects().isEmpty())
+        return 1;
+    QObject::connect(&application, &QGuiApplication::aboutToQuit, &platform.events, &SystemEvents::willTerminate);
+
+    delegate.launchApplication();
+    return QGuiApplication::exec();
+}

@@ -1,0 +1,35 @@
+import QtQuick
+import QtQuick.Window
+import Chengyutai.UiKit
+import Chengyutai.App
+
+// The phone-shaped window: a 375 x 667 point screen scaled to fit whatever size the window has.
+Window {
+    id: window
+
+    required property AppDelegate app
+
+    width: Theme.screenWidth
+    height: Theme.screenHeight
+    minimumWidth: Theme.screenWidth / 2
+    minimumHeight: Theme.screenHeight / 2
+    visible: true
+    title: qsTr("澄屿台")
+    color: Theme.letterbox
+
+    Item {
+        id: screen
+
+        objectName: "screen"
+        width: Theme.screenWidth
+        height: Theme.screenHeight
+        anchors.centerIn: parent
+        scale: Math.min(window.width / width, window.height / height)
+        clip: true
+
+        RootView {
+            anchors.fill: parent
+            app: window.app
+        }
+    }
+}

@@ -1,0 +1,219 @@
+#include "api/ZRLiveLoginUser.h"
+#include "app/AppDelegate.h"
+#include "tests/support/PlatformTest.h"
+#include "tests/support/TinyServer.h"
+#include "ui_kit/UiKit.h"
+
+#include <QJsonObject>
+#include <QProcess>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+QByteArray settingsFile(const QUrl& server) {
+    QByteArray text = "[servers]\n";
+    for (const char* name : {"api", "pay", "upload", "playback", "cdn"})
+        text += QByteArray(name) + "=" + server.toString().toUtf8() + "\n";
+    text += "[keys]\n";
+    for (const char* name : {"secdata", "signin", "pay", "payseal", "redpacket"})
+        text += QByteArray(name) + "=" + QByteArray(64, 'a') + "\n";
+    return text + "qrtauth=" + QByteArray(32, 'b') + "\n[analytics]\nappkey=" + QByteArray(24, 'c') +
+           "\n[links]\nschemes=chengyutai\n";
+}
+
+/// The whole application against a tiny server, in a real window.
+class App : public PlatformTest {
+protected:
+    App() {
+        ServerSettings::load(writeSettings(), &error);
+        server.setHandler([this](const TinyServer::Request& request) {
+            return TinyServer::deflated(request.path == "/common/api/config" ? configReply
+                                                                             : QByteArray(R"({"result":1})"));
+        });
+    }
+
+    QString writeSettings() {
+        QFile file(folder.filePath("settings/release.ini"));
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(settingsFile(server.url()));
+        return file.fileName();
+    }
+
+    void signIn() {
+        const auto user = ZRLiveLoginUser::fromJson(JsonView(QJsonObject{{"memberid", "1001"}, {"nickname", "澄屿"}}));
+        ASSERT_TRUE(user.archiver());
+        ZRUserDefaultTool::setKeyOn("kRemoveLoginWhenFirst110", true);
+    }
+
+    void launch() {
+        delegate.emplace(*loadSettingsFolder(folder.filePath("settings"), &error), "1.0.0");
+        engine.emplace();
+        ui_kit::install(*engine);
+        engine->setInitialProperties({{"app", QVariant::fromValue(&*delegate)}});
+        engine->load(QUrl("qrc:/qt/qml/Chengyutai/App/Main.qml"));
+        ASSERT_EQ(engine->rootObjects().size(), 1);
+        window = qobject_cast<QQuickWindow*>(engine->rootObjects().first());
+        ASSERT_TRUE(window);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        delegate->launchApplication();
+    }
+
+    /// Searches the visual tree, which also holds what repeaters and loaders made.
+    QQuickItem* item(const QString& name, QQuickItem* below = nullptr) const {
+        for (QQuickItem* child : (below ? below : window->contentItem())->childItems()) {
+            if (child->objectName() == name)
+                return child;
+            if (QQuickItem* found = item(name, child))
+                return found;
+        }
+        return nullptr;
+    }
+
+    bool shows(const QString& name) const {
+        QQuickItem* found = item(name);
+        return found && found->isVisible();
+    }
+
+    void click(const QString& name) {
+        QQuickItem* target = item(name);
+        ASSERT_TRUE(target) << name.toStdString();
+        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
+        drainEvents();
+    }
+
+    void screenshot(const QString& name) {
+        const QString shots = QCoreApplication::applicationDirPath() + "/../screenshots";
+        QDir().mkpath(shots);
+        EXPECT_TRUE(window->grabWindow().save(shots + "/app-" + name + ".png"));
+    }
+
+    QString error;
+    QByteArray configReply = R"({"result":1,"data":{"isonline":1,"download_url":"http://d"}})";
+    TinyServer server;
+    std::optional<AppDelegate> delegate;
+    std::optional<QQmlApplicationEngine> engine;
+    QQuickWindow* window = nullptr;
+};
+
+} // namespace
+
+TEST_F(App, AFirstRunFetchesTheConfigurationAndShowsSignIn) {
+    launch();
+    ASSERT_TRUE(waitUntil([&] { return delegate->hasConfiguration(); }));
+    EXPECT_EQ(server.requests.value(0).path, "/common/api/config");
+    EXPECT_TRUE(ZRLiveAppEnvironment::sharedInstance().isAppVersionOnline());
+    EXPECT_EQ(delegate->root(), AppDelegate::Root::SignIn);
+    EXPECT_TRUE(shows("signInRoot"));
+    EXPECT_FALSE(shows("tabBar"));
+    EXPECT_TRUE(shows("notBuilt"));
+    screenshot("sign-in");
+}
+
+TEST_F(App, TheTabBarSwitchesTabsAndUnbuiltScreensShowTheCommonTip) {
+    signIn();
+    launch();
+    EXPECT_EQ(delegate->root(), AppDelegate::Root::Tabs);
+    ASSERT_TRUE(shows("tabBar"));
+    screenshot("home");
+
+    click("tab.1");
+    EXPECT_EQ(delegate->currentTab(), 1);
+    click("tab.2");
+    EXPECT_EQ(delegate->currentTab(), 2);
+    EXPECT_FALSE(shows("tip"));
+
+    click("tab.publish");
+    EXPECT_EQ(delegate->currentTab(), 2);
+    EXPECT_EQ(delegate->tip(), delegate->notBuiltText());
+    EXPECT_TRUE(shows("tip"));
+    screenshot("tip");
+    advance(1s);
+    EXPECT_FALSE(shows("tip"));
+}
+
+TEST_F(App, TheWindowScalesThePhoneScreenToItsSize) {
+    signIn();
+    launch();
+    window->resize(750, 1334);
+    ASSERT_TRUE(waitUntil([&] { return item("screen")->scale() == 2.0; })) << item("screen")->scale();
+    click("tab.1");
+    EXPECT_EQ(delegate->currentTab(), 1) << "taps land on the scaled screen";
+}
+
+TEST_F(App, ARefusedSessionSignsOutOnceAndReturnsToSignIn) {
+    signIn();
+    configReply = R"({"result":4003,"msg":"请重新登录"})";
+    launch();
+    QSignalSpy signedOut(&ZRLiveNotificationCenter::sharedInstance(), &ZRLiveNotificationCenter::signedOut);
+    ASSERT_TRUE(waitUntil([&] { return delegate->root() == AppDelegate::Root::SignIn; }));
+    delegate->foregroundRoutine();
+    ASSERT_TRUE(waitUntil([&] { return server.requests.size() == 2; }));
+    drainEvents();
+    EXPECT_EQ(signedOut.count(), 1);
+    EXPECT_FALSE(ZRLiveLoginUser::isLogin());
+    EXPECT_TRUE(shows("signInRoot"));
+}
+
+TEST_F(App, ALinkBeforeSignInIsHeldAndFollowedAfter) {
+    launch();
+    emit platform.events.urlOpened(QUrl("chengyutai://jump?t=3&d=1001"), {});
+    EXPECT_TRUE(delegate->jumpRouter().heldJump());
+    EXPECT_TRUE(delegate->tip().isEmpty());
+
+    signIn();
+    emit ZRLiveNotificationCenter::sharedInstance().userInfoDidChange();
+    EXPECT_EQ(delegate->root(), AppDelegate::Root::Tabs);
+    EXPECT_FALSE(delegate->jumpRouter().heldJump());
+    EXPECT_EQ(delegate->tip(), delegate->notBuiltText()) << "the user page is not built yet";
+}
+
+TEST_F(App, AnArchiveFromBeforeTheFirstRunIsForgottenOnce) {
+    const auto user = ZRLiveLoginUser::fromJson(JsonView(QJsonObject{{"memberid", "7"}}));
+    ASSERT_TRUE(user.archiver());
+    launch();
+    EXPECT_EQ(delegate->root(), AppDelegate::Root::SignIn);
+    EXPECT_FALSE(ZRLiveLoginUser::isLogin());
+    EXPECT_TRUE(ZRUserDefaultTool::isKeyOn("kRemoveLoginWhenFirst110"));
+}
+
+TEST_F(App, TheCommandLineAnswersInOneLine) {
+    const QString program = QCoreApplication::applicationDirPath() + "/chengyutai";
+    const QString settings = folder.filePath("settings");
+    const struct {
+        QStringList arguments;
+        bool display;
+        int exitCode;
+        const char* says;
+    } cases[] = {
+        {{"--version"}, false, 0, "chengyutai 1.0.0"},
+        {{"--help"}, false, 0, "--profile <NAME>"},
+        {{"--bogus"}, true, 2, "chengyutai: Unknown option 'bogus'"},
+        {{"--profile", "../up", "--settings", settings}, true, 2, "chengyutai: a profile name"},
+        {{"--settings", folder.filePath("none")}, true, 1, "release.ini: cannot read the settings file"},
+        {{"--settings", settings}, false, 1, "chengyutai: no display"},
+    };
+    for (const auto& c : cases) {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("QT_QPA_PLATFORM");
+        if (!c.display) {
+            environment.remove("DISPLAY");
+            environment.remove("WAYLAND_DISPLAY");
+        }
+        process.setProcessEnvironment(environment);
+        process.start(program, c.arguments);
+        ASSERT_TRUE(process.waitForFinished(20000));
+        const QString output = QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
+        EXPECT_EQ(process.exitCode(), c.exitCode) << c.says;
+        EXPECT_TRUE(output.contains(c.says)) << output.toStdString();
+        if (c.exitCode != 0) {
+            EXPECT_EQ(output.trimmed().count('\n'), 0) << output.toStdString();
+        }
+    }
+}

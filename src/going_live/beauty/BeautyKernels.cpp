@@ -1,0 +1,238 @@
+// Compiled once for each instruction set that Highway targets; the public functions at the bottom pick one at run
+// time.
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "going_live/beauty/BeautyKernels.cpp"
+#include <hwy/foreach_target.h> // IWYU pragma: keep
+
+#include <hwy/highway.h>
+
+#include "going_live/beauty/BeautyKernels.h"
+
+#include <cstdlib>
+
+HWY_BEFORE_NAMESPACE();
+namespace beauty::kernels::HWY_NAMESPACE {
+namespace hn = hwy::HWY_NAMESPACE;
+
+using Du = hn::ScalableTag<std::uint32_t>;
+using Di = hn::RebindToSigned<Du>;
+using Df = hn::RebindToFloat<Du>;
+using D8 = hn::Rebind<std::uint8_t, Di>;
+
+template <class V>
+V channel(V pixels, int shift) {
+    return hn::And(hn::ShiftRightSame(pixels, shift), hn::Set(Du(), 0xFF));
+}
+
+void LookupColours(std::uint32_t* pixels, std::size_t count, const std::uint32_t* cube, int blueShift) {
+    const Du du;
+    const Di di;
+    const auto six = hn::Set(du, 63);
+    for (std::size_t i = 0; i < count; i += hn::Lanes(du)) {
+        const auto p = hn::LoadU(du, pixels + i);
+        const auto blue = hn::And(hn::ShiftRightSame(p, blueShift + 2), six);
+        const auto green = hn::And(hn::ShiftRight<10>(p), six);
+        const auto red = hn::And(hn::ShiftRightSame(p, 16 - blueShift + 2), six);
+        const auto index = hn::Or(hn::Or(hn::ShiftLeft<12>(blue), hn::ShiftLeft<6>(green)), red);
+        hn::StoreU(hn::GatherIndex(du, cube, hn::BitCast(di, index)), du, pixels + i);
+    }
+}
+
+void PixelsToYuv(const std::uint32_t* pixels, std::size_t count, int blueShift, std::uint8_t* luma,
+                 std::uint8_t* chroma) {
+    const Du du;
+    const Di di;
+    const D8 d8;
+    const auto k = [&](int value) { return hn::Set(di, value); };
+    for (std::size_t i = 0; i < count; i += hn::Lanes(du)) {
+        const auto p = hn::LoadU(du, pixels + i);
+        const auto b = hn::BitCast(di, channel(p, blueShift));
+        const auto g = hn::BitCast(di, channel(p, 8));
+        const auto r = hn::BitCast(di, channel(p, 16 - blueShift));
+        const auto y = hn::Add(hn::ShiftRight<8>(k(66) * r + k(129) * g + k(25) * b + k(128)), k(16));
+        hn::StoreU(hn::DemoteTo(d8, y), d8, luma + i);
+        if (!chroma)
+            continue;
+#if HWY_TARGET == HWY_SCALAR
+        // One lane cannot pair pixels: even indices take Cb, odd ones Cr, each from the even pixel before it.
+        const std::uint32_t even = pixels[i & ~std::size_t{1}];
+        const int eb = (even >> blueShift) & 0xFF, eg = (even >> 8) & 0xFF, er = (even >> (16 - blueShift)) & 0xFF;
+        chroma[i] = static_cast<std::uint8_t>(i % 2 == 0 ? ((112 * eb - 74 * eg - 38 * er + 128) >> 8) + 128
+                                                         : ((112 * er - 94 * eg - 18 * eb + 128) >> 8) + 128);
+#else
+        const auto pe = hn::DupEven(p);
+        const auto eb = hn::BitCast(di, channel(pe, blueShift));
+        const auto eg = hn::BitCast(di, channel(pe, 8));
+        const auto er = hn::BitCast(di, channel(pe, 16 - blueShift));
+        const auto cb = hn::Add(hn::ShiftRight<8>(k(112) * eb - k(74) * eg - k(38) * er + k(128)), k(128));
+        const auto cr = hn::Add(hn::ShiftRight<8>(k(112) * er - k(94) * eg - k(18) * eb + k(128)), k(128));
+        hn::StoreU(hn::DemoteTo(d8, hn::OddEven(cr, cb)), d8, chroma + i);
+#endif
+    }
+}
+
+// Cb and Cr for each pixel of a run starting at an even index, from a row of interleaved pairs.
+template <class D>
+void chromaPairs(D d, const std::uint8_t* chroma, std::size_t i, bool crFirst, hn::Vec<D>& cb, hn::Vec<D>& cr) {
+#if HWY_TARGET == HWY_SCALAR
+    const std::size_t pair = i & ~std::size_t{1};
+    cb = hn::Set(d, chroma[pair + (crFirst ? 1 : 0)]);
+    cr = hn::Set(d, chroma[pair + (crFirst ? 0 : 1)]);
+#else
+    const auto both = hn::PromoteTo(d, hn::LoadU(hn::Rebind<std::uint8_t, D>(), chroma + i));
+    cb = crFirst ? hn::DupOdd(both) : hn::DupEven(both);
+    cr = crFirst ? hn::DupEven(both) : hn::DupOdd(both);
+#endif
+}
+
+void YuvToPixels(const std::uint8_t* luma, const std::uint8_t* chroma, bool crFirst, std::size_t count, int blueShift,
+                 std::uint32_t* pixels) {
+    const Du du;
+    const Di di;
+    const D8 d8;
+    const auto k = [&](int value) { return hn::Set(di, value); };
+    const auto level = [&](auto v) { return hn::BitCast(du, hn::Min(hn::Max(hn::ShiftRight<6>(v), k(0)), k(255))); };
+    const auto alpha = hn::Set(du, 0xFF000000u);
+    for (std::size_t i = 0; i < count; i += hn::Lanes(du)) {
+        const auto c = k(75) * hn::Sub(hn::PromoteTo(di, hn::LoadU(d8, luma + i)), k(16));
+        hn::Vec<Di> d, e;
+        chromaPairs(di, chroma, i, crFirst, d, e);
+        d = hn::Sub(d, k(128));
+        e = hn::Sub(e, k(128));
+        const auto r = level(c + k(102) * e + k(32));
+        const auto g = level(c - k(25) * d - k(52) * e + k(32));
+        const auto b = level(c + k(129) * d + k(32));
+        const auto p = hn::Or(hn::Or(hn::ShiftLeftSame(b, blueShift), hn::ShiftLeft<8>(g)),
+                              hn::Or(hn::ShiftLeftSame(r, 16 - blueShift), alpha));
+        hn::StoreU(p, du, pixels + i);
+    }
+}
+
+void SkinMask(const std::uint8_t* chroma, std::size_t count, const std::uint8_t* weights, std::uint8_t* mask) {
+#if HWY_TARGET == HWY_SCALAR
+    for (std::size_t i = 0; i < count; i += 2) {
+        const int db = std::abs(chroma[i] - kSkinCb), dr = std::abs(chroma[i + 1] - kSkinCr);
+        const int m = (db < 48 ? weights[db] : 0) * (dr < 48 ? weights[dr] : 0) >> 6;
+        mask[i] = mask[i + 1] = static_cast<std::uint8_t>(m);
+    }
+#else
+    // Byte lanes alternate Cb and Cr. The 48 weights are three tables of 16, looked up within each 16-byte block.
+    const hn::ScalableTag<std::uint8_t> d8;
+    const hn::Repartition<std::uint16_t, decltype(d8)> d16;
+    const auto reference = hn::BitCast(d8, hn::Set(d16, std::uint16_t{kSkinCr << 8 | kSkinCb}));
+    const auto low = hn::LoadDup128(d8, weights);
+    const auto middle = hn::LoadDup128(d8, weights + 16);
+    const auto high = hn::LoadDup128(d8, weights + 32);
+    const auto sixteen = hn::Set(d8, 16), thirtyTwo = hn::Set(d8, 32), fortyEight = hn::Set(d8, 48);
+    for (std::size_t i = 0; i < count; i += hn::Lanes(d8)) {
+        const auto c = hn::LoadU(d8, chroma + i);
+        const auto distance = hn::Or(hn::SaturatedSub(c, reference), hn::SaturatedSub(reference, c));
+        const auto index = hn::And(distance, hn::Set(d8, 15));
+        auto weight = hn::IfThenElse(hn::Lt(distance, sixteen), hn::TableLookupBytes(low, index),
+                                     hn::TableLookupBytes(middle, index));
+        weight = hn::IfThenElse(hn::Lt(distance, thirtyTwo), weight, hn::TableLookupBytes(high, index));
+        weight = hn::IfThenElseZero(hn::Lt(distance, fortyEight), weight);
+        // Per pair: (Cb weight x Cr weight) >> 6, at most 64, written to both of the pair's pixels.
+        const auto pairs = hn::BitCast(d16, weight);
+        const auto m = hn::ShiftRight<6>(hn::Mul(hn::And(pairs, hn::Set(d16, 0xFF)), hn::ShiftRight<8>(pairs)));
+        hn::StoreU(hn::BitCast(d8, hn::Or(m, hn::ShiftLeft<8>(m))), d8, mask + i);
+    }
+#endif
+}
+
+void SlideColumns(const std::uint8_t* entering, const std::uint8_t* leaving, std::size_t count, Packed* columns) {
+    const hn::ScalableTag<std::uint64_t> d64;
+    const hn::RebindToSigned<decltype(d64)> di64;
+    const hn::Rebind<std::int32_t, decltype(d64)> di32;
+    const hn::Rebind<std::uint8_t, decltype(d64)> d8;
+    for (std::size_t i = 0; i < count; i += hn::Lanes(d64)) {
+        const auto in = hn::PromoteTo(di32, hn::LoadU(d8, entering + i));
+        const auto out = hn::PromoteTo(di32, hn::LoadU(d8, leaving + i));
+        const auto sum = hn::PromoteTo(di64, hn::Sub(in, out));
+        const auto squares = hn::PromoteTo(di64, hn::Mul(hn::Sub(in, out), hn::Add(in, out)));
+        const auto delta = hn::BitCast(d64, hn::Add(sum, hn::ShiftLeft<32>(squares)));
+        hn::StoreU(hn::Add(hn::LoadU(d64, columns + i), delta), d64, columns + i);
+    }
+}
+
+void SmoothRow(const Packed* prefix, const Smoothing& smoothing, const std::uint8_t* luma, const std::uint8_t* mask,
+               std::size_t count, std::uint8_t* out) {
+    const Du du;
+    const Di di;
+    const Df df;
+    const D8 d8;
+    const std::size_t diameter = smoothing.diameter;
+    const auto inverseArea = hn::Set(df, smoothing.inverseArea);
+    const auto strength = hn::Set(df, smoothing.strength);
+    const auto bias = hn::Set(df, smoothing.varianceBias);
+    const auto low16 = hn::Set(du, 0xFFFF);
+    for (std::size_t i = 0; i < count; i += hn::Lanes(du)) {
+#if HWY_TARGET == HWY_SCALAR
+        const Packed window = prefix[i + diameter] - prefix[i];
+        const auto s = hn::Set(du, static_cast<std::uint32_t>(window));
+        const auto q = hn::Set(du, static_cast<std::uint32_t>(window >> 32));
+#else
+        const hn::Repartition<std::uint64_t, Du> d64;
+        const std::size_t half = hn::Lanes(d64);
+        const auto lower = hn::Sub(hn::LoadU(d64, prefix + i + diameter), hn::LoadU(d64, prefix + i));
+        const auto upper = hn::Sub(hn::LoadU(d64, prefix + i + half + diameter), hn::LoadU(d64, prefix + i + half));
+        const auto s = hn::ConcatEven(du, hn::BitCast(du, upper), hn::BitCast(du, lower));
+        const auto q = hn::ConcatOdd(du, hn::BitCast(du, upper), hn::BitCast(du, lower));
+#endif
+        // The square sum may pass 2^31, beyond what a signed conversion takes: convert it in two halves.
+        const auto qf = hn::MulAdd(hn::ConvertTo(df, hn::BitCast(di, hn::ShiftRight<16>(q))), hn::Set(df, 65536.0f),
+                                   hn::ConvertTo(df, hn::BitCast(di, hn::And(q, low16))));
+        const auto mean = hn::Mul(hn::ConvertTo(df, hn::BitCast(di, s)), inverseArea);
+        const auto variance = hn::Max(hn::NegMulAdd(mean, mean, hn::Mul(qf, inverseArea)), hn::Zero(df));
+        const auto x = hn::PromoteTo(di, hn::LoadU(d8, luma + i));
+        const auto spread = hn::Add(variance, bias);
+        const auto smoothed = hn::ConvertTo(
+            di, hn::Div(hn::MulAdd(strength, mean, hn::Mul(hn::ConvertTo(df, x), spread)), hn::Add(strength, spread)));
+        const auto m = hn::PromoteTo(di, hn::LoadU(d8, mask + i));
+        const auto blended = hn::ShiftRight<6>(x * hn::Sub(hn::Set(di, 64), m) + smoothed * m);
+        hn::StoreU(hn::DemoteTo(d8, blended), d8, out + i);
+    }
+}
+
+} // namespace beauty::kernels::HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace beauty::kernels {
+
+HWY_EXPORT(LookupColours);
+HWY_EXPORT(PixelsToYuv);
+HWY_EXPORT(YuvToPixels);
+HWY_EXPORT(SkinMask);
+HWY_EXPORT(SlideColumns);
+HWY_EXPORT(SmoothRow);
+
+void lookupColours(std::uint32_t* pixels, std::size_t count, const std::uint32_t* cube, int blueShift) {
+    HWY_DYNAMIC_DISPATCH(LookupColours)(pixels, count, cube, blueShift);
+}
+
+void pixelsToYuv(const std::uint32_t* pixels, std::size_t count, int blueShift, std::uint8_t* luma,
+                 std::uint8_t* chroma) {
+    HWY_DYNAMIC_DISPATCH(PixelsToYuv)(pixels, count, blueShift, luma, chroma);
+}
+
+void yuvToPixels(const std::uint8_t* luma, const std::uint8_t* chroma, bool crFirst, std::size_t count, int blueShift,
+                 std::uint32_t* pixels) {
+    HWY_DYNAMIC_DISPATCH(YuvToPixels)(luma, chroma, crFirst, count, blueShift, pixels);
+}
+
+void skinMask(const std::uint8_t* chroma, std::size_t count, const std::uint8_t* weights, std::uint8_t* mask) {
+    HWY_DYNAMIC_DISPATCH(SkinMask)(chroma, count, weights, mask);
+}
+
+void slideColumns(const std::uint8_t* entering, const std::uint8_t* leaving, std::size_t count, Packed* columns) {
+    HWY_DYNAMIC_DISPATCH(SlideColumns)(entering, leaving, count, columns);
+}
+
+void smoothRow(const Packed* prefix, const Smoothing& smoothing, const std::uint8_t* luma, const std::uint8_t* mask,
+               std::size_t count, std::uint8_t* out) {
+    HWY_DYNAMIC_DISPATCH(SmoothRow)(prefix, smoothing, luma, mask, count, out);
+}
+
+} // namespace beauty::kernels
+#endif

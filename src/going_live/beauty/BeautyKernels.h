@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+/// The filter's inner loops over one row, vectorised; the best instruction set is picked at run time.
+///
+/// Every count is a multiple of kRowPadding and every array holds at least that many elements, so that no loop needs
+/// a scalar tail. Pixels are little-endian words of 4 bytes; `blueShift` is 0 when byte 0 is blue (BGRA) and 16 when
+/// byte 2 is (RGBA). Colours are BT.601 limited range.
+namespace beauty::kernels {
+
+inline constexpr std::size_t kRowPadding = 64;
+/// The chroma of skin: the skin mask weighs each pixel's distance from it.
+inline constexpr int kSkinCb = 106;
+inline constexpr int kSkinCr = 157;
+
+/// Replaces each pixel by the cube entry of its six high bits a channel: blue * 4096 + green * 64 + red.
+void lookupColours(std::uint32_t* pixels, std::size_t count, const std::uint32_t* cube, int blueShift);
+
+/// Luma of each pixel; with `chroma`, also Cb at each even index and Cr at the odd one after it, both taken from the
+/// even pixel (the top-left pixel of a 2 x 2 block when the row is even).
+void pixelsToYuv(const std::uint32_t* pixels, std::size_t count, int blueShift, std::uint8_t* luma,
+                 std::uint8_t* chroma);
+
+/// Pixels from luma and a chroma row of (Cb, Cr) pairs, one pair for each two pixels, or (Cr, Cb) pairs when
+/// `crFirst` is set; alpha 255.
+void yuvToPixels(const std::uint8_t* luma, const std::uint8_t* chroma, bool crFirst, std::size_t count, int blueShift,
+                 std::uint32_t* pixels);
+
+/// The skin weight (0 to 64) of each pixel from a chroma row of (Cb, Cr) pairs: the product of the weights of the
+/// pair's distances from the skin reference. `weights` holds the weight of distances 0 to 47; beyond, it is 0.
+void skinMask(const std::uint8_t* chroma, std::size_t count, const std::uint8_t* weights, std::uint8_t* mask);
+
+/// A window's sum and square sum packed in one word: the sum in the low 32 bits, the square sum in the high 32. Plain
+/// 64-bit adding and subtracting of packed words is exact as long as each half stays within its 32 bits, which holds
+/// for windows of up to 255 x 255 pixels (and for running totals of sums across rows of up to 8192 + 256 columns).
+using Packed = std::uint64_t;
+
+/// Running column sums of a window: adds the entering row's values (and squares) and takes the leaving row's off.
+void slideColumns(const std::uint8_t* entering, const std::uint8_t* leaving, std::size_t count, Packed* columns);
+
+/// Parameters of the smoothing formula for one call.
+struct Smoothing {
+    std::size_t diameter; ///< 2r + 1
+    float inverseArea;    ///< 1 / diameter^2
+    float strength;       ///< U
+    float varianceBias;   ///< v
+};
+
+/// For each pixel, from the running totals of the packed column sums (the window at i is prefix[i + diameter] -
+/// prefix[i]): y = (U mean + x (variance + v)) / (U + variance + v), then blended with x by the skin mask (0 to 64):
+/// out = (x (64 - m) + y m) / 64.
+void smoothRow(const Packed* prefix, const Smoothing& smoothing, const std::uint8_t* luma, const std::uint8_t* mask,
+               std::size_t count, std::uint8_t* out);
+
+} // namespace beauty::kernels

@@ -1,0 +1,324 @@
+#include "going_live/beauty/FastEdgePreserved.h"
+
+#include "going_live/beauty/AdjustmentFile.h"
+#include "going_live/beauty/BeautyKernels.h"
+#include "going_live/beauty/BeautyResourceLoader.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <utility>
+
+// A call runs in two rounds over horizontal stripes, one stripe a worker. The first converts the stripe's rows,
+// after the colour stage, into whole-picture luma and chroma planes; the second smooths the stripe's luma with a
+// window that reaches into its neighbours' rows, which the first round has finished and nobody writes any more, and
+// writes the stripe out. The second round reads only those planes, so it may overwrite the input. No row is converted
+// twice, however wide the window, and the result is the same for any number of workers.
+
+namespace kernels = beauty::kernels;
+
+namespace {
+
+constexpr int kMaxSmoothRadius = 128;
+constexpr int kMaxWindowRadius = ((kMaxSmoothRadius + 7) / 8) * 8 - 1;
+
+// The skin weight of each chroma distance: 64 on a plateau around the reference, then falling off as a Gaussian.
+std::array<std::uint8_t, 256> buildGaussianWeights(float spread, float scale) {
+    const int plateau = static_cast<int>(std::min(std::sqrt(spread), 12.0f) * scale + 0.5f);
+    std::array<std::uint8_t, 256> weights{};
+    for (int d = 0; d < 48; ++d) {
+        const float fall = static_cast<float>((d - plateau) * (d - plateau)) / (4 * spread);
+        weights[d] = static_cast<std::uint8_t>(d < plateau ? 64 : static_cast<int>(64 * std::exp(-fall)));
+    }
+    return weights;
+}
+
+const std::array<std::uint8_t, 256> kSkinWeights = buildGaussianWeights(64, 1.5f);
+
+bool validSize(int width, int height) {
+    using Core = IFastEdgePreserved;
+    return width >= 2 && height >= 2 && width <= Core::kMaxSide && height <= Core::kMaxSide && width % 2 == 0 &&
+           height % 2 == 0;
+}
+
+std::size_t padded(int width) {
+    return (static_cast<std::size_t>(width) + kernels::kRowPadding - 1) / kernels::kRowPadding * kernels::kRowPadding;
+}
+
+} // namespace
+
+struct CFastEdgePreserved::Call {
+    bool nv12 = false;
+    std::uint8_t* input = nullptr; // BGRA input, or the luma plane of NV12
+    int inputStride = 0;
+    std::uint8_t* chroma = nullptr; // NV12 only
+    int chromaStride = 0;
+    std::uint8_t* output = nullptr; // none: the result replaces the input
+    int outputStride = 0;
+    int width = 0, height = 0;
+    ChannelOrder order = ChannelOrder::BGRA;
+
+    // Set by process().
+    int blueShift = 0;
+    int whiten = 0, rosy = 0, lookupStrength = 0;
+    bool smooth = false;
+    int radius = 0;
+    kernels::Smoothing smoothing{};
+    int parts = 1, stripeRows = 0;
+
+    std::pair<int, int> stripe(int part) const {
+        const int first = std::min(part * stripeRows, height);
+        const int end = part == parts - 1 ? height : std::min(first + stripeRows, height);
+        return {first, end};
+    }
+};
+
+struct CFastEdgePreserved::Workspace {
+    explicit Workspace(std::size_t stride)
+        : pixels(stride), luma(stride), chroma(stride), mask(stride), smoothed(stride), columns(stride),
+          prefix(stride + 2 * kMaxWindowRadius + 2) {}
+
+    std::vector<std::uint32_t> pixels;
+    std::vector<std::uint8_t> luma, chroma; // an NV12 input row, padded
+    std::vector<std::uint8_t> mask;
+    std::vector<std::uint8_t> smoothed;   // one row
+    std::vector<kernels::Packed> columns; // the window's sum and square sum in each column
+    std::vector<kernels::Packed> prefix;  // running totals of those along the row
+};
+
+CFastEdgePreserved::CFastEdgePreserved(int workers, IBeautyResourceLoader* loader)
+    : loader_(loader), crew_(std::max(workers, 1)) {}
+
+CFastEdgePreserved::~CFastEdgePreserved() = default;
+
+void CFastEdgePreserved::setWhitenIntensity(int value) {
+    if (whiten_.exchange(std::clamp(value, 0, 100)) != std::clamp(value, 0, 100))
+        tablesDirty_ = true;
+}
+
+void CFastEdgePreserved::setSmoothRadius(int value) {
+    smoothRadius_ = std::clamp(value, 0, kMaxSmoothRadius);
+}
+
+void CFastEdgePreserved::setSoftenSkinIntensity(int value) {
+    softenSkin_ = std::clamp(value, 0, 1000);
+}
+
+void CFastEdgePreserved::setLookupStrength(int value) {
+    if (lookupStrength_.exchange(std::clamp(value, 0, 100)) != std::clamp(value, 0, 100))
+        tablesDirty_ = true;
+}
+
+void CFastEdgePreserved::setRosyIntensity(int value) {
+    if (rosy_.exchange(std::clamp(value, 0, 100)) != std::clamp(value, 0, 100))
+        tablesDirty_ = true;
+}
+
+void CFastEdgePreserved::setVarCorrectIntensity(int value) {
+    varCorrect_ = std::clamp(value, 0, 100);
+}
+
+int CFastEdgePreserved::processBGRA(std::uint8_t* input, int width, int height, int inputBytesPerRow,
+                                    std::uint8_t* output, int outputBytesPerRow, ChannelOrder order) {
+    if (!input || !validSize(width, height) || inputBytesPerRow < width * 4 ||
+        (output && outputBytesPerRow < width * 4))
+        return -1;
+    Call call{.input = input,
+              .inputStride = inputBytesPerRow,
+              .output = output,
+              .outputStride = outputBytesPerRow,
+              .width = width,
+              .height = height,
+              .order = order};
+    return process(call);
+}
+
+int CFastEdgePreserved::processNV12(std::uint8_t* luma, int lumaBytesPerRow, std::uint8_t* chroma,
+                                    int chromaBytesPerRow, int width, int height, std::uint8_t* output,
+                                    int outputBytesPerRow, ChannelOrder order) {
+    if (!luma || !chroma || !validSize(width, height) || lumaBytesPerRow < width || chromaBytesPerRow < width ||
+        (output && outputBytesPerRow < width * 4))
+        return -1;
+    Call call{.nv12 = true,
+              .input = luma,
+              .inputStride = lumaBytesPerRow,
+              .chroma = chroma,
+              .chromaStride = chromaBytesPerRow,
+              .output = output,
+              .outputStride = outputBytesPerRow,
+              .width = width,
+              .height = height,
+              .order = order};
+    return process(call);
+}
+
+int CFastEdgePreserved::process(Call& call) {
+    std::lock_guard lock(callMutex_);
+    // Clear the flag before reading the values, so that a change made meanwhile rebuilds at the next call.
+    const bool rebuild = tablesDirty_.exchange(false) || call.order != lastOrder_;
+    lastOrder_ = call.order;
+    call.whiten = whiten_;
+    call.rosy = rosy_;
+    call.lookupStrength = lookupStrength_;
+    const int soften = softenSkin_;
+    const int varCorrect = varCorrect_;
+    call.radius = (smoothRadius_ + 7) / 8 * 8 - 1;
+    call.blueShift = call.order == ChannelOrder::RGBA ? 16 : 0;
+
+    // With no strength the formula leaves every pixel as it was (and would divide 0 by 0 in flat areas).
+    const int strength = soften * 6 / 10;
+    call.smooth = strength > 0 && call.radius > 0;
+    const auto diameter = static_cast<std::size_t>(2 * call.radius + 1);
+    call.smoothing = {.diameter = diameter,
+                      .inverseArea = 1.0f / static_cast<float>(diameter * diameter),
+                      .strength = static_cast<float>(strength),
+                      .varianceBias = static_cast<float>(varCorrect * ((1000 - soften) * 600)) / 1000 / 100};
+
+    call.parts = crew_.size();
+    call.stripeRows = (call.height / call.parts + 7) / 8 * 8;
+
+    try {
+        prepareBeautyBuffers(call.width, call.height);
+        if (rebuild)
+            buildToneTables(call);
+    } catch (const std::bad_alloc&) {
+        // Without the memory for this size the frame goes out unfiltered; the next call tries again.
+        width_ = height_ = 0;
+        tablesDirty_ = true;
+        return -1;
+    }
+
+    auto convert = [&](int part) { convertStripe(call, part); };
+    crew_.run(convert);
+    auto smooth = [&](int part) { smoothStripe(call, part); };
+    crew_.run(smooth);
+    return 0;
+}
+
+void CFastEdgePreserved::prepareBeautyBuffers(int width, int height) {
+    if (width == width_ && height == height_)
+        return;
+    width_ = width;
+    height_ = height;
+    stride_ = padded(width);
+    const std::size_t plane = stride_ * height;
+    luma_.assign(plane, 0);
+    chroma_.assign(plane / 2, 0);
+    zeroRow_.assign(stride_, 0);
+    workspaces_.clear();
+    for (int part = 0; part < crew_.size(); ++part)
+        workspaces_.push_back(std::make_unique<Workspace>(stride_));
+}
+
+void CFastEdgePreserved::buildToneTables(const Call& call) {
+    std::vector<std::uint8_t> image(beauty::kLookupImageBytes);
+    colourOn_ = loader_ && loader_->loadResource("adjust.rcl", image) == 0;
+    if (!colourOn_)
+        return;
+    curves_ = beauty::buildCurves(call.whiten, call.rosy);
+    cube_.resize(beauty::kCubeEntries);
+    beauty::buildCube(image, curves_, call.order == ChannelOrder::RGBA,
+                      std::span<std::uint32_t, beauty::kCubeEntries>(cube_.data(), beauty::kCubeEntries));
+}
+
+void CFastEdgePreserved::colourStage(const Call& call, std::uint32_t* pixels) const {
+    if (!colourOn_)
+        return;
+    if (call.lookupStrength > 0) {
+        kernels::lookupColours(pixels, stride_, cube_.data(), call.blueShift);
+        return;
+    }
+    const int blue = call.blueShift, red = 16 - call.blueShift;
+    if (call.whiten > 0) {
+        for (int x = 0; x < call.width; ++x) {
+            const std::uint32_t p = pixels[x];
+            pixels[x] = std::uint32_t{curves_.whiten[(p >> blue) & 0xFF]} << blue |
+                        std::uint32_t{curves_.green[(p >> 8) & 0xFF]} << 8 |
+                        std::uint32_t{curves_.whiten[(p >> red) & 0xFF]} << red | 0xFF000000u;
+        }
+    } else if (call.rosy > 0) {
+        for (int x = 0; x < call.width; ++x)
+            pixels[x] = (pixels[x] & 0xFFFF00FFu) | std::uint32_t{curves_.green[(pixels[x] >> 8) & 0xFF]} << 8;
+    }
+}
+
+void CFastEdgePreserved::convertStripe(const Call& call, int part) {
+    Workspace& work = *workspaces_[part];
+    const auto [first, end] = call.stripe(part);
+    for (int y = first; y < end; ++y) {
+        const std::uint8_t* in = call.input + std::size_t(y) * call.inputStride;
+        if (call.nv12) {
+            std::memcpy(work.luma.data(), in, call.width);
+            std::memcpy(work.chroma.data(), call.chroma + std::size_t(y / 2) * call.chromaStride, call.width);
+            kernels::yuvToPixels(work.luma.data(), work.chroma.data(), call.order == ChannelOrder::RGBA, stride_,
+                                 call.blueShift, work.pixels.data());
+        } else {
+            std::memcpy(work.pixels.data(), in, std::size_t(call.width) * 4);
+        }
+        colourStage(call, work.pixels.data());
+        kernels::pixelsToYuv(work.pixels.data(), stride_, call.blueShift, &luma_[y * stride_],
+                             y % 2 == 0 ? &chroma_[y / 2 * stride_] : nullptr);
+    }
+}
+
+void CFastEdgePreserved::smoothStripe(const Call& call, int part) {
+    Workspace& work = *workspaces_[part];
+    const auto [first, end] = call.stripe(part);
+    const int r = call.radius;
+    const auto row = [&](int y) { return &luma_[std::clamp(y, 0, call.height - 1) * stride_]; };
+    if (call.smooth && first < end) {
+        std::fill(work.columns.begin(), work.columns.end(), 0);
+        for (int k = -r; k <= r; ++k)
+            kernels::slideColumns(row(first + k), zeroRow_.data(), stride_, work.columns.data());
+    }
+    std::uint8_t* const out = call.output ? call.output : call.input;
+    const int outStride = call.output ? call.outputStride : call.inputStride;
+    for (int y = first; y < end; ++y) {
+        const std::uint8_t* chroma = &chroma_[y / 2 * stride_];
+        const std::uint8_t* luma = &luma_[y * stride_];
+        if (call.smooth) {
+            if (y == first || y % 2 == 0)
+                kernels::skinMask(chroma, stride_, kSkinWeights.data(), work.mask.data());
+            if (y > first)
+                kernels::slideColumns(row(y + r), row(y - r - 1), stride_, work.columns.data());
+            prefixSums(call, work);
+            kernels::smoothRow(work.prefix.data(), call.smoothing, luma, work.mask.data(), stride_,
+                               work.smoothed.data());
+            luma = work.smoothed.data();
+        }
+        if (call.nv12 && !call.output) {
+            std::memcpy(call.input + std::size_t(y) * call.inputStride, luma, call.width);
+            if (y % 2 == 0) {
+                std::uint8_t* chromaOut = call.chroma + std::size_t(y / 2) * call.chromaStride;
+                std::memcpy(chromaOut, chroma, call.width);
+                if (call.order == ChannelOrder::RGBA)
+                    for (int x = 0; x < call.width; x += 2)
+                        std::swap(chromaOut[x], chromaOut[x + 1]);
+            }
+            continue;
+        }
+        kernels::yuvToPixels(luma, chroma, false, stride_, call.blueShift, work.pixels.data());
+        std::memcpy(out + std::size_t(y) * outStride, work.pixels.data(), std::size_t(call.width) * 4);
+    }
+}
+
+void CFastEdgePreserved::prefixSums(const Call& call, Workspace& work) const {
+    // Over the column sums with the first and last repeated beyond the picture, r times before and enough after for
+    // the padded row: the window at x is then prefix[x + 2r + 1] - prefix[x].
+    const kernels::Packed* columns = work.columns.data();
+    kernels::Packed* prefix = work.prefix.data();
+    kernels::Packed total = 0;
+    for (int k = 0; k < call.radius; ++k, total += columns[0])
+        *prefix++ = total;
+    for (int x = 0; x < call.width; ++x, total += columns[x - 1])
+        *prefix++ = total;
+    for (std::size_t k = std::size_t(call.radius) + call.width; k <= stride_ + call.smoothing.diameter;
+         ++k, total += columns[call.width - 1])
+        *prefix++ = total;
+}
+
+std::unique_ptr<IFastEdgePreserved> CFastEdgePreservedFactory::create(int workers, IBeautyResourceLoader* loader) {
+    return std::make_unique<CFastEdgePreserved>(workers, loader);
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QVideoSink>
+#include <qqmlintegration.h>
+
+/// Shows what the camera sees, as the stream will show it: a view binds a VideoOutput's sink here.
+class CamPreviewView : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QVideoSink* videoSink READ videoSink WRITE setVideoSink NOTIFY videoSinkChanged)
+
+public:
+    using QObject::QObject;
+
+    QVideoSink* videoSink() const { return sink_; }
+    void setVideoSink(QVideoSink* sink);
+
+    /// From any thread: shows a copy of a BGRA picture, rows packed, on the view that the pointer still names.
+    static void show(QPointer<CamPreviewView> view, const std::uint8_t* bgra, int width, int height);
+
+signals:
+    void videoSinkChanged();
+
+private:
+    QPointer<QVideoSink> sink_;
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+/// Joins worker threads that have been told to stop, on a thread of its own, so that whoever stops a worker (the
+/// main thread above all) never waits for it. A retired worker must own, or share, everything it still touches.
+class ThreadReaper {
+public:
+    /// The process's reaper; it joins whatever is left when the process ends.
+    static ThreadReaper& shared();
+
+    /// Takes the thread and joins it soon; a thread that is not joinable is dropped at once.
+    void retire(std::jthread thread);
+    /// Returns when every thread retired so far has ended.
+    void joinAll();
+
+    ThreadReaper();
+    ~ThreadReaper();
+    ThreadReaper(const ThreadReaper&) = delete;
+    ThreadReaper& operator=(const ThreadReaper&) = delete;
+
+private:
+    void run(std::stop_token stop);
+
+    std::mutex mutex_;
+    std::condition_variable_any wake_;
+    std::condition_variable_any idle_;
+    std::deque<std::jthread> retired_;
+    int joining_ = 0;
+    std::jthread reaper_;
+};

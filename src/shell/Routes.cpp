@@ -1,0 +1,28 @@
+#include "shell/Routes.h"
+
+namespace {
+
+template <typename... Ts>
+struct Overloaded : Ts... {
+    using Ts::operator()...;
+};
+
+} // namespace
+
+QString routeName(const Route& route) {
+    return std::visit(
+        Overloaded{
+            [](const route::LiveRoom& r) { return "live " + r.scid; },
+            [](const route::Replay& r) { return "replay " + r.scid; },
+            [](const route::PhotoDetail& r) { return "photo " + r.scid; },
+            [](const route::PhotoRank&) { return QString("photo rank"); },
+            [](const route::UserPage& r) { return "user " + r.memberid; },
+            [](const route::MessageCentre& r) { return QString("messages %1").arg(static_cast<int>(r.page)); },
+            [](const route::Blacklist&) { return QString("blacklist"); },
+            [](const route::GoingLive& r) { return "going live " + r.topic; },
+            [](const route::TopicPage& r) { return "topic " + r.topic; },
+            [](const route::WebPage& r) { return "web " + r.url.toString(); },
+            [](const route::FriendRecommend&) { return QString("friend recommendations"); },
+        },
+        route);
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+#include <variant>
+
+/// The screens that one feature may open in another. The application's route table maps each to its screen.
+namespace route {
+
+struct LiveRoom {
+    QString scid;
+};
+struct Replay {
+    QString scid;
+};
+struct PhotoDetail {
+    QString scid;
+};
+struct PhotoRank {};
+struct UserPage {
+    QString memberid;
+};
+struct MessageCentre {
+    enum class Page { Home, SystemMessages, NewFans, Comments, Praises };
+    Page page = Page::Home;
+};
+struct Blacklist {};
+/// The going-live entry of the tab bar, with a preset topic (may be empty).
+struct GoingLive {
+    QString topic;
+};
+struct TopicPage {
+    QString topic;
+};
+/// A page of the web inside the application; only http and https addresses.
+struct WebPage {
+    QUrl url;
+};
+struct FriendRecommend {};
+
+} // namespace route
+
+using Route = std::variant<route::LiveRoom, route::Replay, route::PhotoDetail, route::PhotoRank, route::UserPage,
+                           route::MessageCentre, route::Blacklist, route::GoingLive, route::TopicPage, route::WebPage,
+                           route::FriendRecommend>;
+
+/// A short name for logs and tests.
+QString routeName(const Route& route);

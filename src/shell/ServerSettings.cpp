@@ -1,0 +1,101 @@
+#include "shell/ServerSettings.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSettings>
+
+std::optional<BuildMode> buildModeFromText(QStringView text) {
+    if (text == u"release")
+        return BuildMode::Release;
+    if (text == u"dev")
+        return BuildMode::Dev;
+    if (text == u"test")
+        return BuildMode::Test;
+    return std::nullopt;
+}
+
+QString buildModeText(BuildMode mode) {
+    switch (mode) {
+    case BuildMode::Release:
+        return "release";
+    case BuildMode::Dev:
+        return "dev";
+    case BuildMode::Test:
+        return "test";
+    }
+    Q_UNREACHABLE();
+}
+
+std::optional<ServerSettings> ServerSettings::load(const QString& path, QString* error) {
+    QString problem;
+    const auto fail = [&](const QString& line) {
+        if (problem.isEmpty())
+            problem = path + ": " + line;
+    };
+    if (!QFileInfo(path).isReadable()) {
+        *error = path + ": cannot read the settings file";
+        return std::nullopt;
+    }
+    QSettings file(path, QSettings::IniFormat);
+    if (file.status() != QSettings::NoError) {
+        *error = path + ": not a settings file";
+        return std::nullopt;
+    }
+
+    const auto address = [&](const char* key) {
+        const QString name = QStringLiteral("servers/") + key;
+        const QUrl url(file.value(name).toString(), QUrl::StrictMode);
+        if (!url.isValid() || (url.scheme() != u"http" && url.scheme() != u"https") || url.host().isEmpty())
+            fail(name + " must be an http or https address");
+        QUrl base = url;
+        QString folder = url.path();
+        while (folder.endsWith('/'))
+            folder.chop(1);
+        base.setPath(folder);
+        return base;
+    };
+    const auto hex = [&](const QString& name, int digits) {
+        const QString value = file.value(name).toString();
+        static const QRegularExpression pattern("^[0-9a-fA-F]*$");
+        if (value.size() != digits || !pattern.match(value).hasMatch())
+            fail(QStringLiteral("%1 must be %2 hexadecimal digits").arg(name).arg(digits));
+        return value;
+    };
+    const auto key = [&](const char* name) { return hex(QStringLiteral("keys/") + name, 64).toLatin1(); };
+
+    ServerSettings settings;
+    settings.api = address("api");
+    settings.pay = address("pay");
+    settings.upload = address("upload");
+    settings.playback = address("playback");
+    settings.cdn = address("cdn");
+    settings.keys = {key("secdata"), key("signin"), key("pay"), key("payseal"), key("redpacket")};
+    settings.qrtAuthSecret = hex("keys/qrtauth", 32).toLower();
+    settings.analyticsKey = hex("analytics/appkey", 24).toLower();
+    for (const QString& scheme : file.value("links/schemes").toStringList().join(',').split(',', Qt::SkipEmptyParts)) {
+        static const QRegularExpression valid("^[a-z][a-z0-9+.-]*$");
+        const QString trimmed = scheme.trimmed().toLower();
+        if (!valid.match(trimmed).hasMatch() || trimmed == u"http" || trimmed == u"https" || trimmed == u"file")
+            fail("links/schemes holds a scheme that cannot be an application's: " + trimmed);
+        settings.applicationSchemes << trimmed;
+    }
+    if (!problem.isEmpty()) {
+        *error = problem;
+        return std::nullopt;
+    }
+    return settings;
+}
+
+std::optional<SettingsByMode> loadSettingsFolder(const QString& folder, QString* error) {
+    SettingsByMode settings;
+    for (const BuildMode mode : {BuildMode::Release, BuildMode::Dev, BuildMode::Test}) {
+        const QString path = folder + '/' + buildModeText(mode) + ".ini";
+        if (mode != BuildMode::Release && !QFileInfo::exists(path))
+            continue;
+        auto loaded = ServerSettings::load(path, error);
+        if (!loaded)
+            return std::nullopt;
+        settings.emplace(mode, std::move(*loaded));
+    }
+    return settings;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <map>
+#include <optional>
+
+enum class BuildMode { Release, Dev, Test };
+
+/// "release", "dev" or "test"; nothing for any other text.
+std::optional<BuildMode> buildModeFromText(QStringView text);
+QString buildModeText(BuildMode mode);
+
+/// What the settings file of a build mode holds: the server addresses and the deployment's secrets. A secret key is
+/// kept as its 64 hexadecimal digits; only the wire code turns it into a key.
+struct ServerSettings {
+    QUrl api;
+    QUrl pay;
+    QUrl upload;
+    QUrl playback;
+    QUrl cdn;
+
+    struct Keys {
+        QByteArray secdata;
+        QByteArray signin;
+        QByteArray pay;
+        QByteArray payseal;
+        QByteArray redpacket;
+    } keys;
+
+    /// The sibling application's authorisation secret: 32 lower-case hexadecimal digits.
+    QString qrtAuthSecret;
+    /// The analytics service's key for this application: 24 lower-case hexadecimal digits.
+    QString analyticsKey;
+    /// Schemes of applications that links may open besides web addresses.
+    QStringList applicationSchemes;
+
+    /// Reads an INI file (groups "servers", "keys", "analytics", "links"). Nothing, and one line in `error`, when the
+    /// file is unreadable or a value is missing or malformed.
+    static std::optional<ServerSettings> load(const QString& path, QString* error);
+};
+
+using SettingsByMode = std::map<BuildMode, ServerSettings>;
+
+/// The files "release.ini", "dev.ini" and "test.ini" of a folder; only the first must exist. Nothing, and one line in
+/// `error`, when one that exists is bad or the release file is missing.
+std::optional<SettingsByMode> loadSettingsFolder(const QString& folder, QString* error);

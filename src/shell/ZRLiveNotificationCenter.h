@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/Service.h"
+#include "platform/SystemEvents.h"
+
+#include <QObject>
+
+#include <chrono>
+
+/// Events that several features care about, as typed signals. A feature adds its own signal here when it first posts
+/// one; observers connect with a context object, so that they stop hearing when they die.
+class ZRLiveNotificationCenter : public QObject, public Service<ZRLiveNotificationCenter> {
+    Q_OBJECT
+
+public:
+    ZRLiveNotificationCenter() = default;
+
+signals:
+    /// The network's reachability changed (from the platform's system events).
+    void reachabilityStatusChange(SystemEvents::Reachability status);
+    /// The jump router is about to open a screen for a link; an open live room closes itself.
+    void closeCurrentLive();
+    /// A fetched server configuration said that this version is online.
+    void appOnline();
+    /// The server configuration arrived and was applied to the environment.
+    void configurationUpdated();
+
+    /// The server refused the session: the user is being signed out (sent at most once per run).
+    void forcedSignOut();
+    /// A user signed in, or the signed-in user's record changed.
+    void userInfoDidChange();
+    /// The user is signed out; whatever belongs to the session stops.
+    void signedOut();
+    void thirdLoginBegin();
+    /// The outcome of an outside sign-in; `succeeded` false for a failure.
+    void thirdLoginResult(bool succeeded);
+    void followedRecommendFriendDone();
+
+    /// A reply carried message counters whose total is above 0.
+    void headNewMessages();
+    /// Shows or hides the red dot of the "me" tab.
+    void tabRedDot(bool shown);
+    /// The CDN scheduler has new addresses for a play base.
+    void playBaseIPRequested(const QString& base);
+
+    /// A passing tip for the window to show.
+    void tipRequested(const QString& text, std::chrono::milliseconds duration);
+};

@@ -1,0 +1,206 @@
+#include "ui_kit/images/ImageCache.h"
+
+#include "platform/Files.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QImageReader>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+
+namespace {
+
+constexpr std::size_t maxQueuedJobs = 512;
+constexpr int workerCount = 2;
+constexpr int memoryKiB = 64 * 1024;
+
+QString memoryKey(const QUrl& url, QSize size) {
+    return QStringLiteral("%1x%2 ").arg(size.width()).arg(size.height()) + url.toString();
+}
+
+bool isLocal(const QUrl& url) {
+    return url.isLocalFile() || url.scheme() == u"qrc";
+}
+
+bool isPicture(const QByteArray& bytes) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer);
+    return reader.canRead() && !reader.size().isEmpty();
+}
+
+QString localPath(const QUrl& url) {
+    return url.scheme() == u"qrc" ? u':' + url.path() : url.toLocalFile();
+}
+
+} // namespace
+
+ImageCache::ImageCache(QString folder, Limits limits) : folder_(std::move(folder)), limits_(limits) {
+    QDir().mkpath(folder_);
+    memory_.setMaxCost(memoryKiB);
+    network_ = new QNetworkAccessManager(this);
+    network_->setAutoDeleteReplies(true);
+    network_->setTransferTimeout(15000);
+    for (int i = 0; i < workerCount; ++i)
+        workers_.emplace_back([this](const std::stop_token& stop) { work(stop); });
+}
+
+ImageCache::~ImageCache() {
+    for (std::jthread& worker : workers_)
+        worker.request_stop();
+    wake_.notify_all();
+    workers_.clear();
+}
+
+QString ImageCache::fileFor(const QUrl& url) const {
+    return folder_ + u'/' + files::digestName(url.toString());
+}
+
+void ImageCache::load(const QUrl& url, QSize size, const QObject* context, Done done) {
+    request(url, size, context, std::move(done), true);
+}
+
+void ImageCache::lookUp(const QUrl& url, QSize size, const QObject* context, Done done) {
+    request(url, size, context, std::move(done), false);
+}
+
+void ImageCache::request(const QUrl& url, QSize size, const QObject* context, Done done, bool mayDownload) {
+    Waiter waiter{size, context, context != nullptr, std::move(done)};
+    if (!url.isValid() || url.isEmpty() || (!isLocal(url) && url.scheme() != u"http" && url.scheme() != u"https")) {
+        finish({}, waiter, {});
+        return;
+    }
+    if (const QImage* cached = memory_.object(memoryKey(url, size))) {
+        finish({}, waiter, *cached);
+        return;
+    }
+    fromDisk(url, std::move(waiter), mayDownload);
+}
+
+void ImageCache::fromDisk(const QUrl& url, Waiter waiter, bool mayDownload) {
+    const QString file = isLocal(url) ? localPath(url) : fileFor(url);
+    const bool cached = !isLocal(url);
+    const bool queued = post([this, url, file, cached, mayDownload, waiter]() mutable {
+        const std::optional<QByteArray> bytes = files::read(file);
+        QImage image = bytes ? decode(*bytes, waiter.size) : QImage();
+        if (image.isNull() && bytes && cached)
+            QFile::remove(file); // an entry that does not decode counts as absent
+        QMetaObject::invokeMethod(
+            this, [this, url, image = std::move(image), mayDownload, cached, waiter = std::move(waiter)]() mutable {
+                if (!image.isNull() || !mayDownload || !cached)
+                    finish(memoryKey(url, waiter.size), waiter, image);
+                else
+                    download(url, std::move(waiter));
+            });
+    });
+    if (!queued)
+        finish({}, waiter, {});
+}
+
+void ImageCache::download(const QUrl& url, Waiter waiter) {
+    auto& waiting = downloading_[url];
+    waiting.push_back(std::move(waiter));
+    if (waiting.size() > 1)
+        return;
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    QNetworkReply* reply = network_->get(request);
+    connect(reply, &QNetworkReply::finished, this, [this, url, reply] { downloaded(url, reply); });
+}
+
+void ImageCache::downloaded(const QUrl& url, QNetworkReply* reply) {
+    std::vector<Waiter> waiting = downloading_.take(url);
+    const QByteArray bytes = reply->error() == QNetworkReply::NoError ? reply->readAll() : QByteArray();
+    const QString file = fileFor(url);
+    const bool queued = post([this, url, bytes, file, waiting]() mutable {
+        // Only what decodes is kept, so that a page of text from a broken address never counts as a picture.
+        std::vector<QImage> images;
+        const bool valid = isPicture(bytes);
+        if (valid && !files::write(file, bytes))
+            qWarning("Cannot store a downloaded picture in %s", qPrintable(file));
+        for (const Waiter& waiter : waiting)
+            images.push_back(valid ? decode(bytes, waiter.size) : QImage());
+        QMetaObject::invokeMethod(this, [this, url, images = std::move(images), waiting = std::move(waiting)] {
+            for (std::size_t i = 0; i < waiting.size(); ++i)
+                finish(memoryKey(url, waiting[i].size), waiting[i], images[i]);
+        });
+    });
+    if (!queued)
+        for (const Waiter& waiter : waiting)
+            finish({}, waiter, {});
+}
+
+void ImageCache::finish(const QString& key, const Waiter& waiter, const QImage& image) {
+    if (!key.isEmpty() && !image.isNull() && !memory_.contains(key))
+        memory_.insert(key, new QImage(image), std::max<qsizetype>(image.sizeInBytes() / 1024, 1));
+    if (waiter.done && (!waiter.hasContext || waiter.context))
+        waiter.done(image);
+}
+
+void ImageCache::trimIfOverLimits(const QObject* context, std::function<void(bool)> done) {
+    QPointer<const QObject> receiver = context;
+    const bool hasReceiver = context != nullptr;
+    post([this, receiver, hasReceiver, done = std::move(done)] {
+        int files = 0;
+        qint64 bytes = 0;
+        for (QDirIterator it(folder_, QDir::Files); it.hasNext();) {
+            it.next();
+            ++files;
+            bytes += it.fileInfo().size();
+        }
+        const bool clear = files > limits_.files || bytes > limits_.bytes;
+        if (clear)
+            for (QDirIterator it(folder_, QDir::Files); it.hasNext();)
+                QFile::remove(it.next());
+        QMetaObject::invokeMethod(this, [this, clear, receiver, hasReceiver, done] {
+            if (clear)
+                memory_.clear();
+            if (done && (!hasReceiver || receiver))
+                done(clear);
+        });
+    });
+}
+
+QImage ImageCache::decode(const QByteArray& bytes, QSize target) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    const QSize full = reader.size();
+    if (full.isEmpty())
+        return {};
+    if (target.isValid() && !target.isEmpty() && (full.width() > target.width() || full.height() > target.height())) {
+        const QSize covering = full.scaled(target, Qt::KeepAspectRatioByExpanding);
+        if (covering.width() < full.width())
+            reader.setScaledSize(covering);
+    }
+    QImage image = reader.read();
+    return image.isNull() ? image : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+bool ImageCache::post(std::function<void()> job) {
+    {
+        const std::scoped_lock lock(mutex_);
+        if (jobs_.size() >= maxQueuedJobs)
+            return false;
+        jobs_.push_back(std::move(job));
+    }
+    wake_.notify_one();
+    return true;
+}
+
+void ImageCache::work(const std::stop_token& stop) {
+    while (true) {
+        std::function<void()> job;
+        {
+            std::unique_lock lock(mutex_);
+            if (!wake_.wait(lock, stop, [this] { return !jobs_.empty(); }))
+                return;
+            job = std::move(jobs_.front());
+            jobs_.pop_front();
+        }
+        job();
+    }
+}

@@ -1,0 +1,69 @@
+#include "ui_kit/images/ImageProvider.h"
+
+#include "ui_kit/images/ImageCache.h"
+
+#include <QCoreApplication>
+#include <QQuickTextureFactory>
+
+#include <memory>
+#include <mutex>
+
+namespace {
+
+class Response;
+
+/// What the main thread's callback and the response share; the response may go first.
+struct Handoff {
+    std::recursive_mutex mutex;
+    Response* response = nullptr;
+};
+
+class Response : public QQuickImageResponse {
+public:
+    explicit Response(std::shared_ptr<Handoff> handoff) : handoff_(std::move(handoff)) { handoff_->response = this; }
+    ~Response() override {
+        const std::scoped_lock lock(handoff_->mutex);
+        handoff_->response = nullptr;
+    }
+
+    QQuickTextureFactory* textureFactory() const override {
+        const std::scoped_lock lock(handoff_->mutex);
+        return QQuickTextureFactory::textureFactoryForImage(image_);
+    }
+
+    void deliver(const QImage& image) {
+        image_ = image.isNull() ? empty() : image;
+        emit finished();
+    }
+
+private:
+    static QImage empty() {
+        QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        return image;
+    }
+
+    std::shared_ptr<Handoff> handoff_;
+    QImage image_;
+};
+
+} // namespace
+
+QQuickImageResponse* ImageProvider::requestImageResponse(const QString& id, const QSize& requestedSize) {
+    auto handoff = std::make_shared<Handoff>();
+    auto* response = new Response(handoff);
+    const QUrl url(QUrl::fromPercentEncoding(id.toUtf8()));
+    // The cache lives on the main thread; this runs on the image reader's.
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [url, requestedSize, handoff] {
+        const auto deliver = [handoff](const QImage& image) {
+            const std::scoped_lock lock(handoff->mutex);
+            if (handoff->response)
+                handoff->response->deliver(image);
+        };
+        if (ImageCache::hasSharedInstance())
+            ImageCache::sharedInstance().load(url, requestedSize, nullptr, deliver);
+        else
+            deliver({});
+    });
+    return response;
+}

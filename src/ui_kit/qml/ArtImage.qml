@@ -1,0 +1,12 @@
+import QtQuick
+
+// One of the application's own pictures, by name, drawn sharp at the size it is shown.
+Image {
+    property string artName
+
+    source: artName.length > 0 ? "image://art/" + artName : ""
+    sourceSize: Qt.size(Math.ceil(width * Display.renderScale), Math.ceil(height * Display.renderScale))
+    fillMode: Image.PreserveAspectFit
+    smooth: true
+    asynchronous: false
+}

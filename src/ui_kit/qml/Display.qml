@@ -1,0 +1,7 @@
+pragma Singleton
+import QtQuick
+
+// How many device pixels one point of the phone's screen takes; pictures are decoded at that density.
+QtObject {
+    property real renderScale: 2
+}

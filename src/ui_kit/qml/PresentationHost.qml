@@ -1,0 +1,69 @@
+import QtQuick
+
+// Shows the stacks presented over the window's base: each slides up from the bottom and slides away when closed.
+Item {
+    id: host
+
+    objectName: "presentationHost"
+    Component.onCompleted: Navigator.setHosted(true)
+    Component.onDestruction: Navigator.setHosted(false)
+
+    Component {
+        id: sheet
+
+        NavigationView {
+            id: presented
+
+            property bool closing: false
+
+            width: host.width
+            height: host.height
+            y: closing ? host.height : 0
+
+            Behavior on y  {
+                enabled: presented.animated
+
+                NumberAnimation {
+                    duration: 300
+                    easing.type: Easing.OutCubic
+                    onRunningChanged: {
+                        if (!running && presented.closing)
+                            presented.release();
+                    }
+                }
+            }
+
+            property bool animated: false
+
+            function release() {
+                const stack = presented.stack;
+                presented.destroy();
+                Navigator.releasePresentation(stack);
+            }
+        }
+    }
+
+    Connections {
+        function onStackPresented(stack, animated) {
+            const view = sheet.createObject(host, {
+                    "stack": stack,
+                    "y": animated ? host.height : 0
+                });
+            view.animated = true;
+            view.y = 0;
+        }
+
+        function onStackDismissed(stack, animated) {
+            for (const child of host.children) {
+                if (child.stack === stack) {
+                    child.animated = animated;
+                    child.closing = true;
+                    if (!animated)
+                        child.release();
+                }
+            }
+        }
+
+        target: Navigator
+    }
+}

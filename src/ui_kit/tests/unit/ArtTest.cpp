@@ -1,0 +1,111 @@
+#include "ui_kit/art/ArtCatalogue.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <gmock/gmock.h>
+
+namespace {
+
+TEST(Art, NamedSeriesHaveAPictureForEveryMember) {
+    struct Case {
+        QString name;
+        QString expected;
+    };
+    const Case cases[] = {
+        {art::verificationBadge(1, false, false), "ZRLiveYellowVSmall"},
+        {art::verificationBadge(1, true, true), "ZRLiveYellowVBigWhiteBorder"},
+        {art::verificationBadge(2, false, true), "ZRLiveRedVSmallWhiteBorder"},
+        {art::verificationBadge(2, true, false), "ZRLiveRedVBig"},
+        {art::verificationBadge(0, true, true), ""},
+        {art::verificationBadge(3, false, false), ""},
+        {art::levelBand(1), "ZRLivelv1"},
+        {art::levelBand(10), "ZRLivelv1"},
+        {art::levelBand(11), "ZRLivelv2"},
+        {art::levelBand(60), "ZRLivelv6"},
+        {art::levelBand(500), "ZRLivelv6"},
+        {art::gradeBadge(0), "v1"},
+        {art::gradeBadge(37), "v37"},
+        {art::rankMedal(3), "ZRRank3"},
+        {art::rankMedal(4), ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.name, c.expected);
+        if (!c.expected.isEmpty()) {
+            EXPECT_TRUE(art::has(c.name)) << c.name.toStdString();
+        }
+    }
+    for (int level = 1; level <= 100; ++level)
+        EXPECT_TRUE(art::has(art::gradeBadge(level))) << level;
+    for (int frame = 1; frame <= 42; ++frame)
+        EXPECT_TRUE(art::has(QStringLiteral("ZRGiftBG_%1").arg(frame))) << frame;
+    for (const char* colour : {"red", "blue", "green", "ice", "lemon", "lv"})
+        EXPECT_TRUE(art::has(QStringLiteral("ZRLike_") + colour)) << colour;
+}
+
+TEST(Art, PicturesDrawAtTheAskedSizeAndAMissingNameHasNone) {
+    const QImage badge = art::image("ZRLiveRedVBig", QSize(72, 72));
+    EXPECT_EQ(badge.size(), QSize(72, 72));
+    EXPECT_GT(qAlpha(badge.pixel(36, 36)), 200); // drawn, not blank
+    EXPECT_EQ(qAlpha(badge.pixel(0, 0)), 0);     // round, so the corner stays clear
+
+    EXPECT_EQ(art::image("ZREmptyList", QSize(100, 100)).size(), QSize(100, 80)); // its own shape kept
+    EXPECT_FALSE(art::has("ZRNoSuchPicture"));
+    EXPECT_FALSE(art::has("../ZRUserDefault"));
+    EXPECT_TRUE(art::image("ZRNoSuchPicture", QSize(10, 10)).isNull());
+    EXPECT_EQ(art::url("ZRUserDefault"), QUrl("image://art/ZRUserDefault"));
+}
+
+/// Whether a picture of that name is anywhere in the tree: drawn below a module's art/ or generated into the build.
+bool pictureExists(const QString& name) {
+    if (art::has(name))
+        return true;
+    for (const QString& root :
+         {QStringLiteral(CHENGYUTAI_SOURCE_DIR "/src"), QStringLiteral(CHENGYUTAI_BINARY_DIR "/src")})
+        for (QDirIterator it(root, {name + ".svg", name + ".png"}, QDir::Files, QDirIterator::Subdirectories);
+             it.hasNext();)
+            if (it.next().contains("/art/"))
+                return true;
+    return false;
+}
+
+TEST(Art, EveryPictureThatTheCodeNamesExists) {
+    // Views name pictures through properties ending in artName, iconName, imageName or placeholder; C++ through
+    // the art functions. Each literal on such a line is a name.
+    const QRegularExpression qmlLine(R"(\b\w*(?:artName|iconName|imageName|[pP]laceholder)\s*:\s*(.+)$)",
+                                     QRegularExpression::MultilineOption);
+    const QRegularExpression cppCall(R"(\bart::(?:url|image|has|path)\(\s*(?:QStringLiteral\()?u?"([^"]+)\")");
+    const QRegularExpression literal(R"re("([^"]*)")re");
+    QStringList missing;
+    int named = 0;
+    for (QDirIterator it(CHENGYUTAI_SOURCE_DIR "/src", {"*.qml", "*.cpp", "*.h"}, QDir::Files,
+                         QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const QString file = it.next();
+        if (file.contains("/tests/"))
+            continue;
+        QFile source(file);
+        ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(source.readAll());
+        QStringList names;
+        if (file.endsWith(".qml")) {
+            for (auto line = qmlLine.globalMatch(text); line.hasNext();)
+                for (auto name = literal.globalMatch(line.next().captured(1)); name.hasNext();)
+                    names << name.next().captured(1);
+        } else {
+            for (auto call = cppCall.globalMatch(text); call.hasNext();)
+                names << call.next().captured(1);
+        }
+        for (const QString& name : std::as_const(names)) {
+            if (name.isEmpty())
+                continue;
+            ++named;
+            if (!pictureExists(name))
+                missing << name + " in " + file.section('/', -3);
+        }
+    }
+    EXPECT_GT(named, 0); // the scan does find the names
+    EXPECT_THAT(missing, testing::IsEmpty());
+}
+
+} // namespace

@@ -1,0 +1,144 @@
+#include "ui_kit/images/ImageCache.h"
+#include "platform/Files.h"
+#include "tests/support/Waiting.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QHttpServer>
+#include <QHttpServerResponse>
+#include <QTemporaryDir>
+#include <gmock/gmock.h>
+
+#include <optional>
+
+namespace {
+
+QByteArray png(QSize size, QColor colour) {
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+/// A picture server of the test's own that counts what it is asked.
+class ImageCacheTest : public testing::Test {
+protected:
+    ImageCacheTest() {
+        server.route("/<arg>", [this](const QString& name) {
+            ++served[name];
+            if (name == "wide.png")
+                return QHttpServerResponse("image/png", png(QSize(400, 200), Qt::red));
+            if (name == "page.png")
+                return QHttpServerResponse("text/html", "<html>not found</html>");
+            return QHttpServerResponse(QHttpServerResponder::StatusCode::NotFound);
+        });
+        port = server.listen(QHostAddress::LocalHost, 0);
+    }
+
+    QUrl address(const QString& name) const {
+        return QUrl(QStringLiteral("http://127.0.0.1:%1/%2").arg(port).arg(name));
+    }
+
+    /// Loads and waits for the callback; nothing when it never came.
+    std::optional<QImage> load(ImageCache& cache, const QUrl& url, QSize size, bool mayDownload = true) {
+        std::optional<QImage> result;
+        const auto done = [&](const QImage& image) { result = image; };
+        if (mayDownload)
+            cache.load(url, size, nullptr, done);
+        else
+            cache.lookUp(url, size, nullptr, done);
+        if (!waitUntil([&] { return result.has_value(); }))
+            return std::nullopt;
+        return result;
+    }
+
+    QTemporaryDir folder;
+    QHttpServer server;
+    quint16 port = 0;
+    QHash<QString, int> served;
+};
+
+TEST_F(ImageCacheTest, ADownloadIsKeptAndDecodedAtTheSizeShown) {
+    ASSERT_NE(port, 0);
+    {
+        ImageCache cache(folder.path() + "/images");
+        EXPECT_EQ(load(cache, address("wide.png"), QSize(50, 50), false)->isNull(), true); // not yet downloaded
+
+        const std::optional<QImage> small = load(cache, address("wide.png"), QSize(50, 50));
+        ASSERT_TRUE(small);
+        EXPECT_EQ(small->size(), QSize(100, 50)); // covers 50 x 50, keeping the shape
+        EXPECT_EQ(small->pixelColor(10, 10), QColor(Qt::red));
+        EXPECT_EQ(load(cache, address("wide.png"), {})->size(), QSize(400, 200));
+        EXPECT_EQ(served["wide.png"], 1);
+        EXPECT_TRUE(QFile::exists(cache.fileFor(address("wide.png"))));
+    }
+    ImageCache again(folder.path() + "/images");
+    EXPECT_EQ(load(again, address("wide.png"), QSize(20, 20), false)->size(), QSize(40, 20)); // from the folder
+    EXPECT_EQ(served["wide.png"], 1);
+}
+
+TEST_F(ImageCacheTest, AnUnreadableEntryCountsAsAbsentAndWhatIsNoPictureIsNotKept) {
+    ImageCache cache(folder.path());
+    ASSERT_TRUE(files::write(cache.fileFor(address("wide.png")), "cut off"));
+    EXPECT_TRUE(load(cache, address("wide.png"), QSize(10, 10), false)->isNull());
+    EXPECT_EQ(load(cache, address("wide.png"), QSize(10, 10))->size(), QSize(20, 10));
+    EXPECT_EQ(served["wide.png"], 1);
+
+    EXPECT_TRUE(load(cache, address("page.png"), {})->isNull());
+    EXPECT_FALSE(QFile::exists(cache.fileFor(address("page.png"))));
+    EXPECT_TRUE(load(cache, address("missing.png"), {})->isNull());
+    for (const QUrl& odd : {QUrl(), QUrl("ftp://127.0.0.1/a.png"), QUrl("javascript:alert(1)")})
+        EXPECT_TRUE(load(cache, odd, {})->isNull()) << odd.toString().toStdString();
+}
+
+TEST_F(ImageCacheTest, LoadsAtOnceShareOneDownloadAndAGoneContextHearsNothing) {
+    ImageCache cache(folder.path());
+    int answered = 0;
+    QSize second;
+    auto* context = new QObject;
+    cache.load(address("wide.png"), QSize(100, 100), context, [&](const QImage&) { ++answered; });
+    cache.load(address("wide.png"), QSize(10, 10), nullptr, [&](const QImage& image) {
+        ++answered;
+        second = image.size();
+    });
+    delete context;
+    ASSERT_TRUE(waitUntil([&] { return answered > 0; }));
+    drainEvents();
+    EXPECT_EQ(answered, 1);
+    EXPECT_EQ(second, QSize(20, 10));
+    EXPECT_EQ(served["wide.png"], 1);
+}
+
+TEST_F(ImageCacheTest, LocalFilesLoadWithoutCopies) {
+    ImageCache cache(folder.path() + "/cache");
+    const QString file = folder.path() + "/tall.png";
+    ASSERT_TRUE(files::write(file, png(QSize(100, 300), Qt::blue)));
+    EXPECT_EQ(load(cache, QUrl::fromLocalFile(file), QSize(10, 10))->size(), QSize(10, 30));
+    EXPECT_TRUE(QDir(folder.path() + "/cache").isEmpty());
+}
+
+TEST_F(ImageCacheTest, TheFolderIsEmptiedOnlyWhenOverALimit) {
+    ImageCache cache(folder.path(), {.files = 3, .bytes = 1000});
+    const auto trim = [&] {
+        std::optional<bool> cleared;
+        cache.trimIfOverLimits(nullptr, [&](bool done) { cleared = done; });
+        EXPECT_TRUE(waitUntil([&] { return cleared.has_value(); }));
+        return cleared.value_or(false);
+    };
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(files::write(folder.path() + QStringLiteral("/%1").arg(i), QByteArray(100, 'x')));
+    EXPECT_FALSE(trim());
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 3);
+
+    ASSERT_TRUE(files::write(folder.path() + "/3", QByteArray(100, 'x')));
+    EXPECT_TRUE(trim()); // four files
+    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());
+
+    ASSERT_TRUE(files::write(folder.path() + "/big", QByteArray(1001, 'x')));
+    EXPECT_TRUE(trim()); // too many bytes
+}
+
+} // namespace

@@ -1,0 +1,135 @@
+#include "tests/support/PlatformTest.h"
+#include "ui_kit/pager/ZRInfiniteView.h"
+#include "ui_kit/pager/ZRRotateScrollView.h"
+#include "ui_kit/text/ZRRichTextView.h"
+
+#include <QFontMetricsF>
+#include <QSignalSpy>
+#include <gmock/gmock.h>
+
+using testing::ElementsAre;
+using Kind = ZRRichTextRun::Kind;
+
+namespace {
+
+class RecordingDelegate : public ZRInfiniteViewDelegate {
+public:
+    void viewAt0WithIndex(int index) override { asked << QStringLiteral("0:%1").arg(index); }
+    void viewAt1WithIndex(int index) override { asked << QStringLiteral("1:%1").arg(index); }
+    void viewAt2WithIndex(int index) override { asked << QStringLiteral("2:%1").arg(index); }
+    QStringList asked;
+};
+
+TEST(ZRInfiniteView, SettlingOnAnOuterPageMovesOneEntryAndWrapsRound) {
+    ZRInfiniteView pager;
+    RecordingDelegate delegate;
+    pager.setDelegate(&delegate);
+    pager.setIndexMax(3);
+    pager.setBeginIndex(0);
+    pager.arrangeViews();
+    EXPECT_THAT(delegate.asked, ElementsAre("1:0", "0:3", "2:1")); // the middle page first
+
+    QSignalSpy moved(&pager, &ZRInfiniteView::currentIndexChanged);
+    pager.settle(0); // dragged down to the entry before the first: the last
+    EXPECT_EQ(pager.getCurrentIndex(), 3);
+    EXPECT_EQ(pager.index2(), 0);
+    pager.scrollToBottom();
+    pager.scrollToBottom();
+    EXPECT_EQ(pager.getCurrentIndex(), 1);
+    pager.settle(1); // back where it was: nothing changes
+    EXPECT_EQ(moved.size(), 3);
+
+    pager.setMirrored(true); // with a view, a scroll waits for the view to settle it
+    QSignalSpy requested(&pager, &ZRInfiniteView::scrollRequested);
+    pager.scrollToTop();
+    EXPECT_EQ(pager.getCurrentIndex(), 1);
+    ASSERT_EQ(requested.size(), 1);
+    EXPECT_EQ(requested[0][0], 0);
+
+    ZRInfiniteView single;
+    single.setIndexMax(0);
+    single.scrollToBottom();
+    EXPECT_EQ(single.getCurrentIndex(), 0);
+    EXPECT_EQ(single.index0(), 0);
+}
+
+class ZRRotateScrollViewTest : public PlatformTest {};
+
+TEST_F(ZRRotateScrollViewTest, TheBannerTurnsOnItsTimerAndWaitsWhileHeld) {
+    ZRRotateScrollView banner;
+    banner.updataData({"a", "b", "c"});
+    banner.setAutoTime(0); // becomes 3 s
+    EXPECT_EQ(banner.autoTime(), 3);
+    banner.setAutoScroll(true);
+    advance(std::chrono::milliseconds(2999));
+    EXPECT_EQ(banner.currentIndex(), 0);
+    advance(std::chrono::milliseconds(1));
+    EXPECT_EQ(banner.currentIndex(), 1);
+    advance(std::chrono::seconds(6));
+    EXPECT_EQ(banner.currentIndex(), 0); // round again
+
+    banner.setHeld(true);
+    advance(std::chrono::seconds(10));
+    EXPECT_EQ(banner.currentIndex(), 0);
+    banner.setHeld(false);
+    banner.setCurrentIndex(-1); // a swipe back from the first
+    EXPECT_EQ(banner.currentIndex(), 2);
+
+    QSignalSpy clicked(&banner, &ZRRotateScrollView::clickImgAtIndex);
+    banner.tap(1);
+    banner.tap(7);
+    ASSERT_EQ(clicked.size(), 1);
+    EXPECT_EQ(clicked[0][0], 1);
+    banner.updataData({"x", "y"});
+    EXPECT_EQ(banner.currentIndex(), 0);
+}
+
+TEST(ZRRichTextView, TextIsCutIntoRunsAndUserTextStaysText) {
+    struct Case {
+        QString text;
+        std::vector<std::pair<Kind, QString>> runs;
+    };
+    const Case cases[] = {
+        {"你好[微笑]", {{Kind::Text, "你好"}, {Kind::Emoji, "[微笑]"}}},
+        {"[愛你][没有这个]", {{Kind::Emoji, "[愛你]"}, {Kind::Text, "[没有这个]"}}},
+        {"@小鱼 来看#夏日歌会#", {{Kind::Mention, "@小鱼"}, {Kind::Text, " 来看"}, {Kind::Topic, "#夏日歌会#"}}},
+        {"见 https://example.com/a?b=1，好",
+         {{Kind::Text, "见 "}, {Kind::Link, "https://example.com/a?b=1"}, {Kind::Text, "，好"}}},
+        {"# 不是话题 #", {{Kind::Text, "# 不是话题 #"}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::pair<Kind, QString>> runs;
+        for (const ZRRichTextRun& run : ZRRichTextView::parse(c.text))
+            runs.emplace_back(run.kind, run.originalText);
+        EXPECT_EQ(runs, c.runs) << c.text.toStdString();
+    }
+
+    ZRRichTextView view;
+    view.setText("<b>粗</b> & #话题<i># @x");
+    EXPECT_EQ(view.styledText(), "&lt;b&gt;粗&lt;/b&gt; &amp; <a href=\"run:1\">#话题&lt;i&gt;#</a> "
+                                 "<font color=\"#3d7bf5\">@x</font>");
+
+    QSignalSpy topic(&view, &ZRRichTextView::touchTopicEndRun);
+    QSignalSpy any(&view, &ZRRichTextView::touchEndRun);
+    view.activateLink("run:1");
+    view.activateLink("run:3"); // the mention is no link; a forged one does nothing special
+    view.activateLink("javascript:x");
+    EXPECT_EQ(any.size(), 2);
+    ASSERT_EQ(topic.size(), 1);
+    EXPECT_EQ(topic[0][0].value<ZRRichTextRun>().originalText, "#话题<i>#");
+}
+
+TEST(ZRRichTextView, TheHeightCountsLaidOutLines) {
+    QFont font("Noto Sans CJK SC");
+    font.setPixelSize(15);
+    const QFontMetricsF metrics(font);
+    const double line = metrics.ascent() + metrics.descent() + 4;
+    EXPECT_EQ(ZRRichTextView::getRechTextViewHeightWithText("", 300, font), 0);
+    EXPECT_EQ(ZRRichTextView::getRechTextViewHeightWithText("字", 15, font), 0);
+    EXPECT_EQ(ZRRichTextView::getRechTextViewHeightWithText("一行字", 300, font), std::ceil(line));
+    EXPECT_EQ(ZRRichTextView::getRechTextViewHeightWithText("两行\n字", 300, font), std::ceil(2 * line));
+    const int wrapped = ZRRichTextView::getRechTextViewHeightWithText(QString(40, u'字'), 100, font);
+    EXPECT_GE(wrapped, std::ceil(5 * line));
+}
+
+} // namespace

@@ -1,0 +1,167 @@
+#include "ui_kit/text/ZRRichTextView.h"
+
+#include <QFontMetricsF>
+#include <QHash>
+#include <QRegularExpression>
+#include <QTextLayout>
+
+#include <cmath>
+
+namespace {
+
+/// The faces that "[name]" tokens stand for, by their simplified and traditional names.
+const QHash<QString, QString>& faces() {
+    static const QHash<QString, QString> table = [] {
+        const std::initializer_list<std::array<const char*, 3>> entries = {
+            {"微笑", "微笑", "🙂"}, {"大笑", "大笑", "😄"},    {"哈哈", "哈哈", "😆"},      {"偷笑", "偷笑", "🤭"},
+            {"爱你", "愛你", "😍"},    {"亲亲", "親親", "😘"},    {"害羞", "害羞", "☺️"}, {"可爱", "可愛", "🥰"},
+            {"酷", "酷", "😎"},        {"思考", "思考", "🤔"}, {"疑问", "疑問", "❓"},      {"晕", "暈", "😵"},
+            {"流泪", "流淚", "😢"},    {"大哭", "大哭", "😭"},    {"生气", "生氣", "😠"},      {"怒", "怒", "😡"},
+            {"惊讶", "驚訝", "😮"},    {"吃惊", "吃驚", "😲"},    {"困", "睏", "😪"},          {"睡觉", "睡覺", "😴"},
+            {"鼓掌", "鼓掌", "👏"},    {"赞", "讚", "👍"},        {"握手", "握手", "🤝"},   {"OK", "OK", "👌"},
+            {"心", "心", "❤️"},   {"心碎", "心碎", "💔"},    {"玫瑰", "玫瑰", "🌹"},      {"礼物", "禮物", "🎁"},
+            {"蛋糕", "蛋糕", "🎂"},    {"干杯", "乾杯", "🍻"},    {"太阳", "太陽", "☀️"}, {"月亮", "月亮", "🌙"},
+            {"火", "火", "🔥"},        {"星星", "星星", "⭐"},    {"钱", "錢", "💰"},          {"加油", "加油", "💪"},
+        };
+        QHash<QString, QString> faces;
+        for (const auto& [simplified, traditional, picture] : entries) {
+            faces.insert(u'[' + QString::fromUtf8(simplified) + u']', QString::fromUtf8(picture));
+            faces.insert(u'[' + QString::fromUtf8(traditional) + u']', QString::fromUtf8(picture));
+        }
+        return faces;
+    }();
+    return table;
+}
+
+const QRegularExpression& runPattern() {
+    static const QRegularExpression pattern(
+        QStringLiteral(R"((?<face>\[[A-Za-z0-9\x{4e00}-\x{9fa5}]+\])|)"
+                       R"((?<link>https?://[^\s<>"'\x{3000}-\x{303f}\x{ff00}-\x{ffef}]+)|)"
+                       R"((?<topic>#[^#\s]{1,40}#)|)"
+                       R"((?<mention>@[\w\x{4e00}-\x{9fa5}-]{1,30}))"));
+    return pattern;
+}
+
+QString escaped(const QString& text) {
+    return text.toHtmlEscaped().replace(u'\n', QStringLiteral("<br>"));
+}
+
+} // namespace
+
+QList<ZRRichTextRun> ZRRichTextView::parse(const QString& text) {
+    QList<ZRRichTextRun> runs;
+    const auto addText = [&runs](const QString& part) {
+        if (part.isEmpty())
+            return;
+        if (!runs.isEmpty() && runs.last().kind == ZRRichTextRun::Kind::Text) {
+            runs.last().originalText += part;
+            runs.last().shownText += part;
+        } else {
+            runs.append({ZRRichTextRun::Kind::Text, part, part});
+        }
+    };
+    qsizetype at = 0;
+    for (auto matches = runPattern().globalMatch(text); matches.hasNext();) {
+        const QRegularExpressionMatch match = matches.next();
+        addText(text.mid(at, match.capturedStart() - at));
+        at = match.capturedEnd();
+        const QString token = match.captured();
+        if (!match.captured(u"face").isEmpty()) {
+            const auto face = faces().constFind(token);
+            if (face == faces().cend())
+                addText(token); // an unknown name stays as written
+            else
+                runs.append({ZRRichTextRun::Kind::Emoji, token, *face});
+        } else if (!match.captured(u"link").isEmpty()) {
+            runs.append({ZRRichTextRun::Kind::Link, token, token});
+        } else if (!match.captured(u"topic").isEmpty()) {
+            runs.append({ZRRichTextRun::Kind::Topic, token, token});
+        } else {
+            runs.append({ZRRichTextRun::Kind::Mention, token, token});
+        }
+    }
+    addText(text.mid(at));
+    return runs;
+}
+
+QString ZRRichTextView::shownText(const QString& text) {
+    QString shown;
+    for (const ZRRichTextRun& run : parse(text))
+        shown += run.shownText;
+    return shown;
+}
+
+int ZRRichTextView::getRechTextViewHeightWithText(const QString& text, double viewWidth, const QFont& font) {
+    const double size = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF();
+    if (text.isEmpty() || viewWidth <= size)
+        return 0;
+    const QFontMetricsF metrics(font);
+    double height = 0;
+    for (const QString& paragraph : shownText(text).split(u'\n')) {
+        QTextLayout layout(paragraph, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(viewWidth);
+            height += metrics.ascent() + metrics.descent() + 4;
+        }
+        layout.endLayout();
+    }
+    return static_cast<int>(std::ceil(height));
+}
+
+void ZRRichTextView::setText(const QString& text) {
+    if (text == text_)
+        return;
+    text_ = text;
+    rebuild();
+}
+
+void ZRRichTextView::setTextColor(const QColor& colour) {
+    if (colour == textColor_)
+        return;
+    textColor_ = colour;
+    rebuild();
+}
+
+void ZRRichTextView::setHighlightColor(const QColor& colour) {
+    if (colour == highlightColor_)
+        return;
+    highlightColor_ = colour;
+    rebuild();
+}
+
+void ZRRichTextView::activateLink(const QString& link) {
+    bool ok = false;
+    const int index = link.startsWith(u"run:") ? link.mid(4).toInt(&ok) : -1;
+    if (!ok || index < 0 || index >= runs_.size())
+        return;
+    emit touchEndRun(runs_.at(index));
+    if (runs_.at(index).kind == ZRRichTextRun::Kind::Topic)
+        emit touchTopicEndRun(runs_.at(index));
+}
+
+void ZRRichTextView::rebuild() {
+    runs_ = parse(text_);
+    const QString highlight = highlightColor_.name();
+    styled_.clear();
+    for (qsizetype i = 0; i < runs_.size(); ++i) {
+        const ZRRichTextRun& run = runs_.at(i);
+        switch (run.kind) {
+        case ZRRichTextRun::Kind::Text:
+        case ZRRichTextRun::Kind::Emoji:
+            styled_ += escaped(run.shownText);
+            break;
+        case ZRRichTextRun::Kind::Topic:
+            styled_ += QStringLiteral("<a href=\"run:%1\">%2</a>").arg(i).arg(escaped(run.shownText));
+            break;
+        case ZRRichTextRun::Kind::Mention:
+        case ZRRichTextRun::Kind::Link:
+            styled_ += QStringLiteral("<font color=\"%1\">%2</font>").arg(highlight, escaped(run.shownText));
+            break;
+        }
+    }
+    emit textChanged();
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QList>
+#include <QObject>
+#include <QQmlEngine>
+
+/// One run of a rich text: a stretch of plain text, a face, a mention, a topic or a web address.
+struct ZRRichTextRun {
+    Q_GADGET
+    Q_PROPERTY(Kind kind MEMBER kind)
+    Q_PROPERTY(QString originalText MEMBER originalText)
+    Q_PROPERTY(QString shownText MEMBER shownText)
+
+public:
+    enum class Kind { Text, Emoji, Mention, Topic, Link };
+    Q_ENUM(Kind)
+
+    Kind kind = Kind::Text;
+    QString originalText; ///< As written.
+    QString shownText;    ///< As drawn: a face's picture character, else the original.
+    bool operator==(const ZRRichTextRun&) const = default;
+};
+
+/// The rich-text label's model: it cuts a text from users into runs and writes it as escaped styled text, in
+/// which only topics are links. Everything else a tap lets through to what lies behind the label.
+class ZRRichTextView : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
+    Q_PROPERTY(QColor textColor READ textColor WRITE setTextColor NOTIFY textChanged)
+    Q_PROPERTY(QColor highlightColor READ highlightColor WRITE setHighlightColor NOTIFY textChanged)
+    Q_PROPERTY(QString styledText READ styledText NOTIFY textChanged)
+
+public:
+    explicit ZRRichTextView(QObject* parent = nullptr) : QObject(parent) {}
+
+    QString text() const { return text_; }
+    void setText(const QString& text);
+    QColor textColor() const { return textColor_; }
+    void setTextColor(const QColor& colour);
+    QColor highlightColor() const { return highlightColor_; }
+    void setHighlightColor(const QColor& colour);
+    const QList<ZRRichTextRun>& runs() const { return runs_; }
+    QString styledText() const { return styled_; }
+
+    /// From the view: a link of the styled text was tapped.
+    Q_INVOKABLE void activateLink(const QString& link);
+
+    static QList<ZRRichTextRun> parse(const QString& text);
+    /// The text as drawn, faces turned into their pictures.
+    static QString shownText(const QString& text);
+    /// The height the text needs at the width: each line the font's ascent and descent and 4 points, rounded up
+    /// to a whole point; 0 for no text or a width no larger than the font's size.
+    static int getRechTextViewHeightWithText(const QString& text, double viewWidth, const QFont& font);
+
+signals:
+    void textChanged();
+    void touchEndRun(const ZRRichTextRun& run);
+    void touchTopicEndRun(const ZRRichTextRun& run);
+
+private:
+    void rebuild();
+
+    QString text_;
+    QColor textColor_{0x1E, 0x1E, 0x26};
+    QColor highlightColor_{0x3D, 0x7B, 0xF5};
+    QList<ZRRichTextRun> runs_;
+    QString styled_;
+};
