@@ -135,3 +135,19 @@ TEST_F(BaseVideoPlayerTest, PlaysOnceReportingTheEndOrLoopsWithoutOne) {
     EXPECT_GT(progress.count(), 0);
     EXPECT_EQ(ends.count(), 1);
 }
+
+TEST_F(ReplayPlayerTest, AnItemClosedWhileConnectingStaysSilent) {
+    const QString path = folder.path() + "/replay.mp4";
+    ASSERT_TRUE(record(path, 1, {"-f", "mp4"}));
+    ScriptedHttpServer stalling(ScriptedHttpServer::Reply::Stall);
+    QSignalSpy statuses(player.get(), &ReplayPlayer::statusChanged);
+    QSignalSpy failures(player.get(), &ReplayPlayer::failed);
+    player->openUrl(stalling.url("replay.mp4"));
+    player->close();
+    EXPECT_FALSE(player->hasItem());
+    player->openFile(path);
+    ASSERT_TRUE(opened());
+    drainEvents();
+    EXPECT_EQ(statuses.count(), 1) << "only the open item reports";
+    EXPECT_EQ(failures.count(), 0);
+}
