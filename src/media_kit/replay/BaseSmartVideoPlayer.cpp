@@ -36,6 +36,7 @@ BaseSmartVideoPlayer::BaseSmartVideoPlayer(QVideoSink* sink, std::unique_ptr<Spe
         if (playing_)
             setLoading(loading);
     });
+    connect(&player_, &ReplayPlayer::seekFinished, this, [this] { scrubbing_ = false; });
     connect(&player_, &ReplayPlayer::playedToEnd, this, [this] {
         playing_ = false;
         setLoading(false);
@@ -124,9 +125,49 @@ void BaseSmartVideoPlayer::doPlayOrPause() {
 void BaseSmartVideoPlayer::seekToTime(std::chrono::milliseconds time) {
     if (!player_.hasItem())
         return;
-    // Playing goes on from the new place; a paused player stays paused there.
+    if (!scrubbing_)
+        startScrubbing();
+    scrub(time);
+}
+
+void BaseSmartVideoPlayer::startScrubbing() {
+    scrubbing_ = true;
     setLoading(false);
+    if (playing_) {
+        shouldPlayAfterScrubbing_ = true;
+        pause();
+    }
+}
+
+void BaseSmartVideoPlayer::scrub(std::chrono::milliseconds time) {
+    if (player_.status() != ReplayPlayer::Status::ReadyToPlay || time.count() < 0)
+        return;
     player_.seek(time);
+}
+
+void BaseSmartVideoPlayer::stopScrubbing() {
+    if (shouldPlayAfterScrubbing_) {
+        shouldPlayAfterScrubbing_ = false;
+        play();
+    }
+    scrubbing_ = false;
+}
+
+void BaseSmartVideoPlayer::stopSeeking() {
+    setLoading(true);
+    stopScrubbing();
+}
+
+void BaseSmartVideoPlayer::playerTapped() {
+    if (!isPlaying()) {
+        if (!player_.hasItem())
+            emit needReload();
+        else
+            play();
+    } else {
+        pause();
+    }
+    emit singleTapped();
 }
 
 void BaseSmartVideoPlayer::stopCurrentPlayItem() {
@@ -136,6 +177,8 @@ void BaseSmartVideoPlayer::stopCurrentPlayItem() {
         player_.close();
         progress_.invalidate();
         playing_ = false;
+        scrubbing_ = false;
+        shouldPlayAfterScrubbing_ = false;
         setLoading(false);
         emit progressWithCurrent(0, 1);
     }
