@@ -14,6 +14,8 @@ struct DemoStream {
     int width = 368;
     int height = 640;
     bool replay = false; ///< an ended live: only its recording is played
+    QString title;       ///< the live's title, with its topic; a title of the demo's own when empty
+    QString cover;       ///< a picture file of the stream for the live's cover; one of the demo's own when empty
 };
 
 /// The demo members as the README names them; all share the password "123456".
