@@ -125,11 +125,12 @@ TEST_F(App, TheTabBarSwitchesTabsAndUnbuiltScreensShowTheCommonTip) {
 
     click("tab.publish");
     EXPECT_EQ(delegate->tabBar()->currentTab(), 2);
-    EXPECT_EQ(delegate->tip(), delegate->notBuiltText());
-    EXPECT_TRUE(shows("tip"));
+    EXPECT_EQ(Tips::sharedInstance().text(), delegate->notBuiltText());
+    EXPECT_TRUE(waitUntil([&] { return shows("tip"); }));
     screenshot("tip");
     advance(1s);
-    EXPECT_FALSE(shows("tip"));
+    EXPECT_FALSE(Tips::sharedInstance().isShown());
+    EXPECT_TRUE(waitUntil([&] { return !shows("tip"); })) << "the tip fades out";
 }
 
 TEST_F(App, GoingLiveFromALinkPassesTheBindingGateAndTheRedDotFollowsTheCentre) {
@@ -179,13 +180,13 @@ TEST_F(App, ALinkBeforeSignInIsHeldAndFollowedAfter) {
     launch();
     emit platform.events.urlOpened(QUrl("chengyutai://jump?t=3&d=1001"), {});
     EXPECT_TRUE(delegate->jumpRouter().heldJump());
-    EXPECT_TRUE(delegate->tip().isEmpty());
+    EXPECT_TRUE(Tips::sharedInstance().text().isEmpty());
 
     signIn();
     emit ZRLiveNotificationCenter::sharedInstance().userInfoDidChange();
     EXPECT_EQ(delegate->root(), AppDelegate::Root::Tabs);
     EXPECT_FALSE(delegate->jumpRouter().heldJump());
-    EXPECT_EQ(delegate->tip(), delegate->notBuiltText()) << "the user page is not built yet";
+    EXPECT_EQ(Tips::sharedInstance().text(), delegate->notBuiltText()) << "the user page is not built yet";
 }
 
 TEST_F(App, AnArchiveFromBeforeTheFirstRunIsForgottenOnce) {
