@@ -41,6 +41,6 @@ Window {
     Binding {
         target: Display
         property: "renderScale"
-        value: screen.scale * window.devicePixelRatio
+        value: screen.scale * window.Screen.devicePixelRatio
     }
 }

@@ -61,6 +61,7 @@ Rectangle {
                 ArtImage {
                     id: icon
 
+                    objectName: slot.isPublish ? "" : "tabIcon." + slot.tab
                     anchors.horizontalCenter: parent.horizontalCenter
                     anchors.top: parent.top
                     anchors.topMargin: 6

@@ -162,6 +162,9 @@ TEST_F(App, TheWindowScalesThePhoneScreenToItsSize) {
     launch();
     window->resize(750, 1334);
     ASSERT_TRUE(waitUntil([&] { return item("screen")->scale() == 2.0; })) << item("screen")->scale();
+    const int side = qCeil(24 * 2 * window->devicePixelRatio());
+    EXPECT_EQ(item("tabIcon.0")->property("sourceSize").toSize(), QSize(side, side))
+        << "pictures are decoded for the pixels they cover";
     click("tab.1");
     EXPECT_EQ(delegate->tabBar()->currentTab(), 1) << "taps land on the scaled screen";
 }
