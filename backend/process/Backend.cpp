@@ -14,15 +14,6 @@ constexpr qint64 kRose = 2;
 
 namespace backend {
 
-StreamBases NoStreams::bases() const {
-    return {"rtmp://127.0.0.1:1935/live", "rtmp://127.0.0.1:1935/live", "http://127.0.0.1:8080/hls"};
-}
-
-std::vector<DemoStream> NoStreams::demoStreams() const {
-    return {
-        {"demo1"}, {"demo2"}, {"demo3"}, {"demo4", 640, 368}, {"replay1", 368, 640, true}, {"replay2", 368, 640, true}};
-}
-
 Backend::Backend(Options options, std::unique_ptr<StreamHost> streams)
     : options_(std::move(options)), streams_(std::move(streams)) {}
 
@@ -60,7 +51,7 @@ bool Backend::start(QString* error) {
 
     if (!streams_->start(error))
         return false;
-    areas_.streams = streams_->bases();
+    areas_.streams = streams_.get();
 
     RoomServer::Hooks hooks;
     hooks.checkLogin = [this](qint64 member, const QString& token) { return accounts_->isSession(member, token); };
