@@ -3,7 +3,6 @@
 #include "backend/demo/DemoLives.h"
 #include "backend/demo/DemoMedia.h"
 #include "backend/streams/StreamService.h"
-#include "platform/Clock.h"
 
 #include <QLoggingCategory>
 #include <QUrl>
@@ -16,6 +15,53 @@ namespace {
 
 /// The clips of the demo catalogue that the four demo anchors stream; the fourth is the landscape one.
 constexpr int kAnchorClips[] = {0, 1, 2, 5};
+
+QString stored(const QString& relative) {
+    return "/files/" + relative;
+}
+
+/// The demo anchors' lives, then the replays.
+std::vector<DemoStream> catalogueStreams(const demo::DemoCatalogue& catalogue) {
+    std::vector<DemoStream> streams;
+    for (const int index : kAnchorClips) {
+        const demo::DemoClip& clip = catalogue.lives[index];
+        streams.push_back({clip.name, clip.width, clip.height, false, clip.title, stored(clip.cover)});
+    }
+    for (const demo::DemoReplay& replay : catalogue.replays) {
+        const demo::DemoClip& clip = catalogue.lives[replay.clip];
+        streams.push_back({replay.scid, clip.width, clip.height, true, replay.title, stored(clip.cover)});
+    }
+    return streams;
+}
+
+QJsonObject giftItem(const demo::DemoGift& gift) {
+    constexpr qint64 kCatalogueTime = 1767000000;
+    QJsonObject item{{"giftid", gift.giftid},
+                     {"name", gift.name},
+                     {"goldcoin", gift.goldcoin},
+                     {"diamond", gift.goldcoin},
+                     {"experience", gift.experience},
+                     {"popularity", gift.popularity},
+                     {"category", 0},
+                     {"type", gift.type},
+                     {"status", gift.status},
+                     {"isbursts", gift.isbursts},
+                     {"animationtype", gift.animationtype},
+                     {"childtype", gift.childtype},
+                     {"isfold", gift.isfold},
+                     {"number", gift.number},
+                     {"listorder", gift.listorder},
+                     {"cover", stored(gift.cover)},
+                     {"subName", gift.animationtype == 999 ? gift.name : QString()},
+                     {"updatetime", kCatalogueTime},
+                     {"createtime", kCatalogueTime}};
+    if (!gift.pack.isEmpty())
+        item.insert("fileurl", stored(gift.pack));
+    // An envelope's packets: the anchor's goes to more people.
+    if (gift.animationtype == 6)
+        item.insert("count", gift.type == 2 ? 20 : 10);
+    return item;
+}
 
 QStringList hostsOf(const QStringList& addresses) {
     QStringList hosts;
@@ -44,12 +90,23 @@ public:
             *error = "streams: " + service_.error();
             return false;
         }
-        if (!media_.prepare()) {
+        if (!media_.preparePictures()) {
             *error = "demo media: " + media_.error();
             service_.stop();
             return false;
         }
+        return true;
+    }
+
+    bool startDemo(const QHash<QString, qint64>& membersByNickname, QString* error) override {
         const demo::DemoCatalogue catalogue = media_.catalogue();
+        QList<qint64> viewers;
+        for (const demo::DemoViewer& viewer : catalogue.viewers)
+            viewers << membersByNickname.value(viewer.nickname);
+        if (!media_.prepare(viewers)) {
+            *error = "demo media: " + media_.error();
+            return false;
+        }
         for (const int index : kAnchorClips) {
             const demo::DemoClip& clip = catalogue.lives[index];
             demoLives_.insert(clip.name);
@@ -69,18 +126,9 @@ public:
                 QStringLiteral("hls http://127.0.0.1:%1/hls").arg(service_.httpPort())};
     }
 
-    std::vector<DemoStream> demoStreams() const override {
+    DemoContent demo() const override {
         const demo::DemoCatalogue catalogue = media_.catalogue();
-        std::vector<DemoStream> streams;
-        for (const int index : kAnchorClips) {
-            const demo::DemoClip& clip = catalogue.lives[index];
-            streams.push_back({clip.name, clip.width, clip.height});
-        }
-        for (const demo::DemoReplay& replay : catalogue.replays) {
-            const demo::DemoClip& clip = catalogue.lives[replay.clip];
-            streams.push_back({replay.scid, clip.width, clip.height, true});
-        }
-        return streams;
+        return demoContent(catalogue, catalogueStreams(catalogue));
     }
 
     StreamAddresses addressesFor(const QString& stream) const override {
@@ -110,20 +158,53 @@ private:
     QSet<QString> demoLives_;
 };
 
-qint64 nowMs() {
-    return Clock::sharedInstance().now().toMSecsSinceEpoch();
-}
-
 } // namespace
+
+DemoContent demoContent(const demo::DemoCatalogue& catalogue, std::vector<DemoStream> streams) {
+    DemoContent content;
+    content.streams = std::move(streams);
+    // A member who comments in the replays has the face shown there.
+    for (std::size_t i = 0; i < demoMembers().size(); ++i) {
+        QString avatar = catalogue.avatars.value(static_cast<qsizetype>(i));
+        for (const demo::DemoViewer& viewer : catalogue.viewers)
+            if (viewer.nickname == QString::fromUtf8(demoMembers()[i].nickname))
+                avatar = viewer.avatar;
+        content.avatars << stored(avatar);
+    }
+    for (const QString& banner : catalogue.banners)
+        content.banners << stored(banner);
+    for (const QString& photo : catalogue.photos)
+        content.photos << stored(photo);
+    for (const demo::DemoGift& gift : catalogue.gifts)
+        content.gifts << giftItem(gift);
+    // Private chat sells a few of the room's gifts under ids of its own.
+    constexpr qint64 kPrivateIds = 30;
+    for (const demo::DemoGift& gift : catalogue.gifts) {
+        if (gift.type != 0 || gift.status != 1 || gift.animationtype == 6 || gift.animationtype == 4)
+            continue;
+        QJsonObject item = giftItem(gift);
+        item.insert("giftid", kPrivateIds + gift.giftid);
+        content.privateGifts << item;
+    }
+    return content;
+}
 
 std::unique_ptr<StreamHost> makeStreamHost(const StreamHost::Options& options) {
     return std::make_unique<RelayStreams>(options);
 }
 
-NoStreams::NoStreams(const QString& dataFolder) : events_(dataFolder + "/streams/replays") {}
+NoStreams::NoStreams(const QString& dataFolder) : service_({.dataFolder = dataFolder}), media_(service_) {}
 
-std::vector<DemoStream> NoStreams::demoStreams() const {
-    return {{"demo1"}, {"demo2"}, {"demo3"}, {"demo4", 640, 368}, {"replay1", 368, 640, true}};
+bool NoStreams::start(QString* error) {
+    if (media_.preparePictures())
+        return true;
+    *error = "demo media: " + media_.error();
+    return false;
+}
+
+DemoContent NoStreams::demo() const {
+    const demo::DemoCatalogue catalogue = media_.catalogue();
+    return demoContent(catalogue, catalogueStreams(catalogue));
 }
 
 StreamAddresses NoStreams::addressesFor(const QString& stream) const {
@@ -135,11 +216,11 @@ StreamAddresses NoStreams::addressesFor(const QString& stream) const {
 }
 
 void NoStreams::liveStarted(const QString& stream) {
-    events_.begin(stream, nowMs());
+    service_.liveStarted(stream);
 }
 
 bool NoStreams::recordEvent(const QString& stream, const QJsonObject& event) {
-    return events_.record(stream, nowMs(), event) != 0;
+    return service_.recordEvent(stream, event) != 0;
 }
 
 QStringList NoStreams::publishHosts(const QString& rtmpurl) const {

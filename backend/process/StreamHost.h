@@ -2,8 +2,10 @@
 
 #include "backend/api/Areas.h"
 #include "backend/api/Demo.h"
-#include "backend/streams/ReplayEvents.h"
+#include "backend/demo/DemoMedia.h"
+#include "backend/streams/StreamService.h"
 
+#include <QHash>
 #include <QSet>
 #include <QStringList>
 
@@ -26,42 +28,50 @@ public:
         quint16 flvPort = 0;
     };
 
-    /// False, with the reason, when the relay cannot run.
+    /// False, with the reason, when the relay cannot run. The demo's pictures and gift packs exist afterwards.
     virtual bool start(QString* error) = 0;
     virtual void stop() = 0;
 
     /// The lines the process prints for the host when ready, "NAME ADDRESS" each ("rtmp rtmp://127.0.0.1:1935/live").
     virtual QStringList addresses() const = 0;
-    /// The streams the demo lives and replays show, in order; the first four are the demo anchors' lives. Their
-    /// media exist once start() has succeeded.
-    virtual std::vector<DemoStream> demoStreams() const = 0;
+    /// What the demo's records point at: its streams, pictures and gifts.
+    virtual DemoContent demo() const = 0;
+    /// Makes the rest of the demo's media (clips and replays, whose people are the members named) and starts the
+    /// demo lives; false, with the reason, when something could not be made.
+    virtual bool startDemo(const QHash<QString, qint64>& membersByNickname, QString* error) = 0;
 };
 
 /// The relay of backend/streams with the demo media of backend/demo.
 std::unique_ptr<StreamHost> makeStreamHost(const StreamHost::Options& options);
 
-/// A host without a relay, for tests of the HTTP side: the addresses it hands out lead nowhere and nothing is
-/// started, but it keeps replay events as the relay does, taking a live's time 0 from its creation.
+/// The demo's content as the catalogue of the demo media describes it, with the given streams.
+DemoContent demoContent(const demo::DemoCatalogue& catalogue, std::vector<DemoStream> streams);
+
+/// A host without a relay, for tests of the HTTP side: the addresses it hands out lead nowhere and no stream is
+/// played, but it draws the demo's pictures and keeps replay events as the relay does, taking a live's time 0 from
+/// its creation.
 class NoStreams : public StreamHost {
 public:
     explicit NoStreams(const QString& dataFolder);
 
-    bool start(QString*) override { return true; }
+    bool start(QString* error) override;
     void stop() override {}
     QStringList addresses() const override { return {}; }
-    std::vector<DemoStream> demoStreams() const override;
+    DemoContent demo() const override;
+    bool startDemo(const QHash<QString, qint64>&, QString*) override { return true; }
 
     StreamAddresses addressesFor(const QString& stream) const override;
     void liveStarted(const QString& stream) override;
     void liveEnded(const QString& stream) override { ended_.insert(stream); }
     bool recordEvent(const QString& stream, const QJsonObject& event) override;
-    QJsonArray eventWindow(const QString& stream, qint64 ts) override { return events_.window(stream, ts); }
+    QJsonArray eventWindow(const QString& stream, qint64 ts) override { return service_.eventWindow(stream, ts); }
     QStringList publishHosts(const QString& rtmpurl) const override;
     QStringList playBases() const override;
     QStringList playHosts(const QString& base) const override;
 
 private:
-    ReplayEvents events_;
+    StreamService service_; ///< never started: its files, folders and events only
+    demo::DemoMedia media_;
     QSet<QString> ended_;
 };
 
