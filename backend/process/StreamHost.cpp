@@ -5,7 +5,6 @@
 #include "backend/streams/StreamService.h"
 
 #include <QLoggingCategory>
-#include <QUrl>
 
 Q_LOGGING_CATEGORY(lcStreams, "backend.streams")
 
@@ -14,7 +13,7 @@ namespace backend {
 namespace {
 
 /// The clips of the demo catalogue that the four demo anchors stream; the fourth is the landscape one.
-constexpr int kAnchorClips[] = {0, 1, 2, 5};
+constexpr int kAnchorClips[] = {0, 1, 2, 3};
 
 QString stored(const QString& relative) {
     return "/files/" + relative;
@@ -63,15 +62,6 @@ QJsonObject giftItem(const demo::DemoGift& gift) {
     return item;
 }
 
-QStringList hostsOf(const QStringList& addresses) {
-    QStringList hosts;
-    for (const QString& address : addresses) {
-        const QUrl url(address);
-        hosts << (url.port() > 0 ? QStringLiteral("%1:%2").arg(url.host()).arg(url.port()) : url.host());
-    }
-    return hosts;
-}
-
 class RelayStreams : public StreamHost {
 public:
     explicit RelayStreams(const Options& options)
@@ -107,11 +97,9 @@ public:
             *error = "demo media: " + media_.error();
             return false;
         }
-        for (const int index : kAnchorClips) {
-            const demo::DemoClip& clip = catalogue.lives[index];
-            demoLives_.insert(clip.name);
-            lives_.start(clip.name, clip.file);
-        }
+        // They play at the addresses of lives, like any other.
+        for (const int index : kAnchorClips)
+            lives_.start(catalogue.lives[index].name, catalogue.lives[index].file);
         return true;
     }
 
@@ -132,8 +120,7 @@ public:
     }
 
     StreamAddresses addressesFor(const QString& stream) const override {
-        const auto kind = demoLives_.contains(stream) ? StreamService::Kind::Demo : StreamService::Kind::Live;
-        const StreamService::Addresses addresses = service_.addressesFor(stream, kind);
+        const StreamService::Addresses addresses = service_.addressesFor(stream);
         return {addresses.rtmpurl, addresses.playurl, addresses.m3u8url};
     }
 
@@ -146,16 +133,20 @@ public:
     QJsonArray eventWindow(const QString& stream, qint64 ts) override { return service_.eventWindow(stream, ts); }
 
     QStringList publishHosts(const QString& rtmpurl) const override {
-        return hostsOf(service_.publishAddresses(rtmpurl));
+        const QString base = service_.publishBase() + "/";
+        return rtmpurl.startsWith(base) && isStreamName(rtmpurl.mid(base.size())) ? service_.publishHosts()
+                                                                                  : QStringList{};
     }
-    QStringList playBases() const override { return service_.playBases(); }
-    QStringList playHosts(const QString& base) const override { return service_.playBaseIps({base}).value(base); }
+    QStringList playBases() const override { return {service_.playBase()}; }
+    QStringList playHosts(const QString& base) const override {
+        return base == service_.playBase() ? QStringList{QStringLiteral("127.0.0.1:%1").arg(service_.flvPort())}
+                                           : QStringList{};
+    }
 
 private:
     StreamService service_;
     demo::DemoMedia media_;
     demo::DemoLives lives_;
-    QSet<QString> demoLives_;
 };
 
 } // namespace
@@ -211,7 +202,7 @@ StreamAddresses NoStreams::addressesFor(const QString& stream) const {
     StreamAddresses addresses{.rtmpurl = "rtmp://127.0.0.1:1935/live/" + stream,
                               .playurl = "http://127.0.0.1:8080/live/" + stream + ".flv"};
     if (ended_.contains(stream) || stream.startsWith("replay"))
-        addresses.m3u8url = "http://127.0.0.1:8080/replays/" + stream + "/index.m3u8";
+        addresses.m3u8url = "http://127.0.0.1:8080/replays/" + stream + ".m3u8";
     return addresses;
 }
 
@@ -228,7 +219,7 @@ QStringList NoStreams::publishHosts(const QString& rtmpurl) const {
 }
 
 QStringList NoStreams::playBases() const {
-    return {"http://127.0.0.1:8080/"};
+    return {"http://127.0.0.1:8080/live"};
 }
 
 QStringList NoStreams::playHosts(const QString& base) const {
