@@ -1,4 +1,5 @@
 #include "backend/process/Backend.h"
+#include "backend/process/ClientSettings.h"
 #include "platform/Clock.h"
 
 #include <QCommandLineParser>
@@ -54,7 +55,9 @@ int main(int argc, char** argv) {
     const QCommandLineOption keys("keys", "INI file of the shared keys (default DIR/keys.ini).", "FILE");
     const QCommandLineOption faults("faults", "JSON file of faults in force from the start.", "FILE");
     const QCommandLineOption noDemo("no-demo", "Leave empty stores empty.");
-    parser.addOptions({data, apiPort, roomPort, rtmpPort, hlsPort, flvPort, keys, faults, noDemo});
+    const QCommandLineOption clientSettings(
+        "client-settings", "Write the application's settings file (release.ini) for this backend when ready.", "FILE");
+    parser.addOptions({data, apiPort, roomPort, rtmpPort, hlsPort, flvPort, keys, faults, noDemo, clientSettings});
     parser.process(application);
 
     backend::Backend::Options options;
@@ -79,6 +82,11 @@ int main(int argc, char** argv) {
     backend::Backend server(options, backend::makeStreamHost(streamOptions));
     QString error;
     if (!server.start(&error)) {
+        std::fprintf(stderr, "chengyutai-backend: %s\n", qPrintable(error));
+        return 1;
+    }
+    if (parser.isSet(clientSettings) &&
+        !backend::writeClientSettings(parser.value(clientSettings), server.api().base(), server.keys(), &error)) {
         std::fprintf(stderr, "chengyutai-backend: %s\n", qPrintable(error));
         return 1;
     }
