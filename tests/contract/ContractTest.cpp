@@ -180,6 +180,42 @@ TEST_F(ContractTest, TheClientSpeaksWithTheBackend) {
         [&](const auto& callbacks) { client->schedulePublishAddresses("rtmp://elsewhere/live/1", callbacks); });
     EXPECT_EQ(none, QStringList{});
 
+    // Publishing there as the client would, praise meanwhile, and the ended live plays as a replay with it.
+    QProcess publisher;
+    publisher.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    publisher.start("ffmpeg", {"-nostdin", "-v", "error", "-re", "-t", "5", "-i",
+                               folder.path() + "/backend/demo/clips/sunset.flv", "-c", "copy", "-f", "flv",
+                               "rtmp://" + publishHosts->first() + "/live/" + mine->scid});
+    EXPECT_TRUE(waitUntil([&] { return playable(mine->playurl); }, 30s)) << mine->playurl.toStdString();
+    EXPECT_TRUE(
+        call<Done>(ApiRequest{.path = "/praise/api/add_praise", .fields = {{"scid", mine->scid}, {"praises", "3"}}},
+                   [](const Envelope&) { return std::optional(Done{}); }));
+    ASSERT_TRUE(waitUntil([&] { return publisher.state() == QProcess::NotRunning; }, 30s));
+    EXPECT_TRUE(answer<Done>([&](const auto& callbacks) { client->finishLiveWithScid(mine->scid, callbacks); }));
+    const auto ended = [&] {
+        return call<ZRLiveModel>(
+                   ApiRequest{.path = "/live/api/get_live_video", .fields = {{"scid", mine->scid}}},
+                   [](const Envelope& envelope) { return std::optional(ZRLiveModel::fromJson(envelope.data)); })
+            .value_or(ZRLiveModel{});
+    };
+    ASSERT_TRUE(waitUntil([&] { return !ended().m3u8url.isEmpty(); }, 30s));
+    const ZRLiveModel replayed = ended();
+    EXPECT_TRUE(replayed.isReplay());
+    EXPECT_TRUE(playable(replayed.m3u8url)) << replayed.m3u8url.toStdString();
+    int praised = 0;
+    for (const char* ts : {"0", "5000"})
+        praised += *call<int>(ApiRequest{.base = ApiRequest::Base::Playback,
+                                         .path = "/live/api/get_playback_event",
+                                         .fields = {{"scid", mine->scid}, {"ts", ts}}},
+                              [](const Envelope& envelope) -> std::optional<int> {
+                                  int count = 0;
+                                  for (qsizetype i = 0; i < envelope.data["list"].size(); ++i)
+                                      count += envelope.data["list"][i]["type"].integer() == 1 &&
+                                               envelope.data["list"][i]["nickname"].text() == "橘子汽水";
+                                  return count;
+                              });
+    EXPECT_EQ(praised, 1) << "the praise is kept at its time in the replay";
+
     // An upload is stored and served.
     QByteArray png;
     QBuffer buffer(&png);
