@@ -1,0 +1,185 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Chengyutai.UiKit
+import Chengyutai.Social
+import Chengyutai.Home
+
+// The home tab: 关注 and 热门 over a pager of the followed feed and the hot page.
+KitScreen {
+    id: screen
+
+    readonly property ZRHomePageController home: controller as ZRHomePageController
+
+    objectName: "homePage"
+    backgroundColor: Theme.background
+
+    Rectangle {
+        id: titleBar
+
+        objectName: "homeTitleBar"
+        width: parent.width
+        height: Theme.statusBarHeight + Theme.navigationBarHeight
+        color: Theme.surface
+        z: 1
+
+        Row {
+            id: buttons
+
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.bottom: parent.bottom
+            height: Theme.navigationBarHeight
+            spacing: 40
+
+            Repeater {
+                model: [qsTr("关注"), qsTr("热门")]
+
+                delegate: Item {
+                    required property string modelData
+                    required property int index
+
+                    readonly property bool selected: screen.home && screen.home.selectedIndex === index
+
+                    objectName: index === 0 ? "followedButton" : "hotButton"
+                    width: 50
+                    height: buttons.height
+                    Accessible.role: Accessible.PageTab
+                    Accessible.name: modelData
+
+                    Text {
+                        anchors.centerIn: parent
+                        text: parent.modelData
+                        font: Theme.font(17, parent.selected)
+                        color: parent.selected ? Theme.text : Theme.textTertiary
+                    }
+
+                    TapHandler {
+                        onTapped: screen.home.selectIndex(parent.index)
+                    }
+                }
+            }
+        }
+
+        // Runs under the button of the page in front, and follows a swipe.
+        Rectangle {
+            x: buttons.x + pager.position * 90
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 4
+            width: 50
+            height: 2
+            radius: 1
+            color: Theme.accent
+        }
+
+        Rectangle {
+            anchors.bottom: parent.bottom
+            width: parent.width
+            height: 1
+            color: Theme.separator
+        }
+    }
+
+    ListView {
+        id: pager
+
+        readonly property real position: width > 0 ? contentX / width : 0
+
+        objectName: "homePager"
+        anchors.top: titleBar.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        orientation: ListView.Horizontal
+        snapMode: ListView.SnapOneItem
+        highlightRangeMode: ListView.StrictlyEnforceRange
+        highlightMoveDuration: 350
+        boundsBehavior: Flickable.StopAtBounds
+        currentIndex: screen.home ? screen.home.selectedIndex : 1
+        clip: true
+        onMovementEnded: screen.home.selectIndex(currentIndex)
+        model: 2
+
+        delegate: Loader {
+            required property int index
+
+            width: pager.width
+            height: pager.height
+            sourceComponent: index === 0 ? followedPage : hotPage
+        }
+    }
+
+    Component {
+        id: followedPage
+
+        Item {
+            objectName: "followedPage"
+
+            ListView {
+                id: feed
+
+                objectName: "followedList"
+                anchors.fill: parent
+                model: screen.home.followed
+                cacheBuffer: 800
+                boundsBehavior: Flickable.DragOverBounds
+                onAtYEndChanged: {
+                    if (atYEnd && screen.home.followed.canLoadMore)
+                        screen.home.followed.loadMore();
+                }
+
+                delegate: FeedCardView {
+                    width: feed.width
+                    onOpened: row => screen.home.open(row)
+                }
+
+                footer: Item {
+                    width: feed.width
+                    height: screen.home.followed.loadingMore ? 44 : 12
+
+                    BusyIndicator {
+                        anchors.centerIn: parent
+                        width: 24
+                        height: 24
+                        running: screen.home.followed.loadingMore
+                        visible: running
+                    }
+                }
+            }
+
+            PullToRefresh {
+                view: feed
+                model: screen.home.followed
+            }
+
+            Column {
+                objectName: "followedEmpty"
+                anchors.centerIn: parent
+                spacing: 10
+                visible: screen.home.followed.empty
+
+                ArtPicture {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: 105
+                    height: 105
+                    artName: screen.home.showsNoData ? "homeNoData" : screen.home.followed.emptyImage
+                }
+
+                Text {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: screen.home.followed.emptyText
+                    textFormat: Text.PlainText
+                    font: Theme.font(12)
+                    color: Theme.textTertiary
+                }
+            }
+        }
+    }
+
+    Component {
+        id: hotPage
+
+        HotView {
+            objectName: "hotPage"
+            hot: screen.home.hotView
+        }
+    }
+}
