@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -18,6 +19,9 @@ struct StreamBases {
     QString publish; ///< "rtmp://127.0.0.1:PORT/live": a live publishes to publish + "/" + its stream name
     QString play;    ///< the same for playing over RTMP
     QString hls;     ///< "http://127.0.0.1:PORT/hls": replays are hls + "/" + name + ".m3u8"
+    /// "host:port" of every address that takes the streams of the publish base, best first; when empty, the
+    /// publish base's own.
+    QStringList publishHosts;
 };
 
 /// The areas of one process, so that an area's handler can ask another (a gift asks the wallet and the live).

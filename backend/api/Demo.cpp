@@ -274,16 +274,30 @@ void seedDemo(Areas& areas, Common& files, const std::vector<DemoStream>& stream
         for (const DemoStream& stream : streams) {
             Lives::NewLive live;
             live.anchor = ids[anchor % 4];
-            live.title = QString::fromUtf8(titles[anchor % std::size(titles)]);
+            live.title = stream.title.isEmpty() ? QString::fromUtf8(titles[anchor % std::size(titles)]) : stream.title;
             live.stream = stream.name;
             live.width = stream.width;
             live.height = stream.height;
             live.status = stream.replay ? Lives::Replay : Lives::Running;
-            live.cover = files.store(png(photo(static_cast<int>(anchor) + 10)));
+            QFile cover(stream.cover);
+            live.cover = files.store(!stream.cover.isEmpty() && cover.open(QIODevice::ReadOnly)
+                                         ? cover.readAll()
+                                         : png(photo(static_cast<int>(anchor) + 10)));
             live.praises = 200 + static_cast<qint64>(anchor) * 157;
             live.hits = 50 + static_cast<qint64>(anchor) * 31;
             live.startTime = stream.replay ? now - 86400 : now - 600;
-            areas.lives->create(live);
+            const QString scid = areas.lives->create(live);
+            // The replay's comments and praise come from the viewers, who follow the anchors.
+            for (qsizetype i = 0; i < stream.events.size() && ids.size() > 4; ++i) {
+                QJsonObject event = stream.events[i].toObject();
+                const qint64 ts = event.take("ts").toInteger();
+                const QJsonObject who = areas.accounts->row(ids[4 + static_cast<std::size_t>(i) % (ids.size() - 4)]);
+                constexpr int kSystemText = 3; // nobody's
+                if (event.value("type").toInt() != kSystemText)
+                    for (const char* key : {"memberid", "nickname", "level", "ytypevt"})
+                        event.insert(key, who.value(key));
+                areas.lives->addReplayEvent(scid, ts, event);
+            }
             ++anchor;
         }
         static const char* captions[] = {"#海边日落#今天的晚霞", "#山野#雾散了", "#日常#午后的猫"};

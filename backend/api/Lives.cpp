@@ -148,6 +148,12 @@ void Lives::addEvent(const QString& scid, const QString& kind, const QJsonObject
         db_.prepare("UPDATE lives SET comments = comments + 1 WHERE scid = ?1").bind(scid).run();
 }
 
+void Lives::addReplayEvent(const QString& scid, qint64 ts, const QJsonObject& body) {
+    db_.prepare("INSERT INTO events (scid, ts, body) VALUES (?1, ?2, ?3)")
+        .bind(scid, std::max<qint64>(0, ts), QString::fromUtf8(QJsonDocument(body).toJson(QJsonDocument::Compact)))
+        .run();
+}
+
 void Lives::addPraise(const QString& scid, qint64 memberId, qint64 count) {
     if (count <= 0)
         return;

@@ -24,6 +24,8 @@ public:
     qint64 addIncome(const QString& scid, qint64 buyer, qint64 coins);
     /// Keeps an event of a running live for its replay, at its time since the start.
     void addEvent(const QString& scid, const QString& kind, const QJsonObject& body);
+    /// Keeps an event of a replay at a time of its own (milliseconds into it), for replays made without a live.
+    void addReplayEvent(const QString& scid, qint64 ts, const QJsonObject& body);
     void addPraise(const QString& scid, qint64 memberId, qint64 count);
     /// A member was seen in the live's room.
     void addVisit(const QString& scid, qint64 memberId);
