@@ -57,7 +57,6 @@ void ZRHomePageController::getAttentionWithPage(const PageRequest& request) {
                                    const bool first = request.page() == followed_.policy().basePageIndex;
                                    const int total = rows.isEmpty() && !first ? followed_.rowCount() : reply.count;
                                    request.deliver(rows, total);
-                                   setShowsNoData(false);
                                },
                            .failure =
                                [this, request](const ApiError& error) {
@@ -70,14 +69,12 @@ void ZRHomePageController::getAttentionWithPage(const PageRequest& request) {
                                        // Nobody followed yet: the list is truly empty, and people to follow are
                                        // offered.
                                        request.deliver({}, 0);
-                                       setShowsNoData(false);
                                        ZRLiveAppEnvironment::sharedInstance().open(route::FriendRecommend{});
                                        return;
                                    }
-                                   // The rows of the last good reply stay; the failure view shows only over an empty
-                                   // list.
+                                   // The rows of the last good reply stay; over an empty list the network text
+                                   // shows.
                                    request.fail(QStringLiteral("哎呀，网络不给力，请稍候再试试吧"));
-                                   setShowsNoData(followed_.rowCount() == 0);
                                }});
 }
 
@@ -138,11 +135,4 @@ void ZRHomePageController::viewWillAppear() {
 
 void ZRHomePageController::viewWillDisappear() {
     appEnterBackground();
-}
-
-void ZRHomePageController::setShowsNoData(bool shown) {
-    if (shown != showsNoData_) {
-        showsNoData_ = shown;
-        emit showsNoDataChanged();
-    }
 }

@@ -17,7 +17,6 @@ class ZRHomePageController : public CKBaseViewController {
     Q_PROPERTY(int selectedIndex READ selectedIndex NOTIFY selectedIndexChanged)
     Q_PROPERTY(PagedListModel* followed READ followed CONSTANT)
     Q_PROPERTY(ZRLiveHotView* hotView READ hotView CONSTANT)
-    Q_PROPERTY(bool showsNoData READ showsNoData NOTIFY showsNoDataChanged)
 
 public:
     enum Page { Followed = 0, Hot = 1 };
@@ -30,7 +29,6 @@ public:
     int selectedIndex() const { return selectedIndex_; }
     PagedListModel* followed() { return &followed_; }
     ZRLiveHotView* hotView() { return &hot_; }
-    bool showsNoData() const { return showsNoData_; }
     RefreshGate& followedGate() { return followedGate_; }
 
     /// A page button or a swipe that came to rest brings that page to the front.
@@ -45,7 +43,6 @@ public:
 
 signals:
     void selectedIndexChanged();
-    void showsNoDataChanged();
 
 protected:
     void viewWillAppear() override;
@@ -55,12 +52,10 @@ private:
     void getAttentionWithPage(const PageRequest& request);
     void reshDataAttention();
     void reshDataHotView();
-    void setShowsNoData(bool shown);
 
     ZRLiveHttpClient& api_;
     PagedListModel followed_;
     ZRLiveHotView hot_;
     RefreshGate followedGate_;
     int selectedIndex_ = Hot;
-    bool showsNoData_ = false;
 };

@@ -39,9 +39,6 @@ ZRLiveHotView::ZRLiveHotView(ZRLiveHttpClient& api, QObject* parent)
           loadMoreFoundCollect(1);
           timerStarted_ = timed;
       }) {
-    banner_.setAutoScroll(true);
-    banner_.setAutoTime(5);
-    connect(&banner_, &ZRRotateScrollView::clickImgAtIndex, this, &ZRLiveHotView::clickImgAtIndex);
     tiles_.loadInitialData();
 }
 
@@ -63,19 +60,12 @@ void ZRLiveHotView::apply(const ZRLivePage& reply, bool fromCache, const PageReq
     if (reply.hasSliders && !timerStarted_) {
         // Banners without a picture go, together with their links, so that a tap's index finds its own banner.
         QList<ZRSliderModel> shown;
-        QStringList covers;
-        for (const ZRSliderModel& slider : reply.sliders) {
-            if (slider.cover.isEmpty())
-                continue;
-            shown << slider;
-            covers << slider.cover;
-        }
-        const bool had = hasBanners();
-        sliders_ = shown;
-        if (banner_.urls() != covers)
-            banner_.updataData(covers);
-        if (had != hasBanners() || had)
+        std::copy_if(reply.sliders.begin(), reply.sliders.end(), std::back_inserter(shown),
+                     [](const ZRSliderModel& slider) { return !slider.cover.isEmpty(); });
+        if (shown != sliders_) {
+            sliders_ = shown;
             emit bannersChanged();
+        }
     }
     QVariantList rows;
     rows.reserve(reply.list.size());
@@ -85,6 +75,13 @@ void ZRLiveHotView::apply(const ZRLivePage& reply, bool fromCache, const PageReq
         request->deliver(rows, static_cast<int>(rows.size()));
     else
         tiles_.reloadData(rows, 1, static_cast<int>(rows.size()));
+}
+
+QStringList ZRLiveHotView::bannerCovers() const {
+    QStringList covers;
+    for (const ZRSliderModel& slider : sliders_)
+        covers << slider.cover;
+    return covers;
 }
 
 void ZRLiveHotView::open(int row) {

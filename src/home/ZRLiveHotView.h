@@ -3,7 +3,6 @@
 #include "api/Records.h"
 #include "home/RefreshGate.h"
 #include "ui_kit/lists/PagedListModel.h"
-#include "ui_kit/pager/ZRRotateScrollView.h"
 
 #include <QObject>
 #include <QQmlEngine>
@@ -17,8 +16,7 @@ class ZRLiveHotView : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("Owned by the home page")
     Q_PROPERTY(PagedListModel* tiles READ tiles CONSTANT)
-    Q_PROPERTY(ZRRotateScrollView* banner READ banner CONSTANT)
-    Q_PROPERTY(bool hasBanners READ hasBanners NOTIFY bannersChanged)
+    Q_PROPERTY(QStringList bannerCovers READ bannerCovers NOTIFY bannersChanged)
 
 public:
     static constexpr auto kNextRefreshKey = "HotString";
@@ -27,7 +25,8 @@ public:
     ~ZRLiveHotView() override;
 
     PagedListModel* tiles() { return &tiles_; }
-    ZRRotateScrollView* banner() { return &banner_; }
+    /// The banners' pictures, in the order of sliders().
+    QStringList bannerCovers() const;
     bool hasBanners() const { return !sliders_.isEmpty(); }
     const QList<ZRSliderModel>& sliders() const { return sliders_; }
     RefreshGate& gate() { return gate_; }
@@ -47,7 +46,6 @@ private:
 
     ZRLiveHttpClient& api_;
     PagedListModel tiles_;
-    ZRRotateScrollView banner_;
     QList<ZRSliderModel> sliders_;
     RefreshGate gate_;
     bool timerStarted_ = false; ///< The load on its way was asked by the timer.

@@ -56,6 +56,7 @@ QVariantMap card(const ZRLiveModel& post) {
         {"name", post.nickname},
         {"avatar", post.avatar},
         {"badge", badgeFor(post.ytypevt)},
+        {"verified", post.ytypevt},
         {"cover", post.covers.b.isEmpty() ? post.covers.s : post.covers.b},
         {"text", text},
         {"topic", post.topic},

@@ -96,7 +96,7 @@ KitScreen {
         currentIndex: screen.home ? screen.home.selectedIndex : 1
         clip: true
         onMovementEnded: screen.home.selectIndex(currentIndex)
-        model: 2
+        model: screen.home ? 2 : 0
 
         delegate: Loader {
             required property int index
@@ -110,66 +110,15 @@ KitScreen {
     Component {
         id: followedPage
 
-        Item {
-            objectName: "followedPage"
+        CKBasePagedTableView {
+            id: feed
 
-            ListView {
-                id: feed
+            objectName: "followedList"
+            pages: screen.home.followed
 
-                objectName: "followedList"
-                anchors.fill: parent
-                model: screen.home.followed
-                cacheBuffer: 800
-                boundsBehavior: Flickable.DragOverBounds
-                onAtYEndChanged: {
-                    if (atYEnd && screen.home.followed.canLoadMore)
-                        screen.home.followed.loadMore();
-                }
-
-                delegate: FeedCardView {
-                    width: feed.width
-                    onOpened: row => screen.home.open(row)
-                }
-
-                footer: Item {
-                    width: feed.width
-                    height: screen.home.followed.loadingMore ? 44 : 12
-
-                    BusyIndicator {
-                        anchors.centerIn: parent
-                        width: 24
-                        height: 24
-                        running: screen.home.followed.loadingMore
-                        visible: running
-                    }
-                }
-            }
-
-            PullToRefresh {
-                view: feed
-                model: screen.home.followed
-            }
-
-            Column {
-                objectName: "followedEmpty"
-                anchors.centerIn: parent
-                spacing: 10
-                visible: screen.home.followed.empty
-
-                ArtPicture {
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    width: 105
-                    height: 105
-                    artName: screen.home.showsNoData ? "homeNoData" : screen.home.followed.emptyImage
-                }
-
-                Text {
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    text: screen.home.followed.emptyText
-                    textFormat: Text.PlainText
-                    font: Theme.font(12)
-                    color: Theme.textTertiary
-                }
+            delegate: FeedCardView {
+                width: feed.width
+                onOpened: row => screen.home.open(row)
             }
         }
     }

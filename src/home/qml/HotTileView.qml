@@ -1,6 +1,5 @@
 import QtQuick
 import Chengyutai.UiKit
-import Chengyutai.Social
 
 // A tile of the hot grid: a live or replay with its mark, author and audience, or a topic with its participants.
 Rectangle {
@@ -18,14 +17,14 @@ Rectangle {
     Accessible.role: Accessible.Button
     Accessible.name: isTopic ? record.name : record.name + " " + record.title
 
-    CoverImage {
+    CachedImage {
         id: picture
 
         width: parent.width
         height: parent.width
-        source: tile.record.cover
+        url: tile.record.cover
 
-        ArtPicture {
+        ArtImage {
             anchors.right: parent.right
             anchors.rightMargin: 2
             y: 5
@@ -44,7 +43,7 @@ Rectangle {
             spacing: 3
             visible: tile.record.place.length > 0
 
-            ArtPicture {
+            ArtImage {
                 anchors.verticalCenter: parent.verticalCenter
                 width: 10
                 height: 12
@@ -79,7 +78,7 @@ Rectangle {
         color: tile.isTopic ? Theme.accent : Theme.text
     }
 
-    ArtPicture {
+    ArtImage {
         anchors.left: name.right
         anchors.leftMargin: 5
         anchors.verticalCenter: name.verticalCenter

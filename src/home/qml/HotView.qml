@@ -26,65 +26,23 @@ Item {
         header: Column {
             width: grid.width
 
-            Item {
+            BannerView {
+                id: banners
+
+                objectName: "hotBanners"
                 width: grid.width
-                height: grid.hot.hasBanners ? Math.round(grid.width * 157 / 621) : 0
-                visible: grid.hot.hasBanners
-                clip: true
+                height: visible ? Math.round(grid.width * 157 / 621) : 0
+                visible: grid.hot.bannerCovers.length > 0
+                cornerRadius: 0
+                urls: grid.hot.bannerCovers
+                strip.autoScroll: true
+                strip.autoTime: 5
 
-                ListView {
-                    id: strip
+                Connections {
+                    target: banners.strip
 
-                    objectName: "bannerStrip"
-                    anchors.fill: parent
-                    orientation: ListView.Horizontal
-                    snapMode: ListView.SnapOneItem
-                    highlightRangeMode: ListView.StrictlyEnforceRange
-                    highlightMoveDuration: 400
-                    boundsBehavior: Flickable.StopAtBounds
-                    model: grid.hot.banner.urls
-                    currentIndex: grid.hot.banner.currentIndex
-                    onMovementStarted: grid.hot.banner.held = true
-                    onMovementEnded: {
-                        grid.hot.banner.held = false;
-                        grid.hot.banner.currentIndex = currentIndex;
-                    }
-
-                    delegate: CoverImage {
-                        required property string modelData
-                        required property int index
-
-                        objectName: "banner." + index
-                        width: strip.width
-                        height: strip.height
-                        source: modelData
-                        Accessible.role: Accessible.Button
-                        Accessible.name: qsTr("横幅 %1").arg(index + 1)
-
-                        TapHandler {
-                            onTapped: grid.hot.banner.tap(parent.index)
-                        }
-                    }
-                }
-
-                Row {
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    anchors.bottom: parent.bottom
-                    anchors.bottomMargin: 6
-                    spacing: 5
-                    visible: grid.hot.banner.urls.length > 1
-
-                    Repeater {
-                        model: grid.hot.banner.urls.length
-
-                        delegate: Rectangle {
-                            required property int index
-
-                            width: 6
-                            height: 6
-                            radius: 3
-                            color: index === grid.hot.banner.currentIndex ? "white" : Qt.rgba(1, 1, 1, 0.5)
-                        }
+                    function onClickImgAtIndex(index) {
+                        grid.hot.clickImgAtIndex(index);
                     }
                 }
             }
@@ -98,7 +56,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 6
 
-                    ArtPicture {
+                    ArtImage {
                         anchors.verticalCenter: parent.verticalCenter
                         width: 14
                         height: 16
@@ -137,11 +95,11 @@ Item {
         model: grid.hot.tiles
     }
 
-    Text {
+    EmptyState {
         anchors.centerIn: parent
+        width: parent.width - 2 * Theme.margin
         visible: grid.hot.tiles.empty
         text: grid.hot.tiles.emptyText
-        font: Theme.body
-        color: Theme.textTertiary
+        imageName: grid.hot.tiles.emptyImage
     }
 }

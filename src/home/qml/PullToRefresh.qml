@@ -1,8 +1,8 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Chengyutai.UiKit
 
-// The spinner above a list: a pull past it refreshes the list's model; it turns while the first page is on its way.
+// The spinner above a grid, as the paged list draws it: a pull past it refreshes the model; it turns while the
+// first page is on its way.
 Item {
     id: pull
 
@@ -10,26 +10,40 @@ Item {
     required property PagedListModel model
 
     readonly property real pulled: Math.max(0, view.originY - view.contentY)
+    readonly property real threshold: 64
 
     objectName: "pullToRefresh"
     width: view.width
-    height: 40
-    y: Math.min(pulled - height, 8)
+    height: threshold
+    y: model.refreshing ? 0 : pulled - height
     z: 2
-    visible: model.canRefresh && (pulled > 0 || model.refreshing)
+    visible: model.canRefresh && (model.refreshing || pulled > 4)
 
-    BusyIndicator {
+    Row {
         anchors.centerIn: parent
-        width: 28
-        height: 28
-        running: pull.model.refreshing || pull.pulled > 0
+        spacing: 8
+
+        BaseRotateLoadingView {
+            anchors.verticalCenter: parent.verticalCenter
+            width: 22
+            height: 22
+            running: true
+            rotation: pull.model.refreshing ? 0 : pull.pulled * 4
+        }
+
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            text: pull.model.refreshing ? qsTr("正在刷新…") : (pull.pulled > pull.threshold ? qsTr("松开刷新") : qsTr("下拉刷新"))
+            font: Theme.caption
+            color: Theme.textSecondary
+        }
     }
 
     Connections {
         target: pull.view
 
         function onDragEnded() {
-            if (pull.pulled > 60 && pull.model.canRefresh)
+            if (pull.pulled > pull.threshold && pull.model.canRefresh && !pull.model.refreshing)
                 pull.model.refresh();
         }
     }

@@ -128,7 +128,7 @@ TEST_F(Home, OpensOnHotWithBannersAndTilesThatLeadToRoomsAndLinks) {
     ZRLiveHotView& hot = *home->hotView();
     ASSERT_GT(hot.tiles()->rowCount(), 0);
     EXPECT_TRUE(hot.hasBanners());
-    EXPECT_EQ(hot.banner()->urls().size(), hot.sliders().size());
+    EXPECT_EQ(hot.bannerCovers().size(), hot.sliders().size());
     const QStringList tileKinds = kinds(hot.tiles());
     EXPECT_TRUE(tileKinds.contains("live"));
     EXPECT_TRUE(tileKinds.contains("replay"));
@@ -137,8 +137,8 @@ TEST_F(Home, OpensOnHotWithBannersAndTilesThatLeadToRoomsAndLinks) {
     hot.open(static_cast<int>(tileKinds.indexOf("replay")));
     hot.open(-1);
     // The demo's banners: going live on a topic, a photo, the photo ranking.
-    hot.banner()->tap(1);
-    hot.banner()->tap(2);
+    hot.clickImgAtIndex(1);
+    hot.clickImgAtIndex(2);
     EXPECT_EQ(navigation.opened, (QStringList{"live", "replay", "photo", "photo"}));
 
     // The followed feed was loaded once too, with a card for every kind of post.
@@ -222,7 +222,6 @@ TEST_F(Home, OfflineTheHotPageShowsTheCacheAndAFailedReloadKeepsBothLists) {
     ASSERT_TRUE(waitUntil([&] { return settled(); }));
     EXPECT_EQ(home->followed()->rowCount(), cards) << "rows go only for a successful reply";
     EXPECT_EQ(home->hotView()->tiles()->rowCount(), tiles);
-    EXPECT_FALSE(home->showsNoData());
 
     // A new start without the backend: the hot page comes from the cache.
     makeHome();
@@ -236,7 +235,6 @@ TEST_F(Home, AMemberWhoFollowsNobodyIsOfferedPeopleToFollow) {
     makeHome();
     EXPECT_EQ(home->followed()->rowCount(), 0);
     EXPECT_EQ(navigation.opened, QStringList{"friend"});
-    EXPECT_FALSE(home->showsNoData());
 }
 
 } // namespace

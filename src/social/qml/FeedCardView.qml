@@ -35,14 +35,15 @@ Rectangle {
             width: parent.width
             height: 56
 
-            RoundPicture {
+            ZRLiveUserView {
                 id: avatar
 
                 x: 12
                 anchors.verticalCenter: parent.verticalCenter
                 width: 36
                 height: 36
-                source: card.record.avatar
+                url: card.record.avatar
+                verifiedType: card.record.verified
             }
 
             Column {
@@ -53,25 +54,13 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 2
 
-                Row {
-                    spacing: 4
-
-                    Text {
-                        text: card.record.name
-                        textFormat: Text.PlainText
-                        font: Theme.font(15, true)
-                        color: Theme.text
-                        elide: Text.ElideRight
-                        width: Math.min(implicitWidth, header.width - 180)
-                    }
-
-                    ArtPicture {
-                        anchors.verticalCenter: parent.verticalCenter
-                        width: 12
-                        height: 12
-                        artName: card.record.badge
-                        visible: card.record.badge.length > 0
-                    }
+                Text {
+                    width: parent.width
+                    text: card.record.name
+                    textFormat: Text.PlainText
+                    font: Theme.font(15, true)
+                    color: Theme.text
+                    elide: Text.ElideRight
                 }
 
                 Text {
@@ -100,14 +89,15 @@ Rectangle {
             }
         }
 
-        CoverImage {
+        CachedImage {
             id: picture
 
             objectName: "feedCardPicture"
             anchors.top: header.bottom
             width: parent.width
             height: parent.width * card.record.pictureRatio
-            source: card.record.cover
+            url: card.record.cover
+            placeholder: card.isPhoto ? "ZRPhotoImageDefault" : "ZRLiveImageDefault"
 
             Rectangle {
                 x: 10
