@@ -21,6 +21,8 @@ ZRHomePageController::ZRHomePageController(ZRLiveHttpClient& api, QObject* paren
       followed_(followedPolicy(), [this](const PageRequest& request) { getAttentionWithPage(request); }), hot_(api),
       followedGate_(kFollowedRefreshKey, [this](bool) { followed_.refresh(); }) {
     setTitle(QStringLiteral("首页"));
+    // The page buttons stand where the title would.
+    setNavigationBarHidden(true);
     // The first appearance reloads neither page: both were just loaded.
     followedGate_.markReloaded();
     hot_.gate().markReloaded();

@@ -11,14 +11,14 @@ KitScreen {
     readonly property ZRHomePageController home: controller as ZRHomePageController
 
     objectName: "homePage"
-    backgroundColor: Theme.background
+    backgroundColor: Theme.surface
 
     Rectangle {
         id: titleBar
 
         objectName: "homeTitleBar"
         width: parent.width
-        height: Theme.statusBarHeight + Theme.navigationBarHeight
+        height: Theme.navigationBarHeight
         color: Theme.surface
         z: 1
 
@@ -93,17 +93,33 @@ KitScreen {
         highlightRangeMode: ListView.StrictlyEnforceRange
         highlightMoveDuration: 350
         boundsBehavior: Flickable.StopAtBounds
-        currentIndex: screen.home ? screen.home.selectedIndex : 1
         clip: true
         onMovementEnded: screen.home.selectIndex(currentIndex)
-        model: screen.home ? 2 : 0
+        model: 2
 
         delegate: Loader {
             required property int index
 
             width: pager.width
             height: pager.height
+            active: screen.home !== null
             sourceComponent: index === 0 ? followedPage : hotPage
+        }
+
+        Connections {
+            target: screen.home
+
+            function onSelectedIndexChanged() {
+                pager.currentIndex = screen.home.selectedIndex;
+            }
+        }
+    }
+
+    // The controller arrives after the view is made: start on its page without sliding to it.
+    onHomeChanged: {
+        if (home) {
+            pager.currentIndex = home.selectedIndex;
+            pager.positionViewAtIndex(home.selectedIndex, ListView.Beginning);
         }
     }
 

@@ -8,6 +8,11 @@ Item {
 
     required property ZRLiveHotView hot
 
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.background
+    }
+
     GridView {
         id: grid
 
@@ -25,6 +30,12 @@ Item {
 
         header: Column {
             width: grid.width
+
+            // Banners that arrive after the tiles grow the header above them; a grid at its top shows them.
+            onHeightChanged: {
+                if (!grid.moving && grid.contentY < grid.originY + 200)
+                    grid.positionViewAtBeginning();
+            }
 
             BannerView {
                 id: banners
