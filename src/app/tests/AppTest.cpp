@@ -176,7 +176,11 @@ TEST_F(App, ARefusedSessionSignsOutOnceAndReturnsToSignIn) {
     QSignalSpy signedOut(&ZRLiveNotificationCenter::sharedInstance(), &ZRLiveNotificationCenter::signedOut);
     ASSERT_TRUE(waitUntil([&] { return delegate->root() == AppDelegate::Root::SignIn; }));
     delegate->foregroundRoutine();
-    ASSERT_TRUE(waitUntil([&] { return server.requests.size() == 2; }));
+    // The home tab asks for its lists too; only the configuration's answers count here.
+    ASSERT_TRUE(waitUntil([&] {
+        return std::count_if(server.requests.begin(), server.requests.end(),
+                             [](const auto& request) { return request.path == "/common/api/config"; }) == 2;
+    }));
     drainEvents();
     EXPECT_EQ(signedOut.count(), 1);
     EXPECT_FALSE(ZRLiveLoginUser::isLogin());
