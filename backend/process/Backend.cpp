@@ -5,16 +5,14 @@
 
 Q_LOGGING_CATEGORY(lcBackend, "backend")
 
+namespace {
+constexpr std::chrono::milliseconds kScriptedGiftInterval = std::chrono::seconds(20);
+// Gift ids of the demo catalogue.
+constexpr qint64 kRose = 1;
+constexpr qint64 kClap = 2;
+} // namespace
+
 namespace backend {
-
-StreamBases NoStreams::bases() const {
-    return {"rtmp://127.0.0.1:1935/live", "rtmp://127.0.0.1:1935/live", "http://127.0.0.1:8080/hls"};
-}
-
-std::vector<DemoStream> NoStreams::demoStreams() const {
-    return {
-        {"demo1"}, {"demo2"}, {"demo3"}, {"demo4", 640, 368}, {"replay1", 368, 640, true}, {"replay2", 368, 640, true}};
-}
 
 Backend::Backend(Options options, std::unique_ptr<StreamHost> streams)
     : options_(std::move(options)), streams_(std::move(streams)) {}
@@ -40,6 +38,7 @@ bool Backend::start(QString* error) {
         social_ = std::make_unique<Social>(data, areas_);
         lives_ = std::make_unique<Lives>(data, areas_);
         wallet_ = std::make_unique<Wallet>(data, areas_);
+        comments_ = std::make_unique<Comments>(data, areas_);
         common_ = std::make_unique<Common>(areas_.filesFolder, areas_);
     } catch (const StoreError& failure) {
         *error = QStringLiteral("store: %1").arg(failure.what());
@@ -52,7 +51,7 @@ bool Backend::start(QString* error) {
 
     if (!streams_->start(error))
         return false;
-    areas_.streams = streams_->bases();
+    areas_.streams = streams_.get();
 
     RoomServer::Hooks hooks;
     hooks.checkLogin = [this](qint64 member, const QString& token) { return accounts_->isSession(member, token); };
@@ -79,11 +78,26 @@ bool Backend::start(QString* error) {
     };
     room_ = std::make_unique<RoomServer>(std::move(hooks));
     areas_.room = room_.get();
+    // What is said and praised in a room is kept for the live's replay, with who did it.
+    const auto who = [this](qint64 member) {
+        const QJsonObject row = accounts_->row(member);
+        return QJsonObject{{"memberid", row.value("memberid")},
+                           {"nickname", row.value("nickname")},
+                           {"avatar", Areas::stored(row.value("avatar").toString())},
+                           {"level", row.value("level")},
+                           {"ytypevt", row.value("ytypevt")}};
+    };
     QObject::connect(room_.get(), &RoomServer::praised, room_.get(),
-                     [this](const QString& scid, qint64 member, qint64) {
-                         const QJsonObject who = accounts_->row(member);
-                         lives_->addEvent(scid, "praise",
-                                          {{"memberid", who.value("memberid")}, {"nickname", who.value("nickname")}});
+                     [this, who](const QString& scid, qint64 member, qint64) {
+                         QJsonObject event = who(member);
+                         event.insert("content", "");
+                         lives_->addEvent(scid, "praise", event);
+                     });
+    QObject::connect(room_.get(), &RoomServer::commented, room_.get(),
+                     [this, who](const QString& scid, qint64 member, const QString& content) {
+                         QJsonObject event = who(member);
+                         event.insert("content", content);
+                         lives_->addEvent(scid, "comment", event);
                      });
     if (!room_->start(options_.roomPort)) {
         *error = QStringLiteral("the room server cannot listen on port %1").arg(options_.roomPort);
@@ -97,6 +111,7 @@ bool Backend::start(QString* error) {
     social_->addRoutes(*api_);
     lives_->addRoutes(*api_);
     wallet_->addRoutes(*api_);
+    comments_->addRoutes(*api_);
     common_->addRoutes(*api_);
     if (!options_.faultsFile.isEmpty() && !api_->faults().loadFile(options_.faultsFile, error))
         return false;
@@ -108,31 +123,63 @@ bool Backend::start(QString* error) {
 
     if (options_.demo) {
         try {
-            seedDemo(areas_, *common_, streams_->demoStreams());
+            seedDemo(areas_, streams_->demo());
         } catch (const StoreError& failure) {
             *error = QStringLiteral("demo data: %1").arg(failure.what());
             return false;
         }
+        QHash<QString, qint64> members;
+        for (const DemoMember& member : demoMembers())
+            if (const auto id = accounts_->memberByMobile(QString::fromLatin1(member.mobile)))
+                members.insert(QString::fromUtf8(member.nickname), *id);
+        if (!streams_->startDemo(members, error))
+            return false;
         addScriptedViewers();
     }
     return true;
 }
 
 void Backend::addScriptedViewers() {
-    std::vector<RoomMember> viewers;
+    // The demo members after the four anchors are the viewers.
     const auto& members = demoMembers();
-    for (const DemoMember& member : members) {
-        qint64 total = 0;
-        for (const qint64 id : accounts_->search(QString::fromUtf8(member.nickname), 0, 1, &total)) {
-            if (member.ytypevt != 0)
-                continue;
-            const QJsonObject row = accounts_->row(id);
-            viewers.push_back({id, row.value("nickname").toString(), row.value("avatar").toString(),
-                               row.value("level").toInt(), 0, QString(), wallet_->given(id), false});
-        }
+    for (std::size_t i = 4; i < members.size(); ++i) {
+        const std::optional<qint64> id = accounts_->memberByMobile(QString::fromLatin1(members[i].mobile));
+        if (!id)
+            continue;
+        const QJsonObject row = accounts_->row(*id);
+        scriptedViewers_.push_back({*id, row.value("nickname").toString(), row.value("avatar").toString(),
+                                    row.value("level").toInt(), 0, QString(), wallet_->given(*id), false});
     }
-    for (const QString& scid : lives_->running())
-        room_->addScriptedViewers(scid, viewers);
+    // The demo lives count an audience beyond the scripted viewers, as lives watched elsewhere would.
+    qint64 audience = 20;
+    for (const QString& scid : lives_->running()) {
+        room_->addScriptedViewers(scid, scriptedViewers_);
+        room_->addCounts(scid, RoomCounts{audience, audience * 3, 0});
+        audience += 17;
+    }
+    areas_.liveStarted = [this](const QString& scid) { room_->addScriptedViewers(scid, scriptedViewers_); };
+    scriptedGifts_.startRepeating(kScriptedGiftInterval, [this] { sendScriptedGift(); });
+}
+
+void Backend::sendScriptedGift() {
+    const QStringList lives = lives_->running();
+    if (lives.isEmpty() || scriptedViewers_.empty())
+        return;
+    const quint64 turn = scriptedTurn_++;
+    const QString scid = lives[static_cast<qsizetype>(turn % static_cast<quint64>(lives.size()))];
+    const RoomMember& viewer = scriptedViewers_[turn % scriptedViewers_.size()];
+    const std::optional<qint64> anchor = lives_->anchorOf(scid);
+    if (!anchor || *anchor == viewer.memberId)
+        return;
+    // The cheap gifts: a rose, sometimes a clap.
+    const qint64 gift = turn % 3 == 2 ? kClap : kRose;
+    try {
+        wallet_->give(viewer.memberId, *anchor, gift, 1 + static_cast<qint64>(turn % 4), scid);
+    } catch (const Refusal&) {
+        // A viewer who ran out of coins just watches.
+    } catch (const StoreError& failure) {
+        qCWarning(lcBackend) << "scripted gift failed:" << failure.what();
+    }
 }
 
 QStringList Backend::addresses() const {

@@ -1,16 +1,9 @@
 #include "app/RouteTable.h"
 
+#include "api/ZRLiveHttpClient.h"
 #include "app/NotBuiltScreen.h"
+#include "home/ZRHomePageController.h"
 #include "live_room/LiveRoomScreen.h"
-
-namespace {
-
-template <typename... Ts>
-struct Overloaded : Ts... {
-    using Ts::operator()...;
-};
-
-} // namespace
 
 QString route_table::notBuiltText() {
     return QStringLiteral("该功能即将上线，敬请期待");
@@ -39,6 +32,8 @@ QString route_table::tabTitle(Tab tab) {
 }
 
 CKBaseViewController* route_table::tabRoot(Tab tab) {
+    if (tab == Tab::Home && ZRLiveHttpClient::hasSharedInstance())
+        return new ZRHomePageController(ZRLiveHttpClient::sharedInstance());
     return new NotBuiltScreen(tabTitle(tab), notBuiltText());
 }
 

@@ -216,6 +216,8 @@ void LiveRoomScreen::viewWillAppear() {
 }
 
 void LiveRoomScreen::setVideoSink(QVideoSink* sink) {
+    if (sink_ == sink)
+        return;
     sink_ = sink;
     if (media_)
         media_->setSink(sink);

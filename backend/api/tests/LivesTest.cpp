@@ -60,6 +60,12 @@ TEST_F(LivesTest, PagedListsEchoThePageAndCountBoth) {
     EXPECT_EQ(second.value("count").toInt(), total - 4);
     EXPECT_NE(second["list"][0]["scid"], first["list"][0]["scid"]);
 
+    const QJsonObject hot = dataOf(client->post("/live/api/get_rank_live_videos", {{"page", "1"}, {"limit", "2"}}));
+    EXPECT_EQ(hot.value("count"), hot.value("total")) << "the home feeds count all their rows";
+    EXPECT_GT(hot.value("expire").toInt(), 0);
+    EXPECT_EQ(hot.value("list").toArray().size(), 2);
+    EXPECT_EQ(hot.value("sliders").toArray().size(), 3);
+    EXPECT_TRUE(hot["sliders"][0]["linkInfo"].toObject().contains("t"));
     EXPECT_GT(dataOf(client->post("/live/api/get_follow_member_lives", {}, Seal::None, viewer)).value("total").toInt(),
               0);
     const Session loner = signIn("13800000008");
@@ -83,7 +89,7 @@ TEST_F(LivesTest, ReplayEventsComeInFiveSecondWindows) {
     const auto bullet = [&](const char* text) {
         dataOf(client->post("/gift/api/buy_gift",
                             {{"toid", QString::number(anchor.member)},
-                             {"giftid", "20"},
+                             {"giftid", "9"},
                              {"fromid", QString::number(viewer.member)},
                              {"scid", scid},
                              {"message", text},
@@ -92,22 +98,79 @@ TEST_F(LivesTest, ReplayEventsComeInFiveSecondWindows) {
     };
     bullet("第一条");
     bullet("第二条");
+    // What the room server hears is kept too.
+    emit server->room().commented(scid, viewer.member, "房间里说的");
     advance(std::chrono::seconds(7));
     bullet("第三条");
     dataOf(client->post("/live/api/finish_live_video", {{"scid", scid}}, Seal::None, anchor));
 
     const QJsonArray first =
         dataOf(client->post("/live/api/get_playback_event", {{"scid", scid}, {"ts", "0"}})).value("list").toArray();
-    ASSERT_EQ(first.size(), 2);
+    ASSERT_EQ(first.size(), 3);
     EXPECT_EQ(first[0]["content"], "第一条");
-    EXPECT_LE(first[0]["ts"].toInteger(), first[1]["ts"].toInteger());
-    EXPECT_NE(first[0]["id"], first[1]["id"]);
+    EXPECT_EQ(first[2]["content"], "房间里说的");
+    EXPECT_EQ(first[2]["type"], 0);
+    EXPECT_EQ(first[2]["nickname"], "橘子汽水");
+    for (int i = 1; i < 3; ++i) {
+        EXPECT_LE(first[i - 1]["ts"].toInteger(), first[i]["ts"].toInteger());
+        EXPECT_NE(first[i - 1]["id"], first[i]["id"]);
+    }
     EXPECT_GT(first[0]["id"].toInteger(), 0);
     const QJsonArray next =
         dataOf(client->post("/live/api/get_playback_event", {{"scid", scid}, {"ts", "5000"}})).value("list").toArray();
     ASSERT_EQ(next.size(), 1);
     EXPECT_EQ(next[0]["content"], "第三条");
     EXPECT_EQ(next[0]["ts"].toInteger(), 7000);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LivesTest, TopicsComeFromTitles) {
+    const QJsonArray topics =
+        dataOf(client->post("/topic/api/get_rank_topics", {{"page", "1"}, {"is_index", "0"}})).value("list").toArray();
+    ASSERT_FALSE(topics.isEmpty());
+    const QJsonObject top = topics.first().toObject();
+    EXPECT_GE(top.value("live_total").toString().toInt(), 1);
+    const QJsonObject info =
+        dataOf(client->post("/topic/api/get_topic_info", {{"topic", top.value("topic").toString()}}))
+            .value("topic_info")
+            .toObject();
+    EXPECT_EQ(info.value("topicid"), top.value("topicid"));
+    const QJsonArray lives = dataOf(client->post("/topic/api/get_topic_new_lives",
+                                                 {{"topicid", info.value("topicid").toString()}, {"page", "1"}}))
+                                 .value("list")
+                                 .toArray();
+    ASSERT_FALSE(lives.isEmpty());
+    EXPECT_EQ(lives.first()["topic"], top.value("topic"));
+
+    const Session anchor = signIn("13800000003");
+    const QString scid = dataOf(client->post("/live/api/create_picture",
+                                             {{"desc", "#无人问津#"}, {"linkurl", "/files/a.png"}}, Seal::None, anchor))
+                             .value("scid")
+                             .toString();
+    dataOf(client->post("/live/api/delete_picture", {{"scid", scid}}, Seal::None, anchor));
+    EXPECT_EQ(client->post("/topic/api/get_topic_lives", {{"topic", "无人问津"}, {"page", "1"}}).value("result"), 501)
+        << "a topic without lives";
+    EXPECT_EQ(dataOf(client->post("/topic/so_api/search_topic_tip", {{"key", "无人"}})).value("count").toInt(), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LivesTest, ScriptedViewersSendGiftsAsTheClockMoves) {
+    const auto income = [&] {
+        qint64 sum = 0;
+        for (const QJsonValue live :
+             dataOf(client->post("/live/api_open/get_weibo_check_lives", {})).value("list").toArray())
+            sum += live["goldcoins"].toInteger();
+        return sum;
+    };
+    const qint64 before = income();
+    advance(std::chrono::seconds(60));
+    EXPECT_GT(income(), before);
 }
 
 } // namespace

@@ -6,7 +6,10 @@ import Chengyutai.App
 Rectangle {
     id: bar
 
-    required property AppDelegate app
+    required property ZRTabBarController controller
+    // The pictures of the tabs, in order, plain and selected.
+    readonly property var icons: ["ZRTabHome", "ZRTabFound", "ZRTabMe"]
+    readonly property var selectedIcons: ["ZRTabHomeOn", "ZRTabFoundOn", "ZRTabMeOn"]
 
     objectName: "tabBar"
     height: Theme.tabBarHeight
@@ -22,7 +25,7 @@ Rectangle {
         anchors.fill: parent
 
         Repeater {
-            model: bar.app.tabTitles.length + 1
+            model: bar.controller.tabTitles.length + 1
 
             delegate: Item {
                 id: slot
@@ -31,13 +34,13 @@ Rectangle {
                 // The publish button takes the third place.
                 readonly property bool isPublish: index === 2
                 readonly property int tab: index < 2 ? index : index - 1
-                readonly property bool selected: !isPublish && bar.app.currentTab === tab
+                readonly property bool selected: !isPublish && bar.controller.currentTab === tab
 
                 objectName: isPublish ? "tab.publish" : "tab." + tab
-                width: bar.width / (bar.app.tabTitles.length + 1)
+                width: bar.width / (bar.controller.tabTitles.length + 1)
                 height: bar.height
                 Accessible.role: Accessible.Button
-                Accessible.name: isPublish ? qsTr("发布") : bar.app.tabTitles[tab]
+                Accessible.name: isPublish ? qsTr("发布") : bar.controller.tabTitles[tab]
 
                 Rectangle {
                     anchors.centerIn: parent
@@ -47,26 +50,56 @@ Rectangle {
                     color: publishTap.pressed ? Theme.accentPressed : Theme.accent
                     visible: slot.isPublish
 
-                    Text {
+                    ArtImage {
                         anchors.centerIn: parent
-                        text: "+"
-                        font: Theme.font(26, true)
-                        color: Theme.textOnAccent
+                        width: 22
+                        height: 22
+                        artName: "ZRTabPublish"
                     }
                 }
 
-                Text {
-                    anchors.centerIn: parent
+                ArtImage {
+                    id: icon
+
+                    objectName: slot.isPublish ? "" : "tabIcon." + slot.tab
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    anchors.top: parent.top
+                    anchors.topMargin: 6
+                    width: 24
+                    height: 24
                     visible: !slot.isPublish
-                    text: slot.isPublish ? "" : bar.app.tabTitles[slot.tab]
-                    font: Theme.font(15, slot.selected)
+                    artName: slot.isPublish ? "" : (slot.selected ? bar.selectedIcons : bar.icons)[slot.tab]
+                }
+
+                Text {
+                    id: label
+
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    anchors.top: icon.bottom
+                    anchors.topMargin: 2
+                    visible: !slot.isPublish
+                    text: slot.isPublish ? "" : bar.controller.tabTitles[slot.tab]
+                    font: Theme.font(11, slot.selected)
                     color: slot.selected ? Theme.accent : Theme.textTertiary
+                }
+
+                // Unread news on the "me" tab.
+                Rectangle {
+                    objectName: slot.isPublish ? "" : "redDot." + slot.tab
+                    anchors.left: icon.right
+                    anchors.top: icon.top
+                    anchors.leftMargin: -4
+                    width: 8
+                    height: 8
+                    radius: 4
+                    color: Theme.danger
+                    visible: slot.tab === 2 && !slot.isPublish && bar.controller.redDot
                 }
 
                 TapHandler {
                     id: publishTap
 
-                    onTapped: slot.isPublish ? bar.app.publish() : bar.app.selectTab(slot.tab)
+                    onTapped: slot.isPublish ? bar.controller.publish() : bar.controller.selectTab(slot.tab)
                 }
             }
         }

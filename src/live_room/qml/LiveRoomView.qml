@@ -61,6 +61,9 @@ FocusScope {
             }
             Component.onCompleted: if (room.screen)
                 room.screen.setVideoSink(video.videoSink)
+            // The players let go of the sink before it goes.
+            Component.onDestruction: if (room.screen)
+                room.screen.setVideoSink(null)
         }
 
         // Touches that no control of the overlay takes: taps send hearts, drags page or clear the screen.

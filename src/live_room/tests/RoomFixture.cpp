@@ -23,7 +23,7 @@ RoomFixture::RoomFixture() {
     file.close();
     const QString rtmp = relay.rtmpUrl("x");
     backend.emplace(backend::Backend::Options{.dataFolder = folder.filePath("backend"), .keysFile = keys},
-                    std::make_unique<RelayStreams>(rtmp.left(rtmp.lastIndexOf('/'))));
+                    std::make_unique<RelayStreams>(folder.filePath("backend"), rtmp.left(rtmp.lastIndexOf('/'))));
     QString error;
     EXPECT_TRUE(backend->start(&error)) << error.toStdString();
 
@@ -36,7 +36,19 @@ RoomFixture::RoomFixture() {
 
 RoomFixture::~RoomFixture() {
     publishers.clear();
+    chat.reset();
     rooms.reset();
+}
+
+std::optional<ChatSession::Login> RoomFixture::ChannelSession::signedInUser() const {
+    if (!fixture.self)
+        return std::nullopt;
+    return Login{.memberId = fixture.self->memberId, .accessToken = fixture.self->token};
+}
+
+void RoomFixture::ChannelSession::requestChatHost(QObject*, std::function<void(const QJsonObject&)> success,
+                                                  std::function<void()>) {
+    success({{"host", fixture.roomHost()}, {"sdkcode", 1}, {"heartbeat_interval", 10}, {"read_timeout", 15}});
 }
 
 std::optional<RoomFixture::Session> RoomFixture::login(const QString& phone) {
@@ -62,7 +74,8 @@ void RoomFixture::signInAndStart(const QString& phone) {
     ASSERT_TRUE(user.archiver());
     ASSERT_TRUE(environment->saveAccessToken(self->token, "refresh"));
     http->setPublicConfig();
-    rooms.emplace(*http, *environment, std::make_unique<ClockedSpeaker>());
+    rooms.emplace(std::make_unique<ClockedSpeaker>());
+    chat.emplace(session, session);
 }
 
 QList<ZRLiveModel> RoomFixture::runningLives() {
@@ -102,6 +115,7 @@ ZRLiveModel RoomFixture::recordedReplay() {
                                        .title = QStringLiteral("#回放#昨天的海"),
                                        .status = backend::Lives::Running,
                                        .startTime = qint64(Clock::sharedInstance().secondsSince1970())});
+    backend->areas().streams->liveStarted(scid);
     lives.addEvent(scid, "bullet", {{"memberid", "7"}, {"nickname", "阿紫"}, {"content", "第一条"}, {"iscontrol", 1}});
     advance(2s);
     lives.addEvent(scid, "praise", {{"memberid", "7"}, {"nickname", "阿紫"}});

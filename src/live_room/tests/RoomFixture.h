@@ -16,8 +16,12 @@
 /// Streams of the test's own relay: the backend hands out play addresses on it.
 class RelayStreams : public backend::NoStreams {
 public:
-    explicit RelayStreams(QString base) : base_(std::move(base)) {}
-    backend::StreamBases bases() const override { return {.publish = base_, .play = base_, .hls = base_}; }
+    RelayStreams(const QString& dataFolder, QString base) : NoStreams(dataFolder), base_(std::move(base)) {}
+    backend::StreamAddresses addressesFor(const QString& stream) const override {
+        backend::StreamAddresses addresses = NoStreams::addressesFor(stream);
+        addresses.rtmpurl = addresses.playurl = base_ + '/' + stream;
+        return addresses;
+    }
 
 private:
     QString base_;
@@ -91,7 +95,18 @@ protected:
     ZRLiveNotificationCenter centre;
     std::optional<ZRLiveAppEnvironment> environment;
     std::optional<ZRLiveHttpClient> http;
+    /// Who is signed in and where the room server is, as the application tells the channel.
+    struct ChannelSession : ChatSession, ChatSettingsSource {
+        explicit ChannelSession(RoomFixture& fixture) : fixture(fixture) {}
+        std::optional<Login> signedInUser() const override;
+        void requestChatHost(QObject* context, std::function<void(const QJsonObject&)> success,
+                             std::function<void()> failure) override;
+        RoomFixture& fixture;
+    };
+
+    ChannelSession session{*this};
     std::optional<RoomServices> rooms;
+    std::optional<ZRLiveChatManager> chat;
     std::optional<Session> self;
     std::vector<std::unique_ptr<class Publisher>> publishers;
     QObject owner;

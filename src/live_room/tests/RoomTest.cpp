@@ -119,7 +119,10 @@ TEST_F(Room, TheAnchorGoesAwayComesBackAndEnds) {
     const ZRLiveModel first = runningLive();
     auto* room = new LiveRoomScreen(first, false);
     stack.push(room, false);
-    ASSERT_TRUE(waitUntil([&] { return room->navigator()->lives().size() >= 3 && room->visit()->online() > 0; }));
+    ASSERT_TRUE(waitUntil([&] {
+        return room->navigator()->lives().size() >= 3 &&
+               room->visit()->audience()->contains(QString::number(self->memberId));
+    }));
     LiveVisit* visit = room->visit();
     backend->room().pushLiveInfo(first.scid, RoomLiveInfo::Paused, {});
     ASSERT_TRUE(waitUntil([&] { return visit->anchorAway(); }));
@@ -138,7 +141,7 @@ TEST_F(Room, TheAnchorGoesAwayComesBackAndEnds) {
     const QString second = room->visit()->scid();
     EXPECT_NE(second, first.scid);
     // A live other than the first that ends before it was seen running is passed over without a question.
-    ASSERT_TRUE(waitUntil([&] { return room->visit()->online() > 0; }));
+    ASSERT_TRUE(waitUntil([&] { return room->visit()->audience()->contains(QString::number(self->memberId)); }));
     backend->room().pushLiveInfo(second, RoomLiveInfo::Ended, {});
     ASSERT_TRUE(waitUntil([&] { return room->visit()->scid() != second; }));
     EXPECT_TRUE(room->alertText().isEmpty());
@@ -227,7 +230,7 @@ TEST_F(Room, AViewerWhoseLiveEndsWithNowhereToGoSeesTheEndScreenAndFollowsOnce) 
     stack.push(room, false);
     ASSERT_TRUE(waitUntil([&] { return !room->navigator()->lives().isEmpty(); }));
     room->navigator()->setLives({});
-    ASSERT_TRUE(waitUntil([&] { return room->visit()->online() > 0; }));
+    ASSERT_TRUE(waitUntil([&] { return room->visit()->audience()->contains(QString::number(self->memberId)); }));
     backend->room().pushLiveInfo(live.scid, RoomLiveInfo::Running, {});
     ASSERT_TRUE(waitUntil([&] { return room->visit()->runningInfo().has_value(); }));
     backend->room().pushLiveInfo(live.scid, RoomLiveInfo::Ended, {});

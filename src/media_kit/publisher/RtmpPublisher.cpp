@@ -179,7 +179,9 @@ private:
     std::unique_ptr<SpeexPreprocessState, DenoiseDeleter> denoiseState_;
     std::vector<std::int16_t> audioSamples_;
     std::int64_t samplesEncoded_ = 0;
-    ffmpeg::PacketPtr encoded_ = ffmpeg::makePacket();
+    // Each feed has its own: they encode on threads of their own.
+    ffmpeg::PacketPtr videoPacket_ = ffmpeg::makePacket();
+    ffmpeg::PacketPtr audioPacket_ = ffmpeg::makePacket();
 
     std::jthread thread_;
 };
@@ -476,6 +478,10 @@ RtmpPublisher::Run::Next RtmpPublisher::Run::publishLoop() {
         auto& statistics = outlet_->statistics;
         ++(video ? statistics.videoPacketsWritten : statistics.audioPacketsWritten);
         statistics.bytesWritten += size;
+        if (const std::int64_t delay = sinceStart() - pts; video && pts != AV_NOPTS_VALUE && delay >= 0) {
+            statistics.totalVideoDelayMs += delay;
+            statistics.mostVideoDelayMs = std::max<std::int64_t>(statistics.mostVideoDelayMs, delay);
+        }
         if (const int rate = switches_->throttleBytesPerSecond; rate > 0) {
             const auto now = std::chrono::steady_clock::now();
             throttledUntil_ = std::max(throttledUntil_, now) + std::chrono::microseconds(size * 1000000LL / rate);
@@ -552,14 +558,15 @@ void RtmpPublisher::Run::queuePacket(AVPacket* packet, AVStream* stream) {
 
 int RtmpPublisher::Run::encodeVideo(AVFrame* picture) {
     picture->pts = pictureCount_++;
-    const int encoded = videoEncoder_->encode(*picture, encoded_.get());
-    if (encoded < 0) {
-        outlet_->log(2, "Error encoding video frame: %s\n", errorText(encoded).c_str());
-        return encoded;
+    if (const int sent = videoEncoder_->send(*picture); sent < 0) {
+        outlet_->log(2, "Error encoding video frame: %s\n", errorText(sent).c_str());
+        return sent;
     }
-    if (encoded > 0 && state_ == 3)
-        queuePacket(encoded_.get(), videoStream_);
-    av_packet_unref(encoded_.get());
+    while (videoEncoder_->receive(videoPacket_.get()) > 0) {
+        if (state_ == 3)
+            queuePacket(videoPacket_.get(), videoStream_);
+        av_packet_unref(videoPacket_.get());
+    }
     return 0;
 }
 
@@ -628,12 +635,12 @@ int RtmpPublisher::Run::putAudioData(const std::int16_t* samples, int count) {
             outlet_->log(2, "Could not encode audio frame. %d\n", sent);
             return sent;
         }
-        while (avcodec_receive_packet(audioCodec_.get(), encoded_.get()) >= 0) {
+        while (avcodec_receive_packet(audioCodec_.get(), audioPacket_.get()) >= 0) {
             if (state_ == 3) {
-                encoded_->flags |= AV_PKT_FLAG_KEY;
-                queuePacket(encoded_.get(), audioStream_);
+                audioPacket_->flags |= AV_PKT_FLAG_KEY;
+                queuePacket(audioPacket_.get(), audioStream_);
             }
-            av_packet_unref(encoded_.get());
+            av_packet_unref(audioPacket_.get());
         }
     }
     return 0;

@@ -21,10 +21,19 @@ ICONS = [
     ("ZRSearchIcon", "search", "textTertiary", 2),
     ("ZRLiveShare", "share-fill", "textOnAccent", 2),
     ("ZRMoreIcon", "three-dots", "text", 2),
+    ("ZRArrowUp", "chevron-up", "accent", 3),
+    ("ZRArrowDown", "chevron-down", "accent", 3),
     ("ZRTipError", "exclamation-circle-fill", "textOnAccent", 0),
     ("ZRTipSuccess", "check-circle-fill", "textOnAccent", 0),
     ("ZRCameraIcon", "camera-fill", "textOnAccent", 2),
     ("ZRPictureIcon", "image-fill", "textOnAccent", 2),
+    ("ZRTabHome", "house", "textTertiary", 1),
+    ("ZRTabHomeOn", "house-fill", "accent", 1),
+    ("ZRTabFound", "compass", "textTertiary", 1),
+    ("ZRTabFoundOn", "compass-fill", "accent", 1),
+    ("ZRTabMe", "person", "textTertiary", 1),
+    ("ZRTabMeOn", "person-fill", "accent", 1),
+    ("ZRTabPublish", "plus-lg", "textOnAccent", 2),
 ]
 
 # Gift banner bursts: (first frame, last frame, inner colour, outer colour), after the combo count bands.

@@ -2,6 +2,7 @@
 #include "ui_kit/pager/ZRInfiniteView.h"
 #include "ui_kit/pager/ZRRotateScrollView.h"
 #include "ui_kit/text/ZRRichTextView.h"
+#include "ui_kit/theme/Theme.h"
 
 #include <QFontMetricsF>
 #include <QSignalSpy>
@@ -104,6 +105,12 @@ TEST(ZRRichTextView, TextIsCutIntoRunsAndUserTextStaysText) {
         EXPECT_EQ(runs, c.runs) << c.text.toStdString();
     }
 
+    const QStringList faces = ZRRichTextView::faceNames();
+    EXPECT_EQ(faces.size(), 36);
+    for (const QString& face : faces) // every face a keyboard offers is drawn when written
+        EXPECT_EQ(ZRRichTextView::parse(face).value(0).kind, Kind::Emoji) << face.toStdString();
+    EXPECT_EQ(ZRRichTextView::facePicture("[微笑]"), "🙂");
+
     ZRRichTextView view;
     view.setText("<b>粗</b> & #话题<i># @x");
     EXPECT_EQ(view.styledText(), "&lt;b&gt;粗&lt;/b&gt; &amp; <a href=\"run:1\">#话题&lt;i&gt;#</a> "
@@ -130,6 +137,15 @@ TEST(ZRRichTextView, TheHeightCountsLaidOutLines) {
     EXPECT_EQ(ZRRichTextView::getRechTextViewHeightWithText("两行\n字", 300, font), std::ceil(2 * line));
     const int wrapped = ZRRichTextView::getRechTextViewHeightWithText(QString(40, u'字'), 100, font);
     EXPECT_GE(wrapped, std::ceil(5 * line));
+}
+
+TEST(Theme, TextFontsFallBackToColourEmojiByName) {
+    Theme::installFonts();
+    EXPECT_EQ(QGuiApplication::font().family(), Theme::fontFamily());
+    EXPECT_TRUE(QFont::substitutes(Theme::fontFamily()).contains("Noto Color Emoji", Qt::CaseInsensitive));
+    const QList<int> headings = {Theme::title().pixelSize(), Theme::headline().pixelSize(), Theme::body().pixelSize(),
+                                 Theme::caption().pixelSize()};
+    EXPECT_EQ(headings, QList<int>({19, 17, 15, 12}));
 }
 
 } // namespace
