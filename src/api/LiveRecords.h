@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -57,4 +58,20 @@ struct LiveMember {
 
     static LiveMember fromJson(const JsonView& json);
     bool operator==(const LiveMember&) const = default;
+};
+
+/// A page of a member's guard list: who gave him the most coins, and how many he received in all.
+struct GuardPage {
+    struct Guard {
+        QString memberid;
+        QString nickname;
+        QString avatar;
+        qint64 level = 0;
+        qint64 goldcoin = 0; ///< coins given to the member
+        bool operator==(const Guard&) const = default;
+    };
+    QList<Guard> list;
+    int page = 1;
+    int total = 0;
+    qint64 allgoldcoin = 0;
 };

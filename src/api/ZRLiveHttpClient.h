@@ -81,6 +81,8 @@ public:
     /// success gets the members the reply confirms.
     void addRoomControllers(const QString& memberIds, const Callbacks<QStringList>& callbacks);
     void cancelRoomController(const QString& memberId, const Callbacks<QStringList>& callbacks);
+    /// "/member/api/get_watch_members": a page of the member's guard list; an empty list fails with 4006.
+    void getGuardListWithPage(int page, const QString& memberId, const Callbacks<GuardPage>& callbacks);
     /// "/member/api/follow_friends" for one member.
     void attentionUserWithId(const QString& memberId, const Callbacks<Done>& callbacks);
 

@@ -2,6 +2,7 @@
 
 #include "api/ZRLiveHttpClient.h"
 #include "api/ZRLiveLoginUser.h"
+#include "live_room/GuardListScreen.h"
 #include "live_room/LiveEndScreen.h"
 #include "live_room/LivePlayback.h"
 #include "live_room/ReplayPlayback.h"
@@ -329,4 +330,9 @@ void LiveRoomScreen::pushEndScreen(const ZRLiveModel& live, std::optional<LiveSt
                                    const QString& duration, bool fromReplay) {
     if (NavigationStack* stack = navigationStack())
         stack->push(new LiveEndScreen(live, live.isfocus, std::move(statistics), duration, fromReplay));
+}
+
+void LiveRoomScreen::openGuardList() {
+    if (visit_ && navigationStack())
+        navigationStack()->push(new GuardListScreen(visit_->anchorId()));
 }

@@ -65,6 +65,8 @@ public:
     /// The alert's buttons: "确定" (true) or "退出".
     Q_INVOKABLE void answerAlert(bool confirmed);
     Q_INVOKABLE void close();
+    /// The anchor's guard list, over the room.
+    Q_INVOKABLE void openGuardList();
     /// The anchor's answers to close: "关闭直播" ends the live, "继续直播" goes back to it.
     Q_INVOKABLE void endLive();
     Q_INVOKABLE void keepLive();

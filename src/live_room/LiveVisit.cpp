@@ -24,7 +24,13 @@ LiveVisit::LiveVisit(ZRLiveModel live, RoomFeed& feed, ZRLiveHttpClient& http, Q
     connect(&feed, &RoomFeed::commentArrived, this,
             [this](const RoomComment& comment) { comments_.appendComment(comment); });
     connect(&feed, &RoomFeed::praiseArrived, this, &LiveVisit::praiseArrived);
-    connect(&feed, &RoomFeed::giftArrived, this, &LiveVisit::giftArrived);
+    connect(&feed, &RoomFeed::giftArrived, this, [this](const RoomGift& gift) {
+        if (gift.goldcoins && *gift.goldcoins > income_) {
+            income_ = *gift.goldcoins;
+            emit countsChanged();
+        }
+        emit giftArrived(gift);
+    });
     connect(&feed, &RoomFeed::liveInfoArrived, this, &LiveVisit::liveInfoArrived);
     connect(&feed, &RoomFeed::systemMessageArrived, this, [this](const RoomSystemMessage& message) {
         if (!message.message.isEmpty())
@@ -84,6 +90,8 @@ void LiveVisit::liveInfoArrived(const RoomLiveInfo& info) {
         totalViewers_ = *info.hits;
     if (info.praises)
         hearts_ = std::max(hearts_, *info.praises);
+    if (info.goldcoins)
+        income_ = std::max(income_, *info.goldcoins);
     emit countsChanged();
     switch (info.status) {
     case RoomLiveInfo::Paused:

@@ -35,6 +35,8 @@ class LiveVisit : public QObject {
     Q_PROPERTY(qint64 online READ online NOTIFY countsChanged)
     Q_PROPERTY(qint64 totalViewers READ totalViewers NOTIFY countsChanged)
     Q_PROPERTY(qint64 hearts READ hearts NOTIFY countsChanged)
+    /// The anchor's coins in this live; it never goes down.
+    Q_PROPERTY(qint64 income READ income NOTIFY countsChanged)
     Q_PROPERTY(bool anchorAway READ anchorAway NOTIFY statusChanged)
     Q_PROPERTY(bool ended READ ended NOTIFY statusChanged)
     Q_PROPERTY(AudienceModel* audience READ audience CONSTANT)
@@ -59,6 +61,7 @@ public:
     qint64 online() const { return online_; }
     qint64 totalViewers() const { return totalViewers_; }
     qint64 hearts() const { return hearts_; }
+    qint64 income() const { return income_; }
     bool anchorAway() const { return anchorAway_; }
     bool ended() const { return ended_; }
     /// The last "running" status seen; empty while the live was never seen running.
@@ -103,6 +106,7 @@ private:
     qint64 online_ = 0;
     qint64 totalViewers_ = 0;
     qint64 hearts_ = 0;
+    qint64 income_ = 0;
     bool anchorAway_ = false;
     bool ended_ = false;
     std::optional<RoomLiveInfo> runningInfo_;

@@ -143,3 +143,23 @@ void ZRLiveHttpClient::cancelRoomController(const QString& memberId, const Callb
     call(ApiRequest{.path = "/member/api/cancle_control", .fields = {{"controlid", memberId}}}, callbacks,
          [memberId](const Envelope& envelope) { return confirmedMembers(envelope, memberId, 0); });
 }
+
+void ZRLiveHttpClient::getGuardListWithPage(int page, const QString& memberId, const Callbacks<GuardPage>& callbacks) {
+    call(ApiRequest{.path = "/member/api/get_watch_members",
+                    .fields = {{"page", QString::number(page)}, {"memberid", memberId}}},
+         callbacks, [](const Envelope& envelope) -> std::optional<GuardPage> {
+             if (!envelope.data["list"].isList())
+                 return std::nullopt;
+             GuardPage guards{.page = static_cast<int>(envelope.data["page"].integer(1)),
+                              .total = static_cast<int>(envelope.data["total"].integer()),
+                              .allgoldcoin = envelope.data["allgoldcoin"].integer()};
+             const JsonView list = envelope.data["list"];
+             for (qsizetype row = 0; row < list.size(); ++row)
+                 guards.list.append({.memberid = list[row]["memberid"].text(),
+                                     .nickname = list[row]["nickname"].text(),
+                                     .avatar = list[row]["avatar"].text(),
+                                     .level = list[row]["level"].integer(),
+                                     .goldcoin = list[row]["goldcoin"].integer()});
+             return guards;
+         });
+}

@@ -98,6 +98,31 @@ Item {
         }
     }
 
+    // The anchor's coins in this live; a tap opens his guard list.
+    Rectangle {
+        objectName: "incomeBadge"
+        x: 10
+        anchors.top: capsule.bottom
+        anchors.topMargin: 38
+        height: 22
+        width: incomeText.implicitWidth + 20
+        radius: 11
+        color: "#59000000"
+        visible: overlay.screen !== null && overlay.screen.kind !== LiveRoomScreen.Replay
+
+        Text {
+            id: incomeText
+
+            anchors.centerIn: parent
+            color: Theme.gold
+            font: Theme.caption
+            text: qsTr("金币 %1 ›").arg(overlay.visit ? overlay.visit.income : 0)
+        }
+        TapHandler {
+            onTapped: overlay.screen.openGuardList()
+        }
+    }
+
     Text {
         objectName: "anchorAway"
         anchors.centerIn: parent

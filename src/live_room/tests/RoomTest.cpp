@@ -1,3 +1,4 @@
+#include "live_room/GuardListScreen.h"
 #include "live_room/LiveEndScreen.h"
 #include "live_room/LiveRoomScreen.h"
 #include "live_room/ReplayPlayback.h"
@@ -334,4 +335,13 @@ TEST_F(Room, FromAUserCardTheAnchorBlacklistsAViewerAndMakesAndRevokesARoomContr
     ASSERT_TRUE(waitUntil([&] { return tips.contains("该用户已被拉黑"); }));
     EXPECT_EQ(card.memberId(), shown);
     EXPECT_FALSE(card.blacklisted());
+}
+
+TEST_F(Room, TheGuardListOfAnAnchorWithoutGiversIsEmptyWithItsText) {
+    signInAndStart();
+    GuardListScreen guards(QString::number(self->memberId));
+    ASSERT_TRUE(waitUntil([&] { return guards.list()->isEmpty(); }));
+    EXPECT_EQ(guards.list()->emptyText(), "还没有收到礼物啊");
+    EXPECT_TRUE(guards.header().isEmpty());
+    EXPECT_EQ(guards.title(), "主播守护榜");
 }
