@@ -30,7 +30,7 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         spacing: 6
 
-        RoomAvatar {
+        ZRLiveUserView {
             width: 34
             height: 34
             url: capsule.visit ? capsule.visit.anchorAvatar : ""

@@ -1,4 +1,5 @@
 import QtQuick
+import Chengyutai.UiKit
 import Chengyutai.LiveRoom
 
 // The audience strip: the members in the room, highest first, sliding sideways.
@@ -15,7 +16,7 @@ ListView {
 
     signal memberTapped(string memberId, string nickname, string avatar)
 
-    delegate: RoomAvatar {
+    delegate: ZRLiveUserView {
         id: face
 
         required property string memberId

@@ -71,7 +71,7 @@ Item {
             width: parent.width
             spacing: 8
 
-            RoomAvatar {
+            ZRLiveUserView {
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: 80
                 height: 80
