@@ -32,6 +32,8 @@ class LiveVisit : public QObject {
     Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(QString cover READ cover CONSTANT)
     Q_PROPERTY(bool landscape READ landscape CONSTANT)
+    /// The stream's height over its width; 0 when the record gives no width.
+    Q_PROPERTY(double videoAspect READ videoAspect CONSTANT)
     Q_PROPERTY(qint64 online READ online NOTIFY countsChanged)
     Q_PROPERTY(qint64 totalViewers READ totalViewers NOTIFY countsChanged)
     Q_PROPERTY(qint64 hearts READ hearts NOTIFY countsChanged)
@@ -58,6 +60,7 @@ public:
     QString title() const { return live_.title; }
     QString cover() const { return live_.covers.b.isEmpty() ? live_.covers.s : live_.covers.b; }
     bool landscape() const { return live_.width > 0 && live_.width >= live_.height; }
+    double videoAspect() const { return live_.width > 0 ? double(live_.height) / live_.width : 0; }
     qint64 online() const { return online_; }
     qint64 totalViewers() const { return totalViewers_; }
     qint64 hearts() const { return hearts_; }

@@ -49,8 +49,13 @@ FocusScope {
         VideoOutput {
             id: video
 
+            // A landscape stream sits below the header at its own height; a portrait one fills the room.
+            readonly property bool wide: room.visit !== null && room.visit.landscape && room.visit.videoAspect > 0
+
             objectName: "roomVideo"
-            anchors.fill: parent
+            y: wide ? 118 : 0
+            width: parent.width
+            height: wide ? parent.width * room.visit.videoAspect : parent.height
             fillMode: room.visit && room.visit.landscape ? VideoOutput.PreserveAspectFit : VideoOutput.PreserveAspectCrop
             opacity: room.videoShown ? 1 : 0
 

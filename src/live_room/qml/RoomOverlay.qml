@@ -78,6 +78,8 @@ Item {
 
     // Hearts so far, under the capsule.
     Rectangle {
+        id: heartCount
+
         objectName: "heartCount"
         visible: overlay.screen !== null && overlay.screen.kind !== LiveRoomScreen.Replay
         x: 10
@@ -101,9 +103,9 @@ Item {
     // The anchor's coins in this live; a tap opens his guard list.
     Rectangle {
         objectName: "incomeBadge"
-        x: 10
+        x: heartCount.visible ? heartCount.x + heartCount.width + 6 : 10
         anchors.top: capsule.bottom
-        anchors.topMargin: 38
+        anchors.topMargin: 8
         height: 22
         width: incomeText.implicitWidth + 20
         radius: 11

@@ -1,5 +1,6 @@
 #include "live_room/LiveRoomScreen.h"
 #include "live_room/tests/RoomFixture.h"
+#include "media_kit/tests/StreamFeeds.h"
 #include "ui_kit/UiKit.h"
 #include "ui_kit/images/ImageCache.h"
 #include "ui_kit/navigation/NavigationStack.h"
@@ -119,4 +120,29 @@ TEST_F(RoomView, AReplayHoldsItsVideoUnderItsControls) {
     EXPECT_GT(coloured, shot.width() / 2) << "the replay's picture is on screen";
     EXPECT_TRUE(item("replayControls")->isVisible());
     EXPECT_FALSE(item("likeButton")->isVisible());
+}
+
+TEST_F(RoomView, ALandscapeLiveIsFittedBetweenItsOverlay) {
+    signInAndStart();
+    QList<ZRLiveModel> lives = runningLives();
+    const auto wide =
+        std::find_if(lives.begin(), lives.end(), [](const ZRLiveModel& live) { return live.width > live.height; });
+    ASSERT_NE(wide, lives.end());
+    publishers.push_back(std::make_unique<Publisher>());
+    publishers.back()->start(wide->playurl, {.width = 640, .height = 368});
+    auto* screen = new LiveRoomScreen(*wide, false);
+    show(screen);
+    ASSERT_TRUE(waitUntil([&] { return screen->media() && screen->media()->showingVideo(); }, 30s));
+    // The picture's first frame of each second is white: wait for one, to see where the video lies.
+    QImage shot;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            shot = view->grabWindow();
+            return shot.pixelColor(shot.width() / 2, 200).lightness() > 200;
+        },
+        20s));
+    screenshot("landscape");
+    // Below the header at the stream's own height: 118 to 334 points on a 375-point-wide room.
+    EXPECT_LT(shot.pixelColor(shot.width() / 2, 100).lightness(), 60) << "above the picture";
+    EXPECT_LT(shot.pixelColor(shot.width() / 2, 360).lightness(), 60) << "below the picture";
 }
