@@ -4,6 +4,7 @@
 #include "shell/ZRLiveAppEnvironment.h"
 #include "shell/ZRLiveNotificationCenter.h"
 #include "tests/support/PlatformTest.h"
+#include "tests/support/Probe.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -18,15 +19,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
-/// Whether ffprobe finds a video and a sound stream at the address; the event loop runs meanwhile.
+/// Whether the address plays H.264 with AAC sound.
 bool playable(const QString& address) {
-    QProcess ffprobe;
-    ffprobe.start("ffprobe", {"-v", "error", "-rw_timeout", "10000000", "-show_entries", "stream=codec_type", "-of",
-                              "csv=p=0", address});
-    if (!waitUntil([&] { return ffprobe.state() == QProcess::NotRunning; }, 30s) || ffprobe.exitCode() != 0)
-        return false;
-    const QByteArray kinds = ffprobe.readAllStandardOutput();
-    return kinds.contains("video") && kinds.contains("audio");
+    return probeCodecs(address) == QStringList{"aac", "h264"};
 }
 
 /// The application's real client against the real backend process: the backend on free ports in a folder of the
