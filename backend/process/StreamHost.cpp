@@ -138,6 +138,7 @@ public:
                                                                                   : QStringList{};
     }
     QStringList playBases() const override { return {service_.playBase()}; }
+    QStringList replayBases() const override { return {service_.replayBase()}; }
     QStringList playHosts(const QString& base) const override {
         return base == service_.playBase() ? QStringList{QStringLiteral("127.0.0.1:%1").arg(service_.flvPort())}
                                            : QStringList{};

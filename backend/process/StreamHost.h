@@ -67,6 +67,7 @@ public:
     QJsonArray eventWindow(const QString& stream, qint64 ts) override { return service_.eventWindow(stream, ts); }
     QStringList publishHosts(const QString& rtmpurl) const override;
     QStringList playBases() const override;
+    QStringList replayBases() const override { return {"http://127.0.0.1:8080/replays"}; }
     QStringList playHosts(const QString& base) const override;
 
 private:

@@ -103,7 +103,12 @@ TEST_F(ContractTest, TheClientSpeaksWithTheBackend) {
     ASSERT_TRUE(configuration);
     EXPECT_EQ(configuration->isOnline, true);
     EXPECT_EQ(configuration->readMessageInterval, 20s);
+    EXPECT_TRUE(configuration->bulletOn);
+    EXPECT_EQ(configuration->bulletInterval, 3s);
+    EXPECT_FALSE(configuration->shareTitle.isEmpty());
+    EXPECT_TRUE(configuration->livePlayUrl.contains("{scid}"));
     ASSERT_FALSE(configuration->playBases.isEmpty());
+    ASSERT_FALSE(configuration->playbackBases.isEmpty());
     environment->applyConfiguration(*configuration);
 
     const std::optional<QJsonObject> room =
@@ -159,6 +164,7 @@ TEST_F(ContractTest, TheClientSpeaksWithTheBackend) {
     const auto replay = std::find_if(latest->begin(), latest->end(), [](const auto& live) { return live.isReplay(); });
     ASSERT_NE(replay, latest->end());
     EXPECT_TRUE(playable(replay->m3u8url)) << replay->m3u8url.toStdString();
+    EXPECT_TRUE(replay->m3u8url.startsWith(configuration->playbackBases.first()));
 
     // Going live: the new live's publish address has hosts to publish to, and a stranger's address has none.
     const std::optional<ZRLiveModel> mine =

@@ -147,7 +147,7 @@ TEST_F(AccountsTest, AnswersTheStartUpCalls) {
     EXPECT_EQ(room.value("host").toString(), QStringLiteral("127.0.0.1:%1").arg(server->room().port()));
     EXPECT_GT(room.value("heartbeat_interval").toInt(), 0);
     const QJsonObject config = dataOf(client->post("/common/api/config", {}));
-    EXPECT_EQ(config.value("isonline").toInt(), 1);
+    EXPECT_TRUE(config.value("isonline").toBool());
     EXPECT_EQ(config.value("play_bases").toArray().size(), 1);
 
     const QJsonObject reply = client->post("/member/api/get_country_code", {});
