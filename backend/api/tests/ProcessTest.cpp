@@ -127,6 +127,15 @@ TEST_F(ProcessTest, UploadsAreStoredUnderNamesOfItsOwn) {
     int status = 0;
     EXPECT_EQ(client_->get(url.mid(addresses_.value("api").size()), &status), picture);
     EXPECT_EQ(status, 200);
+
+    // The demo's pictures lie in folders; no name leads out of the files folder.
+    EXPECT_TRUE(client_->get("/files/demo/avatars/01.png", &status).startsWith("\x89PNG"));
+    EXPECT_EQ(status, 200);
+    for (const char* outside : {"/files/../keys.ini", "/files/%2e%2e/keys.ini", "/files/demo/..%2f..%2fkeys.ini",
+                                "/files/.hidden.png", "/files/a/b/c/d/e.png"}) {
+        client_->get(outside, &status);
+        EXPECT_EQ(status, 404) << outside;
+    }
 }
 
 TEST_F(ProcessTest, TestsCanRefuseDelayOrDropACall) {
