@@ -73,7 +73,7 @@ public:
 private:
     StreamService service_; ///< never started: its files, folders and events only
     demo::DemoMedia media_;
-    QSet<QString> ended_;
+    QSet<QString> ended_; ///< the streams that have a replay
 };
 
 } // namespace backend
