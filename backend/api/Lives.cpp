@@ -504,6 +504,7 @@ void Lives::addRoutes(ApiServer& server) {
         Statement banners = db_.prepare("SELECT cover, link FROM banners ORDER BY id");
         while (banners.next())
             sliders.append(QJsonObject{{"cover", areas_.url(banners.text(0))},
+                                       {"data", banners.text(1)},
                                        {"linkInfo", QJsonDocument::fromJson(banners.text(1).toUtf8()).object()}});
         data.insert("sliders", sliders);
         reply.insert("data", data);

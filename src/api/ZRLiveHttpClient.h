@@ -53,6 +53,12 @@ public:
     void uploadFile(Upload kind, const QByteArray& content, const QString& fileName, const QString& mimeType,
                     const Callbacks<QString>& callbacks, std::function<void(qint64, qint64)> progress = {});
 
+    // Home and discovery (endpoints/Home.cpp).
+    /// "/live/api/get_rank_live_videos" with `limit` 200 and the slide flag; page 1 answers from the cache first.
+    void getRankLiveList(int page, const QString& slide, const Callbacks<ZRLivePage>& callbacks);
+    /// "/live/api/get_follow_member_lives" with `limit` 200; page 1 is stored, and a stored copy is offered first.
+    void getAttentionList(int page, const QString& memberid, const Callbacks<ZRLivePage>& callbacks);
+
     /// Sends the call and maps its `data`; a reply whose data does not fit is a failure with a message.
     template <typename T, typename Parse>
     void call(const ApiRequest& request, const Callbacks<T>& callbacks, Parse parse);
