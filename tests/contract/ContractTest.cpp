@@ -142,9 +142,16 @@ TEST_F(ContractTest, TheClientSpeaksWithTheBackend) {
     EXPECT_EQ(coins, 100000);
 
     // The hot list's first live plays, by its own address and by the address the delivery network gives for it.
-    const std::optional<QList<ZRLiveModel>> hot = lives("/live/api/get_rank_live_videos");
-    ASSERT_TRUE(hot && !hot->isEmpty());
-    const ZRLiveModel first = hot->first();
+    const std::optional<ZRLivePage> hot =
+        answer<ZRLivePage>([&](const auto& callbacks) { client->getRankLiveList(1, "", callbacks); });
+    ASSERT_TRUE(hot && !hot->list.isEmpty());
+    EXPECT_EQ(hot->page, 1);
+    EXPECT_EQ(hot->count, hot->list.size());
+    EXPECT_GT(hot->expire, 0);
+    ASSERT_TRUE(hot->hasSliders);
+    EXPECT_EQ(hot->sliders[0].linkType, 7);
+    EXPECT_EQ(hot->sliders[0].linkTopic, "海边日落");
+    const ZRLiveModel first = hot->list.first();
     EXPECT_FALSE(first.isReplay());
     EXPECT_TRUE(waitUntil([&] { return playable(first.playurl); }, 60s)) << first.playurl.toStdString();
     QSignalSpy scheduled(&centre, &ZRLiveNotificationCenter::playBaseIPRequested);
