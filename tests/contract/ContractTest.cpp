@@ -140,6 +140,11 @@ TEST_F(ContractTest, TheClientSpeaksWithTheBackend) {
                                 .seal = ApiRequest::Seal::Payment},
                      [](const Envelope& envelope) { return std::optional(envelope.data["goldcoin"].integer()); });
     EXPECT_EQ(coins, 100000);
+    const std::optional<ZRLivePage> followed =
+        answer<ZRLivePage>([&](const auto& callbacks) { client->getAttentionList(1, user->memberid, callbacks); });
+    ASSERT_TRUE(followed);
+    EXPECT_FALSE(followed->list.isEmpty()) << "the demo viewer follows anchors";
+    EXPECT_EQ(followed->count, followed->list.size());
 
     // The hot list's first live plays, by its own address and by the address the delivery network gives for it.
     const std::optional<ZRLivePage> hot =
@@ -233,6 +238,10 @@ TEST_F(ContractTest, TheClientSpeaksWithTheBackend) {
         client->uploadFile(ZRLiveHttpClient::Upload::File, png, "temp.jpg", "image/jpg,audio/x-wav", callbacks);
     });
     ASSERT_TRUE(stored);
+    const std::optional<QString> avatar = answer<QString>([&](const auto& callbacks) {
+        client->uploadFile(ZRLiveHttpClient::Upload::Avatar, png, "temp.jpg", "image/jpg,audio/x-wav", callbacks);
+    });
+    EXPECT_TRUE(avatar && avatar->endsWith(".png"));
     QNetworkAccessManager network;
     QNetworkReply* fetched = network.get(QNetworkRequest(QUrl(*stored)));
     ASSERT_TRUE(waitUntil([&] { return fetched->isFinished(); }));
