@@ -58,6 +58,10 @@ public:
     void getRankLiveList(int page, const QString& slide, const Callbacks<ZRLivePage>& callbacks);
     /// "/live/api/get_follow_member_lives" with `limit` 200; page 1 is stored, and a stored copy is offered first.
     void getAttentionList(int page, const QString& memberid, const Callbacks<ZRLivePage>& callbacks);
+    /// "/member/api/follow_friends" with `friendids`.
+    void attentionUserWithId(const QString& memberid, const Callbacks<Done>& callbacks);
+    /// "/member/api/cancle_follow" with `friendid`.
+    void cancleAttentionWithId(const QString& memberid, const Callbacks<Done>& callbacks);
 
     /// Sends the call and maps its `data`; a reply whose data does not fit is a failure with a message.
     template <typename T, typename Parse>

@@ -25,3 +25,13 @@ void ZRLiveHttpClient::getAttentionList(int page, const QString& memberid, const
                     .cacheFirst = page == 1},
          callbacks, livePage);
 }
+
+void ZRLiveHttpClient::attentionUserWithId(const QString& memberid, const Callbacks<Done>& callbacks) {
+    call(ApiRequest{.path = "/member/api/follow_friends", .fields = {{"friendids", memberid}}}, callbacks,
+         [](const Envelope&) { return std::optional(Done{}); });
+}
+
+void ZRLiveHttpClient::cancleAttentionWithId(const QString& memberid, const Callbacks<Done>& callbacks) {
+    call(ApiRequest{.path = "/member/api/cancle_follow", .fields = {{"friendid", memberid}}}, callbacks,
+         [](const Envelope&) { return std::optional(Done{}); });
+}
