@@ -122,7 +122,9 @@ TEST_F(Home, ReloadsOnComingIntoViewAtMostEveryThirtySecondsAndOnTheTimerOnlyInV
     EXPECT_TRUE(home->hotView()->tiles()->isRefreshing());
 }
 
-TEST_F(Home, ARefreshGateTakesANegativeExpireAsNone) {
+class Gate : public PlatformTest {};
+
+TEST_F(Gate, ANegativeExpireCountsAsNone) {
     int reloads = 0;
     RefreshGate gate("TestString", [&](bool) { ++reloads; });
     gate.markReloaded();
