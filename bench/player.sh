@@ -18,7 +18,8 @@ bench=$build/bin/play-bench
 work=$(mktemp -d)
 pids=()
 cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    # The publisher first, so that it does not write into a relay that has gone.
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; sleep 0.2; done
     wait 2>/dev/null || true
     rm -rf "$work"
 }
@@ -39,7 +40,7 @@ for _ in $(seq 50); do (exec 3<>/dev/tcp/127.0.0.1/$port) 2>/dev/null && break; 
 
 ffmpeg -v error -nostdin -re -f lavfi -i "testsrc2=size=368x640:rate=25" -re -f lavfi -i "sine=frequency=440:sample_rate=44100" \
     -c:v libx264 -preset veryfast -tune zerolatency -g 50 -pix_fmt yuv420p -b:v 800k -c:a aac -b:a 64k -ac 2 \
-    -f flv "$url" &
+    -f flv "$url" 2>/dev/null &
 pids+=($!)
 sleep 3
 

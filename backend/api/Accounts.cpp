@@ -1,5 +1,6 @@
 #include "backend/api/Accounts.h"
 
+#include "backend/api/Lives.h"
 #include "backend/api/Social.h"
 #include "backend/api/Wallet.h"
 #include "platform/Clock.h"
@@ -149,6 +150,15 @@ void Accounts::addRoutes(ApiServer& server) {
         db_.prepare("UPDATE members SET wechat_openid = ?2 WHERE id = ?1").bind(member, call.required("openid")).run();
         return success();
     });
+    // Signing in on a web page by the code it shows: the stand-in has no web page, so a code is taken as shown.
+    const auto webSignIn = [this](const Call& call) {
+        const qint64 member = call.memberId();
+        if (call.has("memberid") && call.integer("memberid", 0) != member)
+            throw Refusal{Result::Session, QStringLiteral("登录已失效，请重新登录")};
+        return success();
+    };
+    server.route("/login/api/validate", Seal::Pay, webSignIn);
+    server.route("/login/api/cancel", Seal::Pay, webSignIn);
     server.route("/member/api/set_user_agreement", Seal::None, [this](const Call& call) {
         db_.prepare("UPDATE members SET agreed = ?2 WHERE id = ?1")
             .bind(call.memberId(), call.integer("agree", 1) != 0)
@@ -257,8 +267,7 @@ QJsonObject Accounts::row(qint64 memberId) {
 }
 
 QList<qint64> Accounts::search(const QString& text, qint64 offset, qint64 limit, qint64* total) {
-    Statement count = db_.prepare("SELECT count(*) FROM members WHERE instr(nickname, ?1) > 0");
-    *total = count.bind(text).next() ? count.integer(0) : 0;
+    *total = db_.number("SELECT count(*) FROM members WHERE instr(nickname, ?1) > 0", text);
     Statement query =
         db_.prepare("SELECT id FROM members WHERE instr(nickname, ?1) > 0 ORDER BY id DESC LIMIT ?2 OFFSET ?3");
     query.bind(text, limit, offset);
@@ -468,8 +477,22 @@ QJsonObject Accounts::memberInfo(const Call& call) {
         throw Refusal{Result::NoSuchMember, QStringLiteral("用户不存在")};
     if (areas_.social)
         areas_.social->describe(*record, member, call.member);
-    if (areas_.wallet)
+    if (areas_.wallet) {
         record->insert("givegoldcoin", areas_.wallet->given(member));
+        // The coins are the member's own business; others see what was given and earned.
+        const QJsonObject wallet = areas_.wallet->summary(member);
+        record->insert("wallet", QJsonObject{{"diamond", wallet.value("diamond")},
+                                             {"givegoldcoin", wallet.value("givegoldcoin")},
+                                             {"goldcoin", member == call.member ? wallet.value("goldcoin") : 0}});
+        record->insert("watchmembers", areas_.wallet->guards(member, 3));
+    }
+    if (areas_.lives) {
+        record->insert("praises", areas_.lives->praiseTotal(member));
+        if (call.integer("containlive", 0) != 0)
+            record->insert("live", areas_.lives->runningOf(member).value_or(QJsonObject{}));
+    }
+    record->insert("master_progress", -1);
+    record->insert("progress", -1);
     return success(*record);
 }
 

@@ -38,6 +38,7 @@ public:
         QString ytypename;
         QString desc;
     };
+    std::optional<qint64> memberByMobile(const QString& mobile);
     /// A complete account, as the demo data makes them.
     qint64 create(const NewMember& member);
     bool isEmpty();
@@ -46,7 +47,6 @@ private:
     QJsonObject signIn(qint64 memberId);
     QJsonObject full(qint64 memberId);
     void checkCode(const QString& mobile, int method, const QString& code);
-    std::optional<qint64> memberByMobile(const QString& mobile);
     void setPassword(qint64 memberId, const QString& password);
 
     QJsonObject login(const Call& call);

@@ -96,7 +96,10 @@ void Common::addRoutes(ApiServer& server) {
         QJsonArray list;
         if (!ours.isEmpty() && asked.startsWith(ours)) {
             const QUrl url(ours);
-            list.append(QStringLiteral("%1:%2").arg(url.host()).arg(url.port(publish ? 1935 : 80)));
+            if (publish && !areas_.streams.publishHosts.isEmpty())
+                list = QJsonArray::fromStringList(areas_.streams.publishHosts);
+            else
+                list.append(QStringLiteral("%1:%2").arg(url.host()).arg(url.port(publish ? 1935 : 80)));
         }
         return success(QJsonObject{{"list", list}, {"ttl", kAddressLifeSeconds}});
     });

@@ -5,12 +5,17 @@
 #include "backend/api/Lives.h"
 #include "backend/api/Social.h"
 #include "backend/api/Wallet.h"
+#include "backend/store/Database.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QJsonObject>
 #include <QPainter>
 #include <QRadialGradient>
+#include <QTransform>
+
+#include <minizip/zip.h>
 
 namespace backend {
 
@@ -74,6 +79,23 @@ QImage giftCover(int seed) {
     return image;
 }
 
+/// A banner: a wide band of colour with soft rings.
+QImage banner(int seed) {
+    QImage image(750, 300, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient ground(0, 0, 750, 300);
+    ground.setColorAt(0, QColor::fromHsv((seed * 97 + 10) % 360, 150, 250));
+    ground.setColorAt(1, QColor::fromHsv((seed * 97 + 60) % 360, 190, 210));
+    painter.fillRect(image.rect(), ground);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    for (int ring = 0; ring < 6; ++ring) {
+        painter.setPen(QPen(QColor(255, 255, 255, 90 - ring * 12), 10));
+        painter.drawEllipse(QPointF(560, 150), 40.0 + ring * 36, 40.0 + ring * 36);
+    }
+    return image;
+}
+
 /// A photo post: soft bands of colour like a sky over the sea.
 QImage photo(int seed) {
     QImage image(540, 720, QImage::Format_RGB32);
@@ -89,6 +111,51 @@ QImage photo(int seed) {
     painter.setBrush(QColor(255, 250, 230, 220));
     painter.drawEllipse(QPointF(140 + seed * 60 % 300, 300), 46, 46);
     return image;
+}
+
+/// Frame `index` of `count` of a gift's animation: the gift's shape turning and swelling in a ring of sparks.
+QImage giftFrame(int seed, int index, int count) {
+    const double phase = static_cast<double>(index) / count;
+    QImage image(240, 240, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(120, 120);
+    painter.setPen(Qt::NoPen);
+    for (int spark = 0; spark < 12; ++spark) {
+        const double angle = 2 * M_PI * (spark / 12.0 + phase);
+        const double radius = 70 + 30 * std::sin(2 * M_PI * (phase + spark / 6.0));
+        painter.setBrush(QColor::fromHsv((seed * 53 + spark * 30) % 360, 180, 255, 200));
+        painter.drawEllipse(QPointF(radius * std::cos(angle), radius * std::sin(angle)), 6, 6);
+    }
+    QTransform turn;
+    turn.rotate(360 * phase);
+    const double scale = 0.8 + 0.3 * std::sin(2 * M_PI * phase);
+    turn.scale(scale, scale);
+    painter.setTransform(turn, true);
+    painter.drawImage(QPointF(-60, -60), giftCover(seed));
+    return image;
+}
+
+/// A gift's animation pack: numbered PNG frames, "00.png" upwards, at the root of a zip archive.
+void writePack(const QString& path, int seed) {
+    constexpr int kFrames = 16;
+    zipFile zip = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
+    if (!zip)
+        throw StoreError("cannot write " + path.toStdString());
+    bool written = true;
+    for (int frame = 0; frame < kFrames && written; ++frame) {
+        const QByteArray name = QByteArray::number(frame).rightJustified(2, '0') + ".png";
+        const QByteArray bytes = png(giftFrame(seed, frame, kFrames));
+        written = zipOpenNewFileInZip(zip, name.constData(), nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                      Z_DEFAULT_COMPRESSION) == ZIP_OK &&
+                  zipWriteInFileInZip(zip, bytes.constData(), static_cast<unsigned>(bytes.size())) == ZIP_OK &&
+                  zipCloseFileInZip(zip) == ZIP_OK;
+    }
+    if (zipClose(zip, nullptr) != ZIP_OK || !written) {
+        QFile::remove(path);
+        throw StoreError("cannot write " + path.toStdString());
+    }
 }
 
 QJsonObject item(int giftid, const char* name, qint64 price, int animationtype, int childtype, int isbursts,
@@ -113,13 +180,20 @@ QJsonObject item(int giftid, const char* name, qint64 price, int animationtype, 
             {"subName", ""}};
 }
 
-void seedGifts(Wallet& wallet, Common& files) {
+void seedGifts(Wallet& wallet, Common& files, const QString& filesFolder) {
     QList<QJsonObject> room{
         item(1, "棒棒糖", 1, 1, 0, 1, 1),  item(2, "玫瑰", 10, 1, 0, 1, 2),        item(3, "比心", 66, 3, 0, 0, 3),
         item(4, "情书", 188, 4, 0, 0, 4),  item(5, "游艇", 1314, 2, 1, 0, 5),      item(6, "城堡", 5200, 2, 0, 0, 6),
         item(7, "红包", 1000, 6, 0, 0, 7), item(8, "明星入场", 0, 999, 999, 0, 8),
     };
-    room[4].insert("fileurl", "/files/gift-5.zip");
+    // The floating gift and the large one with frames carry packs.
+    for (const int withPack : {2, 4}) {
+        const int id = room[withPack].value("giftid").toInt();
+        const QString name = QStringLiteral("gift-%1.zip").arg(id);
+        if (!QFile::exists(filesFolder + '/' + name))
+            writePack(filesFolder + '/' + name, id);
+        room[withPack].insert("fileurl", "/files/" + name);
+    }
     room[7].insert("status", 2);
     room[7].insert("subName", QStringLiteral("明星入场"));
     room[6].insert("count", 10);
@@ -162,7 +236,7 @@ const std::vector<DemoMember>& demoMembers() {
 
 void seedDemo(Areas& areas, Common& files, const std::vector<DemoStream>& streams) {
     if (!areas.wallet->hasGifts())
-        seedGifts(*areas.wallet, files);
+        seedGifts(*areas.wallet, files, areas.filesFolder);
     if (!areas.accounts->isEmpty())
         return;
 
@@ -200,19 +274,34 @@ void seedDemo(Areas& areas, Common& files, const std::vector<DemoStream>& stream
         for (const DemoStream& stream : streams) {
             Lives::NewLive live;
             live.anchor = ids[anchor % 4];
-            live.title = QString::fromUtf8(titles[anchor % std::size(titles)]);
+            live.title = stream.title.isEmpty() ? QString::fromUtf8(titles[anchor % std::size(titles)]) : stream.title;
             live.stream = stream.name;
             live.width = stream.width;
             live.height = stream.height;
             live.status = stream.replay ? Lives::Replay : Lives::Running;
-            live.cover = files.store(png(photo(static_cast<int>(anchor) + 10)));
+            QFile cover(stream.cover);
+            live.cover = files.store(!stream.cover.isEmpty() && cover.open(QIODevice::ReadOnly)
+                                         ? cover.readAll()
+                                         : png(photo(static_cast<int>(anchor) + 10)));
             live.praises = 200 + static_cast<qint64>(anchor) * 157;
             live.hits = 50 + static_cast<qint64>(anchor) * 31;
             live.startTime = stream.replay ? now - 86400 : now - 600;
-            areas.lives->create(live);
+            const QString scid = areas.lives->create(live);
+            // The replay's comments and praise come from the viewers, who follow the anchors.
+            for (qsizetype i = 0; i < stream.events.size() && ids.size() > 4; ++i) {
+                QJsonObject event = stream.events[i].toObject();
+                const qint64 ts = event.take("ts").toInteger();
+                const QJsonObject who = areas.accounts->row(ids[4 + static_cast<std::size_t>(i) % (ids.size() - 4)]);
+                constexpr int kSystemText = 3; // nobody's
+                if (event.value("type").toInt() != kSystemText)
+                    for (const char* key : {"memberid", "nickname", "level", "ytypevt"})
+                        event.insert(key, who.value(key));
+                areas.lives->addReplayEvent(scid, ts, event);
+            }
             ++anchor;
         }
         static const char* captions[] = {"#海边日落#今天的晚霞", "#山野#雾散了", "#日常#午后的猫"};
+        QString firstPhoto;
         for (int i = 0; i < 3; ++i) {
             Lives::NewLive post;
             post.anchor = ids[static_cast<std::size_t>(i)];
@@ -221,8 +310,15 @@ void seedDemo(Areas& areas, Common& files, const std::vector<DemoStream>& stream
             post.title = post.desc = QString::fromUtf8(captions[i]);
             post.cover = files.store(png(photo(i)));
             post.praises = 30 + i * 12;
-            areas.lives->create(post);
+            const QString scid = areas.lives->create(post);
+            if (firstPhoto.isEmpty())
+                firstPhoto = scid;
         }
+        // Banners of the hot list: going live on a topic, a photo, the photo ranking.
+        areas.lives->addBanner(files.store(png(banner(0))),
+                               {{"t", 7}, {"d", QJsonObject{{"topic", QStringLiteral("海边日落")}}}});
+        areas.lives->addBanner(files.store(png(banner(1))), {{"t", 2}, {"d", QJsonObject{{"dataStr", firstPhoto}}}});
+        areas.lives->addBanner(files.store(png(banner(2))), {{"t", 2}, {"d", QJsonObject{{"dataStr", ""}}}});
     }
 }
 

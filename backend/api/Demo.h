@@ -2,6 +2,8 @@
 
 #include "backend/api/Areas.h"
 
+#include <QJsonArray>
+
 #include <vector>
 
 namespace backend {
@@ -14,6 +16,11 @@ struct DemoStream {
     int width = 368;
     int height = 640;
     bool replay = false; ///< an ended live: only its recording is played
+    QString title;       ///< the live's title, with its topic; a title of the demo's own when empty
+    QString cover;       ///< a picture file of the stream for the live's cover; one of the demo's own when empty
+    /// What was said and done in a replay, by "ts" (milliseconds into it): "type" and "content" of each; the demo's
+    /// viewers are made its authors.
+    QJsonArray events;
 };
 
 /// The demo members as the README names them; all share the password "123456".

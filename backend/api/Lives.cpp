@@ -12,6 +12,8 @@ namespace backend {
 namespace {
 
 constexpr qint64 kEventWindowMs = 5000;
+/// How soon a home feed asks again.
+constexpr int kFeedRefreshSeconds = 60;
 
 const char* kSchema = R"(
 CREATE TABLE IF NOT EXISTS lives (
@@ -50,6 +52,23 @@ CREATE TABLE IF NOT EXISTS visits (
     time INTEGER NOT NULL,
     PRIMARY KEY (scid, member)
 );
+CREATE TABLE IF NOT EXISTS topics (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    topic TEXT NOT NULL UNIQUE,
+    about TEXT NOT NULL DEFAULT ''
+);
+CREATE TABLE IF NOT EXISTS banners (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    cover TEXT NOT NULL,
+    link TEXT NOT NULL
+);
+CREATE TABLE IF NOT EXISTS praisers (
+    scid TEXT NOT NULL,
+    member INTEGER NOT NULL,
+    count INTEGER NOT NULL,
+    time INTEGER NOT NULL,
+    PRIMARY KEY (scid, member)
+);
 CREATE TABLE IF NOT EXISTS fans_at_start (
     scid TEXT PRIMARY KEY,
     fans INTEGER NOT NULL
@@ -62,7 +81,7 @@ INSERT INTO sqlite_sequence (name, seq) SELECT 'lives', 10000
 const char* kColumns = "scid, member, kind, status, title, about, topic, address, cover, stream, width, height, "
                        "praises, hits, max_online, comments, income, start_time, end_time";
 
-enum EventType { Comment = 0, Praise = 1, SystemText = 3 };
+enum EventType { CommentEvent = 0, PraiseEvent = 1, SystemEvent = 3 };
 
 } // namespace
 
@@ -102,8 +121,7 @@ QStringList Lives::running() {
 
 qint64 Lives::addIncome(const QString& scid, qint64, qint64 coins) {
     db_.prepare("UPDATE lives SET income = income + ?2 WHERE scid = ?1").bind(scid, coins).run();
-    Statement query = db_.prepare("SELECT income FROM lives WHERE scid = ?1");
-    return query.bind(scid).next() ? query.integer(0) : 0;
+    return db_.number("SELECT income FROM lives WHERE scid = ?1", scid);
 }
 
 void Lives::addEvent(const QString& scid, const QString& kind, const QJsonObject& body) {
@@ -112,11 +130,11 @@ void Lives::addEvent(const QString& scid, const QString& kind, const QJsonObject
         return;
     QJsonObject event = body;
     if (kind == "bullet") {
-        event.insert("type", Comment);
+        event.insert("type", CommentEvent);
     } else if (kind == "praise") {
-        event.insert("type", Praise);
+        event.insert("type", PraiseEvent);
     } else {
-        event.insert("type", SystemText);
+        event.insert("type", SystemEvent);
         if (!event.contains("content"))
             event.insert(
                 "content",
@@ -128,6 +146,12 @@ void Lives::addEvent(const QString& scid, const QString& kind, const QJsonObject
         .run();
     if (kind == "bullet")
         db_.prepare("UPDATE lives SET comments = comments + 1 WHERE scid = ?1").bind(scid).run();
+}
+
+void Lives::addReplayEvent(const QString& scid, qint64 ts, const QJsonObject& body) {
+    db_.prepare("INSERT INTO events (scid, ts, body) VALUES (?1, ?2, ?3)")
+        .bind(scid, std::max<qint64>(0, ts), QString::fromUtf8(QJsonDocument(body).toJson(QJsonDocument::Compact)))
+        .run();
 }
 
 void Lives::addPraise(const QString& scid, qint64 memberId, qint64 count) {
@@ -150,6 +174,63 @@ void Lives::addVisit(const QString& scid, qint64 memberId) {
         db_.prepare("UPDATE lives SET hits = hits + 1 WHERE scid = ?1").bind(scid).run();
 }
 
+void Lives::addComment(const QString& scid) {
+    db_.prepare("UPDATE lives SET comments = comments + 1 WHERE scid = ?1").bind(scid).run();
+}
+
+void Lives::addShowcase(QJsonObject& row, qint64 memberId) {
+    constexpr int kPictures = 4;
+    row.insert("live", runningOf(memberId).value_or(QJsonObject{}));
+    Statement query = db_.prepare("SELECT scid FROM lives WHERE member = ?1 ORDER BY id DESC LIMIT ?2");
+    query.bind(memberId, kPictures);
+    QStringList scids;
+    while (query.next())
+        scids.append(query.text(0));
+    QJsonArray pictures;
+    for (const QString& scid : scids)
+        pictures.append(record(scid, std::nullopt));
+    row.insert("pictures", pictures);
+}
+
+std::optional<QJsonObject> Lives::runningOf(qint64 memberId) {
+    Statement query = db_.prepare("SELECT scid FROM lives WHERE member = ?1 AND status = ?2 AND kind = 0 LIMIT 1");
+    if (!query.bind(memberId, int(Running)).next())
+        return std::nullopt;
+    return record(query.text(0), std::nullopt);
+}
+
+std::optional<QJsonObject> Lives::post(const QString& scid) {
+    if (!anchorOf(scid))
+        return std::nullopt;
+    return record(scid, std::nullopt);
+}
+
+QList<Lives::Praise> Lives::praisesOf(qint64 anchor, qint64 offset, qint64 limit, qint64* total) {
+    *total = db_.number("SELECT count(*) FROM praisers JOIN lives USING (scid) WHERE lives.member = ?1 "
+                        "AND praisers.member != ?1",
+                        anchor);
+    Statement query = db_.prepare("SELECT scid, praisers.member, praisers.time FROM praisers JOIN lives USING (scid) "
+                                  "WHERE lives.member = ?1 AND praisers.member != ?1 "
+                                  "ORDER BY praisers.time DESC, scid LIMIT ?2 OFFSET ?3");
+    query.bind(anchor, limit, offset);
+    QList<Praise> praises;
+    while (query.next())
+        praises.append({query.text(0), query.integer(1), query.integer(2)});
+    return praises;
+}
+
+qint64 Lives::praisesAfter(qint64 anchor, qint64 mark) {
+    return db_.number("SELECT count(*) FROM praisers JOIN lives USING (scid) WHERE lives.member = ?1 "
+                      "AND praisers.member != ?1 AND praisers.rowid > ?2",
+                      anchor, mark);
+}
+
+qint64 Lives::praiseMark(qint64 anchor) {
+    return db_.number("SELECT coalesce(max(praisers.rowid), 0) FROM praisers JOIN lives USING (scid) "
+                      "WHERE lives.member = ?1",
+                      anchor);
+}
+
 QString Lives::create(const NewLive& live) {
     return db_.transaction([&] {
         db_.prepare("INSERT INTO lives (scid, member, kind, status, title, about, topic, address, cover, stream, "
@@ -159,10 +240,13 @@ QString Lives::create(const NewLive& live) {
                   Areas::stored(live.cover), live.stream, live.width, live.height, live.praises, live.hits,
                   live.startTime ? live.startTime : nowSeconds())
             .run();
-        const QString scid = QString::number(db_.lastInsertId());
+        const qint64 id = db_.lastInsertId();
+        const QString scid = QString::number(id);
         db_.prepare("UPDATE lives SET scid = ?1, stream = CASE stream WHEN '' THEN ?1 ELSE stream END WHERE id = ?2")
-            .bind(scid, db_.lastInsertId())
+            .bind(scid, id)
             .run();
+        if (const QString topic = topicOf(live.title); !topic.isEmpty())
+            db_.prepare("INSERT OR IGNORE INTO topics (topic) VALUES (?1)").bind(topic).run();
         return scid;
     });
 }
@@ -218,8 +302,14 @@ QJsonObject Lives::record(const QString& scid, std::optional<qint64> viewer) {
     return record;
 }
 
+void Lives::addBanner(const QString& cover, const QJsonObject& link) {
+    db_.prepare("INSERT INTO banners (cover, link) VALUES (?1, ?2)")
+        .bind(Areas::stored(cover), QString::fromUtf8(QJsonDocument(link).toJson(QJsonDocument::Compact)))
+        .run();
+}
+
 QJsonObject Lives::page(const Call& call, const QString& where, const QVariant& value, const QString& order,
-                        qint64 limit) {
+                        qint64 limit, Count countAs) {
     const qint64 page = call.page();
     limit = std::clamp<qint64>(call.integer("limit", limit), 1, 100);
     // `where` and `order` are fragments of this file, never a caller's text; the values are bound. The filter's
@@ -241,7 +331,48 @@ QJsonObject Lives::page(const Call& call, const QString& where, const QVariant& 
     QJsonArray rows;
     for (const QString& scid : scids)
         rows.append(record(scid, call.member));
-    return success(pagedList(rows, page, total, {{"limit", limit}}));
+    QJsonObject data = pagedList(rows, page, total, {{"limit", limit}});
+    if (countAs == Count::All) {
+        data.insert("count", total);
+        data.insert("expire", kFeedRefreshSeconds);
+    }
+    return success(data);
+}
+
+qint64 Lives::topicId(const Call& call) {
+    if (!call.text("topicid").isEmpty())
+        return call.integer("topicid", 0);
+    Statement query = db_.prepare("SELECT id FROM topics WHERE topic = ?1");
+    if (!query.bind(call.required("topic")).next())
+        throw Refusal{Result::NotFound, QStringLiteral("话题不存在")};
+    return query.integer(0);
+}
+
+QJsonObject Lives::topic(qint64 id, bool withLives) {
+    Statement query = db_.prepare("SELECT topic, about FROM topics WHERE id = ?1");
+    if (!query.bind(id).next())
+        throw Refusal{Result::NotFound, QStringLiteral("话题不存在")};
+    const QString name = query.text(0);
+    const qint64 lives = db_.number("SELECT count(*) FROM lives WHERE topic = ?1", name);
+    QJsonObject info{{"topicid", QString::number(id)},
+                     {"topic", name},
+                     {"desc", query.text(1).isEmpty() ? QStringLiteral("一起来聊聊#%1#").arg(name) : query.text(1)},
+                     {"bgm", ""},
+                     {"share_link", ""},
+                     {"live_total", QString::number(lives)},
+                     {"type", 2}};
+    if (withLives) {
+        Statement latest = db_.prepare("SELECT scid FROM lives WHERE topic = ?1 ORDER BY id DESC LIMIT 3");
+        latest.bind(name);
+        QStringList scids;
+        while (latest.next())
+            scids.append(latest.text(0));
+        QJsonArray some;
+        for (const QString& scid : scids)
+            some.append(record(scid, std::nullopt));
+        info.insert("lives", some);
+    }
+    return info;
 }
 
 qint64 Lives::ownLive(const Call& call, const QString& scid) {
@@ -272,8 +403,7 @@ QJsonObject Lives::finish(const Call& call) {
     }
     Statement stats = db_.prepare("SELECT hits, income, comments, max_online, member FROM lives WHERE scid = ?1");
     stats.bind(scid).next();
-    Statement fans = db_.prepare("SELECT fans FROM fans_at_start WHERE scid = ?1");
-    const qint64 fansAtStart = fans.bind(scid).next() ? fans.integer(0) : 0;
+    const qint64 fansAtStart = db_.number("SELECT fans FROM fans_at_start WHERE scid = ?1", scid);
     QJsonObject anchor;
     if (areas_.social)
         areas_.social->describe(anchor, stats.integer(4), std::nullopt);
@@ -307,6 +437,8 @@ void Lives::addRoutes(ApiServer& server) {
         db_.prepare("INSERT OR REPLACE INTO fans_at_start (scid, fans) VALUES (?1, ?2)")
             .bind(scid, counts.value("fanstotal").toInteger())
             .run();
+        if (areas_.liveStarted)
+            areas_.liveStarted(scid);
         return success(record(scid, member));
     });
     server.route("/live/api/edit_live_video", Seal::None, [this](const Call& call) {
@@ -347,9 +479,12 @@ void Lives::addRoutes(ApiServer& server) {
     server.route("/live/api/edit_picture", Seal::None, [this](const Call& call) {
         const QString scid = call.required("scid");
         ownLive(call, scid);
+        const QString topic = topicOf(call.text("desc"));
         db_.prepare("UPDATE lives SET about = ?2, title = ?2, topic = ?3 WHERE scid = ?1")
-            .bind(scid, call.text("desc").left(200), topicOf(call.text("desc")))
+            .bind(scid, call.text("desc").left(200), topic)
             .run();
+        if (!topic.isEmpty())
+            db_.prepare("INSERT OR IGNORE INTO topics (topic) VALUES (?1)").bind(topic).run();
         return success(record(scid, call.member));
     });
 
@@ -360,7 +495,17 @@ void Lives::addRoutes(ApiServer& server) {
         return page(call, "kind = 0", {}, "status = 10 DESC, start_time DESC, id DESC");
     });
     server.route("/live/api/get_rank_live_videos", Seal::None, [this](const Call& call) {
-        return page(call, "kind = 0", {}, "status = 10 DESC, hits + praises DESC, id DESC");
+        QJsonObject reply =
+            page(call, "kind = 0", {}, "status = 10 DESC, hits + praises DESC, id DESC", 20, Count::All);
+        QJsonObject data = reply.value("data").toObject();
+        QJsonArray sliders;
+        Statement banners = db_.prepare("SELECT cover, link FROM banners ORDER BY id");
+        while (banners.next())
+            sliders.append(QJsonObject{{"cover", areas_.url(banners.text(0))},
+                                       {"linkInfo", QJsonDocument::fromJson(banners.text(1).toUtf8()).object()}});
+        data.insert("sliders", sliders);
+        reply.insert("data", data);
+        return reply;
     });
     server.route("/live/api/get_rank_pictures", Seal::None,
                  [this](const Call& call) { return page(call, "kind = 1", {}, "praises DESC, id DESC"); });
@@ -371,10 +516,64 @@ void Lives::addRoutes(ApiServer& server) {
             ids.append(QString::number(friendId));
         // The followed ids travel as one bound text; instr() matches whole ids between commas.
         return page(call, "instr(?1, ',' || member || ',') > 0", ',' + ids.join(',') + ',',
-                    "status = 10 DESC, start_time DESC, id DESC");
+                    "status = 10 DESC, start_time DESC, id DESC", 20, Count::All);
     });
     server.route("/live/api/get_live_member_content_list", Seal::None, [this](const Call& call) {
         return page(call, "member = ?1", call.memberNamed("memberid"), "start_time DESC, id DESC");
+    });
+
+    server.route("/topic/api/get_rank_topics", Seal::None, [this](const Call& call) {
+        const qint64 page = call.page();
+        const qint64 limit = std::clamp<qint64>(call.integer("limit", 20), 1, 100);
+        const qint64 total = db_.number("SELECT count(*) FROM topics WHERE topic IN (SELECT topic FROM lives)");
+        if (total == 0)
+            throw Refusal{Result::EmptyList, QStringLiteral("暂无话题")};
+        Statement query = db_.prepare("SELECT topics.id FROM topics JOIN lives ON lives.topic = topics.topic "
+                                      "GROUP BY topics.id ORDER BY count(*) DESC, sum(lives.hits) DESC, topics.id "
+                                      "LIMIT ?1 OFFSET ?2");
+        query.bind(limit, (page - 1) * limit);
+        QList<qint64> ids;
+        while (query.next())
+            ids.append(query.integer(0));
+        QJsonArray rows;
+        for (const qint64 id : ids)
+            rows.append(topic(id, true));
+        return success(pagedList(rows, page, total, {{"limit", limit}}));
+    });
+    server.route("/topic/so_api/search_topic_tip", Seal::None, [this](const Call& call) {
+        Statement query = db_.prepare("SELECT id FROM topics WHERE instr(topic, ?1) > 0 ORDER BY id LIMIT 20");
+        query.bind(call.text("key"));
+        QList<qint64> ids;
+        while (query.next())
+            ids.append(query.integer(0));
+        QJsonArray rows;
+        for (const qint64 id : ids)
+            rows.append(topic(id, false));
+        return success(pagedList(rows, 1, rows.size()));
+    });
+    server.route("/topic/api/get_topic_info", Seal::None, [this](const Call& call) {
+        return success(QJsonObject{{"topic_info", topic(topicId(call), false)}});
+    });
+    const auto topicLives = [this](const char* order) {
+        return [this, order](const Call& call) {
+            const QString name = topic(topicId(call), false).value("topic").toString();
+            try {
+                return page(call, "topic = ?1", name, order);
+            } catch (const Refusal& refusal) {
+                // A topic without lives answers 501, which its screen shows as "nothing yet".
+                if (refusal.code == Result::EmptyList)
+                    throw Refusal{Result::NothingMore, QStringLiteral("新鲜话题在等你参与哦~")};
+                throw;
+            }
+        };
+    };
+    server.route("/topic/api/get_topic_lives", Seal::None,
+                 topicLives("status = 10 DESC, hits + praises DESC, id DESC"));
+    server.route("/topic/api/get_topic_new_lives", Seal::None, topicLives("start_time DESC, id DESC"));
+
+    server.route("/live/api/get_member_praise_lives", Seal::None, [this](const Call& call) {
+        return page(call, "scid IN (SELECT scid FROM praisers WHERE member = ?1)", call.memberId(),
+                    "start_time DESC, id DESC", 30);
     });
 
     server.route("/live/api/get_live_online_members", Seal::None, [this](const Call& call) {
@@ -391,8 +590,7 @@ void Lives::addRoutes(ApiServer& server) {
         const QString scid = call.required("scid");
         const qint64 page = call.page();
         constexpr qint64 kLimit = 20;
-        Statement count = db_.prepare("SELECT count(*) FROM visits WHERE scid = ?1");
-        const qint64 total = count.bind(scid).next() ? count.integer(0) : 0;
+        const qint64 total = db_.number("SELECT count(*) FROM visits WHERE scid = ?1", scid);
         Statement query =
             db_.prepare("SELECT member FROM visits WHERE scid = ?1 ORDER BY time, member LIMIT ?2 OFFSET ?3");
         query.bind(scid, kLimit, (page - 1) * kLimit);

@@ -24,9 +24,34 @@ public:
     qint64 addIncome(const QString& scid, qint64 buyer, qint64 coins);
     /// Keeps an event of a running live for its replay, at its time since the start.
     void addEvent(const QString& scid, const QString& kind, const QJsonObject& body);
+    /// Keeps an event of a replay at a time of its own (milliseconds into it), for replays made without a live.
+    void addReplayEvent(const QString& scid, qint64 ts, const QJsonObject& body);
     void addPraise(const QString& scid, qint64 memberId, qint64 count);
     /// A member was seen in the live's room.
     void addVisit(const QString& scid, qint64 memberId);
+    void addComment(const QString& scid);
+    /// Praise of all the member's posts.
+    qint64 praiseTotal(qint64 memberId) {
+        return db_.number("SELECT coalesce(sum(praises), 0) FROM lives WHERE member = ?1", memberId);
+    }
+    /// Adds to a member's row what a rank cell shows: `live` (the running live, or {}) and `pictures` (the newest
+    /// posts).
+    void addShowcase(QJsonObject& row, qint64 memberId);
+    /// The member's running live, if any.
+    std::optional<QJsonObject> runningOf(qint64 memberId);
+    /// The post as anyone sees it; nothing when it is gone.
+    std::optional<QJsonObject> post(const QString& scid);
+
+    struct Praise {
+        QString scid;
+        qint64 member = 0;
+        qint64 time = 0;
+    };
+    /// Praise given to the anchor's posts, newest first.
+    QList<Praise> praisesOf(qint64 anchor, qint64 offset, qint64 limit, qint64* total);
+    /// Praise whose mark is above the given one, and the highest mark now (as Social::fansAfter).
+    qint64 praisesAfter(qint64 anchor, qint64 mark);
+    qint64 praiseMark(qint64 anchor);
 
     struct NewLive {
         qint64 anchor = 0;
@@ -44,15 +69,21 @@ public:
         qint64 startTime = 0;
     };
     QString create(const NewLive& live);
+    /// A banner of the hot list: its picture and the link it opens ({"t": link type, "d": link data}).
+    void addBanner(const QString& cover, const QJsonObject& link);
     bool isEmpty();
     /// Running lives, for the room server's scripted viewers.
     QStringList running();
 
 private:
     QJsonObject record(const QString& scid, std::optional<qint64> viewer);
+    /// How a list's "count" reads: the rows of this reply, or (for the home feeds) all rows, with "expire".
+    enum class Count { ThisPage, All };
     QJsonObject page(const Call& call, const QString& where, const QVariant& value, const QString& order,
-                     qint64 limit = 20);
+                     qint64 limit = 20, Count count = Count::ThisPage);
     qint64 ownLive(const Call& call, const QString& scid);
+    qint64 topicId(const Call& call);
+    QJsonObject topic(qint64 id, bool withLives);
     QJsonObject finish(const Call& call);
 
     Areas& areas_;

@@ -1,6 +1,8 @@
 #include "backend/api/Social.h"
 
 #include "backend/api/Accounts.h"
+#include "backend/api/Lives.h"
+#include "backend/api/Wallet.h"
 
 #include <QJsonArray>
 
@@ -51,10 +53,8 @@ int Social::relation(std::optional<qint64> viewer, qint64 other) {
 
 void Social::describe(QJsonObject& record, qint64 member, std::optional<qint64> viewer) {
     record.insert("isfocus", relation(viewer, member));
-    Statement follows = db_.prepare("SELECT count(*) FROM follows WHERE member = ?1");
-    Statement fans = db_.prepare("SELECT count(*) FROM follows WHERE friend = ?1");
-    record.insert("focustotal", follows.bind(member).next() ? follows.integer(0) : 0);
-    record.insert("fanstotal", fans.bind(member).next() ? fans.integer(0) : 0);
+    record.insert("focustotal", db_.number("SELECT count(*) FROM follows WHERE member = ?1", member));
+    record.insert("fanstotal", db_.number("SELECT count(*) FROM follows WHERE friend = ?1", member));
 }
 
 QJsonObject Social::row(qint64 member, std::optional<qint64> viewer) {
@@ -88,6 +88,25 @@ QList<qint64> Social::followed(qint64 member) {
     return friends;
 }
 
+QList<Social::Fan> Social::fans(qint64 member, qint64 offset, qint64 limit, qint64* total) {
+    *total = db_.number("SELECT count(*) FROM follows WHERE friend = ?1", member);
+    Statement query = db_.prepare(
+        "SELECT member, since, rowid FROM follows WHERE friend = ?1 ORDER BY rowid DESC LIMIT ?2 OFFSET ?3");
+    query.bind(member, limit, offset);
+    QList<Fan> fans;
+    while (query.next())
+        fans.append({query.integer(0), query.integer(1), query.integer(2)});
+    return fans;
+}
+
+qint64 Social::fansAfter(qint64 member, qint64 mark) {
+    return db_.number("SELECT count(*) FROM follows WHERE friend = ?1 AND rowid > ?2", member, mark);
+}
+
+qint64 Social::fanMark(qint64 member) {
+    return db_.number("SELECT coalesce(max(rowid), 0) FROM follows WHERE friend = ?1", member);
+}
+
 QList<qint64> Social::ids(const QString& text) {
     QList<qint64> ids;
     for (const QString& piece : text.split(',', Qt::SkipEmptyParts)) {
@@ -105,8 +124,7 @@ QList<qint64> Social::ids(const QString& text) {
 QJsonObject Social::memberPage(const Call& call, const char* countSql, const char* pageSql, qint64 owner,
                                qint64 limit) {
     const qint64 page = call.page();
-    Statement count = db_.prepare(countSql);
-    const qint64 total = count.bind(owner).next() ? count.integer(0) : 0;
+    const qint64 total = db_.number(countSql, owner);
     // Screens show their empty state for 4006 only.
     if (total == 0)
         throw Refusal{Result::EmptyList, QStringLiteral("暂无数据")};
@@ -217,9 +235,14 @@ void Social::addRoutes(ApiServer& server) {
         qint64 total = 0;
         QJsonArray rows;
         for (const qint64 member : areas_.accounts->search(QString(), 0, 200, &total)) {
-            const QJsonObject row = this->row(member, call.member);
-            if (row.value("ytypevt").toInt() > 0 && row.value("isfocus").toInt() % 2 == 0 && member != call.member)
-                rows.append(row);
+            QJsonObject row = this->row(member, call.member);
+            if (row.value("ytypevt").toInt() == 0 || row.value("isfocus").toInt() % 2 != 0 || member == call.member)
+                continue;
+            describe(row, member, call.member);
+            areas_.lives->addShowcase(row, member);
+            if (areas_.wallet)
+                row.insert("goldcoins", areas_.wallet->received(member));
+            rows.append(row);
         }
         return success(pagedList(rows, 1, rows.size()));
     });

@@ -23,6 +23,16 @@ public:
     bool isControl(qint64 anchor, qint64 member);
     void follow(qint64 member, qint64 friendId);
     QList<qint64> followed(qint64 member);
+    struct Fan {
+        qint64 member = 0;
+        qint64 since = 0;
+        qint64 mark = 0; ///< grows with every new follow, so that a reader can tell new fans from seen ones
+    };
+    /// The member's fans, newest first.
+    QList<Fan> fans(qint64 member, qint64 offset, qint64 limit, qint64* total);
+    /// Fans whose mark is above the given one, and the highest mark now.
+    qint64 fansAfter(qint64 member, qint64 mark);
+    qint64 fanMark(qint64 member);
 
 private:
     QJsonObject memberPage(const Call& call, const char* countSql, const char* pageSql, qint64 owner, qint64 limit);

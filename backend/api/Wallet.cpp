@@ -129,18 +129,15 @@ void Wallet::open(qint64 memberId) {
 }
 
 qint64 Wallet::goldcoin(qint64 memberId) {
-    Statement query = db_.prepare("SELECT goldcoin FROM wallets WHERE member = ?1");
-    return query.bind(memberId).next() ? query.integer(0) : 0;
+    return db_.number("SELECT goldcoin FROM wallets WHERE member = ?1", memberId);
 }
 
 qint64 Wallet::given(qint64 memberId) {
-    Statement query = db_.prepare("SELECT given FROM wallets WHERE member = ?1");
-    return query.bind(memberId).next() ? query.integer(0) : 0;
+    return db_.number("SELECT given FROM wallets WHERE member = ?1", memberId);
 }
 
 qint64 Wallet::received(qint64 memberId) {
-    Statement query = db_.prepare("SELECT received FROM wallets WHERE member = ?1");
-    return query.bind(memberId).next() ? query.integer(0) : 0;
+    return db_.number("SELECT received FROM wallets WHERE member = ?1", memberId);
 }
 
 void Wallet::credit(qint64 memberId, qint64 coins) {
@@ -212,6 +209,22 @@ qint64 Wallet::ownMember(const Call& call, const char* field) {
         throw Refusal{Result::Session, QStringLiteral("登录已失效，请重新登录")};
     open(member);
     return member;
+}
+
+QJsonArray Wallet::guards(qint64 memberId, qint64 limit, qint64 offset, std::optional<qint64> viewer) {
+    Statement query = db_.prepare("SELECT member, sum(coins) AS given FROM purchases WHERE receiver = ?1 "
+                                  "GROUP BY member ORDER BY given DESC, member LIMIT ?2 OFFSET ?3");
+    query.bind(memberId, limit, offset);
+    QList<std::pair<qint64, qint64>> givers;
+    while (query.next())
+        givers.append({query.integer(0), query.integer(1)});
+    QJsonArray rows;
+    for (const auto& [giver, coins] : givers) {
+        QJsonObject row = areas_.social->row(giver, viewer);
+        row.insert("goldcoin", coins);
+        rows.append(row);
+    }
+    return rows;
 }
 
 QJsonObject Wallet::walletInfo(qint64 memberId) {
@@ -347,8 +360,7 @@ void Wallet::addRoutes(ApiServer& server) {
         const qint64 member = ownMember(call, "memberid");
         const qint64 page = call.page();
         const qint64 size = std::clamp<qint64>(call.integer("size", 20), 1, 100);
-        Statement count = db_.prepare("SELECT count(*) FROM withdrawals WHERE member = ?1");
-        const qint64 total = count.bind(member).next() ? count.integer(0) : 0;
+        const qint64 total = db_.number("SELECT count(*) FROM withdrawals WHERE member = ?1", member);
         if (total == 0)
             throw Refusal{Result::EmptyList, QStringLiteral("暂无记录")};
         Statement query = db_.prepare("SELECT money, diamond, time FROM withdrawals WHERE member = ?1 "
@@ -363,8 +375,7 @@ void Wallet::addRoutes(ApiServer& server) {
     server.route("/member/api/get_rank_members", Seal::None, [this](const Call& call) {
         const qint64 page = call.page();
         const qint64 limit = std::clamp<qint64>(call.integer("limit", 30), 1, 100);
-        Statement count = db_.prepare("SELECT count(*) FROM wallets WHERE received > 0");
-        const qint64 total = count.next() ? count.integer(0) : 0;
+        const qint64 total = db_.number("SELECT count(*) FROM wallets WHERE received > 0");
         if (total == 0)
             throw Refusal{Result::EmptyList, QStringLiteral("暂无排行")};
         Statement query = db_.prepare("SELECT member, received FROM wallets WHERE received > 0 "
@@ -376,6 +387,8 @@ void Wallet::addRoutes(ApiServer& server) {
         QJsonArray rows;
         for (const auto& [member, coins] : ranked) {
             QJsonObject row = areas_.social->row(member, call.member);
+            areas_.social->describe(row, member, call.member);
+            areas_.lives->addShowcase(row, member);
             row.insert("goldcoins", coins);
             rows.append(row);
         }
@@ -392,28 +405,24 @@ void Wallet::addRoutes(ApiServer& server) {
         const qint64 total = sums.integer(0);
         if (total == 0)
             throw Refusal{Result::EmptyList, QStringLiteral("还没有守护")};
-        Statement query = db_.prepare("SELECT member, sum(coins) AS given FROM purchases WHERE receiver = ?1 "
-                                      "GROUP BY member ORDER BY given DESC, member LIMIT ?2 OFFSET ?3");
-        query.bind(member, kLimit, (page - 1) * kLimit);
-        QList<std::pair<qint64, qint64>> guards;
-        while (query.next())
-            guards.append({query.integer(0), query.integer(1)});
-        QJsonArray rows;
-        for (const auto& [guard, coins] : guards) {
-            QJsonObject row = areas_.social->row(guard, call.member);
-            row.insert("avatar", areas_.url(row.value("avatar").toString()));
-            row.insert("goldcoin", coins);
-            rows.append(row);
-        }
+        const QJsonArray rows = guards(member, kLimit, (page - 1) * kLimit, call.member);
         return success(pagedList(rows, page, total, {{"allgoldcoin", sums.integer(1)}}));
     });
 }
 
 QJsonObject Wallet::buyGift(const Call& call) {
     const qint64 buyer = ownMember(call, "fromid");
-    const qint64 receiver = call.integer("toid", 0);
-    const std::optional<Gift> gift = this->gift(call.integer("giftid", 0));
-    const QString message = call.text("message").trimmed().left(100);
+    const qint64 left = give(buyer, call.integer("toid", 0), call.integer("giftid", 0), call.integer("amount", 1),
+                             call.text("scid"), call.text("message"));
+    QJsonObject reply = success(QJsonObject{{"goldcoin", left}, {"status", 1}});
+    reply.insert("status", 1);
+    return reply;
+}
+
+qint64 Wallet::give(qint64 buyer, qint64 receiver, qint64 giftId, qint64 asked, QString scid, const QString& text) {
+    open(buyer);
+    const std::optional<Gift> gift = this->gift(giftId);
+    const QString message = text.trimmed().left(100);
     const bool isBullet = gift && gift->type == BulletPrice;
     if (!gift ||
         !(isBullet || (gift->type == Ordinary && gift->status == kOnSale && gift->animationType != kEnvelopeAnimation)))
@@ -422,11 +431,10 @@ QJsonObject Wallet::buyGift(const Call& call) {
         throw Refusal{Result::BadField, QStringLiteral("弹幕内容不能为空")};
     if (receiver == buyer || !areas_.accounts->exists(receiver))
         throw Refusal{Result::NoSuchMember, QStringLiteral("用户不存在")};
-    const qint64 amount = isBullet ? 1 : call.integer("amount", 1);
+    const qint64 amount = isBullet ? 1 : asked;
     if (amount < 1 || amount > kMaxAmount)
         throw Refusal{Result::BadField, QStringLiteral("参数amount不正确")};
     // A room gift goes to the live's anchor; a private-chat gift carries no live ("0" or nothing).
-    QString scid = call.text("scid");
     if (scid == "0")
         scid.clear();
     if (!scid.isEmpty() && areas_.lives->anchorOf(scid) != receiver)
@@ -467,9 +475,7 @@ QJsonObject Wallet::buyGift(const Call& call) {
             areas_.lives->addEvent(scid, "gift", event);
         }
     }
-    QJsonObject reply = success(QJsonObject{{"goldcoin", goldcoin(buyer)}, {"status", 1}});
-    reply.insert("status", 1);
-    return reply;
+    return goldcoin(buyer);
 }
 
 QJsonObject Wallet::buyEnvelope(const Call& call) {
@@ -551,8 +557,7 @@ QJsonObject Wallet::openEnvelope(const Call& call) {
         return coins;
     });
 
-    Statement left = db_.prepare("SELECT count(*) FROM packets WHERE envelope = ?1 AND taker IS NULL");
-    const qint64 leftCount = left.bind(envelope).next() ? left.integer(0) : 0;
+    const qint64 leftCount = db_.number("SELECT count(*) FROM packets WHERE envelope = ?1 AND taker IS NULL", envelope);
     // The lucky list comes best first.
     Statement takers = db_.prepare("SELECT taker, coins FROM packets WHERE envelope = ?1 AND taker IS NOT NULL "
                                    "ORDER BY coins DESC, taken, seq");

@@ -27,6 +27,7 @@ void DemoLives::start(const QString& scid, const QString& clipFile) {
     auto loop = std::make_shared<Loop>();
     loop->clip = clipFile;
     loops_.insert(scid, loop);
+    streams_.routeDemo(scid);
     connect(&loop->ffmpeg.process(), &QProcess::finished, this, [this, scid, weak = std::weak_ptr(loop)] {
         if (const auto loop = weak.lock())
             loop->restart.startOnce(kRestartDelay, [this, scid] { run(scid); });

@@ -22,7 +22,7 @@ public:
     explicit DemoLives(StreamService& streams, QObject* parent = nullptr);
     ~DemoLives() override;
 
-    /// Publishes the clip as the live `scid` until stop().
+    /// Publishes the clip as the live `scid` until stop(); it plays at the demo's addresses and at those of lives.
     void start(const QString& scid, const QString& clipFile);
     void stop();
     bool isPublishing(const QString& scid) const;

@@ -28,7 +28,7 @@ QString tune(int index) {
                              .arg(degree);
     // Commas would end the filter in a filter graph.
     expression.replace(",", "\\,");
-    return QStringLiteral("aevalsrc=%1:s=44100:c=mono:d=%2").arg(expression).arg(DemoMedia::kClipSeconds);
+    return QStringLiteral("aevalsrc=%1:s=48000:c=mono:d=%2").arg(expression).arg(DemoMedia::kClipSeconds);
 }
 
 bool savePicture(const QString& path, const QImage& image) {
@@ -62,20 +62,20 @@ DemoCatalogue DemoMedia::catalogue() const {
         DemoClip clip{.name = name, .scene = scene, .title = title};
         if (landscape)
             std::swap(clip.width, clip.height);
-        clip.file = clips + name + ".mp4";
+        clip.file = clips + name + ".flv";
         clip.cover = "demo/covers/" + name + ".jpg";
         catalogue.lives << clip;
     };
     live("sunset", Scene::Sunset, "#海边日落# 晚风里的小岛");
     live("lighthouse", Scene::Lighthouse, "#夜航# 灯塔下等你");
     live("rain", Scene::Rain, "#雨夜电台# 窗边听雨");
+    live("skyline", Scene::Skyline, "#城市夜景# 天台上的灯火", true);
     live("cloudsea", Scene::CloudSea, "#山间云海# 一起看云");
     live("lanterns", Scene::Lanterns, "#元宵灯会# 放一盏河灯");
-    live("skyline", Scene::Skyline, "#城市夜景# 天台上的灯火", true);
 
-    catalogue.replays = {{"replay-sunset", "#海边日落# 昨天的日落", 0},
-                         {"replay-rain", "#雨夜电台# 深夜电台", 2},
-                         {"replay-skyline", "#城市夜景# 横屏看夜景", 5}};
+    catalogue.replays = {{"replay-cloudsea", "#山间云海# 清晨的云", 4},
+                         {"replay-lanterns", "#元宵灯会# 河灯回放", 5},
+                         {"replay-sunset", "#海边日落# 昨天的日落", 0}};
 
     for (int i = 1; i <= 16; ++i)
         catalogue.avatars << QStringLiteral("demo/avatars/%1.png").arg(i, 2, 10, QChar('0'));
@@ -150,51 +150,18 @@ bool DemoMedia::makeClip(const DemoClip& clip, int index) {
     if (QFile::exists(clip.file))
         return true;
     QDir().mkpath(QFileInfo(clip.file).path());
-    const QString part = clip.file + ".part.mp4";
+    const QString part = clip.file + ".part";
     QProcess ffmpeg;
     ffmpeg.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    ffmpeg.start("ffmpeg", {"-nostdin",
-                            "-v",
-                            "error",
-                            "-y",
-                            "-f",
-                            "rawvideo",
-                            "-pix_fmt",
-                            "bgra",
-                            "-s",
-                            QStringLiteral("%1x%2").arg(clip.width).arg(clip.height),
-                            "-r",
-                            QString::number(kFrameRate),
-                            "-i",
-                            "-",
-                            "-f",
-                            "lavfi",
-                            "-i",
-                            tune(index),
-                            "-c:v",
-                            "libx264",
-                            "-preset",
-                            "veryfast",
-                            "-profile:v",
-                            "main",
-                            "-pix_fmt",
-                            "yuv420p",
-                            "-g",
-                            QString::number(kFrameRate),
-                            "-sc_threshold",
-                            "0",
-                            "-b:v",
-                            "800k",
-                            "-c:a",
-                            "aac",
-                            "-profile:a",
-                            "aac_low",
-                            "-b:a",
-                            "64k",
-                            "-shortest",
-                            "-movflags",
-                            "+faststart",
-                            part});
+    const QString size = QStringLiteral("%1x%2").arg(clip.width).arg(clip.height);
+    const QString rate = QString::number(kFrameRate);
+    QStringList arguments{"-nostdin", "-v", "error", "-y"};
+    arguments += {"-f", "rawvideo", "-pix_fmt", "bgra", "-s", size, "-r", rate, "-i", "-"};
+    arguments += {"-f", "lavfi", "-i", tune(index)};
+    arguments += {"-c:v", "libx264", "-preset", "veryfast", "-profile:v", "main", "-pix_fmt", "yuv420p"};
+    arguments += {"-g", rate, "-sc_threshold", "0", "-b:v", "800k"};
+    arguments += {"-c:a", "aac", "-profile:a", "aac_low", "-b:a", "64k", "-shortest", "-f", "flv", part};
+    ffmpeg.start("ffmpeg", arguments);
     if (!ffmpeg.waitForStarted()) {
         error_ = "cannot run ffmpeg";
         return false;
@@ -249,20 +216,10 @@ bool DemoMedia::makePictures(const DemoCatalogue& catalogue) {
 
 bool DemoMedia::makePack(const DemoGift& gift) {
     const QString path = streams_.filesFolder() + "/" + gift.pack;
-    if (gift.pack.isEmpty() || QFile::exists(path))
+    if (gift.pack.isEmpty() || QFile::exists(path) || writeGiftPack(gift.look, path))
         return true;
-    constexpr int kFrames = 20;
-    QList<std::pair<QString, QByteArray>> frames;
-    for (int i = 0; i < kFrames; ++i)
-        frames.append({QStringLiteral("%1.png").arg(i, 2, 10, QChar('0')), png(giftFrame(gift.look, i, kFrames, 320))});
-    QDir().mkpath(QFileInfo(path).path());
-    const QString part = path + ".part";
-    if (!writeZip(part, frames) || !QFile::rename(part, path)) {
-        QFile::remove(part);
-        error_ = "cannot write " + gift.pack;
-        return false;
-    }
-    return true;
+    error_ = "cannot write " + gift.pack;
+    return false;
 }
 
 bool DemoMedia::makeReplay(const DemoCatalogue& catalogue, const DemoReplay& replay, const QList<qint64>& memberIds) {
@@ -304,6 +261,19 @@ bool DemoMedia::makeReplay(const DemoCatalogue& catalogue, const DemoReplay& rep
             add(ts, 0, kComments[(n * 7) % kComments.size()], n % catalogue.viewers.size());
     }
     return true;
+}
+
+bool writeGiftPack(GiftLook look, const QString& path) {
+    constexpr int kFrames = 20;
+    QList<std::pair<QString, QByteArray>> frames;
+    for (int i = 0; i < kFrames; ++i)
+        frames.append({QStringLiteral("%1.png").arg(i, 2, 10, QChar('0')), png(giftFrame(look, i, kFrames, 320))});
+    QDir().mkpath(QFileInfo(path).path());
+    const QString part = path + ".part";
+    if (writeZip(part, frames) && QFile::rename(part, path))
+        return true;
+    QFile::remove(part);
+    return false;
 }
 
 bool writeZip(const QString& path, const QList<std::pair<QString, QByteArray>>& entries) {

@@ -12,7 +12,8 @@ class StreamService;
 
 namespace backend::demo {
 
-/// A moving picture with sound that a demo live loops: H.264 and AAC LC in MP4, one seamless period long.
+/// A moving picture with sound that a demo live loops: H.264 and AAC LC in FLV, one seamless period long. Its sound
+/// is at 48 kHz, where a whole number of AAC frames fills it exactly, so loops join without overlapping.
 struct DemoClip {
     QString name; ///< also the stream name its live is published under, unless the caller picks another
     Scene scene;
@@ -96,6 +97,10 @@ private:
     StreamService& streams_;
     QString error_;
 };
+
+/// Writes the gift's animation pack: a zip of 20 frames, "00.png" to "19.png", at its root and nothing else.
+/// The file appears whole or not at all.
+bool writeGiftPack(GiftLook look, const QString& path);
 
 /// Writes a zip archive of the given files, in order; false when it could not be written whole.
 bool writeZip(const QString& path, const QList<std::pair<QString, QByteArray>>& entries);

@@ -158,6 +158,9 @@ QJsonObject ApiServer::call(const Incoming& incoming, int& status) {
     if (incoming.contentType.startsWith("multipart/form-data")) {
         const qsizetype at = incoming.contentType.indexOf("boundary=");
         QByteArray boundary = at < 0 ? QByteArray{} : incoming.contentType.mid(at + 9);
+        if (const qsizetype end = boundary.indexOf(';'); end >= 0)
+            boundary.truncate(end);
+        boundary = boundary.trimmed();
         if (boundary.startsWith('"') && boundary.endsWith('"') && boundary.size() > 1)
             boundary = boundary.mid(1, boundary.size() - 2);
         if (!parseMultipart(incoming.body, boundary, call.fields, call.uploads)) {

@@ -94,7 +94,9 @@ qint64 Call::integer(const QString& name, qint64 fallback) const {
 }
 
 qint64 Call::page() const {
-    return std::max<qint64>(1, integer("page", 1));
+    // Bounded so that page times page size never overflows.
+    constexpr qint64 kLastPage = 1000000;
+    return std::clamp<qint64>(integer("page", 1), 1, kLastPage);
 }
 
 const Upload& Call::upload(const QString& field) const {

@@ -41,7 +41,7 @@ struct Call {
     QString required(const QString& name) const;
     /// The field read as a whole number; the fallback when it is missing, a refusal when it is not a number.
     qint64 integer(const QString& name, qint64 fallback) const;
-    /// The page asked for: 1 when missing, never below 1.
+    /// The page asked for: 1 when missing, never below 1 nor above a million.
     qint64 page() const;
     /// The signed-in member, or a refusal (4003).
     qint64 memberId() const;

@@ -5,6 +5,13 @@
 
 Q_LOGGING_CATEGORY(lcBackend, "backend")
 
+namespace {
+constexpr std::chrono::milliseconds kScriptedGiftInterval = std::chrono::seconds(20);
+// Gift ids of the demo catalogue.
+constexpr qint64 kLollipop = 1;
+constexpr qint64 kRose = 2;
+} // namespace
+
 namespace backend {
 
 StreamBases NoStreams::bases() const {
@@ -40,6 +47,7 @@ bool Backend::start(QString* error) {
         social_ = std::make_unique<Social>(data, areas_);
         lives_ = std::make_unique<Lives>(data, areas_);
         wallet_ = std::make_unique<Wallet>(data, areas_);
+        comments_ = std::make_unique<Comments>(data, areas_);
         common_ = std::make_unique<Common>(areas_.filesFolder, areas_);
     } catch (const StoreError& failure) {
         *error = QStringLiteral("store: %1").arg(failure.what());
@@ -92,6 +100,7 @@ bool Backend::start(QString* error) {
     social_->addRoutes(*api_);
     lives_->addRoutes(*api_);
     wallet_->addRoutes(*api_);
+    comments_->addRoutes(*api_);
     common_->addRoutes(*api_);
     if (!options_.faultsFile.isEmpty() && !api_->faults().loadFile(options_.faultsFile, error))
         return false;
@@ -114,20 +123,46 @@ bool Backend::start(QString* error) {
 }
 
 void Backend::addScriptedViewers() {
-    std::vector<RoomMember> viewers;
+    // The demo members after the four anchors are the viewers.
     const auto& members = demoMembers();
-    for (const DemoMember& member : members) {
-        qint64 total = 0;
-        for (const qint64 id : accounts_->search(QString::fromUtf8(member.nickname), 0, 1, &total)) {
-            if (member.ytypevt != 0)
-                continue;
-            const QJsonObject row = accounts_->row(id);
-            viewers.push_back({id, row.value("nickname").toString(), row.value("avatar").toString(),
-                               row.value("level").toInt(), 0, QString(), wallet_->given(id), false});
-        }
+    for (std::size_t i = 4; i < members.size(); ++i) {
+        const std::optional<qint64> id = accounts_->memberByMobile(QString::fromLatin1(members[i].mobile));
+        if (!id)
+            continue;
+        const QJsonObject row = accounts_->row(*id);
+        scriptedViewers_.push_back({*id, row.value("nickname").toString(), row.value("avatar").toString(),
+                                    row.value("level").toInt(), 0, QString(), wallet_->given(*id), false});
     }
-    for (const QString& scid : lives_->running())
-        room_->addScriptedViewers(scid, viewers);
+    // The demo lives count an audience beyond the scripted viewers, as lives watched elsewhere would.
+    qint64 audience = 20;
+    for (const QString& scid : lives_->running()) {
+        room_->addScriptedViewers(scid, scriptedViewers_);
+        room_->addCounts(scid, RoomCounts{audience, audience * 3, 0});
+        audience += 17;
+    }
+    areas_.liveStarted = [this](const QString& scid) { room_->addScriptedViewers(scid, scriptedViewers_); };
+    scriptedGifts_.startRepeating(kScriptedGiftInterval, [this] { sendScriptedGift(); });
+}
+
+void Backend::sendScriptedGift() {
+    const QStringList lives = lives_->running();
+    if (lives.isEmpty() || scriptedViewers_.empty())
+        return;
+    const quint64 turn = scriptedTurn_++;
+    const QString scid = lives[static_cast<qsizetype>(turn % static_cast<quint64>(lives.size()))];
+    const RoomMember& viewer = scriptedViewers_[turn % scriptedViewers_.size()];
+    const std::optional<qint64> anchor = lives_->anchorOf(scid);
+    if (!anchor || *anchor == viewer.memberId)
+        return;
+    // The cheap gifts: a lollipop, sometimes a rose.
+    const qint64 gift = turn % 3 == 2 ? kRose : kLollipop;
+    try {
+        wallet_->give(viewer.memberId, *anchor, gift, 1 + static_cast<qint64>(turn % 4), scid);
+    } catch (const Refusal&) {
+        // A viewer who ran out of coins just watches.
+    } catch (const StoreError& failure) {
+        qCWarning(lcBackend) << "scripted gift failed:" << failure.what();
+    }
 }
 
 QStringList Backend::addresses() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backend/api/Accounts.h"
+#include "backend/api/Comments.h"
 #include "backend/api/Common.h"
 #include "backend/api/Lives.h"
 #include "backend/api/Social.h"
@@ -8,6 +9,7 @@
 #include "backend/http/ApiServer.h"
 #include "backend/process/StreamHost.h"
 #include "backend/room/RoomServer.h"
+#include "platform/ZRLiveTimer.h"
 
 #include <memory>
 
@@ -45,6 +47,8 @@ public:
 
 private:
     void addScriptedViewers();
+    /// Now and then a scripted viewer sends a small gift to a running live.
+    void sendScriptedGift();
 
     const Options options_;
     std::unique_ptr<StreamHost> streams_;
@@ -54,9 +58,13 @@ private:
     std::unique_ptr<Social> social_;
     std::unique_ptr<Lives> lives_;
     std::unique_ptr<Wallet> wallet_;
+    std::unique_ptr<Comments> comments_;
     std::unique_ptr<Common> common_;
     std::unique_ptr<RoomServer> room_;
     std::unique_ptr<ApiServer> api_;
+    std::vector<RoomMember> scriptedViewers_;
+    ZRLiveTimer scriptedGifts_;
+    quint64 scriptedTurn_ = 0;
 };
 
 } // namespace backend

@@ -31,7 +31,9 @@ public:
     virtual bool start(QString* error) = 0;
     virtual void stop() = 0;
 
-    /// Where lives publish and play once started.
+    /// Where lives publish and play once started. A live's stream is named by its scid (a demo live's by its
+    /// DemoStream name): it publishes to publish + "/" + name, plays from play + "/" + name, and its recording is
+    /// served as hls + "/" + name + ".m3u8".
     virtual StreamBases bases() const = 0;
     /// The lines the process prints for the host when ready, "NAME ADDRESS" each ("rtmp rtmp://127.0.0.1:1935").
     virtual QStringList addresses() const = 0;

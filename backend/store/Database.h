@@ -66,6 +66,13 @@ public:
 
     void exec(const char* sql);
     Statement prepare(const char* sql);
+    /// The first column of the first row as a number; 0 when there is no row.
+    template <typename... Values>
+    qint64 number(const char* sql, const Values&... values) {
+        Statement statement = prepare(sql);
+        statement.bind(values...);
+        return statement.next() ? statement.integer(0) : 0;
+    }
     qint64 lastInsertId() const;
     int changes() const;
 

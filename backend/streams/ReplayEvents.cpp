@@ -107,4 +107,12 @@ QJsonArray ReplayEvents::window(const QString& scid, qint64 from) {
     return list;
 }
 
+QJsonArray ReplayEvents::all(const QString& scid) {
+    QJsonArray list;
+    if (const Live* found = live(scid))
+        for (const QJsonObject& event : found->events)
+            list.append(event);
+    return list;
+}
+
 } // namespace backend

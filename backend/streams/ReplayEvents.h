@@ -36,6 +36,8 @@ public:
 
     /// The events with from <= ts < from + kWindow, sorted by "ts" (then by "id").
     QJsonArray window(const QString& scid, qint64 from);
+    /// Every event of the live, sorted the same way.
+    QJsonArray all(const QString& scid);
 
 private:
     struct Live {

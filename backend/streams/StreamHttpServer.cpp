@@ -28,6 +28,8 @@ constexpr int kMaxHead = 8192;
 constexpr int kMaxBody = 8192;
 constexpr auto kRequestTime = std::chrono::seconds(5);
 constexpr auto kOpenTime = std::chrono::seconds(10);
+/// A viewer that takes nothing for this long is dropped, so that it holds a thread no longer.
+constexpr timeval kSendTime{10, 0};
 
 bool sendAll(int descriptor, const char* data, size_t size) {
     while (size > 0) {
@@ -179,7 +181,9 @@ bool relayFlv(int descriptor, const QString& source, const std::stop_token& stop
     const ffmpeg::PacketPtr packet = ffmpeg::makePacket();
     interrupt.deadline = QDeadlineTimer(QDeadlineTimer::Forever);
     while (!stop.stop_requested() && av_read_frame(input.get(), packet.get()) >= 0) {
-        const int target = map[static_cast<size_t>(packet->stream_index)];
+        // A stream that turns up after the start is not in the header, so it is left out.
+        const auto index = static_cast<size_t>(packet->stream_index);
+        const int target = index < map.size() ? map[index] : -1;
         if (target >= 0 && packet->dts != AV_NOPTS_VALUE) {
             av_packet_rescale_ts(packet.get(), input->streams[packet->stream_index]->time_base,
                                  output->streams[target]->time_base);
@@ -219,7 +223,7 @@ struct StreamHttpServer::Connection {
 };
 
 StreamHttpServer::StreamHttpServer(Settings settings, QObject* parent)
-    : QTcpServer(parent), settings_(std::move(settings)) {}
+    : QTcpServer(parent), settings_(std::move(settings)), relayPort_(settings_.rtmpPort) {}
 
 StreamHttpServer::~StreamHttpServer() {
     stop();
@@ -232,6 +236,11 @@ bool StreamHttpServer::start(quint16 port) {
 void StreamHttpServer::stop() {
     close();
     connections_.clear();
+}
+
+void StreamHttpServer::route(const QString& stream, const QString& application) {
+    const std::lock_guard lock(routesLock_);
+    routes_.insert(stream, application);
 }
 
 void StreamHttpServer::reap() {
@@ -247,6 +256,7 @@ void StreamHttpServer::incomingConnection(qintptr descriptor) {
         return;
     }
     Connection* self = connection.get();
+    ::setsockopt(connection->descriptor, SOL_SOCKET, SO_SNDTIMEO, &kSendTime, sizeof kSendTime);
     connection->thread = std::jthread([this, self](std::stop_token stop) {
         const int socket = self->descriptor;
         const auto request = readRequest(socket, stop);
@@ -268,13 +278,17 @@ void StreamHttpServer::incomingConnection(qintptr descriptor) {
         } else if (request->method == "GET") {
             const QString path = QString::fromLatin1(request->path.split('?').first());
             const QStringList parts = path.split('/', Qt::SkipEmptyParts);
-            const QString application = parts.size() >= 2 ? parts[parts.size() - 2] : QString();
+            QString application = parts.size() >= 2 ? parts[parts.size() - 2] : QString();
             QString stream = parts.isEmpty() ? QString() : parts.last();
-            const bool flv = stream.endsWith(".flv");
-            stream.chop(4);
+            if (stream.endsWith(".flv"))
+                stream.chop(4);
+            if (settings_.applications.contains(application)) {
+                const std::lock_guard lock(routesLock_);
+                application = routes_.value(stream, application);
+            }
             const QString source =
-                QStringLiteral("rtmp://127.0.0.1:%1/%2/%3").arg(settings_.rtmpPort).arg(application, stream);
-            if (!flv || !settings_.applications.contains(application) || !isStreamName(stream) ||
+                QStringLiteral("rtmp://127.0.0.1:%1/%2/%3").arg(relayPort_.load()).arg(application, stream);
+            if (!settings_.applications.contains(application) || !isStreamName(stream) ||
                 !relayFlv(socket, source, stop))
                 sendStatus(socket, "404 Not Found");
         } else {

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QHash>
 #include <QMap>
 #include <QStringList>
 #include <QTcpServer>
 
+#include <atomic>
 #include <list>
 #include <memory>
+#include <mutex>
 
 namespace backend {
 
@@ -14,9 +17,10 @@ namespace backend {
 bool isStreamName(const QString& name);
 
 /// The streams' own small HTTP side, on the loopback address:
-/// - HTTP-FLV, which nginx lacks: GET ".../<application>/<stream>.flv" plays that stream of the RTMP relay as one
-///   endless FLV body, from its next key frame, until the publisher goes (404 when nobody publishes it). Anything in
-///   front of the application is ignored, so an address whose host was moved into its path by a CDN still plays.
+/// - HTTP-FLV, which nginx lacks: GET ".../<application>/<stream>.flv" (or without ".flv") plays that stream of the
+///   RTMP relay as one endless FLV body, from its next key frame, until the publisher goes (404 when nobody publishes
+///   it). Anything in front of the application is ignored, so an address whose host was moved into its path by a
+///   CDN still plays.
 /// - The hooks nginx calls: POST "/hooks/<name>" with the stream's fields, passed on as hookCalled().
 ///
 /// Each connection has a thread of its own, so a viewer who stops reading holds up only that thread.
@@ -25,7 +29,7 @@ class StreamHttpServer : public QTcpServer {
 
 public:
     struct Settings {
-        quint16 rtmpPort = 0;     ///< the relay that streams are played from
+        quint16 rtmpPort = 0;     ///< the relay that streams are played from; see also setRelayPort()
         QStringList applications; ///< the RTMP applications that may be played and may call hooks
         int maxConnections = 64;
     };
@@ -37,6 +41,10 @@ public:
     bool start(quint16 port = 0);
     /// Stops listening and cuts every connection, waiting for their threads.
     void stop();
+    /// The relay's port, for a server that had to listen before the relay's port was known.
+    void setRelayPort(quint16 port) { relayPort_ = port; }
+    /// Plays the stream from the given application whichever application it is asked for under.
+    void route(const QString& stream, const QString& application);
 
 signals:
     /// On the server's thread. A publish hook for a name that is not a stream name is refused before it gets here.
@@ -50,6 +58,9 @@ private:
     void reap();
 
     const Settings settings_;
+    std::atomic<quint16> relayPort_;
+    mutable std::mutex routesLock_;
+    QHash<QString, QString> routes_;
     std::list<std::unique_ptr<Connection>> connections_;
 };
 

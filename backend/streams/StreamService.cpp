@@ -5,7 +5,8 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QUrl>
+#include <QFileInfo>
+#include <QJsonArray>
 
 namespace backend {
 
@@ -18,8 +19,15 @@ QString applicationOf(StreamService::Kind kind) {
     return kind == StreamService::Kind::Demo ? kDemo : kLive;
 }
 
-quint16 orFree(quint16 port) {
-    return port != 0 ? port : freeTcpPort();
+/// The port asked for, or a free one that is none of those taken already.
+quint16 orFree(quint16 port, QList<quint16>& taken) {
+    for (int attempt = 0; port == 0 && attempt < 10; ++attempt) {
+        const quint16 free = freeTcpPort();
+        if (!taken.contains(free))
+            port = free;
+    }
+    taken << port;
+    return port;
 }
 
 } // namespace
@@ -27,23 +35,17 @@ quint16 orFree(quint16 port) {
 QStringList replayArguments(const QString& source, const QString& folder, int loops) {
     QStringList arguments{"-nostdin", "-v", "error", "-y"};
     if (loops > 1)
-        arguments << "-stream_loop" << QString::number(loops - 1);
-    return arguments << "-i" << source << "-c"
-                     << "copy"
-                     << "-f"
-                     << "hls"
-                     << "-hls_time"
-                     << "4"
-                     << "-hls_list_size"
-                     << "0"
-                     << "-hls_playlist_type"
-                     << "vod"
-                     << "-hls_segment_filename" << folder + "/%03d.ts" << folder + "/index.part.m3u8";
+        arguments += {"-stream_loop", QString::number(loops - 1)};
+    // The playlist ends up beside the folder of its segments, so it names them with the folder's name.
+    arguments += {"-i", source, "-c", "copy", "-f", "hls", "-hls_time", "4", "-hls_list_size", "0"};
+    arguments += {"-hls_playlist_type", "vod", "-hls_base_url", QFileInfo(folder).fileName() + "/"};
+    arguments += {"-hls_segment_filename", folder + "/%03d.ts", folder + "/index.part.m3u8"};
+    return arguments;
 }
 
 bool finishReplay(const QString& folder) {
     const QString part = folder + "/index.part.m3u8";
-    const QString done = folder + "/index.m3u8";
+    const QString done = folder + ".m3u8";
     if (!QFile::exists(part))
         return false;
     QFile::remove(done);
@@ -74,11 +76,8 @@ StreamService::~StreamService() {
 bool StreamService::start() {
     stop();
     error_.clear();
-    rtmpPort_ = orFree(options_.rtmpPort);
-    backupRtmpPort_ = orFree(options_.backupRtmpPort);
-    httpPort_ = orFree(options_.httpPort);
-    http_ = std::make_unique<StreamHttpServer>(
-        StreamHttpServer::Settings{.rtmpPort = rtmpPort_, .applications = {kLive, kDemo}});
+    // Our own server listens first, so the ports picked for nginx are none of its.
+    http_ = std::make_unique<StreamHttpServer>(StreamHttpServer::Settings{.applications = {kLive, kDemo}});
     connect(http_.get(), &StreamHttpServer::hookCalled, this, &StreamService::onHook);
     if (!http_->start(options_.flvPort)) {
         error_ = "cannot listen for HTTP-FLV: " + http_->errorString();
@@ -86,11 +85,18 @@ bool StreamService::start() {
         return false;
     }
     flvPort_ = http_->serverPort();
+    QList<quint16> taken{flvPort_, options_.rtmpPort, options_.backupRtmpPort, options_.httpPort};
+    rtmpPort_ = orFree(options_.rtmpPort, taken);
+    backupRtmpPort_ = orFree(options_.backupRtmpPort, taken);
+    httpPort_ = orFree(options_.httpPort, taken);
     if (rtmpPort_ == 0 || backupRtmpPort_ == 0 || httpPort_ == 0) {
         error_ = "no free port";
         stop();
         return false;
     }
+    http_->setRelayPort(rtmpPort_);
+    for (const QString& scid : std::as_const(demoRoutes_))
+        http_->route(scid, kDemo);
     QDir().mkpath(replaysFolder());
     QDir().mkpath(filesFolder());
     const QString hooks = QStringLiteral("http://127.0.0.1:%1/hooks").arg(flvPort_);
@@ -145,34 +151,24 @@ StreamService::Addresses StreamService::addressesFor(const QString& scid, Kind k
         .hlsUrl = QStringLiteral("http://127.0.0.1:%1/hls/%2/%3.m3u8").arg(httpPort_).arg(application, scid),
     };
     if (hasReplay(scid))
-        addresses.m3u8url = QStringLiteral("http://127.0.0.1:%1/replays/%2/index.m3u8").arg(httpPort_).arg(scid);
+        addresses.m3u8url = replayBase() + "/" + scid + ".m3u8";
     return addresses;
 }
 
-QStringList StreamService::publishAddresses(const QString& rtmpurl) const {
-    const QUrl url(rtmpurl);
-    const QStringList path = url.path().split('/', Qt::SkipEmptyParts);
-    const QList<quint16> ours{rtmpPort_, backupRtmpPort_};
-    if (url.scheme() != "rtmp" || url.host() != "127.0.0.1" || !ours.contains(url.port()) || path.size() != 2 ||
-        (path[0] != kLive && path[0] != kDemo) || !isStreamName(path[1]))
-        return {};
-    QStringList addresses;
-    for (const quint16 port : ours)
-        addresses << QStringLiteral("rtmp://127.0.0.1:%1/%2/%3").arg(port).arg(path[0], path[1]);
-    return addresses;
+QString StreamService::playBase() const {
+    return QStringLiteral("http://127.0.0.1:%1/%2").arg(flvPort_).arg(kLive);
 }
 
-QStringList StreamService::playBases() const {
-    return {QStringLiteral("http://127.0.0.1:%1/").arg(flvPort_)};
+QString StreamService::publishBase() const {
+    return QStringLiteral("rtmp://127.0.0.1:%1/%2").arg(rtmpPort_).arg(kLive);
 }
 
-QHash<QString, QStringList> StreamService::playBaseIps(const QStringList& bases) const {
-    QHash<QString, QStringList> ips;
-    const QStringList ours = playBases();
-    for (const QString& base : bases)
-        if (ours.contains(base))
-            ips.insert(base, {QStringLiteral("127.0.0.1:%1").arg(flvPort_)});
-    return ips;
+QStringList StreamService::publishHosts() const {
+    return {QStringLiteral("127.0.0.1:%1").arg(rtmpPort_), QStringLiteral("127.0.0.1:%1").arg(backupRtmpPort_)};
+}
+
+QString StreamService::replayBase() const {
+    return QStringLiteral("http://127.0.0.1:%1/replays").arg(httpPort_);
 }
 
 qint64 StreamService::nowMs() const {
@@ -221,8 +217,7 @@ void StreamService::onHook(const QString& hook, const QMap<QString, QString>& fi
     } else if (hook == "record_done") {
         recording_.remove(scid);
     }
-    if (ended_.contains(scid))
-        makeReplay(scid);
+    makeReplay(scid);
 }
 
 void StreamService::endLive(const QString& scid) {
@@ -237,7 +232,6 @@ void StreamService::makeReplay(const QString& scid) {
     if (publishing_.contains(scid) || recording_.contains(scid) || making_.contains(scid) ||
         !QFile::exists(recordOf(scid)))
         return;
-    ended_.remove(scid);
     const QString folder = replaysFolder() + "/" + scid;
     QDir().mkpath(folder);
     auto& ffmpeg = making_[scid];
@@ -248,7 +242,9 @@ void StreamService::makeReplay(const QString& scid) {
         QMetaObject::invokeMethod(
             this, [done] {}, Qt::QueuedConnection);
         if (how == QProcess::NormalExit && code == 0 && finishReplay(folder)) {
-            QFile::remove(recordOf(scid));
+            // An anchor may come back until the live is ended; its recording then goes on in the same file.
+            if (ended_.remove(scid))
+                QFile::remove(recordOf(scid));
             emit replayReady(scid, addressesFor(scid).m3u8url);
         } else {
             emit replayFailed(scid);
@@ -264,12 +260,20 @@ QString StreamService::fileUrl(const QString& relativePath) const {
     return QStringLiteral("http://127.0.0.1:%1/files/%2").arg(httpPort_).arg(relativePath);
 }
 
+void StreamService::routeDemo(const QString& scid) {
+    if (!isStreamName(scid))
+        return;
+    demoRoutes_.insert(scid);
+    if (http_)
+        http_->route(scid, kDemo);
+}
+
 bool StreamService::hasReplay(const QString& scid) const {
-    return isStreamName(scid) && QFile::exists(replaysFolder() + "/" + scid + "/index.m3u8");
+    return isStreamName(scid) && QFile::exists(replaysFolder() + "/" + scid + ".m3u8");
 }
 
 double StreamService::replaySeconds(const QString& scid) const {
-    return hasReplay(scid) ? playlistSeconds(replaysFolder() + "/" + scid + "/index.m3u8") : 0;
+    return hasReplay(scid) ? playlistSeconds(replaysFolder() + "/" + scid + ".m3u8") : 0;
 }
 
 } // namespace backend

@@ -15,7 +15,8 @@
 namespace backend {
 
 /// The arguments for ffmpeg that turn a recorded file into a replay: VOD HLS segments in the folder and the
-/// playlist "index.part.m3u8", which becomes a replay once renamed to "index.m3u8" (finishReplay()).
+/// playlist "index.part.m3u8", which becomes the replay "<folder>.m3u8" once moved beside the folder
+/// (finishReplay()).
 /// With loops > 1 the source plays that many times over.
 QStringList replayArguments(const QString& source, const QString& folder, int loops = 1);
 /// Renames the finished playlist into place; false when ffmpeg left none.
@@ -23,13 +24,13 @@ bool finishReplay(const QString& folder);
 /// The length of a replay's playlist in seconds; 0 when there is none.
 double playlistSeconds(const QString& playlist);
 
-/// The backend's streams: the RTMP relay with its HLS and recordings, HTTP-FLV, the answers of CDN scheduling, and
+/// The backend's streams: the RTMP relay with its HLS and recordings, HTTP-FLV, the hosts for CDN scheduling, and
 /// the replays of ended lives with their timed events. Files live below "<data>/streams".
 ///
 /// Live streams are named by their live id ("scid"): letters, digits, "-" and "_". Anchors publish to the "live"
 /// application, which records; the demo lives loop into "demo", which does not.
 ///
-/// Lives and the main thread: one thread with an event loop makes every call. Time comes from the platform clock
+/// Threads: one thread with an event loop, the main one, makes every call. Time comes from the platform clock
 /// when the process has one.
 class StreamService : public QObject {
     Q_OBJECT
@@ -73,13 +74,15 @@ public:
 
     Addresses addressesFor(const QString& scid, Kind kind = Kind::Live) const;
 
-    /// CDN scheduling: the publish addresses for a live's publish address, best first; each publishes the same
-    /// stream, so a publisher that loses one moves to the next. Empty for an address that is not ours.
-    QStringList publishAddresses(const QString& rtmpurl) const;
-    /// The play bases that play addresses start with, for the server configuration.
-    QStringList playBases() const;
-    /// CDN scheduling: for each base of ours, the addresses ("host:port") that serve it; other bases are left out.
-    QHash<QString, QStringList> playBaseIps(const QStringList& bases) const;
+    /// What replays' addresses start with: a replay is "<base>/<scid>.m3u8".
+    QString replayBase() const;
+    /// What play addresses of lives start with: HTTP-FLV is "<base>/<scid>" (".flv" may follow).
+    QString playBase() const;
+    /// What publish addresses start with: a live publishes to "<base>/<scid>".
+    QString publishBase() const;
+    /// CDN scheduling: the "host:port" of every address that takes a live's stream, best first. Each publishes the
+    /// same stream, so a publisher that loses one moves on to the next.
+    QStringList publishHosts() const;
 
     /// Marks the live's time 0 unless it has one; publishing to "live" does it by itself.
     void liveStarted(const QString& scid);
@@ -90,12 +93,16 @@ public:
     QJsonArray eventWindow(const QString& scid, qint64 ts);
     ReplayEvents& events() { return events_; }
 
-    /// The live ended: its recording becomes a replay once nginx has closed it (replayReady() then).
+    /// The live ended: its recording becomes its replay for good once nginx has closed it (replayReady() then).
+    /// Before that, each time the anchor stops publishing, the replay is made of what was recorded so far.
     void endLive(const QString& scid);
     bool hasReplay(const QString& scid) const;
+    /// Demo streams also play at the addresses of lives, "<play base>/<scid>".
+    void routeDemo(const QString& scid);
     /// Seconds of the replay; 0 when there is none.
     double replaySeconds(const QString& scid) const;
-    /// "<data>/streams/replays": a replay is the folder "<scid>" with its "index.m3u8".
+    /// "<data>/streams/replays": a replay is the playlist "<scid>.m3u8" and the folder "<scid>" of its segments
+    /// (and of its events).
     QString replaysFolder() const { return streamsFolder_ + "/replays"; }
 
     /// "<data>/files", served as it stands: pictures, gift packs and whatever else clients fetch by address.
@@ -128,6 +135,7 @@ private:
     QSet<QString> publishing_;
     QSet<QString> recording_; ///< nginx has not yet said that it closed the recording
     QSet<QString> ended_;
+    QSet<QString> demoRoutes_; ///< kept over a restart
     std::map<QString, std::unique_ptr<OwnedProcess>> making_;
     QString error_;
 };

@@ -41,6 +41,7 @@ struct BaseHttpClient::Pending {
     QString cacheKey;
     ZRLiveTimer timeout;
     bool timedOut = false;
+    bool tooLarge = false;
     bool dropped = false;
     QMetaObject::Connection contextDeath;
 };
@@ -199,8 +200,8 @@ void BaseHttpClient::send(const ApiRequest& request, const Callbacks<Envelope>& 
     start(network_.post(http, body(call)), callbacks, key, false);
 }
 
-void BaseHttpClient::upload(const QString& path, const QByteArray& content, const QString& fileName,
-                            const QString& mimeType, const Callbacks<Envelope>& callbacks,
+void BaseHttpClient::upload(const QString& path, const QString& part, const QByteArray& content,
+                            const QString& fileName, const QString& mimeType, const Callbacks<Envelope>& callbacks,
                             std::function<void(qint64, qint64)> progress) {
     auto* multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
     for (const auto& [name, value] : clientFields()) {
@@ -213,7 +214,7 @@ void BaseHttpClient::upload(const QString& path, const QByteArray& content, cons
     QString safeName = fileName;
     safeName.remove(QRegularExpression("[\"\\\\\\r\\n]"));
     file.setHeader(QNetworkRequest::ContentDispositionHeader,
-                   QString("form-data; name=\"file\"; filename=\"%1\"").arg(safeName));
+                   QString("form-data; name=\"%1\"; filename=\"%2\"").arg(part, safeName));
     file.setHeader(QNetworkRequest::ContentTypeHeader, mimeType);
     file.setBody(content);
     multipart->append(file);
@@ -245,6 +246,13 @@ void BaseHttpClient::start(QNetworkReply* reply, const Callbacks<Envelope>& call
         reply->abort();
     };
     raw->timeout.startOnce(kTimeout, expire);
+    // A body is never larger than what it may inflate to; a server that sends more is cut off early.
+    connect(reply, &QNetworkReply::downloadProgress, this, [raw, reply](qint64 received, qint64) {
+        if (received > wire::kMaxInflatedSize && !raw->tooLarge) {
+            raw->tooLarge = true;
+            reply->abort();
+        }
+    });
     if (idleTimeout) {
         // An upload may take longer than the time-out as long as it keeps moving.
         connect(reply, &QNetworkReply::uploadProgress, this,
@@ -274,7 +282,9 @@ void BaseHttpClient::finish(Pending* pending, QNetworkReply* reply) {
 
     ApiError error;
     std::optional<Envelope> envelope;
-    if (pending->timedOut) {
+    if (pending->tooLarge) {
+        error = badReply("the reply is larger than any reply may be");
+    } else if (pending->timedOut) {
         error = {.kind = ApiError::Kind::Transport, .detail = "no answer within 8 s"};
     } else if (reply->error() != QNetworkReply::NoError) {
         error = {.kind = ApiError::Kind::Transport, .detail = reply->errorString()};

@@ -12,6 +12,18 @@ int toInt(const JsonView& json) {
 
 } // namespace
 
+QStringList streamAddresses(const JsonView& list) {
+    QStringList addresses;
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const QString address = list[i].text().trimmed();
+        const QUrl url(address, QUrl::StrictMode);
+        if (url.isValid() && !url.host().isEmpty() &&
+            (url.scheme() == u"http" || url.scheme() == u"https" || url.scheme() == u"rtmp"))
+            addresses << address;
+    }
+    return addresses;
+}
+
 ZRLiveModel ZRLiveModel::fromJson(const JsonView& json) {
     const JsonView covers = json["covers"];
     const JsonView weibo = json["weibo"];
@@ -91,52 +103,27 @@ ZRGiftModel ZRGiftModel::fromJson(const JsonView& json) {
     };
 }
 
-RoomChannelConfig RoomChannelConfig::fromJson(const JsonView& json) {
-    RoomChannelConfig config;
-    QString host = json["host"].text();
-    // "host:port"; a bare host keeps the default port.
-    const qsizetype colon = host.lastIndexOf(':');
-    if (colon > 0 && host.indexOf(']', colon) < 0) {
-        bool ok = false;
-        const int port = host.mid(colon + 1).toInt(&ok);
-        if (ok && port > 0 && port < 65536) {
-            config.port = port;
-            host.truncate(colon);
-        }
-    }
-    if (const int port = toInt(json["port"]); port > 0 && port < 65536)
-        config.port = port;
-    config.host = host;
-    config.sdkcode = json["sdkcode"].text();
-    config.heartbeatInterval = toInt(json["heartbeat_interval"]);
-    if (config.heartbeatInterval <= 0)
-        config.heartbeatInterval = 1;
-    config.readTimeout = toInt(json["read_timeout"]);
-    config.writeTimeout = toInt(json["write_timeout"]);
-    config.allTimeout = toInt(json["all_timeout"]);
-    config.maxFail = toInt(json["max_fail"]);
-    return config;
-}
-
 ServerConfiguration serverConfigurationFromJson(const JsonView& json) {
     ServerConfiguration configuration;
     if (!json["isonline"].isAbsent())
         configuration.isOnline = json["isonline"].flag();
     if (const qint64 interval = json["readmsg_interval"].integer(); interval > 0)
         configuration.readMessageInterval = std::chrono::seconds(interval);
-    if (!json["bullet_on"].isAbsent())
-        configuration.bulletOn = json["bullet_on"].flag();
+    if (!json["danmu_switch"].isAbsent())
+        configuration.bulletOn = json["danmu_switch"].flag();
+    if (const qint64 interval = json["danmu_interval"].integer(); interval > 0)
+        configuration.bulletInterval = std::chrono::seconds(interval);
+    configuration.shareTitle = json["share_title"].text();
+    configuration.shareContent = json["share_content"].text();
     configuration.livePlayUrl = json["live_play_url"].text();
     configuration.livePictureUrl = json["live_picture_url"].text();
     configuration.downloadUrl = json["download_url"].text();
-    for (qsizetype i = 0; i < json["play_bases"].size(); ++i) {
-        const QString base = json["play_bases"][i].text();
-        const QUrl url(base, QUrl::StrictMode);
-        if (url.isValid() && (url.scheme() == u"http" || url.scheme() == u"rtmp") && !url.host().isEmpty())
-            configuration.playBases << base;
-    }
-    for (qsizetype i = 0; i < json["launch"].size(); ++i) {
-        const JsonView entry = json["launch"][i];
+    configuration.playBases = streamAddresses(json["play_bases"]);
+    configuration.playbackBases = streamAddresses(json["playback_bases"]);
+    for (qsizetype i = 0; i < json["launcharr"].size(); ++i) {
+        const JsonView entry = json["launcharr"][i];
+        if (!entry.isDictionary())
+            continue;
         configuration.launch << LaunchEntry{.cover = entry["cover"].text(),
                                             .video = entry["video"].text(),
                                             .displayTime = std::chrono::seconds(entry["displaytime"].integer()),

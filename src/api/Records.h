@@ -109,20 +109,8 @@ struct ZRGiftModel {
     bool operator==(const ZRGiftModel&) const = default;
 };
 
-/// The room message server's address and timings.
-struct RoomChannelConfig {
-    QString host;
-    int port = 443;
-    QString sdkcode;
-    int heartbeatInterval = 1;
-    int readTimeout = 0;
-    int writeTimeout = 0;
-    int allTimeout = 0;
-    int maxFail = 0;
-
-    static RoomChannelConfig fromJson(const JsonView& json);
-    bool operator==(const RoomChannelConfig&) const = default;
-};
+/// The entries of a list that are stream or web addresses (http, https, rtmp); anything else is left out.
+QStringList streamAddresses(const JsonView& list);
 
 /// The server configuration's values, from the `data` of its reply.
 ServerConfiguration serverConfigurationFromJson(const JsonView& json);

@@ -97,14 +97,9 @@ void ZRLiveHttpClient::getServerConfig(const Callbacks<ServerConfiguration>& cal
          });
 }
 
-void ZRLiveHttpClient::requestChatHost(const Callbacks<RoomChannelConfig>& callbacks) {
+void ZRLiveHttpClient::requestChatHost(const Callbacks<QJsonObject>& callbacks) {
     call(ApiRequest{.path = "/common/api/get_live_room_config"}, callbacks,
-         [](const Envelope& envelope) -> std::optional<RoomChannelConfig> {
-             RoomChannelConfig config = RoomChannelConfig::fromJson(envelope.data);
-             if (config.host.isEmpty())
-                 return std::nullopt;
-             return config;
-         });
+         [](const Envelope& envelope) { return std::optional(envelope.data.raw().toObject()); });
 }
 
 void ZRLiveHttpClient::finishLiveWithScid(const QString& scid, const Callbacks<Done>& callbacks) {
@@ -158,22 +153,24 @@ void ZRLiveHttpClient::scheduleAddresses(const QString& kind, const QString& bas
                     .path = "/cdn/api/schedule",
                     .fields = {{"kind", kind}, {"base", base}}},
          callbacks, [](const Envelope& envelope) -> std::optional<QStringList> {
-             if (!envelope.data["list"].isList())
+             const JsonView list = envelope.data["list"];
+             if (!list.isList())
                  return std::nullopt;
-             QStringList addresses;
-             for (qsizetype i = 0; i < envelope.data["list"].size(); ++i) {
-                 const QString address = envelope.data["list"][i].text().trimmed();
-                 // Only host names, IP addresses and ports: the address becomes part of a stream address.
+             QStringList hosts;
+             for (qsizetype i = 0; i < list.size(); ++i) {
+                 const QString host = list[i].text().trimmed();
+                 // Only host names, IP addresses and ports: the host becomes part of a stream address.
                  static const QRegularExpression valid("^[A-Za-z0-9.-]+(:[0-9]{1,5})?$");
-                 if (valid.match(address).hasMatch())
-                     addresses << address;
+                 if (valid.match(host).hasMatch())
+                     hosts << host;
              }
-             return addresses;
+             return hosts;
          });
 }
 
-void ZRLiveHttpClient::uploadFile(const QByteArray& content, const QString& fileName, const QString& mimeType,
-                                  const Callbacks<QString>& callbacks, std::function<void(qint64, qint64)> progress) {
+void ZRLiveHttpClient::uploadFile(Upload kind, const QByteArray& content, const QString& fileName,
+                                  const QString& mimeType, const Callbacks<QString>& callbacks,
+                                  std::function<void(qint64, qint64)> progress) {
     Callbacks<Envelope> raw{.context = callbacks.context, .failure = callbacks.failure};
     raw.success = [success = callbacks.success, failure = callbacks.failure](const Envelope& envelope) {
         const QString url = envelope.data["url"].text();
@@ -184,5 +181,7 @@ void ZRLiveHttpClient::uploadFile(const QByteArray& content, const QString& file
             failure({.kind = ApiError::Kind::BadReply, .detail = "the upload's reply has no address"});
         }
     };
-    http_.upload("/common/api/upload", content, fileName, mimeType, raw, std::move(progress));
+    const bool avatar = kind == Upload::Avatar;
+    http_.upload(avatar ? "/common/api/upload_headface" : "/common/api/upload_file", avatar ? "headface" : "file",
+                 content, fileName, mimeType, raw, std::move(progress));
 }

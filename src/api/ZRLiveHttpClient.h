@@ -6,6 +6,7 @@
 #include "platform/Service.h"
 #include "shell/ServerConfiguration.h"
 
+#include <QJsonObject>
 #include <QStringList>
 
 #include <map>
@@ -33,8 +34,9 @@ public:
     // Start-up and configuration.
     /// "/common/api/config"; a stored answer comes first.
     void getServerConfig(const Callbacks<ServerConfiguration>& callbacks);
-    /// "/common/api/get_live_room_config": the room message server, never from the cache.
-    void requestChatHost(const Callbacks<RoomChannelConfig>& callbacks);
+    /// "/common/api/get_live_room_config", never from the cache: the room message server's address and timings as
+    /// the reply's `data` object, which the room channel reads itself.
+    void requestChatHost(const Callbacks<QJsonObject>& callbacks);
     /// "/live/api/finish_live_video".
     void finishLiveWithScid(const QString& scid, const Callbacks<Done>& callbacks);
 
@@ -44,11 +46,12 @@ public:
     void requestPlayBaseIPWithTargetBase(const QString& target);
     /// The kept addresses of a play base, first the best; empty when there are none.
     static QStringList playBaseIPs(const QString& base);
-    /// Publish addresses for an RTMP address, kept for up to 600 s.
+    /// The hosts that take the stream of an RTMP address, best first; kept for up to 600 s.
     void schedulePublishAddresses(const QString& rtmpUrl, const Callbacks<QStringList>& callbacks);
 
+    enum class Upload { File, Avatar };
     /// An upload to the upload base; success gets the stored file's address.
-    void uploadFile(const QByteArray& content, const QString& fileName, const QString& mimeType,
+    void uploadFile(Upload kind, const QByteArray& content, const QString& fileName, const QString& mimeType,
                     const Callbacks<QString>& callbacks, std::function<void(qint64, qint64)> progress = {});
 
     // Account and sign-in (endpoints/Account.cpp). Sign-in replies without a member id or both tokens fail.
@@ -100,6 +103,7 @@ public:
 private:
     void refreshReadMessageField();
     void takeMessageCounters(const JsonView& counters);
+    /// The hosts that serve a play base or take a publish address, best first.
     void scheduleAddresses(const QString& kind, const QString& base, const Callbacks<QStringList>& callbacks);
 
     ZRLiveAppEnvironment& environment_;

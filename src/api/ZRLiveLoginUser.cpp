@@ -4,7 +4,7 @@
 #include "platform/Files.h"
 #include "platform/QNTFilePath.h"
 #include "platform/SecretStore.h"
-#include "shell/Texts.h"
+#include "shell/QNTString.h"
 #include "shell/ZRLiveAppEnvironment.h"
 #include "shell/ZRLiveNotificationCenter.h"
 
@@ -98,7 +98,7 @@ ZRLiveLoginUser ZRLiveLoginUser::fromJson(const JsonView& json) {
 }
 
 QString ZRLiveLoginUser::archivePath() {
-    return QNTFilePath::sharedInstance().documentsPath() + '/' + texts::md5String("ZRLiveLoginUser") + ".data";
+    return QNTFilePath::sharedInstance().documentsPath() + '/' + QNTString::MD5String("ZRLiveLoginUser") + ".data";
 }
 
 std::optional<ZRLiveLoginUser> ZRLiveLoginUser::loginUser() {
@@ -132,6 +132,17 @@ bool ZRLiveLoginUser::archiver() const {
         qCWarning(lcLogin) << (written ? "could not keep the signed-in user's tokens"
                                        : "could not write the signed-in user");
     return written && secretsKept;
+}
+
+bool ZRLiveLoginUser::signIn(const ZRLiveLoginUser& user) {
+    if (!user.archiver())
+        return false;
+    if (!user.accesstoken.isEmpty() && !user.refreshtoken.isEmpty() && ZRLiveAppEnvironment::hasSharedInstance() &&
+        !ZRLiveAppEnvironment::sharedInstance().saveAccessToken(user.accesstoken, user.refreshtoken))
+        return false;
+    if (ZRLiveNotificationCenter::hasSharedInstance())
+        emit ZRLiveNotificationCenter::sharedInstance().userInfoDidChange();
+    return true;
 }
 
 void ZRLiveLoginUser::signOut() {

@@ -50,6 +50,11 @@ struct ZRLiveLoginUser {
     /// earlier record then stays.
     [[nodiscard]] bool archiver() const;
 
+    /// The way into a session, for every sign-in: archives the record, hands its tokens to the environment when both
+    /// are there, and tells the notification centre. False, with nothing changed but what was written, when the
+    /// record could not be kept.
+    [[nodiscard]] static bool signIn(const ZRLiveLoginUser& user);
+
     /// The one way out of a session, for every path: the archive, its tokens and the session's tokens go, and the
     /// notification centre says so.
     static void signOut();

@@ -2,8 +2,10 @@
 
 #include "api/ZRLiveLoginUser.h"
 #include "app/RouteTable.h"
-#include "shell/Texts.h"
+#include "shell/AnalyticsEvents.h"
+#include "shell/QNTString.h"
 #include "shell/ZRLiveTool.h"
+#include "ui_kit/UiKit.h"
 
 #include <QDesktopServices>
 #include <QJSEngine>
@@ -43,8 +45,24 @@ AppDelegate::AppDelegate(SettingsByMode settings, QString version, QObject* pare
 AppDelegate::~AppDelegate() {
     environment_.setNavigation(nullptr);
     jumpRouter_.setNavigation(nullptr);
+    // The views go before the stacks they show.
+    engine_.reset();
     navigator_.dismissAll(false);
     navigator_.setBase(nullptr);
+}
+
+bool AppDelegate::createWindow() {
+    engine_.emplace();
+    ui_kit::install(*engine_);
+    engine_->setInitialProperties({{"app", QVariant::fromValue(this)}});
+    engine_->load(QUrl("qrc:/qt/qml/Chengyutai/App/Main.qml"));
+    return window() != nullptr;
+}
+
+QQuickWindow* AppDelegate::window() const {
+    if (!engine_ || engine_->rootObjects().isEmpty())
+        return nullptr;
+    return qobject_cast<QQuickWindow*>(engine_->rootObjects().first());
 }
 
 void AppDelegate::launchApplication() {
@@ -61,6 +79,10 @@ void AppDelegate::launchApplication() {
 }
 
 void AppDelegate::use3rdPartyService() {
+    // The room channel first: it logs in at once when someone is signed in, and follows every later sign-in.
+    chat_.emplace(chatBridge_, chatBridge_);
+    connect(&centre_, &ZRLiveNotificationCenter::userInfoDidChange, this, [this] { chat_->startIfLogin(); });
+    connect(&centre_, &ZRLiveNotificationCenter::signedOut, this, [this] { chat_->stopChatServer(); });
     umeng_.emplace(environment_.settings().analyticsKey, environment_.bundleVersion(), logAnalytics);
     auto& events = SystemEvents::sharedInstance();
     connect(&events, &SystemEvents::reachabilityChanged, &centre_, &ZRLiveNotificationCenter::reachabilityStatusChange);
@@ -69,7 +91,7 @@ void AppDelegate::use3rdPartyService() {
     connect(&events, &SystemEvents::urlOpened, this, &AppDelegate::openLink);
     connect(&events, &SystemEvents::pushOpened, this, [this](const QJsonObject& payload) {
         if (const auto jump = JumpRouter::handlePushInfo(payload)) {
-            ZRUmeng::umengEvent("PushClick", {{"type", QString::number(jump->type)}});
+            analytics::pushClicked(jump->type);
             jumpRouter_.jumpToDetailViewControllerWithType(*jump);
         }
     });
@@ -82,6 +104,7 @@ void AppDelegate::foregroundRoutine() {
              [this](const ServerConfiguration& configuration) {
                  environment_.applyConfiguration(configuration);
                  configured_ = true;
+                 qCDebug(lcApp) << "server configuration applied";
                  emit configurationApplied();
              },
          .failure = [](const ApiError& error) { qCInfo(lcApp) << "no server configuration:" << error.detail; },
@@ -96,7 +119,7 @@ void AppDelegate::openLink(const QUrl& url) {
     // chengyutai://jump?t=TYPE&d=DATA[&topic=TOPIC]
     if (!environment_.settings().applicationSchemes.contains(url.scheme().toLower()) || url.host() != u"jump")
         return;
-    const auto query = texts::parseQuery(url.query(QUrl::FullyEncoded));
+    const auto query = QNTString::parseQuery(url.query(QUrl::FullyEncoded));
     bool number = false;
     const int type = query.value("t").toInt(&number);
     if (!number)
@@ -120,51 +143,25 @@ void AppDelegate::terminate() {
         httpClient_.finishLiveWithScid(live, {.context = this});
 }
 
-QStringList AppDelegate::tabTitles() const {
-    QStringList titles;
-    for (int tab = 0; tab < route_table::kTabCount; ++tab)
-        titles << route_table::tabTitle(static_cast<route_table::Tab>(tab));
-    return titles;
-}
-
 QString AppDelegate::notBuiltText() const {
     return route_table::notBuiltText();
-}
-
-NavigationStack* AppDelegate::tabStack(int index) const {
-    return index >= 0 && index < route_table::kTabCount ? tabStacks_[index].get() : nullptr;
-}
-
-void AppDelegate::selectTab(int index) {
-    selectTabBarViewController(index, false, true);
-}
-
-void AppDelegate::publish() {
-    // The chooser between a photo and going live belongs to the publishing screens.
-    ZRLiveTool::showTips(route_table::notBuiltText());
 }
 
 void AppDelegate::switchRootViewController(bool main) {
     // A new root: whatever was presented or pushed on the old one goes with it.
     navigator_.dismissAll(false);
     auto oldSignIn = std::move(signInStack_);
-    auto oldTabs = std::move(tabStacks_);
+    auto oldTabBar = std::move(tabBar_);
     if (main) {
-        for (int tab = 0; tab < route_table::kTabCount; ++tab) {
-            tabStacks_[tab] =
-                std::make_unique<NavigationStack>(route_table::tabRoot(static_cast<route_table::Tab>(tab)));
-            // Views receive the stacks from a method; without this the script engine would take them.
-            QJSEngine::setObjectOwnership(tabStacks_[tab].get(), QJSEngine::CppOwnership);
-        }
-        navigator_.setBase(tabStacks_[0].get());
+        tabBar_ = std::make_unique<ZRTabBarController>(navigator_, [this](const Route& route) { open(route); });
+        QJSEngine::setObjectOwnership(tabBar_.get(), QJSEngine::CppOwnership);
     } else {
         signInStack_ = std::make_unique<NavigationStack>(route_table::signInRoot());
         QJSEngine::setObjectOwnership(signInStack_.get(), QJSEngine::CppOwnership);
         navigator_.setBase(signInStack_.get());
     }
-    currentTab_ = 0;
     root_ = main ? Root::Tabs : Root::SignIn;
-    emit currentTabChanged();
+    qCDebug(lcApp) << (main ? "showing the tab bar" : "showing sign-in");
     emit rootChanged();
     if (main) {
         Permissions::sharedInstance().request(Permissions::Kind::Location, this, [](bool) {});
@@ -174,16 +171,7 @@ void AppDelegate::switchRootViewController(bool main) {
 }
 
 bool AppDelegate::selectTabBarViewController(int index, bool popToRoot, bool animated) {
-    if (root_ != Root::Tabs || index < 0 || index >= route_table::kTabCount)
-        return false;
-    if (popToRoot)
-        tabStacks_[index]->popToRoot(animated);
-    if (index != currentTab_) {
-        currentTab_ = index;
-        navigator_.setBase(tabStacks_[index].get());
-        emit currentTabChanged();
-    }
-    return true;
+    return tabBar_ && tabBar_->select(index, popToRoot, animated);
 }
 
 void AppDelegate::dismissPresented() {
@@ -191,6 +179,12 @@ void AppDelegate::dismissPresented() {
 }
 
 void AppDelegate::open(const Route& route) {
+    // Going live starts from the tab bar, which passes its gate first.
+    if (const auto* live = std::get_if<route::GoingLive>(&route)) {
+        if (tabBar_)
+            tabBar_->doOperationAt(ZRTabBarController::GoLive, live->topic);
+        return;
+    }
     CKBaseViewController* screen = route_table::screenFor(route);
     NavigationStack* stack = navigator_.topStack();
     if (screen && stack)
@@ -207,7 +201,7 @@ bool AppDelegate::isReadyForLinks() const {
 }
 
 bool AppDelegate::isLiveOpen() const {
-    return environment_.inLiveRoom();
+    return !environment_.currentLiveID().isEmpty();
 }
 
 bool AppDelegate::openExternally(const QUrl& url) {

@@ -2,6 +2,9 @@
 
 #include "api/BaseDownloadManager.h"
 #include "api/ZRLiveHttpClient.h"
+#include "app/CKBaseAppDelegate.h"
+#include "app/ChatBridge.h"
+#include "app/ZRTabBarController.h"
 #include "platform/Platform.h"
 #include "platform/ZRLiveTimer.h"
 #include "shell/AppNavigation.h"
@@ -13,22 +16,21 @@
 #include "ui_kit/navigation/Navigator.h"
 
 #include <QObject>
-#include <QQmlEngine>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
 #include <QUrl>
 
-#include <array>
 #include <memory>
 #include <optional>
 
 /// The application: it creates the process-wide services in order, runs the start-up and the foreground routine,
 /// chooses the window's root, and follows links, pushes and forced sign-out. The window's views bind to it.
-class AppDelegate : public QObject, public AppNavigation {
+class AppDelegate : public QObject, public CKBaseAppDelegate, public AppNavigation {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by the application")
     Q_PROPERTY(Root root READ root NOTIFY rootChanged)
-    Q_PROPERTY(int currentTab READ currentTab NOTIFY currentTabChanged)
-    Q_PROPERTY(QStringList tabTitles READ tabTitles CONSTANT)
+    Q_PROPERTY(ZRTabBarController* tabBar READ tabBar NOTIFY rootChanged)
     Q_PROPERTY(QString tip READ tip NOTIFY tipChanged)
     Q_PROPERTY(QString notBuiltText READ notBuiltText CONSTANT)
     Q_PROPERTY(NavigationStack* signInStack READ signInStack NOTIFY rootChanged)
@@ -40,24 +42,18 @@ public:
     AppDelegate(SettingsByMode settings, QString version, QObject* parent = nullptr);
     ~AppDelegate() override;
 
-    /// The start-up order: outside services, reachability, links, the foreground routine, then the first screen.
-    void launchApplication();
     /// Asks the server configuration and tidies the image cache; on launch and on every return to the front.
     void foregroundRoutine();
 
     Root root() const { return root_; }
-    int currentTab() const { return currentTab_; }
-    QStringList tabTitles() const;
+    /// Nothing while the sign-in navigation is the root.
+    ZRTabBarController* tabBar() const { return tabBar_.get(); }
+    NavigationStack* signInStack() const { return signInStack_.get(); }
     QString tip() const { return tip_; }
     QString notBuiltText() const;
-    /// The navigation stack of a tab; nothing while the tab bar is not the root.
-    Q_INVOKABLE NavigationStack* tabStack(int index) const;
-    NavigationStack* signInStack() const { return signInStack_.get(); }
     bool hasConfiguration() const { return configured_; }
-
-    Q_INVOKABLE void selectTab(int index);
-    /// The centre button of the tab bar.
-    Q_INVOKABLE void publish();
+    /// The window, once applicationDidFinishLaunching() has made it.
+    QQuickWindow* window() const;
     /// What Esc and the mouse's back button do: back from the top screen.
     Q_INVOKABLE bool back() { return navigator_.back(); }
 
@@ -74,12 +70,16 @@ public:
 
 signals:
     void rootChanged();
-    void currentTabChanged();
     void tipChanged();
     /// A route's screen was pushed, or its tip shown when it is not built.
     void routeOpened(const QString& route, bool built);
     /// The server configuration was fetched (or came from the cache) and applied.
     void configurationApplied();
+
+protected:
+    bool createWindow() override;
+    /// The start-up order: outside services, reachability, links, the foreground routine, then the first screen.
+    void launchApplication() override;
 
 private:
     void use3rdPartyService();
@@ -93,15 +93,17 @@ private:
     std::optional<ZRUmeng> umeng_;
     ZRLiveHttpClient httpClient_;
     BaseDownloadManager downloads_;
+    ChatBridge chatBridge_{httpClient_};
+    std::optional<ZRLiveChatManager> chat_;
     ImageCache images_;
     Navigator navigator_;
 
     std::unique_ptr<NavigationStack> signInStack_;
-    std::array<std::unique_ptr<NavigationStack>, 3> tabStacks_;
+    std::unique_ptr<ZRTabBarController> tabBar_;
 
     Root root_ = Root::Launching;
-    int currentTab_ = 0;
     bool configured_ = false;
     QString tip_;
     ZRLiveTimer tipTimer_;
+    std::optional<QQmlApplicationEngine> engine_;
 };

@@ -2,15 +2,6 @@
 
 #include "app/NotBuiltScreen.h"
 
-namespace {
-
-template <typename... Ts>
-struct Overloaded : Ts... {
-    using Ts::operator()...;
-};
-
-} // namespace
-
 QString route_table::notBuiltText() {
     return QStringLiteral("该功能即将上线，敬请期待");
 }

@@ -1,9 +1,7 @@
 #include "app/AppDelegate.h"
 #include "app/Options.h"
-#include "ui_kit/UiKit.h"
 
 #include <QGuiApplication>
-#include <QQmlApplicationEngine>
 #include <QQuickStyle>
 
 #include <csignal>
@@ -28,15 +26,8 @@ int main(int argc, char** argv) {
 
     Platform platform(Platform::Options::forProfile(options.profile));
     AppDelegate delegate(options.settings, CHENGYUTAI_VERSION);
-
-    QQmlApplicationEngine engine;
-    ui_kit::install(engine);
-    engine.setInitialProperties({{"app", QVariant::fromValue(&delegate)}});
-    engine.load(QUrl("qrc:/qt/qml/Chengyutai/App/Main.qml"));
-    if (engine.rootObjects().isEmpty())
+    if (!delegate.applicationDidFinishLaunching())
         return 1;
     QObject::connect(&application, &QGuiApplication::aboutToQuit, &platform.events, &SystemEvents::willTerminate);
-
-    delegate.launchApplication();
     return QGuiApplication::exec();
 }

@@ -1,14 +1,5 @@
 #include "shell/Routes.h"
 
-namespace {
-
-template <typename... Ts>
-struct Overloaded : Ts... {
-    using Ts::operator()...;
-};
-
-} // namespace
-
 QString routeName(const Route& route) {
     return std::visit(
         Overloaded{
@@ -23,6 +14,11 @@ QString routeName(const Route& route) {
             [](const route::TopicPage& r) { return "topic " + r.topic; },
             [](const route::WebPage& r) { return "web " + r.url.toString(); },
             [](const route::FriendRecommend&) { return QString("friend recommendations"); },
+            [](const route::PublishChooser&) { return QString("publish chooser"); },
+            [](const route::PhotoPicker&) { return QString("photo picker"); },
+            [](const route::BindPhoneAndWeibo&) { return QString("bind phone and microblog"); },
+            [](const route::PublishLive& r) { return "publish live " + r.topic; },
+            [](const route::ChangeHeader&) { return QString("change avatar"); },
         },
         route);
 }

@@ -38,12 +38,30 @@ struct WebPage {
     QUrl url;
 };
 struct FriendRecommend {};
+/// The chooser of the tab bar's centre button: a photo or going live.
+struct PublishChooser {};
+struct PhotoPicker {};
+/// The gate before going live for a user who has not bound a phone and a microblog account.
+struct BindPhoneAndWeibo {};
+/// The screen that starts a live, with a preset topic (may be empty).
+struct PublishLive {
+    QString topic;
+};
+/// The avatar screen, which going live opens first for a user without one.
+struct ChangeHeader {};
 
 } // namespace route
 
 using Route = std::variant<route::LiveRoom, route::Replay, route::PhotoDetail, route::PhotoRank, route::UserPage,
                            route::MessageCentre, route::Blacklist, route::GoingLive, route::TopicPage, route::WebPage,
-                           route::FriendRecommend>;
+                           route::FriendRecommend, route::PublishChooser, route::PhotoPicker, route::BindPhoneAndWeibo,
+                           route::PublishLive, route::ChangeHeader>;
 
 /// A short name for logs and tests.
 QString routeName(const Route& route);
+
+/// Lambdas in one visitor, for std::visit over a route.
+template <typename... Ts>
+struct Overloaded : Ts... {
+    using Ts::operator()...;
+};

@@ -22,10 +22,14 @@ struct ServerConfiguration {
     std::optional<bool> isOnline;
     std::chrono::seconds readMessageInterval{20};
     bool bulletOn = true;
+    std::chrono::seconds bulletInterval{3};
     QString livePlayUrl;    ///< Page template of a live, with "{scid}".
     QString livePictureUrl; ///< Page template of a photo post, with "{scid}".
     QString downloadUrl;
-    QStringList playBases; ///< Play base addresses that the CDN scheduler may resolve.
+    QStringList playBases;     ///< Play base addresses that the CDN scheduler may resolve.
+    QStringList playbackBases; ///< Base addresses of replays.
+    QString shareTitle;
+    QString shareContent;
     QList<LaunchEntry> launch;
     bool operator==(const ServerConfiguration&) const = default;
 };

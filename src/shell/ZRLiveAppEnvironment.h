@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/DeviceFacts.h"
 #include "platform/Service.h"
 #include "shell/AppNavigation.h"
 #include "shell/ServerConfiguration.h"
@@ -45,7 +46,14 @@ public:
     QUrl getPlaybackBaseUrl() const { return settings().playback; }
     QUrl getCdnBaseUrl() const { return settings().cdn; }
     QString getQRTAuthSecretkey() const { return settings().qrtAuthSecret; }
-    bool is_Low_DeviceModel() const { return lowDevice_; }
+    bool is_Low_DeviceModel() const { return DeviceFacts::sharedInstance().lowEnd; }
+    /// The same test, as it stood at start-up.
+    bool isDeviceLowModel() const { return lowDevice_; }
+    /// A screen at least 568 points high.
+    bool is_iphone5_Or_Later() const { return DeviceFacts::sharedInstance().screenSize.height() >= 568; }
+    /// The push service's token for this device; empty until it has registered.
+    QString pushDeviceToken() const { return pushDeviceToken_; }
+    void setPushDeviceToken(const QString& token) { pushDeviceToken_ = token; }
 
     // The session. Tokens live in the secret store and are never logged.
     QString accessToken() const;
@@ -108,6 +116,7 @@ private:
     const bool lowDevice_;
     ServerConfiguration configuration_;
     MessageCounters messages_;
+    QString pushDeviceToken_;
     QString address_;
     QString longitude_;
     QString latitude_;

@@ -3,7 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/DeviceFacts.h"
 #include "platform/ZRUserDefaultTool.h"
-#include "shell/Texts.h"
+#include "shell/QNTString.h"
 #include "shell/ZRLiveNotificationCenter.h"
 
 #include <QFontMetricsF>
@@ -110,12 +110,12 @@ QString ZRLiveTool::convertTime(double secondsSince1970) {
     const qint64 minutes = std::max<qint64>(then.secsTo(now) / 60, 0);
     const int hourNow = now.time().hour();
     const int hourThen = then.time().hour();
-    const QString yesterday = texts::localizedText("昨天");
+    const QString yesterday = localizedText("昨天");
 
     if (minutes <= 0)
-        return texts::localizedText("刚刚");
+        return localizedText("刚刚");
     if (minutes < 60)
-        return QString::number(minutes) + texts::localizedText("分钟前");
+        return QString::number(minutes) + localizedText("分钟前");
     if (minutes < 1440)
         return hourThen < hourNow ? then.toString("HH:mm") : yesterday;
     if (minutes < 2880)

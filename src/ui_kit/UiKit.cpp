@@ -9,6 +9,7 @@
 namespace ui_kit {
 
 void install(QQmlEngine& engine) {
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     Theme::installFonts();
     engine.addImageProvider(QStringLiteral("art"), new art::Provider);
     engine.addImageProvider(QStringLiteral("cache"), new ImageProvider);

@@ -60,6 +60,12 @@ TEST_F(LivesTest, PagedListsEchoThePageAndCountBoth) {
     EXPECT_EQ(second.value("count").toInt(), total - 4);
     EXPECT_NE(second["list"][0]["scid"], first["list"][0]["scid"]);
 
+    const QJsonObject hot = dataOf(client->post("/live/api/get_rank_live_videos", {{"page", "1"}, {"limit", "2"}}));
+    EXPECT_EQ(hot.value("count"), hot.value("total")) << "the home feeds count all their rows";
+    EXPECT_GT(hot.value("expire").toInt(), 0);
+    EXPECT_EQ(hot.value("list").toArray().size(), 2);
+    EXPECT_EQ(hot.value("sliders").toArray().size(), 3);
+    EXPECT_TRUE(hot["sliders"][0]["linkInfo"].toObject().contains("t"));
     EXPECT_GT(dataOf(client->post("/live/api/get_follow_member_lives", {}, Seal::None, viewer)).value("total").toInt(),
               0);
     const Session loner = signIn("13800000008");
@@ -108,6 +114,56 @@ TEST_F(LivesTest, ReplayEventsComeInFiveSecondWindows) {
     ASSERT_EQ(next.size(), 1);
     EXPECT_EQ(next[0]["content"], "第三条");
     EXPECT_EQ(next[0]["ts"].toInteger(), 7000);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LivesTest, TopicsComeFromTitles) {
+    const QJsonArray topics =
+        dataOf(client->post("/topic/api/get_rank_topics", {{"page", "1"}, {"is_index", "0"}})).value("list").toArray();
+    ASSERT_FALSE(topics.isEmpty());
+    const QJsonObject top = topics.first().toObject();
+    EXPECT_GE(top.value("live_total").toString().toInt(), 1);
+    const QJsonObject info =
+        dataOf(client->post("/topic/api/get_topic_info", {{"topic", top.value("topic").toString()}}))
+            .value("topic_info")
+            .toObject();
+    EXPECT_EQ(info.value("topicid"), top.value("topicid"));
+    const QJsonArray lives = dataOf(client->post("/topic/api/get_topic_new_lives",
+                                                 {{"topicid", info.value("topicid").toString()}, {"page", "1"}}))
+                                 .value("list")
+                                 .toArray();
+    ASSERT_FALSE(lives.isEmpty());
+    EXPECT_EQ(lives.first()["topic"], top.value("topic"));
+
+    const Session anchor = signIn("13800000003");
+    const QString scid = dataOf(client->post("/live/api/create_picture",
+                                             {{"desc", "#无人问津#"}, {"linkurl", "/files/a.png"}}, Seal::None, anchor))
+                             .value("scid")
+                             .toString();
+    dataOf(client->post("/live/api/delete_picture", {{"scid", scid}}, Seal::None, anchor));
+    EXPECT_EQ(client->post("/topic/api/get_topic_lives", {{"topic", "无人问津"}, {"page", "1"}}).value("result"), 501)
+        << "a topic without lives";
+    EXPECT_EQ(dataOf(client->post("/topic/so_api/search_topic_tip", {{"key", "无人"}})).value("count").toInt(), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LivesTest, ScriptedViewersSendGiftsAsTheClockMoves) {
+    const auto income = [&] {
+        qint64 sum = 0;
+        for (const QJsonValue live :
+             dataOf(client->post("/live/api_open/get_weibo_check_lives", {})).value("list").toArray())
+            sum += live["goldcoins"].toInteger();
+        return sum;
+    };
+    const qint64 before = income();
+    advance(std::chrono::seconds(60));
+    EXPECT_GT(income(), before);
 }
 
 } // namespace

@@ -55,6 +55,18 @@ TEST_F(WalletTest, TheCatalogueHasEveryKind) {
     for (const QJsonValue gift : data.value("list").toArray())
         animations.insert(gift["animationtype"].toInt());
     EXPECT_EQ(animations, (QSet<int>{1, 2, 3, 4, 6})) << "every way a gift is shown";
+    int packs = 0;
+    for (const QJsonValue gift : data.value("list").toArray()) {
+        const QString pack = gift["fileurl"].toString();
+        if (pack.isEmpty())
+            continue;
+        ++packs;
+        int status = 0;
+        const QByteArray zip = client->get(QUrl(pack).path(), &status);
+        EXPECT_TRUE(zip.startsWith("PK\x03\x04")) << pack.toStdString();
+        EXPECT_TRUE(zip.contains("00.png") && zip.contains("15.png")) << "numbered frames at its root";
+    }
+    EXPECT_EQ(packs, 2);
     bool bulletPrice = false, anchorEnvelope = false;
     for (const QJsonValue item : data.value("nodisplay").toArray()) {
         bulletPrice |= item["type"].toInt() == 1;

@@ -136,6 +136,7 @@ TEST_F(DemoTest, streamsADemoLive) {
     const QStringList expected{"aac LC", "h264 Main 368x640"};
     ASSERT_TRUE(waitUntil([&] { return probe(addresses.rtmpPlayUrl) == expected; }, 30s));
     EXPECT_EQ(probe(addresses.playurl), expected);
+    EXPECT_EQ(probe(streams.addressesFor("demo-7").playurl), expected);
     ASSERT_TRUE(waitUntil([&] { return QFile::exists(data.path() + "/streams/hls/demo/demo-7.m3u8"); }, 30s));
     EXPECT_EQ(probe(addresses.hlsUrl), expected);
     EXPECT_TRUE(lives.isPublishing("demo-7"));

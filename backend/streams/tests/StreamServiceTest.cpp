@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -100,10 +101,8 @@ TEST_F(StreamServiceTest, playsAStreamOverEveryKindOfAddress) {
     ASSERT_TRUE(waitUntil([&] { return probe(addresses.rtmpPlayUrl) == both; }, 30s));
     EXPECT_EQ(probe(addresses.playurl), both);
 
-    const QString base = service.playBases().value(0);
-    ASSERT_TRUE(addresses.playurl.startsWith(base));
-    const QString ip = service.playBaseIps({base, "http://elsewhere/"}).value(base).value(0);
-    EXPECT_EQ(service.playBaseIps({"http://elsewhere/"}).size(), 0);
+    // A CDN's client moves the host into the path and plays from the host scheduling gave it.
+    const QString ip = QStringLiteral("127.0.0.1:%1").arg(service.flvPort());
     QString rewritten = addresses.playurl;
     rewritten.replace("http://", QStringLiteral("http://%1/").arg(ip));
     EXPECT_EQ(probe(rewritten), both);
@@ -119,14 +118,17 @@ TEST_F(StreamServiceTest, playsAStreamOverEveryKindOfAddress) {
     EXPECT_TRUE(missingProbe.readAllStandardError().contains("404"));
 }
 
-// A recorded live becomes a replay that plays as VOD HLS, with the events it had.
+// A recorded live becomes a replay that plays as VOD HLS, with the events it had; the anchor publishes at the
+// second address that scheduling gives.
 TEST_F(StreamServiceTest, keepsAnEndedLiveAsAReplay) {
     const auto addresses = service.addressesFor("live-7");
     EXPECT_TRUE(addresses.m3u8url.isEmpty());
     QSignalSpy started(&service, &StreamService::publishStarted);
     QSignalSpy ready(&service, &StreamService::replayReady);
     {
-        Publisher publisher(addresses.rtmpurl, 4);
+        QString backup = addresses.rtmpurl;
+        backup.replace(service.publishHosts().value(0), service.publishHosts().value(1));
+        Publisher publisher(backup, 4);
         ASSERT_TRUE(waitUntil([&] { return started.size() == 1; }, 30s));
         EXPECT_GT(service.recordEvent("live-7", {{"type", 0}, {"content", "你好"}}), 0);
         service.endLive("live-7"); // while it still publishes
@@ -138,7 +140,7 @@ TEST_F(StreamServiceTest, keepsAnEndedLiveAsAReplay) {
     EXPECT_EQ(ready[0][1].toString(), m3u8url);
     EXPECT_EQ(probe(m3u8url), (QStringList{"aac", "h264"}));
     EXPECT_GT(service.replaySeconds("live-7"), 2.0);
-    QFile playlist(service.replaysFolder() + "/live-7/index.m3u8");
+    QFile playlist(service.replaysFolder() + "/live-7.m3u8");
     ASSERT_TRUE(playlist.open(QIODevice::ReadOnly));
     EXPECT_TRUE(playlist.readAll().contains("#EXT-X-ENDLIST"));
     EXPECT_FALSE(QFile::exists(data.path() + "/streams/records/live-7.flv"));
@@ -148,30 +150,29 @@ TEST_F(StreamServiceTest, keepsAnEndedLiveAsAReplay) {
 // nginx asks before anything is published, and a name that could leave the relay's folders is refused.
 TEST_F(StreamServiceTest, refusesToPublishUnderOtherNames) {
     QSignalSpy started(&service, &StreamService::publishStarted);
+    QSignalSpy ready(&service, &StreamService::replayReady);
     Publisher refused(QStringLiteral("rtmp://127.0.0.1:%1/live/..%2Fa.b").arg(service.rtmpPort()), 2);
     EXPECT_FALSE(refused.waitForEnd());
     Publisher accepted(service.addressesFor("live_1").rtmpurl, 2);
     ASSERT_TRUE(accepted.waitForEnd());
     ASSERT_TRUE(waitUntil([&] { return started.size() == 1; }));
     EXPECT_EQ(started[0][0].toString(), "live_1");
+
+    // The live did not end, yet what it recorded can already be replayed, and its recording goes on.
+    ASSERT_TRUE(waitUntil([&] { return ready.size() == 1; }));
+    EXPECT_TRUE(service.hasReplay("live_1"));
+    EXPECT_TRUE(QFile::exists(data.path() + "/streams/records/live_1.flv"));
 }
 
-// CDN scheduling answers several publish addresses of the same stream for an address of ours, and nothing else.
-TEST_F(StreamServiceTest, schedulesPublishAddresses) {
-    const QString rtmpurl = service.addressesFor("live-3").rtmpurl;
-    const QStringList addresses = service.publishAddresses(rtmpurl);
-    ASSERT_EQ(addresses.size(), 2);
-    EXPECT_EQ(addresses[0], rtmpurl);
-    EXPECT_EQ(addresses[1], QStringLiteral("rtmp://127.0.0.1:%1/live/live-3").arg(service.backupRtmpPort()));
-    EXPECT_EQ(service.publishAddresses(addresses[1]), addresses);
-
-    const QString port = QString::number(service.rtmpPort());
-    for (const QString& foreign :
-         QStringList{"rtmp://example.com:" + port + "/live/live-3", "rtmp://127.0.0.1:1/live/live-3",
-                     "rtmp://127.0.0.1:" + port + "/other/live-3", "rtmp://127.0.0.1:" + port + "/live/..%2Fx",
-                     "http://127.0.0.1:" + port + "/live/a", QString()})
-        EXPECT_TRUE(service.publishAddresses(foreign).isEmpty()) << foreign.toStdString();
-    EXPECT_TRUE(service.addressesFor("../x").rtmpurl.isEmpty());
+// The addresses name the streams by live id, only ids that are stream names.
+TEST_F(StreamServiceTest, namesStreamsByLiveId) {
+    const auto addresses = service.addressesFor("live-3");
+    EXPECT_EQ(addresses.rtmpurl, service.publishBase() + "/live-3");
+    EXPECT_EQ(addresses.playurl, service.playBase() + "/live-3.flv");
+    EXPECT_EQ(service.publishHosts(), (QStringList{QStringLiteral("127.0.0.1:%1").arg(service.rtmpPort()),
+                                                   QStringLiteral("127.0.0.1:%1").arg(service.backupRtmpPort())}));
+    for (const QString& bad : QStringList{"../x", "a.b", "", QString(65, 'a'), "a/b"})
+        EXPECT_TRUE(service.addressesFor(bad).rtmpurl.isEmpty()) << bad.toStdString();
 }
 
 // nginx goes with the service, whether it is stopped, destroyed or its process dies.
@@ -216,4 +217,31 @@ TEST(StreamServiceOwner, diesWithNginxRunning) {
         file.write(QByteArray::number(service->relayProcessId()));
     file.close();
     std::_Exit(0);
+}
+
+// Whatever comes to the HTTP-FLV port gets an answer, and the server goes on serving the next one.
+TEST_F(StreamServiceTest, answersMalformedRequests) {
+    const struct {
+        QByteArray request;
+        QByteArray status;
+    } cases[] = {
+        {"garbage\r\n\r\n", "400"},
+        {"GET /live/a.flv\r\n\r\n", "400"},
+        {"GET /" + QByteArray(9000, 'a') + " HTTP/1.1\r\n", "400"},
+        {"POST /hooks/publish HTTP/1.1\r\nContent-Length: 99999\r\n\r\n", "400"},
+        {"POST /hooks/publish HTTP/1.1\r\nContent-Length: 25\r\n\r\napp=live&name=..%2Fetc%2Fx", "403"},
+        {"POST /hooks/publish HTTP/1.1\r\nContent-Length: 20\r\n\r\napp=other&name=x12345", "403"},
+        {"GET /live/..%2Fx.flv HTTP/1.1\r\n\r\n", "404"},
+        {"GET /other/x.flv HTTP/1.1\r\n\r\n", "404"},
+        {"GET / HTTP/1.1\r\n\r\n", "404"},
+        {"DELETE /live/x.flv HTTP/1.1\r\n\r\n", "405"},
+    };
+    for (const auto& [request, status] : cases) {
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, service.flvPort());
+        ASSERT_TRUE(waitUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; }));
+        socket.write(request);
+        EXPECT_TRUE(waitUntil([&] { return socket.state() == QAbstractSocket::UnconnectedState; }, 30s));
+        EXPECT_TRUE(socket.readAll().startsWith("HTTP/1.1 " + status)) << request.left(60).toStdString();
+    }
 }

@@ -2,7 +2,7 @@
 #include "api/ZRLiveHttpClient.h"
 #include "api/ZRLiveLoginUser.h"
 #include "platform/Files.h"
-#include "shell/Texts.h"
+#include "shell/QNTString.h"
 #include "shell/ZRLiveAppEnvironment.h"
 #include "shell/ZRLiveNotificationCenter.h"
 #include "tests/support/PlatformTest.h"
@@ -80,9 +80,10 @@ protected:
 } // namespace
 
 TEST_F(Api, EveryCallCarriesTheClientWideFieldsAndTheSealedSession) {
-    ASSERT_TRUE(someone().archiver());
-    ASSERT_TRUE(environment->saveAccessToken("YWNj==", "cmVm"));
-    client->setPublicConfig();
+    QSignalSpy changed(&centre, &ZRLiveNotificationCenter::userInfoDidChange);
+    ASSERT_TRUE(ZRLiveLoginUser::signIn(someone()));
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(environment->accessToken(), "YWNj==");
 
     Outcome outcome;
     ApiRequest request{.path = "member/api/register", .fields = {{"channel", "mine"}, {"q", "a=b&c"}}};
@@ -163,6 +164,7 @@ TEST_F(Api, RepliesAreCheckedAndBadOnesFailWithAMessage) {
         {"result of the wrong type", {.body = R"({"result":"yes"})"}, "failure"},
         {"data of the wrong type", {.body = R"({"result":1,"data":"x"})"}, "failure"},
         {"connection cut", {.body = good, .cutAt = 10}, "failure", ApiError::Kind::Transport},
+        {"too large to be a reply", {.body = good + QByteArray(wire::kMaxInflatedSize, ' ')}, "failure"},
     };
     for (const auto& c : cases) {
         server.setHandler([&](const TinyServer::Request&) { return c.answer; });
@@ -285,14 +287,15 @@ TEST_F(Api, MessageCountersInExtReachTheEnvironment) {
 
 TEST_F(Api, UploadsReportProgressAndGiveTheStoredAddress) {
     server.setHandler([](const TinyServer::Request& request) {
-        const bool ok = request.contentType.startsWith("multipart/form-data") &&
+        const bool ok = request.path == "/common/api/upload_file" &&
+                        request.contentType.startsWith("multipart/form-data") &&
                         request.body.contains("name=\"file\"; filename=\"a.png\"") &&
                         request.body.contains("PNGDATA") && request.body.contains("name=\"secdata\"");
         return TinyServer::deflated(ok ? R"({"result":1,"data":{"url":"http://h/f/1.png"}})" : R"({"result":0})");
     });
     Outcome outcome;
     qint64 sent = 0;
-    client->uploadFile(QByteArray("PNGDATA").repeated(1000), "a.png", "image/png",
+    client->uploadFile(ZRLiveHttpClient::Upload::File, QByteArray("PNGDATA").repeated(1000), "a.png", "image/png",
                        record<QString>(outcome, nullptr, [](const QString& url) { return url; }),
                        [&](qint64 done, qint64) { sent = done; });
     ASSERT_TRUE(waitUntil([&] { return !outcome.events.isEmpty(); }));
@@ -332,20 +335,21 @@ TEST_F(Api, StartUpEndpointsMapTheirRecords) {
         if (request.path == "/cdn/api/schedule")
             return TinyServer::deflated(R"({"result":1,"data":{"list":["10.0.0.1","bad/host",null,"10.0.0.2:1935"]}})");
         return TinyServer::deflated(
-            R"({"result":1,"data":{"isonline":"1","bullet_on":0,"readmsg_interval":30,
-                "play_bases":["http://play.local/live","javascript:x"],"launch":[{"cover":"c","displaytime":3}]}})");
+            R"({"result":1,"data":{"isonline":"1","danmu_switch":0,"readmsg_interval":30,
+                "play_bases":["http://play.local/live","javascript:x"],"launcharr":[{"cover":"c","displaytime":3},null]}})");
     });
     Outcome outcome;
-    RoomChannelConfig room;
+    QJsonObject room;
     ServerConfiguration configuration;
-    client->requestChatHost({.context = &owner, .success = [&](const RoomChannelConfig& c) { room = c; }});
+    client->requestChatHost({.context = &owner, .success = [&](const QJsonObject& data) { room = data; }});
     client->getServerConfig({.context = &owner, .success = [&](const ServerConfiguration& c) { configuration = c; }});
-    ASSERT_TRUE(waitUntil([&] { return !room.host.isEmpty() && !configuration.launch.isEmpty(); }));
-    EXPECT_EQ(room, (RoomChannelConfig{.host = "127.0.0.1", .port = 7001, .sdkcode = "7", .heartbeatInterval = 3}));
+    ASSERT_TRUE(waitUntil([&] { return !room.isEmpty() && !configuration.launch.isEmpty(); }));
+    EXPECT_EQ(room.value("host").toString(), "127.0.0.1:7001");
     EXPECT_EQ(configuration.isOnline, true);
     EXPECT_FALSE(configuration.bulletOn);
     EXPECT_EQ(configuration.readMessageInterval, 30s);
     EXPECT_EQ(configuration.playBases, QStringList{"http://play.local/live"});
+    EXPECT_EQ(configuration.launch.size(), 1);
     EXPECT_EQ(configuration.launch.value(0).displayTime, 3s);
 
     environment->applyConfiguration(configuration);
@@ -353,11 +357,30 @@ TEST_F(Api, StartUpEndpointsMapTheirRecords) {
     client->requestPlayBaseIPWithTargetBase("http://play.local/live/42.flv");
     ASSERT_TRUE(waitUntil([&] { return arrived.count() == 1; }));
     EXPECT_EQ(ZRLiveHttpClient::playBaseIPs("http://play.local/live"), QStringList({"10.0.0.1", "10.0.0.2:1935"}));
+    EXPECT_EQ(server.requests.last().fields.at("base"), "http://play.local/live");
+
+    QStringList published;
+    const auto publish = [&] {
+        client->schedulePublishAddresses(
+            "rtmp://up.local/live/9",
+            {.context = &owner, .success = [&](const QStringList& list) { published = list; }});
+        EXPECT_TRUE(waitUntil([&] { return !published.isEmpty(); }));
+    };
+    const auto asked = server.requests.size();
+    publish();
+    EXPECT_EQ(published, QStringList({"10.0.0.1", "10.0.0.2:1935"}));
+    published.clear();
+    publish();
+    EXPECT_EQ(server.requests.size(), asked + 1) << "kept for a while";
+    advance(ZRLiveHttpClient::kCdnLife);
+    published.clear();
+    publish();
+    EXPECT_EQ(server.requests.size(), asked + 2);
 }
 
 TEST_F(Api, TheSignedInUserIsArchivedWithoutItsTokens) {
     EXPECT_FALSE(ZRLiveLoginUser::isLogin());
-    EXPECT_TRUE(ZRLiveLoginUser::archivePath().endsWith(texts::md5String("ZRLiveLoginUser") + ".data"));
+    EXPECT_TRUE(ZRLiveLoginUser::archivePath().endsWith(QNTString::MD5String("ZRLiveLoginUser") + ".data"));
 
     ZRLiveLoginUser user = ZRLiveLoginUser::fromJson(JsonView(QJsonObject{{"memberid", 1001},
                                                                           {"sex", "2"},

@@ -2,8 +2,8 @@ import QtQuick
 import Chengyutai.UiKit
 import Chengyutai.App
 
-// The window's content: the sign-in navigation, or the tab bar with one navigation per tab; the stacks presented
-// over them; the tip. Esc goes back.
+// The window's content: the sign-in navigation, or the tab bar with one navigation per tab; the tip. Esc and the
+// mouse's back button go back.
 Rectangle {
     id: root
 
@@ -25,20 +25,24 @@ Rectangle {
     Loader {
         objectName: "tabsLoader"
         anchors.fill: parent
-        active: root.app.root === AppDelegate.Tabs
+        active: root.app.root === AppDelegate.Tabs && root.app.tabBar !== null
 
         sourceComponent: Item {
+            id: tabs
+
+            readonly property ZRTabBarController controller: root.app.tabBar
+
             Repeater {
-                model: root.app.tabTitles.length
+                model: tabs.controller.tabTitles.length
 
                 delegate: StackMirror {
                     required property int index
 
                     objectName: "tabView." + index
-                    width: parent.width
-                    height: parent.height - tabBar.height
-                    visible: root.app.currentTab === index
-                    stack: root.app.tabStack(index)
+                    width: tabs.width
+                    height: tabs.height - tabBar.height
+                    visible: tabs.controller.currentTab === index
+                    stack: tabs.controller.stack(index)
                 }
             }
 
@@ -48,7 +52,7 @@ Rectangle {
                 anchors.left: parent.left
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom
-                app: root.app
+                controller: tabs.controller
             }
         }
     }

@@ -6,7 +6,7 @@ import Chengyutai.App
 Rectangle {
     id: bar
 
-    required property AppDelegate app
+    required property ZRTabBarController controller
 
     objectName: "tabBar"
     height: Theme.tabBarHeight
@@ -22,7 +22,7 @@ Rectangle {
         anchors.fill: parent
 
         Repeater {
-            model: bar.app.tabTitles.length + 1
+            model: bar.controller.tabTitles.length + 1
 
             delegate: Item {
                 id: slot
@@ -31,13 +31,13 @@ Rectangle {
                 // The publish button takes the third place.
                 readonly property bool isPublish: index === 2
                 readonly property int tab: index < 2 ? index : index - 1
-                readonly property bool selected: !isPublish && bar.app.currentTab === tab
+                readonly property bool selected: !isPublish && bar.controller.currentTab === tab
 
                 objectName: isPublish ? "tab.publish" : "tab." + tab
-                width: bar.width / (bar.app.tabTitles.length + 1)
+                width: bar.width / (bar.controller.tabTitles.length + 1)
                 height: bar.height
                 Accessible.role: Accessible.Button
-                Accessible.name: isPublish ? qsTr("发布") : bar.app.tabTitles[tab]
+                Accessible.name: isPublish ? qsTr("发布") : bar.controller.tabTitles[tab]
 
                 Rectangle {
                     anchors.centerIn: parent
@@ -56,17 +56,32 @@ Rectangle {
                 }
 
                 Text {
+                    id: label
+
                     anchors.centerIn: parent
                     visible: !slot.isPublish
-                    text: slot.isPublish ? "" : bar.app.tabTitles[slot.tab]
+                    text: slot.isPublish ? "" : bar.controller.tabTitles[slot.tab]
                     font: Theme.font(15, slot.selected)
                     color: slot.selected ? Theme.accent : Theme.textTertiary
+                }
+
+                // Unread news on the "me" tab.
+                Rectangle {
+                    objectName: slot.isPublish ? "" : "redDot." + slot.tab
+                    anchors.left: label.right
+                    anchors.bottom: label.top
+                    anchors.margins: -2
+                    width: 8
+                    height: 8
+                    radius: 4
+                    color: Theme.danger
+                    visible: slot.tab === 2 && !slot.isPublish && bar.controller.redDot
                 }
 
                 TapHandler {
                     id: publishTap
 
-                    onTapped: slot.isPublish ? bar.app.publish() : bar.app.selectTab(slot.tab)
+                    onTapped: slot.isPublish ? bar.controller.publish() : bar.controller.selectTab(slot.tab)
                 }
             }
         }

@@ -2,11 +2,9 @@
 #include "app/AppDelegate.h"
 #include "tests/support/PlatformTest.h"
 #include "tests/support/TinyServer.h"
-#include "ui_kit/UiKit.h"
 
 #include <QJsonObject>
 #include <QProcess>
-#include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -52,15 +50,9 @@ protected:
 
     void launch() {
         delegate.emplace(*loadSettingsFolder(folder.filePath("settings"), &error), "1.0.0");
-        engine.emplace();
-        ui_kit::install(*engine);
-        engine->setInitialProperties({{"app", QVariant::fromValue(&*delegate)}});
-        engine->load(QUrl("qrc:/qt/qml/Chengyutai/App/Main.qml"));
-        ASSERT_EQ(engine->rootObjects().size(), 1);
-        window = qobject_cast<QQuickWindow*>(engine->rootObjects().first());
-        ASSERT_TRUE(window);
+        ASSERT_TRUE(delegate->applicationDidFinishLaunching());
+        window = delegate->window();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-        delegate->launchApplication();
     }
 
     /// Searches the visual tree, which also holds what repeaters and loaders made.
@@ -97,7 +89,6 @@ protected:
     QByteArray configReply = R"({"result":1,"data":{"isonline":1,"download_url":"http://d"}})";
     TinyServer server;
     std::optional<AppDelegate> delegate;
-    std::optional<QQmlApplicationEngine> engine;
     QQuickWindow* window = nullptr;
 };
 
@@ -121,20 +112,44 @@ TEST_F(App, TheTabBarSwitchesTabsAndUnbuiltScreensShowTheCommonTip) {
     EXPECT_EQ(delegate->root(), AppDelegate::Root::Tabs);
     ASSERT_TRUE(shows("tabBar"));
     screenshot("home");
+    EXPECT_TRUE(waitUntil([&] {
+        return std::any_of(server.requests.begin(), server.requests.end(),
+                           [](const auto& request) { return request.path == "/common/api/get_live_room_config"; });
+    })) << "the room channel asks for its server as soon as someone is signed in";
 
     click("tab.1");
-    EXPECT_EQ(delegate->currentTab(), 1);
+    EXPECT_EQ(delegate->tabBar()->currentTab(), 1);
     click("tab.2");
-    EXPECT_EQ(delegate->currentTab(), 2);
+    EXPECT_EQ(delegate->tabBar()->currentTab(), 2);
     EXPECT_FALSE(shows("tip"));
 
     click("tab.publish");
-    EXPECT_EQ(delegate->currentTab(), 2);
+    EXPECT_EQ(delegate->tabBar()->currentTab(), 2);
     EXPECT_EQ(delegate->tip(), delegate->notBuiltText());
     EXPECT_TRUE(shows("tip"));
     screenshot("tip");
     advance(1s);
     EXPECT_FALSE(shows("tip"));
+}
+
+TEST_F(App, GoingLiveFromALinkPassesTheBindingGateAndTheRedDotFollowsTheCentre) {
+    signIn();
+    launch();
+    QStringList opened;
+    QObject::connect(&*delegate, &AppDelegate::routeOpened, [&](const QString& route) { opened << route; });
+    delegate->jumpRouter().jumpToDetailViewControllerWithType({.type = Jump::GoingLive, .topic = "夏天"});
+    EXPECT_EQ(opened, QStringList{"bind phone and microblog"}) << "the user has not passed the check";
+
+    auto user = *ZRLiveLoginUser::loginUser();
+    user.check = "1";
+    user.icon = "http://h/a.png";
+    ASSERT_TRUE(user.archiver());
+    delegate->jumpRouter().jumpToDetailViewControllerWithType({.type = Jump::GoingLive, .topic = "夏天"});
+    EXPECT_EQ(opened.value(1), "publish live #夏天#");
+
+    EXPECT_FALSE(shows("redDot.2"));
+    emit ZRLiveNotificationCenter::sharedInstance().tabRedDot(true);
+    EXPECT_TRUE(shows("redDot.2"));
 }
 
 TEST_F(App, TheWindowScalesThePhoneScreenToItsSize) {
@@ -143,7 +158,7 @@ TEST_F(App, TheWindowScalesThePhoneScreenToItsSize) {
     window->resize(750, 1334);
     ASSERT_TRUE(waitUntil([&] { return item("screen")->scale() == 2.0; })) << item("screen")->scale();
     click("tab.1");
-    EXPECT_EQ(delegate->currentTab(), 1) << "taps land on the scaled screen";
+    EXPECT_EQ(delegate->tabBar()->currentTab(), 1) << "taps land on the scaled screen";
 }
 
 TEST_F(App, ARefusedSessionSignsOutOnceAndReturnsToSignIn) {

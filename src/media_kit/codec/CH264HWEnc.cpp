@@ -8,43 +8,40 @@ extern "C" {
 
 #include <cstring>
 
-namespace {
-
-std::vector<std::uint8_t> withStartCode(std::span<const std::uint8_t> unit) {
-    std::vector<std::uint8_t> bytes(sizeof kStartCode + unit.size());
-    std::memcpy(bytes.data(), kStartCode, sizeof kStartCode);
-    std::memcpy(bytes.data() + sizeof kStartCode, unit.data(), unit.size());
-    return bytes;
-}
-
-} // namespace
-
 CH264HWEnc::~CH264HWEnc() {
     Close();
 }
 
-bool CH264HWEnc::createSession() {
-    session_.reset();
+ffmpeg::CodecContextPtr openHardwareStandIn(const SH264HWParam& param, bool globalHeader) {
     const AVCodec* codec = avcodec_find_encoder_by_name("libx264");
-    if (!codec)
-        return false;
-    ffmpeg::CodecContextPtr session(avcodec_alloc_context3(codec));
+    ffmpeg::CodecContextPtr session(codec ? avcodec_alloc_context3(codec) : nullptr);
     if (!session)
-        return false;
-    session->width = param_.iWidth;
-    session->height = param_.iHeight;
+        return nullptr;
+    const int fps = std::max(param.iFrameRate, 1);
+    session->width = param.iWidth;
+    session->height = param.iHeight;
     session->pix_fmt = AV_PIX_FMT_YUV420P;
-    session->time_base = {1, std::max(param_.iFrameRate, 1)};
-    session->framerate = {std::max(param_.iFrameRate, 1), 1};
-    session->bit_rate = param_.iBitrate;
-    session->gop_size = param_.iGopSize;
+    session->time_base = {1, fps};
+    session->framerate = {fps, 1};
+    session->bit_rate = param.iBitrate;
+    session->gop_size = param.iGopSize;
     session->max_b_frames = 0;
     session->level = 41;
     session->thread_count = 1;
+    if (globalHeader)
+        session->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     av_opt_set(session->priv_data, "profile", "baseline", 0);
     av_opt_set(session->priv_data, "preset", "veryfast", 0);
     av_opt_set(session->priv_data, "tune", "zerolatency", 0);
     if (avcodec_open2(session.get(), codec, nullptr) < 0)
+        return nullptr;
+    return session;
+}
+
+bool CH264HWEnc::createSession() {
+    session_.reset();
+    ffmpeg::CodecContextPtr session = openHardwareStandIn(param_, false);
+    if (!session)
         return false;
     session_ = std::move(session);
     pixels_ = ffmpeg::makeFrame();
@@ -84,18 +81,6 @@ void CH264HWEnc::Close() {
     sps_.clear();
     pps_.clear();
     IHWH264Encoder::Close();
-}
-
-int CH264HWEnc::GetHeaderSize() {
-    return sps_.empty() || pps_.empty() ? 0 : static_cast<int>(sps_.size() + pps_.size());
-}
-
-int CH264HWEnc::GetHeader(std::uint8_t* buffer, int size) {
-    if (size != GetHeaderSize() || size == 0)
-        return -1;
-    std::copy(sps_.begin(), sps_.end(), buffer);
-    std::copy(pps_.begin(), pps_.end(), buffer + sps_.size());
-    return 0;
 }
 
 int CH264HWEnc::Prime() {
@@ -176,4 +161,5 @@ void CH264HWEnc::onOutput(const AVPacket& packet) {
         node->append(unit);
     }
     node->bFilled = true;
+    advanceWriteNode();
 }

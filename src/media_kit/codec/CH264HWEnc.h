@@ -2,6 +2,10 @@
 
 #include "media_kit/codec/HWH264Encoder.h"
 
+/// libx264 as the phone's encoder chip works: real time, Baseline profile at level 4.1, no reordering. With a global
+/// header the parameter sets go into the context's extra data instead of the stream. Null when it does not open.
+ffmpeg::CodecContextPtr openHardwareStandIn(const SH264HWParam& param, bool globalHeader);
+
 /// The compression session's encoder: libx264 through FFmpeg, in real time and Baseline profile, stands in for the
 /// phone's encoder chip. Its output is turned into Annex-B access units with the parameter sets in front of key
 /// frames, parked in the ring and read back first in, first out. A session that fails is made again on the next
@@ -13,8 +17,6 @@ public:
 
     int Open(const SH264HWParam* param) override;
     void Close() override;
-    int GetHeaderSize() override;
-    int GetHeader(std::uint8_t* buffer, int size) override;
     int Encode(const I420Picture& picture, std::int64_t timestamp, int* readySize) override;
     int Prime() override;
 
@@ -25,6 +27,4 @@ private:
     ffmpeg::CodecContextPtr session_;
     ffmpeg::FramePtr pixels_;
     ffmpeg::PacketPtr output_ = ffmpeg::makePacket();
-    std::vector<std::uint8_t> sps_;
-    std::vector<std::uint8_t> pps_;
 };

@@ -18,7 +18,7 @@ struct H264Settings {
 };
 
 /// An H.264 encoder as the publisher sees it: YUV420P pictures of the settings' size in, Annex-B access units out,
-/// at most one per picture. The packet carries the picture's pts that it belongs to and the key-frame flag.
+/// in the order of the pictures. A packet carries the pts of its picture and the key-frame flag.
 class H264Encoder {
 public:
     virtual ~H264Encoder() = default;
@@ -27,8 +27,10 @@ public:
     virtual int open(const H264Settings& settings) = 0;
     /// SPS then PPS, each behind a start code; known once open() succeeded.
     virtual std::vector<std::uint8_t> header() const = 0;
-    /// 1 with an access unit in `packet`, 0 when none is ready yet, or a negative FFmpeg error (the picture is lost).
-    virtual int encode(const AVFrame& picture, AVPacket* packet) = 0;
+    /// 0, or a negative FFmpeg error: the picture is lost. Rows shorter than the width are refused.
+    virtual int send(const AVFrame& picture) = 0;
+    /// 1 with the oldest finished access unit in `packet`, 0 when none is ready yet.
+    virtual int receive(AVPacket* packet) = 0;
 };
 
 /// The table of H.264 encoders, by name.

@@ -65,10 +65,18 @@ void IHWH264Encoder::releaseRing() {
 }
 
 SPacktBufNode* IHWH264Encoder::writeNode() {
-    if (!write_->bFilled)
-        return write_;
-    if (!write_->pNext->bFilled)
-        return write_ = write_->pNext;
+    if (write_->bFilled)
+        advanceWriteNode();
+    return write_;
+}
+
+void IHWH264Encoder::advanceWriteNode() {
+    // The node after the newest output is the oldest unread one: when that is still filled the ring grows there,
+    // so that outputs are read in the order they were written.
+    if (!write_->pNext->bFilled) {
+        write_ = write_->pNext;
+        return;
+    }
     auto node = std::make_unique<SPacktBufNode>();
     node->pBuf.resize(static_cast<std::size_t>(nodeSize_));
     node->pNext = write_->pNext;
@@ -76,7 +84,11 @@ SPacktBufNode* IHWH264Encoder::writeNode() {
     write_ = node.get();
     nodes_.push_back(std::move(node));
     std::printf("================= SPacktBufNode::iNodeCount = %d ==========\n", ++iNodeCount);
-    return write_;
+}
+
+int IHWH264Encoder::GetReadySize() {
+    std::lock_guard lock(mutex_);
+    return released_ ? 0 : readySize();
 }
 
 int IHWH264Encoder::readySize() const {
@@ -138,7 +150,7 @@ int HWH264Codec::open(const H264Settings& settings) {
     return 0;
 }
 
-int HWH264Codec::encode(const AVFrame& picture, AVPacket* packet) {
+int HWH264Codec::send(const AVFrame& picture) {
     if (!open_ || picture.format != AV_PIX_FMT_YUV420P)
         return AVERROR(EINVAL);
     I420Picture planes;
@@ -147,12 +159,13 @@ int HWH264Codec::encode(const AVFrame& picture, AVPacket* packet) {
         planes.strides[i] = picture.linesize[i];
     }
     int ready = 0;
-    if (encoder_->Encode(planes, picture.pts, &ready) != 0)
-        return AVERROR_UNKNOWN;
-    if (ready == 0)
+    return encoder_->Encode(planes, picture.pts, &ready) == 0 ? 0 : AVERROR_UNKNOWN;
+}
+
+int HWH264Codec::receive(AVPacket* packet) {
+    const int ready = open_ ? encoder_->GetReadySize() : 0;
+    if (ready <= 0 || av_new_packet(packet, ready) < 0)
         return 0;
-    if (const int made = av_new_packet(packet, ready); made < 0)
-        return made;
     bool key = false;
     if (encoder_->GetPacket(packet->data, ready, &packet->pts, &packet->dts, &key) != 0) {
         av_packet_unref(packet);
@@ -161,6 +174,26 @@ int HWH264Codec::encode(const AVFrame& picture, AVPacket* packet) {
     if (key)
         packet->flags |= AV_PKT_FLAG_KEY;
     return 1;
+}
+
+int IHWH264Encoder::GetHeaderSize() {
+    return sps_.empty() || pps_.empty() ? 0 : static_cast<int>(sps_.size() + pps_.size());
+}
+
+int IHWH264Encoder::GetHeader(std::uint8_t* buffer, int size) {
+    if (size == 0 || size != GetHeaderSize())
+        return -1;
+    std::copy(sps_.begin(), sps_.end(), buffer);
+    std::copy(pps_.begin(), pps_.end(), buffer + sps_.size());
+    return 0;
+}
+
+std::vector<std::uint8_t> withStartCode(std::span<const std::uint8_t> unit) {
+    std::vector<std::uint8_t> bytes(sizeof kStartCode + unit.size());
+    std::memcpy(bytes.data(), kStartCode, sizeof kStartCode);
+    if (!unit.empty())
+        std::memcpy(bytes.data() + sizeof kStartCode, unit.data(), unit.size());
+    return bytes;
 }
 
 std::vector<std::span<const std::uint8_t>> annexBUnits(std::span<const std::uint8_t> stream) {

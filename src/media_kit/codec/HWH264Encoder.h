@@ -50,15 +50,17 @@ public:
     virtual int Open(const SH264HWParam* param);
     virtual void Close();
     /// SPS plus PPS in Annex-B form; 0 while either is unknown.
-    virtual int GetHeaderSize() = 0;
+    virtual int GetHeaderSize();
     /// Copies SPS then PPS; -1 unless `size` is what GetHeaderSize() says.
-    virtual int GetHeader(std::uint8_t* buffer, int size) = 0;
+    virtual int GetHeader(std::uint8_t* buffer, int size);
     /// Takes one picture; `readySize` is the size of the oldest finished access unit, or 0. 0, or -1.
     virtual int Encode(const I420Picture& picture, std::int64_t timestamp, int* readySize) = 0;
     /// Moves the oldest finished access unit into the buffer; -1 when none is ready or it does not fit.
     virtual int GetPacket(std::uint8_t* buffer, int size, std::int64_t* pts, std::int64_t* dts, bool* keyFrame);
     /// Encodes one blank picture.
     virtual int Prime() = 0;
+    /// The size of the oldest finished access unit, or 0.
+    int GetReadySize();
 
     /// Nodes made by every ring so far; back to 0 when a ring is released.
     static int nodeCount();
@@ -66,14 +68,19 @@ public:
 protected:
     void buildRing();
     void releaseRing();
-    /// The node for the next output; the ring grows when the reader has fallen behind. Call with the mutex held.
+    /// The node for the next output; the ring grows when the reader has fallen behind. Call with the mutex held,
+    /// and advanceWriteNode() once the node is filled.
     SPacktBufNode* writeNode();
+    void advanceWriteNode();
     /// The read node's size when it is filled, else 0. Call with the mutex held.
     int readySize() const;
     /// One blank picture of the settings' size, and the planes over it.
     I420Picture blankPicture(std::vector<std::uint8_t>& bytes) const;
 
     SH264HWParam param_;
+    /// Each behind a start code, once known.
+    std::vector<std::uint8_t> sps_;
+    std::vector<std::uint8_t> pps_;
     std::recursive_mutex mutex_;
     std::deque<std::int64_t> timestamps_;
     std::int64_t frameCount_ = 0;
@@ -94,13 +101,17 @@ public:
 
     int open(const H264Settings& settings) override;
     std::vector<std::uint8_t> header() const override { return header_; }
-    int encode(const AVFrame& picture, AVPacket* packet) override;
+    int send(const AVFrame& picture) override;
+    int receive(AVPacket* packet) override;
 
 private:
     std::unique_ptr<IHWH264Encoder> encoder_;
     std::vector<std::uint8_t> header_;
     bool open_ = false;
 };
+
+/// One NAL unit behind a start code.
+std::vector<std::uint8_t> withStartCode(std::span<const std::uint8_t> unit);
 
 /// Splits an Annex-B byte stream into its NAL units, start codes left out.
 std::vector<std::span<const std::uint8_t>> annexBUnits(std::span<const std::uint8_t> stream);

@@ -73,10 +73,14 @@ int OpenH264Encoder::open(const H264Settings& settings) {
     return header_.empty() ? AVERROR_UNKNOWN : 0;
 }
 
-int OpenH264Encoder::encode(const AVFrame& picture, AVPacket* packet) {
+int OpenH264Encoder::send(const AVFrame& picture) {
     if (!encoder_)
         return AVERROR(EINVAL);
-    if (picture.width != settings_.width || picture.height != settings_.height || picture.format != AV_PIX_FMT_YUV420P)
+    // Rows shorter than the picture would be read beyond their end.
+    const int chroma = (picture.width + 1) / 2;
+    if (picture.width != settings_.width || picture.height != settings_.height ||
+        picture.format != AV_PIX_FMT_YUV420P || picture.linesize[0] < picture.width || picture.linesize[1] < chroma ||
+        picture.linesize[2] < chroma)
         return AVERROR(EINVAL);
     SSourcePicture source;
     std::memset(&source, 0, sizeof source);
@@ -92,17 +96,25 @@ int OpenH264Encoder::encode(const AVFrame& picture, AVPacket* packet) {
     std::memset(&info, 0, sizeof info);
     if (encoder_->EncodeFrame(&source, &info) != cmResultSuccess)
         return AVERROR_UNKNOWN;
+    av_packet_unref(ready_.get());
     if (info.eFrameType == videoFrameTypeSkip || info.eFrameType == videoFrameTypeInvalid)
         return 0;
     std::vector<std::uint8_t> bytes;
     appendLayers(info, bytes);
     if (bytes.empty())
         return 0;
-    if (const int made = av_new_packet(packet, static_cast<int>(bytes.size())); made < 0)
+    if (const int made = av_new_packet(ready_.get(), static_cast<int>(bytes.size())); made < 0)
         return made;
-    std::memcpy(packet->data, bytes.data(), bytes.size());
-    packet->pts = packet->dts = picture.pts;
+    std::memcpy(ready_->data, bytes.data(), bytes.size());
+    ready_->pts = ready_->dts = picture.pts;
     if (info.eFrameType == videoFrameTypeIDR || info.eFrameType == videoFrameTypeI)
-        packet->flags |= AV_PKT_FLAG_KEY;
+        ready_->flags |= AV_PKT_FLAG_KEY;
+    return 0;
+}
+
+int OpenH264Encoder::receive(AVPacket* packet) {
+    if (!ready_->data)
+        return 0;
+    av_packet_move_ref(packet, ready_.get());
     return 1;
 }

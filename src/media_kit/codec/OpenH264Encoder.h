@@ -12,7 +12,8 @@ public:
 
     int open(const H264Settings& settings) override;
     std::vector<std::uint8_t> header() const override { return header_; }
-    int encode(const AVFrame& picture, AVPacket* packet) override;
+    int send(const AVFrame& picture) override;
+    int receive(AVPacket* packet) override;
 
 private:
     struct Deleter {
@@ -22,4 +23,5 @@ private:
     std::unique_ptr<ISVCEncoder, Deleter> encoder_;
     H264Settings settings_;
     std::vector<std::uint8_t> header_;
+    ffmpeg::PacketPtr ready_ = ffmpeg::makePacket();
 };

@@ -159,6 +159,7 @@ void LivePlayer::followSystem(SystemEvents& events) {
         if (locked) {
             videoAllowed_ = false;
             core_.videoEnabled = false;
+            video_.setProcessing(false);
         }
     });
     connect(&events, &SystemEvents::audioInterrupted, this, [this](bool began) { speaker_->setPaused(began); });

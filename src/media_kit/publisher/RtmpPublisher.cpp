@@ -476,6 +476,10 @@ RtmpPublisher::Run::Next RtmpPublisher::Run::publishLoop() {
         auto& statistics = outlet_->statistics;
         ++(video ? statistics.videoPacketsWritten : statistics.audioPacketsWritten);
         statistics.bytesWritten += size;
+        if (const std::int64_t delay = sinceStart() - pts; video && pts != AV_NOPTS_VALUE && delay >= 0) {
+            statistics.totalVideoDelayMs += delay;
+            statistics.mostVideoDelayMs = std::max<std::int64_t>(statistics.mostVideoDelayMs, delay);
+        }
         if (const int rate = switches_->throttleBytesPerSecond; rate > 0) {
             const auto now = std::chrono::steady_clock::now();
             throttledUntil_ = std::max(throttledUntil_, now) + std::chrono::microseconds(size * 1000000LL / rate);
@@ -552,14 +556,15 @@ void RtmpPublisher::Run::queuePacket(AVPacket* packet, AVStream* stream) {
 
 int RtmpPublisher::Run::encodeVideo(AVFrame* picture) {
     picture->pts = pictureCount_++;
-    const int encoded = videoEncoder_->encode(*picture, encoded_.get());
-    if (encoded < 0) {
-        outlet_->log(2, "Error encoding video frame: %s\n", errorText(encoded).c_str());
-        return encoded;
+    if (const int sent = videoEncoder_->send(*picture); sent < 0) {
+        outlet_->log(2, "Error encoding video frame: %s\n", errorText(sent).c_str());
+        return sent;
     }
-    if (encoded > 0 && state_ == 3)
-        queuePacket(encoded_.get(), videoStream_);
-    av_packet_unref(encoded_.get());
+    while (videoEncoder_->receive(encoded_.get()) > 0) {
+        if (state_ == 3)
+            queuePacket(encoded_.get(), videoStream_);
+        av_packet_unref(encoded_.get());
+    }
     return 0;
 }
 

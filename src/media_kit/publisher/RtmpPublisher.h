@@ -69,6 +69,9 @@ public:
         std::atomic<std::int64_t> bytesWritten = 0;
         std::atomic<int> mostVideoQueued = 0;
         std::atomic<std::int64_t> mostQueuedBytes = 0;
+        /// From a picture leaving the encoder to its packet leaving for the network.
+        std::atomic<std::int64_t> totalVideoDelayMs = 0;
+        std::atomic<std::int64_t> mostVideoDelayMs = 0;
     };
 
     RtmpPublisher();

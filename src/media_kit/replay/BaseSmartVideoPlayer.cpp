@@ -1,7 +1,11 @@
 #include "media_kit/replay/BaseSmartVideoPlayer.h"
 
+#include <QLoggingCategory>
+
 #include <cmath>
 #include <limits>
+
+Q_LOGGING_CATEGORY(lcReplay, "chengyutai.replay")
 
 namespace {
 constexpr auto kProgressInterval = std::chrono::milliseconds(1000 / 60);
@@ -32,6 +36,7 @@ BaseSmartVideoPlayer::BaseSmartVideoPlayer(QVideoSink* sink, std::unique_ptr<Spe
         if (playing_)
             setLoading(loading);
     });
+    connect(&player_, &ReplayPlayer::seekFinished, this, [this] { scrubbing_ = false; });
     connect(&player_, &ReplayPlayer::playedToEnd, this, [this] {
         playing_ = false;
         setLoading(false);
@@ -46,8 +51,10 @@ BaseSmartVideoPlayer::~BaseSmartVideoPlayer() {
 }
 
 void BaseSmartVideoPlayer::setVideoUrl(const QString& url) {
-    if (player_.hasItem() && player_.status() == ReplayPlayer::Status::Unknown)
+    if (player_.hasItem() && player_.status() == ReplayPlayer::Status::Unknown) {
+        qCDebug(lcReplay) << "哎哟别播：" << url;
         emit cancelBeforeLoaded();
+    }
     isStopped_ = false;
     player_.openUrl(url);
     progress_.startRepeating(kProgressInterval, [this] { reportProgress(); });
@@ -118,16 +125,60 @@ void BaseSmartVideoPlayer::doPlayOrPause() {
 void BaseSmartVideoPlayer::seekToTime(std::chrono::milliseconds time) {
     if (!player_.hasItem())
         return;
-    // Playing goes on from the new place; a paused player stays paused there.
+    if (!scrubbing_)
+        startScrubbing();
+    scrub(time);
+}
+
+void BaseSmartVideoPlayer::startScrubbing() {
+    scrubbing_ = true;
     setLoading(false);
+    if (playing_) {
+        shouldPlayAfterScrubbing_ = true;
+        pause();
+    }
+}
+
+void BaseSmartVideoPlayer::scrub(std::chrono::milliseconds time) {
+    if (player_.status() != ReplayPlayer::Status::ReadyToPlay || time.count() < 0)
+        return;
     player_.seek(time);
 }
 
+void BaseSmartVideoPlayer::stopScrubbing() {
+    if (shouldPlayAfterScrubbing_) {
+        shouldPlayAfterScrubbing_ = false;
+        play();
+    }
+    scrubbing_ = false;
+}
+
+void BaseSmartVideoPlayer::stopSeeking() {
+    setLoading(true);
+    stopScrubbing();
+}
+
+void BaseSmartVideoPlayer::playerTapped() {
+    if (!isPlaying()) {
+        if (!player_.hasItem())
+            emit needReload();
+        else
+            play();
+    } else {
+        pause();
+    }
+    emit singleTapped();
+}
+
 void BaseSmartVideoPlayer::stopCurrentPlayItem() {
+    if (player_.hasItem() && player_.status() == ReplayPlayer::Status::Unknown)
+        qCDebug(lcReplay) << "stopped啦别播";
     if (player_.hasItem()) {
         player_.close();
         progress_.invalidate();
         playing_ = false;
+        scrubbing_ = false;
+        shouldPlayAfterScrubbing_ = false;
         setLoading(false);
         emit progressWithCurrent(0, 1);
     }

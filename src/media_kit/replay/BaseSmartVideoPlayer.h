@@ -35,13 +35,24 @@ public:
     void forcePlay();
     void forcePause();
     void doPlayOrPause();
+    /// Scrubs to the time: playing pauses, and goes on only through stopScrubbing() or stopSeeking().
     void seekToTime(std::chrono::milliseconds time);
+    void startScrubbing();
+    void scrub(std::chrono::milliseconds time);
+    void stopScrubbing();
+    /// Ends a scrub, reporting loading until the new place plays.
+    void stopSeeking();
+    /// A single tap plays or pauses; a double tap is only reported.
+    void playerTapped();
+    void playerDoubleTapped() { emit doubleTapped(); }
     void stopCurrentPlayItem();
     void markAsStopped(bool stopped) { isStopped_ = stopped; }
 
     bool isPlaying() const { return player_.rate() != 0; }
     bool isStopped() const { return isStopped_; }
     bool isLoading() const { return isLoading_; }
+    bool isScrubbing() const { return scrubbing_; }
+    bool isSeeking() const { return player_.isSeeking(); }
     bool hasItem() const { return player_.hasItem(); }
     /// In seconds; not a number without an item.
     double durationSeconds() const;
@@ -62,6 +73,8 @@ signals:
     void rateChange(int rate);
     void needReload();
     void needStop();
+    void singleTapped();
+    void doubleTapped();
 
 private:
     void setLoading(bool loading);
@@ -72,6 +85,8 @@ private:
     bool playing_ = false;
     bool isStopped_ = false;
     bool isLoading_ = false;
+    bool scrubbing_ = false;
+    bool shouldPlayAfterScrubbing_ = false;
 };
 
 /// The live room's replay view: the smart player with nothing of its own.

@@ -2,6 +2,7 @@
 #include "media_kit/player/PlayerEvents.h"
 #include "media_kit/queues/MediaClock.h"
 #include "media_kit/tests/StreamFeeds.h"
+#include "platform/SystemEvents.h"
 #include "tests/support/RtmpRelay.h"
 #include "tests/support/Waiting.h"
 
@@ -292,4 +293,70 @@ TEST_F(LivePlayerTest, RestartsTheVideoOutputWhenThePictureSizeChanges) {
         EXPECT_EQ(QSize(output.width(), output.height()), size);
     }
     output.setSink(nullptr);
+}
+
+TEST_F(LivePlayerTest, StopsPicturesWhileLockedAndResumesThemInTheForeground) {
+    RtmpRelay relay;
+    ASSERT_TRUE(relay.start()) << relay.error().toStdString();
+    Publisher publisher;
+    publisher.start(relay.rtmpUrl("s"));
+    SystemEvents system;
+    player->followSystem(system);
+    player->setVideoSink(&sink);
+    player->startPlay(relay.rtmpUrl("s"));
+    ASSERT_TRUE(waitForEvent(PlayerEvent::VideoBufferFull));
+
+    system.setLocked(true);
+    const std::size_t shown = pictures().size();
+    const std::int64_t played = speaker_->bytesPlayed();
+    ASSERT_TRUE(waitUntil([&] { return speaker_->bytesPlayed() > played + 44100 * 4 * 2; }));
+    EXPECT_EQ(pictures().size(), shown) << "no pictures while locked, and the sound goes on";
+
+    system.setInForeground(false);
+    system.setInForeground(true);
+    ASSERT_TRUE(waitUntil([&] { return pictures().size() > shown + 25; }));
+    EXPECT_THAT(events, Not(Contains(PlayerEvent::CannotPlay))) << "decoding resumes at a key frame";
+}
+
+TEST_F(LivePlayerTest, PlaysSoundOnlyWithoutAVideoSink) {
+    RtmpRelay relay;
+    ASSERT_TRUE(relay.start()) << relay.error().toStdString();
+    Publisher publisher;
+    publisher.start(relay.rtmpUrl("s"));
+    player->startPlay(relay.rtmpUrl("s"));
+    ASSERT_TRUE(waitForEvent(PlayerEvent::AudioBufferFull));
+    const std::int64_t played = speaker_->bytesPlayed();
+    ASSERT_TRUE(waitUntil([&] { return speaker_->bytesPlayed() > played + 44100 * 4; }));
+    EXPECT_THAT(events, Not(Contains(PlayerEvent::VideoBufferFull)));
+}
+
+TEST_F(LivePlayerTest, PicturesGoOnWhenTheSoundStops) {
+    RtmpRelay relay;
+    ASSERT_TRUE(relay.start()) << relay.error().toStdString();
+    Publisher publisher;
+    publisher.start(relay.rtmpUrl("s"), {.audioSeconds = 2});
+    player->setVideoSink(&sink);
+    player->startPlay(relay.rtmpUrl("s"));
+    ASSERT_TRUE(waitForEvent(PlayerEvent::VideoBufferFull));
+    ASSERT_TRUE(waitUntil([&] { return pictures().size() > 25 * 6; }, 30s))
+        << "pictures play on their own once the sound has stopped";
+    EXPECT_LE(player->getBufferLength(), 3300) << "and do not pile up";
+}
+
+TEST_F(LivePlayerTest, PicturesResumeAloneAfterTheQueuesRanDry) {
+    const QByteArray both = generatedFlv(folder.path(), 2);
+    const QByteArray picturesOnly = generatedFlv(folder.path(), 4, {.audio = false});
+    ASSERT_FALSE(both.isEmpty());
+    ASSERT_FALSE(picturesOnly.isEmpty());
+    // Sound and pictures, a silence long enough to run the queues dry, then pictures alone.
+    ScriptedHttpServer server(ScriptedHttpServer::Reply::Stream, joinedFlv(both, picturesOnly, 40), 6000, both.size(),
+                              2500);
+    player->setVideoSink(&sink);
+    player->startPlay(server.url());
+    ASSERT_TRUE(waitForEvent(PlayerEvent::BufferEmpty));
+    const std::size_t shown = pictures().size();
+    ASSERT_TRUE(waitForEvent(PlayerEvent::VideoBufferFull, 2)) << testing::PrintToString(events);
+    EXPECT_THAT(events, Not(Contains(PlayerEvent::NetworkError))) << "the pictures played before the stream ended";
+    ASSERT_TRUE(waitUntil([&] { return pictures().size() > shown + 50; }));
+    EXPECT_LE(player->getBufferLength(), 3300);
 }

@@ -160,7 +160,9 @@ protected:
         QFile::remove(picture);
         const ProcessResult decoded =
             run("ffmpeg", {"-v", "error", "-t", QString::number(seconds), "-i", url, "-map", "0:v", "-update", "1",
-                           "-y", picture, "-map", "0", "-f", "null", "-"});
+                           "-y", picture, "-map", "0",
+                           // The stream's own millisecond times, not rounded to whole frames.
+                           "-fps_mode", "passthrough", "-enc_time_base", "-1", "-f", "null", "-"});
         return {decoded.err, QImage(picture)};
     }
 
@@ -210,7 +212,8 @@ TEST_P(EachEncoder, PublishesPortraitH264AndAacWithTheWaterMarkOnAMirroredPictur
     EXPECT_FALSE(recorder.saw(PublisherEvent::SetUpError));
 }
 
-INSTANTIATE_TEST_SUITE_P(Publisher, EachEncoder, testing::Values(Encoder::Software, Encoder::Session),
+INSTANTIATE_TEST_SUITE_P(Publisher, EachEncoder,
+                         testing::Values(Encoder::Software, Encoder::Session, Encoder::MovieWriter),
                          [](const testing::TestParamInfo<Encoder>& info) {
                              switch (info.param) {
                              case Encoder::Software:
@@ -285,6 +288,30 @@ TEST_F(PublisherTest, WithoutACameraTheStreamCarriesSound) {
     const QJsonObject probed = probe(url);
     EXPECT_EQ(stream(probed, "audio")["codec_name"].toString(), "aac");
     EXPECT_TRUE(stream(probed, "video").isEmpty());
+    stopAndWait();
+}
+
+TEST_F(PublisherTest, WithTheCameraOffTheStreamStaysOpenAndWithTheMicrophoneOffItCarriesSilence) {
+    ASSERT_TRUE(relay.start());
+    makePublisher();
+    const QString url = relay.rtmpUrl("switches");
+    startPublishing(url);
+    ASSERT_TRUE(waitForEvent(PublisherEvent::StartPublish));
+    const RtmpPublisher::Statistics& statistics = publisher->rtmpPublisher().statistics();
+    ASSERT_TRUE(waitUntil([&] { return statistics.videoPacketsWritten > 10; }));
+
+    publisher->setCamEnable(false);
+    publisher->setMicEnable(false);
+    // What the encoder held when the camera went off may still go out; then only sound does.
+    ASSERT_TRUE(waitUntil([&] { return statistics.audioPacketsWritten > 40; }));
+    const std::int64_t pictures = statistics.videoPacketsWritten;
+    const std::int64_t sounds = statistics.audioPacketsWritten;
+    ASSERT_TRUE(waitUntil([&] { return statistics.audioPacketsWritten > sounds + 40; }));
+    EXPECT_EQ(statistics.videoPacketsWritten, pictures);
+    const ProcessResult loudness =
+        run("ffmpeg", {"-v", "info", "-t", "2", "-i", url, "-map", "0:a", "-af", "volumedetect", "-f", "null", "-"});
+    EXPECT_TRUE(loudness.err.contains("max_volume: -91")) << "silence: " << loudness.err.right(300).toStdString();
+    EXPECT_EQ(recorder.count(PublisherEvent::NetworkDisconnect), 0);
     stopAndWait();
 }
 

@@ -1,5 +1,8 @@
 #include "platform/media/ReplayPlayer.h"
+#include "media_kit/replay/BaseSmartVideoPlayer.h"
+#include "media_kit/replay/BaseVideoPlayer.h"
 #include "media_kit/tests/StreamFeeds.h"
+#include "tests/support/PlatformTest.h"
 #include "tests/support/RtmpRelay.h"
 #include "tests/support/Waiting.h"
 
@@ -8,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QVideoSink>
 #include <gmock/gmock.h>
+
+#include <cmath>
 
 using namespace std::chrono_literals;
 
@@ -104,4 +109,97 @@ TEST_F(ReplayPlayerTest, PlaysHlsFromTheNetworkAndRefusesOtherAddresses) {
         ASSERT_TRUE(waitUntil([&] { return failures.count() == 1; })) << address.toStdString();
         EXPECT_EQ(player->status(), ReplayPlayer::Status::Failed);
     }
+}
+
+class BaseVideoPlayerTest : public PlatformTest {};
+
+TEST_F(BaseVideoPlayerTest, PlaysOnceReportingTheEndOrLoopsWithoutOne) {
+    const QString path = folder.path() + "/advert.mp4";
+    ASSERT_TRUE(record(path, 1.5, {"-movflags", "+faststart", "-f", "mp4"}));
+    QVideoSink sink;
+    BaseVideoPlayer player(&sink, std::make_unique<ClockedSpeaker>());
+    QSignalSpy ends(&player, &BaseVideoPlayer::didPlayToEnd);
+    player.setOncePlayWithPlayItem({path});
+    player.play();
+    ASSERT_TRUE(waitUntil([&] { return ends.count() == 1; }));
+    EXPECT_GE(player.player().position().count(), 1400) << "the item stays at its end";
+    drainEvents();
+    EXPECT_EQ(ends.count(), 1);
+
+    QSignalSpy progress(&player, &BaseVideoPlayer::progress);
+    player.setPlayItemWithEffect({path});
+    player.setMuteSound(true);
+    player.mute();
+    player.play();
+    ASSERT_TRUE(waitUntil([&] { return player.player().position().count() > 1000; }));
+    ASSERT_TRUE(waitUntil([&] { return player.isPlaying() && player.player().position().count() < 500; }))
+        << "it starts again at its end";
+    advance(100ms);
+    EXPECT_GT(progress.count(), 0);
+    EXPECT_EQ(ends.count(), 1);
+}
+
+TEST_F(ReplayPlayerTest, AnItemClosedWhileConnectingStaysSilent) {
+    const QString path = folder.path() + "/replay.mp4";
+    ASSERT_TRUE(record(path, 1, {"-f", "mp4"}));
+    ScriptedHttpServer stalling(ScriptedHttpServer::Reply::Stall);
+    QSignalSpy statuses(player.get(), &ReplayPlayer::statusChanged);
+    QSignalSpy failures(player.get(), &ReplayPlayer::failed);
+    player->openUrl(stalling.url("replay.mp4"));
+    player->close();
+    EXPECT_FALSE(player->hasItem());
+    player->openFile(path);
+    ASSERT_TRUE(opened());
+    drainEvents();
+    EXPECT_EQ(statuses.count(), 1) << "only the open item reports";
+    EXPECT_EQ(failures.count(), 0);
+}
+
+class SmartVideoPlayerTest : public PlatformTest {
+protected:
+    SmartVideoPlayerTest() : player(&sink, std::make_unique<ClockedSpeaker>()) {}
+    QVideoSink sink;
+    BaseSmartVideoPlayer player;
+};
+
+TEST_F(SmartVideoPlayerTest, PlaysWhenReadyAndResumesAScrubOnlyWhenItEnds) {
+    const QString path = folder.path() + "/replay.mp4";
+    ASSERT_TRUE(record(path, 4, {"-movflags", "+faststart", "-f", "mp4"}));
+    QSignalSpy ready(&player, &BaseSmartVideoPlayer::readyToPlay);
+    player.setVideoPath(path);
+    ASSERT_TRUE(waitUntil([&] { return player.isPlaying(); })) << "a ready item plays by itself";
+    EXPECT_EQ(ready.count(), 1);
+    EXPECT_NEAR(player.durationSeconds(), 4, 0.1);
+
+    player.seekToTime(2500ms);
+    EXPECT_TRUE(player.isScrubbing());
+    ASSERT_TRUE(waitUntil([&] { return !player.isSeeking() && player.currentSeconds() >= 2.4; }));
+    EXPECT_FALSE(player.isPlaying()) << "a scrub pauses until it ends";
+    player.stopScrubbing();
+    ASSERT_TRUE(waitUntil([&] { return player.isPlaying(); }));
+
+    QSignalSpy singles(&player, &BaseSmartVideoPlayer::singleTapped);
+    player.playerDoubleTapped();
+    EXPECT_TRUE(player.isPlaying());
+    player.playerTapped();
+    EXPECT_FALSE(player.isPlaying());
+    EXPECT_EQ(singles.count(), 1);
+}
+
+TEST_F(SmartVideoPlayerTest, AnItemStoppedWhileLoadingNeverPlays) {
+    const QString path = folder.path() + "/replay.mp4";
+    ASSERT_TRUE(record(path, 1, {"-f", "mp4"}));
+    QSignalSpy ready(&player, &BaseSmartVideoPlayer::readyToPlay);
+    QSignalSpy reloads(&player, &BaseSmartVideoPlayer::needReload);
+    player.setVideoPath(path);
+    player.stopCurrentPlayItem();
+    EXPECT_TRUE(player.isStopped());
+    player.forcePlay();
+    player.playerTapped();
+    drainEvents();
+    advance(100ms);
+    EXPECT_EQ(ready.count(), 0);
+    EXPECT_FALSE(player.isPlaying());
+    EXPECT_EQ(reloads.count(), 1) << "a tap without an item asks for a reload";
+    EXPECT_TRUE(std::isnan(player.durationSeconds()));
 }

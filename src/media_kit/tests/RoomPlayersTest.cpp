@@ -1,5 +1,6 @@
 #include "media_kit/player/PlayerEvents.h"
 #include "media_kit/room/ZRLivePlayer.h"
+#include "media_kit/room/ZRLivePlayerViewController.h"
 #include "media_kit/room/ZRSharedLivePlayer.h"
 #include "media_kit/tests/StreamFeeds.h"
 #include "tests/support/PlatformTest.h"
@@ -177,4 +178,17 @@ TEST_F(RoomPlayersTest, ReplayReportsReadyPlayingAndItsEnd) {
     EXPECT_THAT(statuses, Not(Contains(ZRLivePlayer::Failed)));
     replay.clean();
     EXPECT_TRUE(replay.isClean());
+}
+
+TEST_F(RoomPlayersTest, TheTestScreenBuildsAWrapperThatPlaysNothing) {
+    ZRLivePlayerViewController screen;
+    const quint64 start = shared.currentStart();
+    screen.viewDidLoad();
+    ASSERT_NE(screen.player(), nullptr);
+    EXPECT_EQ(screen.player()->getPlayerType(), ZRLivePlayer::Kind1);
+    platform.events.setInForeground(false);
+    platform.events.setInForeground(true);
+    drainEvents();
+    EXPECT_EQ(shared.currentStart(), start);
+    EXPECT_FALSE(screen.player()->isClean());
 }

@@ -79,8 +79,49 @@ QByteArray generatedFlv(const QString& folder, double seconds, FeedShape shape) 
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-ScriptedHttpServer::ScriptedHttpServer(Reply reply, QByteArray body, int durationMs)
-    : reply_(reply), body_(std::move(body)), durationMs_(durationMs) {
+namespace {
+
+constexpr int kFlvHeader = 13; // The file header and the first "previous tag size".
+
+/// Calls `tag` with the offset and time of every tag.
+template <typename Call>
+void forEachTag(const QByteArray& flv, Call tag) {
+    for (qsizetype at = kFlvHeader; at + 11 <= flv.size();) {
+        const auto byte = [&](qsizetype i) { return static_cast<std::uint8_t>(flv[at + i]); };
+        const int size = byte(1) << 16 | byte(2) << 8 | byte(3);
+        const int time = byte(7) << 24 | byte(4) << 16 | byte(5) << 8 | byte(6);
+        tag(at, time, size);
+        at += 11 + size + 4;
+    }
+}
+
+} // namespace
+
+int lastFlvTimestamp(const QByteArray& flv) {
+    int last = 0;
+    forEachTag(flv, [&](qsizetype, int time, int) { last = std::max(last, time); });
+    return last;
+}
+
+QByteArray joinedFlv(const QByteArray& first, const QByteArray& second, int gapMs) {
+    QByteArray joined = first;
+    const int offset = lastFlvTimestamp(first) + gapMs;
+    forEachTag(second, [&](qsizetype at, int time, int size) {
+        if (second[at] == 18) // Script data: the first part's stays.
+            return;
+        QByteArray tag = second.mid(at, 11 + size + 4);
+        const int moved = time + offset;
+        tag[4] = static_cast<char>(moved >> 16);
+        tag[5] = static_cast<char>(moved >> 8);
+        tag[6] = static_cast<char>(moved);
+        tag[7] = static_cast<char>(moved >> 24);
+        joined += tag;
+    });
+    return joined;
+}
+
+ScriptedHttpServer::ScriptedHttpServer(Reply reply, QByteArray body, int durationMs, qsizetype pauseAt, int pauseMs)
+    : reply_(reply), body_(std::move(body)), durationMs_(durationMs), pauseAt_(pauseAt), pauseMs_(pauseMs) {
     server_.listen(QHostAddress::LocalHost, 0);
     connect(&server_, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket* socket = server_.nextPendingConnection())
@@ -116,8 +157,13 @@ void ScriptedHttpServer::serve(QTcpSocket* socket) {
         auto* timer = new QTimer(socket);
         const qsizetype step = std::max<qsizetype>(1, body_.size() * 50 / std::max(durationMs_, 1));
         connect(timer, &QTimer::timeout, socket, [this, socket, timer, step, sent = qsizetype(0)]() mutable {
-            socket->write(body_.mid(sent, step));
-            sent += step;
+            const qsizetype next = pauseAt_ > sent ? std::min(step, pauseAt_ - sent) : step;
+            socket->write(body_.mid(sent, next));
+            sent += next;
+            if (sent == pauseAt_) {
+                timer->stop();
+                QTimer::singleShot(pauseMs_, timer, [timer] { timer->start(50); });
+            }
             if (sent >= body_.size()) {
                 timer->stop();
                 socket->disconnectFromHost();

@@ -15,6 +15,8 @@ struct FeedShape {
     bool video = true;
     int width = 368;
     int height = 640;
+    /// Sound stops after this many seconds while pictures go on; 0 for no end.
+    int audioSeconds = 0;
 };
 
 /// `ffmpeg` publishing a generated live stream in real time to an RTMP address.
@@ -35,6 +37,11 @@ private:
 /// Writes a few seconds of the generated stream into an FLV file; empty on failure.
 QByteArray generatedFlv(const QString& folder, double seconds, FeedShape shape = {});
 
+/// The tags of `second` appended to `first`, their times moved to follow `first`'s last one by `gapMs`.
+QByteArray joinedFlv(const QByteArray& first, const QByteArray& second, int gapMs);
+/// The time of the last tag of an FLV stream, in milliseconds.
+int lastFlvTimestamp(const QByteArray& flv);
+
 /// An HTTP server on a free loopback port that answers every request the same scripted way.
 class ScriptedHttpServer : public QObject {
 public:
@@ -45,7 +52,8 @@ public:
         Cut,      ///< The first part of the body at once, then the connection closes.
     };
 
-    ScriptedHttpServer(Reply reply, QByteArray body = {}, int durationMs = 0);
+    /// A streamed body is sent at `durationMs` for the whole; with `pauseAt`, it stops there for `pauseMs`.
+    ScriptedHttpServer(Reply reply, QByteArray body = {}, int durationMs = 0, qsizetype pauseAt = -1, int pauseMs = 0);
     QString url(const QString& path = "live/s.flv") const;
 
 private:
@@ -54,5 +62,7 @@ private:
     Reply reply_;
     QByteArray body_;
     int durationMs_;
+    qsizetype pauseAt_;
+    int pauseMs_;
     QTcpServer server_;
 };

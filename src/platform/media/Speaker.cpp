@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <sys/time.h>
 
 namespace {
@@ -163,7 +164,7 @@ void ClockedSpeaker::run(std::stop_token stop) {
 /// Hands the sink what the ring holds, and silence for the rest, so the device never starves or stops.
 class DeviceSpeaker::Source : public QIODevice {
 public:
-    explicit Source(SampleRing& ring) : ring_(ring) {}
+    Source(SampleRing& ring, std::function<void()> pulled) : ring_(ring), pulled_(std::move(pulled)) {}
     bool isSequential() const override { return true; }
     qint64 bytesAvailable() const override { return 4096 + QIODevice::bytesAvailable(); }
 
@@ -172,15 +173,22 @@ protected:
         size &= ~qint64(3);
         const auto got = ring_.read(reinterpret_cast<std::uint8_t*>(data), static_cast<std::size_t>(size));
         std::memset(data + got, 0, static_cast<std::size_t>(size) - got);
+        pulled_();
         return size;
     }
     qint64 writeData(const char*, qint64) override { return -1; }
 
 private:
     SampleRing& ring_;
+    std::function<void()> pulled_;
 };
 
-DeviceSpeaker::DeviceSpeaker() : source_(std::make_unique<Source>(ring_)) {}
+DeviceSpeaker::DeviceSpeaker()
+    : source_(std::make_unique<Source>(ring_, [this] {
+          // The sink pulls on this object's thread, where it may be asked how much it still holds.
+          if (sink_)
+              deviceHeld_ = static_cast<int>(sink_->bufferSize() - sink_->bytesFree());
+      })) {}
 
 DeviceSpeaker::~DeviceSpeaker() {
     if (sink_)
@@ -222,11 +230,13 @@ void DeviceSpeaker::stop() {
         if (sink_)
             sink_->stop();
         sink_.reset();
+        deviceHeld_ = 0;
         source_->close();
     });
 }
 
 std::chrono::milliseconds DeviceSpeaker::latency() const {
     const int perSecond = bytesPerSecond_;
-    return std::chrono::milliseconds(perSecond > 0 ? static_cast<std::int64_t>(ring_.held()) * 1000 / perSecond : 0);
+    const auto held = static_cast<std::int64_t>(ring_.held()) + std::max(0, deviceHeld_.load());
+    return std::chrono::milliseconds(perSecond > 0 ? held * 1000 / perSecond : 0);
 }

@@ -109,6 +109,8 @@ private:
 
     SampleRing ring_;
     std::atomic<int> bytesPerSecond_ = 0;
+    /// What the device itself holds, as last seen when it pulled.
+    std::atomic<int> deviceHeld_ = 0;
     std::atomic<bool> open_ = false;
     std::unique_ptr<QAudioSink> sink_;
     std::unique_ptr<Source> source_;

@@ -1,6 +1,8 @@
+#include "shell/AnalyticsEvents.h"
 #include "shell/JumpRouter.h"
+#include "shell/QNTColor.h"
+#include "shell/QNTString.h"
 #include "shell/ServerSettings.h"
-#include "shell/Texts.h"
 #include "shell/ZRLiveAppEnvironment.h"
 #include "shell/ZRLiveNotificationCenter.h"
 #include "shell/ZRLiveTool.h"
@@ -199,7 +201,7 @@ TEST_F(Shell, PushPayloadsBecomeJumps) {
 
 TEST(Texts, QueriesSplitAtTheFirstEquals) {
     const auto query =
-        texts::parseQuery("token=YWJjZA%3D%3D==&url=https://h/p?a=1&b=2&flag&bad=%E6%BE&%zz=1&name=%E6%BE%84");
+        QNTString::parseQuery("token=YWJjZA%3D%3D==&url=https://h/p?a=1&b=2&flag&bad=%E6%BE&%zz=1&name=%E6%BE%84");
     EXPECT_EQ(query.value("token"), "YWJjZA====");
     EXPECT_EQ(query.value("url"), "https://h/p?a=1");
     EXPECT_EQ(query.value("b"), "2");
@@ -210,21 +212,24 @@ TEST(Texts, QueriesSplitAtTheFirstEquals) {
 }
 
 TEST(Texts, SmallTextTools) {
-    EXPECT_EQ(texts::md5String("ZRLiveLoginUser").size(), 32);
-    EXPECT_EQ(texts::md5String(""), "d41d8cd98f00b204e9800998ecf8427e");
+    EXPECT_EQ(QNTString::MD5String("ZRLiveLoginUser").size(), 32);
+    EXPECT_EQ(QNTString::MD5String(""), "d41d8cd98f00b204e9800998ecf8427e");
     for (const char* phone : {"13800138000", "+8613800138000", "8613800138000"})
-        EXPECT_TRUE(texts::isPhoneNumber(phone)) << phone;
+        EXPECT_TRUE(QNTString::isPhoneNumber(phone)) << phone;
     for (const char* phone : {"", "23800138000", "1380013800", "138001380001", "1380013800a"})
-        EXPECT_FALSE(texts::isPhoneNumber(phone)) << phone;
-    EXPECT_EQ(texts::stringCount("ab澄"), 2);
-    EXPECT_EQ(texts::rmbStringWith("1234567.50"), "1,234,567.50");
-    EXPECT_EQ(texts::rmbStringWith("999"), "999");
-    EXPECT_EQ(texts::rmbStringWith("0.00"), "0");
-    EXPECT_EQ(texts::rmbStringWith(""), "0");
-    EXPECT_EQ(texts::colorWithHexCode("#3A3A3F"), QColor(0x3a, 0x3a, 0x3f));
-    EXPECT_EQ(texts::colorWithHexCode("fff"), QColor(Qt::white));
-    EXPECT_EQ(texts::colorWithHexCode("ff000080"), QColor(255, 0, 0, 128));
-    EXPECT_FALSE(texts::colorWithHexCode("#12345").isValid());
+        EXPECT_FALSE(QNTString::isPhoneNumber(phone)) << phone;
+    EXPECT_EQ(QNTString::ZRStringCount("ab澄"), 2);
+    EXPECT_EQ(QNTString::rmbStringWith("1234567.50"), "1,234,567.50");
+    EXPECT_EQ(QNTString::rmbStringWith("999"), "999");
+    EXPECT_EQ(QNTString::rmbStringWith("0.00"), "0");
+    EXPECT_EQ(QNTString::rmbStringWith(""), "0");
+    EXPECT_EQ(QNTColor::ZRColorWithHexCode("#3A3A3F"), QColor(0x3a, 0x3a, 0x3f));
+    EXPECT_EQ(QNTColor::ZRColorWithHexCode("fff"), QColor(Qt::white));
+    EXPECT_EQ(QNTColor::ZRColorWithHexCode("ff000080"), QColor(255, 0, 0, 128));
+    EXPECT_FALSE(QNTColor::ZRColorWithHexCode("#12345").isValid());
+    EXPECT_FALSE(QNTColor::ZRColorWithHexCode("#ggg").isValid());
+    EXPECT_EQ(QNTColor::ZRRGBAColorWithSameNum(51, 0.5), QColor(51, 51, 51, 128));
+    EXPECT_EQ(QNTImage::imageWithColor(Qt::red).pixelColor(0, 0), QColor(Qt::red));
 }
 
 TEST(Texts, CountsInTenThousandsAndHundredMillions) {
@@ -304,4 +309,19 @@ TEST(Analytics, CountedEventsAddTheirNumberAndTheChannelHasADefault) {
     EXPECT_EQ(sent[3].attributes.value("item"), "17");
     EXPECT_EQ(ZRUmeng::chancel(), "App Store");
     EXPECT_EQ(ZRUmeng::appKey(), QString(24, 'c'));
+}
+
+TEST(Analytics, TheVocabularyNamesItsEventsAndValues) {
+    QList<AnalyticsEvent> sent;
+    const ZRUmeng umeng(QString(24, 'c'), "1.0.0", [&](const AnalyticsEvent& event) { sent << event; });
+    analytics::signInSucceeded(analytics::SignIn::WeChat);
+    analytics::appleCharge(analytics::PurchaseOutcome::Bought, "60金币", 6, 60);
+    analytics::userInRoom(analytics::RoomType::Audience, 90);
+    analytics::likesOnPictureDetail(0);
+    ASSERT_EQ(sent.size(), 4);
+    EXPECT_EQ(sent[0], (AnalyticsEvent{.name = "LoginWithWeiXin", .attributes = {{"name", "成功数"}}}));
+    EXPECT_EQ(sent[1], (AnalyticsEvent{.name = "AppleCharge", .attributes = {{"type", "购买成功：60金币"}}}));
+    EXPECT_EQ(sent[2].kind, AnalyticsEvent::Kind::Recharge);
+    EXPECT_EQ(sent[3],
+              (AnalyticsEvent{.name = "UserInRoom", .attributes = {{"page", "AudienceRoom"}, {"__ct__", "90"}}}));
 }

@@ -21,6 +21,8 @@ ICONS = [
     ("ZRSearchIcon", "search", "textTertiary", 2),
     ("ZRLiveShare", "share-fill", "textOnAccent", 2),
     ("ZRMoreIcon", "three-dots", "text", 2),
+    ("ZRArrowUp", "chevron-up", "accent", 3),
+    ("ZRArrowDown", "chevron-down", "accent", 3),
     ("ZRTipError", "exclamation-circle-fill", "textOnAccent", 0),
     ("ZRTipSuccess", "check-circle-fill", "textOnAccent", 0),
     ("ZRCameraIcon", "camera-fill", "textOnAccent", 2),

@@ -15,6 +15,8 @@ namespace {
 constexpr std::size_t maxQueuedJobs = 512;
 constexpr int workerCount = 2;
 constexpr int memoryKiB = 64 * 1024;
+/// No picture shown in the application comes near this; a larger reply is cut off as broken.
+constexpr qint64 maxDownloadBytes = 16 * 1024 * 1024;
 
 QString memoryKey(const QUrl& url, QSize size) {
     return QStringLiteral("%1x%2 ").arg(size.width()).arg(size.height()) + url.toString();
@@ -107,6 +109,10 @@ void ImageCache::download(const QUrl& url, Waiter waiter) {
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     QNetworkReply* reply = network_->get(request);
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
+        if (received > maxDownloadBytes || total > maxDownloadBytes)
+            reply->abort();
+    });
     connect(reply, &QNetworkReply::finished, this, [this, url, reply] { downloaded(url, reply); });
 }
 

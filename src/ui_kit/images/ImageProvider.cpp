@@ -3,6 +3,8 @@
 #include "ui_kit/images/ImageCache.h"
 
 #include <QCoreApplication>
+#include <QPainter>
+#include <QPainterPath>
 #include <QQuickTextureFactory>
 
 #include <memory>
@@ -47,18 +49,35 @@ private:
     QImage image_;
 };
 
+/// The largest centred circle of the picture, the rest transparent: how avatars are shown.
+QImage roundCut(const QImage& image) {
+    if (image.isNull())
+        return image;
+    const int side = std::min(image.width(), image.height());
+    QImage round(side, side, QImage::Format_ARGB32_Premultiplied);
+    round.fill(Qt::transparent);
+    QPainter painter(&round);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath circle;
+    circle.addEllipse(QRectF(0, 0, side, side));
+    painter.setClipPath(circle);
+    painter.drawImage(QPointF((side - image.width()) / 2.0, (side - image.height()) / 2.0), image);
+    return round;
+}
+
 } // namespace
 
 QQuickImageResponse* ImageProvider::requestImageResponse(const QString& id, const QSize& requestedSize) {
     auto handoff = std::make_shared<Handoff>();
     auto* response = new Response(handoff);
-    const QUrl url(QUrl::fromPercentEncoding(id.toUtf8()));
+    const bool round = id.startsWith(u"round/");
+    const QUrl url(QUrl::fromPercentEncoding((round ? id.mid(6) : id).toUtf8()));
     // The cache lives on the main thread; this runs on the image reader's.
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [url, requestedSize, handoff] {
-        const auto deliver = [handoff](const QImage& image) {
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [url, requestedSize, handoff, round] {
+        const auto deliver = [handoff, round](const QImage& image) {
             const std::scoped_lock lock(handoff->mutex);
             if (handoff->response)
-                handoff->response->deliver(image);
+                handoff->response->deliver(round ? roundCut(image) : image);
         };
         if (ImageCache::hasSharedInstance())
             ImageCache::sharedInstance().load(url, requestedSize, nullptr, deliver);

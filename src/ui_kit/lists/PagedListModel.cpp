@@ -19,6 +19,11 @@ PagedListModel::PagedListModel(Policy policy, Fetch fetch, QObject* parent)
     page_ = policy_.basePageIndex;
 }
 
+PagedListModel::PagedListModel(Policy policy, CKPagedTableViewDelegate* delegate, QObject* parent)
+    : QAbstractListModel(parent), policy_(std::move(policy)), delegate_(delegate) {
+    page_ = policy_.basePageIndex;
+}
+
 PagedListModel::~PagedListModel() = default;
 
 int PagedListModel::rowCount(const QModelIndex& parent) const {
@@ -63,6 +68,8 @@ void PagedListModel::ask(int page) {
     const quint64 generation = ++generation_;
     if (fetch_)
         fetch_(PageRequest(this, page, generation));
+    else if (delegate_)
+        delegate_->pagedTableLoadDataAt(PageRequest(this, page, generation));
 }
 
 void PagedListModel::answered(const PageRequest& request, const QVariantList* rows, int total, const QString& error) {
@@ -80,8 +87,11 @@ QVariant PagedListModel::getDataAt(int row) const {
 }
 
 void PagedListModel::select(int row) {
-    if (row >= 0 && row < rows_.size())
-        emit pagedTableDidSelectedData(rows_.at(row), row);
+    if (row < 0 || row >= rows_.size())
+        return;
+    if (delegate_)
+        delegate_->pagedTableDidSelectedData(rows_.at(row));
+    emit pagedTableDidSelectedData(rows_.at(row), row);
 }
 
 void PagedListModel::reloadData(const QVariantList& rows, int page, int total) {
@@ -112,6 +122,13 @@ void PagedListModel::stopUserRequestFor(int page) {
         setBusy(false, loadingMore_);
     else
         setBusy(refreshing_, false);
+}
+
+void PagedListModel::hideLoadMore() {
+    if (!moreOffered_)
+        return;
+    moreOffered_ = false;
+    emit stateChanged();
 }
 
 void PagedListModel::removeAt(int row) {

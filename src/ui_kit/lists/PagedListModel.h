@@ -31,6 +31,16 @@ private:
     quint64 generation_;
 };
 
+/// Whoever feeds a paged list: usually the screen's controller, which holds the list and outlives it.
+class CKPagedTableViewDelegate {
+public:
+    virtual ~CKPagedTableViewDelegate() = default;
+    /// Load the page; answer through the request.
+    virtual void pagedTableLoadDataAt(const PageRequest& request) = 0;
+    /// A row was tapped.
+    virtual void pagedTableDidSelectedData(const QVariant& record) { Q_UNUSED(record); }
+};
+
 /// The one paged list: pull to refresh, load more and the empty state, over records fetched a page at a time.
 /// It knows nothing of where pages come from; whoever makes it gives it a fetcher, usually an endpoint call.
 class PagedListModel : public QAbstractListModel {
@@ -66,6 +76,8 @@ public:
     PagedListModel(Policy policy, Fetch fetch, QObject* parent = nullptr);
     explicit PagedListModel(Fetch fetch, QObject* parent = nullptr)
         : PagedListModel(Policy{}, std::move(fetch), parent) {}
+    /// Fed by a delegate, which it does not own.
+    PagedListModel(Policy policy, CKPagedTableViewDelegate* delegate, QObject* parent = nullptr);
     ~PagedListModel() override;
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -98,6 +110,8 @@ public:
     void reloadData(const QVariantList& rows, int page, int total);
     /// Ends the spinner of the first page, or of loading more.
     void stopUserRequestFor(int page);
+    /// Hides the load-more footer until the next page comes, as when a screen knows there is no more.
+    void hideLoadMore();
 
     /// Edits by a screen after the fact, such as dropping a row that was unfollowed.
     void removeAt(int row);
@@ -116,6 +130,7 @@ private:
 
     const Policy policy_;
     const Fetch fetch_;
+    CKPagedTableViewDelegate* const delegate_ = nullptr;
     QVariantList rows_;
     int page_ = 0;
     int total_ = 0;

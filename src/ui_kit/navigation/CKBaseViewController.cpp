@@ -102,3 +102,15 @@ void CKBaseViewController::endAppearance() {
         emit didDisappear();
     }
 }
+
+void CKBaseViewController::viewLoaded(QObject* item) {
+    viewItem_ = item;
+}
+
+void CKBaseViewController::release() {
+    setParent(nullptr);
+    if (viewItem_)
+        connect(viewItem_, &QObject::destroyed, this, &QObject::deleteLater);
+    else
+        deleteLater();
+}

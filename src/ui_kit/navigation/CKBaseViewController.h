@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QQmlEngine>
 #include <QUrl>
 
@@ -58,6 +59,9 @@ public:
     Q_INVOKABLE void hideStatusBar(bool hidden);
     /// Runs the call at once on the main thread, else queues it there; dropped if this screen has gone by then.
     void doSomethingInMainThread(std::function<void()> call);
+    /// Called by the view once it is built. A screen that its stack lets go lives on until its view has gone,
+    /// so that the view never binds to a screen that is no more.
+    Q_INVOKABLE void viewLoaded(QObject* item);
 
 signals:
     void titleChanged();
@@ -84,8 +88,11 @@ private:
     /// The stack drives the appearance; each step is idempotent, so an interrupted transition can be finished.
     void beginAppearance(bool appearing);
     void endAppearance();
+    /// Deletes this screen once its view has gone, or soon when it has none.
+    void release();
 
     const QUrl view_;
+    QPointer<QObject> viewItem_;
     QString title_;
     NavigationStack* stack_ = nullptr;
     bool navigationBarHidden_ = false;

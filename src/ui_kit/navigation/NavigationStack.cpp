@@ -10,10 +10,10 @@ NavigationStack::NavigationStack(CKBaseViewController* root, QObject* parent, bo
 
 NavigationStack::~NavigationStack() {
     transitionFinished();
-    // Screens go before the stack, so that none of them sees a dangling stack while it is destroyed.
+    // Screens leave before the stack goes, so that none of them sees a dangling stack.
     for (CKBaseViewController* controller : std::as_const(controllers_)) {
         controller->setStack(nullptr);
-        delete controller;
+        controller->release();
     }
 }
 
@@ -132,7 +132,6 @@ void NavigationStack::transitionFinished() {
         if (!controller || controllers_.contains(controller.data()))
             continue;
         controller->setStack(nullptr);
-        // The view may still read it until the event loop has removed its item.
-        controller->deleteLater();
+        controller->release();
     }
 }

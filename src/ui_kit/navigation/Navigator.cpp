@@ -8,11 +8,6 @@ Navigator::~Navigator() {
     qDeleteAll(closing_);
 }
 
-Navigator* Navigator::create(QQmlEngine*, QJSEngine*) {
-    QJSEngine::setObjectOwnership(&sharedInstance(), QJSEngine::CppOwnership);
-    return &sharedInstance();
-}
-
 void Navigator::setBase(NavigationStack* stack) {
     if (stack == base_)
         return;

@@ -9,8 +9,7 @@
 /// stacks presented over it, the last on top. Only the topmost stack is shown.
 class Navigator : public QObject, public Service<Navigator> {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
+    QML_ANONYMOUS
     Q_PROPERTY(NavigationStack* base READ base WRITE setBase NOTIFY baseChanged)
     Q_PROPERTY(QList<NavigationStack*> presented READ presented NOTIFY presentedChanged)
     Q_PROPERTY(NavigationStack* topStack READ topStack NOTIFY topChanged)
@@ -19,7 +18,6 @@ class Navigator : public QObject, public Service<Navigator> {
 public:
     Navigator();
     ~Navigator() override;
-    static Navigator* create(QQmlEngine*, QJSEngine*);
 
     /// The stack is not taken: its owner (a tab bar, the application) keeps it.
     NavigationStack* base() const { return base_; }

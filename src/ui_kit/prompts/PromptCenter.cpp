@@ -4,11 +4,6 @@ PromptCenter::~PromptCenter() {
     qDeleteAll(queue_);
 }
 
-PromptCenter* PromptCenter::create(QQmlEngine*, QJSEngine*) {
-    QJSEngine::setObjectOwnership(&sharedInstance(), QJSEngine::CppOwnership);
-    return &sharedInstance();
-}
-
 void PromptCenter::enqueue(Prompt* prompt) {
     if (!prompt || queue_.contains(prompt))
         return;

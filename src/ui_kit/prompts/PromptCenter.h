@@ -10,14 +10,12 @@
 /// Shows the prompts of the whole application one after the other, each with its own answer.
 class PromptCenter : public QObject, public Service<PromptCenter> {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
+    QML_ANONYMOUS
     Q_PROPERTY(Prompt* current READ current NOTIFY currentChanged)
 
 public:
     PromptCenter() = default;
     ~PromptCenter() override;
-    static PromptCenter* create(QQmlEngine*, QJSEngine*);
 
     Prompt* current() const { return queue_.isEmpty() ? nullptr : queue_.first(); }
     int pending() const { return static_cast<int>(queue_.size()); }

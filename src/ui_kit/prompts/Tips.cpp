@@ -1,13 +1,9 @@
 #include "ui_kit/prompts/Tips.h"
 
-Tips* Tips::create(QQmlEngine*, QJSEngine*) {
-    QJSEngine::setObjectOwnership(&sharedInstance(), QJSEngine::CppOwnership);
-    return &sharedInstance();
-}
+#include "shell/ZRLiveNotificationCenter.h"
 
-void Tips::showTips(const QString& text, std::chrono::milliseconds duration) {
-    if (hasSharedInstance())
-        sharedInstance().show(text, duration);
+Tips::Tips() {
+    connect(&ZRLiveNotificationCenter::sharedInstance(), &ZRLiveNotificationCenter::tipRequested, this, &Tips::show);
 }
 
 void Tips::show(const QString& text, std::chrono::milliseconds duration) {

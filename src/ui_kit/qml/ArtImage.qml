@@ -1,4 +1,5 @@
 import QtQuick
+import Chengyutai.UiKit
 
 // One of the application's own pictures, by name, drawn sharp at the size it is shown.
 Image {

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import Chengyutai.UiKit
 
 // A borderless button that shows one of the application's pictures.
 AbstractButton {

@@ -1,4 +1,5 @@
 import QtQuick
+import Chengyutai.UiKit
 
 // The view of one screen. It binds to its controller, which the navigation view sets; a screen's own view puts its
 // content inside, below the navigation bar, and its buttons into `barItems`.
@@ -12,6 +13,10 @@ FocusScope {
     property color backgroundColor: Theme.background
 
     objectName: "screen"
+    Component.onCompleted: {
+        if (controller)
+            controller.viewLoaded(screen);
+    }
     Accessible.name: controller ? controller.title : ""
 
     Rectangle {

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import Chengyutai.UiKit
 
 // The bar at the top of a screen: its title, a back button and room for the screen's own buttons on the right.
 Rectangle {
@@ -58,7 +59,7 @@ Rectangle {
     Rectangle {
         anchors.bottom: parent.bottom
         width: parent.width
-        height: 0.5
+        height: 1
         color: Theme.separator
         visible: !bar.light
     }

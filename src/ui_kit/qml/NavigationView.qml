@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import Chengyutai.UiKit
 
 // Shows a navigation stack: every change of the stack becomes a transition here, and the stack hears when it ends.
 StackView {

@@ -1,4 +1,5 @@
 import QtQuick
+import Chengyutai.UiKit
 
 // Shows the stacks presented over the window's base: each slides up from the bottom and slides away when closed.
 Item {
@@ -54,7 +55,8 @@ Item {
         }
 
         function onStackDismissed(stack, animated) {
-            for (const child of host.children) {
+            for (let i = 0; i < host.children.length; ++i) {
+                const child = host.children[i];
                 if (child.stack === stack) {
                     child.animated = animated;
                     child.closing = true;

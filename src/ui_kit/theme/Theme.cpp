@@ -37,7 +37,7 @@ void Theme::installFonts() {
     // A family's substitutes are asked before the system's fallbacks, and the CJK fonts carry monochrome emoji of
     // their own; without this an emoji would come out as a grey outline.
     for (const QString& family : {QString(textFamily), QFontDatabase::systemFont(QFontDatabase::GeneralFont).family()})
-        if (!QFont::substitutes(family).contains(emojiFamily))
+        if (!QFont::substitutes(family).contains(emojiFamily, Qt::CaseInsensitive))
             QFont::insertSubstitution(family, emojiFamily);
     QFont standard = font(15);
     QGuiApplication::setFont(standard);

@@ -70,9 +70,9 @@ bool pictureExists(const QString& name) {
 }
 
 TEST(Art, EveryPictureThatTheCodeNamesExists) {
-    // Views name pictures through properties ending in artName, iconName, imageName or placeholder; C++ through
-    // the art functions. Each literal on such a line is a name.
-    const QRegularExpression qmlLine(R"(\b\w*(?:artName|iconName|imageName|[pP]laceholder)\s*:\s*(.+)$)",
+    // Views name pictures through properties ending in artName, iconName, imageName or placeholder (any case); C++
+    // through the art functions. Each literal on such a line is a name.
+    const QRegularExpression qmlLine(R"(\b\w*(?:[aA]rtName|[iI]conName|[iI]mageName|[pP]laceholder)\s*:\s*(.+)$)",
                                      QRegularExpression::MultilineOption);
     const QRegularExpression cppCall(R"(\bart::(?:url|image|has|path)\(\s*(?:QStringLiteral\()?u?"([^"]+)\")");
     const QRegularExpression literal(R"re("([^"]*)")re");
@@ -104,7 +104,7 @@ TEST(Art, EveryPictureThatTheCodeNamesExists) {
                 missing << name + " in " + file.section('/', -3);
         }
     }
-    EXPECT_GT(named, 0); // the scan does find the names
+    EXPECT_GT(named, 5); // the scan does find the names
     EXPECT_THAT(missing, testing::IsEmpty());
 }
 

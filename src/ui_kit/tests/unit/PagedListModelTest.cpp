@@ -159,4 +159,26 @@ TEST(PagedListModelPolicy, AListWithAnotherFirstPageCountsFromIt) {
     EXPECT_EQ(model.rowCount(), 30);
 }
 
+TEST(PagedListModelDelegate, ADelegateFeedsTheListAndHearsOfTaps) {
+    struct Feeder : CKPagedTableViewDelegate {
+        void pagedTableLoadDataAt(const PageRequest& request) override {
+            pages.push_back(request.page());
+            request.deliver(QVariantList(20, request.page()), 100);
+        }
+        void pagedTableDidSelectedData(const QVariant& record) override { tapped = record; }
+        std::vector<int> pages;
+        QVariant tapped;
+    } feeder;
+    PagedListModel model({}, &feeder);
+    model.loadInitialData();
+    model.loadMore();
+    EXPECT_THAT(feeder.pages, ElementsAre(1, 2));
+    model.select(25);
+    EXPECT_EQ(feeder.tapped, 2);
+    model.hideLoadMore();
+    EXPECT_FALSE(model.canLoadMore());
+    model.loadMore();
+    EXPECT_THAT(feeder.pages, ElementsAre(1, 2));
+}
+
 } // namespace

@@ -1,3 +1,5 @@
+#include "shell/ZRLiveNotificationCenter.h"
+#include "shell/ZRLiveTool.h"
 #include "tests/support/PlatformTest.h"
 #include "ui_kit/prompts/PromptCenter.h"
 #include "ui_kit/prompts/Tips.h"
@@ -12,6 +14,7 @@ namespace {
 
 class PromptTest : public PlatformTest {
 protected:
+    ZRLiveNotificationCenter centre;
     PromptCenter center;
     Tips tips;
 };
@@ -83,15 +86,15 @@ TEST_F(PromptTest, PickersReportTheChosenTitleOrTheDateInSeconds) {
 }
 
 TEST_F(PromptTest, ATipShowsForItsDurationAndANewOneTakesItsPlace) {
-    Tips::showTips("关注成功", std::chrono::seconds(1));
+    ZRLiveTool::showTips("关注成功", std::chrono::seconds(1));
     EXPECT_EQ(tips.text(), "关注成功");
     advance(std::chrono::milliseconds(600));
-    Tips::showTips("网络不给力", std::chrono::seconds(2));
+    ZRLiveTool::showTips("网络不给力", std::chrono::seconds(2));
     advance(std::chrono::milliseconds(600));
     EXPECT_EQ(tips.text(), "网络不给力"); // the first tip's timer does not cut the second short
     advance(std::chrono::milliseconds(1500));
     EXPECT_FALSE(tips.isShown());
-    Tips::showTips("   ");
+    ZRLiveTool::showTips("   ");
     EXPECT_FALSE(tips.isShown());
 }
 

@@ -2,6 +2,7 @@
 #include "ui_kit/pager/ZRInfiniteView.h"
 #include "ui_kit/pager/ZRRotateScrollView.h"
 #include "ui_kit/text/ZRRichTextView.h"
+#include "ui_kit/theme/Theme.h"
 
 #include <QFontMetricsF>
 #include <QSignalSpy>
@@ -130,6 +131,15 @@ TEST(ZRRichTextView, TheHeightCountsLaidOutLines) {
     EXPECT_EQ(ZRRichTextView::getRechTextViewHeightWithText("两行\n字", 300, font), std::ceil(2 * line));
     const int wrapped = ZRRichTextView::getRechTextViewHeightWithText(QString(40, u'字'), 100, font);
     EXPECT_GE(wrapped, std::ceil(5 * line));
+}
+
+TEST(Theme, TextFontsFallBackToColourEmojiByName) {
+    Theme::installFonts();
+    EXPECT_EQ(QGuiApplication::font().family(), Theme::fontFamily());
+    EXPECT_TRUE(QFont::substitutes(Theme::fontFamily()).contains("Noto Color Emoji", Qt::CaseInsensitive));
+    const QList<int> headings = {Theme::title().pixelSize(), Theme::headline().pixelSize(), Theme::body().pixelSize(),
+                                 Theme::caption().pixelSize()};
+    EXPECT_EQ(headings, QList<int>({19, 17, 15, 12}));
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "shell/Texts.h"
+#include "shell/QNTString.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -6,22 +6,22 @@
 #include <QStringConverter>
 #include <QUrl>
 
-QString texts::md5String(const QString& text) {
+QString QNTString::MD5String(const QString& text) {
     return QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex();
 }
 
-bool texts::isPhoneNumber(const QString& text) {
+bool QNTString::isPhoneNumber(const QString& text) {
     static const QRegularExpression pattern("^(\\+?86)?1[0-9]{10}$");
     return pattern.match(text).hasMatch();
 }
 
-int texts::stringCount(const QString& text) {
+int QNTString::ZRStringCount(const QString& text) {
     auto encode = QStringEncoder("GB18030");
     const QByteArray bytes = encode(text);
     return static_cast<int>((bytes.size() + 1) / 2);
 }
 
-QString texts::rmbStringWith(const QString& amount) {
+QString QNTString::rmbStringWith(const QString& amount) {
     const QString text = amount.trimmed();
     if (text.isEmpty() || text.toDouble() == 0)
         return "0";
@@ -38,7 +38,7 @@ QString texts::rmbStringWith(const QString& amount) {
     return sign + (whole.isEmpty() ? "0" : whole) + rest;
 }
 
-QHash<QString, QString> texts::parseQuery(const QString& query) {
+QHash<QString, QString> QNTString::parseQuery(const QString& query) {
     const auto decode = [](QStringView part, bool* ok) {
         const QByteArray bytes = QByteArray::fromPercentEncoding(part.toUtf8());
         auto toUtf16 = QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -63,28 +63,6 @@ QHash<QString, QString> texts::parseQuery(const QString& query) {
     return result;
 }
 
-QColor texts::colorWithHexCode(const QString& code) {
-    QString digits = code.trimmed();
-    if (digits.startsWith('#'))
-        digits.remove(0, 1);
-    static const QRegularExpression hex("^[0-9a-fA-F]+$");
-    if (!hex.match(digits).hasMatch())
-        return {};
-    if (digits.size() == 3) {
-        const QString short3 = digits;
-        digits.clear();
-        for (const QChar digit : short3)
-            digits += QString(2, digit);
-    }
-    if (digits.size() == 6)
-        return QColor::fromRgb(digits.toUInt(nullptr, 16));
-    if (digits.size() == 8) {
-        const uint value = digits.toUInt(nullptr, 16);
-        return QColor(value >> 24, (value >> 16) & 0xff, (value >> 8) & 0xff, value & 0xff);
-    }
-    return {};
-}
-
-QString texts::localizedText(const char* key) {
+QString localizedText(const char* key) {
     return QCoreApplication::translate("Localizable", key);
 }

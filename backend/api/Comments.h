@@ -1,0 +1,30 @@
+#pragma once
+
+#include "backend/api/Areas.h"
+#include "backend/http/ApiServer.h"
+#include "backend/store/Database.h"
+
+namespace backend {
+
+/// Comments on posts and the message centre built from them, from praise and from new fans: comments.sqlite.
+class Comments {
+public:
+    Comments(const QString& folder, Areas& areas);
+
+    void addRoutes(ApiServer& server);
+
+    /// The message centre's counters of the member: {"sys_count", "fans_count", "comment_count", "praise_count",
+    /// "total"}, counting what came since the member last read each list.
+    QJsonObject unread(qint64 memberId);
+
+private:
+    QJsonObject comment(qint64 id);
+    qint64 lastRead(qint64 memberId, const char* list);
+    void markRead(qint64 memberId, const char* list);
+    QJsonObject messagePage(const Call& call, const char* list);
+
+    Areas& areas_;
+    Database db_;
+};
+
+} // namespace backend

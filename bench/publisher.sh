@@ -1,0 +1,65 @@
+# Publishes a video file as the camera for a while, beside `ffmpeg -re` publishing the same file with the same
+# encoder settings, each to a relay of its own, and prints CPU, dropped pictures and delay beside peer and target.
+set -euo pipefail
+build=${1:-build}
+seconds=${PUBLISHER_BENCH_SECONDS:-30}
+cd "$(dirname "$0")/.."
+source bench/support/relay.sh
+
+cmake --build "$build" --target publish-bench >/dev/null
+work=$(mktemp -d)
+trap 'relay_stop 2>/dev/null || true; rm -rf "$work"' EXIT
+input=$work/input.mp4
+ffmpeg -v error -f lavfi -i "testsrc2=s=480x640:r=25:d=$((seconds + 5))" -c:v libx264 -preset veryfast -g 50 \
+    -pix_fmt yuv420p -y "$input"
+
+# CPU seconds a command and its children used.
+cpu_of() {
+    python3 - "$@" <<'PY'
+import resource, subprocess, sys
+with open(sys.argv[1], "w") as out:
+    subprocess.run(sys.argv[2:], stdout=out, stderr=subprocess.DEVNULL, check=False)
+usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+print(f"{usage.ru_utime + usage.ru_stime:.2f}")
+PY
+}
+
+relay_start
+ours_cpu=$(cpu_of "$work/ours.txt" "$build/bin/publish-bench" "$input" "rtmp://127.0.0.1:$RELAY_PORT/live/ours" "$seconds")
+relay_stop
+
+relay_start
+peer_cpu=$(cpu_of "$work/peer.txt" ffmpeg -v error -re -i "$input" \
+    -f lavfi -i "sine=frequency=440:sample_rate=44100" -t "$seconds" \
+    -map 0:v -map 1:a -vf "scale=368:640" -r 25 -c:v libx264 -profile:v baseline -level 4.1 -preset veryfast \
+    -tune zerolatency -threads 1 -b:v 800k -maxrate 810k -bufsize 800k -g 25 \
+    -c:a aac -profile:a aac_low -b:a 32k -ar 44100 -ac 1 -f flv "rtmp://127.0.0.1:$RELAY_PORT/live/peer")
+relay_stop
+
+# Our player on the same stream, for the time from capture to its picture (a run of its own, so that the player's
+# work is not counted above).
+relay_start
+PUBLISH_BENCH_WATCH=1 "$build/bin/publish-bench" "$input" "rtmp://127.0.0.1:$RELAY_PORT/live/watched" \
+    "$((seconds < 15 ? 15 : seconds))" >"$work/watched.txt" 2>/dev/null
+relay_stop
+
+figure() { awk -v key="$1" '$1 == key { print $2 }' "${2:-$work/ours.txt}"; }
+pictures=$(figure pictures)
+dropped=$(figure dropped)
+mean_delay=$(figure mean_send_delay_ms)
+most_delay=$(figure most_send_delay_ms)
+glass=$(figure capture_to_picture_median_ms "$work/watched.txt")
+glass95=$(figure capture_to_picture_p95_ms "$work/watched.txt")
+ratio=$(python3 -c "print(f'{$ours_cpu / $peer_cpu:.2f}')")
+echo "publishing ${seconds}s of 368x640 at 25 fps, 800 kbit/s, AAC 32 kbit/s"
+printf '%-34s %10s %10s %10s\n' figure ours peer target
+printf '%-34s %10s %10s %10s\n' "CPU seconds" "$ours_cpu" "$peer_cpu" "-"
+printf '%-34s %10s %10s %10s\n' "CPU as a share of the peer's" "$ratio" "1.00" "<= 1.25"
+printf '%-34s %10s %10s %10s\n' "pictures captured" "$pictures" "-" "$((seconds * 25))"
+printf '%-34s %10s %10s %10s\n' "packets dropped" "$dropped" "-" "0"
+printf '%-34s %10s %10s %10s\n' "encoder to network, mean ms" "$mean_delay" "-" "-"
+printf '%-34s %10s %10s %10s\n' "encoder to network, most ms" "$most_delay" "-" "-"
+# 600 ms of it are the player's buffer.
+printf '%-34s %10s %10s %10s\n' "capture to player's picture, median" "$glass" "-" "<= 850"
+printf '%-34s %10s %10s %10s\n' "capture to player's picture, p95" "$glass95" "-" "-"
+python3 -c "import sys; sys.exit(0 if $ratio <= 1.25 and $dropped == 0 and $glass <= 850 else 1)"

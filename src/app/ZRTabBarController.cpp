@@ -1,0 +1,92 @@
+#include "app/ZRTabBarController.h"
+
+#include "api/ZRLiveLoginUser.h"
+#include "app/RouteTable.h"
+#include "shell/AnalyticsEvents.h"
+#include "shell/ZRLiveNotificationCenter.h"
+#include "ui_kit/navigation/Navigator.h"
+
+#include <QJSEngine>
+
+ZRTabBarController::ZRTabBarController(Navigator& navigator, std::function<void(const Route&)> open)
+    : navigator_(navigator), open_(std::move(open)) {
+    for (int tab = 0; tab < route_table::kTabCount; ++tab) {
+        stacks_[tab] = std::make_unique<NavigationStack>(route_table::tabRoot(static_cast<route_table::Tab>(tab)));
+        // Views receive the stacks from a method; without this the script engine would take them.
+        QJSEngine::setObjectOwnership(stacks_[tab].get(), QJSEngine::CppOwnership);
+    }
+    navigator_.setBase(stacks_[0].get());
+    connect(&ZRLiveNotificationCenter::sharedInstance(), &ZRLiveNotificationCenter::tabRedDot, this,
+            [this](bool shown) {
+                if (shown != redDot_) {
+                    redDot_ = shown;
+                    emit redDotChanged();
+                }
+            });
+}
+
+ZRTabBarController::~ZRTabBarController() {
+    if (navigator_.base() && std::any_of(stacks_.begin(), stacks_.end(),
+                                         [this](const auto& stack) { return stack.get() == navigator_.base(); }))
+        navigator_.setBase(nullptr);
+}
+
+QStringList ZRTabBarController::tabTitles() const {
+    QStringList titles;
+    for (int tab = 0; tab < route_table::kTabCount; ++tab)
+        titles << route_table::tabTitle(static_cast<route_table::Tab>(tab));
+    return titles;
+}
+
+NavigationStack* ZRTabBarController::stack(int tab) const {
+    return tab >= 0 && tab < route_table::kTabCount ? stacks_[tab].get() : nullptr;
+}
+
+bool ZRTabBarController::select(int tab, bool popToRoot, bool animated) {
+    if (tab < 0 || tab >= route_table::kTabCount)
+        return false;
+    if (popToRoot)
+        stacks_[tab]->popToRoot(animated);
+    if (tab != currentTab_) {
+        currentTab_ = tab;
+        navigator_.setBase(stacks_[tab].get());
+        emit currentTabChanged();
+    }
+    return true;
+}
+
+void ZRTabBarController::publish() {
+    open_(route::PublishChooser{});
+}
+
+void ZRTabBarController::doOperationAt(Operation operation, const QString& topic) {
+    if (operation == PublishPhoto) {
+        analytics::publishPhotoOrLive(analytics::Publish::Photo);
+        open_(route::PhotoPicker{});
+        return;
+    }
+    pendingTopic_ = topic;
+    closeInder();
+}
+
+void ZRTabBarController::closeInder() {
+    const auto user = ZRLiveLoginUser::loginUser();
+    if (user && user->check == u"1")
+        pushLiveStartView();
+    else
+        open_(route::BindPhoneAndWeibo{});
+}
+
+void ZRTabBarController::dismissCurrentViewControlller() {
+    pushLiveStartView();
+}
+
+void ZRTabBarController::pushLiveStartView() {
+    analytics::publishPhotoOrLive(analytics::Publish::Live);
+    const auto user = ZRLiveLoginUser::loginUser();
+    if (user && !user->icon.isEmpty())
+        open_(route::PublishLive{pendingTopic_});
+    else
+        open_(route::ChangeHeader{});
+    pendingTopic_.clear();
+}

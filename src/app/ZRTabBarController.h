@@ -1,0 +1,64 @@
+#pragma once
+
+#include "app/RouteTable.h"
+#include "shell/Routes.h"
+#include "ui_kit/navigation/NavigationStack.h"
+
+#include <QObject>
+#include <QQmlEngine>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class Navigator;
+
+/// The main screen: one navigation stack per tab, the selected tab, the red dot of the "me" tab, and the centre
+/// button that leads to publishing a photo or going live.
+class ZRTabBarController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the application")
+    Q_PROPERTY(int currentTab READ currentTab NOTIFY currentTabChanged)
+    Q_PROPERTY(QStringList tabTitles READ tabTitles CONSTANT)
+    Q_PROPERTY(bool redDot READ hasRedDot NOTIFY redDotChanged)
+
+public:
+    enum Operation { PublishPhoto = 0, GoLive = 1 };
+
+    /// `open` shows a route's screen over the current tab.
+    ZRTabBarController(Navigator& navigator, std::function<void(const Route&)> open);
+    ~ZRTabBarController() override;
+
+    int currentTab() const { return currentTab_; }
+    QStringList tabTitles() const;
+    bool hasRedDot() const { return redDot_; }
+    Q_INVOKABLE NavigationStack* stack(int tab) const;
+
+    /// Selects a tab, optionally back at its first screen; false for a tab that does not exist.
+    bool select(int tab, bool popToRoot = false, bool animated = true);
+    Q_INVOKABLE void selectTab(int tab) { select(tab); }
+    /// The centre button: the chooser between a photo and going live.
+    Q_INVOKABLE void publish();
+    /// What the chooser picked; going live may carry a preset topic.
+    void doOperationAt(Operation operation, const QString& topic = {});
+    /// The way to going live: straight on for a user whose binding check passed, else through the binding gate.
+    void closeInder();
+    /// The gate's end: going live after all.
+    void dismissCurrentViewControlller();
+
+signals:
+    void currentTabChanged();
+    void redDotChanged();
+
+private:
+    void pushLiveStartView();
+
+    Navigator& navigator_;
+    const std::function<void(const Route&)> open_;
+    std::array<std::unique_ptr<NavigationStack>, route_table::kTabCount> stacks_;
+    int currentTab_ = 0;
+    bool redDot_ = false;
+    QString pendingTopic_;
+};

@@ -1,0 +1,106 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Chengyutai.UiKit
+
+// The one paged list: pull down to refresh, reach the end to load more, and a picture when there is nothing.
+// Rows come from a PagedListModel; the delegate gets `record` and `row`.
+ListView {
+    id: list
+
+    required property PagedListModel pages
+    readonly property real pullDistance: Math.max(0, -contentY + originY)
+    readonly property real refreshThreshold: 64
+
+    model: pages
+    clip: true
+    boundsBehavior: Flickable.DragAndOvershootBounds
+    reuseItems: true
+    cacheBuffer: 400
+    Accessible.role: Accessible.List
+    Accessible.name: objectName
+    onDragEnded: {
+        if (pages.canRefresh && pullDistance > refreshThreshold && !pages.refreshing)
+            pages.refresh();
+    }
+    onAtYEndChanged: {
+        if (atYEnd && count > 0 && pages.canLoadMore)
+            pages.loadMore();
+    }
+
+    // Drawn above the first row while pulling and while refreshing.
+    Item {
+        parent: list
+        width: list.width
+        height: list.refreshThreshold
+        y: list.pages.refreshing ? 0 : list.pullDistance - height
+        visible: list.pages.canRefresh && (list.pages.refreshing || list.pullDistance > 4)
+        z: 2
+
+        Row {
+            anchors.centerIn: parent
+            spacing: 8
+
+            BaseRotateLoadingView {
+                width: 22
+                height: 22
+                anchors.verticalCenter: parent.verticalCenter
+                running: true
+                rotation: list.pages.refreshing ? 0 : list.pullDistance * 4
+            }
+
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: list.pages.refreshing ? qsTr("正在刷新…") : (list.pullDistance > list.refreshThreshold ? qsTr("松开刷新") : qsTr("下拉刷新"))
+                font: Theme.caption
+                color: Theme.textSecondary
+            }
+        }
+    }
+
+    footer: Item {
+        width: list.width
+        height: list.pages.canLoadMore || list.pages.loadingMore ? 48 : (list.count > 0 ? 40 : 0)
+
+        Row {
+            anchors.centerIn: parent
+            spacing: 8
+            visible: list.pages.loadingMore || list.pages.canLoadMore
+
+            BaseRotateLoadingView {
+                width: 18
+                height: 18
+                anchors.verticalCenter: parent.verticalCenter
+                running: list.pages.loadingMore
+                visible: true
+            }
+
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: qsTr("正在加载…")
+                font: Theme.caption
+                color: Theme.textSecondary
+            }
+        }
+
+        Text {
+            anchors.centerIn: parent
+            visible: !list.pages.canLoadMore && !list.pages.loadingMore && list.count > 0
+            text: qsTr("没有更多了")
+            font: Theme.caption
+            color: Theme.textTertiary
+        }
+    }
+
+    EmptyState {
+        objectName: "emptyState"
+        parent: list
+        anchors.centerIn: parent
+        width: list.width - 2 * Theme.margin
+        visible: list.pages.empty
+        text: list.pages.emptyText
+        imageName: list.pages.emptyImage
+    }
+
+    ScrollIndicator.vertical: ScrollIndicator {
+    }
+}

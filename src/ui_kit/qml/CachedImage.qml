@@ -1,0 +1,40 @@
+import QtQuick
+import Chengyutai.UiKit
+
+// A picture from an address, decoded off the main thread at the size shown, over its placeholder until it comes.
+Item {
+    id: root
+
+    property string url
+    property string placeholder: "ZRLiveImageDefault"
+    property int fillMode: Image.PreserveAspectCrop
+    // Cut to a circle, as avatars are.
+    property bool round: false
+    readonly property bool loaded: remote.status === Image.Ready && remote.implicitWidth > 1
+
+    ArtImage {
+        anchors.fill: parent
+        artName: root.placeholder
+        fillMode: root.fillMode
+        visible: !root.loaded && root.placeholder.length > 0
+    }
+
+    Image {
+        id: remote
+
+        anchors.fill: parent
+        source: Art.cached(root.url, root.round)
+        sourceSize: Qt.size(Math.ceil(root.width * Display.renderScale), Math.ceil(root.height * Display.renderScale))
+        fillMode: root.fillMode
+        asynchronous: true
+        cache: false
+        smooth: true
+        opacity: root.loaded ? 1 : 0
+
+        Behavior on opacity  {
+            NumberAnimation {
+                duration: 180
+            }
+        }
+    }
+}

@@ -1,0 +1,14 @@
+import QtQuick
+import QtQuick.Window
+import Chengyutai.UiKit
+
+Window {
+    width: Theme.screenWidth
+    height: Theme.screenHeight
+    color: Theme.background
+    title: "Gallery"
+
+    KitRoot {
+        anchors.fill: parent
+    }
+}
