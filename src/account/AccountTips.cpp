@@ -1,7 +1,6 @@
 #include "account/AccountTips.h"
 
 #include "shell/ZRLiveTool.h"
-#include "shell/ZRUmeng.h"
 
 void account::tip(const QString& text, std::chrono::milliseconds duration) {
     ZRLiveTool::showTips(text, duration);
@@ -15,11 +14,12 @@ void account::tipForFailure(const ApiError& error) {
     tip(failureText(error));
 }
 
-void account::report(const QString& name, const QString& count) {
-    if (!ZRUmeng::hasSharedInstance())
-        return;
-    if (count.isEmpty())
-        ZRUmeng::umengEvent(name);
-    else
-        ZRUmeng::umengEvent(name, {{"name", count}});
+std::optional<analytics::SignIn> account::signInWay(const QString& type) {
+    if (type == u"0")
+        return analytics::SignIn::Weibo;
+    if (type == u"1")
+        return analytics::SignIn::QQ;
+    if (type == u"2")
+        return analytics::SignIn::WeChat;
+    return std::nullopt;
 }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "api/ApiError.h"
+#include "shell/AnalyticsEvents.h"
+
+#include <optional>
 
 #include <chrono>
 
@@ -11,7 +14,7 @@ void tip(const QString& text, std::chrono::milliseconds duration = std::chrono::
 /// The server's text for a refusal ("未知错误" when it gave none), else "操作未能完成，请检查网络".
 QString failureText(const ApiError& error);
 void tipForFailure(const ApiError& error);
-/// An analytics event, when the service runs.
-void report(const QString& name, const QString& count = {});
+/// The way of an outside sign-in by its registration `type`: "0" microblog, "1" QQ, "2" WeChat.
+std::optional<analytics::SignIn> signInWay(const QString& type);
 
 } // namespace account

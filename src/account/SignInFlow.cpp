@@ -20,18 +20,17 @@ void account::saveTokens(const ZRLiveLoginUser& user) {
 
 bool account::finishSignIn(const ZRLiveLoginUser& user) {
     saveTokens(user);
-    if (!user.archiver()) {
-        tip(QStringLiteral("保存失败,请检查网络!"));
-        return false;
-    }
-    ZRLiveHttpClient::sharedInstance().setPublicConfig();
-    // The root switch releases the screen that signed in, so it waits until that screen's call has returned.
+    // Signing in switches the window's root, which releases the screen that signed in; so it waits until that
+    // screen's call has returned.
     auto& environment = ZRLiveAppEnvironment::sharedInstance();
     QMetaObject::invokeMethod(
         &environment,
-        [&environment] {
-            if (ZRLiveNotificationCenter::hasSharedInstance())
-                emit ZRLiveNotificationCenter::sharedInstance().userInfoDidChange();
+        [&environment, user] {
+            if (!ZRLiveLoginUser::signIn(user)) {
+                tip(QStringLiteral("保存失败,请检查网络!"));
+                return;
+            }
+            ZRLiveHttpClient::sharedInstance().setPublicConfig();
             if (environment.navigation() && !environment.navigation()->isReadyForLinks())
                 environment.switchRootViewController(true);
         },

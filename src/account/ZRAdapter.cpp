@@ -5,6 +5,7 @@
 #include "api/ZRLiveHttpClient.h"
 #include "platform/SystemEvents.h"
 #include "platform/ZRUserDefaultTool.h"
+#include "shell/AnalyticsEvents.h"
 #include "shell/ZRLiveAppEnvironment.h"
 #include "shell/ZRLiveNotificationCenter.h"
 #include "ui_kit/prompts/PromptCenter.h"
@@ -291,10 +292,8 @@ void ZRAdapter::registerUserWithParameters(const RegistrationParameters& paramet
                    {.context = this,
                     .success =
                         [this, type](const SignInReply& reply) {
-                            static const QHash<QString, QString> events{
-                                {"0", "LoginWithWeibo"}, {"1", "LoginWithQQ"}, {"2", "LoginWithWeiXin"}};
-                            if (events.contains(type))
-                                account::report(events.value(type), QStringLiteral("成功数"));
+                            if (const auto way = account::signInWay(type))
+                                analytics::signInSucceeded(*way);
                             ZRLiveLoginUser user = reply.user;
                             user.isWeiboLogin = type.toInt() == 0;
                             emit thirdLoginResult(user, {});

@@ -7,7 +7,8 @@
 #include "account/ZRModifyUserInfoViewController.h"
 #include "api/ZRLiveHttpClient.h"
 #include "platform/OutsideServices.h"
-#include "shell/Texts.h"
+#include "shell/AnalyticsEvents.h"
+#include "shell/QNTString.h"
 #include "shell/ZRLiveAppEnvironment.h"
 #include "shell/ZRLiveNotificationCenter.h"
 #include "ui_kit/navigation/NavigationStack.h"
@@ -39,7 +40,7 @@ bool ZRLoginViewController::setPhone(const QString& phone) {
     if (phone.size() > 11)
         return false;
     phone_ = phone;
-    loginEnabled_ = texts::isPhoneNumber(phone_) && password_.size() >= 6;
+    loginEnabled_ = QNTString::isPhoneNumber(phone_) && password_.size() >= 6;
     emit changed();
     return true;
 }
@@ -59,8 +60,8 @@ void ZRLoginViewController::setBusy(bool busy) {
 }
 
 void ZRLoginViewController::loginAction() {
-    account::report("LoginWithPhone");
-    if (!texts::isPhoneNumber(phone_)) {
+    analytics::phoneSignInTapped();
+    if (!QNTString::isPhoneNumber(phone_)) {
         account::tip(phone_.isEmpty() ? QStringLiteral("手机号不能为空") : QStringLiteral("请填写正确手机号码"));
         return;
     }
@@ -88,12 +89,12 @@ void ZRLoginViewController::loginAction() {
 }
 
 void ZRLoginViewController::forgetPasswordAction() {
-    account::report("ForgotPwdClick");
+    analytics::forgotPasswordTapped();
     navigationStack()->push(new ZRMobileRegisterViewController(ZRMobileRegisterViewController::ResetPassword));
 }
 
 void ZRLoginViewController::registerAction() {
-    account::report("RegisterClick");
+    analytics::registerTapped();
     navigationStack()->push(new ZRMobileRegisterViewController(ZRMobileRegisterViewController::Register));
 }
 
@@ -103,19 +104,19 @@ void ZRLoginViewController::thirdLogin(int tag) {
     auto& adapter = ZRAdapter::sharedInstance();
     switch (tag) {
     case Sibling:
-        account::report("LoginWithQRT", QStringLiteral("点击数"));
+        analytics::signInTapped(analytics::SignIn::Sibling);
         adapter.loginWithSibling();
         return;
     case Weibo:
-        account::report("LoginWithWeibo", QStringLiteral("点击数"));
+        analytics::signInTapped(analytics::SignIn::Weibo);
         adapter.loginWithWeibo();
         return;
     case WeChat:
-        account::report("LoginWithWeiXin", QStringLiteral("点击数"));
+        analytics::signInTapped(analytics::SignIn::WeChat);
         adapter.loginWithWeiXin();
         return;
     case QQ:
-        account::report("LoginWithQQ", QStringLiteral("点击数"));
+        analytics::signInTapped(analytics::SignIn::QQ);
         adapter.loginWithQQ();
         return;
     default:

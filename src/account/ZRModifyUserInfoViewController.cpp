@@ -6,6 +6,7 @@
 #include "api/ZRLiveHttpClient.h"
 #include "platform/Permissions.h"
 #include "platform/QNTFilePath.h"
+#include "shell/AnalyticsEvents.h"
 #include "shell/ZRLiveNotificationCenter.h"
 #include "ui_kit/navigation/NavigationStack.h"
 #include "ui_kit/navigation/Navigator.h"
@@ -194,7 +195,7 @@ void ZRModifyUserInfoViewController::btnDoneClick() {
     put("constellation", "constellation", constellation_);
     put("desc", "desc", desc_.isNull() ? QString("") : desc_);
     account::tip(QStringLiteral("正在提交信息"));
-    account::report("editSelfInfoDone");
+    analytics::event("editSelfInfoDone");
     saving_ = true;
     emit changed();
     if (currentHeadImage_.isNull()) {
@@ -203,22 +204,23 @@ void ZRModifyUserInfoViewController::btnDoneClick() {
     }
     auto& client = ZRLiveHttpClient::sharedInstance();
     const auto uploadFailed = [this](const ApiError&) { failed(QStringLiteral("上传头像失败！")); };
-    client.uploadHeadImageWithFileData(jpeg(currentHeadImage_, 60),
-                                       {.context = this,
-                                        .success =
-                                            [this, uploadFailed](const QString& url) {
-                                                dict_.insert_or_assign(isRegister_ ? "headface" : "avatar", url);
-                                                ZRLiveHttpClient::sharedInstance().uploadHeadImageWithFileData(
-                                                    jpeg(currentBigHeadImage_, 90),
-                                                    {.context = this,
-                                                     .success =
-                                                         [this](const QString& big) {
-                                                             dict_.insert_or_assign("icon", big);
-                                                             modifyUserInfoWithDict();
-                                                         },
-                                                     .failure = uploadFailed});
-                                            },
-                                        .failure = uploadFailed});
+    client.uploadFile(ZRLiveHttpClient::Upload::Avatar, jpeg(currentHeadImage_, 60), "headface.jpg", "image/jpeg",
+                      {.context = this,
+                       .success =
+                           [this, uploadFailed](const QString& url) {
+                               dict_.insert_or_assign(isRegister_ ? "headface" : "avatar", url);
+                               ZRLiveHttpClient::sharedInstance().uploadFile(
+                                   ZRLiveHttpClient::Upload::Avatar, jpeg(currentBigHeadImage_, 90), "icon.jpg",
+                                   "image/jpeg",
+                                   {.context = this,
+                                    .success =
+                                        [this](const QString& big) {
+                                            dict_.insert_or_assign("icon", big);
+                                            modifyUserInfoWithDict();
+                                        },
+                                    .failure = uploadFailed});
+                           },
+                       .failure = uploadFailed});
 }
 
 void ZRModifyUserInfoViewController::failed(const QString& text) {
@@ -235,10 +237,8 @@ void ZRModifyUserInfoViewController::modifyUserInfoWithDict() {
                      {.context = this,
                       .success =
                           [this, type](const SignInReply& reply) {
-                              static const QHash<QString, QString> events{
-                                  {"2", "LoginWithWeiXin"}, {"0", "LoginWithWeibo"}, {"1", "LoginWithQQ"}};
-                              if (events.contains(type))
-                                  account::report(events.value(type), QStringLiteral("成功数"));
+                              if (const auto way = account::signInWay(type))
+                                  analytics::signInSucceeded(*way);
                               ZRLiveLoginUser user = reply.user;
                               user.isWeiboLogin = user.type ? *user.type == 0 : type == u"0";
                               saving_ = false;

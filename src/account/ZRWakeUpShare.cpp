@@ -3,11 +3,11 @@
 #include "account/AccountTips.h"
 #include "account/ZRAdapter.h"
 #include "api/ZRLiveHttpClient.h"
+#include "shell/AnalyticsEvents.h"
 #include "shell/JumpRouter.h"
-#include "shell/Texts.h"
+#include "shell/QNTString.h"
 #include "shell/ZRLiveAppEnvironment.h"
 #include "shell/ZRLiveNotificationCenter.h"
-#include "shell/ZRUmeng.h"
 
 #include <QLoggingCategory>
 
@@ -58,7 +58,7 @@ void siblingAnswered(const QHash<QString, QString>& query) {
     client.getUserInfoWithId(memberid, {.context = &adapter,
                                         .success =
                                             [&adapter, accessToken, refreshToken](const ZRLiveLoginUser& fetched) {
-                                                account::report("LoginWithQRT", QStringLiteral("成功数"));
+                                                analytics::signInSucceeded(analytics::SignIn::Sibling);
                                                 ZRLiveLoginUser user = fetched;
                                                 user.accesstoken = accessToken;
                                                 user.refreshtoken = refreshToken;
@@ -78,7 +78,7 @@ void siblingAnswered(const QHash<QString, QString>& query) {
 } // namespace
 
 bool ZRWakeUpShare::handleOpenURL(const QUrl& url, const QString& sourceApplication) {
-    const QHash<QString, QString> query = texts::parseQuery(url.query(QUrl::FullyEncoded));
+    const QHash<QString, QString> query = QNTString::parseQuery(url.query(QUrl::FullyEncoded));
     if (url.scheme() == u"qrt20") {
         if (url.host() != u"authorized")
             return false;
@@ -97,7 +97,6 @@ bool ZRWakeUpShare::handleOpenURL(const QUrl& url, const QString& sourceApplicat
     if (JumpRouter::hasSharedInstance())
         JumpRouter::sharedInstance().jumpToDetailViewControllerWithType(
             {.type = type, .dataStr = query.value("dataStr"), .topic = query.value("topic")});
-    if (ZRUmeng::hasSharedInstance())
-        ZRUmeng::umengEvent("LinkWakeUp", {{"type", jumpLabel(type)}});
+    analytics::linkWakeUp(jumpLabel(type));
     return false;
 }

@@ -83,8 +83,6 @@ public:
     /// "/member/api/modify_member": the member as the server now holds it.
     void modifyUserInfo(const wire::Fields& fields, const QString& memberid,
                         const Callbacks<ZRLiveLoginUser>& callbacks);
-    /// A JPEG to "/common/api/upload_headface"; success gets its address.
-    void uploadHeadImageWithFileData(const QByteArray& jpeg, const Callbacks<QString>& callbacks);
     /// The outside services' servers, stood in for by the backend.
     void getWeiboUser(const QString& appKey, const QString& token, const QString& uid,
                       const Callbacks<WeiboUser>& callbacks);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "account/ZRAdapter.h"
 #include "api/BaseDownloadManager.h"
 #include "api/ZRLiveHttpClient.h"
 #include "app/CKBaseAppDelegate.h"
@@ -97,6 +98,7 @@ private:
     std::optional<ZRLiveChatManager> chat_;
     ImageCache images_;
     Navigator navigator_;
+    std::optional<ZRAdapter> adapter_;
 
     std::unique_ptr<NavigationStack> signInStack_;
     std::unique_ptr<ZRTabBarController> tabBar_;

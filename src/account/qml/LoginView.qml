@@ -91,7 +91,6 @@ KitScreen {
                 text: qsTr("忘记密码")
                 font: Theme.caption
                 color: "#e6ffffff"
-                font.underline: true
                 TapHandler {
                     onTapped: view.screen.forgetPasswordAction()
                 }

@@ -141,20 +141,6 @@ void ZRLiveHttpClient::modifyUserInfo(const wire::Fields& fields, const QString&
          });
 }
 
-void ZRLiveHttpClient::uploadHeadImageWithFileData(const QByteArray& jpeg, const Callbacks<QString>& callbacks) {
-    Callbacks<Envelope> raw{.context = callbacks.context, .failure = callbacks.failure};
-    raw.success = [success = callbacks.success, failure = callbacks.failure](const Envelope& envelope) {
-        const QString url = envelope.data["url"].text();
-        if (!url.isEmpty()) {
-            if (success)
-                success(url);
-        } else if (failure) {
-            failure({.kind = ApiError::Kind::BadReply, .detail = "the upload's reply has no address"});
-        }
-    };
-    http_.upload("/common/api/upload_headface", jpeg, "headface.jpg", "image/jpeg", raw);
-}
-
 void ZRLiveHttpClient::getWeiboUser(const QString& appKey, const QString& token, const QString& uid,
                                     const Callbacks<WeiboUser>& callbacks) {
     call(ApiRequest{.path = "/outside/api/weibo_user",
