@@ -14,6 +14,8 @@
 #include "ui_kit/prompts/ZRActionSheet.h"
 
 #include <QBuffer>
+#include <QPainter>
+#include <QPainterPath>
 #include <QTimeZone>
 
 namespace {
@@ -46,7 +48,11 @@ ZRModifyUserInfoViewController::ZRModifyUserInfoViewController(const ZRLiveLogin
 }
 
 QString ZRModifyUserInfoViewController::avatar() const {
-    return pickedPath_.isEmpty() ? loginUser_.avatar : QUrl::fromLocalFile(pickedPath_).toString();
+    return loginUser_.avatar;
+}
+
+QString ZRModifyUserInfoViewController::pickedAvatar() const {
+    return pickedPath_.isEmpty() ? QString() : QUrl::fromLocalFile(pickedPath_).toString();
 }
 
 QString ZRModifyUserInfoViewController::birthdayText() const {
@@ -168,8 +174,19 @@ bool ZRModifyUserInfoViewController::takePicture(const QString& path) {
     currentBigHeadImage_ = image;
     currentHeadImage_ = image.scaled(160, 160, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     // The view shows the small square as the picture it will be.
-    pickedPath_ = QNTFilePath::sharedInstance().tmpPath() + "/avatar-preview.png";
-    currentHeadImage_.save(pickedPath_);
+    // Drawn round, as avatars are shown.
+    QImage round(currentHeadImage_.size(), QImage::Format_ARGB32_Premultiplied);
+    round.fill(Qt::transparent);
+    {
+        QPainter painter(&round);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath circle;
+        circle.addEllipse(round.rect());
+        painter.setClipPath(circle);
+        painter.drawImage(0, 0, currentHeadImage_);
+    }
+    pickedPath_ = QNTFilePath::sharedInstance().tmpPath() + "/avatar-preview-" + QString::number(++previews_) + ".png";
+    round.save(pickedPath_);
     emit changed();
     return true;
 }

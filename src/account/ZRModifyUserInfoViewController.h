@@ -12,6 +12,7 @@ class ZRModifyUserInfoViewController : public CKBaseViewController {
     QML_ELEMENT
     QML_UNCREATABLE("Pushed at the end of a sign-in or from the user page")
     Q_PROPERTY(QString avatar READ avatar NOTIFY changed)
+    Q_PROPERTY(QString pickedAvatar READ pickedAvatar NOTIFY changed)
     Q_PROPERTY(QString nickname READ nickname NOTIFY changed)
     Q_PROPERTY(QString sexText READ sexText NOTIFY changed)
     Q_PROPERTY(QString birthdayText READ birthdayText NOTIFY changed)
@@ -25,8 +26,9 @@ public:
     void setIsFromUserDetail(bool fromUserDetail) { isFromUserDetail_ = fromUserDetail; }
     void setRegisterDict(const RegistrationParameters& parameters) { registerDict_ = parameters; }
 
-    /// The avatar to show: the picked one once there is one, else the record's address.
+    /// The record's avatar address, and the picture picked on this screen (drawn round), once there is one.
     QString avatar() const;
+    QString pickedAvatar() const;
     QString nickname() const { return nickname_; }
     QString sexText() const { return sex_ == 2 ? QStringLiteral("女") : QStringLiteral("男"); }
     QString birthdayText() const;
@@ -76,6 +78,7 @@ private:
     QImage currentHeadImage_;
     QImage currentBigHeadImage_;
     QString pickedPath_;
+    int previews_ = 0;
     bool saving_ = false;
 };
 

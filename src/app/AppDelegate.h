@@ -15,6 +15,7 @@
 #include "shell/ZRUmeng.h"
 #include "ui_kit/images/ImageCache.h"
 #include "ui_kit/navigation/Navigator.h"
+#include "ui_kit/prompts/PromptCenter.h"
 
 #include <QObject>
 #include <QQmlApplicationEngine>
@@ -98,6 +99,7 @@ private:
     std::optional<ZRLiveChatManager> chat_;
     ImageCache images_;
     Navigator navigator_;
+    PromptCenter prompts_;
     std::optional<ZRAdapter> adapter_;
 
     std::unique_ptr<NavigationStack> signInStack_;

@@ -10,6 +10,7 @@ KitScreen {
     readonly property ZRLoginViewController screen: controller as ZRLoginViewController
 
     objectName: "loginScreen"
+    backgroundColor: Theme.accent
 
     Rectangle {
         anchors.fill: parent

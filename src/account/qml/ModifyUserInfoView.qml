@@ -102,31 +102,29 @@ KitScreen {
                 color: Theme.text
             }
 
-            Rectangle {
+            Item {
                 anchors.right: parent.right
                 anchors.rightMargin: 30
                 anchors.verticalCenter: parent.verticalCenter
                 width: 71
                 height: 71
-                radius: 35.5
-                color: Theme.accentSoft
-                clip: true
 
-                Text {
-                    anchors.centerIn: parent
-                    visible: avatarImage.status !== Image.Ready
-                    text: view.screen && view.screen.nickname.length > 0 ? view.screen.nickname.charAt(0) : "?"
-                    font: Theme.font(26, true)
-                    color: Theme.accent
+                CachedImage {
+                    anchors.fill: parent
+                    visible: !picked.visible
+                    url: view.screen ? view.screen.avatar : ""
+                    placeholder: "ZRUserDefaultBig"
+                    round: true
                 }
 
                 Image {
-                    id: avatarImage
+                    id: picked
 
                     objectName: "avatarImage"
                     anchors.fill: parent
-                    source: view.screen ? view.screen.avatar : ""
-                    fillMode: Image.PreserveAspectCrop
+                    visible: source.toString().length > 0
+                    source: view.screen ? view.screen.pickedAvatar : ""
+                    fillMode: Image.PreserveAspectFit
                     cache: false
                 }
             }

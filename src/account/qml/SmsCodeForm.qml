@@ -6,8 +6,8 @@ import Chengyutai.Account
 Column {
     id: form
 
-    required property SmsCodeRequest request
-    required property SmsCodeScreen screen
+    property SmsCodeRequest request
+    property SmsCodeScreen screen
     property string phonePlaceholder: qsTr("请输入手机号码")
     property string codePlaceholder: qsTr("请输入验证码")
 
@@ -24,7 +24,7 @@ Column {
             anchors.left: parent.left
             anchors.leftMargin: 14
             anchors.verticalCenter: parent.verticalCenter
-            text: form.request.areaText
+            text: form.request ? form.request.areaText : ""
             textFormat: Text.PlainText
             font: Theme.body
             color: Theme.text
@@ -51,7 +51,7 @@ Column {
         width: parent.width
         placeholder: form.phonePlaceholder
         inputMethodHints: Qt.ImhDialableCharactersOnly
-        value: form.request.phone
+        value: form.request ? form.request.phone : ""
         accept: function (text) {
             return form.request.setPhone(text);
         }
@@ -66,7 +66,7 @@ Column {
             width: parent.width - sendCode.width - 10
             placeholder: form.codePlaceholder
             inputMethodHints: Qt.ImhDigitsOnly
-            value: form.request.code
+            value: form.request ? form.request.code : ""
             accept: function (text) {
                 return form.request.setCode(text);
             }
@@ -78,8 +78,8 @@ Column {
             objectName: "sendCode"
             width: 110
             light: true
-            enabled: form.request.sendEnabled
-            text: form.request.sendTitle
+            enabled: form.request ? form.request.sendEnabled : false
+            text: form.request ? form.request.sendTitle : ""
             onClicked: form.request.send()
         }
     }

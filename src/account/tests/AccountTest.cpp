@@ -4,9 +4,10 @@
 #include <QRegularExpression>
 #include <QSettings>
 
-AccountTest::AccountTest() {
+AccountTest::AccountTest(bool withClient) {
     startBackend();
-    startClient();
+    if (withClient)
+        startClient();
 }
 
 AccountTest::~AccountTest() {
@@ -36,7 +37,7 @@ void AccountTest::stopBackend() {
     backend->waitForFinished(10000);
 }
 
-void AccountTest::startClient() {
+QString AccountTest::writeSettings() {
     QSettings keys(folder.filePath("backend/keys.ini"), QSettings::IniFormat);
     const QString settingsPath = folder.filePath("settings/release.ini");
     QDir().mkpath(folder.filePath("settings"));
@@ -54,9 +55,14 @@ void AccountTest::startClient() {
         settings.setValue("outside/wechatpayid", "wxfedcba9876543210");
         settings.setValue("outside/wechatpaysecret", QString(32, 'e'));
         settings.setValue("outside/qqid", "1234567890");
+        settings.setValue("links/schemes", "chengyutai");
     }
+    return folder.filePath("settings");
+}
+
+void AccountTest::startClient() {
     QString error;
-    auto loaded = loadSettingsFolder(folder.filePath("settings"), &error);
+    auto loaded = loadSettingsFolder(writeSettings(), &error);
     ASSERT_TRUE(loaded) << error.toStdString();
     centre.emplace();
     QObject::connect(&*centre, &ZRLiveNotificationCenter::tipRequested,

@@ -14,13 +14,16 @@
 /// The real backend process on free ports, and the client's services against it, in a fresh folder.
 class AccountTest : public PlatformTest {
 protected:
-    AccountTest();
+    /// Without the client's services the test makes its own (the whole application, say).
+    explicit AccountTest(bool withClient = true);
     ~AccountTest() override;
 
     void startBackend();
     void stopBackend();
     /// The client's services, as a fresh start of the application makes them.
     void startClient();
+    /// The settings folder of a client against this backend.
+    QString writeSettings();
     void stopClient();
 
     /// The last SMS code the backend sent to the number.

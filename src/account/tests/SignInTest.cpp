@@ -58,7 +58,7 @@ TEST_F(SignIn, ANewUserRegistersCompletesTheProfileAndStaysSignedInAfterARestart
     const QString picture = folder.filePath("wide.png");
     ASSERT_TRUE(wide.save(picture));
     ASSERT_TRUE(profile->takePicture(picture));
-    EXPECT_EQ(QImage(QUrl(profile->avatar()).toLocalFile()).size(), QSize(160, 160));
+    EXPECT_EQ(QImage(QUrl(profile->pickedAvatar()).toLocalFile()).size(), QSize(160, 160));
 
     profile->btnDoneClick();
     EXPECT_TRUE(tips.contains("请先完善信息"));

@@ -57,6 +57,15 @@ Rectangle {
         }
     }
 
+    // What is presented over the base (pickers, the photo library), and the alerts, sheets and wheels.
+    PresentationHost {
+        anchors.fill: parent
+    }
+
+    PromptLayer {
+        anchors.fill: parent
+    }
+
     // A passing tip.
     Rectangle {
         objectName: "tip"
