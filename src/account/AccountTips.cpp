@@ -23,3 +23,11 @@ std::optional<analytics::SignIn> account::signInWay(const QString& type) {
         return analytics::SignIn::WeChat;
     return std::nullopt;
 }
+
+ZRLiveLoginUser account::outsideSignedIn(const QString& type, const SignInReply& reply) {
+    if (const auto way = signInWay(type))
+        analytics::signInSucceeded(*way);
+    ZRLiveLoginUser user = reply.user;
+    user.isWeiboLogin = user.type ? *user.type == 0 : type == u"0";
+    return user;
+}

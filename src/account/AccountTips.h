@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/AccountRecords.h"
 #include "api/ApiError.h"
 #include "shell/AnalyticsEvents.h"
 
@@ -16,5 +17,8 @@ QString failureText(const ApiError& error);
 void tipForFailure(const ApiError& error);
 /// The way of an outside sign-in by its registration `type`: "0" microblog, "1" QQ, "2" WeChat.
 std::optional<analytics::SignIn> signInWay(const QString& type);
+/// An outside account's sign-in as the record keeps it, reported to analytics: a microblog account is marked by
+/// the reply's `type`, or by the request's when the reply has none.
+ZRLiveLoginUser outsideSignedIn(const QString& type, const SignInReply& reply);
 
 } // namespace account

@@ -292,11 +292,7 @@ void ZRAdapter::registerUserWithParameters(const RegistrationParameters& paramet
                    {.context = this,
                     .success =
                         [this, type](const SignInReply& reply) {
-                            if (const auto way = account::signInWay(type))
-                                analytics::signInSucceeded(*way);
-                            ZRLiveLoginUser user = reply.user;
-                            user.isWeiboLogin = type.toInt() == 0;
-                            emit thirdLoginResult(user, {});
+                            emit thirdLoginResult(account::outsideSignedIn(type, reply), {});
                             if (ZRLiveNotificationCenter::hasSharedInstance())
                                 emit ZRLiveNotificationCenter::sharedInstance().thirdLoginResult(true);
                         },

@@ -254,12 +254,8 @@ void ZRModifyUserInfoViewController::modifyUserInfoWithDict() {
                      {.context = this,
                       .success =
                           [this, type](const SignInReply& reply) {
-                              if (const auto way = account::signInWay(type))
-                                  analytics::signInSucceeded(*way);
-                              ZRLiveLoginUser user = reply.user;
-                              user.isWeiboLogin = user.type ? *user.type == 0 : type == u"0";
                               saving_ = false;
-                              account::finishSignIn(user);
+                              account::finishSignIn(account::outsideSignedIn(type, reply));
                           },
                       .failure =
                           [this](const ApiError& error) {
