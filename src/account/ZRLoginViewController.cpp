@@ -36,6 +36,22 @@ bool ZRLoginViewController::isQQInstalled() const {
     return OutsideServices::sharedInstance().isInstalled(OutsideServices::Kind::QQ);
 }
 
+bool ZRLoginViewController::isSiblingInstalled() const {
+    return OutsideServices::sharedInstance().isInstalled(OutsideServices::Kind::Sibling);
+}
+
+void ZRLoginViewController::shrinkOrExpandWithType(int type) {
+    if (type != 0 && type != 1)
+        return;
+    stripExpanded_ = type == 0;
+    emit changed();
+}
+
+void ZRLoginViewController::thirdBtnClickWithIndex(int index) {
+    if (index >= 0 && index <= 2)
+        thirdLogin(Weibo + index);
+}
+
 bool ZRLoginViewController::setPhone(const QString& phone) {
     if (phone.size() > 11)
         return false;

@@ -18,6 +18,8 @@ class ZRLoginViewController : public CKBaseViewController {
     Q_PROPERTY(bool moreLoginBuilt READ isMoreLoginBuilt NOTIFY changed)
     Q_PROPERTY(bool weChatInstalled READ isWeChatInstalled NOTIFY changed)
     Q_PROPERTY(bool qqInstalled READ isQQInstalled NOTIFY changed)
+    Q_PROPERTY(bool siblingInstalled READ isSiblingInstalled NOTIFY changed)
+    Q_PROPERTY(bool stripExpanded READ isStripExpanded NOTIFY changed)
 
 public:
     enum Tag { Sibling = 1, Weibo = 2, WeChat = 3, QQ = 4 };
@@ -32,6 +34,13 @@ public:
     bool isMoreLoginBuilt() const { return moreLoginBuilt_; }
     bool isWeChatInstalled() const;
     bool isQQInstalled() const;
+    /// With the sibling application present, WeChat and QQ move into a strip at the bottom that opens on a tap.
+    bool isSiblingInstalled() const;
+    bool isStripExpanded() const { return stripExpanded_; }
+    /// The strip's tab: 0 expands, 1 collapses.
+    Q_INVOKABLE void shrinkOrExpandWithType(int type);
+    /// A button of the strip: 0 microblog, 1 WeChat, 2 QQ.
+    Q_INVOKABLE void thirdBtnClickWithIndex(int index);
 
     /// Edits; false when refused (a twelfth digit, a 21st password character).
     Q_INVOKABLE bool setPhone(const QString& phone);
@@ -57,4 +66,5 @@ private:
     bool loginEnabled_ = false;
     bool busy_ = false;
     bool moreLoginBuilt_ = false;
+    bool stripExpanded_ = false;
 };

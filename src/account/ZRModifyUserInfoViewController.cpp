@@ -315,7 +315,11 @@ ZRModifyUserInputViewController::ZRModifyUserInputViewController(int type, QStri
                                                                  std::function<void(const QString&, int)> done)
     : CKBaseViewController(viewIn("Chengyutai.Account", "UserInputView.qml")), type_(type),
       text_(std::move(defaultStr)), done_(std::move(done)) {
-    setTitle(type == Nickname ? QStringLiteral("昵称") : QStringLiteral("简介"));
+    static const QHash<int, QString> titles{{Nickname, QStringLiteral("昵称")}, {2, QStringLiteral("真实姓名")},
+                                            {3, QStringLiteral("QQ")},          {4, QStringLiteral("微信号")},
+                                            {5, QStringLiteral("微博昵称")},    {6, QStringLiteral("学校/公司")},
+                                            {Signature, QStringLiteral("简介")}};
+    setTitle(titles.value(type));
 }
 
 void ZRModifyUserInputViewController::setText(const QString& text) {

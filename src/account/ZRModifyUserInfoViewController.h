@@ -82,7 +82,8 @@ private:
     bool saving_ = false;
 };
 
-/// A one-field text entry: the nickname (type 1) and the signature (type 7).
+/// A one-field text entry: the nickname (type 1) and the signature (type 7); types 2 to 6 are kept for the other
+/// profile texts (name, QQ, WeChat, microblog name, school or company).
 class ZRModifyUserInputViewController : public CKBaseViewController {
     Q_OBJECT
     QML_ELEMENT

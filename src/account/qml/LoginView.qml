@@ -116,8 +116,8 @@ KitScreen {
 
     Column {
         anchors.horizontalCenter: parent.horizontalCenter
-        anchors.bottom: agreement.top
-        anchors.bottomMargin: 24
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 110
         spacing: 14
         visible: view.screen ? view.screen.moreLoginBuilt : false
 
@@ -147,12 +147,12 @@ KitScreen {
                         "tag": 3,
                         "name": qsTr("微信"),
                         "mark": "信",
-                        "shown": view.screen ? view.screen.weChatInstalled : false
+                        "shown": view.screen ? view.screen.weChatInstalled && !view.screen.siblingInstalled : false
                     }, {
                         "tag": 4,
                         "name": qsTr("QQ"),
                         "mark": "Q",
-                        "shown": view.screen ? view.screen.qqInstalled : false
+                        "shown": view.screen ? view.screen.qqInstalled && !view.screen.siblingInstalled : false
                     }]
 
                 delegate: Column {
@@ -200,10 +200,19 @@ KitScreen {
 
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: 30
+        anchors.bottomMargin: 55
+        visible: !(view.screen && view.screen.stripExpanded)
         text: qsTr("我同意《“澄屿台”使用协议》")
         font: Theme.caption
         color: "#b3ffffff"
+    }
+
+    ZRThirdLoginView {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        screen: view.screen
+        visible: view.screen !== null && view.screen.moreLoginBuilt && view.screen.siblingInstalled && (view.screen.weChatInstalled || view.screen.qqInstalled)
     }
 
     BusyOverlay {

@@ -41,6 +41,8 @@ protected:
             screenshot("missing-" + name);
             FAIL() << name.toStdString();
         }
+        // Positioners lay out on the next frame, so the place is read once the window has drawn it.
+        QTest::qWait(100);
         QQuickItem* target = item(name);
         const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
         QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
@@ -82,6 +84,9 @@ TEST_F(Window, ANewUserRegistersCompletesTheProfileAndFollowsALinkThatCameBefore
     launch();
     ASSERT_TRUE(waitUntil([&] { return shows("loginScreen"); }));
     screenshot("login");
+    click("thirdLoginTab");
+    screenshot("login-strip");
+    click("thirdLoginTab");
 
     // A link that arrives before anybody is signed in waits for the tab bar.
     QSignalSpy opened(&*delegate, &AppDelegate::routeOpened);
