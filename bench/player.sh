@@ -15,33 +15,24 @@ long=${PLAYER_BENCH_LONG:-60}
 cmake --build "$build" --target play-bench >/dev/null
 bench=$build/bin/play-bench
 
-work=$(mktemp -d)
-pids=()
+source "$(dirname "$0")/relay.sh"
+publisher=
 cleanup() {
     # The publisher first, so that it does not write into a relay that has gone.
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; sleep 0.2; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
+    if [[ -n $publisher ]]; then
+        kill "$publisher" 2>/dev/null || true
+        wait "$publisher" 2>/dev/null || true
+    fi
+    relay_stop
 }
 trap cleanup EXIT
-
-port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
-cat >"$work/nginx.conf" <<EOF
-load_module /usr/lib/nginx/modules/ngx_rtmp_module.so;
-daemon off; master_process off; worker_processes 1;
-pid $work/nginx.pid; error_log $work/error.log warn;
-events { worker_connections 256; }
-rtmp { server { listen 127.0.0.1:$port; chunk_size 4096; application live { live on; } } }
-EOF
-nginx -p "$work" -c "$work/nginx.conf" -e "$work/error.log" &
-pids+=($!)
-url=rtmp://127.0.0.1:$port/live/bench
-for _ in $(seq 50); do (exec 3<>/dev/tcp/127.0.0.1/$port) 2>/dev/null && break; sleep 0.1; done
+relay_start
+url=rtmp://127.0.0.1:$RELAY_PORT/live/bench
 
 ffmpeg -v error -nostdin -re -f lavfi -i "testsrc2=size=368x640:rate=25" -re -f lavfi -i "sine=frequency=440:sample_rate=44100" \
     -c:v libx264 -preset veryfast -tune zerolatency -g 50 -pix_fmt yuv420p -b:v 800k -c:a aac -b:a 64k -ac 2 \
     -f flv "$url" 2>/dev/null &
-pids+=($!)
+publisher=$!
 sleep 3
 
 # Milliseconds from start to the first decoded frame of an ffmpeg command.

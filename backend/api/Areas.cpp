@@ -5,7 +5,7 @@
 namespace backend {
 
 QString Areas::stored(const QString& url) {
-    static const QRegularExpression own(QStringLiteral("^http://127\\.0\\.0\\.1:[0-9]{1,5}(/files/[^/?#]+)$"));
+    static const QRegularExpression own(QStringLiteral("^http://127\\.0\\.0\\.1:[0-9]{1,5}(/files/[^?#]+)$"));
     const QRegularExpressionMatch match = own.match(url);
     return match.hasMatch() ? match.captured(1) : url;
 }

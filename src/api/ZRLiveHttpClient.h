@@ -93,6 +93,11 @@ public:
                    const Callbacks<QQUser>& callbacks);
     void authorizeSibling(const QString& appId, const QString& secret, const QString& account,
                           const Callbacks<SiblingGrant>& callbacks);
+    // Home and discovery (endpoints/Home.cpp).
+    /// "/live/api/get_rank_live_videos" with `limit` 200 and the slide flag; page 1 answers from the cache first.
+    void getRankLiveList(int page, const QString& slide, const Callbacks<ZRLivePage>& callbacks);
+    /// "/live/api/get_follow_member_lives" with `limit` 200; page 1 is stored, and a stored copy is offered first.
+    void getAttentionList(int page, const QString& memberid, const Callbacks<ZRLivePage>& callbacks);
 
     /// Sends the call and maps its `data`; a reply whose data does not fit is a failure with a message.
     template <typename T, typename Parse>

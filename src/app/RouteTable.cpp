@@ -2,7 +2,9 @@
 
 #include "account/ZRBindPhoneAndWeiboViewController.h"
 #include "account/ZRLoginViewController.h"
+#include "api/ZRLiveHttpClient.h"
 #include "app/NotBuiltScreen.h"
+#include "home/ZRHomePageController.h"
 
 QString route_table::notBuiltText() {
     return QStringLiteral("该功能即将上线，敬请期待");
@@ -32,6 +34,8 @@ QString route_table::tabTitle(Tab tab) {
 }
 
 CKBaseViewController* route_table::tabRoot(Tab tab) {
+    if (tab == Tab::Home && ZRLiveHttpClient::hasSharedInstance())
+        return new ZRHomePageController(ZRLiveHttpClient::sharedInstance());
     return new NotBuiltScreen(tabTitle(tab), notBuiltText());
 }
 

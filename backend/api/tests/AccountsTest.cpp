@@ -146,7 +146,9 @@ TEST_F(AccountsTest, AnswersTheStartUpCalls) {
     const QJsonObject room = dataOf(client->post("/common/api/get_live_room_config", {}));
     EXPECT_EQ(room.value("host").toString(), QStringLiteral("127.0.0.1:%1").arg(server->room().port()));
     EXPECT_GT(room.value("heartbeat_interval").toInt(), 0);
-    EXPECT_TRUE(dataOf(client->post("/common/api/config", {})).value("isonline").toBool());
+    const QJsonObject config = dataOf(client->post("/common/api/config", {}));
+    EXPECT_EQ(config.value("isonline").toInt(), 1);
+    EXPECT_EQ(config.value("play_bases").toArray().size(), 1);
 
     const QJsonObject reply = client->post("/member/api/get_country_code", {});
     const QJsonArray sections = reply.value("data").toArray();

@@ -85,7 +85,8 @@ Item {
                 width: index === banner.strip.currentIndex ? 14 : 6
                 height: 6
                 radius: 3
-                color: index === banner.strip.currentIndex ? Theme.textOnAccent : Qt.rgba(1, 1, 1, 0.55)
+                color: Theme.textOnAccent
+                opacity: index === banner.strip.currentIndex ? 1 : 0.55
 
                 Behavior on width  {
                     NumberAnimation {

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls.Basic
+import QtQuick.Shapes
 import Chengyutai.UiKit
 
 // Shows nothing until started. Mode 0 turns the named picture a full turn a second; mode 1 shows the picture
@@ -43,12 +43,39 @@ Item {
         }
     }
 
-    BusyIndicator {
+    // The activity indicator: an arc in the indicator colour that turns on the picture's centre.
+    Shape {
+        id: indicator
+
+        readonly property real size: Math.min(loading.width, loading.height) * 0.55
+
         anchors.centerIn: parent
-        width: Math.min(parent.width, parent.height) * 0.6
-        height: width
+        width: size
+        height: size
         visible: loading.rotateMode === 1
-        running: loading.running && loading.rotateMode === 1
-        palette.dark: loading.indicatorColor
+
+        ShapePath {
+            strokeColor: loading.indicatorColor
+            strokeWidth: Math.max(2, indicator.size / 9)
+            capStyle: ShapePath.RoundCap
+            fillColor: "transparent"
+
+            PathAngleArc {
+                centerX: indicator.size / 2
+                centerY: indicator.size / 2
+                radiusX: indicator.size / 2 - 2
+                radiusY: indicator.size / 2 - 2
+                startAngle: -90
+                sweepAngle: 270
+            }
+        }
+
+        RotationAnimator on rotation  {
+            from: 0
+            to: 360
+            duration: 900
+            loops: Animation.Infinite
+            running: loading.running && loading.rotateMode === 1
+        }
     }
 }

@@ -22,8 +22,15 @@ ListView {
         if (pages.canRefresh && pullDistance > refreshThreshold && !pages.refreshing)
             pages.refresh();
     }
-    onAtYEndChanged: {
-        if (atYEnd && count > 0 && pages.canLoadMore)
+    onAtYEndChanged: loadMoreWhenAtEnd()
+    // Rows too few to fill the list leave it at its end from the start.
+    onCountChanged: {
+        if (count > 0 && contentHeight < height)
+            Qt.callLater(loadMoreWhenAtEnd);
+    }
+
+    function loadMoreWhenAtEnd() {
+        if (atYEnd && count > 0 && pages.canLoadMore && !pages.loadingMore)
             pages.loadMore();
     }
 

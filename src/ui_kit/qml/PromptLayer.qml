@@ -82,7 +82,8 @@ FocusScope {
                 Accessible.name: host.info.title.length > 0 ? host.info.title : host.info.message
 
                 // Taps inside do not reach the backdrop.
-                TapHandler {
+                MouseArea {
+                    anchors.fill: parent
                 }
 
                 Column {
@@ -210,7 +211,8 @@ FocusScope {
                 Accessible.role: Accessible.Dialog
                 Accessible.name: host.info.title
 
-                TapHandler {
+                MouseArea {
+                    anchors.fill: parent
                 }
 
                 NumberAnimation on anchors.bottomMargin  {
@@ -376,7 +378,8 @@ FocusScope {
                 Accessible.role: Accessible.Dialog
                 Accessible.name: qsTr("选择")
 
-                TapHandler {
+                MouseArea {
+                    anchors.fill: parent
                 }
 
                 NumberAnimation on anchors.bottomMargin  {

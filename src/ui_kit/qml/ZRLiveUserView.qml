@@ -31,6 +31,12 @@ Item {
         avatar.url = address;
     }
 
+    // A member record: anything with an `avatar` address.
+    function updateWithUser(user) {
+        avatar.placeholder = "";
+        avatar.url = user && user.avatar ? user.avatar : "";
+    }
+
     function setImageWithUrl(address, defaultImage) {
         avatar.placeholder = defaultImage || "ZRUserDefault";
         avatar.url = address;

@@ -5,28 +5,40 @@
 #include <QRegularExpression>
 #include <QTextLayout>
 
+#include <array>
 #include <cmath>
 
 namespace {
 
-/// The faces that "[name]" tokens stand for, by their simplified and traditional names.
+struct Face {
+    const char* simplified;
+    const char* traditional;
+    const char* picture;
+};
+
+/// The faces that "[name]" tokens stand for, by their simplified and traditional names, in keyboard order.
+constexpr std::array<Face, 36> faceTable = {{
+    {"微笑", "微笑", "🙂"}, {"大笑", "大笑", "😄"},    {"哈哈", "哈哈", "😆"},      {"偷笑", "偷笑", "🤭"},
+    {"爱你", "愛你", "😍"},    {"亲亲", "親親", "😘"},    {"害羞", "害羞", "☺️"}, {"可爱", "可愛", "🥰"},
+    {"酷", "酷", "😎"},        {"思考", "思考", "🤔"}, {"疑问", "疑問", "❓"},      {"晕", "暈", "😵"},
+    {"流泪", "流淚", "😢"},    {"大哭", "大哭", "😭"},    {"生气", "生氣", "😠"},      {"怒", "怒", "😡"},
+    {"惊讶", "驚訝", "😮"},    {"吃惊", "吃驚", "😲"},    {"困", "睏", "😪"},          {"睡觉", "睡覺", "😴"},
+    {"鼓掌", "鼓掌", "👏"},    {"赞", "讚", "👍"},        {"握手", "握手", "🤝"},   {"OK", "OK", "👌"},
+    {"心", "心", "❤️"},   {"心碎", "心碎", "💔"},    {"玫瑰", "玫瑰", "🌹"},      {"礼物", "禮物", "🎁"},
+    {"蛋糕", "蛋糕", "🎂"},    {"干杯", "乾杯", "🍻"},    {"太阳", "太陽", "☀️"}, {"月亮", "月亮", "🌙"},
+    {"火", "火", "🔥"},        {"星星", "星星", "⭐"},    {"钱", "錢", "💰"},          {"加油", "加油", "💪"},
+}};
+
+QString token(const char* name) {
+    return u'[' + QString::fromUtf8(name) + u']';
+}
+
 const QHash<QString, QString>& faces() {
     static const QHash<QString, QString> table = [] {
-        const std::initializer_list<std::array<const char*, 3>> entries = {
-            {"微笑", "微笑", "🙂"}, {"大笑", "大笑", "😄"},    {"哈哈", "哈哈", "😆"},      {"偷笑", "偷笑", "🤭"},
-            {"爱你", "愛你", "😍"},    {"亲亲", "親親", "😘"},    {"害羞", "害羞", "☺️"}, {"可爱", "可愛", "🥰"},
-            {"酷", "酷", "😎"},        {"思考", "思考", "🤔"}, {"疑问", "疑問", "❓"},      {"晕", "暈", "😵"},
-            {"流泪", "流淚", "😢"},    {"大哭", "大哭", "😭"},    {"生气", "生氣", "😠"},      {"怒", "怒", "😡"},
-            {"惊讶", "驚訝", "😮"},    {"吃惊", "吃驚", "😲"},    {"困", "睏", "😪"},          {"睡觉", "睡覺", "😴"},
-            {"鼓掌", "鼓掌", "👏"},    {"赞", "讚", "👍"},        {"握手", "握手", "🤝"},   {"OK", "OK", "👌"},
-            {"心", "心", "❤️"},   {"心碎", "心碎", "💔"},    {"玫瑰", "玫瑰", "🌹"},      {"礼物", "禮物", "🎁"},
-            {"蛋糕", "蛋糕", "🎂"},    {"干杯", "乾杯", "🍻"},    {"太阳", "太陽", "☀️"}, {"月亮", "月亮", "🌙"},
-            {"火", "火", "🔥"},        {"星星", "星星", "⭐"},    {"钱", "錢", "💰"},          {"加油", "加油", "💪"},
-        };
         QHash<QString, QString> faces;
-        for (const auto& [simplified, traditional, picture] : entries) {
-            faces.insert(u'[' + QString::fromUtf8(simplified) + u']', QString::fromUtf8(picture));
-            faces.insert(u'[' + QString::fromUtf8(traditional) + u']', QString::fromUtf8(picture));
+        for (const Face& face : faceTable) {
+            faces.insert(token(face.simplified), QString::fromUtf8(face.picture));
+            faces.insert(token(face.traditional), QString::fromUtf8(face.picture));
         }
         return faces;
     }();
@@ -82,6 +94,17 @@ QList<ZRRichTextRun> ZRRichTextView::parse(const QString& text) {
     }
     addText(text.mid(at));
     return runs;
+}
+
+QStringList ZRRichTextView::faceNames() {
+    QStringList names;
+    for (const Face& face : faceTable)
+        names << token(face.simplified);
+    return names;
+}
+
+QString ZRRichTextView::facePicture(const QString& name) {
+    return faces().value(name);
 }
 
 QString ZRRichTextView::shownText(const QString& text) {

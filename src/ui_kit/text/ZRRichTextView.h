@@ -49,6 +49,9 @@ public:
     Q_INVOKABLE void activateLink(const QString& link);
 
     static QList<ZRRichTextRun> parse(const QString& text);
+    /// The faces' tokens, such as "[微笑]", in the order a face keyboard shows them, and the picture of one.
+    Q_INVOKABLE static QStringList faceNames();
+    Q_INVOKABLE static QString facePicture(const QString& name);
     /// The text as drawn, faces turned into their pictures.
     static QString shownText(const QString& text);
     /// The height the text needs at the width: each line the font's ascent and descent and 4 points, rounded up

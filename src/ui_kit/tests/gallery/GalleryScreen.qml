@@ -320,13 +320,22 @@ KitScreen {
 
                 Row {
                     anchors.centerIn: parent
-                    spacing: 40
+                    spacing: 24
 
                     BaseRotateLoadingView {
                         objectName: "spinner"
                         width: 36
                         height: 36
                         Component.onCompleted: startAnimating()
+                    }
+
+                    ZRLiveButton {
+                        objectName: "moreRecordsButton"
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 120
+                        text: qsTr("查看更多")
+                        iconName: "ZRTableViewCellRightArrow"
+                        onClicked: screen.controller.note("more")
                     }
 
                     BaseRotateLoadingView {

@@ -40,6 +40,7 @@ public:
     PagedListModel* people() { return &people_; }
     ZRInfiniteView* rooms() { return &rooms_; }
     Q_INVOKABLE void bannerTapped(int index) { setAnswer(QStringLiteral("banner %1").arg(index)); }
+    Q_INVOKABLE void note(const QString& what) { setAnswer(what); }
     Q_INVOKABLE void badgeSelected(int index) { setAnswer(QStringLiteral("badge %1").arg(index)); }
 
     Q_INVOKABLE void showTip() { ZRLiveTool::showTips(QStringLiteral("关注成功"), std::chrono::seconds(2)); }
@@ -310,6 +311,10 @@ TEST_F(GalleryTest, TheKitsWidgetsWorkInARealWindow) {
     EXPECT_TRUE(waitUntil([&] { return screen->rooms()->getCurrentIndex() == 4; }));
     screenshot("pager");
 
+    click("moreRecordsButton");
+    EXPECT_TRUE(waitUntil([&] { return screen->answer == "more"; }));
+    screenshot("loading");
+
     click("tipButton");
     EXPECT_TRUE(waitUntil([&] { return item("tip") != nullptr; }));
     EXPECT_EQ(kit.tips.text(), "关注成功");
@@ -320,12 +325,21 @@ TEST_F(GalleryTest, TheKitsWidgetsWorkInARealWindow) {
     click("alertButton");
     ASSERT_TRUE(waitFor("alert"));
     screenshot("alert");
+    click("alert"); // a tap on the alert itself is no tap on the backdrop
+    settle();
+    EXPECT_NE(kit.prompts.current(), nullptr);
     click("promptButton1");
     EXPECT_TRUE(waitUntil([&] { return screen->answer == "alert 1"; }));
 
     click("sheetButton");
     ASSERT_TRUE(waitFor("actionSheet"));
     screenshot("sheet");
+    click("promptBackdrop"); // the backdrop closes a sheet without an answer
+    EXPECT_TRUE(waitUntil([&] { return kit.prompts.current() == nullptr; }));
+    EXPECT_EQ(screen->answer, "alert 1");
+    click("sheetButton");
+    ASSERT_TRUE(waitFor("actionSheet"));
+    settle();
     click("promptButton1");
     EXPECT_TRUE(waitUntil([&] { return screen->answer == "sheet 1"; }));
 

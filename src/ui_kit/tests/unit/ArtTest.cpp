@@ -1,7 +1,11 @@
+#include "tests/support/Waiting.h"
+#include "ui_kit/UiKit.h"
 #include "ui_kit/art/ArtCatalogue.h"
 
 #include <QDirIterator>
 #include <QFile>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QRegularExpression>
 #include <gmock/gmock.h>
 
@@ -54,6 +58,34 @@ TEST(Art, PicturesDrawAtTheAskedSizeAndAMissingNameHasNone) {
     EXPECT_FALSE(art::has("../ZRUserDefault"));
     EXPECT_TRUE(art::image("ZRNoSuchPicture", QSize(10, 10)).isNull());
     EXPECT_EQ(art::url("ZRUserDefault"), QUrl("image://art/ZRUserDefault"));
+}
+
+QStringList caught;
+
+void catchMessage(QtMsgType, const QMessageLogContext&, const QString& message) {
+    caught << message;
+}
+
+TEST(Art, AViewThatAsksForANameWithNoPictureWarns) {
+    // Test programs fail a test on any QML warning, so this one listens in itself for a moment.
+    QQmlEngine engine;
+    ui_kit::install(engine);
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport Chengyutai.UiKit\nItem {\n"
+                      "    ArtImage { width: 20; height: 20; artName: \"ZRNoSuchPicture\" }\n"
+                      "    ArtImage { width: 20; height: 20; artName: \"ZRUserDefault\" }\n}\n",
+                      QUrl("qrc:/probe.qml"));
+    caught.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(catchMessage);
+    std::unique_ptr<QObject> probe(component.create());
+    drainEvents();
+    qInstallMessageHandler(previous);
+    ASSERT_TRUE(probe) << component.errorString().toStdString();
+    // A warning from QML itself, of the kind that fails the test that caused it; none for the picture that exists.
+    const std::string said = caught.join('\n').toStdString();
+    EXPECT_THAT(said,
+                testing::HasSubstr("QML ArtImage: Failed to get image from provider: image://art/ZRNoSuchPicture"));
+    EXPECT_THAT(said, testing::Not(testing::HasSubstr("ZRUserDefault")));
 }
 
 /// Whether a picture of that name is anywhere in the tree: drawn below a module's art/ or generated into the build.

@@ -105,6 +105,12 @@ TEST(ZRRichTextView, TextIsCutIntoRunsAndUserTextStaysText) {
         EXPECT_EQ(runs, c.runs) << c.text.toStdString();
     }
 
+    const QStringList faces = ZRRichTextView::faceNames();
+    EXPECT_EQ(faces.size(), 36);
+    for (const QString& face : faces) // every face a keyboard offers is drawn when written
+        EXPECT_EQ(ZRRichTextView::parse(face).value(0).kind, Kind::Emoji) << face.toStdString();
+    EXPECT_EQ(ZRRichTextView::facePicture("[微笑]"), "🙂");
+
     ZRRichTextView view;
     view.setText("<b>粗</b> & #话题<i># @x");
     EXPECT_EQ(view.styledText(), "&lt;b&gt;粗&lt;/b&gt; &amp; <a href=\"run:1\">#话题&lt;i&gt;#</a> "
