@@ -211,6 +211,32 @@ TEST_F(SignIn, WithTheBackendDownEachFormShowsItsTipAndKeepsWhatWasTyped) {
     ASSERT_TRUE(waitUntil([&] { return tips.count("操作未能完成，请检查网络") == 2; }));
     EXPECT_EQ(form->sms()->sendTitle(), "重新发送");
     EXPECT_EQ(form->sms()->phone(), "13800000009");
+    ASSERT_TRUE(form->sms()->setCode("1234"));
+    form->setPassword("secret9");
+    form->registerAction();
+    ASSERT_TRUE(waitUntil([&] { return tips.count("操作未能完成，请检查网络") == 3; }));
+    EXPECT_EQ(form->sms()->code(), "1234");
+    EXPECT_EQ(form->password(), "secret9");
+    EXPECT_FALSE(form->isBusy());
+
+    NavigationStack other(new ZRBindIngPhoneViewController());
+    auto* bind = qobject_cast<ZRBindIngPhoneViewController*>(other.root());
+    ASSERT_TRUE(bind->sms()->setPhone("13800000009"));
+    ASSERT_TRUE(bind->sms()->setCode("1234"));
+    bind->registerAction();
+    ASSERT_TRUE(waitUntil([&] { return tips.count("操作未能完成，请检查网络") == 4; }));
+    EXPECT_EQ(bind->sms()->phone(), "13800000009");
+
+    ZRLiveLoginUser user;
+    user.memberid = "1001";
+    other.push(new ZRModifyUserInfoViewController(user, false), false);
+    auto* profile = qobject_cast<ZRModifyUserInfoViewController*>(other.top());
+    profile->editDone("岛民", 1);
+    profile->toobarDonBtnHaveClick(2, "631152000.000000");
+    profile->btnDoneClick();
+    ASSERT_TRUE(waitUntil([&] { return tips.contains("保存失败,请检查网络!"); }));
+    EXPECT_EQ(profile->nickname(), "岛民");
+    EXPECT_FALSE(profile->isSaving()) << "a later save may try again";
 }
 
 } // namespace
