@@ -41,9 +41,18 @@ protected:
             screenshot("missing-" + name);
             FAIL() << name.toStdString();
         }
-        // Positioners lay out on the next frame, so the place is read once the window has drawn it.
-        QTest::qWait(100);
+        // Positioners lay out on the next frame and screens slide in, so the place is read once it holds still.
+        QPointF last(-1, -1);
+        for (int frame = 0; frame < 40; ++frame) {
+            QTest::qWait(60);
+            QQuickItem* moving = item(name);
+            const QPointF now = moving ? moving->mapToScene(QPointF(0, 0)) : QPointF();
+            if (moving && now == last)
+                break;
+            last = now;
+        }
         QQuickItem* target = item(name);
+        ASSERT_TRUE(target) << name.toStdString();
         const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
         QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
         drainEvents();
