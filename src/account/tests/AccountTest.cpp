@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QRegularExpression>
-#include <QSettings>
 
 AccountTest::AccountTest(bool withClient) {
     startBackend();
@@ -16,47 +15,24 @@ AccountTest::~AccountTest() {
 }
 
 void AccountTest::startBackend() {
-    backend = std::make_unique<QProcess>();
-    backend->setProgram(QCoreApplication::applicationDirPath() + "/chengyutai-backend");
-    backend->setArguments({"--data", folder.filePath("backend"), "--no-demo"});
-    backend->start();
-    QByteArray out;
-    EXPECT_TRUE(waitUntil([&] {
-        out += backend->readAllStandardOutput();
-        return out.endsWith("ready\n") || backend->state() == QProcess::NotRunning;
-    }));
-    static const QRegularExpression api("^api (\\S+)$", QRegularExpression::MultilineOption);
-    apiBase = api.match(QString::fromUtf8(out)).captured(1);
-    ASSERT_FALSE(apiBase.isEmpty()) << out.toStdString();
+    backend.emplace(folder.filePath("backend"));
+    backend->addArguments({"--no-demo"});
+    ASSERT_TRUE(backend->start());
 }
 
 void AccountTest::stopBackend() {
-    if (!backend || backend->state() == QProcess::NotRunning)
-        return;
-    backend->terminate();
-    backend->waitForFinished(10000);
+    if (backend)
+        backend->stop();
 }
 
 QString AccountTest::writeSettings() {
-    QSettings keys(folder.filePath("backend/keys.ini"), QSettings::IniFormat);
-    const QString settingsPath = folder.filePath("settings/release.ini");
     QDir().mkpath(folder.filePath("settings"));
-    {
-        QSettings settings(settingsPath, QSettings::IniFormat);
-        for (const char* name : {"api", "pay", "upload", "playback", "cdn"})
-            settings.setValue(QStringLiteral("servers/") + name, apiBase);
-        for (const char* name : {"secdata", "signin", "pay", "payseal", "redpacket"})
-            settings.setValue(QStringLiteral("keys/") + name, keys.value(QStringLiteral("keys/") + name));
-        settings.setValue("keys/qrtauth", QString(32, 'b'));
-        settings.setValue("analytics/appkey", QString(24, 'c'));
-        settings.setValue("outside/weibokey", "123456789");
-        settings.setValue("outside/wechatid", "wx0123456789abcdef");
-        settings.setValue("outside/wechatsecret", QString(32, 'd'));
-        settings.setValue("outside/wechatpayid", "wxfedcba9876543210");
-        settings.setValue("outside/wechatpaysecret", QString(32, 'e'));
-        settings.setValue("outside/qqid", "1234567890");
-        settings.setValue("links/schemes", "chengyutai");
-    }
+    QFile file(folder.filePath("settings/release.ini"));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    // The outside services' ids and secrets, in their forms.
+    file.write(backend->settingsFile() +
+               "[outside]\nweibokey=123456789\nwechatid=wx0123456789abcdef\nwechatsecret=" + QByteArray(32, 'd') +
+               "\nwechatpayid=wxfedcba9876543210\nwechatpaysecret=" + QByteArray(32, 'e') + "\nqqid=1234567890\n");
     return folder.filePath("settings");
 }
 
@@ -90,7 +66,7 @@ QString AccountTest::smsCode(const QString& mobile) {
     QString code;
     int& seen = codesSeen[mobile];
     EXPECT_TRUE(waitUntil([&] {
-        backendLog += backend->readAllStandardError();
+        backendLog += backend->readLog();
         const QRegularExpression line(mobile + " code (\\d{4})");
         auto matches = line.globalMatch(QString::fromUtf8(backendLog));
         int count = 0;

@@ -5,11 +5,10 @@
 #include "shell/JumpRouter.h"
 #include "shell/ZRLiveAppEnvironment.h"
 #include "shell/ZRLiveNotificationCenter.h"
+#include "tests/support/BackendProcess.h"
 #include "tests/support/PlatformTest.h"
 #include "ui_kit/navigation/Navigator.h"
 #include "ui_kit/prompts/PromptCenter.h"
-
-#include <QProcess>
 
 /// The real backend process on free ports, and the client's services against it, in a fresh folder.
 class AccountTest : public PlatformTest {
@@ -31,8 +30,7 @@ protected:
     /// The tips shown so far.
     QStringList tips;
 
-    QString apiBase;
-    std::unique_ptr<QProcess> backend;
+    std::optional<BackendProcess> backend;
     QByteArray backendLog;
     QHash<QString, int> codesSeen;
     std::optional<ZRLiveNotificationCenter> centre;
