@@ -169,3 +169,31 @@ ZRLivePage ZRLivePage::fromJson(const JsonView& json) {
             .sliders = sliders.listOf<ZRSliderModel>(),
             .hasSliders = sliders.isList() && sliders.size() > 0};
 }
+
+ZRLiveTopicModel ZRLiveTopicModel::fromJson(const JsonView& json) {
+    return {.topicid = json["topicid"].text(),
+            .topic = json["topic"].text(),
+            .desc = json["desc"].text(),
+            .bgm = json["bgm"].text(),
+            .live_total = json["live_total"].text(),
+            .lives = json["lives"].listOf<ZRLiveModel>()};
+}
+
+namespace {
+
+template <typename T>
+ZRListPage<T> listPage(const JsonView& json) {
+    return {.page = toInt(json["page"]),
+            .total = toInt(json["total"].isAbsent() ? json["count"] : json["total"]),
+            .list = json["list"].listOf<T>()};
+}
+
+} // namespace
+
+ZRUserPage userPageFromJson(const JsonView& json) {
+    return listPage<ZRLiveUser>(json);
+}
+
+ZRTopicPage topicPageFromJson(const JsonView& json) {
+    return listPage<ZRLiveTopicModel>(json);
+}

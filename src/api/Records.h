@@ -149,3 +149,28 @@ struct ZRLivePage {
 
     static ZRLivePage fromJson(const JsonView& json);
 };
+
+/// A topic: its name, its participants and a few of its lives.
+struct ZRLiveTopicModel {
+    QString topicid;
+    QString topic;
+    QString desc;
+    QString bgm; ///< Address of its banner picture.
+    QString live_total;
+    QList<ZRLiveModel> lives;
+
+    static ZRLiveTopicModel fromJson(const JsonView& json);
+    bool operator==(const ZRLiveTopicModel&) const = default;
+};
+
+/// One page of a list of records of one kind, with its paging fields.
+template <typename T>
+struct ZRListPage {
+    int page = 0;
+    int total = 0;
+    QList<T> list;
+};
+using ZRUserPage = ZRListPage<ZRLiveUser>;
+using ZRTopicPage = ZRListPage<ZRLiveTopicModel>;
+ZRUserPage userPageFromJson(const JsonView& json);
+ZRTopicPage topicPageFromJson(const JsonView& json);

@@ -45,11 +45,6 @@ void ZRLiveHttpClient::finishLiveForStatistics(const QString& scid, const Callba
          });
 }
 
-void ZRLiveHttpClient::attentionUserWithId(const QString& memberId, const Callbacks<Done>& callbacks) {
-    call(ApiRequest{.path = "/member/api/follow_friends", .fields = {{"friendids", memberId}}}, callbacks,
-         [](const Envelope&) { return std::optional(Done{}); });
-}
-
 ReplayEvent ReplayEvent::fromJson(const JsonView& json) {
     return {.id = json["id"].integer(),
             .ts = json["ts"].integer(),

@@ -106,7 +106,7 @@ TEST_F(App, AFirstRunFetchesTheConfigurationAndShowsSignIn) {
     EXPECT_EQ(delegate->root(), AppDelegate::Root::SignIn);
     EXPECT_TRUE(shows("signInRoot"));
     EXPECT_FALSE(shows("tabBar"));
-    EXPECT_TRUE(shows("notBuilt"));
+    EXPECT_TRUE(shows("loginScreen"));
     screenshot("sign-in");
 }
 
@@ -363,10 +363,13 @@ TEST_F(Scenario, TheRealApplicationAgainstTheBackendSignsInClicksThroughAndSigns
     // From now on every call is refused as a stale session; the application signs out once, however many follow.
     QSignalSpy signedOut(&ZRLiveNotificationCenter::sharedInstance(), &ZRLiveNotificationCenter::signedOut);
     setFaults({QJsonObject{{"path", "*"}, {"action", "refuse"}, {"result", 4003}, {"msg", "请重新登录"}}});
-    QSignalSpy answered(&ZRLiveHttpClient::sharedInstance().transport().network(), &QNetworkAccessManager::finished);
+    int refused = 0;
+    QObject counting;
+    QObject::connect(&ZRLiveHttpClient::sharedInstance().transport().network(), &QNetworkAccessManager::finished,
+                     &counting, [&](QNetworkReply* reply) { refused += reply->url().path() == "/common/api/config"; });
     for (int visit = 1; visit <= 3; ++visit) {
         emit platform.events.willEnterForeground();
-        ASSERT_TRUE(waitUntil([&] { return answered.count() >= visit; }));
+        ASSERT_TRUE(waitUntil([&] { return refused == visit; }));
         drainEvents();
     }
     EXPECT_EQ(signedOut.count(), 1);

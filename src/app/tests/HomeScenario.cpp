@@ -1,13 +1,8 @@
-#include "api/ZRLiveHttpClient.h"
-#include "api/ZRLiveLoginUser.h"
 #include "app/AppDelegate.h"
-#include "shell/ZRLiveNotificationCenter.h"
-#include "tests/support/PlatformTest.h"
+#include "tests/support/BackendFixture.h"
 
-#include <QProcess>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QSettings>
 #include <QTest>
 
 namespace {
@@ -15,42 +10,15 @@ namespace {
 /// The application in its window against the real backend, signed in as a demo viewer.
 class HomeScenario : public PlatformTest {
 protected:
-    ~HomeScenario() override {
-        delegate.reset();
-        if (backend.state() != QProcess::NotRunning) {
-            backend.terminate();
-            backend.waitForFinished(10000);
-        }
-    }
+    HomeScenario() : backend(folder.filePath("backend")) {}
+    ~HomeScenario() override { delegate.reset(); }
 
     void startBackend() {
-        backend.setProgram(QCoreApplication::applicationDirPath() + "/chengyutai-backend");
-        backend.setArguments({"--data", folder.filePath("backend")});
-        backend.start();
-        QByteArray out;
-        ASSERT_TRUE(waitUntil([&] {
-            out += backend.readAllStandardOutput();
-            return out.endsWith("ready\n") || backend.state() == QProcess::NotRunning;
-        }));
-        QString api;
-        for (const QByteArray& line : out.split('\n'))
-            if (line.startsWith("api "))
-                api = QString::fromUtf8(line.mid(4));
-        ASSERT_FALSE(api.isEmpty());
-        // The client's settings, as the run script writes them from the backend's keys.
-        const QSettings keys(folder.filePath("backend/keys.ini"), QSettings::IniFormat);
-        QByteArray text = "[servers]\n";
-        for (const char* name : {"api", "pay", "upload", "playback", "cdn"})
-            text += QByteArray(name) + "=" + api.toUtf8() + "\n";
-        text += "[keys]\n";
-        for (const char* name : {"secdata", "signin", "pay", "payseal", "redpacket"})
-            text += QByteArray(name) + "=" + keys.value(QString("keys/") + name).toByteArray() + "\n";
-        text += "qrtauth=" + QByteArray(32, 'b') + "\n[analytics]\nappkey=" + QByteArray(24, 'c') +
-                "\n[links]\nschemes=chengyutai\n";
+        ASSERT_TRUE(backend.start());
         QDir().mkpath(folder.filePath("settings"));
         QFile file(folder.filePath("settings/release.ini"));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
+        file.write(backend.settingsFile());
     }
 
     void launchSignedIn(const QString& phone) {
@@ -60,17 +28,7 @@ protected:
         ASSERT_TRUE(delegate->applicationDidFinishLaunching());
         window = delegate->window();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-        std::optional<ZRLiveLoginUser> user;
-        QObject owner;
-        ZRLiveHttpClient::sharedInstance().call(
-            ApiRequest{.path = "/member/api/login",
-                       .fields = {{"loginname", phone}, {"password", "123456"}},
-                       .seal = ApiRequest::Seal::SignIn},
-            Callbacks<ZRLiveLoginUser>{.context = &owner, .success = [&](const ZRLiveLoginUser& u) { user = u; }},
-            [](const Envelope& envelope) { return std::optional(ZRLiveLoginUser::fromJson(envelope.data)); });
-        ASSERT_TRUE(waitUntil([&] { return user.has_value(); }));
-        ASSERT_TRUE(ZRLiveLoginUser::signIn(*user));
-        ZRLiveHttpClient::sharedInstance().setPublicConfig();
+        ASSERT_TRUE(signInThroughApi(ZRLiveHttpClient::sharedInstance(), phone));
         emit ZRLiveNotificationCenter::sharedInstance().userInfoDidChange();
         ASSERT_EQ(delegate->root(), AppDelegate::Root::Tabs);
     }
@@ -107,7 +65,7 @@ protected:
         EXPECT_TRUE(window->grabWindow().save(shots + "/home-" + name + ".png"));
     }
 
-    QProcess backend;
+    BackendProcess backend;
     std::optional<AppDelegate> delegate;
     QQuickWindow* window = nullptr;
 };
