@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/BaseHttpClient.h"
+#include "api/GiftRecords.h"
 #include "api/Records.h"
 #include "platform/Service.h"
 #include "shell/ServerConfiguration.h"
@@ -52,6 +53,20 @@ public:
     /// An upload to the upload base; success gets the stored file's address.
     void uploadFile(Upload kind, const QByteArray& content, const QString& fileName, const QString& mimeType,
                     const Callbacks<QString>& callbacks, std::function<void(qint64, qint64)> progress = {});
+
+    // Gifts: the catalogues, purchases and the balance, all sealed payment calls.
+    enum class GiftCatalogueKind { Room, PrivateChat };
+    /// "/gift/api/get_gift_list" or "/gift/api/get_gift_list_privately" with the version the client holds.
+    void getGiftlist_byVersion(qint32 version, GiftCatalogueKind kind, const Callbacks<GiftCatalogueReply>& callbacks);
+    /// "/gift/api/buy_gift": a room gift, a combo or a bullet, as the fields say.
+    void buyGift_toAnchorWithParamas(const wire::Fields& fields, const Callbacks<GiftPurchaseReply>& callbacks);
+    /// "/gift/api/buy_gift" for the other side of a private chat.
+    void buy_privateChatGift_toAnchorWithParamas(const wire::Fields& fields,
+                                                 const Callbacks<GiftPurchaseReply>& callbacks);
+    /// "/redPacket/api/buy"; the balance comes from the reply's wallet.
+    void buyRedEnvelopWithParam(const wire::Fields& fields, const Callbacks<GiftPurchaseReply>& callbacks);
+    /// "/wallet/api/get_simple_wallet": the member's coins.
+    void getMySimpleWalletSuccess(const QString& memberid, const Callbacks<qint64>& callbacks);
 
     /// Sends the call and maps its `data`; a reply whose data does not fit is a failure with a message.
     template <typename T, typename Parse>
