@@ -20,7 +20,7 @@ void GiftPanel::setCatalogue(const QList<ZRGiftTypeModel>& gifts) {
             clean();
         } else {
             chosen_ = *found;
-            setSelectMark(static_cast<int>(found - gifts_.begin()));
+            setSelectMark(slotOf(static_cast<int>(found - gifts_.begin())));
         }
     }
     emit catalogueChanged();
@@ -37,8 +37,22 @@ int GiftPanel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : totalPage_ * kPerPage;
 }
 
+int GiftPanel::entryOf(int slot) {
+    // The grid fills each page column by column, two to a column, so that rows read left to right.
+    static constexpr int kOrder[kPerPage] = {0, 4, 1, 5, 2, 6, 3, 7};
+    return slot < 0 ? -1 : kPerPage * (slot / kPerPage) + kOrder[slot % kPerPage];
+}
+
+int GiftPanel::slotOf(int entry) {
+    for (int slot = kPerPage * (entry / kPerPage); slot < kPerPage * (entry / kPerPage + 1); ++slot)
+        if (entryOf(slot) == entry)
+            return slot;
+    return -1;
+}
+
 const ZRGiftTypeModel* GiftPanel::entry(int slot) const {
-    return slot >= 0 && slot < gifts_.size() ? &gifts_.at(slot) : nullptr;
+    const int at = entryOf(slot);
+    return at >= 0 && at < gifts_.size() ? &gifts_.at(at) : nullptr;
 }
 
 QVariant GiftPanel::data(const QModelIndex& index, int role) const {
@@ -48,7 +62,7 @@ QVariant GiftPanel::data(const QModelIndex& index, int role) const {
     if (role == SelectedRole)
         return gift && index.row() == selectMark_;
     if (!gift)
-        return {};
+        return QString();
     switch (role) {
     case NameRole:
         return gift->name;

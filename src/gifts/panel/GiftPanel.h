@@ -60,6 +60,8 @@ public:
     const std::optional<ZRGiftTypeModel>& chosen() const { return chosen_; }
     /// The catalogue entry a slot shows.
     const ZRGiftTypeModel* entry(int slot) const;
+    static int entryOf(int slot);
+    static int slotOf(int entry);
 
 signals:
     void catalogueChanged();

@@ -33,8 +33,12 @@ TEST_F(Panel, PagesAndSlots) {
     EXPECT_EQ(panel.rowCount(), 16);
     EXPECT_FALSE(panel.data(panel.index(8), GiftPanel::EmptyRole).toBool());
     EXPECT_TRUE(panel.data(panel.index(9), GiftPanel::EmptyRole).toBool());
+    EXPECT_TRUE(panel.data(panel.index(10), GiftPanel::EmptyRole).toBool());
     EXPECT_EQ(panel.data(panel.index(0), GiftPanel::PriceRole), "2金币");
     EXPECT_EQ(panel.data(panel.index(0), GiftPanel::TagRole), "repeattag");
+    EXPECT_EQ(panel.entry(2)->giftid, 2) << "the first row reads left to right";
+    EXPECT_EQ(panel.entry(1)->giftid, 5) << "the second row holds the next four";
+    EXPECT_EQ(panel.entry(8)->giftid, 9);
     panel.choose(12);
     EXPECT_FALSE(panel.hasGift()) << "an empty slot takes no touch";
 }
@@ -50,15 +54,15 @@ TEST_F(Panel, TheChosenGiftIsKeptByItsRecordWhenTheGridChanges) {
     panel.setCatalogue(reordered);
     panel.send();
     ASSERT_EQ(give.size(), 1);
-    EXPECT_EQ(give.first().first().value<ZRGiftTypeModel>().giftid, 3);
-    EXPECT_EQ(panel.selectMark(), 6) << "the mark follows the gift";
+    EXPECT_EQ(give.first().first().value<ZRGiftTypeModel>().giftid, 2);
+    EXPECT_EQ(panel.selectMark(), GiftPanel::slotOf(7)) << "the mark follows the gift";
 }
 
 TEST_F(Panel, TheBalanceDecidesAndPresetsMustBeSound) {
     QSignalSpy give(&panel, &GiftPanel::giveGift);
     QSignalSpy amounts(&panel, &GiftPanel::buyAmount);
     QSignalSpy noMoney(&panel, &GiftPanel::noMoney);
-    panel.choose(1); // price 4
+    panel.choose(2); // price 4
     panel.setGoldcoin(3);
     panel.send();
     EXPECT_EQ(give.size(), 0);
