@@ -1,4 +1,5 @@
 import QtQuick
+import Chengyutai.UiKit
 import Chengyutai.Gifts
 
 // The large gift: its picture springs in above the middle of the room with the sender's caption, stays 3 s and

@@ -1,0 +1,50 @@
+import QtQuick
+import QtQuick.Window
+import Chengyutai.UiKit
+import Chengyutai.Gifts
+
+// A room's overlay and gift panel over a stand-in for the stream.
+Window {
+    id: root
+
+    required property GiftScheduler scheduler
+    property GiftManager manager: null
+
+    width: 375
+    height: 667
+    visible: true
+    color: "#1b1d2a"
+
+    Rectangle {
+        anchors.fill: parent
+        gradient: Gradient {
+            GradientStop {
+                position: 0
+                color: "#3a4a7a"
+            }
+            GradientStop {
+                position: 0.6
+                color: "#7a5a8a"
+            }
+            GradientStop {
+                position: 1
+                color: "#2a2a3a"
+            }
+        }
+    }
+
+    GiftOverlay {
+        anchors.fill: parent
+        scheduler: root.scheduler
+    }
+
+    Loader {
+        anchors.fill: parent
+        active: root.manager !== null
+        sourceComponent: ZRGiftPopView {
+            width: root.width
+            height: root.height
+            manager: root.manager
+        }
+    }
+}
