@@ -54,7 +54,7 @@ public:
     void uploadFile(Upload kind, const QByteArray& content, const QString& fileName, const QString& mimeType,
                     const Callbacks<QString>& callbacks, std::function<void(qint64, qint64)> progress = {});
 
-    // Gifts: the catalogues, purchases and the balance, all sealed payment calls.
+    // Gifts (endpoints/Gifts.cpp): the catalogues, purchases and the balance, all sealed payment calls.
     enum class GiftCatalogueKind { Room, PrivateChat };
     /// "/gift/api/get_gift_list" or "/gift/api/get_gift_list_privately" with the version the client holds.
     void getGiftlist_byVersion(qint32 version, GiftCatalogueKind kind, const Callbacks<GiftCatalogueReply>& callbacks);
@@ -67,6 +67,26 @@ public:
     void buyRedEnvelopWithParam(const wire::Fields& fields, const Callbacks<GiftPurchaseReply>& callbacks);
     /// "/wallet/api/get_simple_wallet": the member's coins.
     void getMySimpleWalletSuccess(const QString& memberid, const Callbacks<qint64>& callbacks);
+
+    // Home and discovery (endpoints/Home.cpp).
+    /// "/live/api/get_rank_live_videos" with `limit` 200 and the slide flag; page 1 answers from the cache first.
+    void getRankLiveList(int page, const QString& slide, const Callbacks<ZRLivePage>& callbacks);
+    /// "/live/api/get_follow_member_lives" with `limit` 200; page 1 is stored, and a stored copy is offered first.
+    void getAttentionList(int page, const QString& memberid, const Callbacks<ZRLivePage>& callbacks);
+    /// "/member/api/follow_friends" with `friendids`.
+    void attentionUserWithId(const QString& memberid, const Callbacks<Done>& callbacks);
+    /// "/member/api/cancle_follow" with `friendid`.
+    void cancleAttentionWithId(const QString& memberid, const Callbacks<Done>& callbacks);
+    /// "/live/api/get_new_live_videos" with `limit` 20; page 1 answers from the cache first.
+    void getHotLiveList(int page, const Callbacks<ZRLivePage>& callbacks);
+    /// "/member/api/get_rank_members" with `limit` 30.
+    void getUserRank(int page, const QString& isIndex, const Callbacks<ZRUserPage>& callbacks);
+    /// "/topic/api/get_rank_topics" with `limit` 20.
+    void getRankTopicList(int page, const QString& isIndex, const Callbacks<ZRTopicPage>& callbacks);
+    /// "/member/so_api/search_member_tips": members whose names hold the text, for hints.
+    void searchMemberTips(const QString& key, const Callbacks<ZRUserPage>& callbacks);
+    /// "/member/so_api/search_member": one page of the members found.
+    void searchMember(const QString& key, int page, const Callbacks<ZRUserPage>& callbacks);
 
     /// Sends the call and maps its `data`; a reply whose data does not fit is a failure with a message.
     template <typename T, typename Parse>

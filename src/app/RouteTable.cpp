@@ -1,6 +1,9 @@
 #include "app/RouteTable.h"
 
+#include "api/ZRLiveHttpClient.h"
 #include "app/NotBuiltScreen.h"
+#include "home/ZRHomePageController.h"
+#include "home/ZRLiveFoundViewController.h"
 
 QString route_table::notBuiltText() {
     return QStringLiteral("该功能即将上线，敬请期待");
@@ -28,6 +31,10 @@ QString route_table::tabTitle(Tab tab) {
 }
 
 CKBaseViewController* route_table::tabRoot(Tab tab) {
+    if (tab == Tab::Home && ZRLiveHttpClient::hasSharedInstance())
+        return new ZRHomePageController(ZRLiveHttpClient::sharedInstance());
+    if (tab == Tab::Found && ZRLiveHttpClient::hasSharedInstance())
+        return new ZRLiveFoundViewController(ZRLiveHttpClient::sharedInstance());
     return new NotBuiltScreen(tabTitle(tab), notBuiltText());
 }
 

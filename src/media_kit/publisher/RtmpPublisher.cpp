@@ -179,7 +179,9 @@ private:
     std::unique_ptr<SpeexPreprocessState, DenoiseDeleter> denoiseState_;
     std::vector<std::int16_t> audioSamples_;
     std::int64_t samplesEncoded_ = 0;
-    ffmpeg::PacketPtr encoded_ = ffmpeg::makePacket();
+    // Each feed has its own: they encode on threads of their own.
+    ffmpeg::PacketPtr videoPacket_ = ffmpeg::makePacket();
+    ffmpeg::PacketPtr audioPacket_ = ffmpeg::makePacket();
 
     std::jthread thread_;
 };
@@ -560,10 +562,10 @@ int RtmpPublisher::Run::encodeVideo(AVFrame* picture) {
         outlet_->log(2, "Error encoding video frame: %s\n", errorText(sent).c_str());
         return sent;
     }
-    while (videoEncoder_->receive(encoded_.get()) > 0) {
+    while (videoEncoder_->receive(videoPacket_.get()) > 0) {
         if (state_ == 3)
-            queuePacket(encoded_.get(), videoStream_);
-        av_packet_unref(encoded_.get());
+            queuePacket(videoPacket_.get(), videoStream_);
+        av_packet_unref(videoPacket_.get());
     }
     return 0;
 }
@@ -633,12 +635,12 @@ int RtmpPublisher::Run::putAudioData(const std::int16_t* samples, int count) {
             outlet_->log(2, "Could not encode audio frame. %d\n", sent);
             return sent;
         }
-        while (avcodec_receive_packet(audioCodec_.get(), encoded_.get()) >= 0) {
+        while (avcodec_receive_packet(audioCodec_.get(), audioPacket_.get()) >= 0) {
             if (state_ == 3) {
-                encoded_->flags |= AV_PKT_FLAG_KEY;
-                queuePacket(encoded_.get(), audioStream_);
+                audioPacket_->flags |= AV_PKT_FLAG_KEY;
+                queuePacket(audioPacket_.get(), audioStream_);
             }
-            av_packet_unref(encoded_.get());
+            av_packet_unref(audioPacket_.get());
         }
     }
     return 0;
