@@ -1,43 +1,16 @@
 #include "gifts/tests/unit/Backend.h"
 
-#include <QSettings>
-
-BackendTest::BackendTest() = default;
-
 BackendTest::~BackendTest() {
     api.reset();
-    if (process.state() != QProcess::NotRunning) {
-        process.terminate();
-        process.waitForFinished(10000);
-    }
 }
 
 bool BackendTest::start(const QString& phone) {
-    process.setProgram(QCoreApplication::applicationDirPath() + "/chengyutai-backend");
-    process.setArguments({"--data", data.path()});
-    process.setProcessChannelMode(QProcess::SeparateChannels);
-    process.start();
-    QByteArray out;
-    const bool ready = waitUntil(
-        [&] {
-            out += process.readAllStandardOutput();
-            return out.endsWith("ready\n") || process.state() == QProcess::NotRunning;
-        },
-        std::chrono::seconds(60));
-    for (const QByteArray& line : out.split('\n'))
-        if (line.startsWith("api "))
-            apiUrl = QString::fromUtf8(line.mid(4));
-    if (!ready || apiUrl.isEmpty())
+    if (!backend.start())
         return false;
-
-    QSettings keys(data.path() + "/keys.ini", QSettings::IniFormat);
     ServerSettings settings;
-    settings.api = settings.pay = settings.upload = settings.playback = settings.cdn = QUrl(apiUrl);
-    const auto key = [&](const char* name) {
-        return keys.value(name).toByteArray().isEmpty() ? keys.value(QString("keys/") + name).toByteArray()
-                                                        : keys.value(name).toByteArray();
-    };
-    settings.keys = {key("secdata"), key("signin"), key("pay"), key("payseal"), key("redpacket")};
+    settings.api = settings.pay = settings.upload = settings.playback = settings.cdn = QUrl(backend.api());
+    settings.keys = {backend.key("secdata"), backend.key("signin"), backend.key("pay"), backend.key("payseal"),
+                     backend.key("redpacket")};
     environment.emplace(SettingsByMode{{BuildMode::Release, settings}}, "1.0.0");
     api.emplace(*environment, platform.paths.cachesPath() + "/api");
     downloads.emplace();

@@ -5,14 +5,13 @@
 #include "api/ZRLiveLoginUser.h"
 #include "shell/ZRLiveAppEnvironment.h"
 #include "shell/ZRLiveNotificationCenter.h"
+#include "tests/support/BackendProcess.h"
 #include "tests/support/PlatformTest.h"
-
-#include <QProcess>
 
 /// The real backend on free ports over a folder of its own, and a client signed in as one of its demo members.
 class BackendTest : public PlatformTest {
 protected:
-    BackendTest();
+    BackendTest() = default;
     ~BackendTest() override;
 
     /// Starts the backend and signs the client in; false when either fails.
@@ -25,8 +24,7 @@ protected:
     std::pair<QString, QString> runningLive();
 
     QTemporaryDir data;
-    QProcess process;
-    QString apiUrl;
+    BackendProcess backend{data.path()};
     ZRLiveNotificationCenter centre;
     std::optional<ZRLiveAppEnvironment> environment;
     std::optional<ZRLiveHttpClient> api;

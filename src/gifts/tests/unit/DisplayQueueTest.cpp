@@ -165,6 +165,9 @@ TEST_F(DisplayQueue, APackPlaysFrameByFrameOnTheClockAndHoldsOthersBack) {
         }
     }
     EXPECT_GE(shown, 99);
+    // Held frames, the one on show and the one being decoded.
+    constexpr qint64 kFrameBytes = 750 * 1334 * 4;
+    EXPECT_LT((decoder.mostHeld() + 2) * kFrameBytes, qint64(40) << 20);
     tickFor(std::chrono::milliseconds(300));
     EXPECT_FALSE(scheduler.isShowingFrameAnimation());
     EXPECT_EQ(entrances.size(), 1);

@@ -91,6 +91,14 @@ TEST_F(Shop, APurchaseLowersTheBalanceAndIsEchoedOnce) {
     EXPECT_TRUE(manager->scheduler()->queue().isEmpty()) << "a large gift comes by its push";
     shop.buyGift(large, 0);
     EXPECT_EQ(spent.size(), 2);
+
+    // A red-envelope gift: its own call, its balance from the wallet, no echo and no feedback.
+    const ZRGiftTypeModel envelope = find(ZRGiftTypeModel::Envelope);
+    const qint64 left = shop.goldcoin();
+    shop.buyGiftwithGiftModel(envelope);
+    ASSERT_TRUE(waitUntil([&] { return shop.goldcoin() == left - envelope.goldcoin; }));
+    EXPECT_EQ(spent.size(), 2);
+    EXPECT_TRUE(manager->scheduler()->queue().isEmpty());
 }
 
 TEST_F(Shop, InAReplayEveryGiftIsEchoedAndARefusedBulletSaysWhy) {
