@@ -5,6 +5,13 @@
 #include "platform/DeviceFacts.h"
 #include "shell/ZRLiveTool.h"
 
+#include <QLoggingCategory>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+
+Q_LOGGING_CATEGORY(lcGiftManager, "chengyutai.gifts.manager")
+
 GiftManager::GiftManager(GiftRoomContext& context, ZRLiveHttpClient& api, GiftCatalogue& catalogue, PackStore* packs,
                          QObject* parent)
     : QObject(parent), context_(context), catalogue_(catalogue), shop_(api, catalogue),
@@ -17,6 +24,7 @@ GiftManager::GiftManager(GiftRoomContext& context, ZRLiveHttpClient& api, GiftCa
         scheduler_.clear();
     });
     connect(&context_, &GiftRoomContext::giftPushed, this, &GiftManager::received);
+    connect(&context_, &GiftRoomContext::overlayChanged, this, &GiftManager::attachViews);
 
     connect(&shop_, &GiftShop::goldcoinChanged, this, [this] { panel_.setGoldcoin(shop_.goldcoin()); });
     connect(&shop_, &GiftShop::echo, &scheduler_, &GiftScheduler::insertAtHead);
@@ -43,6 +51,42 @@ GiftManager::GiftManager(GiftRoomContext& context, ZRLiveHttpClient& api, GiftCa
         catalogue_.getGiftTypeFromNet(GiftCatalogue::Kind::Room);
     if (!catalogue_.ishaveDatainLocal(GiftCatalogue::Kind::PrivateChat))
         catalogue_.getGiftTypeFromNet(GiftCatalogue::Kind::PrivateChat);
+    attachViews();
+}
+
+GiftManager::~GiftManager() {
+    delete panelView_;
+    delete overlayView_;
+}
+
+void GiftManager::attachViews() {
+    QQuickItem* overlay = context_.overlay();
+    QQmlEngine* engine = overlay ? qmlEngine(overlay) : nullptr;
+    if (!engine || (overlayView_ && overlayView_->parentItem() == overlay))
+        return;
+    delete panelView_;
+    delete overlayView_;
+    const auto make = [&](const char* type, const QVariantMap& properties) -> QQuickItem* {
+        QQmlComponent component(engine);
+        component.setData(QByteArray("import Chengyutai.Gifts\n") + type + " {}\n", QUrl());
+        QObject* made = component.beginCreate(engine->rootContext());
+        auto* item = qobject_cast<QQuickItem*>(made);
+        if (!item) {
+            qCWarning(lcGiftManager) << "could not make the gift views:" << component.errorString();
+            delete made;
+            return nullptr;
+        }
+        component.setInitialProperties(item, properties);
+        item->setParentItem(overlay);
+        item->setSize(overlay->size());
+        connect(overlay, &QQuickItem::widthChanged, item, [item, overlay] { item->setWidth(overlay->width()); });
+        connect(overlay, &QQuickItem::heightChanged, item, [item, overlay] { item->setHeight(overlay->height()); });
+        component.completeCreate();
+        return item;
+    };
+    overlayView_ = make("GiftOverlay", {{"scheduler", QVariant::fromValue(static_cast<QObject*>(&scheduler_))}});
+    if (hasPanel())
+        panelView_ = make("ZRGiftPopView", {{"manager", QVariant::fromValue(static_cast<QObject*>(this))}});
 }
 
 GiftCatalogue::Kind GiftManager::catalogueKind() const {

@@ -7,7 +7,9 @@
 #include "gifts/shop/GiftShop.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QQmlEngine>
+#include <QQuickItem>
 
 class ZRLiveHttpClient;
 class PackStore;
@@ -27,6 +29,7 @@ class GiftManager : public QObject {
 public:
     GiftManager(GiftRoomContext& context, ZRLiveHttpClient& api, GiftCatalogue& catalogue, PackStore* packs,
                 QObject* parent = nullptr);
+    ~GiftManager() override;
 
     GiftPanel* panel() { return &panel_; }
     GiftScheduler* scheduler() { return &scheduler_; }
@@ -40,6 +43,8 @@ public:
     /// The room's gift button: a catalogue without items is fetched first, and the panel opens once it has some.
     Q_INVOKABLE void giftButtonTapped();
     Q_INVOKABLE void showShortBalance(int reason);
+    /// Puts the banners and the panel into the room's overlay, once it has one.
+    void attachViews();
 
 signals:
     void panelShownChanged();
@@ -59,4 +64,6 @@ private:
     GiftPanel panel_;
     GiftScheduler scheduler_;
     bool panelShown_ = false;
+    QPointer<QQuickItem> overlayView_;
+    QPointer<QQuickItem> panelView_;
 };

@@ -27,6 +27,8 @@ public:
     virtual bool isOverlayAside() const { return false; }
 
 signals:
+    /// The overlay item came or changed.
+    void overlayChanged();
     /// The room pages to another live: scid and anchor changed.
     void liveChanged();
     /// A gift push of the room channel for this room.

@@ -13,8 +13,8 @@ Item {
     readonly property real sheetHeight: 245
 
     objectName: "giftPanel"
-    visible: y < parent.height
-    y: manager.panelShown ? 0 : parent.height
+    visible: parent !== null && y < parent.height
+    y: manager.panelShown || parent === null ? 0 : parent.height
 
     Behavior on y  {
         NumberAnimation {

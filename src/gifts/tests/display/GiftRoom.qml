@@ -7,8 +7,8 @@ import Chengyutai.Gifts
 Window {
     id: root
 
-    required property GiftScheduler scheduler
-    property GiftManager manager: null
+    // Drawn here when given; a gift manager draws itself into the room's overlay instead.
+    property GiftScheduler scheduler: null
 
     width: 375
     height: 667
@@ -33,18 +33,16 @@ Window {
         }
     }
 
-    GiftOverlay {
-        anchors.fill: parent
-        scheduler: root.scheduler
-    }
-
     Loader {
         anchors.fill: parent
-        active: root.manager !== null
-        sourceComponent: ZRGiftPopView {
-            width: root.width
-            height: root.height
-            manager: root.manager
+        active: root.scheduler !== null
+        sourceComponent: GiftOverlay {
+            scheduler: root.scheduler
         }
+    }
+
+    Item {
+        objectName: "roomOverlay"
+        anchors.fill: parent
     }
 }

@@ -16,8 +16,9 @@ public:
     QString scid() const override { return scid_; }
     QString anchorId() const override { return anchor_; }
     Kind kind() const override { return Kind::Audience; }
-    QQuickItem* overlay() const override { return nullptr; }
+    QQuickItem* overlay() const override { return overlay_; }
 
+    QQuickItem* overlay_ = nullptr;
     QString scid_;
     QString anchor_;
 };
@@ -26,12 +27,10 @@ class GiftViews : public BackendTest {
 protected:
     GiftViews() : kit(platform.paths.cachesPath() + "/images"), packs(platform.paths.cachesPath()) {}
 
-    void show(GiftScheduler& scheduler, GiftManager* manager = nullptr) {
+    void show(GiftScheduler* scheduler = nullptr) {
         ui_kit::install(engine);
-        QVariantMap properties{{"scheduler", QVariant::fromValue(static_cast<QObject*>(&scheduler))}};
-        if (manager)
-            properties.insert("manager", QVariant::fromValue(static_cast<QObject*>(manager)));
-        engine.setInitialProperties(properties);
+        if (scheduler)
+            engine.setInitialProperties({{"scheduler", QVariant::fromValue(static_cast<QObject*>(scheduler))}});
         engine.load(QUrl::fromLocalFile(VIEW_FOLDER "/GiftRoom.qml"));
         ASSERT_FALSE(engine.rootObjects().isEmpty());
         window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
@@ -114,7 +113,7 @@ TEST_F(GiftViews, TheBannersAndAPackPlayInARealWindow) {
     }
     packs.setGifts({ZRGiftTypeModel{.giftid = 5, .fileurl = "http://h/p/yacht.zip", .status = 1}});
     GiftScheduler& scheduler = ownScheduler.emplace(&packs);
-    show(scheduler);
+    show(&scheduler);
 
     scheduler.addModeltoQueue(sender("1", "棒棒糖", 1, 66));
     scheduler.addModeltoQueue([] {
@@ -188,7 +187,11 @@ TEST_F(GiftViews, ThePanelOpensSendsAndCombos) {
     std::tie(room.scid_, room.anchor_) = runningLive();
     catalogue.emplace(*api, &packs);
     GiftManager& manager = managed.emplace(room, *api, *catalogue, &packs);
-    show(*manager.scheduler(), &manager);
+    show();
+    room.overlay_ = item("roomOverlay");
+    ASSERT_TRUE(room.overlay_);
+    emit room.overlayChanged();
+    ASSERT_TRUE(item("giftOverlay")) << "the manager draws into the room's overlay";
 
     manager.giftButtonTapped();
     ASSERT_TRUE(waitUntil([&] { return manager.isPanelShown(); })) << "a fresh profile fetches, then opens";
