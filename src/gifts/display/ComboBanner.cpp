@@ -158,6 +158,9 @@ void ComboBanner::setHidden(bool hidden) {
 }
 
 void ComboBanner::tappedHeadView() {
-    if (model_ && !hidden_)
-        emit headTapped(*model_);
+    // Answered a moment later, and only by a banner still on show.
+    ZRLiveTimer::after(kTapDelay, this, [this] {
+        if (model_ && !hidden_)
+            emit headTapped(*model_);
+    });
 }

@@ -33,6 +33,7 @@ public:
     static constexpr std::chrono::milliseconds kSlideOut{200};
     static constexpr std::chrono::milliseconds kForcedDelay{700};
     static constexpr std::chrono::milliseconds kForcedFade{800};
+    static constexpr std::chrono::milliseconds kTapDelay{300};
 
     /// Where the banner is: off to the left, sliding in or on show, sliding out, or fading away upwards.
     enum class Phase { Free, In, Out, Away };

@@ -119,7 +119,7 @@ void GiftScheduler::tick() {
             starShowing_ = true;
             const ZRGiftModel model = take(it);
             reduceWaitingCount();
-            setCaption(model);
+            showCaptionFor(model, kStarCaptionLife);
             emit starEntranceRequested(model);
             break;
         }
@@ -216,7 +216,7 @@ void GiftScheduler::showFrameAnimationWithModel(const ZRGiftModel& model) {
     frameIndex_ = 0;
     frameCount_ = static_cast<int>(paths.size());
     decoder_.start(paths);
-    setCaption(model);
+    showCaptionFor(model, kCaptionLife);
     emit framesChanged();
     frames_.startRepeating(kFrame, [this] {
         if (frameIndex_ + 1 >= frameCount_) {
@@ -234,7 +234,9 @@ void GiftScheduler::endFrames() {
     frameModel_.reset();
     frameCount_ = 0;
     frameIndex_ = 0;
-    setCaption(std::nullopt);
+    captionTimer_.invalidate();
+    if (!isShowingLove())
+        setCaption(std::nullopt);
     emit framesChanged();
 }
 
@@ -268,9 +270,21 @@ void GiftScheduler::setCaption(const std::optional<ZRGiftModel>& model) {
     emit captionChanged();
 }
 
+void GiftScheduler::showCaptionFor(const ZRGiftModel& model, std::chrono::milliseconds life) {
+    captionTimer_.startOnce(life, [this] {
+        if (!isShowingLove())
+            setCaption(std::nullopt);
+        else
+            emit captionChanged();
+    });
+    setCaption(model);
+}
+
 void GiftScheduler::captionTapped() {
-    if (captionModel_)
-        emit headTapped(*captionModel_);
+    ZRLiveTimer::after(ComboBanner::kTapDelay, this, [this] {
+        if (captionModel_)
+            emit headTapped(*captionModel_);
+    });
 }
 
 void GiftScheduler::starEntranceEnded() {

@@ -27,6 +27,7 @@ class GiftScheduler : public QObject {
     Q_PROPERTY(bool isShowingLove READ isShowingLove NOTIFY loveChanged)
     Q_PROPERTY(int loveSerial READ loveSerial NOTIFY loveChanged)
     Q_PROPERTY(QVariantMap caption READ caption NOTIFY captionChanged)
+    Q_PROPERTY(bool captionShown READ isCaptionShown NOTIFY captionChanged)
 
 public:
     static constexpr std::chrono::milliseconds kTick{100};
@@ -37,6 +38,9 @@ public:
     static constexpr std::chrono::milliseconds kFloatStep{30};
     static constexpr int kFloatSteps = 150;
     static constexpr int kBusyWaiting = 3;
+    /// A caption over frames stays 4.5 s, over a star's entrance 2 s.
+    static constexpr std::chrono::milliseconds kCaptionLife{4500};
+    static constexpr std::chrono::milliseconds kStarCaptionLife{2000};
     static const QString kStarEntrance;
 
     explicit GiftScheduler(PackStore* packs, QObject* parent = nullptr);
@@ -75,6 +79,8 @@ public:
     bool isPiaoing() const { return floating_.has_value(); }
     /// Who sent the frame animation, love or entrance on show: for the caption over it.
     QVariantMap caption() const { return caption_; }
+    /// The caption over frames or an entrance is up.
+    bool isCaptionShown() const { return captionTimer_.isValid(); }
 
     /// The room's entrance view ended.
     void starEntranceEnded();
@@ -108,6 +114,8 @@ private:
     void endFrames();
     void showLovingWithModel(const ZRGiftModel& model);
     void setCaption(const std::optional<ZRGiftModel>& model);
+    /// A caption that takes itself away after its time.
+    void showCaptionFor(const ZRGiftModel& model, std::chrono::milliseconds life);
     void showPiaoAnimation();
     void piaoStep();
     bool comboWalk(ComboBanner& banner);
@@ -135,6 +143,7 @@ private:
     bool starShowing_ = false;
     std::optional<ZRGiftModel> captionModel_;
     QVariantMap caption_;
+    ZRLiveTimer captionTimer_;
 
     struct Floating {
         QString giftid;

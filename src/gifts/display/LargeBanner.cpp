@@ -27,6 +27,8 @@ void LargeBanner::setHidden(bool hidden) {
 }
 
 void LargeBanner::tappedHeadView() {
-    if (model_ && !hidden_)
-        emit headTapped(*model_);
+    ZRLiveTimer::after(kTapDelay, this, [this] {
+        if (model_ && !hidden_)
+            emit headTapped(*model_);
+    });
 }

@@ -24,6 +24,7 @@ public:
     static constexpr std::chrono::milliseconds kEntrance{500};
     static constexpr std::chrono::milliseconds kHold{3000};
     static constexpr std::chrono::milliseconds kShrink{150};
+    static constexpr std::chrono::milliseconds kTapDelay{300};
 
     enum class Phase { Idle, Entering, Holding, Leaving };
     Q_ENUM(Phase)

@@ -23,7 +23,7 @@ Item {
         anchors.horizontalCenter: parent.horizontalCenter
         y: 130
         caption: root.scheduler.caption
-        visible: root.scheduler.isShowingFrameAnimation && caption.nickname !== undefined
+        visible: root.scheduler.captionShown && caption.nickname !== undefined
         opacity: visible ? 1 : 0
         onHeadTapped: root.scheduler.captionTapped()
 

@@ -226,3 +226,24 @@ TEST_F(DisplayQueue, TheWaitingCounterAndRepeatLookups) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DisplayQueue, AHeadTapIsAnsweredAMomentLaterByABannerStillOnShow) {
+    ComboBanner& banner = *scheduler.giftView3();
+    QSignalSpy taps(&scheduler, &GiftScheduler::headTapped);
+    banner.showWithModel(gift("1", 1));
+    banner.tappedHeadView();
+    advance(std::chrono::milliseconds(200));
+    EXPECT_EQ(taps.size(), 0);
+    advance(std::chrono::milliseconds(100));
+    ASSERT_EQ(taps.size(), 1);
+    EXPECT_EQ(taps.first().first().value<ZRGiftModel>().memberid, "2001") << "the card opens for the sender";
+
+    banner.tappedHeadView();
+    banner.setHidden(true);
+    advance(std::chrono::milliseconds(300));
+    EXPECT_EQ(taps.size(), 1) << "a banner hidden meanwhile does not answer";
+}
+
+} // namespace
