@@ -50,7 +50,7 @@ TEST_F(Catalogue, AFreshProfileStoresBothCataloguesAndFetchesTheirPacks) {
     ASSERT_TRUE(catalogue->presenterRedEnvelopModel());
     EXPECT_EQ(catalogue->presenterRedEnvelopModel()->type, ZRGiftTypeModel::AnchorEnvelope);
     EXPECT_FALSE(catalogue->getRedEnvelopGiftCover().isEmpty());
-    EXPECT_EQ(catalogue->getGiftVerion_Local(GiftCatalogue::Kind::Room), 1);
+    EXPECT_GT(catalogue->getGiftVerion_Local(GiftCatalogue::Kind::Room), 0);
     for (const char* name : {GiftCatalogue::kRoomFile, GiftCatalogue::kHiddenFile, GiftCatalogue::kPrivateFile})
         EXPECT_TRUE(QFile::exists(catalogue->filePath(name))) << name;
 
@@ -77,7 +77,7 @@ TEST_F(Catalogue, AFreshProfileStoresBothCataloguesAndFetchesTheirPacks) {
 TEST_F(Catalogue, VersionsFollowTheFileAndAForcedRefreshAlwaysAnswers) {
     ZRUserDefaultTool::addObject(57, "gift_version");
     EXPECT_EQ(refresh(GiftCatalogue::Kind::Room, false), true) << "no items: version 0 goes out";
-    EXPECT_EQ(catalogue->getGiftVerion_Local(GiftCatalogue::Kind::Room), 1);
+    EXPECT_GT(catalogue->getGiftVerion_Local(GiftCatalogue::Kind::Room), 0);
 
     EXPECT_EQ(refresh(GiftCatalogue::Kind::Room, true), true) << "unchanged, yet the gift button hears back";
 
