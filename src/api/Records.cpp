@@ -109,6 +109,10 @@ ZRGiftModel ZRGiftModel::fromJson(const JsonView& json) {
         .memberid = json["memberid"].text(),
         .message = json["message"].text(),
         .ytypevt = toInt(json["ytypevt"]),
+        .cover = json["cover"].text(),
+        .amount = json["amount"].integer(1),
+        .experience = json["experience"].integer(),
+        .popularity = json["popularity"].integer(),
     };
 }
 

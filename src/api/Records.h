@@ -113,6 +113,12 @@ struct ZRGiftModel {
     QString memberid;
     QString message;
     int ytypevt = 0;
+    QString cover;
+    qint64 amount = 1; ///< gifts in one event
+    qint64 experience = 0;
+    qint64 popularity = 0;
+    qint64 isfold = 0;
+    bool isLocal = false; ///< the buyer's own purchase, shown before (or instead of) its push
 
     static ZRGiftModel fromJson(const JsonView& json);
     bool operator==(const ZRGiftModel&) const = default;

@@ -2,6 +2,7 @@
 
 #include "api/AccountRecords.h"
 #include "api/BaseHttpClient.h"
+#include "api/GiftRecords.h"
 #include "api/LiveRecords.h"
 #include "api/Records.h"
 #include "platform/Service.h"
@@ -94,6 +95,21 @@ public:
                    const Callbacks<QQUser>& callbacks);
     void authorizeSibling(const QString& appId, const QString& secret, const QString& account,
                           const Callbacks<SiblingGrant>& callbacks);
+
+    // Gifts (endpoints/Gifts.cpp): the catalogues, purchases and the balance, all sealed payment calls.
+    enum class GiftCatalogueKind { Room, PrivateChat };
+    /// "/gift/api/get_gift_list" or "/gift/api/get_gift_list_privately" with the version the client holds.
+    void getGiftlist_byVersion(qint32 version, GiftCatalogueKind kind, const Callbacks<GiftCatalogueReply>& callbacks);
+    /// "/gift/api/buy_gift": a room gift, a combo or a bullet, as the fields say.
+    void buyGift_toAnchorWithParamas(const wire::Fields& fields, const Callbacks<GiftPurchaseReply>& callbacks);
+    /// "/gift/api/buy_gift" for the other side of a private chat.
+    void buy_privateChatGift_toAnchorWithParamas(const wire::Fields& fields,
+                                                 const Callbacks<GiftPurchaseReply>& callbacks);
+    /// "/redPacket/api/buy"; the balance comes from the reply's wallet.
+    void buyRedEnvelopWithParam(const wire::Fields& fields, const Callbacks<GiftPurchaseReply>& callbacks);
+    /// "/wallet/api/get_simple_wallet": the member's coins.
+    void getMySimpleWalletSuccess(const QString& memberid, const Callbacks<qint64>& callbacks);
+
     // Home and discovery (endpoints/Home.cpp).
     /// "/live/api/get_rank_live_videos" with `limit` 200 and the slide flag; page 1 answers from the cache first.
     void getRankLiveList(int page, const QString& slide, const Callbacks<ZRLivePage>& callbacks);
