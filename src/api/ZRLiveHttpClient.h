@@ -59,6 +59,17 @@ public:
     /// "/live/api/get_follow_member_lives" with `limit` 200; page 1 is stored, and a stored copy is offered first.
     void getAttentionList(int page, const QString& memberid, const Callbacks<ZRLivePage>& callbacks);
 
+    // Going live (endpoints/GoingLive.cpp).
+    /// "/live/api/create_live_video"; `topic` and `address` travel only when given.
+    void createLiveWithTitle(const QString& title, const QString& desc, const std::optional<QString>& topic,
+                             const std::optional<QString>& address, const Callbacks<ZRLiveModel>& callbacks);
+    /// "/live/api/edit_live_video" with a cover address; success gets the live's covers, a reply without them fails.
+    void editLiveVideoStartInfoWithScid(const QString& scid, const QString& cover,
+                                        const Callbacks<ZRCovers>& callbacks);
+    /// Uploads the picture, then gives the live its address as cover.
+    void updateLiveStartInfoWithScid(const QString& scid, const QByteArray& jpeg, std::function<void(double)> progress,
+                                     const Callbacks<ZRCovers>& callbacks);
+
     /// Sends the call and maps its `data`; a reply whose data does not fit is a failure with a message.
     template <typename T, typename Parse>
     void call(const ApiRequest& request, const Callbacks<T>& callbacks, Parse parse);
