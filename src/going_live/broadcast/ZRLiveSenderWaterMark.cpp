@@ -72,7 +72,7 @@ QImage ZRLiveSenderWaterMark::buildWaterMarkWithTargetWidth(double width, const 
 }
 
 QImage ZRLiveSenderWaterMark::logo() const {
-    return art::image("ZRLiveLogo", QSize(400, 120));
+    return art::image("ZRLiveLogo", QSize(800, 200));
 }
 
 void ZRLiveSenderWaterMark::setWarterMarkWithBlock(Ready ready) {
