@@ -2,6 +2,7 @@
 
 #include "api/BaseHttpClient.h"
 #include "api/Records.h"
+#include "api/TopicRecords.h"
 #include "platform/Service.h"
 #include "shell/ServerConfiguration.h"
 
@@ -69,6 +70,10 @@ public:
     /// Uploads the picture, then gives the live its address as cover.
     void updateLiveStartInfoWithScid(const QString& scid, const QByteArray& jpeg, std::function<void(double)> progress,
                                      const Callbacks<ZRCovers>& callbacks);
+    /// "/topic/api/get_rank_topics" with `limit` 20; page 1 answers from the cache first.
+    void getRankTopicList(int page, int isIndex, const Callbacks<ZRLiveTopicPage>& callbacks);
+    /// "/topic/so_api/search_topic_tip": the topics that match the key.
+    void getSearchTopicWithKeyWord(const QString& key, const Callbacks<QList<ZRLiveTopicModel>>& callbacks);
 
     /// Sends the call and maps its `data`; a reply whose data does not fit is a failure with a message.
     template <typename T, typename Parse>

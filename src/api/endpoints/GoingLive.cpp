@@ -1,5 +1,7 @@
 #include "api/ZRLiveHttpClient.h"
 
+#include "api/Json.h"
+
 #include <QPointer>
 
 namespace {
@@ -57,4 +59,43 @@ void ZRLiveHttpClient::updateLiveStartInfoWithScid(const QString& scid, const QB
                    if (progress && total > 0)
                        progress(static_cast<double>(sent) / static_cast<double>(total));
                });
+}
+
+ZRLiveTopicModel ZRLiveTopicModel::fromJson(const JsonView& json) {
+    return {.topicid = json["topicid"].text(),
+            .topic = json["topic"].text(),
+            .live_total = json["live_total"].text(),
+            .desc = json["desc"].text()};
+}
+
+namespace {
+
+QList<ZRLiveTopicModel> topicsOf(const JsonView& list) {
+    QList<ZRLiveTopicModel> topics;
+    for (qsizetype i = 0; i < list.size(); ++i)
+        if (list[i].isObject() && !list[i]["topic"].text().isEmpty())
+            topics << ZRLiveTopicModel::fromJson(list[i]);
+    return topics;
+}
+
+} // namespace
+
+void ZRLiveHttpClient::getRankTopicList(int page, int isIndex, const Callbacks<ZRLiveTopicPage>& callbacks) {
+    call(
+        ApiRequest{.path = "/topic/api/get_rank_topics",
+                   .fields = {{"page", QString::number(page)}, {"is_index", QString::number(isIndex)}, {"limit", "20"}},
+                   .cacheFirst = page == 1},
+        callbacks, [](const Envelope& envelope) -> std::optional<ZRLiveTopicPage> {
+            if (!envelope.data.isObject())
+                return std::nullopt;
+            return ZRLiveTopicPage{.list = topicsOf(envelope.data["list"]),
+                                   .page = static_cast<int>(envelope.data["page"].integer()),
+                                   .total = static_cast<int>(envelope.data["total"].integer())};
+        });
+}
+
+void ZRLiveHttpClient::getSearchTopicWithKeyWord(const QString& key,
+                                                 const Callbacks<QList<ZRLiveTopicModel>>& callbacks) {
+    call(ApiRequest{.path = "/topic/so_api/search_topic_tip", .fields = {{"key", key}}}, callbacks,
+         [](const Envelope& envelope) { return std::optional(topicsOf(envelope.data["list"])); });
 }
