@@ -5,6 +5,7 @@
 #include "api/GiftRecords.h"
 #include "api/LiveRecords.h"
 #include "api/Records.h"
+#include "api/TopicRecords.h"
 #include "platform/Service.h"
 #include "shell/ServerConfiguration.h"
 
@@ -153,6 +154,21 @@ public:
     void cancelRoomController(const QString& memberId, const Callbacks<QStringList>& callbacks);
     /// "/member/api/get_watch_members": a page of the member's guard list; an empty list fails with 4006.
     void getGuardListWithPage(int page, const QString& memberId, const Callbacks<GuardPage>& callbacks);
+
+    // Going live (endpoints/GoingLive.cpp).
+    /// "/live/api/create_live_video"; `topic` and `address` travel only when given.
+    void createLiveWithTitle(const QString& title, const QString& desc, const std::optional<QString>& topic,
+                             const std::optional<QString>& address, const Callbacks<ZRLiveModel>& callbacks);
+    /// "/live/api/edit_live_video" with a cover address; success gets the live's covers, a reply without them fails.
+    void editLiveVideoStartInfoWithScid(const QString& scid, const QString& cover,
+                                        const Callbacks<ZRCovers>& callbacks);
+    /// Uploads the picture, then gives the live its address as cover.
+    void updateLiveStartInfoWithScid(const QString& scid, const QByteArray& jpeg, std::function<void(double)> progress,
+                                     const Callbacks<ZRCovers>& callbacks);
+    /// "/topic/api/get_rank_topics" with `limit` 20; page 1 answers from the cache first.
+    void getRankTopicList(int page, int isIndex, const Callbacks<ZRLiveTopicPage>& callbacks);
+    /// "/topic/so_api/search_topic_tip": the topics that match the key.
+    void getSearchTopicWithKeyWord(const QString& key, const Callbacks<QList<ZRLiveTopicModel>>& callbacks);
 
     /// Sends the call and maps its `data`; a reply whose data does not fit is a failure with a message.
     template <typename T, typename Parse>
