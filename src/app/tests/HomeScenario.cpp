@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 #include "tests/support/BackendFixture.h"
 
+#include <QInputMethodEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -97,4 +98,27 @@ TEST_F(HomeScenario, HotTilesAndBannersThenTheFollowedFeedOpenRooms) {
     ASSERT_EQ(opened.size(), 2);
     EXPECT_TRUE(opened.value(1).startsWith("live ") || opened.value(1).startsWith("replay ") ||
                 opened.value(1).startsWith("photo "));
+
+    // The found tab, then member search from it: hints while typing, then the members found.
+    click("tab.1");
+    ASSERT_TRUE(waitUntil([&] { return item("foundLive.0") && item("recommendTopic"); }));
+    settle();
+    screenshot("found");
+    click("foundSearch");
+    ASSERT_TRUE(waitUntil([&] { return item("searchField") != nullptr; }));
+    settle();
+    item("searchField")->forceActiveFocus();
+    // Typed as an input method commits a composed text.
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("澄屿"));
+    ASSERT_TRUE(window->activeFocusItem());
+    QCoreApplication::sendEvent(window->activeFocusItem(), &commit);
+    drainEvents();
+    ASSERT_TRUE(waitUntil([&] { return item("hint.0") != nullptr; }));
+    settle();
+    screenshot("search-hints");
+    click("hint.0");
+    ASSERT_TRUE(waitUntil([&] { return item("memberRow.0") != nullptr; }));
+    settle();
+    screenshot("search-results");
 }
