@@ -4,6 +4,7 @@
 #include "app/NotBuiltScreen.h"
 #include "home/ZRHomePageController.h"
 #include "home/ZRLiveFoundViewController.h"
+#include "home/ZRLiveTopicDetailViewController.h"
 
 QString route_table::notBuiltText() {
     return QStringLiteral("该功能即将上线，敬请期待");
@@ -11,11 +12,16 @@ QString route_table::notBuiltText() {
 
 CKBaseViewController* route_table::screenFor(const Route& route) {
     // A feature that builds a screen adds its line here, giving the route's fields to the screen.
-    return std::visit(
-        Overloaded{
-            [](const auto&) -> CKBaseViewController* { return nullptr; },
-        },
-        route);
+    return std::visit(Overloaded{
+                          [](const auto&) -> CKBaseViewController* { return nullptr; },
+                          [](const route::TopicPage& page) -> CKBaseViewController* {
+                              if (page.topic.isEmpty() || !ZRLiveHttpClient::hasSharedInstance())
+                                  return nullptr;
+                              return new ZRLiveTopicDetailViewController(ZRLiveHttpClient::sharedInstance(),
+                                                                         page.topic);
+                          },
+                      },
+                      route);
 }
 
 QString route_table::tabTitle(Tab tab) {

@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 #include "tests/support/BackendFixture.h"
+#include "ui_kit/navigation/Navigator.h"
 
 #include <QInputMethodEvent>
 #include <QQuickItem>
@@ -104,6 +105,13 @@ TEST_F(HomeScenario, HotTilesAndBannersThenTheFollowedFeedOpenRooms) {
     ASSERT_TRUE(waitUntil([&] { return item("foundLive.0") && item("recommendTopic"); }));
     settle();
     screenshot("found");
+    click("recommendTopic");
+    ASSERT_TRUE(waitUntil([&] { return item("topicPage") && item("hotTile.0", item("topicPage")); }));
+    settle();
+    screenshot("topic");
+    Navigator::sharedInstance().back();
+    ASSERT_TRUE(waitUntil([&] { return item("topicPage") == nullptr; }));
+    settle();
     click("foundSearch");
     ASSERT_TRUE(waitUntil([&] { return item("searchField") != nullptr; }));
     settle();
