@@ -2,6 +2,7 @@
 
 #include "api/ZRLiveHttpClient.h"
 #include "app/NotBuiltScreen.h"
+#include "home/ZRDetailViewController.h"
 #include "home/ZRHomePageController.h"
 #include "home/ZRLiveFoundViewController.h"
 #include "home/ZRLiveTopicDetailViewController.h"
@@ -14,6 +15,11 @@ CKBaseViewController* route_table::screenFor(const Route& route) {
     // A feature that builds a screen adds its line here, giving the route's fields to the screen.
     return std::visit(Overloaded{
                           [](const auto&) -> CKBaseViewController* { return nullptr; },
+                          [](const route::PhotoDetail& photo) -> CKBaseViewController* {
+                              if (photo.scid.isEmpty() || !ZRLiveHttpClient::hasSharedInstance())
+                                  return nullptr;
+                              return new ZRDetailViewController(ZRLiveHttpClient::sharedInstance(), photo.scid);
+                          },
                           [](const route::TopicPage& page) -> CKBaseViewController* {
                               if (page.topic.isEmpty() || !ZRLiveHttpClient::hasSharedInstance())
                                   return nullptr;

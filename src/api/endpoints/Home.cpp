@@ -113,3 +113,40 @@ void ZRLiveHttpClient::getTopicLives(bool byHot, int page, const QString& topici
                     .fields = std::move(fields)},
          callbacks, livePage);
 }
+
+void ZRLiveHttpClient::getPictureDetailWithScid(const QString& scid, const Callbacks<ZRLiveModel>& callbacks) {
+    call(ApiRequest{.path = "/live/api/get_picture", .fields = {{"scid", scid}}}, callbacks,
+         [](const Envelope& envelope) -> std::optional<ZRLiveModel> {
+             if (!envelope.data.isDictionary())
+                 return std::nullopt;
+             return ZRLiveModel::fromJson(envelope.data);
+         });
+}
+
+void ZRLiveHttpClient::getCommentList(int page, const QString& scid, const Callbacks<ZRCommentPage>& callbacks) {
+    call(ApiRequest{.path = "/comment/api/get_comments",
+                    .fields = {{"scid", scid}, {"page", QString::number(page)}, {"type", "2"}}},
+         callbacks, [](const Envelope& envelope) -> std::optional<ZRCommentPage> {
+             if (!envelope.data.isObject())
+                 return std::nullopt;
+             return commentPageFromJson(envelope.data);
+         });
+}
+
+void ZRLiveHttpClient::sendComment(const QString& scid, const QString& content, const QString& commentid,
+                                   const Callbacks<ZRCommentModel>& callbacks) {
+    wire::Fields fields{{"scid", scid}, {"content", content}, {"type", "2"}};
+    if (!commentid.isEmpty())
+        fields["commentid"] = commentid;
+    call(ApiRequest{.path = "/comment/api/create_comment", .fields = std::move(fields)}, callbacks,
+         [](const Envelope& envelope) -> std::optional<ZRCommentModel> {
+             if (!envelope.data.isDictionary())
+                 return std::nullopt;
+             return ZRCommentModel::fromJson(envelope.data);
+         });
+}
+
+void ZRLiveHttpClient::deleteCommentWithId(const QString& commentid, const Callbacks<Done>& callbacks) {
+    call(ApiRequest{.path = "/comment/api/delete_comment", .fields = {{"commentid", commentid}}}, callbacks,
+         [](const Envelope&) { return std::optional(Done{}); });
+}

@@ -129,4 +129,24 @@ TEST_F(HomeScenario, HotTilesAndBannersThenTheFollowedFeedOpenRooms) {
     ASSERT_TRUE(waitUntil([&] { return item("memberRow.0") != nullptr; }));
     settle();
     screenshot("search-results");
+
+    // A photo's detail page: a comment goes out and shows at the top.
+    QString photo;
+    QObject owner;
+    ZRLiveHttpClient::sharedInstance().call(
+        ApiRequest{.path = "/live/api/get_rank_pictures"},
+        Callbacks<QString>{.context = &owner, .success = [&](const QString& scid) { photo = scid; }},
+        [](const Envelope& envelope) { return std::optional(envelope.data["list"][0]["scid"].text()); });
+    ASSERT_TRUE(waitUntil([&] { return !photo.isEmpty(); }));
+    ZRLiveAppEnvironment::sharedInstance().open(route::PhotoDetail{photo});
+    ASSERT_TRUE(waitUntil([&] { return item("commentField") != nullptr; }));
+    settle();
+    item("commentField")->forceActiveFocus();
+    QInputMethodEvent words;
+    words.setCommitString(QStringLiteral("晚霞真好看"));
+    QCoreApplication::sendEvent(window->activeFocusItem(), &words);
+    click("commentSend");
+    ASSERT_TRUE(waitUntil([&] { return item("comment.0") != nullptr; }));
+    settle();
+    screenshot("post-detail");
 }
