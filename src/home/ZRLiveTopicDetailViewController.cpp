@@ -3,7 +3,6 @@
 #include "api/ZRLiveHttpClient.h"
 #include "home/HotTile.h"
 #include "shell/JumpRouter.h"
-#include "shell/ZRLiveAppEnvironment.h"
 
 namespace {
 
@@ -87,11 +86,5 @@ void ZRLiveTopicDetailViewController::joinTopicAction() {
 }
 
 void ZRLiveTopicDetailViewController::open(int tab, int row) {
-    const QVariantMap card = (tab == Hot ? hot_ : new_).getDataAt(row).toMap();
-    const QString kind = card.value("kind").toString();
-    auto& environment = ZRLiveAppEnvironment::sharedInstance();
-    if (kind == u"live")
-        environment.open(route::LiveRoom{card.value("scid").toString()});
-    else if (kind == u"replay")
-        environment.open(route::Replay{card.value("scid").toString()});
+    hot_tile::open((tab == Hot ? hot_ : new_).getDataAt(row).toMap());
 }
