@@ -214,3 +214,18 @@ ZRUserPage userPageFromJson(const JsonView& json) {
 ZRTopicPage topicPageFromJson(const JsonView& json) {
     return listPage<ZRLiveTopicModel>(json);
 }
+
+ZRCommentModel ZRCommentModel::fromJson(const JsonView& json) {
+    return {.commentId = json["id"].text(),
+            .scid = json["scid"].text(),
+            .memberid = json["memberid"].text(),
+            .nickname = json["nickname"].text(),
+            .avatar = json["avatar"].text(),
+            .content = json["content"].text(),
+            .createtime = json["createtime"].integer(),
+            .reply_nickname = json["reply_nickname"].text()};
+}
+
+ZRCommentPage commentPageFromJson(const JsonView& json) {
+    return listPage<ZRCommentModel>(json);
+}

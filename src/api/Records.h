@@ -189,3 +189,20 @@ using ZRUserPage = ZRListPage<ZRLiveUser>;
 using ZRTopicPage = ZRListPage<ZRLiveTopicModel>;
 ZRUserPage userPageFromJson(const JsonView& json);
 ZRTopicPage topicPageFromJson(const JsonView& json);
+
+/// A comment on a post or in a replay.
+struct ZRCommentModel {
+    QString commentId; ///< The server's id ("id").
+    QString scid;
+    QString memberid;
+    QString nickname;
+    QString avatar;
+    QString content;
+    qint64 createtime = 0;
+    QString reply_nickname;
+
+    static ZRCommentModel fromJson(const JsonView& json);
+    bool operator==(const ZRCommentModel&) const = default;
+};
+using ZRCommentPage = ZRListPage<ZRCommentModel>;
+ZRCommentPage commentPageFromJson(const JsonView& json);

@@ -126,6 +126,20 @@ public:
     void getUserRank(int page, const QString& isIndex, const Callbacks<ZRUserPage>& callbacks);
     /// "/topic/api/get_rank_topics" with `limit` 20.
     void getRankTopicList(int page, const QString& isIndex, const Callbacks<ZRTopicPage>& callbacks);
+    /// "/topic/api/get_topic_info" by id or by name (an empty one is left out): the `topic_info` of its reply.
+    void getTopicDetailInfo(const QString& topicid, const QString& topic, const Callbacks<ZRLiveTopicModel>& callbacks);
+    /// "/topic/api/get_topic_lives" (hot first) or "/topic/api/get_topic_new_lives" (newest first), `limit` 20.
+    void getTopicLives(bool byHot, int page, const QString& topicid, const QString& topic,
+                       const Callbacks<ZRLivePage>& callbacks);
+    /// "/live/api/get_picture": the whole post.
+    void getPictureDetailWithScid(const QString& scid, const Callbacks<ZRLiveModel>& callbacks);
+    /// "/comment/api/get_comments" of a post (`type` 2).
+    void getCommentList(int page, const QString& scid, const Callbacks<ZRCommentPage>& callbacks);
+    /// "/comment/api/create_comment" on a post (`type` 2); `commentid` only for an answer.
+    void sendComment(const QString& scid, const QString& content, const QString& commentid,
+                     const Callbacks<ZRCommentModel>& callbacks);
+    /// "/comment/api/delete_comment".
+    void deleteCommentWithId(const QString& commentid, const Callbacks<Done>& callbacks);
     /// "/member/so_api/search_member_tips": members whose names hold the text, for hints.
     void searchMemberTips(const QString& key, const Callbacks<ZRUserPage>& callbacks);
     /// "/member/so_api/search_member": one page of the members found.

@@ -4,8 +4,10 @@
 #include "account/ZRLoginViewController.h"
 #include "api/ZRLiveHttpClient.h"
 #include "app/NotBuiltScreen.h"
+#include "home/ZRDetailViewController.h"
 #include "home/ZRHomePageController.h"
 #include "home/ZRLiveFoundViewController.h"
+#include "home/ZRLiveTopicDetailViewController.h"
 #include "live_room/LiveRoomScreen.h"
 
 QString route_table::notBuiltText() {
@@ -20,6 +22,16 @@ CKBaseViewController* route_table::screenFor(const Route& route) {
                 return new ZRBindPhoneAndWeiboViewController();
             },
             [](const route::LiveRoom& live) -> CKBaseViewController* { return new LiveRoomScreen(live.scid); },
+            [](const route::PhotoDetail& photo) -> CKBaseViewController* {
+                if (photo.scid.isEmpty() || !ZRLiveHttpClient::hasSharedInstance())
+                    return nullptr;
+                return new ZRDetailViewController(ZRLiveHttpClient::sharedInstance(), photo.scid);
+            },
+            [](const route::TopicPage& page) -> CKBaseViewController* {
+                if (page.topic.isEmpty() || !ZRLiveHttpClient::hasSharedInstance())
+                    return nullptr;
+                return new ZRLiveTopicDetailViewController(ZRLiveHttpClient::sharedInstance(), page.topic);
+            },
             [](const auto&) -> CKBaseViewController* { return nullptr; },
         },
         route);
