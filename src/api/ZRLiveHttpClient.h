@@ -5,7 +5,6 @@
 #include "api/GiftRecords.h"
 #include "api/LiveRecords.h"
 #include "api/Records.h"
-#include "api/TopicRecords.h"
 #include "platform/Service.h"
 #include "shell/ServerConfiguration.h"
 
@@ -179,8 +178,6 @@ public:
     /// Uploads the picture, then gives the live its address as cover.
     void updateLiveStartInfoWithScid(const QString& scid, const QByteArray& jpeg, std::function<void(double)> progress,
                                      const Callbacks<ZRCovers>& callbacks);
-    /// "/topic/api/get_rank_topics" with `limit` 20; page 1 answers from the cache first.
-    void getRankTopicList(int page, int isIndex, const Callbacks<ZRLiveTopicPage>& callbacks);
     /// "/topic/so_api/search_topic_tip": the topics that match the key.
     void getSearchTopicWithKeyWord(const QString& key, const Callbacks<QList<ZRLiveTopicModel>>& callbacks);
 
