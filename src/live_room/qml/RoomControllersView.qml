@@ -72,13 +72,32 @@ KitScreen {
             }
         }
         Button {
+            id: action
+
+            readonly property color tint: row.searchRow && row.record.iscontrol !== 1 ? "#ff8d5a" : "#a5a5a5"
+
             objectName: "controllerButton." + row.row
             anchors.right: parent.right
             anchors.rightMargin: 15
             anchors.verticalCenter: parent.verticalCenter
+            width: 72
             height: 28
             text: row.searchRow ? (row.record.iscontrol === 1 ? qsTr("取消设置") : qsTr("设为场控")) : qsTr("删除")
             onClicked: row.searchRow ? view.screen.toggle(row.row) : view.screen.revoke(row.row)
+            background: Rectangle {
+                radius: 4
+                border.width: 1
+                border.color: action.tint
+                color: action.pressed ? "#10000000" : "white"
+            }
+            contentItem: Text {
+                text: action.text
+                color: action.tint
+                font.family: Theme.fontFamily
+                font.pixelSize: 13
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+            }
         }
     }
 
