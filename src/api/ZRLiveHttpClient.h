@@ -165,6 +165,8 @@ public:
     /// success gets the members the reply confirms.
     void addRoomControllers(const QString& memberIds, const Callbacks<QStringList>& callbacks);
     void cancelRoomController(const QString& memberId, const Callbacks<QStringList>& callbacks);
+    /// "/member/api/get_controls": a page of the signed-in anchor's room controllers, 20 to a page.
+    void getRoomControlListWithPage(int page, const Callbacks<ZRUserPage>& callbacks);
     /// "/member/api/get_watch_members": a page of the member's guard list; an empty list fails with 4006.
     void getGuardListWithPage(int page, const QString& memberId, const Callbacks<GuardPage>& callbacks);
 

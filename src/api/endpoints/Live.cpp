@@ -158,3 +158,12 @@ void ZRLiveHttpClient::getGuardListWithPage(int page, const QString& memberId, c
              return guards;
          });
 }
+
+void ZRLiveHttpClient::getRoomControlListWithPage(int page, const Callbacks<ZRUserPage>& callbacks) {
+    call(ApiRequest{.path = "/member/api/get_controls", .fields = {{"page", QString::number(page)}, {"limit", "20"}}},
+         callbacks, [](const Envelope& envelope) -> std::optional<ZRUserPage> {
+             if (!envelope.data["list"].isList())
+                 return std::nullopt;
+             return userPageFromJson(envelope.data);
+         });
+}
