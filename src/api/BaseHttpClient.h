@@ -22,6 +22,8 @@ struct Envelope {
     QString msg;
     JsonView data;
     JsonView ext;
+    /// The `status` that payment replies carry beside `data`; absent elsewhere.
+    JsonView status;
 };
 
 /// One call to the servers.
