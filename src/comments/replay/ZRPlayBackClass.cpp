@@ -36,6 +36,7 @@ void ZRPlayBackClass::requestMoreDataAtTime(double start) {
                                       if (generation != generation_)
                                           return;
                                       events_.insert(events_.end(), list.begin(), list.end());
+                                      emit windowLoaded();
                                   }});
 }
 

@@ -34,6 +34,8 @@ public:
 
 signals:
     void playBackInfo(const ReplayEvent& event);
+    /// A window's reply arrived and was kept.
+    void windowLoaded();
 
 private:
     void requestMoreDataAtTime(double start);
