@@ -1,5 +1,5 @@
 #include "comments/RoomComments.h"
-#include "comments/tests/LocalBackend.h"
+#include "comments/tests/unit/LocalBackend.h"
 
 #include <QSignalSpy>
 
