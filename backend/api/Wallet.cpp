@@ -262,6 +262,7 @@ void Wallet::addRoutes(ApiServer& server) {
     server.route("/gift/api/buy_gift", Seal::Pay, [this](const Call& call) { return buyGift(call); });
     server.route("/redPacket/api/buy", Seal::Pay, [this](const Call& call) { return buyEnvelope(call); });
     server.route("/redPacket/api/open", Seal::RedPacket, [this](const Call& call) { return openEnvelope(call); });
+    server.route("/redPacket/api/get_coupon", Seal::Pay, [this](const Call& call) { return issueCoupon(call); });
     server.route("/product/api/get_product_list", Seal::Pay, [this](const Call& call) {
         ownMember(call, "memberid");
         QJsonArray products;

@@ -88,6 +88,7 @@ TEST_F(RedEnvelopes, TheAnchorHandsOneOutAndAViewerGrabsItAndFollows) {
     EXPECT_GT(got, 0);
     EXPECT_EQ(grab->amountText(), QString::number(got) + "金币");
     EXPECT_EQ(grab->countLine(), QString("1/20红包 共有%1金币").arg(anchorsEnvelope->price));
+    EXPECT_EQ(grab->rappedNickname(), anchor.person.nickname + "的红包");
     ASSERT_EQ(grab->luckyList()->rowCount(), 1);
     EXPECT_EQ(grab->luckyList()->index(0).data(ZRLiveRedEnvelopRappedList::StyleRole),
               int(ZRLiveRedEnvelopRappedList::Top));
@@ -190,6 +191,53 @@ TEST_F(RedEnvelopes, AFailedGrabLeavesTheButtonAndAFailedReopeningCloses) {
     ZRLiveRedEnvelopView* again = card(viewerSide);
     ASSERT_TRUE(again);
     ASSERT_TRUE(waitUntil([&] { return again->closing(); }));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RedEnvelopes, TheCouponIsOnlySaidSentOnceIssuedAndTakesDigitsOnly) {
+    RoomComments viewerSide(*viewerRoom, RoomComments::Kind::Live);
+    emit viewerRoom->giftReceived(bought());
+    ZRLiveRedEnvelopView* grab = card(viewerSide);
+    ASSERT_TRUE(grab);
+    grab->p_rapFailed();
+    const struct {
+        const char* phone;
+        bool valid;
+    } phones[] = {{"13912345678", true},   {"14712345678", true},  {"15012345678", true},  {"18512345678", true},
+                  {"15412345678", false},  {"12912345678", false}, {"18412345678", false}, {"1381234567", false},
+                  {"138123456789", false}, {"18,12345678", false}, {"+8613812345", false}, {"138 1234567", false}};
+    for (const auto& p : phones) {
+        grab->setPhone(p.phone);
+        EXPECT_EQ(grab->phoneValid(), p.valid) << p.phone;
+    }
+    grab->setPhone("13812345678");
+    grab->getCoupons();
+    ASSERT_TRUE(waitUntil([&] { return !grab->busy(); }));
+    EXPECT_FALSE(grab->couponIssued()) << "the envelope still holds packets: no coupon, and none is said sent";
+    EXPECT_EQ(grab->toast(), "红包还没有抢完");
+}
+
+TEST(LuckyList, ShowsFiveAndTheMoreRowUntilAskedAndBestLuckFirst) {
+    ZRLiveRedEnvelopRappedList list;
+    QList<ZRRedEnvelopModel::Lucky> entries;
+    for (int i = 0; i < 7; ++i)
+        entries << ZRRedEnvelopModel::Lucky{.nickname = i == 3 ? QString() : QString::number(i), .money = 12.6 - i};
+    list.setEntries(entries);
+    ASSERT_EQ(list.rowCount(), 6);
+    const auto at = [&](int row, int role) { return list.index(row).data(role); };
+    EXPECT_EQ(at(0, ZRLiveRedEnvelopRappedList::StyleRole), int(ZRLiveRedEnvelopRappedList::Top));
+    EXPECT_EQ(at(5, ZRLiveRedEnvelopRappedList::StyleRole), int(ZRLiveRedEnvelopRappedList::More));
+    EXPECT_EQ(at(0, ZRLiveRedEnvelopRappedList::MoneyRole), "13金币");
+    EXPECT_EQ(at(3, ZRLiveRedEnvelopRappedList::NicknameRole), " ");
+    list.showMoreAudienceCell();
+    ASSERT_EQ(list.rowCount(), 7);
+    EXPECT_EQ(at(5, ZRLiveRedEnvelopRappedList::StyleRole), int(ZRLiveRedEnvelopRappedList::Normal));
+    list.setEntries(entries.mid(0, 6));
+    EXPECT_EQ(list.rowCount(), 6);
+    EXPECT_FALSE(list.showMoreCell()) << "six entries are listed whole";
 }
 
 } // namespace
