@@ -1,10 +1,10 @@
 #include "api/ZRLiveHttpClient.h"
 #include "comments/HttpRoomPurchases.h"
 #include "comments/RoomComments.h"
+#include "comments/tests/ScriptedServer.h"
 #include "shell/ZRLiveAppEnvironment.h"
 #include "shell/ZRLiveNotificationCenter.h"
 #include "tests/support/PlatformTest.h"
-#include "tests/support/TinyServer.h"
 #include "ui_kit/UiKit.h"
 
 #include <QDir>
@@ -50,13 +50,9 @@ protected:
                                    {"leftcount", 13},
                                    {"luckylist", lucky},
                                    {"walletinfo", QJsonObject{{"giftgetgoldcoin", 0}}}};
-            return TinyServer::deflated(QJsonDocument(QJsonObject{{"result", 1}, {"data", data}}).toJson());
+            return successWith(data);
         });
-        ServerSettings settings;
-        settings.api = settings.pay = settings.upload = settings.playback = settings.cdn = server.url();
-        settings.keys = {QByteArray(64, '1'), QByteArray(64, '2'), QByteArray(64, '3'), QByteArray(64, '4'),
-                         QByteArray(64, '5')};
-        environment.emplace(SettingsByMode{{BuildMode::Release, settings}}, "1.0.0");
+        environment.emplace(scriptedSettings(server), "1.0.0");
         api.emplace(*environment, folder.filePath("api"));
         room.emplace(*api);
         comments.emplace(*room, RoomComments::Kind::Live);

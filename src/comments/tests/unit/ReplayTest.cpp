@@ -1,8 +1,8 @@
 #include "api/ZRLiveHttpClient.h"
 #include "comments/replay/ZRPlayBackClass.h"
+#include "comments/tests/ScriptedServer.h"
 #include "shell/ZRLiveAppEnvironment.h"
 #include "tests/support/PlatformTest.h"
-#include "tests/support/TinyServer.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -21,14 +21,9 @@ protected:
             for (const auto& [ts, id] : events)
                 if (ts >= from && ts < from + 5000)
                     list.append(QJsonObject{{"ts", ts}, {"id", id}, {"type", 0}, {"content", QString::number(id)}});
-            return TinyServer::deflated(
-                QJsonDocument(QJsonObject{{"result", 1}, {"data", QJsonObject{{"list", list}}}}).toJson());
+            return successWith({{"list", list}});
         });
-        ServerSettings settings;
-        settings.api = settings.pay = settings.upload = settings.playback = settings.cdn = server.url();
-        settings.keys = {QByteArray(64, '1'), QByteArray(64, '2'), QByteArray(64, '3'), QByteArray(64, '4'),
-                         QByteArray(64, '5')};
-        environment.emplace(SettingsByMode{{BuildMode::Release, settings}}, "1.0.0");
+        environment.emplace(scriptedSettings(server), "1.0.0");
         api.emplace(*environment, folder.filePath("api"));
         loader.emplace(*api, "live-1");
         QObject::connect(&*loader, &ZRPlayBackClass::playBackInfo,
