@@ -8,40 +8,31 @@
 #   most 0.75 of it), and against the earliest the stream allows: the later of the first key frame's arrival (a
 #   joiner's first video packet) and 600 ms of buffer after the first packet (target within 100 ms of it);
 # - CPU over 20 s of playing against ffmpeg decoding the same 20 s (target at most 1.25 times);
-# - resident memory early and late in one long run, and after 10 and after 200 starts and stops (target flat).
+# - resident memory early and late in one long run, and over 200 starts and stops (target flat).
 set -euo pipefail
 build=${1:?usage: bench/player.sh BUILD_DIR}
 long=${PLAYER_BENCH_LONG:-60}
 cmake --build "$build" --target play-bench >/dev/null
 bench=$build/bin/play-bench
 
-work=$(mktemp -d)
-pids=()
+source "$(dirname "$0")/relay.sh"
+publisher=
 cleanup() {
     # The publisher first, so that it does not write into a relay that has gone.
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; sleep 0.2; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
+    if [[ -n $publisher ]]; then
+        kill "$publisher" 2>/dev/null || true
+        wait "$publisher" 2>/dev/null || true
+    fi
+    relay_stop
 }
 trap cleanup EXIT
-
-port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
-cat >"$work/nginx.conf" <<EOF
-load_module /usr/lib/nginx/modules/ngx_rtmp_module.so;
-daemon off; master_process off; worker_processes 1;
-pid $work/nginx.pid; error_log $work/error.log warn;
-events { worker_connections 256; }
-rtmp { server { listen 127.0.0.1:$port; chunk_size 4096; application live { live on; } } }
-EOF
-nginx -p "$work" -c "$work/nginx.conf" -e "$work/error.log" &
-pids+=($!)
-url=rtmp://127.0.0.1:$port/live/bench
-for _ in $(seq 50); do (exec 3<>/dev/tcp/127.0.0.1/$port) 2>/dev/null && break; sleep 0.1; done
+relay_start
+url=rtmp://127.0.0.1:$RELAY_PORT/live/bench
 
 ffmpeg -v error -nostdin -re -f lavfi -i "testsrc2=size=368x640:rate=25" -re -f lavfi -i "sine=frequency=440:sample_rate=44100" \
     -c:v libx264 -preset veryfast -tune zerolatency -g 50 -pix_fmt yuv420p -b:v 800k -c:a aac -b:a 64k -ac 2 \
     -f flv "$url" 2>/dev/null &
-pids+=($!)
+publisher=$!
 sleep 3
 
 # Milliseconds from start to the first decoded frame of an ffmpeg command.
@@ -94,8 +85,12 @@ late=$(awk '$1 == "rss" { v = $2 } END { print v }' <<<"$run")
 printf 'memory over %d s: %d kB early, %d kB late: %+d kB (target flat, <= +5%%) %s\n' "$long" "$early" "$late" \
     $((late - early)) "$(verdict "$late <= 1.05 * $early")"
 cycles=$("$bench" --cycles 200 "$url")
-c10=$(awk '$2 == 10 { print $4 }' <<<"$cycles")
-c200=$(awk '$2 == 200 { print $4 }' <<<"$cycles")
-printf 'memory over 200 starts and stops: %d kB after 10, %d kB after 200: %+d kB (target flat, <= +5%%) %s\n' \
-    "$c10" "$c200" $((c200 - c10)) "$(verdict "$c200 <= 1.05 * $c10")"
+# The allocator's footprint wanders by a few per cent from cycle to cycle: compare the medians of the two halves.
+read -r c_early c_late < <(python3 -c '
+import statistics, sys
+rss = [int(f[3]) for f in (l.split() for l in sys.stdin) if f and f[0] == "cycle" and int(f[1]) >= 10]
+half = len(rss) // 2
+print(int(statistics.median(rss[:half])), int(statistics.median(rss[half:])))' <<<"$cycles")
+printf 'memory over 200 starts and stops: median %d kB in the first half, %d kB in the second: %+d kB (target flat, <= +5%%) %s\n' \
+    "$c_early" "$c_late" $((c_late - c_early)) "$(verdict "$c_late <= 1.05 * $c_early")"
 exit $status

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 
@@ -14,14 +16,39 @@ class Lives;
 class Social;
 class Wallet;
 
-/// Where the stream relay takes and hands out streams; the process fills it from its stream host.
-struct StreamBases {
-    QString publish; ///< "rtmp://127.0.0.1:PORT/live": a live publishes to publish + "/" + its stream name
-    QString play;    ///< the same for playing over RTMP
-    QString hls;     ///< "http://127.0.0.1:PORT/hls": replays are hls + "/" + name + ".m3u8"
-    /// "host:port" of every address that takes the streams of the publish base, best first; when empty, the
-    /// publish base's own.
-    QStringList publishHosts;
+/// Where a live's stream is published and played, as its record hands them out; empty where there is none.
+struct StreamAddresses {
+    QString rtmpurl; ///< the anchor publishes here
+    QString playurl; ///< viewers play here
+    QString m3u8url; ///< the replay, once the live has one
+};
+
+/// The stream relay as the HTTP side sees it. Streams are named by the lives' stream names (a live's scid, or a
+/// demo stream's name).
+class LiveStreams {
+public:
+    virtual ~LiveStreams() = default;
+
+    virtual StreamAddresses addressesFor(const QString& stream) const = 0;
+    /// A live was created. A relay that knows when its recording starts may take time 0 of its events from that.
+    virtual void liveStarted(const QString& stream) = 0;
+    /// The live ended: its recording becomes a replay, whose address addressesFor() then answers.
+    virtual void liveEnded(const QString& stream) = 0;
+
+    /// Keeps an event of a live for its replay at the live's time now; false when the live has no time 0 yet.
+    virtual bool recordEvent(const QString& stream, const QJsonObject& event) = 0;
+    /// The replay's events in [ts, ts + 5000) milliseconds, sorted by "ts", each with a distinct "id" above 0.
+    virtual QJsonArray eventWindow(const QString& stream, qint64 ts) = 0;
+
+    /// CDN scheduling: the hosts ("host:port") that take the stream of a publish address, best first; empty for an
+    /// address that is not ours.
+    virtual QStringList publishHosts(const QString& rtmpurl) const = 0;
+    /// The play bases that play addresses start with.
+    virtual QStringList playBases() const = 0;
+    /// What replays' addresses start with.
+    virtual QStringList replayBases() const = 0;
+    /// CDN scheduling: the hosts ("host:port") that serve a play base, best first; empty for a base not ours.
+    virtual QStringList playHosts(const QString& base) const = 0;
 };
 
 /// The areas of one process, so that an area's handler can ask another (a gift asks the wallet and the live).
@@ -31,7 +58,7 @@ struct Areas {
     Social* social = nullptr;
     Wallet* wallet = nullptr;
     RoomServer* room = nullptr;
-    StreamBases streams;
+    LiveStreams* streams = nullptr;
     /// The room server's address as "127.0.0.1:PORT".
     QString roomHost;
     /// The API's own address, "http://127.0.0.1:PORT"; files it stores are below base + "/files/".

@@ -8,7 +8,6 @@
 #include <QLoggingCategory>
 #include <QRandomGenerator>
 #include <QSaveFile>
-#include <QUrl>
 
 Q_LOGGING_CATEGORY(lcCommon, "backend.common")
 
@@ -19,6 +18,10 @@ namespace {
 constexpr qsizetype kMaxUpload = 20 * 1024 * 1024;
 /// How long a client may keep the scheduling service's addresses.
 constexpr int kAddressLifeSeconds = 600;
+/// How often a client asks for the message counters.
+constexpr int kReadMessageSeconds = 20;
+/// The least time between two paid bullets of a member.
+constexpr int kBulletSeconds = 3;
 
 /// The extension for the bytes by what they start with; what is none of these is kept as ".bin".
 QString extensionOf(const QByteArray& bytes) {
@@ -66,15 +69,21 @@ QJsonObject Common::upload(const Call& call, const QString& part) {
 
 void Common::addRoutes(ApiServer& server) {
     server.route("/common/api/config", Seal::None, [this](const Call&) {
+        const auto bases = [this](QStringList (LiveStreams::*which)() const) {
+            return QJsonArray::fromStringList(areas_.streams ? (areas_.streams->*which)() : QStringList{});
+        };
+        const QString page = areas_.apiBase + "/share/{scid}";
         return success(QJsonObject{{"isonline", true},
+                                   {"readmsg_interval", kReadMessageSeconds},
                                    {"danmu_switch", 1},
-                                   {"danmu_interval", 3},
-                                   {"message_interval", 30},
+                                   {"danmu_interval", kBulletSeconds},
                                    {"share_title", QStringLiteral("澄屿台")},
                                    {"share_content", QStringLiteral("来澄屿台看直播")},
-                                   {"launch", QJsonObject{}},
-                                   {"playback_bases", QJsonArray{areas_.streams.hls}},
-                                   {"play_bases", QJsonArray{areas_.streams.play}}});
+                                   {"live_play_url", page},
+                                   {"live_picture_url", page},
+                                   {"play_bases", bases(&LiveStreams::playBases)},
+                                   {"playback_bases", bases(&LiveStreams::replayBases)},
+                                   {"launcharr", QJsonArray{}}});
     });
     server.route("/common/api/get_live_room_config", Seal::None, [this](const Call&) {
         return success(QJsonObject{{"host", areas_.roomHost},
@@ -91,17 +100,13 @@ void Common::addRoutes(ApiServer& server) {
     // The delivery network's scheduling: the hosts that serve a publish address or a play base, best first.
     server.route("/cdn/api/schedule", Seal::None, [this](const Call& call) {
         const QString asked = call.required("base");
-        const bool publish = call.text("kind") == "publish";
-        const QString ours = publish ? areas_.streams.publish : areas_.streams.play;
-        QJsonArray list;
-        if (!ours.isEmpty() && asked.startsWith(ours)) {
-            const QUrl url(ours);
-            if (publish && !areas_.streams.publishHosts.isEmpty())
-                list = QJsonArray::fromStringList(areas_.streams.publishHosts);
-            else
-                list.append(QStringLiteral("%1:%2").arg(url.host()).arg(url.port(publish ? 1935 : 80)));
-        }
-        return success(QJsonObject{{"list", list}, {"ttl", kAddressLifeSeconds}});
+        const QString kind = call.required("kind");
+        if (kind != "publish" && kind != "play")
+            throw Refusal{Result::BadField, QStringLiteral("kind 只能是 play 或 publish")};
+        QStringList hosts;
+        if (areas_.streams)
+            hosts = kind == "publish" ? areas_.streams->publishHosts(asked) : areas_.streams->playHosts(asked);
+        return success(QJsonObject{{"list", QJsonArray::fromStringList(hosts)}, {"ttl", kAddressLifeSeconds}});
     });
     server.route("/widget/api/feedback", Seal::None, [](const Call& call) {
         qCInfo(lcCommon).noquote() << "feedback of type" << call.text("type") << ":"

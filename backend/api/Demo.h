@@ -2,25 +2,22 @@
 
 #include "backend/api/Areas.h"
 
-#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QStringList>
 
 #include <vector>
 
 namespace backend {
 
-class Common;
-
-/// A stream the demo media plays on the relay, by name.
+/// A stream the demo plays on the relay, by name.
 struct DemoStream {
     QString name;
     int width = 368;
     int height = 640;
     bool replay = false; ///< an ended live: only its recording is played
-    QString title;       ///< the live's title, with its topic; a title of the demo's own when empty
-    QString cover;       ///< a picture file of the stream for the live's cover; one of the demo's own when empty
-    /// What was said and done in a replay, by "ts" (milliseconds into it): "type" and "content" of each; the demo's
-    /// viewers are made its authors.
-    QJsonArray events;
+    QString title;       ///< with its topic, "#…#"
+    QString cover;       ///< "/files/…"
 };
 
 /// The demo members as the README names them; all share the password "123456".
@@ -35,8 +32,18 @@ struct DemoMember {
 };
 const std::vector<DemoMember>& demoMembers();
 
-/// Fills empty stores with the demo: members with avatars and coins, who follow each other, lives on the given
-/// streams, photo posts and the gift catalogue. Stores that hold data already are left as they are.
-void seedDemo(Areas& areas, Common& files, const std::vector<DemoStream>& streams);
+/// What the demo media made for the stores to point at; every picture is a stored path, "/files/…".
+struct DemoContent {
+    std::vector<DemoStream> streams; ///< the first four are the demo anchors' lives, in the order of the members
+    QStringList avatars;             ///< one for each of demoMembers(), in their order
+    QStringList banners;
+    QStringList photos;
+    QList<QJsonObject> gifts;        ///< the room's catalogue, as the wallet keeps its items
+    QList<QJsonObject> privateGifts; ///< the private chat's
+};
+
+/// Fills empty stores with the demo: members with avatars and coins, who follow each other, lives on the demo's
+/// streams, photo posts, banners and the gift catalogues. Stores that hold data already are left as they are.
+void seedDemo(Areas& areas, const DemoContent& content);
 
 } // namespace backend

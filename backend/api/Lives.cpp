@@ -11,7 +11,6 @@ namespace backend {
 
 namespace {
 
-constexpr qint64 kEventWindowMs = 5000;
 /// How soon a home feed asks again.
 constexpr int kFeedRefreshSeconds = 60;
 
@@ -39,13 +38,6 @@ CREATE TABLE IF NOT EXISTS lives (
     end_time INTEGER
 );
 CREATE INDEX IF NOT EXISTS lives_by_member ON lives(member);
-CREATE TABLE IF NOT EXISTS events (
-    id INTEGER PRIMARY KEY AUTOINCREMENT,
-    scid TEXT NOT NULL,
-    ts INTEGER NOT NULL,
-    body TEXT NOT NULL
-);
-CREATE INDEX IF NOT EXISTS events_by_time ON events(scid, ts);
 CREATE TABLE IF NOT EXISTS visits (
     scid TEXT NOT NULL,
     member INTEGER NOT NULL,
@@ -124,12 +116,18 @@ qint64 Lives::addIncome(const QString& scid, qint64, qint64 coins) {
     return db_.number("SELECT income FROM lives WHERE scid = ?1", scid);
 }
 
+QString Lives::streamOf(const QString& scid) {
+    Statement query = db_.prepare("SELECT stream FROM lives WHERE scid = ?1");
+    return query.bind(scid).next() ? query.text(0) : QString();
+}
+
 void Lives::addEvent(const QString& scid, const QString& kind, const QJsonObject& body) {
-    Statement live = db_.prepare("SELECT start_time FROM lives WHERE scid = ?1 AND status = ?2");
-    if (!live.bind(scid, int(Running)).next())
+    Statement live = db_.prepare("SELECT stream FROM lives WHERE scid = ?1 AND status = ?2");
+    if (!live.bind(scid, int(Running)).next() || !areas_.streams)
         return;
+    const QString stream = live.text(0);
     QJsonObject event = body;
-    if (kind == "bullet") {
+    if (kind == "bullet" || kind == "comment") {
         event.insert("type", CommentEvent);
     } else if (kind == "praise") {
         event.insert("type", PraiseEvent);
@@ -140,18 +138,9 @@ void Lives::addEvent(const QString& scid, const QString& kind, const QJsonObject
                 "content",
                 QStringLiteral("%1 送出了 %2").arg(body.value("nickname").toString(), body.value("name").toString()));
     }
-    const qint64 ts = std::max<qint64>(0, (nowSeconds() - live.integer(0)) * 1000);
-    db_.prepare("INSERT INTO events (scid, ts, body) VALUES (?1, ?2, ?3)")
-        .bind(scid, ts, QString::fromUtf8(QJsonDocument(event).toJson(QJsonDocument::Compact)))
-        .run();
-    if (kind == "bullet")
+    areas_.streams->recordEvent(stream, event);
+    if (kind == "bullet" || kind == "comment")
         db_.prepare("UPDATE lives SET comments = comments + 1 WHERE scid = ?1").bind(scid).run();
-}
-
-void Lives::addReplayEvent(const QString& scid, qint64 ts, const QJsonObject& body) {
-    db_.prepare("INSERT INTO events (scid, ts, body) VALUES (?1, ?2, ?3)")
-        .bind(scid, std::max<qint64>(0, ts), QString::fromUtf8(QJsonDocument(body).toJson(QJsonDocument::Compact)))
-        .run();
 }
 
 void Lives::addPraise(const QString& scid, qint64 memberId, qint64 count) {
@@ -285,11 +274,13 @@ QJsonObject Lives::record(const QString& scid, std::optional<qint64> viewer) {
     record.insert("starttime", query.integer(17));
     if (!query.isNull(18))
         record.insert("endtime", query.integer(18));
-    if (query.integer(2) == Video) {
-        record.insert("playurl", areas_.streams.play + '/' + stream);
-        record.insert("m3u8url", areas_.streams.hls + '/' + stream + ".m3u8");
+    if (query.integer(2) == Video && areas_.streams) {
+        const StreamAddresses addresses = areas_.streams->addressesFor(stream);
+        record.insert("playurl", addresses.playurl);
+        if (!addresses.m3u8url.isEmpty())
+            record.insert("m3u8url", addresses.m3u8url);
         if (viewer == anchor && status == Running) {
-            record.insert("rtmpurl", areas_.streams.publish + '/' + stream);
+            record.insert("rtmpurl", addresses.rtmpurl);
             record.insert("videorate", 800000);
             record.insert("videogop", 30);
             record.insert("videofps", 15);
@@ -400,6 +391,8 @@ QJsonObject Lives::finish(const Call& call) {
             areas_.room->pushLiveInfo(scid, 1, LiveFacts{facts.integer(0), facts.integer(1)});
             areas_.room->removeScriptedViewers(scid);
         }
+        if (areas_.streams)
+            areas_.streams->liveEnded(streamOf(scid));
     }
     Statement stats = db_.prepare("SELECT hits, income, comments, max_online, member FROM lives WHERE scid = ?1");
     stats.bind(scid).next();
@@ -420,9 +413,17 @@ void Lives::addRoutes(ApiServer& server) {
     server.route("/live/api/create_live_video", Seal::None, [this](const Call& call) {
         const qint64 member = call.memberId();
         // One live at a time: a new one ends what the anchor left running.
+        Statement left = db_.prepare("SELECT stream FROM lives WHERE member = ?1 AND status = ?2");
+        left.bind(member, int(Running));
+        QStringList ended;
+        while (left.next())
+            ended.append(left.text(0));
         db_.prepare("UPDATE lives SET status = ?2, end_time = ?3 WHERE member = ?1 AND status = ?4")
             .bind(member, int(Replay), nowSeconds(), int(Running))
             .run();
+        if (areas_.streams)
+            for (const QString& stream : ended)
+                areas_.streams->liveEnded(stream);
         NewLive live;
         live.anchor = member;
         live.title = call.text("title").left(100);
@@ -437,6 +438,8 @@ void Lives::addRoutes(ApiServer& server) {
         db_.prepare("INSERT OR REPLACE INTO fans_at_start (scid, fans) VALUES (?1, ?2)")
             .bind(scid, counts.value("fanstotal").toInteger())
             .run();
+        if (areas_.streams)
+            areas_.streams->liveStarted(streamOf(scid));
         if (areas_.liveStarted)
             areas_.liveStarted(scid);
         return success(record(scid, member));
@@ -461,7 +464,6 @@ void Lives::addRoutes(ApiServer& server) {
         const QString scid = call.required("scid");
         ownLive(call, scid);
         db_.prepare("DELETE FROM lives WHERE scid = ?1").bind(scid).run();
-        db_.prepare("DELETE FROM events WHERE scid = ?1").bind(scid).run();
         return success();
     };
     server.route("/live/api/delete_live_video", Seal::None, remove);
@@ -499,9 +501,11 @@ void Lives::addRoutes(ApiServer& server) {
             page(call, "kind = 0", {}, "status = 10 DESC, hits + praises DESC, id DESC", 20, Count::All);
         QJsonObject data = reply.value("data").toObject();
         QJsonArray sliders;
-        Statement banners = db_.prepare("SELECT cover, link FROM banners ORDER BY id");
+        Statement banners = db_.prepare("SELECT cover, link, id FROM banners ORDER BY id");
         while (banners.next())
-            sliders.append(QJsonObject{{"cover", areas_.url(banners.text(0))},
+            sliders.append(QJsonObject{{"slideid", QString::number(banners.integer(2))},
+                                       {"cover", areas_.url(banners.text(0))},
+                                       {"data", banners.text(1)},
                                        {"linkInfo", QJsonDocument::fromJson(banners.text(1).toUtf8()).object()}});
         data.insert("sliders", sliders);
         reply.insert("data", data);
@@ -605,16 +609,9 @@ void Lives::addRoutes(ApiServer& server) {
     server.route("/live/api/get_playback_event", Seal::None, [this](const Call& call) {
         const QString scid = call.required("scid");
         const qint64 from = std::max<qint64>(0, call.integer("ts", 0));
-        Statement query =
-            db_.prepare("SELECT id, ts, body FROM events WHERE scid = ?1 AND ts >= ?2 AND ts < ?3 ORDER BY ts, id");
-        query.bind(scid, from, from + kEventWindowMs);
-        QJsonArray events;
-        while (query.next()) {
-            QJsonObject event = QJsonDocument::fromJson(query.text(2).toUtf8()).object();
-            event.insert("id", query.integer(0));
-            event.insert("ts", query.integer(1));
-            events.append(event);
-        }
+        const QString stream = streamOf(scid);
+        const QJsonArray events =
+            stream.isEmpty() || !areas_.streams ? QJsonArray{} : areas_.streams->eventWindow(stream, from);
         return success(pagedList(events, 1, events.size()));
     });
     server.route("/praise/api/add_praise", Seal::None, [this](const Call& call) {

@@ -8,7 +8,8 @@
 
 namespace backend {
 
-/// Lives, replays and photo posts with their counts and timed events: lives.sqlite.
+/// Lives, replays and photo posts with their counts: lives.sqlite. Their timed events are kept by the stream relay,
+/// beside the replays.
 class Lives {
 public:
     enum Status { Running = 10, Replay = 11 };
@@ -22,10 +23,9 @@ public:
     bool isRunning(const QString& scid);
     /// Adds a purchase's coins to the live's income; answers the income so far.
     qint64 addIncome(const QString& scid, qint64 buyer, qint64 coins);
-    /// Keeps an event of a running live for its replay, at its time since the start.
+    /// Keeps an event of a running live for its replay, at its time since the start: "comment" and "bullet" are
+    /// comments, "praise" praise, anything else (a gift, an envelope) a system text.
     void addEvent(const QString& scid, const QString& kind, const QJsonObject& body);
-    /// Keeps an event of a replay at a time of its own (milliseconds into it), for replays made without a live.
-    void addReplayEvent(const QString& scid, qint64 ts, const QJsonObject& body);
     void addPraise(const QString& scid, qint64 memberId, qint64 count);
     /// A member was seen in the live's room.
     void addVisit(const QString& scid, qint64 memberId);
@@ -77,6 +77,8 @@ public:
 
 private:
     QJsonObject record(const QString& scid, std::optional<qint64> viewer);
+    /// The live's stream name on the relay; empty for an unknown live.
+    QString streamOf(const QString& scid);
     /// How a list's "count" reads: the rows of this reply, or (for the home feeds) all rows, with "expire".
     enum class Count { ThisPage, All };
     QJsonObject page(const Call& call, const QString& where, const QVariant& value, const QString& order,

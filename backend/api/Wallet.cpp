@@ -495,6 +495,9 @@ QJsonObject Wallet::buyEnvelope(const Call& call) {
     if (byAnchor != (*anchor == sender))
         throw Refusal{Result::BadField, QStringLiteral("只有主播可以发这个红包")};
     const qint64 coins = gift->price;
+    // An envelope without coins has nothing to share out.
+    if (coins < 1)
+        throw Refusal{Result::NotFound, QStringLiteral("红包不存在")};
     const qint64 packets = std::clamp<qint64>(gift->packets, 1, coins);
 
     const qint64 envelope = db_.transaction([&] {

@@ -79,7 +79,8 @@ DemoCatalogue DemoMedia::catalogue() const {
 
     for (int i = 1; i <= 16; ++i)
         catalogue.avatars << QStringLiteral("demo/avatars/%1.png").arg(i, 2, 10, QChar('0'));
-    const QStringList names{"海风", "小岛日记", "橘子汽水", "阿澄", "听雨的猫", "云上人", "灯塔守望者", "夏日冰沙"};
+    // The demo members of the backend's stores, viewers first: they are the people of the replays.
+    const QStringList names{"橘子汽水", "小满", "阿紫", "老周", "澄屿小鹿", "海风阿澈", "夜航星", "山雾"};
     for (int i = 0; i < names.size(); ++i)
         catalogue.viewers << DemoViewer{names[i], catalogue.avatars[i], 3 + 7 * i};
     for (int i = 1; i <= 4; ++i)
@@ -118,27 +119,35 @@ DemoCatalogue DemoMedia::catalogue() const {
          "yacht");
     gift({.giftid = 7, .name = "城堡", .look = GiftLook::Castle, .goldcoin = 1314, .animationtype = 2, .isfold = 1});
     gift({.giftid = 8, .name = "红包", .look = GiftLook::Envelope, .goldcoin = 100, .animationtype = 6, .isfold = 1});
+    gift({.giftid = 11, .name = "明星入场", .look = GiftLook::Heart, .goldcoin = 0, .animationtype = 999, .status = 2});
     gift({.giftid = 9, .name = "弹幕", .look = GiftLook::Bullet, .goldcoin = 1, .type = 1, .status = 2});
     gift({.giftid = 10,
           .name = "主播红包",
           .look = GiftLook::Envelope,
-          .goldcoin = 0,
+          .goldcoin = 1000,
           .type = 2,
           .animationtype = 6,
           .status = 2});
     return catalogue;
 }
 
-bool DemoMedia::prepare(const QList<qint64>& viewerMemberIds) {
+bool DemoMedia::preparePictures() {
     error_.clear();
     const DemoCatalogue all = catalogue();
-    for (int i = 0; i < all.lives.size(); ++i)
-        if (!makeClip(all.lives[i], i))
-            return false;
     if (!makePictures(all))
         return false;
     for (const DemoGift& gift : all.gifts)
         if (!makePack(gift))
+            return false;
+    return true;
+}
+
+bool DemoMedia::prepare(const QList<qint64>& viewerMemberIds) {
+    if (!preparePictures())
+        return false;
+    const DemoCatalogue all = catalogue();
+    for (int i = 0; i < all.lives.size(); ++i)
+        if (!makeClip(all.lives[i], i))
             return false;
     for (const DemoReplay& replay : all.replays)
         if (!makeReplay(all, replay, viewerMemberIds))

@@ -82,6 +82,8 @@ public:
     /// ids, when given, are those of the accounts standing for catalogue().viewers, in the same order; replay
     /// comments carry them.
     bool prepare(const QList<qint64>& viewerMemberIds = {});
+    /// Only the pictures and gift packs, which cost little: what a store's records point at.
+    bool preparePictures();
     QString error() const { return error_; }
 
     /// Seconds that one clip lasts, and so one loop of a demo live.

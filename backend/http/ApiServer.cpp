@@ -127,7 +127,9 @@ void ApiServer::serve(const Incoming& incoming, QTcpSocket* socket) {
 }
 
 ApiServer::Answer ApiServer::answer(const Incoming& incoming) {
-    static const QRegularExpression fileName(QStringLiteral("^/files/([A-Za-z0-9_-]{1,64}\\.[a-z0-9]{1,4})$"));
+    // A name below the files folder, in at most three folders; no part but the last has a ".".
+    static const QRegularExpression fileName(
+        QStringLiteral("^/files/((?:[A-Za-z0-9_-]{1,64}/){0,3}[A-Za-z0-9_-]{1,64}\\.[a-z0-9]{1,4})$"));
     if (const auto match = fileName.match(incoming.path); match.hasMatch() && !incoming.isPost)
         return file(match.captured(1));
     if (incoming.path == kFaultsPath)

@@ -8,20 +8,11 @@ Q_LOGGING_CATEGORY(lcBackend, "backend")
 namespace {
 constexpr std::chrono::milliseconds kScriptedGiftInterval = std::chrono::seconds(20);
 // Gift ids of the demo catalogue.
-constexpr qint64 kLollipop = 1;
-constexpr qint64 kRose = 2;
+constexpr qint64 kRose = 1;
+constexpr qint64 kClap = 2;
 } // namespace
 
 namespace backend {
-
-StreamBases NoStreams::bases() const {
-    return {"rtmp://127.0.0.1:1935/live", "rtmp://127.0.0.1:1935/live", "http://127.0.0.1:8080/hls"};
-}
-
-std::vector<DemoStream> NoStreams::demoStreams() const {
-    return {
-        {"demo1"}, {"demo2"}, {"demo3"}, {"demo4", 640, 368}, {"replay1", 368, 640, true}, {"replay2", 368, 640, true}};
-}
 
 Backend::Backend(Options options, std::unique_ptr<StreamHost> streams)
     : options_(std::move(options)), streams_(std::move(streams)) {}
@@ -60,7 +51,7 @@ bool Backend::start(QString* error) {
 
     if (!streams_->start(error))
         return false;
-    areas_.streams = streams_->bases();
+    areas_.streams = streams_.get();
 
     RoomServer::Hooks hooks;
     hooks.checkLogin = [this](qint64 member, const QString& token) { return accounts_->isSession(member, token); };
@@ -82,11 +73,26 @@ bool Backend::start(QString* error) {
     hooks.anchorOf = [this](const QString& scid) { return lives_->anchorOf(scid); };
     room_ = std::make_unique<RoomServer>(std::move(hooks));
     areas_.room = room_.get();
+    // What is said and praised in a room is kept for the live's replay, with who did it.
+    const auto who = [this](qint64 member) {
+        const QJsonObject row = accounts_->row(member);
+        return QJsonObject{{"memberid", row.value("memberid")},
+                           {"nickname", row.value("nickname")},
+                           {"avatar", Areas::stored(row.value("avatar").toString())},
+                           {"level", row.value("level")},
+                           {"ytypevt", row.value("ytypevt")}};
+    };
     QObject::connect(room_.get(), &RoomServer::praised, room_.get(),
-                     [this](const QString& scid, qint64 member, qint64) {
-                         const QJsonObject who = accounts_->row(member);
-                         lives_->addEvent(scid, "praise",
-                                          {{"memberid", who.value("memberid")}, {"nickname", who.value("nickname")}});
+                     [this, who](const QString& scid, qint64 member, qint64) {
+                         QJsonObject event = who(member);
+                         event.insert("content", "");
+                         lives_->addEvent(scid, "praise", event);
+                     });
+    QObject::connect(room_.get(), &RoomServer::commented, room_.get(),
+                     [this, who](const QString& scid, qint64 member, const QString& content) {
+                         QJsonObject event = who(member);
+                         event.insert("content", content);
+                         lives_->addEvent(scid, "comment", event);
                      });
     if (!room_->start(options_.roomPort)) {
         *error = QStringLiteral("the room server cannot listen on port %1").arg(options_.roomPort);
@@ -112,11 +118,17 @@ bool Backend::start(QString* error) {
 
     if (options_.demo) {
         try {
-            seedDemo(areas_, *common_, streams_->demoStreams());
+            seedDemo(areas_, streams_->demo());
         } catch (const StoreError& failure) {
             *error = QStringLiteral("demo data: %1").arg(failure.what());
             return false;
         }
+        QHash<QString, qint64> members;
+        for (const DemoMember& member : demoMembers())
+            if (const auto id = accounts_->memberByMobile(QString::fromLatin1(member.mobile)))
+                members.insert(QString::fromUtf8(member.nickname), *id);
+        if (!streams_->startDemo(members, error))
+            return false;
         addScriptedViewers();
     }
     return true;
@@ -154,8 +166,8 @@ void Backend::sendScriptedGift() {
     const std::optional<qint64> anchor = lives_->anchorOf(scid);
     if (!anchor || *anchor == viewer.memberId)
         return;
-    // The cheap gifts: a lollipop, sometimes a rose.
-    const qint64 gift = turn % 3 == 2 ? kRose : kLollipop;
+    // The cheap gifts: a rose, sometimes a clap.
+    const qint64 gift = turn % 3 == 2 ? kClap : kRose;
     try {
         wallet_->give(viewer.memberId, *anchor, gift, 1 + static_cast<qint64>(turn % 4), scid);
     } catch (const Refusal&) {

@@ -2,7 +2,11 @@
 
 #include "backend/api/Areas.h"
 #include "backend/api/Demo.h"
+#include "backend/demo/DemoMedia.h"
+#include "backend/streams/StreamService.h"
 
+#include <QHash>
+#include <QSet>
 #include <QStringList>
 
 #include <memory>
@@ -10,48 +14,66 @@
 
 namespace backend {
 
-/// What the stream relay and the demo media add to the process. The relay (nginx with its RTMP module) and the
-/// demo media live in backend/streams and backend/demo; when that target is built, the process gets its host from
-/// makeStreamHost(), else it runs with a host that streams nothing.
+/// What the stream relay and the demo media add to the process: the relay itself (nginx with its RTMP module,
+/// HTTP-FLV, recordings and replays), and the demo lives that loop their clips into it.
 ///
 /// The process calls start() before it serves anything and stop() when it quits; the host must leave no process
-/// of its own behind, even when this one is killed (nginx is started with a parent-death signal for that).
-class StreamHost {
+/// of its own behind, even when this one is killed (its children are started with a parent-death signal for that).
+class StreamHost : public LiveStreams {
 public:
     struct Options {
         QString dataFolder;   ///< the process's --data folder; the host keeps what it needs below it
-        QString filesFolder;  ///< served as /files/NAME by the API: gift packs "gift-ID.zip" go here
-        quint16 rtmpPort = 0; ///< 0 for a free port
-        quint16 hlsPort = 0;  ///< 0 for a free port
+        quint16 rtmpPort = 0; ///< 0 for a free port, for each of these
+        quint16 hlsPort = 0;
+        quint16 flvPort = 0;
     };
 
-    virtual ~StreamHost() = default;
-
-    /// False, with the reason, when the relay cannot run.
+    /// False, with the reason, when the relay cannot run. The demo's pictures and gift packs exist afterwards.
     virtual bool start(QString* error) = 0;
     virtual void stop() = 0;
 
-    /// Where lives publish and play once started. A live's stream is named by its scid (a demo live's by its
-    /// DemoStream name): it publishes to publish + "/" + name, plays from play + "/" + name, and its recording is
-    /// served as hls + "/" + name + ".m3u8".
-    virtual StreamBases bases() const = 0;
-    /// The lines the process prints for the host when ready, "NAME ADDRESS" each ("rtmp rtmp://127.0.0.1:1935").
+    /// The lines the process prints for the host when ready, "NAME ADDRESS" each ("rtmp rtmp://127.0.0.1:1935/live").
     virtual QStringList addresses() const = 0;
-    /// The streams the demo lives and replays show, in order; the first four are the demo anchors' lives.
-    virtual std::vector<DemoStream> demoStreams() const = 0;
+    /// What the demo's records point at: its streams, pictures and gifts.
+    virtual DemoContent demo() const = 0;
+    /// Makes the rest of the demo's media (clips and replays, whose people are the members named) and starts the
+    /// demo lives; false, with the reason, when something could not be made.
+    virtual bool startDemo(const QHash<QString, qint64>& membersByNickname, QString* error) = 0;
 };
 
-/// The relay of backend/streams.
+/// The relay of backend/streams with the demo media of backend/demo.
 std::unique_ptr<StreamHost> makeStreamHost(const StreamHost::Options& options);
 
-/// A host without a relay: the addresses it hands out lead nowhere, and nothing is started.
+/// The demo's content as the catalogue of the demo media describes it, with the given streams.
+DemoContent demoContent(const demo::DemoCatalogue& catalogue, std::vector<DemoStream> streams);
+
+/// A host without a relay, for tests of the HTTP side: the addresses it hands out lead nowhere and no stream is
+/// played, but it draws the demo's pictures and keeps replay events as the relay does, taking a live's time 0 from
+/// its creation.
 class NoStreams : public StreamHost {
 public:
-    bool start(QString*) override { return true; }
+    explicit NoStreams(const QString& dataFolder);
+
+    bool start(QString* error) override;
     void stop() override {}
-    StreamBases bases() const override;
     QStringList addresses() const override { return {}; }
-    std::vector<DemoStream> demoStreams() const override;
+    DemoContent demo() const override;
+    bool startDemo(const QHash<QString, qint64>&, QString*) override { return true; }
+
+    StreamAddresses addressesFor(const QString& stream) const override;
+    void liveStarted(const QString& stream) override;
+    void liveEnded(const QString& stream) override { ended_.insert(stream); }
+    bool recordEvent(const QString& stream, const QJsonObject& event) override;
+    QJsonArray eventWindow(const QString& stream, qint64 ts) override { return service_.eventWindow(stream, ts); }
+    QStringList publishHosts(const QString& rtmpurl) const override;
+    QStringList playBases() const override;
+    QStringList replayBases() const override { return {"http://127.0.0.1:8080/replays"}; }
+    QStringList playHosts(const QString& base) const override;
+
+private:
+    StreamService service_; ///< never started: its files, folders and events only
+    demo::DemoMedia media_;
+    QSet<QString> ended_; ///< the streams that have a replay
 };
 
 } // namespace backend

@@ -1,10 +1,12 @@
 #include "backend/process/Backend.h"
+#include "backend/process/ClientSettings.h"
 #include "platform/Clock.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <unistd.h>
@@ -48,11 +50,14 @@ int main(int argc, char** argv) {
     const QCommandLineOption apiPort("api-port", "Port of the HTTP API; 0 for a free one.", "PORT", "0");
     const QCommandLineOption roomPort("room-port", "Port of the room server; 0 for a free one.", "PORT", "0");
     const QCommandLineOption rtmpPort("rtmp-port", "Port of the RTMP relay; 0 for a free one.", "PORT", "0");
-    const QCommandLineOption hlsPort("hls-port", "Port of the HLS server; 0 for a free one.", "PORT", "0");
+    const QCommandLineOption hlsPort("hls-port", "Port of the HLS and file server; 0 for a free one.", "PORT", "0");
+    const QCommandLineOption flvPort("flv-port", "Port of the HTTP-FLV server; 0 for a free one.", "PORT", "0");
     const QCommandLineOption keys("keys", "INI file of the shared keys (default DIR/keys.ini).", "FILE");
     const QCommandLineOption faults("faults", "JSON file of faults in force from the start.", "FILE");
     const QCommandLineOption noDemo("no-demo", "Leave empty stores empty.");
-    parser.addOptions({data, apiPort, roomPort, rtmpPort, hlsPort, keys, faults, noDemo});
+    const QCommandLineOption clientSettings(
+        "client-settings", "Write the application's settings file (release.ini) for this backend when ready.", "FILE");
+    parser.addOptions({data, apiPort, roomPort, rtmpPort, hlsPort, flvPort, keys, faults, noDemo, clientSettings});
     parser.process(application);
 
     backend::Backend::Options options;
@@ -60,27 +65,28 @@ int main(int argc, char** argv) {
     options.keysFile = parser.value(keys);
     options.faultsFile = parser.value(faults);
     options.demo = !parser.isSet(noDemo);
-    bool ok[4] = {};
+    bool ok[5] = {};
     options.apiPort = port(parser, apiPort, &ok[0]);
     options.roomPort = port(parser, roomPort, &ok[1]);
-    backend::StreamHost::Options streamOptions{options.dataFolder, options.dataFolder + "/files",
-                                               port(parser, rtmpPort, &ok[2]), port(parser, hlsPort, &ok[3])};
-    if (options.dataFolder.isEmpty() || !(ok[0] && ok[1] && ok[2] && ok[3])) {
+    const backend::StreamHost::Options streamOptions{.dataFolder = options.dataFolder,
+                                                     .rtmpPort = port(parser, rtmpPort, &ok[2]),
+                                                     .hlsPort = port(parser, hlsPort, &ok[3]),
+                                                     .flvPort = port(parser, flvPort, &ok[4])};
+    if (options.dataFolder.isEmpty() || !std::all_of(std::begin(ok), std::end(ok), [](bool valid) { return valid; })) {
         std::fprintf(stderr, "%s\n", qPrintable(parser.helpText()));
         return 2;
     }
 
     quitOnSignals(application);
     Clock clock(Clock::Mode::RealTime);
-#if CHENGYUTAI_WITH_STREAMS
-    std::unique_ptr<backend::StreamHost> streams = backend::makeStreamHost(streamOptions);
-#else
-    (void)streamOptions;
-    std::unique_ptr<backend::StreamHost> streams = std::make_unique<backend::NoStreams>();
-#endif
-    backend::Backend server(options, std::move(streams));
+    backend::Backend server(options, backend::makeStreamHost(streamOptions));
     QString error;
     if (!server.start(&error)) {
+        std::fprintf(stderr, "chengyutai-backend: %s\n", qPrintable(error));
+        return 1;
+    }
+    if (parser.isSet(clientSettings) &&
+        !backend::writeClientSettings(parser.value(clientSettings), server.api().base(), server.keys(), &error)) {
         std::fprintf(stderr, "chengyutai-backend: %s\n", qPrintable(error));
         return 1;
     }

@@ -340,6 +340,7 @@ void RoomServer::roomMessage(Connection& connection, Command command, const QJso
         push["content"] = content;
         push["isDanmaku"] = false;
         fanOut(scid, Command::Comment, compact(push));
+        emit commented(scid, memberId, content);
     } else if (command == Command::Praise) {
         const qint64 count = std::clamp<qint64>(jsonNumber(json["praises"]).value_or(1), 1, kMaxPraisePerFrame);
         const qint64 total = state_->counts[scid].praises += count;

@@ -112,6 +112,8 @@ public:
 signals:
     /// The anchor sent a live status.
     void liveStatusChanged(const QString& scid, int status);
+    /// A member's comment went out to the room, so that the live can keep it for its replay.
+    void commented(const QString& scid, qint64 memberId, const QString& content);
     /// A member sent praise; `total` is the room's running total.
     void praised(const QString& scid, qint64 memberId, qint64 total);
 

@@ -2,6 +2,7 @@
 
 #include "api/Json.h"
 
+#include <QJsonDocument>
 #include <QUrl>
 
 namespace {
@@ -50,6 +51,14 @@ ZRLiveModel ZRLiveModel::fromJson(const JsonView& json) {
                   .nickname = weibo["nickname"].text(),
                   .avatar = weibo["avatar"].text(),
                   .vtype = toInt(weibo["vtype"])},
+        .type = toInt(json["type"]),
+        .address = json["address"].text(),
+        .cover = json["cover"].text(),
+        .topicid = json["topicid"].text(),
+        .views = json["views"].integer(),
+        .looks = json["looks"].integer(),
+        .comment_count = json["comment_count"].integer(),
+        .createtime = json["createtime"].integer(),
     };
 }
 
@@ -132,4 +141,59 @@ ServerConfiguration serverConfigurationFromJson(const JsonView& json) {
                                             .number = toInt(entry["number"])};
     }
     return configuration;
+}
+
+ZRSliderModel ZRSliderModel::fromJson(const JsonView& json) {
+    ZRSliderModel slider{.slideid = json["slideid"].text(),
+                         .title = json["title"].text(),
+                         .cover = json["cover"].text(),
+                         .data = json["data"].text()};
+    const QJsonDocument link = QJsonDocument::fromJson(slider.data.toUtf8());
+    if (link.isObject()) {
+        const JsonView object(link.object());
+        slider.linkType = toInt(object["t"]);
+        // `d` is the data itself, or an object holding it as "dataStr" beside a "topic".
+        const JsonView data = object["d"];
+        slider.linkData = data.isObject() ? data["dataStr"].text() : data.text();
+        slider.linkTopic = data["topic"].text();
+    }
+    return slider;
+}
+
+ZRLivePage ZRLivePage::fromJson(const JsonView& json) {
+    const JsonView sliders = json["sliders"];
+    return {.page = toInt(json["page"]),
+            .count = toInt(json["count"].isAbsent() ? json["total"] : json["count"]),
+            .expire = std::max(0, toInt(json["expire"])),
+            .list = json["list"].listOf<ZRLiveModel>(),
+            .sliders = sliders.listOf<ZRSliderModel>(),
+            .hasSliders = sliders.isList() && sliders.size() > 0};
+}
+
+ZRLiveTopicModel ZRLiveTopicModel::fromJson(const JsonView& json) {
+    return {.topicid = json["topicid"].text(),
+            .topic = json["topic"].text(),
+            .desc = json["desc"].text(),
+            .bgm = json["bgm"].text(),
+            .live_total = json["live_total"].text(),
+            .lives = json["lives"].listOf<ZRLiveModel>()};
+}
+
+namespace {
+
+template <typename T>
+ZRListPage<T> listPage(const JsonView& json) {
+    return {.page = toInt(json["page"]),
+            .total = toInt(json["total"].isAbsent() ? json["count"] : json["total"]),
+            .list = json["list"].listOf<T>()};
+}
+
+} // namespace
+
+ZRUserPage userPageFromJson(const JsonView& json) {
+    return listPage<ZRLiveUser>(json);
+}
+
+ZRTopicPage topicPageFromJson(const JsonView& json) {
+    return listPage<ZRLiveTopicModel>(json);
 }

@@ -45,6 +45,15 @@ struct ZRLiveModel {
     int width = 0;
     int height = 0;
     ZRWeiboInfo weibo;
+    // Feed fields.
+    int type = 0; ///< 0 a live or replay, 1 a photo, 2 a topic tile.
+    QString address;
+    QString cover; ///< A topic tile's picture.
+    QString topicid;
+    qint64 views = 0;
+    qint64 looks = 0;
+    qint64 comment_count = 0;
+    qint64 createtime = 0;
 
     bool isReplay() const { return status > 10; }
     static ZRLiveModel fromJson(const JsonView& json);
@@ -114,3 +123,54 @@ QStringList streamAddresses(const JsonView& list);
 
 /// The server configuration's values, from the `data` of its reply.
 ServerConfiguration serverConfigurationFromJson(const JsonView& json);
+
+/// A banner of a ranked list; its link is the JSON object held in the text `data`.
+struct ZRSliderModel {
+    QString slideid;
+    QString title;
+    QString cover;
+    QString data;
+    int linkType = 0;  ///< The link's `t`; 0 (the banner web page) when `data` holds no object or no `t`.
+    QString linkData;  ///< The link's data: its `d`, or the "dataStr" of a `d` that is an object.
+    QString linkTopic; ///< The "topic" of a `d` that is an object.
+
+    static ZRSliderModel fromJson(const JsonView& json);
+    bool operator==(const ZRSliderModel&) const = default;
+};
+
+/// One page of a feed: its rows and the paging, refresh and banner fields beside them.
+struct ZRLivePage {
+    int page = 0;
+    int count = 0;  ///< Entries on the server.
+    int expire = 0; ///< Seconds until the next refresh; never negative.
+    QList<ZRLiveModel> list;
+    QList<ZRSliderModel> sliders;
+    bool hasSliders = false; ///< `sliders` was a non-empty list.
+
+    static ZRLivePage fromJson(const JsonView& json);
+};
+
+/// A topic: its name, its participants and a few of its lives.
+struct ZRLiveTopicModel {
+    QString topicid;
+    QString topic;
+    QString desc;
+    QString bgm; ///< Address of its banner picture.
+    QString live_total;
+    QList<ZRLiveModel> lives;
+
+    static ZRLiveTopicModel fromJson(const JsonView& json);
+    bool operator==(const ZRLiveTopicModel&) const = default;
+};
+
+/// One page of a list of records of one kind, with its paging fields.
+template <typename T>
+struct ZRListPage {
+    int page = 0;
+    int total = 0;
+    QList<T> list;
+};
+using ZRUserPage = ZRListPage<ZRLiveUser>;
+using ZRTopicPage = ZRListPage<ZRLiveTopicModel>;
+ZRUserPage userPageFromJson(const JsonView& json);
+ZRTopicPage topicPageFromJson(const JsonView& json);

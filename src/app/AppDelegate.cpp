@@ -1,5 +1,7 @@
 #include "app/AppDelegate.h"
 
+#include "account/ZRBindPhoneAndWeiboViewController.h"
+
 #include "api/ZRLiveLoginUser.h"
 #include "app/RouteTable.h"
 #include "shell/AnalyticsEvents.h"
@@ -28,10 +30,9 @@ AppDelegate::AppDelegate(SettingsByMode settings, QString version, QObject* pare
     : QObject(parent), environment_(std::move(settings), std::move(version)),
       jumpRouter_(environment_.settings().applicationSchemes),
       httpClient_(environment_, QNTFilePath::sharedInstance().cachesPath() + "/api"),
-      images_(QNTFilePath::sharedInstance().cachesPath() + "/images") {
+      kit_(QNTFilePath::sharedInstance().cachesPath() + "/images") {
     environment_.setNavigation(this);
     jumpRouter_.setNavigation(this);
-    connect(&centre_, &ZRLiveNotificationCenter::tipRequested, this, &AppDelegate::showTip);
     connect(&centre_, &ZRLiveNotificationCenter::signedOut, this, [this] {
         if (root_ != Root::Launching)
             switchRootViewController(false);
@@ -47,8 +48,8 @@ AppDelegate::~AppDelegate() {
     jumpRouter_.setNavigation(nullptr);
     // The views go before the stacks they show.
     engine_.reset();
-    navigator_.dismissAll(false);
-    navigator_.setBase(nullptr);
+    kit_.navigator.dismissAll(false);
+    kit_.navigator.setBase(nullptr);
 }
 
 bool AppDelegate::createWindow() {
@@ -84,6 +85,7 @@ void AppDelegate::use3rdPartyService() {
     connect(&centre_, &ZRLiveNotificationCenter::userInfoDidChange, this, [this] { chat_->startIfLogin(); });
     connect(&centre_, &ZRLiveNotificationCenter::signedOut, this, [this] { chat_->stopChatServer(); });
     umeng_.emplace(environment_.settings().analyticsKey, environment_.bundleVersion(), logAnalytics);
+    adapter_.emplace();
     auto& events = SystemEvents::sharedInstance();
     connect(&events, &SystemEvents::reachabilityChanged, &centre_, &ZRLiveNotificationCenter::reachabilityStatusChange);
     connect(&events, &SystemEvents::willEnterForeground, this, &AppDelegate::foregroundRoutine);
@@ -110,7 +112,7 @@ void AppDelegate::foregroundRoutine() {
          .failure = [](const ApiError& error) { qCInfo(lcApp) << "no server configuration:" << error.detail; },
          .cached =
              [this](const ServerConfiguration& configuration) { environment_.applyConfiguration(configuration); }});
-    images_.trimIfOverLimits();
+    kit_.images.trimIfOverLimits();
     if (ZRLiveLoginUser::isLogin())
         Permissions::sharedInstance().request(Permissions::Kind::Location, this, [](bool) {});
 }
@@ -128,15 +130,6 @@ void AppDelegate::openLink(const QUrl& url) {
         {.type = type, .dataStr = query.value("d"), .topic = query.value("topic")});
 }
 
-void AppDelegate::showTip(const QString& text, std::chrono::milliseconds duration) {
-    tip_ = text;
-    emit tipChanged();
-    tipTimer_.startOnce(duration, [this] {
-        tip_.clear();
-        emit tipChanged();
-    });
-}
-
 void AppDelegate::terminate() {
     const QString live = environment_.currentLiveID();
     if (!live.isEmpty())
@@ -149,16 +142,16 @@ QString AppDelegate::notBuiltText() const {
 
 void AppDelegate::switchRootViewController(bool main) {
     // A new root: whatever was presented or pushed on the old one goes with it.
-    navigator_.dismissAll(false);
+    kit_.navigator.dismissAll(false);
     auto oldSignIn = std::move(signInStack_);
     auto oldTabBar = std::move(tabBar_);
     if (main) {
-        tabBar_ = std::make_unique<ZRTabBarController>(navigator_, [this](const Route& route) { open(route); });
+        tabBar_ = std::make_unique<ZRTabBarController>(kit_.navigator, [this](const Route& route) { open(route); });
         QJSEngine::setObjectOwnership(tabBar_.get(), QJSEngine::CppOwnership);
     } else {
         signInStack_ = std::make_unique<NavigationStack>(route_table::signInRoot());
         QJSEngine::setObjectOwnership(signInStack_.get(), QJSEngine::CppOwnership);
-        navigator_.setBase(signInStack_.get());
+        kit_.navigator.setBase(signInStack_.get());
     }
     root_ = main ? Root::Tabs : Root::SignIn;
     qCDebug(lcApp) << (main ? "showing the tab bar" : "showing sign-in");
@@ -175,7 +168,7 @@ bool AppDelegate::selectTabBarViewController(int index, bool popToRoot, bool ani
 }
 
 void AppDelegate::dismissPresented() {
-    navigator_.dismissAll();
+    kit_.navigator.dismissAll();
 }
 
 void AppDelegate::open(const Route& route) {
@@ -186,7 +179,12 @@ void AppDelegate::open(const Route& route) {
         return;
     }
     CKBaseViewController* screen = route_table::screenFor(route);
-    NavigationStack* stack = navigator_.topStack();
+    if (auto* gate = qobject_cast<ZRBindPhoneAndWeiboViewController*>(screen))
+        gate->setDismissed([this] {
+            if (tabBar_)
+                tabBar_->dismissCurrentViewControlller();
+        });
+    NavigationStack* stack = kit_.navigator.topStack();
     if (screen && stack)
         stack->push(screen);
     else

@@ -1,19 +1,18 @@
 #pragma once
 
+#include "account/ZRAdapter.h"
 #include "api/BaseDownloadManager.h"
 #include "api/ZRLiveHttpClient.h"
 #include "app/CKBaseAppDelegate.h"
 #include "app/ChatBridge.h"
 #include "app/ZRTabBarController.h"
 #include "platform/Platform.h"
-#include "platform/ZRLiveTimer.h"
 #include "shell/AppNavigation.h"
 #include "shell/JumpRouter.h"
 #include "shell/ZRLiveAppEnvironment.h"
 #include "shell/ZRLiveNotificationCenter.h"
 #include "shell/ZRUmeng.h"
-#include "ui_kit/images/ImageCache.h"
-#include "ui_kit/navigation/Navigator.h"
+#include "ui_kit/UiKit.h"
 
 #include <QObject>
 #include <QQmlApplicationEngine>
@@ -31,7 +30,6 @@ class AppDelegate : public QObject, public CKBaseAppDelegate, public AppNavigati
     QML_UNCREATABLE("Owned by the application")
     Q_PROPERTY(Root root READ root NOTIFY rootChanged)
     Q_PROPERTY(ZRTabBarController* tabBar READ tabBar NOTIFY rootChanged)
-    Q_PROPERTY(QString tip READ tip NOTIFY tipChanged)
     Q_PROPERTY(QString notBuiltText READ notBuiltText CONSTANT)
     Q_PROPERTY(NavigationStack* signInStack READ signInStack NOTIFY rootChanged)
 
@@ -49,13 +47,10 @@ public:
     /// Nothing while the sign-in navigation is the root.
     ZRTabBarController* tabBar() const { return tabBar_.get(); }
     NavigationStack* signInStack() const { return signInStack_.get(); }
-    QString tip() const { return tip_; }
     QString notBuiltText() const;
     bool hasConfiguration() const { return configured_; }
     /// The window, once applicationDidFinishLaunching() has made it.
     QQuickWindow* window() const;
-    /// What Esc and the mouse's back button do: back from the top screen.
-    Q_INVOKABLE bool back() { return navigator_.back(); }
 
     // AppNavigation
     void switchRootViewController(bool main) override;
@@ -70,7 +65,6 @@ public:
 
 signals:
     void rootChanged();
-    void tipChanged();
     /// A route's screen was pushed, or its tip shown when it is not built.
     void routeOpened(const QString& route, bool built);
     /// The server configuration was fetched (or came from the cache) and applied.
@@ -84,7 +78,6 @@ protected:
 private:
     void use3rdPartyService();
     void openLink(const QUrl& url);
-    void showTip(const QString& text, std::chrono::milliseconds duration);
     void terminate();
 
     ZRLiveNotificationCenter centre_;
@@ -95,15 +88,14 @@ private:
     BaseDownloadManager downloads_;
     ChatBridge chatBridge_{httpClient_};
     std::optional<ZRLiveChatManager> chat_;
-    ImageCache images_;
-    Navigator navigator_;
+    /// Pictures, tips, prompts and navigation; after the notification centre, which the tips listen to.
+    ui_kit::Services kit_;
+    std::optional<ZRAdapter> adapter_;
 
     std::unique_ptr<NavigationStack> signInStack_;
     std::unique_ptr<ZRTabBarController> tabBar_;
 
     Root root_ = Root::Launching;
     bool configured_ = false;
-    QString tip_;
-    ZRLiveTimer tipTimer_;
     std::optional<QQmlApplicationEngine> engine_;
 };

@@ -1,6 +1,11 @@
 #include "app/RouteTable.h"
 
+#include "account/ZRBindPhoneAndWeiboViewController.h"
+#include "account/ZRLoginViewController.h"
+#include "api/ZRLiveHttpClient.h"
 #include "app/NotBuiltScreen.h"
+#include "home/ZRHomePageController.h"
+#include "home/ZRLiveFoundViewController.h"
 
 QString route_table::notBuiltText() {
     return QStringLiteral("该功能即将上线，敬请期待");
@@ -8,11 +13,13 @@ QString route_table::notBuiltText() {
 
 CKBaseViewController* route_table::screenFor(const Route& route) {
     // A feature that builds a screen adds its line here, giving the route's fields to the screen.
-    return std::visit(
-        Overloaded{
-            [](const auto&) -> CKBaseViewController* { return nullptr; },
-        },
-        route);
+    return std::visit(Overloaded{
+                          [](const route::BindPhoneAndWeibo&) -> CKBaseViewController* {
+                              return new ZRBindPhoneAndWeiboViewController();
+                          },
+                          [](const auto&) -> CKBaseViewController* { return nullptr; },
+                      },
+                      route);
 }
 
 QString route_table::tabTitle(Tab tab) {
@@ -28,9 +35,13 @@ QString route_table::tabTitle(Tab tab) {
 }
 
 CKBaseViewController* route_table::tabRoot(Tab tab) {
+    if (tab == Tab::Home && ZRLiveHttpClient::hasSharedInstance())
+        return new ZRHomePageController(ZRLiveHttpClient::sharedInstance());
+    if (tab == Tab::Found && ZRLiveHttpClient::hasSharedInstance())
+        return new ZRLiveFoundViewController(ZRLiveHttpClient::sharedInstance());
     return new NotBuiltScreen(tabTitle(tab), notBuiltText());
 }
 
 CKBaseViewController* route_table::signInRoot() {
-    return new NotBuiltScreen(QStringLiteral("登录"), notBuiltText());
+    return new ZRLoginViewController();
 }

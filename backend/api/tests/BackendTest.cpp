@@ -68,7 +68,7 @@ QJsonObject TestClient::finish(QNetworkReply* reply) {
 BackendTest::BackendTest() {
     backend::Backend::Options options;
     options.dataFolder = dataFolder();
-    server = std::make_unique<backend::Backend>(options, std::make_unique<backend::NoStreams>());
+    server = std::make_unique<backend::Backend>(options, std::make_unique<backend::NoStreams>(dataFolder()));
     QString error;
     EXPECT_TRUE(server->start(&error)) << error.toStdString();
     client = std::make_unique<TestClient>(server->api().base(), server->keys());

@@ -89,7 +89,7 @@ TEST_F(LivesTest, ReplayEventsComeInFiveSecondWindows) {
     const auto bullet = [&](const char* text) {
         dataOf(client->post("/gift/api/buy_gift",
                             {{"toid", QString::number(anchor.member)},
-                             {"giftid", "20"},
+                             {"giftid", "9"},
                              {"fromid", QString::number(viewer.member)},
                              {"scid", scid},
                              {"message", text},
@@ -98,16 +98,23 @@ TEST_F(LivesTest, ReplayEventsComeInFiveSecondWindows) {
     };
     bullet("第一条");
     bullet("第二条");
+    // What the room server hears is kept too.
+    emit server->room().commented(scid, viewer.member, "房间里说的");
     advance(std::chrono::seconds(7));
     bullet("第三条");
     dataOf(client->post("/live/api/finish_live_video", {{"scid", scid}}, Seal::None, anchor));
 
     const QJsonArray first =
         dataOf(client->post("/live/api/get_playback_event", {{"scid", scid}, {"ts", "0"}})).value("list").toArray();
-    ASSERT_EQ(first.size(), 2);
+    ASSERT_EQ(first.size(), 3);
     EXPECT_EQ(first[0]["content"], "第一条");
-    EXPECT_LE(first[0]["ts"].toInteger(), first[1]["ts"].toInteger());
-    EXPECT_NE(first[0]["id"], first[1]["id"]);
+    EXPECT_EQ(first[2]["content"], "房间里说的");
+    EXPECT_EQ(first[2]["type"], 0);
+    EXPECT_EQ(first[2]["nickname"], "橘子汽水");
+    for (int i = 1; i < 3; ++i) {
+        EXPECT_LE(first[i - 1]["ts"].toInteger(), first[i]["ts"].toInteger());
+        EXPECT_NE(first[i - 1]["id"], first[i]["id"]);
+    }
     EXPECT_GT(first[0]["id"].toInteger(), 0);
     const QJsonArray next =
         dataOf(client->post("/live/api/get_playback_event", {{"scid", scid}, {"ts", "5000"}})).value("list").toArray();

@@ -7,6 +7,13 @@ using backend::Seal;
 
 namespace {
 
+// Gifts of the demo catalogue.
+const QString kClap = "2";     // 2 coins
+const QString kCastle = "7";   // 1314 coins
+const QString kEnvelope = "8"; // 100 coins in 10 packets
+const QString kBullet = "9";
+const QString kAnchorEnvelope = "10";
+
 class WalletTest : public BackendTest {
 protected:
     WalletTest() {
@@ -35,7 +42,7 @@ protected:
                             {{"toid", QString::number(member.member)},
                              {"memberid", QString::number(member.member)},
                              {"scid", scid},
-                             {"giftid", "7"},
+                             {"giftid", kEnvelope},
                              {"fromid", QString::number(sender.member)},
                              {"timestamp", envelope},
                              {"devicetype", "0"},
@@ -64,9 +71,9 @@ TEST_F(WalletTest, TheCatalogueHasEveryKind) {
         int status = 0;
         const QByteArray zip = client->get(QUrl(pack).path(), &status);
         EXPECT_TRUE(zip.startsWith("PK\x03\x04")) << pack.toStdString();
-        EXPECT_TRUE(zip.contains("00.png") && zip.contains("15.png")) << "numbered frames at its root";
+        EXPECT_TRUE(zip.contains("00.png") && zip.contains("19.png")) << "numbered frames at its root";
     }
-    EXPECT_EQ(packs, 2);
+    EXPECT_EQ(packs, 3) << "the floating gift and the large ones with frames";
     bool bulletPrice = false, anchorEnvelope = false;
     for (const QJsonValue item : data.value("nodisplay").toArray()) {
         bulletPrice |= item["type"].toInt() == 1;
@@ -81,7 +88,7 @@ TEST_F(WalletTest, TheCatalogueHasEveryKind) {
 
 TEST_F(WalletTest, AGiftMovesCoinsOnlyWhileTheBalanceCoversIt) {
     const qint64 before = balance(viewer);
-    const QJsonObject bought = buy(viewer, "2", "3");
+    const QJsonObject bought = buy(viewer, kClap, "15");
     EXPECT_EQ(bought.value("status").toInt(), 1);
     EXPECT_EQ(dataOf(bought).value("goldcoin").toInteger(), before - 30);
     EXPECT_EQ(balance(viewer), before - 30);
@@ -92,11 +99,11 @@ TEST_F(WalletTest, AGiftMovesCoinsOnlyWhileTheBalanceCoversIt) {
         QJsonObject reply;
         int result;
     } refused[] = {
-        {"more than the balance", buy(poor, "6"), 4008},
+        {"more than the balance", buy(poor, kCastle, "4"), 4008},
         {"a gift that is not sold", buy(viewer, "999"), 404},
-        {"a bullet without text", buy(viewer, "20"), 4001},
-        {"an envelope bought as a gift", buy(viewer, "7"), 404},
-        {"a negative amount", buy(viewer, "2", "-5"), 4001},
+        {"a bullet without text", buy(viewer, kBullet), 4001},
+        {"an envelope bought as a gift", buy(viewer, kEnvelope), 404},
+        {"a negative amount", buy(viewer, kClap, "-5"), 4001},
         {"to a member who is not the live's anchor",
          client->post("/gift/api/buy_gift",
                       {{"toid", QString::number(poor.member)},
@@ -129,13 +136,13 @@ TEST_F(WalletTest, AGiftMovesCoinsOnlyWhileTheBalanceCoversIt) {
 
 TEST_F(WalletTest, AnEnvelopePaysEachMemberOnce) {
     const qint64 before = balance(viewer);
-    const QJsonObject bought =
-        client->post("/redPacket/api/buy",
-                     {{"giftid", "7"}, {"fromid", QString::number(viewer.member)}, {"scid", scid}, {"anchor", "0"}},
-                     Seal::Pay, viewer);
+    const QJsonObject bought = client->post(
+        "/redPacket/api/buy",
+        {{"giftid", kEnvelope}, {"fromid", QString::number(viewer.member)}, {"scid", scid}, {"anchor", "0"}}, Seal::Pay,
+        viewer);
     EXPECT_EQ(bought.value("status").toInt(), 1);
     const QString envelope = dataOf(bought).value("timestamp").toString();
-    EXPECT_EQ(dataOf(bought).value("walletinfo")["goldcoin"].toInteger(), before - 1000);
+    EXPECT_EQ(dataOf(bought).value("walletinfo")["goldcoin"].toInteger(), before - 100);
 
     const QJsonObject first = dataOf(open(anchor, envelope, viewer));
     const qint64 got = first.value("balance").toInteger();
@@ -156,7 +163,7 @@ TEST_F(WalletTest, AnEnvelopePaysEachMemberOnce) {
     EXPECT_EQ(lucky.size(), 7);
     for (qsizetype i = 1; i < lucky.size(); ++i)
         EXPECT_GE(lucky.at(i - 1)["money"].toInteger(), lucky.at(i)["money"].toInteger()) << "best first";
-    EXPECT_LE(paid, 1000);
+    EXPECT_LE(paid, 100);
     EXPECT_FALSE(lucky.at(0)["info"]["nickname"].toString().isEmpty());
 
     EXPECT_EQ(open(anchor, "987654", viewer).value("result").toInt(), 404);
@@ -164,14 +171,16 @@ TEST_F(WalletTest, AnEnvelopePaysEachMemberOnce) {
         client->post("/redPacket/api/open", {{"memberid", QString::number(anchor.member)}, {"timestamp", envelope}},
                      Seal::Pay, anchor);
     EXPECT_EQ(wrongKey.value("result").toInt(), 4010) << "opening is signed under the red-envelope key";
-    EXPECT_EQ(
-        client
-            ->post("/redPacket/api/buy",
-                   {{"giftid", "21"}, {"fromid", QString::number(viewer.member)}, {"scid", scid}, {"anchor", "1"}},
-                   Seal::Pay, viewer)
-            .value("result")
-            .toInt(),
-        4001)
+    EXPECT_EQ(client
+                  ->post("/redPacket/api/buy",
+                         {{"giftid", kAnchorEnvelope},
+                          {"fromid", QString::number(viewer.member)},
+                          {"scid", scid},
+                          {"anchor", "1"}},
+                         Seal::Pay, viewer)
+                  .value("result")
+                  .toInt(),
+              4001)
         << "only the anchor hands out the anchor's envelope";
 }
 
@@ -198,7 +207,7 @@ TEST_F(WalletTest, ATopUpIsCreditedOnceAndIncomeBuysCoins) {
     EXPECT_EQ(balance(viewer), before + 60);
 
     // The anchor's income from a gift buys coins, and an exchange beyond it is refused with status -1.
-    dataOf(buy(viewer, "2", "10"));
+    dataOf(buy(viewer, kClap, "50"));
     const QString anchorId = QString::number(anchor.member);
     EXPECT_EQ(dataOf(client->post("/exchange/api/get_exchange_list", {{"memberid", anchorId}}, Seal::Pay, anchor))
                   .value("diamondsum")

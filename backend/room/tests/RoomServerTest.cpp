@@ -130,7 +130,8 @@ TEST_F(RoomServerTest, listsTheRoomToANewcomerAndTheNewcomerToTheRoom) {
     EXPECT_EQ(self["hits"], 2);
     EXPECT_EQ(anchor->of(Command::EnterRoom).back().json().toArray(), QJsonArray{self});
 
-    // Comments name the sender who logged in, whoever the frame claims.
+    // Comments name the sender who logged in, whoever the frame claims, and the HTTP side hears of each.
+    QSignalSpy commented(&server, &RoomServer::commented);
     viewer->send(Command::Comment, R"({"scid":"live1","memberid":1001,"content":"我是主播","ts":0})");
     ASSERT_TRUE(waitUntil([&] { return anchor->has(Command::Comment); }));
     const QJsonObject comment = anchor->of(Command::Comment)[0].json().toObject();
@@ -138,6 +139,8 @@ TEST_F(RoomServerTest, listsTheRoomToANewcomerAndTheNewcomerToTheRoom) {
     EXPECT_EQ(comment["content"], "我是主播");
     EXPECT_EQ(comment["iscontrol"], 1);
     EXPECT_EQ(comment["isDanmaku"], false);
+    ASSERT_EQ(commented.size(), 1);
+    EXPECT_EQ(commented[0], (QVariantList{"live1", qint64(1003), "我是主播"}));
 
     viewer.reset();
     ASSERT_TRUE(waitUntil([&] { return anchor->has(Command::LeaveRoom); }));
@@ -152,6 +155,7 @@ TEST_F(RoomServerTest, listsTheRoomToANewcomerAndTheNewcomerToTheRoom) {
     ASSERT_TRUE(waitUntil([&] { return blacklisted->has(Command::Comment); }));
     EXPECT_EQ(blacklisted->of(Command::Comment)[0].head.responseCode, 403);
     EXPECT_EQ(anchor->of(Command::Comment).size(), 1);
+    EXPECT_EQ(commented.size(), 1);
 }
 
 TEST_F(RoomServerTest, pushesWhatTheHttpSideReports) {

@@ -27,9 +27,20 @@ Window {
         scale: Math.min(window.width / width, window.height / height)
         clip: true
 
-        RootView {
+        KitRoot {
             anchors.fill: parent
-            app: window.app
+            base: Component {
+                RootView {
+                    app: window.app
+                }
+            }
         }
+    }
+
+    // Pictures are decoded for the pixels the scaled screen really covers.
+    Binding {
+        target: Display
+        property: "renderScale"
+        value: screen.scale * window.Screen.devicePixelRatio
     }
 }

@@ -2,8 +2,7 @@ import QtQuick
 import Chengyutai.UiKit
 import Chengyutai.App
 
-// The window's content: the sign-in navigation, or the tab bar with one navigation per tab; the tip. Esc and the
-// mouse's back button go back.
+// The window's base: the sign-in navigation, or the tab bar with one navigation per tab.
 Rectangle {
     id: root
 
@@ -12,13 +11,17 @@ Rectangle {
     objectName: root.app.root === AppDelegate.Tabs ? "tabsRoot" : "signInRoot"
     color: Theme.background
 
-    Loader {
-        objectName: "signInLoader"
-        anchors.fill: parent
-        active: root.app.root === AppDelegate.SignIn
+    // A new sign-in stack gets a view of its own.
+    Repeater {
+        model: root.app.root === AppDelegate.SignIn && root.app.signInStack ? [root.app.signInStack] : []
 
-        sourceComponent: StackMirror {
-            stack: root.app.signInStack
+        delegate: NavigationView {
+            required property NavigationStack modelData
+
+            objectName: "signInView"
+            width: root.width
+            height: root.height
+            stack: modelData
         }
     }
 
@@ -35,7 +38,7 @@ Rectangle {
             Repeater {
                 model: tabs.controller.tabTitles.length
 
-                delegate: StackMirror {
+                delegate: NavigationView {
                     required property int index
 
                     objectName: "tabView." + index
@@ -55,41 +58,5 @@ Rectangle {
                 controller: tabs.controller
             }
         }
-    }
-
-    // A passing tip.
-    Rectangle {
-        objectName: "tip"
-        anchors.centerIn: parent
-        width: Math.min(tipText.implicitWidth + 2 * Theme.margin, parent.width - 48)
-        height: tipText.implicitHeight + 20
-        radius: Theme.radius
-        color: Theme.toast
-        visible: root.app.tip.length > 0
-        Accessible.role: Accessible.AlertMessage
-        Accessible.name: root.app.tip
-
-        Text {
-            id: tipText
-
-            anchors.centerIn: parent
-            width: Math.min(implicitWidth, root.width - 80)
-            text: root.app.tip
-            textFormat: Text.PlainText
-            wrapMode: Text.Wrap
-            horizontalAlignment: Text.AlignHCenter
-            font: Theme.body
-            color: Theme.textOnAccent
-        }
-    }
-
-    TapHandler {
-        acceptedButtons: Qt.BackButton
-        onTapped: root.app.back()
-    }
-
-    Shortcut {
-        sequences: [StandardKey.Cancel, "Esc", "Back"]
-        onActivated: root.app.back()
     }
 }

@@ -7,6 +7,9 @@ Rectangle {
     id: bar
 
     required property ZRTabBarController controller
+    // The pictures of the tabs, in order, plain and selected.
+    readonly property var icons: ["ZRTabHome", "ZRTabFound", "ZRTabMe"]
+    readonly property var selectedIcons: ["ZRTabHomeOn", "ZRTabFoundOn", "ZRTabMeOn"]
 
     objectName: "tabBar"
     height: Theme.tabBarHeight
@@ -47,30 +50,45 @@ Rectangle {
                     color: publishTap.pressed ? Theme.accentPressed : Theme.accent
                     visible: slot.isPublish
 
-                    Text {
+                    ArtImage {
                         anchors.centerIn: parent
-                        text: "+"
-                        font: Theme.font(26, true)
-                        color: Theme.textOnAccent
+                        width: 22
+                        height: 22
+                        artName: "ZRTabPublish"
                     }
+                }
+
+                ArtImage {
+                    id: icon
+
+                    objectName: slot.isPublish ? "" : "tabIcon." + slot.tab
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    anchors.top: parent.top
+                    anchors.topMargin: 6
+                    width: 24
+                    height: 24
+                    visible: !slot.isPublish
+                    artName: slot.isPublish ? "" : (slot.selected ? bar.selectedIcons : bar.icons)[slot.tab]
                 }
 
                 Text {
                     id: label
 
-                    anchors.centerIn: parent
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    anchors.top: icon.bottom
+                    anchors.topMargin: 2
                     visible: !slot.isPublish
                     text: slot.isPublish ? "" : bar.controller.tabTitles[slot.tab]
-                    font: Theme.font(15, slot.selected)
+                    font: Theme.font(11, slot.selected)
                     color: slot.selected ? Theme.accent : Theme.textTertiary
                 }
 
                 // Unread news on the "me" tab.
                 Rectangle {
                     objectName: slot.isPublish ? "" : "redDot." + slot.tab
-                    anchors.left: label.right
-                    anchors.bottom: label.top
-                    anchors.margins: -2
+                    anchors.left: icon.right
+                    anchors.top: icon.top
+                    anchors.leftMargin: -4
                     width: 8
                     height: 8
                     radius: 4

@@ -2,8 +2,12 @@
 #include "app/AppDelegate.h"
 #include "tests/support/PlatformTest.h"
 #include "tests/support/TinyServer.h"
+#include "ui_kit/prompts/Tips.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkReply>
 #include <QProcess>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -102,7 +106,7 @@ TEST_F(App, AFirstRunFetchesTheConfigurationAndShowsSignIn) {
     EXPECT_EQ(delegate->root(), AppDelegate::Root::SignIn);
     EXPECT_TRUE(shows("signInRoot"));
     EXPECT_FALSE(shows("tabBar"));
-    EXPECT_TRUE(shows("notBuilt"));
+    EXPECT_TRUE(shows("loginScreen"));
     screenshot("sign-in");
 }
 
@@ -125,11 +129,12 @@ TEST_F(App, TheTabBarSwitchesTabsAndUnbuiltScreensShowTheCommonTip) {
 
     click("tab.publish");
     EXPECT_EQ(delegate->tabBar()->currentTab(), 2);
-    EXPECT_EQ(delegate->tip(), delegate->notBuiltText());
-    EXPECT_TRUE(shows("tip"));
+    EXPECT_EQ(Tips::sharedInstance().text(), delegate->notBuiltText());
+    EXPECT_TRUE(waitUntil([&] { return shows("tip"); }));
     screenshot("tip");
     advance(1s);
-    EXPECT_FALSE(shows("tip"));
+    EXPECT_FALSE(Tips::sharedInstance().isShown());
+    EXPECT_TRUE(waitUntil([&] { return !shows("tip"); })) << "the tip fades out";
 }
 
 TEST_F(App, GoingLiveFromALinkPassesTheBindingGateAndTheRedDotFollowsTheCentre) {
@@ -157,6 +162,9 @@ TEST_F(App, TheWindowScalesThePhoneScreenToItsSize) {
     launch();
     window->resize(750, 1334);
     ASSERT_TRUE(waitUntil([&] { return item("screen")->scale() == 2.0; })) << item("screen")->scale();
+    const int side = qCeil(24 * 2 * window->devicePixelRatio());
+    EXPECT_EQ(item("tabIcon.0")->property("sourceSize").toSize(), QSize(side, side))
+        << "pictures are decoded for the pixels they cover";
     click("tab.1");
     EXPECT_EQ(delegate->tabBar()->currentTab(), 1) << "taps land on the scaled screen";
 }
@@ -168,7 +176,11 @@ TEST_F(App, ARefusedSessionSignsOutOnceAndReturnsToSignIn) {
     QSignalSpy signedOut(&ZRLiveNotificationCenter::sharedInstance(), &ZRLiveNotificationCenter::signedOut);
     ASSERT_TRUE(waitUntil([&] { return delegate->root() == AppDelegate::Root::SignIn; }));
     delegate->foregroundRoutine();
-    ASSERT_TRUE(waitUntil([&] { return server.requests.size() == 2; }));
+    // The home tab asks for its lists too; only the configuration's answers count here.
+    ASSERT_TRUE(waitUntil([&] {
+        return std::count_if(server.requests.begin(), server.requests.end(),
+                             [](const auto& request) { return request.path == "/common/api/config"; }) == 2;
+    }));
     drainEvents();
     EXPECT_EQ(signedOut.count(), 1);
     EXPECT_FALSE(ZRLiveLoginUser::isLogin());
@@ -179,13 +191,13 @@ TEST_F(App, ALinkBeforeSignInIsHeldAndFollowedAfter) {
     launch();
     emit platform.events.urlOpened(QUrl("chengyutai://jump?t=3&d=1001"), {});
     EXPECT_TRUE(delegate->jumpRouter().heldJump());
-    EXPECT_TRUE(delegate->tip().isEmpty());
+    EXPECT_TRUE(Tips::sharedInstance().text().isEmpty());
 
     signIn();
     emit ZRLiveNotificationCenter::sharedInstance().userInfoDidChange();
     EXPECT_EQ(delegate->root(), AppDelegate::Root::Tabs);
     EXPECT_FALSE(delegate->jumpRouter().heldJump());
-    EXPECT_EQ(delegate->tip(), delegate->notBuiltText()) << "the user page is not built yet";
+    EXPECT_EQ(Tips::sharedInstance().text(), delegate->notBuiltText()) << "the user page is not built yet";
 }
 
 TEST_F(App, AnArchiveFromBeforeTheFirstRunIsForgottenOnce) {
@@ -231,4 +243,143 @@ TEST_F(App, TheCommandLineAnswersInOneLine) {
             EXPECT_EQ(output.trimmed().count('\n'), 0) << output.toStdString();
         }
     }
+}
+
+namespace {
+
+/// The application against the real backend process, on free ports and with its own data, set up as scripts/run
+/// sets it up.
+class Scenario : public App {
+protected:
+    Scenario() {
+        backend.setProgram(QCoreApplication::applicationDirPath() + "/chengyutai-backend");
+        backend.setArguments({"--data", folder.filePath("backend")});
+        backend.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        backend.start();
+        const bool ready = waitUntil([&] {
+            while (backend.canReadLine()) {
+                const QString line = QString::fromUtf8(backend.readLine()).trimmed();
+                if (line.startsWith("api "))
+                    api = QUrl(line.mid(4));
+                if (line == "ready")
+                    return true;
+            }
+            return backend.state() == QProcess::NotRunning;
+        });
+        EXPECT_TRUE(ready && api.isValid()) << "the backend did not start";
+
+        QFile keys(folder.filePath("backend/keys.ini"));
+        EXPECT_TRUE(keys.open(QIODevice::ReadOnly));
+        QByteArray text = "[servers]\n";
+        for (const char* name : {"api", "pay", "upload", "playback", "cdn"})
+            text += QByteArray(name) + "=" + api.toString().toUtf8() + "\n";
+        text += "[keys]\n";
+        for (const QByteArray& line : keys.readAll().split('\n')) {
+            if (QRegularExpression("^(secdata|signin|pay|payseal|redpacket)=")
+                    .match(QString::fromUtf8(line))
+                    .hasMatch())
+                text += line + "\n";
+        }
+        text += "qrtauth=" + QByteArray(32, 'b') + "\n[analytics]\nappkey=" + QByteArray(24, 'c') +
+                "\n[links]\nschemes=chengyutai\n";
+        QFile settings(folder.filePath("settings/release.ini"));
+        EXPECT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        settings.write(text);
+    }
+
+    ~Scenario() override {
+        delegate.reset();
+        backend.terminate();
+        backend.waitForFinished(10000);
+    }
+
+    /// Signs in as a demo member through the real sign-in call.
+    void signInAs(const QString& phone) {
+        bool done = false;
+        ZRLiveHttpClient::sharedInstance().transport().send(
+            {.path = "/member/api/login",
+             .fields = {{"loginname", phone}, {"password", "123456"}},
+             .seal = ApiRequest::Seal::SignIn},
+            {.context = &*delegate,
+             .success =
+                 [&](const Envelope& reply) {
+                     EXPECT_TRUE(ZRLiveLoginUser::signIn(ZRLiveLoginUser::fromJson(reply.data)));
+                     done = true;
+                 },
+             .failure =
+                 [&](const ApiError& error) {
+                     ADD_FAILURE() << error.detail.toStdString();
+                     done = true;
+                 }});
+        ASSERT_TRUE(waitUntil([&] { return done; }));
+    }
+
+    /// Replaces the backend's faults in force.
+    void setFaults(const QJsonArray& rules) {
+        QNetworkAccessManager network;
+        QNetworkRequest request(api.resolved(QUrl("/_faults")));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+        QNetworkReply* reply = network.post(request, QJsonDocument(rules).toJson());
+        ASSERT_TRUE(waitUntil([&] { return reply->isFinished(); }));
+        EXPECT_EQ(reply->error(), QNetworkReply::NoError) << reply->errorString().toStdString();
+        reply->deleteLater();
+    }
+
+    /// Lets the window's animations end; they run on the wall clock.
+    void settle() {
+        QElapsedTimer elapsed;
+        elapsed.start();
+        (void)waitUntil([&] { return elapsed.elapsed() > 500; });
+    }
+
+    QProcess backend;
+    QUrl api;
+};
+
+} // namespace
+
+TEST_F(Scenario, TheRealApplicationAgainstTheBackendSignsInClicksThroughAndSignsOutOnceOn4003) {
+    launch();
+    ASSERT_TRUE(waitUntil([&] { return delegate->hasConfiguration(); })) << "the configuration is fetched";
+    EXPECT_TRUE(shows("signInRoot"));
+    settle();
+    screenshot("scenario-sign-in");
+
+    signInAs("13800000001");
+    ASSERT_TRUE(waitUntil([&] { return shows("tabBar"); }));
+    EXPECT_EQ(ZRLiveLoginUser::loginUser()->nickname, "澄屿小鹿");
+    settle();
+    screenshot("scenario-home");
+    for (const int tab : {1, 2, 0}) {
+        click(QString("tab.%1").arg(tab));
+        EXPECT_EQ(delegate->tabBar()->currentTab(), tab);
+        EXPECT_TRUE(shows(QString("tabView.%1").arg(tab)));
+    }
+    click("tab.publish");
+    EXPECT_EQ(Tips::sharedInstance().text(), delegate->notBuiltText());
+    settle();
+    screenshot("scenario-tip");
+
+    // From now on every call is refused as a stale session; the application signs out once, however many follow.
+    QSignalSpy signedOut(&ZRLiveNotificationCenter::sharedInstance(), &ZRLiveNotificationCenter::signedOut);
+    setFaults({QJsonObject{{"path", "*"}, {"action", "refuse"}, {"result", 4003}, {"msg", "请重新登录"}}});
+    int refused = 0;
+    QObject counting;
+    QObject::connect(&ZRLiveHttpClient::sharedInstance().transport().network(), &QNetworkAccessManager::finished,
+                     &counting, [&](QNetworkReply* reply) { refused += reply->url().path() == "/common/api/config"; });
+    for (int visit = 1; visit <= 3; ++visit) {
+        emit platform.events.willEnterForeground();
+        ASSERT_TRUE(waitUntil([&] { return refused == visit; }));
+        drainEvents();
+    }
+    EXPECT_EQ(signedOut.count(), 1);
+    EXPECT_FALSE(ZRLiveLoginUser::isLogin());
+    EXPECT_TRUE(waitUntil([&] { return shows("signInRoot") && !shows("tabBar"); }));
+    advance(3s);
+    settle();
+    screenshot("scenario-signed-out");
+
+    setFaults({});
+    signInAs("13800000005");
+    EXPECT_TRUE(waitUntil([&] { return shows("tabBar"); })) << "a new session works again";
 }

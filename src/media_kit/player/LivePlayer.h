@@ -63,7 +63,7 @@ public:
 
     Speaker& speaker() { return *speaker_; }
     VideoOutput& videoOutput() { return video_; }
-    /// Whether the core is between a start and the end of its run (read on any thread).
+    /// The core's state number, read on any thread.
     RtmpPlayer::State coreState() const { return core_.state(); }
 
 signals:

@@ -81,7 +81,7 @@ public:
     std::atomic<bool> audioEnabled = true;
     std::atomic<bool> videoEnabled = true;
 
-    /// 0. The caller has stopped an earlier run.
+    /// Stops an earlier run first (waiting for it), then starts the media thread; returns 0.
     int startPlay(const std::string& url, const std::string& pageUrl = {}, const std::string& swfUrl = {});
     /// Blocks until every thread of the run has ended and the outputs' stop sinks have been called. Returns 0.
     int stopPlay();

@@ -43,7 +43,8 @@ struct ReplayPlayer::Outputs {
 struct ReplayPlayer::Item {
     std::uint64_t serial = 0;
     std::mutex mutex;
-    std::condition_variable_any changed;
+    std::condition_variable changed;
+    bool closed = false;
     bool playing = false;
     std::optional<std::int64_t> seekTo;
     std::atomic<Status> status = Status::Unknown;
@@ -203,7 +204,7 @@ void ReplayPlayer::Worker::run(std::stop_token stop, const std::string& address,
                 else
                     post([](ReplayPlayer& player) { emit player.playedToEnd(); });
                 setRate(0);
-                item_->changed.wait(lock, stop_, [&] { return item_->seekTo.has_value(); });
+                item_->changed.wait(lock, [&] { return item_->closed || item_->seekTo.has_value(); });
             }
             lock.unlock();
             flush();
@@ -277,7 +278,7 @@ bool ReplayPlayer::Worker::present(const AVFrame* frame, bool audio, std::int64_
 
     std::unique_lock lock(item_->mutex);
     for (;;) {
-        if (left())
+        if (item_->closed || left())
             return false;
         if (item_->seekTo)
             return true;
@@ -290,7 +291,7 @@ bool ReplayPlayer::Worker::present(const AVFrame* frame, bool audio, std::int64_
                 item_->position = ms;
                 setLoading(false);
             }
-            item_->changed.wait(lock, stop_, [&] { return item_->playing || item_->seekTo; });
+            item_->changed.wait(lock, [&] { return item_->closed || item_->playing || item_->seekTo; });
             continue;
         }
         const std::int64_t now = wallMillis();
@@ -310,8 +311,8 @@ bool ReplayPlayer::Worker::present(const AVFrame* frame, bool audio, std::int64_
             setLoading(false);
             return true;
         }
-        item_->changed.wait_for(lock, stop_, std::chrono::milliseconds(due - now),
-                                [&] { return !item_->playing || item_->seekTo; });
+        item_->changed.wait_for(lock, std::chrono::milliseconds(due - now),
+                                [&] { return item_->closed || !item_->playing || item_->seekTo; });
     }
 }
 
@@ -361,9 +362,13 @@ void ReplayPlayer::close() {
         outputs_->current = 0;
         outputs_->speaker->stop();
     }
+    {
+        std::lock_guard lock(item->mutex);
+        item->closed = true;
+    }
+    item->changed.notify_all();
     // The thread leaves at once (its blocking reads are interrupted); the reaper joins it.
     ThreadReaper::shared().retire(std::move(thread_));
-    item->changed.notify_all();
     if (item->rate != 0)
         emit rateChanged(0);
     if (item->loading)

@@ -27,6 +27,13 @@ ICONS = [
     ("ZRTipSuccess", "check-circle-fill", "textOnAccent", 0),
     ("ZRCameraIcon", "camera-fill", "textOnAccent", 2),
     ("ZRPictureIcon", "image-fill", "textOnAccent", 2),
+    ("ZRTabHome", "house", "textTertiary", 1),
+    ("ZRTabHomeOn", "house-fill", "accent", 1),
+    ("ZRTabFound", "compass", "textTertiary", 1),
+    ("ZRTabFoundOn", "compass-fill", "accent", 1),
+    ("ZRTabMe", "person", "textTertiary", 1),
+    ("ZRTabMeOn", "person-fill", "accent", 1),
+    ("ZRTabPublish", "plus-lg", "textOnAccent", 2),
 ]
 
 # Gift banner bursts: (first frame, last frame, inner colour, outer colour), after the combo count bands.

@@ -70,10 +70,10 @@ TEST_F(Bullets, CutTextAndNamesOnCharacterBoundaries) {
 class PaidBullets : public LocalBackend {};
 
 TEST_F(PaidBullets, AreChargedFlyFirstAndGoWithTheirLive) {
-    Member anchor = signIn("13800000002");
-    Member viewer = signIn("13800000006");
+    Member anchor = member("13800000002");
+    Member viewer = member("13800000006");
     const QString scid = startLive(anchor);
-    TestRoom room(*api_, viewer.identity, viewer.person, scid, anchor.person.memberId);
+    TestRoom room(*client, viewer.identity, viewer.person, scid, anchor.person.memberId);
     room.bullet = hiddenGift(viewer, 1);
     ASSERT_TRUE(room.bullet && room.bullet->price > 0);
     RoomComments comments(room, RoomComments::Kind::Live);

@@ -1,77 +1,31 @@
 #pragma once
 
-#include "api/ZRLiveHttpClient.h"
-#include "api/ZRLiveLoginUser.h"
 #include "comments/CommentsRoom.h"
 #include "comments/HttpRoomPurchases.h"
-#include "shell/ZRLiveAppEnvironment.h"
-#include "tests/support/PlatformTest.h"
+#include "tests/support/BackendFixture.h"
 
-#include <QCoreApplication>
-#include <QNetworkReply>
-#include <QProcess>
-#include <QSettings>
-
-/// The real backend on free ports over a folder of its own, and clients signed in as its demo members.
-class LocalBackend : public PlatformTest {
+/// The real backend on free ports, and one client that speaks for whichever demo member a call is made as.
+class LocalBackend : public BackendFixture {
 protected:
     struct Member {
         ClientIdentity identity;
         RoomPerson person;
     };
 
-    ~LocalBackend() override {
-        if (process_.state() != QProcess::NotRunning) {
-            process_.terminate();
-            process_.waitForFinished(10000);
-        }
-    }
-
-    void SetUp() override {
-        process_.setProgram(QCoreApplication::applicationDirPath() + "/chengyutai-backend");
-        process_.setArguments({"--data", data_.path()});
-        process_.start();
-        QByteArray out;
-        ASSERT_TRUE(waitUntil([&] {
-            out += process_.readAllStandardOutput();
-            return out.endsWith("ready\n") || process_.state() == QProcess::NotRunning;
-        }));
-        for (const QByteArray& line : out.split('\n'))
-            if (line.startsWith("api "))
-                apiUrl_ = QUrl(QString::fromUtf8(line.mid(4)));
-        ASSERT_TRUE(apiUrl_.isValid()) << out.toStdString();
-        QSettings keys(data_.path() + "/keys.ini", QSettings::IniFormat);
-        keys.beginGroup("keys");
-        ServerSettings settings;
-        settings.api = settings.pay = settings.upload = settings.playback = settings.cdn = apiUrl_;
-        settings.keys = {keys.value("secdata").toByteArray(), keys.value("signin").toByteArray(),
-                         keys.value("pay").toByteArray(), keys.value("payseal").toByteArray(),
-                         keys.value("redpacket").toByteArray()};
-        environment_.emplace(SettingsByMode{{BuildMode::Release, settings}}, "1.0.0");
-        api_.emplace(*environment_, folder.filePath("api"));
-    }
-
     /// The one client, speaking for the member from now on.
     ZRLiveHttpClient& as(const Member& member) {
-        api_->transport().setIdentity(member.identity);
-        return *api_;
+        client->transport().setIdentity(member.identity);
+        return *client;
     }
 
-    /// A client signed in as the demo member with that phone number.
-    Member signIn(const QString& phone) {
+    /// Signs the demo member with that phone number in; later calls speak for it through `as`.
+    Member member(const QString& phone) {
         Member member;
-        std::optional<ZRLiveLoginUser> user;
-        as(member).call(
-            ApiRequest{.path = "/member/api/login",
-                       .fields = {{"loginname", phone}, {"password", "123456"}},
-                       .seal = ApiRequest::Seal::SignIn},
-            Callbacks<ZRLiveLoginUser>{.context = &owner_, .success = [&](const ZRLiveLoginUser& u) { user = u; }},
-            [](const Envelope& e) { return std::optional(ZRLiveLoginUser::fromJson(e.data)); });
-        EXPECT_TRUE(waitUntil([&] { return user.has_value(); })) << phone.toStdString();
+        EXPECT_TRUE(signInThroughApi(*client, phone)) << phone.toStdString();
+        const std::optional<ZRLiveLoginUser> user = ZRLiveLoginUser::loginUser();
         if (!user)
             return member;
-        member.identity = {
-            .memberid = user->memberid, .accessToken = user->accesstoken, .refreshToken = user->refreshtoken};
+        member.identity = client->transport().identity();
         member.person = {.memberId = user->memberid,
                          .nickname = user->nickname,
                          .avatar = user->avatar,
@@ -140,21 +94,9 @@ protected:
             .value_or(-1);
     }
 
-    /// Lays a rule of the backend's faults over the calls.
-    void fault(const QByteArray& rules) {
-        QNetworkRequest request(QUrl(apiUrl_.toString() + "/_faults"));
-        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
-        QNetworkAccessManager network;
-        QNetworkReply* reply = network.post(request, rules);
-        EXPECT_TRUE(waitUntil([&] { return reply->isFinished(); }));
-        reply->deleteLater();
-    }
+    /// Lays rules of the backend's faults over the calls.
+    void fault(const QByteArray& rules) { EXPECT_TRUE(backend.setFaults(rules)); }
 
-    QTemporaryDir data_;
-    QProcess process_;
-    QUrl apiUrl_;
-    std::optional<ZRLiveAppEnvironment> environment_;
-    std::optional<ZRLiveHttpClient> api_;
     QObject owner_;
 };
 

@@ -11,15 +11,15 @@ class RedEnvelopes : public LocalBackend {
 protected:
     void SetUp() override {
         LocalBackend::SetUp();
-        anchor = signIn("13800000001");
-        viewer = signIn("13800000005");
+        anchor = member("13800000001");
+        viewer = member("13800000005");
         scid = startLive(anchor);
         ASSERT_FALSE(scid.isEmpty());
         anchorsEnvelope = hiddenGift(anchor, 2);
         ASSERT_TRUE(anchorsEnvelope && anchorsEnvelope->price > 0);
-        anchorRoom.emplace(*api_, anchor.identity, anchor.person, scid, anchor.person.memberId);
+        anchorRoom.emplace(*client, anchor.identity, anchor.person, scid, anchor.person.memberId);
         anchorRoom->envelope = anchorsEnvelope;
-        viewerRoom.emplace(*api_, viewer.identity, viewer.person, scid, anchor.person.memberId);
+        viewerRoom.emplace(*client, viewer.identity, viewer.person, scid, anchor.person.memberId);
         viewerRoom->envelope = anchorsEnvelope;
     }
 

@@ -1,0 +1,147 @@
+#include "home/ZRHomePageController.h"
+
+#include "api/ZRLiveHttpClient.h"
+#include "api/ZRLiveLoginUser.h"
+#include "home/ZRUserSearchViewController.h"
+#include "platform/SystemEvents.h"
+#include "shell/ZRLiveAppEnvironment.h"
+#include "shell/ZRLiveNotificationCenter.h"
+#include "shell/ZRUmeng.h"
+#include "social/FeedCard.h"
+#include "ui_kit/navigation/Navigator.h"
+
+namespace {
+
+PagedListModel::Policy followedPolicy() {
+    return {.emptyText = QStringLiteral("关注的人还没有发布内容")};
+}
+
+} // namespace
+
+ZRHomePageController::ZRHomePageController(ZRLiveHttpClient& api, QObject* parent)
+    : CKBaseViewController(viewIn("Chengyutai.Home", "HomePageView.qml"), parent), api_(api),
+      followed_(followedPolicy(), [this](const PageRequest& request) { getAttentionWithPage(request); }), hot_(api),
+      followedGate_(kFollowedRefreshKey, [this](bool) { followed_.refresh(); }) {
+    setTitle(QStringLiteral("首页"));
+    // The page buttons stand where the title would.
+    setNavigationBarHidden(true);
+    // The first appearance reloads neither page: both were just loaded.
+    followedGate_.markReloaded();
+    hot_.gate().markReloaded();
+    followed_.loadInitialData();
+
+    auto& events = SystemEvents::sharedInstance();
+    connect(&events, &SystemEvents::didBecomeActive, this, [this] {
+        // Only while the home page is what the user sees; a covered page must not reload over a live room.
+        if (isVisible())
+            reshAllData();
+    });
+    connect(&events, &SystemEvents::didEnterBackground, this, &ZRHomePageController::appEnterBackground);
+    connect(&ZRLiveNotificationCenter::sharedInstance(), &ZRLiveNotificationCenter::followedRecommendFriendDone, this,
+            [this] { followed_.refresh(); });
+}
+
+ZRHomePageController::~ZRHomePageController() = default;
+
+void ZRHomePageController::getAttentionWithPage(const PageRequest& request) {
+    followedGate_.stop();
+    const auto user = ZRLiveLoginUser::loginUser();
+    api_.getAttentionList(request.page(), user ? user->memberid : QString(),
+                          {.context = this,
+                           .success =
+                               [this, request](const ZRLivePage& reply) {
+                                   followedGate_.setExpire(reply.expire);
+                                   if (reply.expire > 0)
+                                       followedGate_.arm();
+                                   QVariantList rows;
+                                   rows.reserve(reply.list.size());
+                                   for (const ZRLiveModel& post : reply.list)
+                                       rows << feed_card::card(post);
+                                   // An empty later page ends the list, whatever count the server names.
+                                   const bool first = request.page() == followed_.policy().basePageIndex;
+                                   const int total = rows.isEmpty() && !first ? followed_.rowCount() : reply.count;
+                                   request.deliver(rows, total);
+                               },
+                           .failure =
+                               [this, request](const ApiError& error) {
+                                   followedGate_.arm();
+                                   if (request.page() != followed_.policy().basePageIndex) {
+                                       request.fail({});
+                                       return;
+                                   }
+                                   if (error.code == ApiError::EmptyList) {
+                                       // Nobody followed yet: the list is truly empty, and people to follow are
+                                       // offered.
+                                       request.deliver({}, 0);
+                                       ZRLiveAppEnvironment::sharedInstance().open(route::FriendRecommend{});
+                                       return;
+                                   }
+                                   // The rows of the last good reply stay; over an empty list the network text
+                                   // shows.
+                                   request.fail(QStringLiteral("哎呀，网络不给力，请稍候再试试吧"));
+                               }});
+}
+
+void ZRHomePageController::selectIndex(int page) {
+    if (page != Followed && page != Hot)
+        return;
+    if (selectedIndex_ != page) {
+        selectedIndex_ = page;
+        emit selectedIndexChanged();
+    }
+    if (page == Followed) {
+        if (ZRUmeng::hasSharedInstance())
+            ZRUmeng::umengEvent(QStringLiteral("LodingHomeAttention"));
+        reshDataAttention();
+    } else {
+        reshDataHotView();
+    }
+}
+
+void ZRHomePageController::open(int row) {
+    const QVariantMap card = followed_.getDataAt(row).toMap();
+    const QString kind = card.value("kind").toString();
+    const QString scid = card.value("scid").toString();
+    auto& environment = ZRLiveAppEnvironment::sharedInstance();
+    if (kind == u"live")
+        environment.open(route::LiveRoom{scid});
+    else if (kind == u"replay")
+        environment.open(route::Replay{scid});
+    else if (kind == u"photo")
+        environment.open(route::PhotoDetail{scid});
+}
+
+void ZRHomePageController::userSearchBtn() {
+    if (Navigator::hasSharedInstance())
+        Navigator::sharedInstance().present(new ZRUserSearchViewController(api_));
+}
+
+void ZRHomePageController::reshAllData() {
+    if (selectedIndex_ == Followed)
+        reshDataAttention();
+    else
+        reshDataHotView();
+}
+
+void ZRHomePageController::reshDataAttention() {
+    hot_.gate().leaveView();
+    followedGate_.comeIntoView();
+}
+
+void ZRHomePageController::reshDataHotView() {
+    followedGate_.leaveView();
+    hot_.gate().comeIntoView();
+}
+
+void ZRHomePageController::appEnterBackground() {
+    hot_.gate().leaveView();
+    followedGate_.leaveView();
+}
+
+void ZRHomePageController::viewWillAppear() {
+    reshAllData();
+}
+
+void ZRHomePageController::viewWillDisappear() {
+    appEnterBackground();
+}

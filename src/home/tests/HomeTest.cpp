@@ -1,0 +1,174 @@
+#include "home/ZRHomePageController.h"
+#include "shell/JumpRouter.h"
+#include "tests/support/BackendFixture.h"
+#include "ui_kit/navigation/NavigationStack.h"
+
+namespace {
+
+/// Records what the screens open instead of opening it.
+class RecordingNavigation : public AppNavigation {
+public:
+    void switchRootViewController(bool) override {}
+    bool selectTabBarViewController(int, bool, bool) override { return true; }
+    void dismissPresented() override {}
+    void open(const Route& route) override { opened << routeName(route).section(' ', 0, 0); }
+    bool isReadyForLinks() const override { return true; }
+    bool isLiveOpen() const override { return false; }
+    bool openExternally(const QUrl&) override { return false; }
+
+    QStringList opened;
+};
+
+/// The home page over the real backend, with a navigation that records what it opens.
+class Home : public BackendFixture {
+protected:
+    Home() {
+        environment->setNavigation(&navigation);
+        router.emplace(QStringList{"chengyutai"});
+        router->setNavigation(&navigation);
+    }
+
+    ~Home() override { stack.reset(); }
+
+    /// The home page as the root of a tab's stack that is not yet shown.
+    void makeHome() {
+        stack.reset();
+        home = new ZRHomePageController(*client);
+        stack = std::make_unique<NavigationStack>(home);
+        ASSERT_TRUE(waitUntil([&] { return settled(); }));
+    }
+
+    bool settled() const { return !home->followed()->isRefreshing() && !home->hotView()->tiles()->isRefreshing(); }
+
+    QStringList kinds(PagedListModel* model) const {
+        QStringList kinds;
+        for (const QVariant& row : model->rows())
+            kinds << row.toMap().value("kind").toString();
+        return kinds;
+    }
+
+    RecordingNavigation navigation;
+    std::optional<JumpRouter> router;
+    ZRHomePageController* home = nullptr;
+    std::unique_ptr<NavigationStack> stack;
+};
+
+TEST_F(Home, OpensOnHotWithBannersAndTilesThatLeadToRoomsAndLinks) {
+    signIn("13800000005");
+    makeHome();
+    EXPECT_EQ(home->selectedIndex(), ZRHomePageController::Hot);
+    ZRLiveHotView& hot = *home->hotView();
+    ASSERT_GT(hot.tiles()->rowCount(), 0);
+    EXPECT_TRUE(hot.hasBanners());
+    EXPECT_EQ(hot.bannerCovers().size(), hot.sliders().size());
+    const QStringList tileKinds = kinds(hot.tiles());
+    EXPECT_TRUE(tileKinds.contains("live"));
+    EXPECT_TRUE(tileKinds.contains("replay"));
+
+    hot.open(static_cast<int>(tileKinds.indexOf("live")));
+    hot.open(static_cast<int>(tileKinds.indexOf("replay")));
+    hot.open(-1);
+    // The demo's banners: going live on a topic, a photo, the photo ranking.
+    hot.clickImgAtIndex(1);
+    hot.clickImgAtIndex(2);
+    EXPECT_EQ(navigation.opened, (QStringList{"live", "replay", "photo", "photo"}));
+
+    // The followed feed was loaded once too, with a card for every kind of post.
+    const QStringList cardKinds = kinds(home->followed());
+    EXPECT_TRUE(cardKinds.contains("live"));
+    EXPECT_TRUE(cardKinds.contains("photo"));
+    navigation.opened.clear();
+    home->open(static_cast<int>(cardKinds.indexOf("photo")));
+    home->open(static_cast<int>(cardKinds.indexOf("live")));
+    EXPECT_EQ(navigation.opened, (QStringList{"photo", "live"}));
+}
+
+TEST_F(Home, ReloadsOnComingIntoViewAtMostEveryThirtySecondsAndOnTheTimerOnlyInView) {
+    signIn("13800000005");
+    makeHome();
+    stack->setShown(true);
+    ASSERT_TRUE(home->isVisible());
+    EXPECT_FALSE(home->hotView()->tiles()->isRefreshing()) << "the first appearance reloads neither page";
+    EXPECT_TRUE(home->hotView()->gate().isArmed()) << "but the hot page's timer runs";
+
+    home->selectIndex(ZRHomePageController::Followed);
+    EXPECT_FALSE(home->followed()->isRefreshing()) << "within 30 s of its load";
+    EXPECT_FALSE(home->hotView()->gate().isArmed());
+    EXPECT_TRUE(home->followedGate().isArmed());
+
+    // The server's expire (60 s) passes while the followed page is in front: it reloads, the hot page does not.
+    advance(std::chrono::seconds(60));
+    EXPECT_TRUE(home->followed()->isRefreshing());
+    EXPECT_FALSE(home->hotView()->tiles()->isRefreshing());
+    ASSERT_TRUE(waitUntil([&] { return settled(); }));
+    EXPECT_TRUE(home->followedGate().isArmed()) << "each reply re-arms it";
+
+    // Covered by another screen: no timer runs, and becoming active does not reload a covered page.
+    stack->push(new CKBaseViewController(QUrl()), false);
+    ASSERT_FALSE(home->isVisible());
+    EXPECT_FALSE(home->followedGate().isArmed());
+    advance(std::chrono::seconds(120));
+    platform.events.setInForeground(false);
+    platform.events.setInForeground(true);
+    EXPECT_FALSE(home->followed()->isRefreshing());
+    EXPECT_FALSE(home->hotView()->tiles()->isRefreshing());
+
+    // Back in front after more than 30 s: the page in front reloads at once.
+    stack->pop(false);
+    ASSERT_TRUE(home->isVisible());
+    EXPECT_TRUE(home->followed()->isRefreshing());
+    ASSERT_TRUE(waitUntil([&] { return settled(); }));
+    home->selectIndex(ZRHomePageController::Hot);
+    EXPECT_TRUE(home->hotView()->tiles()->isRefreshing());
+}
+
+class Gate : public PlatformTest {};
+
+TEST_F(Gate, ANegativeExpireCountsAsNone) {
+    int reloads = 0;
+    RefreshGate gate("TestString", [&](bool) { ++reloads; });
+    gate.markReloaded();
+    gate.setExpire(-5);
+    EXPECT_EQ(gate.expire(), 0);
+    gate.comeIntoView();
+    EXPECT_EQ(reloads, 0);
+    advance(std::chrono::seconds(59));
+    EXPECT_EQ(reloads, 0);
+    advance(std::chrono::seconds(1));
+    EXPECT_EQ(reloads, 1) << "no expire means 60 s";
+    gate.leaveView();
+    gate.arm();
+    advance(std::chrono::seconds(120));
+    EXPECT_EQ(reloads, 1) << "out of view it never fires";
+}
+
+TEST_F(Home, OfflineTheHotPageShowsTheCacheAndAFailedReloadKeepsBothLists) {
+    signIn("13800000005");
+    makeHome();
+    const int tiles = home->hotView()->tiles()->rowCount();
+    const int cards = home->followed()->rowCount();
+    ASSERT_GT(tiles, 0);
+    ASSERT_GT(cards, 0);
+
+    backend.stop();
+    home->followed()->refresh();
+    home->hotView()->tiles()->refresh();
+    ASSERT_TRUE(waitUntil([&] { return settled(); }));
+    EXPECT_EQ(home->followed()->rowCount(), cards) << "rows go only for a successful reply";
+    EXPECT_EQ(home->hotView()->tiles()->rowCount(), tiles);
+
+    // A new start without the backend: the hot page comes from the cache.
+    makeHome();
+    EXPECT_EQ(home->hotView()->tiles()->rowCount(), tiles);
+    EXPECT_TRUE(home->hotView()->hasBanners());
+}
+
+TEST_F(Home, AMemberWhoFollowsNobodyIsOfferedPeopleToFollow) {
+    // The demo's fourth anchor follows nobody.
+    signIn("13800000004");
+    makeHome();
+    EXPECT_EQ(home->followed()->rowCount(), 0);
+    EXPECT_EQ(navigation.opened, QStringList{"friend"});
+}
+
+} // namespace

@@ -1,0 +1,72 @@
+#include "social/FeedCard.h"
+
+#include "shell/ZRLiveTool.h"
+
+namespace feed_card {
+
+Kind kindOf(const ZRLiveModel& post) {
+    if (post.type == 1)
+        return Kind::Photo;
+    if (post.type != 0)
+        return Kind::None;
+    if (post.status == 10)
+        return Kind::Live;
+    return post.status >= 11 ? Kind::Replay : Kind::None;
+}
+
+QString kindName(Kind kind) {
+    switch (kind) {
+    case Kind::Live:
+        return QStringLiteral("live");
+    case Kind::Replay:
+        return QStringLiteral("replay");
+    case Kind::Photo:
+        return QStringLiteral("photo");
+    case Kind::None:
+        break;
+    }
+    return {};
+}
+
+QString badgeFor(int ytypevt) {
+    switch (ytypevt) {
+    case 1:
+        return QStringLiteral("ZRLiveYellowVSmall");
+    case 2:
+        return QStringLiteral("ZRLiveRedVSmall");
+    default:
+        return {};
+    }
+}
+
+QVariantMap card(const ZRLiveModel& post) {
+    const Kind kind = kindOf(post);
+    QString audience;
+    if (kind == Kind::Live)
+        audience = ZRLiveTool::getNumWith(post.online) + QStringLiteral("人在看");
+    else if (kind == Kind::Replay)
+        audience = ZRLiveTool::getNumWith(post.views) + QStringLiteral("观看");
+    const QString text = post.desc.isEmpty() ? post.title : post.desc;
+    // A picture's shape, guarded against records without a size.
+    const double ratio = post.width > 0 && post.height > 0 ? std::clamp(double(post.height) / post.width, 0.5, 1.5) : 1;
+    return {
+        {"kind", kindName(kind)},
+        {"scid", post.scid},
+        {"memberid", post.memberid},
+        {"name", post.nickname},
+        {"avatar", post.avatar},
+        {"badge", badgeFor(post.ytypevt)},
+        {"verified", post.ytypevt},
+        {"cover", post.covers.b.isEmpty() ? post.covers.s : post.covers.b},
+        {"text", text},
+        {"topic", post.topic},
+        {"place", post.address},
+        {"time", ZRLiveTool::convertTime(static_cast<double>(post.createtime))},
+        {"audience", audience},
+        {"praise", ZRLiveTool::getZanNumWith(post.praise_count)},
+        {"comments", ZRLiveTool::getNumWith(post.comment_count)},
+        {"pictureRatio", kind == Kind::Photo ? ratio : 1.0},
+    };
+}
+
+} // namespace feed_card

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "api/Records.h"
+
+#include <QVariantMap>
+
+/// What one post's card shows in every feed: a live, a replay or a photo. Views bind to the map; every key is set
+/// for every post, so a reused card never keeps what the post before it showed.
+namespace feed_card {
+
+enum class Kind { None, Live, Photo, Replay };
+
+/// A photo is `type` 1; a live `type` 0 with `status` 10; a replay `type` 0 with `status` 11 or more; anything else
+/// has no card.
+Kind kindOf(const ZRLiveModel& post);
+QString kindName(Kind kind);
+
+/// The card of a post, with "kind" one of "live", "replay", "photo" or "" (no card).
+QVariantMap card(const ZRLiveModel& post);
+
+/// The verification badge of an author: "ZRLiveYellowVSmall", "ZRLiveRedVSmall" or nothing.
+QString badgeFor(int ytypevt);
+
+} // namespace feed_card
