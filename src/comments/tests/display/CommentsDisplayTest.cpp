@@ -164,6 +164,22 @@ TEST_F(CommentsDisplay, ChatBulletsAndEnvelopesInARealWindow) {
     shoot("handout");
     tap("handOutClose");
     ASSERT_TRUE(waitUntil([&] { return comments->envelopes()->cards().isEmpty(); }));
+
+    // The return notice springs up and a tap puts it away; the treasure notice reports its button.
+    QObject* notice = window->findChild<QObject*>("returnNotice");
+    ASSERT_TRUE(notice);
+    QMetaObject::invokeMethod(notice, "show");
+    shoot("returned");
+    tap("returnAcknowledge");
+    EXPECT_TRUE(waitUntil([&] { return !item("returnNotice"); }));
+
+    QObject* treasure = window->findChild<QObject*>("treasure");
+    ASSERT_TRUE(treasure);
+    treasure->setProperty("visible", true);
+    shoot("treasure");
+    tap("treasureConfirm");
+    EXPECT_FALSE(item("treasure"));
+    EXPECT_EQ(window->property("treasureChoice").toInt(), 2);
 }
 
 } // namespace

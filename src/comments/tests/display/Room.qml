@@ -33,4 +33,20 @@ Window {
         comments: window.comments
         inputShown: true
     }
+
+    RedEnvelopReturnView {
+        objectName: "returnNotice"
+        anchors.fill: parent
+    }
+
+    ZRTreasureWranView {
+        objectName: "treasure"
+        anchors.fill: parent
+        visible: false
+        subsidydiamond: "补贴钻石 100"
+        message: "宝箱已经放进你的钱包"
+        onDismissMore: choice => window.treasureChoice = choice
+    }
+
+    property int treasureChoice: 0
 }
