@@ -27,7 +27,12 @@ RoomPerson writerOf(const RoomComment& comment) {
 
 RoomComments::RoomComments(CommentsRoom& room, Kind kind, QObject* parent)
     : QObject(parent), room_(room), table_(room.viewer().memberId),
-      input_(true, room.bulletPrice() ? room.bulletPrice()->price : 0), envelopes_(room) {
+      input_(true,
+             [&room] {
+                 const std::optional<ZRGiftModel> price = room.bulletPrice();
+                 return price ? price->price : 0;
+             }),
+      envelopes_(room) {
     if (kind == Kind::Replay) {
         replay_ = std::make_unique<ZRPlayBackClass>(room.api(), room.scid());
         connect(replay_.get(), &ZRPlayBackClass::playBackInfo, this, &RoomComments::replayed);

@@ -1,7 +1,7 @@
 #include "comments/input/ZRLiveCommentInputView.h"
 
-ZRLiveCommentInputView::ZRLiveCommentInputView(bool fromLiveRoom, qint64 bulletPrice, QObject* parent)
-    : QObject(parent), fromLiveRoom_(fromLiveRoom), bulletPrice_(bulletPrice) {}
+ZRLiveCommentInputView::ZRLiveCommentInputView(bool fromLiveRoom, std::function<qint64()> bulletPrice, QObject* parent)
+    : QObject(parent), fromLiveRoom_(fromLiveRoom), bulletPrice_(std::move(bulletPrice)) {}
 
 int ZRLiveCommentInputView::countTheStrLength(const QString& text) {
     int halves = 0;
@@ -11,7 +11,8 @@ int ZRLiveCommentInputView::countTheStrLength(const QString& text) {
 }
 
 QString ZRLiveCommentInputView::placeholder() const {
-    return bulletOn_ ? QStringLiteral("弹幕每条%1金币").arg(bulletPrice_) : QStringLiteral("说点什么...");
+    return bulletOn_ ? QStringLiteral("弹幕每条%1金币").arg(bulletPrice_ ? bulletPrice_() : 0)
+                     : QStringLiteral("说点什么...");
 }
 
 int ZRLiveCommentInputView::limit() const {

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QQmlEngine>
 
+#include <functional>
+
 /// The comment bar's rules: the weighted length and its limit, the bullet switch with its price, and sending as a
 /// comment or as a paid bullet. The view hands every edit in and shows what is kept.
 class ZRLiveCommentInputView : public QObject {
@@ -21,8 +23,9 @@ public:
     static constexpr int kRoomLimit = 30;
     static constexpr int kPlainLimit = 140;
 
-    /// In the live room the bar has the bullet switch, at this price per bullet.
-    ZRLiveCommentInputView(bool fromLiveRoom, qint64 bulletPrice, QObject* parent = nullptr);
+    /// In the live room the bar has the bullet switch, at the catalogue's price per bullet as it stands when the
+    /// switch is read.
+    ZRLiveCommentInputView(bool fromLiveRoom, std::function<qint64()> bulletPrice, QObject* parent = nullptr);
 
     /// Half a unit for each non-zero byte of each UTF-16 unit, the last half rounded up: a Chinese character is 1,
     /// a Latin letter ½.
@@ -56,7 +59,7 @@ signals:
 
 private:
     const bool fromLiveRoom_;
-    const qint64 bulletPrice_;
+    const std::function<qint64()> bulletPrice_;
     QString text_;
     bool bulletOn_ = false;
 };

@@ -119,7 +119,7 @@ TEST(CommentInput, WeighsTextAndRefusesOverLongSendsButAcceptsShortening) {
     for (const auto& w : weights)
         EXPECT_EQ(ZRLiveCommentInputView::countTheStrLength(w.text), w.length) << w.text.toStdString();
 
-    ZRLiveCommentInputView input(true, 1);
+    ZRLiveCommentInputView input(true, [] { return 1; });
     const QString thirty = QString("中").repeated(30);
     EXPECT_EQ(input.edited(thirty), thirty);
     EXPECT_EQ(input.edited(thirty + "中"), thirty) << "the 31st character is refused";
@@ -142,7 +142,7 @@ TEST(CommentInput, WeighsTextAndRefusesOverLongSendsButAcceptsShortening) {
     EXPECT_TRUE(input.sendComment());
     EXPECT_EQ(sent.at(0).at(0).toString(), " 你好 ");
 
-    ZRLiveCommentInputView post(false, 0);
+    ZRLiveCommentInputView post(false, {});
     EXPECT_EQ(post.limit(), 140);
     post.setOn(true);
     EXPECT_FALSE(post.bulletOn()) << "only the live room's bar has the switch";
