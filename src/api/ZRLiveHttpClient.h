@@ -170,9 +170,6 @@ public:
     void getRecommendLivesWithScid(const QString& scid, const Callbacks<QList<ZRLiveModel>>& callbacks);
     /// "/live/api/finish_live_video", for the end screen: the server's final figures of the live.
     void finishLiveForStatistics(const QString& scid, const Callbacks<LiveStatistics>& callbacks);
-    /// "/live/api/get_playback_event": a replay's recorded moments from `from` on, a few seconds' worth, in order.
-    void getPlaybackEvents(const QString& scid, std::chrono::milliseconds from,
-                           const Callbacks<QList<ReplayEvent>>& callbacks);
     /// "/member/api/get_member_info_for_live": a member as the anchor's room knows him.
     void getLiveMemberInfo(const QString& memberId, const QString& anchorId, const Callbacks<LiveMember>& callbacks);
     /// "/member/api/black_members" and "/member/api/cancle_black": success gets the members the reply confirms.

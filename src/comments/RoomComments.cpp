@@ -100,7 +100,7 @@ void RoomComments::replayed(const ReplayEvent& event) {
                               .ytypevt = event.ytypevt},
                              event.content);
         break;
-    case ReplayEvent::Praise:
+    case ReplayEvent::Heart:
         emit praiseReplayed();
         break;
     case ReplayEvent::SystemText:

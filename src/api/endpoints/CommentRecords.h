@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/LiveRecords.h"
 #include "api/Records.h"
 
 #include <QList>
@@ -43,22 +44,6 @@ struct RedEnvelopeOpening {
 struct RedEnvelopeBought {
     QString timestamp;
     qint64 goldcoin = 0; ///< the new balance
-};
-
-/// One event of a replay: a comment, praise or system text at its time.
-struct ReplayEvent {
-    enum Type { Comment = 0, Praise = 1, SystemText = 3 };
-    qint64 ts = 0; ///< milliseconds into the replay
-    qint64 id = 0;
-    int type = 0;
-    QString content;
-    QString nickname;
-    QString avatar;
-    QString memberid;
-    int level = 0;
-    int ytypevt = 0;
-
-    static ReplayEvent fromJson(const JsonView& json);
 };
 
 /// A taxi coupon issued for an emptied envelope.

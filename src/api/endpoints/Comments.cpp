@@ -41,18 +41,6 @@ RedEnvelopeOpening RedEnvelopeOpening::fromJson(const JsonView& data) {
             .luckylist = luckyList(data["luckylist"])};
 }
 
-ReplayEvent ReplayEvent::fromJson(const JsonView& json) {
-    return {.ts = json["ts"].integer(),
-            .id = json["id"].integer(),
-            .type = int(json["type"].integer()),
-            .content = json["content"].text(),
-            .nickname = json["nickname"].text(),
-            .avatar = json["avatar"].text(),
-            .memberid = json["memberid"].text(),
-            .level = int(json["level"].integer()),
-            .ytypevt = int(json["ytypevt"].integer())};
-}
-
 void ZRLiveHttpClient::rapRedEnvelop(const ZRRedEnvelopModel& envelope, const QString& scid, const QString& memberId,
                                      const Callbacks<RedEnvelopeOpening>& callbacks) {
     call(ApiRequest{.base = ApiRequest::Base::Pay,
