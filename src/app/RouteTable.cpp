@@ -1,5 +1,7 @@
 #include "app/RouteTable.h"
 
+#include "account/ZRBindPhoneAndWeiboViewController.h"
+#include "account/ZRLoginViewController.h"
 #include "api/ZRLiveHttpClient.h"
 #include "app/NotBuiltScreen.h"
 #include "home/ZRDetailViewController.h"
@@ -14,7 +16,9 @@ QString route_table::notBuiltText() {
 CKBaseViewController* route_table::screenFor(const Route& route) {
     // A feature that builds a screen adds its line here, giving the route's fields to the screen.
     return std::visit(Overloaded{
-                          [](const auto&) -> CKBaseViewController* { return nullptr; },
+                          [](const route::BindPhoneAndWeibo&) -> CKBaseViewController* {
+                              return new ZRBindPhoneAndWeiboViewController();
+                          },
                           [](const route::PhotoDetail& photo) -> CKBaseViewController* {
                               if (photo.scid.isEmpty() || !ZRLiveHttpClient::hasSharedInstance())
                                   return nullptr;
@@ -26,6 +30,7 @@ CKBaseViewController* route_table::screenFor(const Route& route) {
                               return new ZRLiveTopicDetailViewController(ZRLiveHttpClient::sharedInstance(),
                                                                          page.topic);
                           },
+                          [](const auto&) -> CKBaseViewController* { return nullptr; },
                       },
                       route);
 }
@@ -51,5 +56,5 @@ CKBaseViewController* route_table::tabRoot(Tab tab) {
 }
 
 CKBaseViewController* route_table::signInRoot() {
-    return new NotBuiltScreen(QStringLiteral("登录"), notBuiltText());
+    return new ZRLoginViewController();
 }
