@@ -5,6 +5,7 @@
 #include "api/ZRLiveHttpClient.h"
 #include "app/NotBuiltScreen.h"
 #include "home/ZRDetailViewController.h"
+#include "home/ZRFriendsRecommendViewController.h"
 #include "home/ZRHomePageController.h"
 #include "home/ZRLiveFoundViewController.h"
 #include "home/ZRLiveTopicDetailViewController.h"
@@ -18,6 +19,11 @@ CKBaseViewController* route_table::screenFor(const Route& route) {
     return std::visit(Overloaded{
                           [](const route::BindPhoneAndWeibo&) -> CKBaseViewController* {
                               return new ZRBindPhoneAndWeiboViewController();
+                          },
+                          [](const route::FriendRecommend&) -> CKBaseViewController* {
+                              if (!ZRLiveHttpClient::hasSharedInstance())
+                                  return nullptr;
+                              return new ZRFriendsRecommendViewController(ZRLiveHttpClient::sharedInstance());
                           },
                           [](const route::PhotoDetail& photo) -> CKBaseViewController* {
                               if (photo.scid.isEmpty() || !ZRLiveHttpClient::hasSharedInstance())

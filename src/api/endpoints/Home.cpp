@@ -150,3 +150,7 @@ void ZRLiveHttpClient::deleteCommentWithId(const QString& commentid, const Callb
     call(ApiRequest{.path = "/comment/api/delete_comment", .fields = {{"commentid", commentid}}}, callbacks,
          [](const Envelope&) { return std::optional(Done{}); });
 }
+
+void ZRLiveHttpClient::getFriendsRecommendList(const Callbacks<ZRUserPage>& callbacks) {
+    call(ApiRequest{.path = "/member/api/get_recommand_masters"}, callbacks, userPage);
+}
