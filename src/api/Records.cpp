@@ -11,6 +11,13 @@ int toInt(const JsonView& json) {
     return static_cast<int>(std::clamp<qint64>(json.integer(), INT_MIN, INT_MAX));
 }
 
+std::optional<int> optionalInt(const JsonView& json) {
+    const std::optional<double> number = json.optionalNumber();
+    if (!number || *number < INT_MIN || *number > INT_MAX)
+        return std::nullopt;
+    return static_cast<int>(*number);
+}
+
 } // namespace
 
 QStringList streamAddresses(const JsonView& list) {
@@ -59,6 +66,12 @@ ZRLiveModel ZRLiveModel::fromJson(const JsonView& json) {
         .looks = json["looks"].integer(),
         .comment_count = json["comment_count"].integer(),
         .createtime = json["createtime"].integer(),
+        .waterurl = json["waterurl"].text(),
+        .videorate = optionalInt(json["videorate"]),
+        .videogop = optionalInt(json["videogop"]),
+        .videofps = optionalInt(json["videofps"]),
+        .videowidth = optionalInt(json["videowidth"]),
+        .videoheight = optionalInt(json["videoheight"]),
     };
 }
 
@@ -111,6 +124,10 @@ ZRGiftModel ZRGiftModel::fromJson(const JsonView& json) {
         .memberid = json["memberid"].text(),
         .message = json["message"].text(),
         .ytypevt = toInt(json["ytypevt"]),
+        .cover = json["cover"].text(),
+        .amount = json["amount"].integer(1),
+        .experience = json["experience"].integer(),
+        .popularity = json["popularity"].integer(),
     };
 }
 

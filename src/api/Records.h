@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 class JsonView;
 
 /// Records of the server's replies. Every field is optional: a missing or null value leaves it empty or zero.
@@ -54,6 +56,13 @@ struct ZRLiveModel {
     qint64 looks = 0;
     qint64 comment_count = 0;
     qint64 createtime = 0;
+    // The anchor's own live: its watermark picture and the server's encoder settings, each absent when not sent.
+    QString waterurl;
+    std::optional<int> videorate;
+    std::optional<int> videogop;
+    std::optional<int> videofps;
+    std::optional<int> videowidth;
+    std::optional<int> videoheight;
 
     bool isReplay() const { return status > 10; }
     static ZRLiveModel fromJson(const JsonView& json);
@@ -115,6 +124,12 @@ struct ZRGiftModel {
     QString memberid;
     QString message;
     int ytypevt = 0;
+    QString cover;
+    qint64 amount = 1; ///< gifts in one event
+    qint64 experience = 0;
+    qint64 popularity = 0;
+    qint64 isfold = 0;
+    bool isLocal = false; ///< the buyer's own purchase, shown before (or instead of) its push
 
     static ZRGiftModel fromJson(const JsonView& json);
     bool operator==(const ZRGiftModel&) const = default;

@@ -51,4 +51,7 @@ signals:
 
     /// A passing tip for the window to show.
     void tipRequested(const QString& text, std::chrono::milliseconds duration);
+
+    /// The signed-in user bought a gift, a combo, a bullet or a red-envelope gift.
+    void buyGiftSucceeded();
 };

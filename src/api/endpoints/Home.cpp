@@ -57,7 +57,8 @@ void ZRLiveHttpClient::getUserRank(int page, const QString& isIndex, const Callb
 
 void ZRLiveHttpClient::getRankTopicList(int page, const QString& isIndex, const Callbacks<ZRTopicPage>& callbacks) {
     call(ApiRequest{.path = "/topic/api/get_rank_topics",
-                    .fields = {{"page", QString::number(page)}, {"limit", "20"}, {"is_index", isIndex}}},
+                    .fields = {{"page", QString::number(page)}, {"limit", "20"}, {"is_index", isIndex}},
+                    .cacheFirst = page == 1},
          callbacks, [](const Envelope& envelope) -> std::optional<ZRTopicPage> {
              if (!envelope.data.isObject())
                  return std::nullopt;

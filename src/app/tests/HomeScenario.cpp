@@ -86,6 +86,15 @@ TEST_F(HomeScenario, HotTilesAndBannersThenTheFollowedFeedOpenRooms) {
     click("hotTile.0");
     ASSERT_EQ(opened.size(), 1);
     EXPECT_TRUE(opened.value(0).startsWith("live ")) << opened.value(0).toStdString();
+    // The live's room is open above the home page now: its close button leads back to the page.
+    ASSERT_TRUE(waitUntil([&] { return item("closeRoom") != nullptr; }));
+    settle();
+    screenshot("room");
+    click("closeRoom");
+    ASSERT_TRUE(waitUntil([&] {
+        settle();
+        return item("followedButton") != nullptr;
+    }));
 
     click("followedButton");
     ASSERT_TRUE(waitUntil([&] { return item("feedCard.0") != nullptr; }));
