@@ -86,6 +86,8 @@ ZRLiveUser ZRLiveUser::fromJson(const JsonView& json) {
         .ytypevt = toInt(json["ytypevt"]),
         .isfocus = toInt(json["isfocus"]),
         .iscontrol = toInt(json["iscontrol"]),
+        .fanstotal = json["fanstotal"].integer(),
+        .praises = json["praises"].integer(),
     };
 }
 

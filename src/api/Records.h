@@ -82,6 +82,8 @@ struct ZRLiveUser {
     int ytypevt = 0;
     int isfocus = NotFollowing;
     int iscontrol = 0;
+    qint64 fanstotal = 0;
+    qint64 praises = 0;
 
     static ZRLiveUser fromJson(const JsonView& json);
     bool operator==(const ZRLiveUser&) const = default;

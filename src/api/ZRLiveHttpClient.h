@@ -140,6 +140,10 @@ public:
                      const Callbacks<ZRCommentModel>& callbacks);
     /// "/comment/api/delete_comment".
     void deleteCommentWithId(const QString& commentid, const Callbacks<Done>& callbacks);
+    /// "/live/api/delete_picture" (a photo) or "/live/api/delete_live_video" (a replay).
+    void deletePost(const QString& scid, bool photo, const Callbacks<Done>& callbacks);
+    /// "/member/api/get_recommand_masters": members worth following.
+    void getFriendsRecommendList(const Callbacks<ZRUserPage>& callbacks);
     /// "/member/so_api/search_member_tips": members whose names hold the text, for hints.
     void searchMemberTips(const QString& key, const Callbacks<ZRUserPage>& callbacks);
     /// "/member/so_api/search_member": one page of the members found.

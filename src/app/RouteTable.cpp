@@ -5,6 +5,7 @@
 #include "api/ZRLiveHttpClient.h"
 #include "app/NotBuiltScreen.h"
 #include "home/ZRDetailViewController.h"
+#include "home/ZRFriendsRecommendViewController.h"
 #include "home/ZRHomePageController.h"
 #include "home/ZRLiveFoundViewController.h"
 #include "home/ZRLiveTopicDetailViewController.h"
@@ -22,6 +23,11 @@ CKBaseViewController* route_table::screenFor(const Route& route) {
                 return new ZRBindPhoneAndWeiboViewController();
             },
             [](const route::LiveRoom& live) -> CKBaseViewController* { return new LiveRoomScreen(live.scid); },
+            [](const route::FriendRecommend&) -> CKBaseViewController* {
+                if (!ZRLiveHttpClient::hasSharedInstance())
+                    return nullptr;
+                return new ZRFriendsRecommendViewController(ZRLiveHttpClient::sharedInstance());
+            },
             [](const route::PhotoDetail& photo) -> CKBaseViewController* {
                 if (photo.scid.isEmpty() || !ZRLiveHttpClient::hasSharedInstance())
                     return nullptr;

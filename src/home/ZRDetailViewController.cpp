@@ -2,6 +2,7 @@
 
 #include "api/ZRLiveHttpClient.h"
 #include "api/ZRLiveLoginUser.h"
+#include "shell/ZRLiveNotificationCenter.h"
 #include "shell/ZRLiveTool.h"
 #include "shell/ZRUmeng.h"
 #include "social/FeedCard.h"
@@ -32,6 +33,28 @@ ZRDetailViewController::ZRDetailViewController(ZRLiveHttpClient& api, const QStr
     post_.scid = scid;
     post_.type = 1;
     comments_.loadInitialData();
+    connect(&ZRLiveNotificationCenter::sharedInstance(), &ZRLiveNotificationCenter::homePostDeleted, this,
+            [this](const QString& deleted) {
+                // Only this post's page closes.
+                if (deleted == post_.scid)
+                    dismiss();
+            });
+}
+
+bool ZRDetailViewController::isOwnPost() const {
+    const QString viewer = viewerId();
+    return !viewer.isEmpty() && post_.memberid == viewer;
+}
+
+void ZRDetailViewController::deletePost() {
+    if (!isOwnPost())
+        return;
+    const QString scid = post_.scid;
+    const bool photo = post_.type == 1;
+    auto& centre = ZRLiveNotificationCenter::sharedInstance();
+    api_.deletePost(scid, photo,
+                    {.context = &centre, .failure = [](const ApiError& error) { ZRLiveTool::showTips(error.text()); }});
+    emit centre.homePostDeleted(scid);
 }
 
 ZRDetailViewController::~ZRDetailViewController() = default;

@@ -21,6 +21,7 @@ class ZRDetailViewController : public CKBaseViewController {
     Q_PROPERTY(qint64 commentCount READ commentCount NOTIFY postChanged)
     Q_PROPERTY(PagedListModel* comments READ comments CONSTANT)
     Q_PROPERTY(QString draft READ draft WRITE setDraft NOTIFY draftChanged)
+    Q_PROPERTY(bool ownPost READ isOwnPost NOTIFY postChanged)
 
 public:
     ZRDetailViewController(ZRLiveHttpClient& api, const QString& scid, QObject* parent = nullptr);
@@ -31,6 +32,10 @@ public:
     PagedListModel* comments() { return &comments_; }
     QString draft() const { return draft_; }
     void setDraft(const QString& text);
+
+    bool isOwnPost() const;
+    /// Deletes one's own post: every list drops it at once, and this page closes.
+    Q_INVOKABLE void deletePost();
 
     /// Sends the draft, as a new comment or as the answer that was set up.
     Q_INVOKABLE void sendDraft();

@@ -39,6 +39,13 @@ ZRHomePageController::ZRHomePageController(ZRLiveHttpClient& api, QObject* paren
     connect(&events, &SystemEvents::didEnterBackground, this, &ZRHomePageController::appEnterBackground);
     connect(&ZRLiveNotificationCenter::sharedInstance(), &ZRLiveNotificationCenter::followedRecommendFriendDone, this,
             [this] { followed_.refresh(); });
+    connect(&ZRLiveNotificationCenter::sharedInstance(), &ZRLiveNotificationCenter::homePostDeleted, this,
+            [this](const QString& scid) {
+                feed_card::removePost(followed_, scid);
+                feed_card::removePost(*hot_.tiles(), scid);
+            });
+    connect(&ZRLiveNotificationCenter::sharedInstance(), &ZRLiveNotificationCenter::homePostEdited, this,
+            [this] { followed_.refresh(); });
 }
 
 ZRHomePageController::~ZRHomePageController() = default;

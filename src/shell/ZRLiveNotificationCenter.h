@@ -38,6 +38,9 @@ signals:
     /// The viewer's relation to a member changed (`isfocus`, 0 to 3); `isError` marks the undoing of a change whose
     /// request failed. Everything that shows that member's relation copies it.
     void userRelationChanged(const QString& memberid, int isfocus, bool isError);
+    /// A post was deleted (sent just before the request, as the lists drop it at once), or its text was edited.
+    void homePostDeleted(const QString& scid);
+    void homePostEdited(const QString& scid);
 
     /// A reply carried message counters whose total is above 0.
     void headNewMessages();

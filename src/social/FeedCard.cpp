@@ -1,6 +1,7 @@
 #include "social/FeedCard.h"
 
 #include "shell/ZRLiveTool.h"
+#include "ui_kit/lists/PagedListModel.h"
 
 namespace feed_card {
 
@@ -67,6 +68,14 @@ QVariantMap card(const ZRLiveModel& post) {
         {"comments", ZRLiveTool::getNumWith(post.comment_count)},
         {"pictureRatio", kind == Kind::Photo ? ratio : 1.0},
     };
+}
+
+void removePost(PagedListModel& list, const QString& scid) {
+    if (scid.isEmpty())
+        return;
+    for (int row = list.rowCount() - 1; row >= 0; --row)
+        if (list.getDataAt(row).toMap().value("scid").toString() == scid)
+            list.removeAt(row);
 }
 
 } // namespace feed_card

@@ -4,6 +4,8 @@
 
 #include <QVariantMap>
 
+class PagedListModel;
+
 /// What one post's card shows in every feed: a live, a replay or a photo. Views bind to the map; every key is set
 /// for every post, so a reused card never keeps what the post before it showed.
 namespace feed_card {
@@ -20,5 +22,8 @@ QVariantMap card(const ZRLiveModel& post);
 
 /// The verification badge of an author: "ZRLiveYellowVSmall", "ZRLiveRedVSmall" or nothing.
 QString badgeFor(int ytypevt);
+
+/// Takes every row of the post out of a list of cards or tiles.
+void removePost(PagedListModel& list, const QString& scid);
 
 } // namespace feed_card

@@ -151,3 +151,13 @@ void ZRLiveHttpClient::deleteCommentWithId(const QString& commentid, const Callb
     call(ApiRequest{.path = "/comment/api/delete_comment", .fields = {{"commentid", commentid}}}, callbacks,
          [](const Envelope&) { return std::optional(Done{}); });
 }
+
+void ZRLiveHttpClient::getFriendsRecommendList(const Callbacks<ZRUserPage>& callbacks) {
+    call(ApiRequest{.path = "/member/api/get_recommand_masters"}, callbacks, userPage);
+}
+
+void ZRLiveHttpClient::deletePost(const QString& scid, bool photo, const Callbacks<Done>& callbacks) {
+    call(ApiRequest{.path = photo ? "/live/api/delete_picture" : "/live/api/delete_live_video",
+                    .fields = {{"scid", scid}}},
+         callbacks, [](const Envelope&) { return std::optional(Done{}); });
+}

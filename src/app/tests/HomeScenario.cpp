@@ -158,4 +158,11 @@ TEST_F(HomeScenario, HotTilesAndBannersThenTheFollowedFeedOpenRooms) {
     ASSERT_TRUE(waitUntil([&] { return item("comment.0") != nullptr; }));
     settle();
     screenshot("post-detail");
+
+    ZRLiveAppEnvironment::sharedInstance().open(route::FriendRecommend{});
+    ASSERT_TRUE(waitUntil([&] { return item("recommend.0") != nullptr; }));
+    settle();
+    click("recommend.0");
+    settle();
+    screenshot("friends");
 }

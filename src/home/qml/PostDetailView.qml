@@ -14,6 +14,21 @@ KitScreen {
     objectName: "postDetail"
     backgroundColor: Theme.background
 
+    barItems: Text {
+        objectName: "deletePost"
+        anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+        text: qsTr("删除")
+        font: Theme.font(15)
+        color: Theme.danger
+        visible: screen.detail !== null && screen.detail.ownPost
+        Accessible.role: Accessible.Button
+        Accessible.name: text
+
+        TapHandler {
+            onTapped: screen.detail.deletePost()
+        }
+    }
+
     Loader {
         anchors.fill: parent
         active: screen.detail !== null

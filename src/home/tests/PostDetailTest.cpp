@@ -1,5 +1,7 @@
 #include "home/ZRDetailViewController.h"
+#include "home/ZRHomePageController.h"
 #include "tests/support/BackendFixture.h"
+#include "ui_kit/navigation/NavigationStack.h"
 
 namespace {
 
@@ -93,6 +95,36 @@ TEST_F(PostDetail, AnAnswerCarriesTheIdOfItsCommentOnce) {
     send("再说一句");
     ASSERT_TRUE(waitUntil([&] { return !row(0).value("commentId").toString().isEmpty(); }));
     EXPECT_EQ(row(0).value("replyTo"), "") << "the answer was used once";
+}
+
+TEST_F(PostDetail, DeletingOnesOwnPhotoDropsItFromTheListsAndClosesOnlyItsOwnPage) {
+    // A follower of the photo's author has it in the followed feed.
+    signIn("13800000006");
+    auto* home = new ZRHomePageController(*client);
+    NavigationStack homeStack(home);
+    ASSERT_TRUE(waitUntil([&] { return !home->followed()->isRefreshing(); }));
+    const auto holds = [&](const QString& scid) {
+        for (const QVariant& row : home->followed()->rows())
+            if (row.toMap().value("scid") == scid)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(holds(photo));
+
+    signIn("13800000003");
+    NavigationStack own(new CKBaseViewController(QUrl()));
+    NavigationStack other(new CKBaseViewController(QUrl()));
+    auto* page = new ZRDetailViewController(*client, photo);
+    auto* unrelated = new ZRDetailViewController(*client, "some-other-post");
+    own.push(page, false);
+    other.push(unrelated, false);
+    ASSERT_TRUE(waitUntil([&] { return page->isOwnPost(); }));
+    EXPECT_FALSE(unrelated->isOwnPost());
+
+    page->deletePost();
+    EXPECT_FALSE(holds(photo)) << "the lists drop it at once";
+    ASSERT_TRUE(waitUntil([&] { return own.depth() == 1; }));
+    EXPECT_EQ(other.depth(), 2) << "another post's page stays";
 }
 
 } // namespace

@@ -1,0 +1,48 @@
+import QtQuick
+import Chengyutai.UiKit
+import Chengyutai.Home
+
+// The launch advertisement: a cached picture with its countdown, and 跳过.
+KitScreen {
+    id: screen
+
+    readonly property ZRAdvertisementViewController ad: controller as ZRAdvertisementViewController
+
+    objectName: "advertisement"
+    backgroundColor: Theme.background
+
+    CachedImage {
+        anchors.fill: parent
+        url: screen.ad ? screen.ad.picture : ""
+        placeholder: ""
+
+        TapHandler {
+            onTapped: screen.ad.pushToDetailView()
+        }
+    }
+
+    Rectangle {
+        objectName: "skipAd"
+        anchors.right: parent.right
+        anchors.rightMargin: 15
+        y: 10
+        width: 62
+        height: 31
+        radius: height / 2
+        color: Theme.scrim
+        visible: screen.ad !== null && (screen.ad.picture.length > 0 || screen.ad.videoFile.length > 0)
+        Accessible.role: Accessible.Button
+        Accessible.name: qsTr("跳过")
+
+        Text {
+            anchors.centerIn: parent
+            text: screen.ad && screen.ad.countdown > 0 ? qsTr("跳过 %1").arg(screen.ad.countdown) : qsTr("跳过")
+            font: Theme.font(13)
+            color: "white"
+        }
+
+        TapHandler {
+            onTapped: screen.ad.cancelTimerAndClose()
+        }
+    }
+}

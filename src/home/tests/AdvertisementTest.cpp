@@ -1,0 +1,80 @@
+#include "home/ZRAdvertisementViewController.h"
+#include "tests/support/PlatformTest.h"
+#include "ui_kit/images/ImageCache.h"
+
+#include <QSignalSpy>
+
+namespace {
+
+class Advertisement : public PlatformTest {
+protected:
+    ImageCache images{folder.filePath("images")};
+
+    static LaunchEntry picture(const QString& cover, int seconds = 0) {
+        return {.cover = cover, .displayTime = std::chrono::seconds(seconds), .type = 1, .data = "d-" + cover};
+    }
+    QString next() {
+        const auto entry = launch_ad::chooseEntry();
+        return entry ? entry->cover : QString("none");
+    }
+};
+
+TEST_F(Advertisement, TheFirstStartShowsNothingAndLaterStartsRotate) {
+    EXPECT_EQ(next(), "none");
+    ZRAdvertisementViewController first;
+    QSignalSpy finished(&first, &ZRAdvertisementViewController::finished);
+    first.start();
+    EXPECT_EQ(finished.count(), 1) << "nothing cached: the main screen comes at once";
+
+    launch_ad::cacheLaunchList({picture("http://a/1.jpg"), picture("http://a/2.jpg"), picture("http://a/3.jpg")});
+    EXPECT_EQ(QStringList({next(), next(), next(), next()}),
+              QStringList({"http://a/1.jpg", "http://a/2.jpg", "http://a/3.jpg", "http://a/1.jpg"}));
+
+    // The entry after the last one shows the same picture: one step further.
+    launch_ad::cacheLaunchList({picture("http://a/1.jpg"), picture("http://a/1.jpg"), picture("http://a/3.jpg")});
+    EXPECT_EQ(next(), "http://a/3.jpg");
+    // Entries without pictures are no repeat of one another.
+    launch_ad::cacheLaunchList({{.data = "x"}, {.data = "y"}});
+    EXPECT_EQ(launch_ad::chooseEntry()->data, "x");
+    EXPECT_EQ(launch_ad::chooseEntry()->data, "y");
+}
+
+TEST_F(Advertisement, VideosAreNamedByTheDigestOfTheirAddress) {
+    const QString a = launch_ad::videoPathFor("http://one/ad/v.mp4");
+    const QString b = launch_ad::videoPathFor("http://two/ad/v.mp4");
+    const QString escape = launch_ad::videoPathFor("http://one/../../../etc/passwd");
+    EXPECT_NE(a, b);
+    EXPECT_TRUE(a.endsWith(".mp4"));
+    EXPECT_EQ(QFileInfo(escape).absolutePath(), QFileInfo(a).absolutePath());
+}
+
+TEST_F(Advertisement, ACachedPictureShowsOfflineForItsSecondsAndATapSaysSo) {
+    QImage image(40, 40, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    const QUrl cover("http://127.0.0.1:9/ad.png");
+    QDir().mkpath(QFileInfo(images.fileFor(cover)).absolutePath());
+    ASSERT_TRUE(image.save(images.fileFor(cover), "PNG"));
+    launch_ad::cacheLaunchList({picture(cover.toString(), 2)});
+
+    ZRAdvertisementViewController ad;
+    QSignalSpy finished(&ad, &ZRAdvertisementViewController::finished);
+    ad.start();
+    ASSERT_TRUE(waitUntil([&] { return !ad.picture().isEmpty(); }));
+    EXPECT_EQ(ad.countdown(), 2);
+    advance(std::chrono::seconds(2));
+    EXPECT_EQ(finished.count(), 0);
+    advance(std::chrono::seconds(1));
+    ASSERT_EQ(finished.count(), 1);
+    EXPECT_FALSE(finished.at(0).at(0).toBool());
+
+    ZRAdvertisementViewController tapped;
+    QSignalSpy clicked(&tapped, &ZRAdvertisementViewController::finished);
+    tapped.start();
+    ASSERT_TRUE(waitUntil([&] { return !tapped.picture().isEmpty(); }));
+    tapped.pushToDetailView();
+    ASSERT_EQ(clicked.count(), 1);
+    EXPECT_TRUE(clicked.at(0).at(0).toBool());
+    EXPECT_EQ(clicked.at(0).at(1).toString(), "d-" + cover.toString());
+}
+
+} // namespace
