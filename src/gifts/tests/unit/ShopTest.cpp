@@ -13,7 +13,9 @@ public:
     QString anchorId() const override { return anchor_; }
     Kind kind() const override { return kind_; }
     QQuickItem* overlay() const override { return nullptr; }
+    bool isOverlayAside() const override { return aside_; }
 
+    bool aside_ = false;
     QString scid_;
     QString anchor_;
     Kind kind_ = Kind::Audience;
@@ -99,6 +101,34 @@ TEST_F(Shop, APurchaseLowersTheBalanceAndIsEchoedOnce) {
     ASSERT_TRUE(waitUntil([&] { return shop.goldcoin() == left - envelope.goldcoin; }));
     EXPECT_EQ(spent.size(), 2);
     EXPECT_TRUE(manager->scheduler()->queue().isEmpty());
+}
+
+TEST_F(Shop, PushesAreQueuedByTheRoomsRules) {
+    makeManager();
+    GiftScheduler& queue = *manager->scheduler();
+    const auto push = [&](const QJsonObject& fields, const QString& scid = {}) {
+        RoomGift gift{.scid = scid.isEmpty() ? room.scid_ : scid,
+                      .memberId = fields.value("memberid").toString(),
+                      .animationType = fields.value("animationtype").toInt(),
+                      .type = fields.value("type").toInt(),
+                      .childType = fields.value("childtype").toInt(),
+                      .record = fields};
+        emit room.giftPushed(gift);
+    };
+    push({{"giftid", "5"}, {"memberid", user->memberid}, {"animationtype", 2}, {"childtype", 1}});
+    EXPECT_EQ(queue.queue().size(), 1) << "a frame gift comes by its push, one's own too";
+    EXPECT_EQ(queue.waitingCount(), 1);
+    push({{"giftid", "6"}, {"memberid", "99"}, {"animationtype", 2}});
+    push({{"giftid", "1"}, {"memberid", "99"}, {"animationtype", 1}}, "another-live");
+    push({{"giftid", "1"}, {"memberid", "99"}, {"animationtype", 1}, {"type", 3}});
+    push({{"giftid", "7"}, {"memberid", "99"}, {"animationtype", 6}, {"type", 7}});
+    EXPECT_EQ(queue.queue().size(), 2) << "another room's gifts, other types and envelopes are not shown here";
+    room.aside_ = true;
+    push({{"giftid", "1"}, {"memberid", "99"}, {"animationtype", 1}});
+    room.aside_ = false;
+    platform.device.lowEnd = true;
+    push({{"giftid", "1"}, {"memberid", "99"}, {"animationtype", 1}});
+    EXPECT_EQ(queue.queue().size(), 2) << "nothing while the controls are aside or on a low-end phone";
 }
 
 TEST_F(Shop, InAReplayEveryGiftIsEchoedAndARefusedBulletSaysWhy) {
