@@ -62,6 +62,30 @@ Item {
             anchors.fill: parent
         }
 
+        // A soft shade above the sheet and a fine light edge on it.
+        Rectangle {
+            anchors.bottom: parent.top
+            width: parent.width
+            height: 24
+            visible: !root.chat
+            gradient: Gradient {
+                GradientStop {
+                    position: 0
+                    color: "transparent"
+                }
+                GradientStop {
+                    position: 1
+                    color: Qt.rgba(0, 0, 0, 0.25)
+                }
+            }
+        }
+
+        Rectangle {
+            width: parent.width
+            height: 1
+            color: root.chat ? "#E5E5E5" : Qt.rgba(1, 1, 1, 0.1)
+        }
+
         GridView {
             id: pages
 
