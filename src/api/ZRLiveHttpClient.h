@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/AccountRecords.h"
 #include "api/BaseHttpClient.h"
 #include "api/GiftRecords.h"
 #include "api/Records.h"
@@ -68,6 +69,45 @@ public:
     /// "/wallet/api/get_simple_wallet": the member's coins.
     void getMySimpleWalletSuccess(const QString& memberid, const Callbacks<qint64>& callbacks);
 
+    // Account and sign-in (endpoints/Account.cpp). Sign-in replies without a member id or both tokens fail.
+    /// "/member/api/login", sealed.
+    void mobileLogin(const QString& phone, const QString& password, const Callbacks<SignInReply>& callbacks);
+    /// "/common/api/send_sms": `method` 1 registers or binds, 2 resets. Success gets the reply's text.
+    void sendSMS(const QString& phone, int method, const QString& country, const Callbacks<QString>& callbacks);
+    /// "/member/api/mregister", sealed.
+    void mobileRegister(const QString& phone, const QString& password, const QString& code, const QString& country,
+                        const Callbacks<SignInReply>& callbacks);
+    /// "/member/api/forget_password", sealed.
+    void mobileForgetPassword(const QString& phone, const QString& password, const QString& code,
+                              const QString& country, const Callbacks<SignInReply>& callbacks);
+    /// "member/api/register", sealed: a sign-in ("method" "login") or, with `isLogin` false, a registration.
+    void login(const RegistrationParameters& parameters, bool isLogin, const Callbacks<SignInReply>& callbacks);
+    /// "/member/api/get_member_info" of the session's own member, as a signed-in record without tokens.
+    void getUserInfoWithId(const QString& memberid, const Callbacks<ZRLiveLoginUser>& callbacks);
+    /// "/member/api/get_country_code".
+    void getCountryCode(const Callbacks<QList<AreaCodeSection>>& callbacks);
+    /// "/member/api/mobile_auth".
+    void getBindPhone(const QString& memberid, const QString& mobile, const QString& code, const QString& country,
+                      const Callbacks<PhoneBinding>& callbacks);
+    /// "/member/api/bind_member_open"; nothing when the reply holds no binding.
+    void getBindIngWeiBo(const QString& memberid, const QString& openid, const QString& token,
+                         const QString& refreshtime, const Callbacks<std::optional<WeiboBindInfo>>& callbacks);
+    /// "/bind/api/member_bind" on the payment base, sealed as a payment.
+    void getDrawFromeWeixin(const QString& memberid, const QString& openid, const QString& avatar,
+                            const QString& nickname, const Callbacks<Done>& callbacks);
+    /// "/member/api/modify_member": the member as the server now holds it.
+    void modifyUserInfo(const wire::Fields& fields, const QString& memberid,
+                        const Callbacks<ZRLiveLoginUser>& callbacks);
+    /// The outside services' servers, stood in for by the backend.
+    void getWeiboUser(const QString& appKey, const QString& token, const QString& uid,
+                      const Callbacks<WeiboUser>& callbacks);
+    void getWeChatToken(const QString& appId, const QString& secret, const QString& code,
+                        const Callbacks<WeChatToken>& callbacks);
+    void getWeChatUser(const QString& token, const QString& openid, const Callbacks<WeChatUser>& callbacks);
+    void getQQUser(const QString& appId, const QString& token, const QString& openid,
+                   const Callbacks<QQUser>& callbacks);
+    void authorizeSibling(const QString& appId, const QString& secret, const QString& account,
+                          const Callbacks<SiblingGrant>& callbacks);
     // Home and discovery (endpoints/Home.cpp).
     /// "/live/api/get_rank_live_videos" with `limit` 200 and the slide flag; page 1 answers from the cache first.
     void getRankLiveList(int page, const QString& slide, const Callbacks<ZRLivePage>& callbacks);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "account/ZRAdapter.h"
 #include "api/BaseDownloadManager.h"
 #include "api/ZRLiveHttpClient.h"
 #include "app/CKBaseAppDelegate.h"
@@ -89,6 +90,7 @@ private:
     std::optional<ZRLiveChatManager> chat_;
     /// Pictures, tips, prompts and navigation; after the notification centre, which the tips listen to.
     ui_kit::Services kit_;
+    std::optional<ZRAdapter> adapter_;
 
     std::unique_ptr<NavigationStack> signInStack_;
     std::unique_ptr<ZRTabBarController> tabBar_;

@@ -1,5 +1,7 @@
 #include "app/RouteTable.h"
 
+#include "account/ZRBindPhoneAndWeiboViewController.h"
+#include "account/ZRLoginViewController.h"
 #include "api/ZRLiveHttpClient.h"
 #include "app/NotBuiltScreen.h"
 #include "home/ZRHomePageController.h"
@@ -11,11 +13,13 @@ QString route_table::notBuiltText() {
 
 CKBaseViewController* route_table::screenFor(const Route& route) {
     // A feature that builds a screen adds its line here, giving the route's fields to the screen.
-    return std::visit(
-        Overloaded{
-            [](const auto&) -> CKBaseViewController* { return nullptr; },
-        },
-        route);
+    return std::visit(Overloaded{
+                          [](const route::BindPhoneAndWeibo&) -> CKBaseViewController* {
+                              return new ZRBindPhoneAndWeiboViewController();
+                          },
+                          [](const auto&) -> CKBaseViewController* { return nullptr; },
+                      },
+                      route);
 }
 
 QString route_table::tabTitle(Tab tab) {
@@ -39,5 +43,5 @@ CKBaseViewController* route_table::tabRoot(Tab tab) {
 }
 
 CKBaseViewController* route_table::signInRoot() {
-    return new NotBuiltScreen(QStringLiteral("登录"), notBuiltText());
+    return new ZRLoginViewController();
 }

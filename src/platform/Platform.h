@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/DeviceFacts.h"
+#include "platform/OutsideServices.h"
 #include "platform/Permissions.h"
 #include "platform/QNTFilePath.h"
 #include "platform/SecretStore.h"
@@ -37,4 +38,5 @@ struct Platform {
     SystemEvents events;
     Permissions permissions;
     CaptureDevices captureDevices;
+    OutsideServices outside;
 };

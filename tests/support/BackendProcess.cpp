@@ -9,7 +9,7 @@
 
 bool BackendProcess::start() {
     process_.setProgram(QCoreApplication::applicationDirPath() + "/chengyutai-backend");
-    process_.setArguments({"--data", data_});
+    process_.setArguments(QStringList{"--data", data_} + extra_);
     process_.start();
     QByteArray out;
     const bool ready = waitUntil([&] {

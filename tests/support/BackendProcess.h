@@ -4,6 +4,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 
 /// The real backend program (beside the test program) on free ports over a data folder, for tests that drive the
 /// client against it. It is stopped when this object goes.
@@ -24,6 +25,11 @@ public:
     /// The client's settings file as the run script writes it.
     QByteArray settingsFile() const;
 
+    /// Further arguments for the next start, such as "--no-demo".
+    void addArguments(const QStringList& arguments) { extra_ << arguments; }
+    /// What the program has written to its log since the last call; the stand-in SMS gateway writes there.
+    QByteArray readLog() { return process_.readAllStandardError(); }
+
     /// Replaces the faults in force with a JSON array of rules (see the protocol page); false when refused.
     [[nodiscard]] bool setFaults(const QByteArray& rules);
 
@@ -32,4 +38,5 @@ private:
     QProcess process_;
     QString api_;
     QMap<QString, QByteArray> keys_;
+    QStringList extra_;
 };

@@ -22,21 +22,14 @@ std::optional<ZRLiveLoginUser> BackendTest::signIn(const QString& phone) {
     std::optional<ZRLiveLoginUser> signedIn;
     bool done = false;
     QObject owner;
-    api->call(ApiRequest{.path = "/member/api/login",
-                         .fields = {{"loginname", phone}, {"password", "123456"}},
-                         .seal = ApiRequest::Seal::SignIn},
-              Callbacks<ZRLiveLoginUser>{.context = &owner,
-                                         .success =
-                                             [&](const ZRLiveLoginUser& found) {
-                                                 signedIn = found;
-                                                 done = true;
-                                             },
-                                         .failure = [&](const ApiError&) { done = true; }},
-              [this](const Envelope& envelope) -> std::optional<ZRLiveLoginUser> {
-                  environment->saveAccessToken(envelope.data["accesstoken"].text(),
-                                               envelope.data["refreshtoken"].text());
-                  return ZRLiveLoginUser::fromJson(envelope.data);
-              });
+    api->mobileLogin(phone, "123456",
+                     {.context = &owner,
+                      .success =
+                          [&](const SignInReply& reply) {
+                              signedIn = reply.user;
+                              done = true;
+                          },
+                      .failure = [&](const ApiError&) { done = true; }});
     if (!waitUntil([&] { return done; }) || !signedIn || !ZRLiveLoginUser::signIn(*signedIn))
         return std::nullopt;
     api->setPublicConfig();
