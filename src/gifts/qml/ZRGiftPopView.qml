@@ -31,6 +31,8 @@ Item {
         anchors.bottom: sheet.top
         Accessible.role: Accessible.Button
         Accessible.name: qsTr("关闭")
+        // A private chat places its panel itself and closes it itself.
+        enabled: !root.chat
         onPressed: root.panel.closeByTouch()
     }
 
