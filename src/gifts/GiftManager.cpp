@@ -26,6 +26,11 @@ GiftManager::GiftManager(GiftRoomContext& context, ZRLiveHttpClient& api, GiftCa
     connect(&context_, &GiftRoomContext::giftPushed, this, &GiftManager::received);
     connect(&context_, &GiftRoomContext::overlayChanged, this, &GiftManager::attachViews);
 
+    connect(&shop_, &GiftShop::spent, this, &GiftManager::bugGiftFeedBackToLive);
+    connect(&shop_, &GiftShop::bulletSent, this, &GiftManager::bulletSent);
+    connect(&shop_, &GiftShop::topUpRequested, this, &GiftManager::topUpRequested);
+    connect(&scheduler_, &GiftScheduler::headTapped, this, &GiftManager::headTapped);
+    connect(&scheduler_, &GiftScheduler::starEntranceRequested, this, &GiftManager::starEntranceRequested);
     connect(&shop_, &GiftShop::goldcoinChanged, this, [this] { panel_.setGoldcoin(shop_.goldcoin()); });
     connect(&shop_, &GiftShop::echo, &scheduler_, &GiftScheduler::insertAtHead);
     connect(&shop_, &GiftShop::foldRequested, this, &GiftManager::dismissMenu);

@@ -52,6 +52,16 @@ signals:
     void hideORshowBG(bool hide);
     /// A gift from the private chat's panel was bought, or not.
     void privateChatBuygift(bool succeeded, const ZRGiftTypeModel& gift);
+    /// The coins of each room purchase, for the room's income and audience order.
+    void bugGiftFeedBackToLive(qint64 coins);
+    /// A bullet is being bought: the room shows it at once.
+    void bulletSent(const QString& fromid, const QString& message);
+    /// The top-up screen, opened from a live.
+    void topUpRequested();
+    /// A sender's head in a banner or caption: the room opens the user card.
+    void headTapped(const ZRGiftModel& model);
+    /// The room shows a star's entrance and tells the scheduler when it ends.
+    void starEntranceRequested(const ZRGiftModel& model);
 
 private:
     void retarget();

@@ -62,6 +62,7 @@ TEST_F(Shop, APurchaseLowersTheBalanceAndIsEchoedOnce) {
     const qint64 before = shop.goldcoin();
     const qint64 income = anchorIncome();
     QSignalSpy spent(&shop, &GiftShop::spent);
+    QSignalSpy feedback(&*manager, &GiftManager::bugGiftFeedBackToLive);
     QSignalSpy succeeded(&centre, &ZRLiveNotificationCenter::buyGiftSucceeded);
 
     const ZRGiftTypeModel combo = find(ZRGiftTypeModel::Combo);
@@ -69,6 +70,7 @@ TEST_F(Shop, APurchaseLowersTheBalanceAndIsEchoedOnce) {
     ASSERT_TRUE(waitUntil([&] { return spent.size() == 1; }));
     EXPECT_EQ(shop.goldcoin(), before - combo.goldcoin);
     EXPECT_EQ(succeeded.size(), 1);
+    EXPECT_EQ(feedback.size(), 1) << "the room hears the coins spent";
     EXPECT_EQ(anchorIncome(), income + combo.goldcoin) << "the anchor's income rises";
     ASSERT_EQ(manager->scheduler()->queue().size(), 1);
     const ZRGiftModel echo = manager->scheduler()->queue().first();
