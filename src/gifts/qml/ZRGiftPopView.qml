@@ -7,7 +7,7 @@ import Chengyutai.Gifts
 Item {
     id: root
 
-    required property GiftManager manager
+    required property ZRGiftManager manager
     readonly property GiftPanel panel: manager.panel
     readonly property bool chat: panel.isPrivateChat
     readonly property real sheetHeight: 245
@@ -116,7 +116,7 @@ Item {
                 easing.type: Easing.OutCubic
             }
 
-            delegate: GiftCell {
+            delegate: ZRGIftTypeCell {
                 width: pages.cellWidth
                 height: pages.cellHeight
                 panel: root.panel

@@ -1,4 +1,4 @@
-#include "gifts/GiftManager.h"
+#include "gifts/ZRGiftManager.h"
 #include "gifts/packs/PackStore.h"
 #include "gifts/tests/unit/Backend.h"
 #include "tests/support/WindowItems.h"
@@ -60,7 +60,7 @@ protected:
     std::optional<GiftScheduler> ownScheduler;
     Room room;
     std::optional<GiftCatalogue> catalogue;
-    std::optional<GiftManager> managed;
+    std::optional<ZRGiftManager> managed;
     QQmlApplicationEngine engine;
     QQuickWindow* window = nullptr;
 };
@@ -172,7 +172,7 @@ TEST_F(GiftViews, ThePanelOpensSendsAndCombos) {
     ASSERT_TRUE(start());
     std::tie(room.scid_, room.anchor_) = runningLive();
     catalogue.emplace(*api, &packs);
-    GiftManager& manager = managed.emplace(room, *api, *catalogue, &packs);
+    ZRGiftManager& manager = managed.emplace(room, *api, *catalogue, &packs);
     show();
     room.overlay_ = item("roomOverlay");
     ASSERT_TRUE(room.overlay_);

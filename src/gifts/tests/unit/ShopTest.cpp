@@ -1,4 +1,4 @@
-#include "gifts/GiftManager.h"
+#include "gifts/ZRGiftManager.h"
 #include "gifts/packs/PackStore.h"
 #include "gifts/tests/unit/Backend.h"
 
@@ -53,7 +53,7 @@ protected:
 
     Room room;
     std::optional<GiftCatalogue> catalogue;
-    std::optional<GiftManager> manager;
+    std::optional<ZRGiftManager> manager;
 };
 
 TEST_F(Shop, APurchaseLowersTheBalanceAndIsEchoedOnce) {
@@ -62,7 +62,7 @@ TEST_F(Shop, APurchaseLowersTheBalanceAndIsEchoedOnce) {
     const qint64 before = shop.goldcoin();
     const qint64 income = anchorIncome();
     QSignalSpy spent(&shop, &GiftShop::spent);
-    QSignalSpy feedback(&*manager, &GiftManager::bugGiftFeedBackToLive);
+    QSignalSpy feedback(&*manager, &ZRGiftManager::bugGiftFeedBackToLive);
     QSignalSpy succeeded(&centre, &ZRLiveNotificationCenter::buyGiftSucceeded);
 
     const ZRGiftTypeModel combo = find(ZRGiftTypeModel::Combo);
@@ -161,7 +161,7 @@ TEST_F(Shop, APrivateChatGiftAnswersBothWays) {
     room.scid_.clear();
     makeManager();
     bool done = false;
-    QSignalSpy answers(&*manager, &GiftManager::privateChatBuygift);
+    QSignalSpy answers(&*manager, &ZRGiftManager::privateChatBuygift);
     QList<ZRGiftTypeModel> gifts = catalogue->getGiftTypeFromLocal(GiftCatalogue::Kind::Room);
     manager->shop()->buyGiftwithGiftModel_fromChat(gifts.first(), [&](bool succeeded) {
         EXPECT_TRUE(succeeded);

@@ -16,7 +16,7 @@ class PackStore;
 
 /// The gifts of one room or private chat: a thin front that wires the catalogue, the shop, the panel and the
 /// display queue to the room's context. It answers with signals and never holds the room.
-class GiftManager : public QObject {
+class ZRGiftManager : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by a room")
@@ -27,9 +27,9 @@ class GiftManager : public QObject {
     Q_PROPERTY(bool panelShown READ isPanelShown NOTIFY panelShownChanged)
 
 public:
-    GiftManager(GiftRoomContext& context, ZRLiveHttpClient& api, GiftCatalogue& catalogue, PackStore* packs,
-                QObject* parent = nullptr);
-    ~GiftManager() override;
+    ZRGiftManager(GiftRoomContext& context, ZRLiveHttpClient& api, GiftCatalogue& catalogue, PackStore* packs,
+                  QObject* parent = nullptr);
+    ~ZRGiftManager() override;
 
     GiftPanel* panel() { return &panel_; }
     GiftScheduler* scheduler() { return &scheduler_; }
