@@ -11,6 +11,13 @@ int toInt(const JsonView& json) {
     return static_cast<int>(std::clamp<qint64>(json.integer(), INT_MIN, INT_MAX));
 }
 
+std::optional<int> optionalInt(const JsonView& json) {
+    const std::optional<double> number = json.optionalNumber();
+    if (!number || *number < INT_MIN || *number > INT_MAX)
+        return std::nullopt;
+    return static_cast<int>(*number);
+}
+
 } // namespace
 
 QStringList streamAddresses(const JsonView& list) {
@@ -59,6 +66,12 @@ ZRLiveModel ZRLiveModel::fromJson(const JsonView& json) {
         .looks = json["looks"].integer(),
         .comment_count = json["comment_count"].integer(),
         .createtime = json["createtime"].integer(),
+        .waterurl = json["waterurl"].text(),
+        .videorate = optionalInt(json["videorate"]),
+        .videogop = optionalInt(json["videogop"]),
+        .videofps = optionalInt(json["videofps"]),
+        .videowidth = optionalInt(json["videowidth"]),
+        .videoheight = optionalInt(json["videoheight"]),
     };
 }
 
@@ -200,4 +213,19 @@ ZRUserPage userPageFromJson(const JsonView& json) {
 
 ZRTopicPage topicPageFromJson(const JsonView& json) {
     return listPage<ZRLiveTopicModel>(json);
+}
+
+ZRCommentModel ZRCommentModel::fromJson(const JsonView& json) {
+    return {.commentId = json["id"].text(),
+            .scid = json["scid"].text(),
+            .memberid = json["memberid"].text(),
+            .nickname = json["nickname"].text(),
+            .avatar = json["avatar"].text(),
+            .content = json["content"].text(),
+            .createtime = json["createtime"].integer(),
+            .reply_nickname = json["reply_nickname"].text()};
+}
+
+ZRCommentPage commentPageFromJson(const JsonView& json) {
+    return listPage<ZRCommentModel>(json);
 }

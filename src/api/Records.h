@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 class JsonView;
 
 /// Records of the server's replies. Every field is optional: a missing or null value leaves it empty or zero.
@@ -54,6 +56,13 @@ struct ZRLiveModel {
     qint64 looks = 0;
     qint64 comment_count = 0;
     qint64 createtime = 0;
+    // The anchor's own live: its watermark picture and the server's encoder settings, each absent when not sent.
+    QString waterurl;
+    std::optional<int> videorate;
+    std::optional<int> videogop;
+    std::optional<int> videofps;
+    std::optional<int> videowidth;
+    std::optional<int> videoheight;
 
     bool isReplay() const { return status > 10; }
     static ZRLiveModel fromJson(const JsonView& json);
@@ -180,3 +189,20 @@ using ZRUserPage = ZRListPage<ZRLiveUser>;
 using ZRTopicPage = ZRListPage<ZRLiveTopicModel>;
 ZRUserPage userPageFromJson(const JsonView& json);
 ZRTopicPage topicPageFromJson(const JsonView& json);
+
+/// A comment on a post or in a replay.
+struct ZRCommentModel {
+    QString commentId; ///< The server's id ("id").
+    QString scid;
+    QString memberid;
+    QString nickname;
+    QString avatar;
+    QString content;
+    qint64 createtime = 0;
+    QString reply_nickname;
+
+    static ZRCommentModel fromJson(const JsonView& json);
+    bool operator==(const ZRCommentModel&) const = default;
+};
+using ZRCommentPage = ZRListPage<ZRCommentModel>;
+ZRCommentPage commentPageFromJson(const JsonView& json);

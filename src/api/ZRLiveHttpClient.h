@@ -3,7 +3,9 @@
 #include "api/AccountRecords.h"
 #include "api/BaseHttpClient.h"
 #include "api/GiftRecords.h"
+#include "api/LiveRecords.h"
 #include "api/Records.h"
+#include "api/endpoints/CommentRecords.h"
 #include "platform/Service.h"
 #include "shell/ServerConfiguration.h"
 
@@ -55,20 +57,6 @@ public:
     void uploadFile(Upload kind, const QByteArray& content, const QString& fileName, const QString& mimeType,
                     const Callbacks<QString>& callbacks, std::function<void(qint64, qint64)> progress = {});
 
-    // Gifts (endpoints/Gifts.cpp): the catalogues, purchases and the balance, all sealed payment calls.
-    enum class GiftCatalogueKind { Room, PrivateChat };
-    /// "/gift/api/get_gift_list" or "/gift/api/get_gift_list_privately" with the version the client holds.
-    void getGiftlist_byVersion(qint32 version, GiftCatalogueKind kind, const Callbacks<GiftCatalogueReply>& callbacks);
-    /// "/gift/api/buy_gift": a room gift, a combo or a bullet, as the fields say.
-    void buyGift_toAnchorWithParamas(const wire::Fields& fields, const Callbacks<GiftPurchaseReply>& callbacks);
-    /// "/gift/api/buy_gift" for the other side of a private chat.
-    void buy_privateChatGift_toAnchorWithParamas(const wire::Fields& fields,
-                                                 const Callbacks<GiftPurchaseReply>& callbacks);
-    /// "/redPacket/api/buy"; the balance comes from the reply's wallet.
-    void buyRedEnvelopWithParam(const wire::Fields& fields, const Callbacks<GiftPurchaseReply>& callbacks);
-    /// "/wallet/api/get_simple_wallet": the member's coins.
-    void getMySimpleWalletSuccess(const QString& memberid, const Callbacks<qint64>& callbacks);
-
     // Account and sign-in (endpoints/Account.cpp). Sign-in replies without a member id or both tokens fail.
     /// "/member/api/login", sealed.
     void mobileLogin(const QString& phone, const QString& password, const Callbacks<SignInReply>& callbacks);
@@ -108,6 +96,21 @@ public:
                    const Callbacks<QQUser>& callbacks);
     void authorizeSibling(const QString& appId, const QString& secret, const QString& account,
                           const Callbacks<SiblingGrant>& callbacks);
+
+    // Gifts (endpoints/Gifts.cpp): the catalogues, purchases and the balance, all sealed payment calls.
+    enum class GiftCatalogueKind { Room, PrivateChat };
+    /// "/gift/api/get_gift_list" or "/gift/api/get_gift_list_privately" with the version the client holds.
+    void getGiftlist_byVersion(qint32 version, GiftCatalogueKind kind, const Callbacks<GiftCatalogueReply>& callbacks);
+    /// "/gift/api/buy_gift": a room gift, a combo or a bullet, as the fields say.
+    void buyGift_toAnchorWithParamas(const wire::Fields& fields, const Callbacks<GiftPurchaseReply>& callbacks);
+    /// "/gift/api/buy_gift" for the other side of a private chat.
+    void buy_privateChatGift_toAnchorWithParamas(const wire::Fields& fields,
+                                                 const Callbacks<GiftPurchaseReply>& callbacks);
+    /// "/redPacket/api/buy"; the balance comes from the reply's wallet.
+    void buyRedEnvelopWithParam(const wire::Fields& fields, const Callbacks<GiftPurchaseReply>& callbacks);
+    /// "/wallet/api/get_simple_wallet": the member's coins.
+    void getMySimpleWalletSuccess(const QString& memberid, const Callbacks<qint64>& callbacks);
+
     // Home and discovery (endpoints/Home.cpp).
     /// "/live/api/get_rank_live_videos" with `limit` 200 and the slide flag; page 1 answers from the cache first.
     void getRankLiveList(int page, const QString& slide, const Callbacks<ZRLivePage>& callbacks);
@@ -123,10 +126,78 @@ public:
     void getUserRank(int page, const QString& isIndex, const Callbacks<ZRUserPage>& callbacks);
     /// "/topic/api/get_rank_topics" with `limit` 20.
     void getRankTopicList(int page, const QString& isIndex, const Callbacks<ZRTopicPage>& callbacks);
+    /// "/topic/api/get_topic_info" by id or by name (an empty one is left out): the `topic_info` of its reply.
+    void getTopicDetailInfo(const QString& topicid, const QString& topic, const Callbacks<ZRLiveTopicModel>& callbacks);
+    /// "/topic/api/get_topic_lives" (hot first) or "/topic/api/get_topic_new_lives" (newest first), `limit` 20.
+    void getTopicLives(bool byHot, int page, const QString& topicid, const QString& topic,
+                       const Callbacks<ZRLivePage>& callbacks);
+    /// "/live/api/get_picture": the whole post.
+    void getPictureDetailWithScid(const QString& scid, const Callbacks<ZRLiveModel>& callbacks);
+    /// "/comment/api/get_comments" of a post (`type` 2).
+    void getCommentList(int page, const QString& scid, const Callbacks<ZRCommentPage>& callbacks);
+    /// "/comment/api/create_comment" on a post (`type` 2); `commentid` only for an answer.
+    void sendComment(const QString& scid, const QString& content, const QString& commentid,
+                     const Callbacks<ZRCommentModel>& callbacks);
+    /// "/comment/api/delete_comment".
+    void deleteCommentWithId(const QString& commentid, const Callbacks<Done>& callbacks);
     /// "/member/so_api/search_member_tips": members whose names hold the text, for hints.
     void searchMemberTips(const QString& key, const Callbacks<ZRUserPage>& callbacks);
     /// "/member/so_api/search_member": one page of the members found.
     void searchMember(const QString& key, int page, const Callbacks<ZRUserPage>& callbacks);
+    // Comments, bullets and red envelopes (endpoints/Comments.cpp).
+    /// "/redPacket/api/open", sealed under the red-envelope key: opens the envelope for the viewer, or answers again
+    /// what an earlier opening got.
+    void rapRedEnvelop(const ZRRedEnvelopModel& envelope, const QString& scid, const QString& memberId,
+                       const Callbacks<RedEnvelopeOpening>& callbacks);
+    /// "/redPacket/api/buy", payment-sealed; `anchor` for the anchor's own envelope. A reply whose `status` is not 1
+    /// is a failure.
+    void buyRedEnvelop(const QString& giftId, const QString& fromId, const QString& scid, bool anchor,
+                       const Callbacks<RedEnvelopeBought>& callbacks);
+    /// "/gift/api/buy_gift" for the bullet price entry: one paid bullet with its text; success gets the new balance.
+    void buyBullet(const QString& giftId, const QString& fromId, const QString& anchorId, const QString& scid,
+                   const QString& message, const Callbacks<qint64>& callbacks);
+    /// "/live/api/get_playback_event" on the playback base: the events of the window [ts, ts + 5 s).
+    void getReplayInfoWithLiveID(const QString& scid, std::chrono::milliseconds ts,
+                                 const Callbacks<QList<ReplayEvent>>& callbacks);
+    /// "/redPacket/api/get_coupon": a taxi coupon for an emptied envelope, sent to the phone number given.
+    void getCoupon(const QString& memberId, const QString& envelope, const QString& mobile,
+                   const Callbacks<CouponIssued>& callbacks);
+
+    // The live room.
+    /// "/live/api/get_live_video": one live, as the room shows it.
+    void getLiveVideo(const QString& scid, const Callbacks<ZRLiveModel>& callbacks);
+    /// "/live/api_open/get_weibo_check_lives": the running lives a room pages through.
+    void getRecommendLivesWithScid(const QString& scid, const Callbacks<QList<ZRLiveModel>>& callbacks);
+    /// "/live/api/finish_live_video", for the end screen: the server's final figures of the live.
+    void finishLiveForStatistics(const QString& scid, const Callbacks<LiveStatistics>& callbacks);
+    /// "/member/api/get_member_info_for_live": a member as the anchor's room knows him.
+    void getLiveMemberInfo(const QString& memberId, const QString& anchorId, const Callbacks<LiveMember>& callbacks);
+    /// "/member/api/black_members" and "/member/api/cancle_black": success gets the members the reply confirms.
+    void blackListWithListString(const QString& memberIds, const QString& anchorId, const QString& scid,
+                                 const Callbacks<QStringList>& callbacks);
+    void cancleblackListWithListString(const QString& memberIds, const QString& anchorId, const QString& scid,
+                                       const Callbacks<QStringList>& callbacks);
+    /// "/member/api/control_members" (the field "controlids") and "/member/api/cancle_control" ("controlid"):
+    /// success gets the members the reply confirms.
+    void addRoomControllers(const QString& memberIds, const Callbacks<QStringList>& callbacks);
+    void cancelRoomController(const QString& memberId, const Callbacks<QStringList>& callbacks);
+    /// "/member/api/get_controls": a page of the signed-in anchor's room controllers, 20 to a page.
+    void getRoomControlListWithPage(int page, const Callbacks<ZRUserPage>& callbacks);
+    /// "/member/api/get_watch_members": a page of the member's guard list; an empty list fails with 4006.
+    void getGuardListWithPage(int page, const QString& memberId, const Callbacks<GuardPage>& callbacks);
+
+    // Going live (endpoints/GoingLive.cpp).
+    /// "/live/api/create_live_video"; `topic` and `address` travel only when given.
+    void createLiveWithTitle(const QString& title, const QString& desc, const std::optional<QString>& topic,
+                             const std::optional<QString>& address, const Callbacks<ZRLiveModel>& callbacks);
+    /// "/live/api/edit_live_video" with a cover address; success gets the live's covers, a reply without them fails.
+    void editLiveVideoStartInfoWithScid(const QString& scid, const QString& cover,
+                                        const Callbacks<ZRCovers>& callbacks);
+    /// Uploads the picture, then gives the live its address as cover.
+    void updateLiveStartInfoWithScid(const QString& scid, const QByteArray& jpeg, std::function<void(double)> progress,
+                                     const Callbacks<ZRCovers>& callbacks);
+    /// "/topic/so_api/search_topic_tip": the topics that match the key.
+    void getSearchTopicWithKeyWord(const QString& key, const Callbacks<QList<ZRLiveTopicModel>>& callbacks);
 
     /// Sends the call and maps its `data`; a reply whose data does not fit is a failure with a message.
     template <typename T, typename Parse>

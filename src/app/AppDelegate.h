@@ -6,6 +6,7 @@
 #include "app/CKBaseAppDelegate.h"
 #include "app/ChatBridge.h"
 #include "app/ZRTabBarController.h"
+#include "live_room/RoomServices.h"
 #include "platform/Platform.h"
 #include "shell/AppNavigation.h"
 #include "shell/JumpRouter.h"
@@ -88,6 +89,7 @@ private:
     BaseDownloadManager downloads_;
     ChatBridge chatBridge_{httpClient_};
     std::optional<ZRLiveChatManager> chat_;
+    RoomServices rooms_;
     /// Pictures, tips, prompts and navigation; after the notification centre, which the tips listen to.
     ui_kit::Services kit_;
     std::optional<ZRAdapter> adapter_;

@@ -4,8 +4,11 @@
 #include "account/ZRLoginViewController.h"
 #include "api/ZRLiveHttpClient.h"
 #include "app/NotBuiltScreen.h"
+#include "home/ZRDetailViewController.h"
 #include "home/ZRHomePageController.h"
 #include "home/ZRLiveFoundViewController.h"
+#include "home/ZRLiveTopicDetailViewController.h"
+#include "live_room/LiveRoomScreen.h"
 
 QString route_table::notBuiltText() {
     return QStringLiteral("该功能即将上线，敬请期待");
@@ -13,13 +16,25 @@ QString route_table::notBuiltText() {
 
 CKBaseViewController* route_table::screenFor(const Route& route) {
     // A feature that builds a screen adds its line here, giving the route's fields to the screen.
-    return std::visit(Overloaded{
-                          [](const route::BindPhoneAndWeibo&) -> CKBaseViewController* {
-                              return new ZRBindPhoneAndWeiboViewController();
-                          },
-                          [](const auto&) -> CKBaseViewController* { return nullptr; },
-                      },
-                      route);
+    return std::visit(
+        Overloaded{
+            [](const route::BindPhoneAndWeibo&) -> CKBaseViewController* {
+                return new ZRBindPhoneAndWeiboViewController();
+            },
+            [](const route::LiveRoom& live) -> CKBaseViewController* { return new LiveRoomScreen(live.scid); },
+            [](const route::PhotoDetail& photo) -> CKBaseViewController* {
+                if (photo.scid.isEmpty() || !ZRLiveHttpClient::hasSharedInstance())
+                    return nullptr;
+                return new ZRDetailViewController(ZRLiveHttpClient::sharedInstance(), photo.scid);
+            },
+            [](const route::TopicPage& page) -> CKBaseViewController* {
+                if (page.topic.isEmpty() || !ZRLiveHttpClient::hasSharedInstance())
+                    return nullptr;
+                return new ZRLiveTopicDetailViewController(ZRLiveHttpClient::sharedInstance(), page.topic);
+            },
+            [](const auto&) -> CKBaseViewController* { return nullptr; },
+        },
+        route);
 }
 
 QString route_table::tabTitle(Tab tab) {

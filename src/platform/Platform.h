@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/DeviceFacts.h"
+#include "platform/Location.h"
 #include "platform/OutsideServices.h"
 #include "platform/Permissions.h"
 #include "platform/QNTFilePath.h"
@@ -39,4 +40,5 @@ struct Platform {
     Permissions permissions;
     CaptureDevices captureDevices;
     OutsideServices outside;
+    Location location;
 };

@@ -8,7 +8,7 @@ Rectangle {
     id: row
 
     property alias text: field.text
-    property alias placeholder: field.placeholderText
+    property alias hint: field.placeholderText
     property alias echoMode: field.echoMode
     property alias inputMethodHints: field.inputMethodHints
     property alias field: field

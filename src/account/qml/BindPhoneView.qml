@@ -21,8 +21,8 @@ KitScreen {
             width: parent.width
             request: view.screen ? view.screen.sms : null
             screen: view.screen
-            phonePlaceholder: view.screen && view.screen.rebind ? qsTr("请输入新手机号码") : qsTr("请输入手机号码")
-            codePlaceholder: view.screen && view.screen.rebind ? qsTr("请输入收到的验证码") : qsTr("请输入验证码")
+            phoneHint: view.screen && view.screen.rebind ? qsTr("请输入新手机号码") : qsTr("请输入手机号码")
+            codeHint: view.screen && view.screen.rebind ? qsTr("请输入收到的验证码") : qsTr("请输入验证码")
         }
 
         Text {

@@ -53,7 +53,7 @@ KitScreen {
             objectName: "loginPhone"
             width: parent.width
             dark: true
-            placeholder: qsTr("手机号（支持砚禾集用户）")
+            hint: qsTr("手机号（支持砚禾集用户）")
             inputMethodHints: Qt.ImhDialableCharactersOnly
             value: view.screen ? view.screen.phone : ""
             accept: function (text) {
@@ -65,7 +65,7 @@ KitScreen {
             objectName: "loginPassword"
             width: parent.width
             dark: true
-            placeholder: qsTr("输入6位以上密码")
+            hint: qsTr("输入6位以上密码")
             echoMode: TextInput.Password
             value: view.screen ? view.screen.password : ""
             accept: function (text) {

@@ -29,7 +29,7 @@ KitScreen {
 
         property string title
         property string value
-        property string placeholder: qsTr("请选择")
+        property string hint: qsTr("请选择")
         signal tapped
 
         width: parent.width
@@ -53,7 +53,7 @@ KitScreen {
             width: parent.width - 120
             horizontalAlignment: Text.AlignRight
             elide: Text.ElideRight
-            text: infoRow.value.length > 0 ? infoRow.value : infoRow.placeholder
+            text: infoRow.value.length > 0 ? infoRow.value : infoRow.hint
             textFormat: Text.PlainText
             font: Theme.body
             color: infoRow.value.length > 0 ? Theme.text : Theme.textTertiary
@@ -138,7 +138,7 @@ KitScreen {
             objectName: "nicknameRow"
             title: qsTr("昵称")
             value: view.screen ? view.screen.nickname : ""
-            placeholder: qsTr("请填写")
+            hint: qsTr("请填写")
             onTapped: view.screen.editNickname()
         }
 
@@ -172,7 +172,7 @@ KitScreen {
             objectName: "descRow"
             title: qsTr("简介")
             value: view.screen ? view.screen.desc : ""
-            placeholder: qsTr("请填写")
+            hint: qsTr("请填写")
             onTapped: view.screen.editSignature()
         }
     }

@@ -26,7 +26,7 @@ KitScreen {
         AccountField {
             objectName: "password"
             width: parent.width
-            placeholder: view.screen ? view.screen.passwordPlaceholder : ""
+            hint: view.screen ? view.screen.passwordPlaceholder : ""
             echoMode: TextInput.Password
             value: view.screen ? view.screen.password : ""
             accept: function (text) {

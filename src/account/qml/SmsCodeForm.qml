@@ -8,8 +8,8 @@ Column {
 
     property SmsCodeRequest request
     property SmsCodeScreen screen
-    property string phonePlaceholder: qsTr("请输入手机号码")
-    property string codePlaceholder: qsTr("请输入验证码")
+    property string phoneHint: qsTr("请输入手机号码")
+    property string codeHint: qsTr("请输入验证码")
 
     spacing: 10
 
@@ -49,7 +49,7 @@ Column {
     AccountField {
         objectName: "phone"
         width: parent.width
-        placeholder: form.phonePlaceholder
+        hint: form.phoneHint
         inputMethodHints: Qt.ImhDialableCharactersOnly
         value: form.request ? form.request.phone : ""
         accept: function (text) {
@@ -64,7 +64,7 @@ Column {
         AccountField {
             objectName: "code"
             width: parent.width - sendCode.width - 10
-            placeholder: form.codePlaceholder
+            hint: form.codeHint
             inputMethodHints: Qt.ImhDigitsOnly
             value: form.request ? form.request.code : ""
             accept: function (text) {

@@ -1,6 +1,8 @@
 #include "app/AppDelegate.h"
 #include "tests/support/BackendFixture.h"
+#include "ui_kit/navigation/Navigator.h"
 
+#include <QInputMethodEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -84,6 +86,15 @@ TEST_F(HomeScenario, HotTilesAndBannersThenTheFollowedFeedOpenRooms) {
     click("hotTile.0");
     ASSERT_EQ(opened.size(), 1);
     EXPECT_TRUE(opened.value(0).startsWith("live ")) << opened.value(0).toStdString();
+    // The live's room is open above the home page now: its close button leads back to the page.
+    ASSERT_TRUE(waitUntil([&] { return item("closeRoom") != nullptr; }));
+    settle();
+    screenshot("room");
+    click("closeRoom");
+    ASSERT_TRUE(waitUntil([&] {
+        settle();
+        return item("followedButton") != nullptr;
+    }));
 
     click("followedButton");
     ASSERT_TRUE(waitUntil([&] { return item("feedCard.0") != nullptr; }));
@@ -97,4 +108,54 @@ TEST_F(HomeScenario, HotTilesAndBannersThenTheFollowedFeedOpenRooms) {
     ASSERT_EQ(opened.size(), 2);
     EXPECT_TRUE(opened.value(1).startsWith("live ") || opened.value(1).startsWith("replay ") ||
                 opened.value(1).startsWith("photo "));
+
+    // The found tab, then member search from it: hints while typing, then the members found.
+    click("tab.1");
+    ASSERT_TRUE(waitUntil([&] { return item("foundLive.0") && item("recommendTopic"); }));
+    settle();
+    screenshot("found");
+    click("recommendTopic");
+    ASSERT_TRUE(waitUntil([&] { return item("topicPage") && item("hotTile.0", item("topicPage")); }));
+    settle();
+    screenshot("topic");
+    Navigator::sharedInstance().back();
+    ASSERT_TRUE(waitUntil([&] { return item("topicPage") == nullptr; }));
+    settle();
+    click("foundSearch");
+    ASSERT_TRUE(waitUntil([&] { return item("searchField") != nullptr; }));
+    settle();
+    item("searchField")->forceActiveFocus();
+    // Typed as an input method commits a composed text.
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("澄屿"));
+    ASSERT_TRUE(window->activeFocusItem());
+    QCoreApplication::sendEvent(window->activeFocusItem(), &commit);
+    drainEvents();
+    ASSERT_TRUE(waitUntil([&] { return item("hint.0") != nullptr; }));
+    settle();
+    screenshot("search-hints");
+    click("hint.0");
+    ASSERT_TRUE(waitUntil([&] { return item("memberRow.0") != nullptr; }));
+    settle();
+    screenshot("search-results");
+
+    // A photo's detail page: a comment goes out and shows at the top.
+    QString photo;
+    QObject owner;
+    ZRLiveHttpClient::sharedInstance().call(
+        ApiRequest{.path = "/live/api/get_rank_pictures"},
+        Callbacks<QString>{.context = &owner, .success = [&](const QString& scid) { photo = scid; }},
+        [](const Envelope& envelope) { return std::optional(envelope.data["list"][0]["scid"].text()); });
+    ASSERT_TRUE(waitUntil([&] { return !photo.isEmpty(); }));
+    ZRLiveAppEnvironment::sharedInstance().open(route::PhotoDetail{photo});
+    ASSERT_TRUE(waitUntil([&] { return item("commentField") != nullptr; }));
+    settle();
+    item("commentField")->forceActiveFocus();
+    QInputMethodEvent words;
+    words.setCommitString(QStringLiteral("晚霞真好看"));
+    QCoreApplication::sendEvent(window->activeFocusItem(), &words);
+    click("commentSend");
+    ASSERT_TRUE(waitUntil([&] { return item("comment.0") != nullptr; }));
+    settle();
+    screenshot("post-detail");
 }

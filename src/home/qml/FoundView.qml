@@ -81,6 +81,11 @@ KitScreen {
                 header: FoundHeaderView {
                     width: grid.width
                     found: screen.found
+                    // Topics that arrive after the lives grow the header above them; a grid at its top shows them.
+                    onHeightChanged: {
+                        if (!grid.moving && grid.contentY < grid.originY + 400)
+                            grid.positionViewAtBeginning();
+                    }
                 }
 
                 delegate: Item {

@@ -1,4 +1,5 @@
 #include "home/ZRHomePageController.h"
+#include "home/ZRLiveTopicDetailViewController.h"
 #include "shell/JumpRouter.h"
 #include "tests/support/BackendFixture.h"
 #include "ui_kit/navigation/NavigationStack.h"
@@ -169,6 +170,29 @@ TEST_F(Home, AMemberWhoFollowsNobodyIsOfferedPeopleToFollow) {
     makeHome();
     EXPECT_EQ(home->followed()->rowCount(), 0);
     EXPECT_EQ(navigation.opened, QStringList{"friend"});
+}
+
+TEST_F(Home, ATopicPageByNameOrIdShowsItsTabsAndLeadsToGoingLiveUnderIt) {
+    signIn("13800000005");
+    ZRLiveTopicDetailViewController byName(*client, QStringLiteral("海边日落"));
+    ASSERT_TRUE(waitUntil([&] { return byName.isLoaded() && !byName.hotLives()->isRefreshing(); }));
+    EXPECT_EQ(byName.title(), "海边日落");
+    ASSERT_GT(byName.hotLives()->rowCount(), 0);
+    ASSERT_TRUE(waitUntil([&] { return !byName.newLives()->isRefreshing(); }));
+    EXPECT_EQ(byName.newLives()->rowCount(), byName.hotLives()->rowCount()) << "the same lives, in another order";
+
+    navigation.opened.clear();
+    byName.open(ZRLiveTopicDetailViewController::Hot, 0);
+    byName.joinTopicAction();
+    ASSERT_EQ(navigation.opened.size(), 2);
+    EXPECT_TRUE(navigation.opened.at(0) == "live" || navigation.opened.at(0) == "replay");
+    EXPECT_EQ(navigation.opened.at(1), "going");
+
+    // A topic known only by an id that does not exist stays empty and says nothing.
+    ZRLiveTopicDetailViewController unknown(*client, QStringLiteral("987654"));
+    for (int i = 0; i < 50 && !unknown.isLoaded(); ++i)
+        drainEvents();
+    EXPECT_FALSE(unknown.isLoaded());
 }
 
 } // namespace

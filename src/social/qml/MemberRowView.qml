@@ -4,7 +4,7 @@ import Chengyutai.Social
 
 // One member in a list: avatar with its badge, name and a line about them, and the follow button.
 Rectangle {
-    id: row
+    id: member
 
     required property var record
     required property int row
@@ -21,8 +21,8 @@ Rectangle {
     ZRFollowButton {
         id: follow
 
-        memberid: row.record.memberid
-        isfocus: row.record.isfocus
+        memberid: member.record.memberid
+        isfocus: member.record.isfocus
     }
 
     ZRLiveUserView {
@@ -32,8 +32,8 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         width: 44
         height: 44
-        url: row.record.avatar
-        verifiedType: row.record.ytypevt
+        url: member.record.avatar
+        verifiedType: member.record.ytypevt
     }
 
     Column {
@@ -46,7 +46,7 @@ Rectangle {
 
         Text {
             width: parent.width
-            text: row.record.nickname
+            text: member.record.nickname
             textFormat: Text.PlainText
             elide: Text.ElideRight
             font: Theme.font(15, true)
@@ -55,7 +55,7 @@ Rectangle {
 
         Text {
             width: parent.width
-            text: row.detail
+            text: member.detail
             textFormat: Text.PlainText
             elide: Text.ElideRight
             font: Theme.caption
@@ -84,6 +84,6 @@ Rectangle {
     TapHandler {
         id: tap
 
-        onTapped: row.opened(row.row)
+        onTapped: member.opened(member.row)
     }
 }

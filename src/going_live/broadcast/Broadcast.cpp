@@ -1,0 +1,234 @@
+#include "going_live/broadcast/Broadcast.h"
+
+#include "api/ZRLiveIPManager.h"
+#include "going_live/beauty/BeautyEngine.h"
+#include "going_live/broadcast/ZRLiveSenderWaterMark.h"
+#include "media_kit/publisher/CamPreviewView.h"
+#include "platform/DeviceFacts.h"
+
+#include <cstring>
+#include <mutex>
+
+namespace {
+
+constexpr int kSoftenSkin = 300;
+constexpr int kWhiten = 100;
+
+QVariantMap extraOf(const ZRLiveModel& live) {
+    QVariantMap extra;
+    const auto put = [&](const char* key, const std::optional<int>& value) {
+        if (value)
+            extra.insert(QString::fromLatin1(key), *value);
+    };
+    put("videorate", live.videorate);
+    put("videogop", live.videogop);
+    put("videofps", live.videofps);
+    put("videowidth", live.videowidth);
+    put("videoheight", live.videoheight);
+    return extra;
+}
+
+} // namespace
+
+/// What the capture thread reads: written on the main thread, taking effect from the next picture.
+struct Broadcast::Frames {
+    std::atomic<int> filter = NoFilter;
+    std::atomic<bool> background = false;
+    std::mutex mutex; // guards the engine
+    std::unique_ptr<BeautyEngine> engine;
+};
+
+Broadcast::Broadcast(const ZRLiveModel& live, bool usingBackCamera, BroadcastRoom room, QObject* parent)
+    : QObject(parent), live_(live), room_(std::move(room)), usingBackCamera_(usingBackCamera),
+      preview_(new CamPreviewView(this)), frames_(std::make_shared<Frames>()) {}
+
+Broadcast::~Broadcast() {
+    cleanPublish();
+}
+
+void Broadcast::initSender() {
+    if (ipManager_ || closed_)
+        return;
+    filterType_ = NoFilter;
+    usePixelController_ = !(DeviceFacts::hasSharedInstance() && DeviceFacts::sharedInstance().lowEnd);
+    if (usePixelController_)
+        ZRFilterPopViewSelectedAt(SmoothSkin);
+    useJingxiang_ = !usingBackCamera_;
+    ipManager_ = std::make_unique<ZRLiveIPManager>(live_);
+    ipManager_->getChinaNetCenterRtmpWithBlcok([this](const QString& address) { onAddress(address); });
+}
+
+void Broadcast::onAddress(const QString& address) {
+    if (closed_)
+        return;
+    if (inBackground_) {
+        // The camera starts only in the foreground.
+        pendingAddress_ = address;
+        return;
+    }
+    if (sender_) {
+        sender_->restartPublishWithUrl(address);
+        return;
+    }
+    auto port = room_.makePublisher ? room_.makePublisher() : PublisherPort::livePublisher();
+    sender_ = std::make_unique<ZRLiveSender>(std::move(port), preview_, address, usingBackCamera_ ? 1 : 0,
+                                             usePixelController_, 1, filterType_, extraOf(live_));
+    connect(sender_.get(), &ZRLiveSender::statusDidChange, this, &Broadcast::onStatus);
+    if (usePixelController_) {
+        auto frames = frames_;
+        sender_->setFrameFilter([frames](std::uint8_t* bgra, int width, int height, quint64 type) {
+            if (type != 1 || frames->background)
+                return;
+            if (frames->filter != BeautyFilter)
+                return;
+            std::lock_guard lock(frames->mutex);
+            if (!frames->engine)
+                return;
+            const std::optional<beauty::PixelBuffer> out = frames->engine->processVideoWithPixelBuffer(
+                beauty::PixelBufferView::bgra(bgra, width, height, width * 4));
+            // A picture the filter could not take goes out as captured.
+            if (out && out->width() == width && out->height() == height)
+                std::memcpy(bgra, out->data(), static_cast<std::size_t>(width) * height * 4);
+        });
+    }
+    sender_->setMirrorEnable(useJingxiang_);
+    wmManager_ = std::make_unique<ZRLiveSenderWaterMark>(live_, sender_->settings().width);
+    wmManager_->setWarterMarkWithBlock(
+        [this](const QString& path, int width, int height, int x, int y) { onWaterMark(path, width, height, x, y); });
+}
+
+void Broadcast::onWaterMark(const QString& path, int width, int height, int x, int y) {
+    if (closed_ || liveHasPublished_ || !sender_)
+        return;
+    if (inBackground_) {
+        pendingWaterMark_ = WaterMark{path, width, height, x, y};
+        return;
+    }
+    liveHasPublished_ = true;
+    if (!path.isEmpty())
+        sender_->setWaterMarkWithPath(path, width, height, x, y);
+    sender_->startPublish();
+}
+
+void Broadcast::stopPublish() {
+    inBackground_ = true;
+    frames_->background = true;
+    if (sender_)
+        sender_->stopPublish();
+}
+
+void Broadcast::startPublish() {
+    if (closed_)
+        return;
+    inBackground_ = false;
+    frames_->background = false;
+    if (pendingAddress_) {
+        const QString address = *std::exchange(pendingAddress_, std::nullopt);
+        onAddress(address);
+    }
+    if (pendingWaterMark_) {
+        const WaterMark mark = *std::exchange(pendingWaterMark_, std::nullopt);
+        onWaterMark(mark.path, mark.width, mark.height, mark.x, mark.y);
+        return;
+    }
+    if (sender_ && liveHasPublished_)
+        sender_->startPublish();
+}
+
+void Broadcast::reloadAddress() {
+    if (!ipManager_ || closed_)
+        return;
+    ipManager_->reGetChinaNetCenterRtmpWithBlcok([this](const QString& address) {
+        if (closed_ || !sender_)
+            return;
+        sender_->restartPublishWithUrl(address);
+    });
+}
+
+void Broadcast::cleanPublish() {
+    if (closed_)
+        return;
+    closed_ = true;
+    pendingAddress_.reset();
+    pendingWaterMark_.reset();
+    wmManager_.reset();
+    ipManager_.reset();
+    if (sender_) {
+        sender_->stopPublish();
+        sender_->destoryPublish();
+    }
+}
+
+void Broadcast::fail(const QString& text) {
+    if (failedOnce_ || closed_)
+        return;
+    failedOnce_ = true;
+    emit failed(text);
+}
+
+void Broadcast::onStatus(int status) {
+    emit statusChanged(status);
+    switch (status) {
+    case ZRLiveSender::Publishing:
+        emit publishingStarted();
+        break;
+    case ZRLiveSender::Failed:
+        fail(QStringLiteral("直播连接错误，再发起一个吧~"));
+        break;
+    case ZRLiveSender::ChangeAddress:
+        if (closed_ || inBackground_)
+            break;
+        if (room_.isReachable && room_.isReachable()) {
+            ipManager_->getChinaNetCenterRtmpWithBlcok([this](const QString& address) {
+                if (!closed_ && sender_)
+                    sender_->restartPublishWithUrl(address);
+            });
+        } else {
+            fail(QStringLiteral("网络连接失败，再发起一个吧~"));
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void Broadcast::ZRFilterPopViewSelectedAt(qint64 code) {
+    switch (code) {
+    case SmoothSkin: {
+        std::lock_guard lock(frames_->mutex);
+        if (!frames_->engine) {
+            frames_->engine = std::make_unique<BeautyEngine>(room_.resourceFolder.toStdString());
+            frames_->engine->setSoftenSkinIntensity(kSoftenSkin);
+            frames_->engine->setWhitenIntensity(kWhiten);
+        }
+        filterType_ = BeautyFilter;
+        break;
+    }
+    case Whiten:
+        // The whitening filter comes with the video engine; until then the choice changes nothing.
+        return;
+    case None:
+        filterType_ = NoFilter;
+        break;
+    case FlipCamera:
+        if (sender_)
+            sender_->toggleCamera();
+        usingBackCamera_ = !usingBackCamera_;
+        emit cameraChanged();
+        return;
+    case Mirror:
+        if (usingBackCamera_) {
+            emit tip(QStringLiteral("镜像功能只有前置摄像头可用"));
+            return;
+        }
+        useJingxiang_ = !useJingxiang_;
+        if (sender_)
+            sender_->setMirrorEnable(useJingxiang_);
+        emit cameraChanged();
+        return;
+    default:
+        return;
+    }
+    frames_->filter = filterType_;
+    emit filterChanged();
+}

@@ -1,0 +1,135 @@
+#include "going_live/broadcast/ZRLiveSenderWaterMark.h"
+
+#include "api/BaseDownloadManager.h"
+#include "platform/Clock.h"
+#include "platform/QNTFilePath.h"
+#include "shell/ZRLiveAppEnvironment.h"
+#include "ui_kit/art/ArtCatalogue.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QSaveFile>
+
+namespace {
+
+constexpr int kDateTop = 100;
+constexpr int kDateHeight = 14;
+constexpr int kDateRightInset = 15;
+constexpr int kLeastHeight = kDateTop + kDateHeight;
+constexpr int kDatePixels = 11;
+
+bool writePng(const QImage& image, const QString& path) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && file.commit();
+}
+
+} // namespace
+
+/// Of the download and the timer, only the first to come acts.
+struct ZRLiveSenderWaterMark::Race {
+    bool done = false;
+    Clock::Alarm alarm{};
+};
+
+ZRLiveSenderWaterMark::ZRLiveSenderWaterMark(const ZRLiveModel& live, int streamWidth, QObject* parent)
+    : QObject(parent), live_(live),
+      targetWidth_(live.videowidth && *live.videowidth > 0 ? *live.videowidth : streamWidth) {}
+
+QString ZRLiveSenderWaterMark::keptFileFor(const QString& url) {
+    const QByteArray digest = QCryptographicHash::hash(url.toUtf8(), QCryptographicHash::Sha256).toHex();
+    return QNTFilePath::sharedInstance().photoPath() + "/watermark-" + QString::fromLatin1(digest) + ".png";
+}
+
+QString ZRLiveSenderWaterMark::outputPath() {
+    const QString version =
+        ZRLiveAppEnvironment::hasSharedInstance() ? ZRLiveAppEnvironment::sharedInstance().bundleVersion() : QString();
+    return QNTFilePath::sharedInstance().documentsPath() + "/watermark" + QString(version).remove('.') + ".png";
+}
+
+QImage ZRLiveSenderWaterMark::buildWaterMarkWithTargetWidth(double width, const QImage& base, const QDate& today) {
+    if (base.isNull() || base.width() <= 0 || width < 1)
+        return {};
+    const int canvasWidth = static_cast<int>(width);
+    const double height = width / base.width() * base.height();
+    QImage canvas(canvasWidth, std::max(static_cast<int>(std::ceil(height)), kLeastHeight),
+                  QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    QPainter painter(&canvas);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.drawImage(QRectF(0, 0, width, height), base);
+    QFont font = painter.font();
+    font.setPixelSize(kDatePixels);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(QRectF(0, kDateTop, width - kDateRightInset, kDateHeight), Qt::AlignRight | Qt::AlignVCenter,
+                     today.toString("yyyy-MM-dd"));
+    painter.end();
+    return canvas;
+}
+
+QImage ZRLiveSenderWaterMark::logo() const {
+    return art::image("ZRLiveLogo", QSize(800, 200));
+}
+
+void ZRLiveSenderWaterMark::setWarterMarkWithBlock(Ready ready) {
+    const QString url = live_.waterurl.trimmed();
+    const QUrl address(url);
+    if (url.isEmpty() || !address.isValid() || (address.scheme() != u"http" && address.scheme() != u"https")) {
+        QMetaObject::invokeMethod(
+            this, [this, ready] { build(logo(), ready); }, Qt::QueuedConnection);
+        return;
+    }
+    const QString kept = keptFileFor(url);
+    if (QFile::exists(kept)) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, ready, kept] {
+                // A kept file that does not read as a picture gives way to the logo.
+                QImage image(kept);
+                build(image.isNull() ? logo() : image, ready);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    auto race = std::make_shared<Race>();
+    race_ = race;
+    QPointer<ZRLiveSenderWaterMark> self(this);
+    race->alarm = Clock::sharedInstance().schedule(kDownloadWait, [self, race, ready] {
+        if (!self || race->done)
+            return;
+        race->done = true;
+        self->build(self->logo(), ready);
+    });
+    const QString fetched = kept + ".download";
+    BaseDownloadManager::sharedInstance().appendDownloadJobWithID(
+        "watermark:" + url, address, fetched, this, [this, race, ready, kept, fetched](const QString&, bool ok) {
+            if (race->done) {
+                QFile::remove(fetched);
+                return;
+            }
+            race->done = true;
+            Clock::sharedInstance().cancel(race->alarm);
+            const QImage image = ok ? QImage(fetched) : QImage();
+            QFile::remove(fetched);
+            if (!image.isNull())
+                writePng(image, kept);
+            build(image.isNull() ? logo() : image, ready);
+        });
+}
+
+void ZRLiveSenderWaterMark::build(const QImage& base, const Ready& ready) {
+    const QString path = outputPath();
+    QFile::remove(path);
+    const QImage composed = buildWaterMarkWithTargetWidth(targetWidth_, base, Clock::sharedInstance().now().date());
+    if (composed.isNull()) {
+        ready(QString(), 0, 0, 0, 0);
+        return;
+    }
+    writePng(composed, path);
+    const double scale = targetWidth_ / composed.width();
+    ready(path, static_cast<int>(composed.width() * scale), static_cast<int>(composed.height() * scale), 0, 0);
+}

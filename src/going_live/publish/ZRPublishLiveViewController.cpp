@@ -1,0 +1,280 @@
+#include "going_live/publish/ZRPublishLiveViewController.h"
+
+#include "api/ZRLiveHttpClient.h"
+#include "api/ZRLiveLoginUser.h"
+#include "going_live/topics/ZRLiveSelectTopicViewController.h"
+#include "platform/Clock.h"
+#include "platform/Location.h"
+#include "platform/Permissions.h"
+#include "shell/ZRLiveAppEnvironment.h"
+#include "shell/ZRLiveTool.h"
+#include "shell/ZRUmeng.h"
+#include "ui_kit/navigation/NavigationStack.h"
+#include "ui_kit/navigation/Navigator.h"
+#include "ui_kit/prompts/PromptCenter.h"
+
+#include <QBuffer>
+
+#include <cmath>
+
+namespace {
+
+ZRPublishLiveViewController::RoomOpener& roomOpener() {
+    static ZRPublishLiveViewController::RoomOpener opener;
+    return opener;
+}
+
+const QString kPublishFailed = QStringLiteral("直播发布失败,请检查网络后重试");
+
+bool weiboStillValid(const ZRLiveLoginUser& user) {
+    const double now = std::ceil(Clock::sharedInstance().secondsSince1970());
+    return user.check_weibo == u"1" && now < user.weibo_expiretime.toDouble();
+}
+
+} // namespace
+
+void ZRPublishLiveViewController::setRoomOpener(RoomOpener opener) {
+    roomOpener() = std::move(opener);
+}
+
+ZRPublishLiveViewController::ZRPublishLiveViewController(ZRLiveHttpClient& api, const QString& topic, QObject* parent)
+    : CKBaseViewController(viewIn("Chengyutai.GoingLive", "PublishLiveView.qml"), parent), api_(api) {
+    setTitle(QStringLiteral("发布直播"));
+    setNavigationBarHidden(true);
+    startLocation();
+    if (const std::optional<ZRLiveLoginUser> user = ZRLiveLoginUser::loginUser()) {
+        coverUrl_ = !user->icon.isEmpty() ? user->icon : user->avatar;
+        if (weiboStillValid(*user)) {
+            weiboToken_ = user->weibo_token;
+            weiboOn_ = true;
+        }
+    }
+    if (!topic.isEmpty())
+        textViewDidChange(topic + ' ');
+}
+
+void ZRPublishLiveViewController::startLocation() {
+    const QString known =
+        ZRLiveAppEnvironment::hasSharedInstance() ? ZRLiveAppEnvironment::sharedInstance().address() : QString();
+    addressTitle_ = known.isEmpty() ? kLocating : known;
+    if (!Location::hasSharedInstance() || !Permissions::hasSharedInstance())
+        return;
+    if (Permissions::sharedInstance().status(Permissions::Kind::Location) == Permissions::Status::Denied) {
+        QPointer<ZRPublishLiveViewController> self(this);
+        Alerts::showAlertWithTitle(QStringLiteral("无法定位"), QStringLiteral("是否开启定位服务"),
+                                   [self](int index) {
+                                       if (self && index == 1 && !self->addressSelected_) {
+                                           self->addressSelected_ = true;
+                                           emit self->addressChanged();
+                                       }
+                                   },
+                                   {QStringLiteral("确定"), QStringLiteral("取消")});
+        return;
+    }
+    Permissions::sharedInstance().request(Permissions::Kind::Location, this, [this](bool granted) {
+        if (!granted)
+            return;
+        Location::sharedInstance().requestFix(this, [this](const Location::Fix& fix) {
+            if (ZRLiveAppEnvironment::hasSharedInstance()) {
+                auto& environment = ZRLiveAppEnvironment::sharedInstance();
+                environment.setLocation(environment.address(), QString::asprintf("%f", fix.longitude),
+                                        QString::asprintf("%f", fix.latitude));
+            }
+            Location::sharedInstance().reverseGeocode(
+                fix, this, [this](const std::optional<QList<Location::Place>>& places) {
+                    if (!places || places->isEmpty())
+                        return;
+                    const Location::Place& place = places->first();
+                    const QString name = !place.locality.isEmpty() ? place.locality : place.administrativeArea;
+                    // The anchor's choice to hide the place stands against a late answer.
+                    addressTitle_ = name;
+                    emit addressChanged();
+                });
+        });
+    });
+}
+
+void ZRPublishLiveViewController::textViewDidChange(const QString& text) {
+    const QString guarded = guard_.afterChange(text);
+    // Always told, so that a view whose text the guard refused shows the kept one again.
+    title_ = guarded;
+    emit titleTextChanged();
+}
+
+void ZRPublishLiveViewController::selectTopicFish(const QString& topic) {
+    const QString next = title_.isEmpty() ? topic + ' ' : title_ + ' ' + topic + ' ';
+    if (title_rules::countTheStrLength(next) > title_rules::kMostWeight) {
+        textViewDidChange(title_);
+        return;
+    }
+    textViewDidChange(next);
+}
+
+void ZRPublishLiveViewController::topicBtnTag() {
+    auto* picker = new ZRLiveSelectTopicViewController(api_);
+    QPointer<ZRPublishLiveViewController> self(this);
+    picker->setDelegate([self](const QString& topic) {
+        if (self)
+            self->selectTopicFish(topic);
+    });
+    if (Navigator::hasSharedInstance())
+        Navigator::sharedInstance().present(picker);
+    else
+        delete picker;
+}
+
+void ZRPublishLiveViewController::addressBtnTag() {
+    addressSelected_ = !addressSelected_;
+    emit addressChanged();
+}
+
+void ZRPublishLiveViewController::switchChange(bool on) {
+    if (weiboOn_ == on)
+        return;
+    weiboOn_ = on;
+    emit weiboChanged();
+    if (!on)
+        return;
+    const std::optional<ZRLiveLoginUser> user = ZRLiveLoginUser::loginUser();
+    if (user && user->check_weibo == u"1" &&
+        std::ceil(Clock::sharedInstance().secondsSince1970()) <= user->weibo_expiretime.toDouble()) {
+        weiboToken_ = user->weibo_token;
+        return;
+    }
+    // Binding a microblog account belongs to the account screens, which are not here yet: the switch goes back.
+    weiboOn_ = false;
+    emit weiboChanged();
+    ZRLiveTool::showTips(QStringLiteral("请先绑定微博"));
+}
+
+void ZRPublishLiveViewController::pickPhotoBtnTag() {
+    // The album and the camera arrive with the photo screens; the sheet shows them, disabled, until then.
+    ZRLiveTool::showTips(QStringLiteral("更换封面即将上线"));
+}
+
+void ZRPublishLiveViewController::closeBtnTag() {
+    dismiss();
+}
+
+void ZRPublishLiveViewController::setBusy(bool busy) {
+    if (busy_ != busy) {
+        busy_ = busy;
+        emit busyChanged();
+    }
+}
+
+void ZRPublishLiveViewController::setPublishEnabled(bool enabled) {
+    if (publishEnabled_ != enabled) {
+        publishEnabled_ = enabled;
+        emit publishEnabledChanged();
+    }
+}
+
+void ZRPublishLiveViewController::judge(int kind, const QString& title, const QString& message,
+                                        std::function<void()> granted) {
+    auto& permissions = Permissions::sharedInstance();
+    const auto which = static_cast<Permissions::Kind>(kind);
+    const auto refused = [this, title, message] {
+        // Another try is allowed once the anchor has changed the setting.
+        setPublishEnabled(true);
+        Alerts::showAlertWithTitle(title, message, {}, {QStringLiteral("确定")});
+    };
+    if (permissions.status(which) == Permissions::Status::Denied) {
+        refused();
+        return;
+    }
+    permissions.request(which, this, [this, refused, granted = std::move(granted)](bool ok) {
+        doSomethingInMainThread([refused, granted, ok] { ok ? granted() : refused(); });
+    });
+}
+
+void ZRPublishLiveViewController::publishBtnTag() {
+    if (!publishEnabled_)
+        return;
+    setPublishEnabled(false);
+    judge(int(Permissions::Kind::Camera), QStringLiteral("无法打开相机"),
+          QStringLiteral("请为“澄屿台”开放相机权限：手机设置-隐私-相机-“澄屿台”（打开）"), [this] {
+              judge(int(Permissions::Kind::Microphone), QStringLiteral("无法录制声音"),
+                    QStringLiteral("请为“澄屿台”开放麦克风权限：手机设置-隐私-麦克风-“澄屿台”（打开）"), [this] {
+                        // A live made before a failed cover step is used again, not made anew.
+                        if (liveModel_)
+                            goLive();
+                        else
+                            createLiveModel();
+                    });
+          });
+}
+
+void ZRPublishLiveViewController::createLiveModel() {
+    setBusy(true);
+    std::optional<QString> address;
+    if (addressSelected_ || addressTitle_ == kLocating)
+        address = QString();
+    else if (!addressTitle_.isEmpty())
+        address = addressTitle_;
+    api_.createLiveWithTitle(title_, kDescription, std::nullopt, address,
+                             {.context = this,
+                              .success =
+                                  [this](const ZRLiveModel& live) {
+                                      liveModel_ = live;
+                                      goLive();
+                                  },
+                              .failure =
+                                  [this](const ApiError& error) {
+                                      if (error.kind == ApiError::Kind::Server) {
+                                          finishAttempt();
+                                          ZRLiveTool::showTips(error.text());
+                                      } else {
+                                          publishFailed();
+                                      }
+                                  }});
+}
+
+void ZRPublishLiveViewController::goLive() {
+    setBusy(true);
+    ZRUmeng::umengEvent("PublishLive");
+    const bool keptCover = currentImage_.isNull();
+    if (keptCover && coverUrl_.isEmpty()) {
+        finishAttempt();
+        return;
+    }
+    const Callbacks<ZRCovers> callbacks{
+        .context = this,
+        .success = [this, keptCover](const ZRCovers& covers) { openRoom(covers, keptCover); },
+        .failure = [this](const ApiError&) { publishFailed(); }};
+    if (keptCover) {
+        api_.editLiveVideoStartInfoWithScid(liveModel_->scid, coverUrl_, callbacks);
+    } else {
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        currentImage_.save(&buffer, "JPEG", 90);
+        api_.updateLiveStartInfoWithScid(liveModel_->scid, jpeg, {}, callbacks);
+    }
+}
+
+void ZRPublishLiveViewController::openRoom(const ZRCovers& covers, bool keptCover) {
+    liveModel_->covers = covers;
+    GoLiveHandOver handOver{.live = *liveModel_,
+                            .usingBackCamera = false,
+                            .coverImage = keptCover ? QImage() : currentImage_,
+                            .isSynchronousToWeiBo = weiboOn_,
+                            .weiBoToken = weiboToken_,
+                            .positionSwitch = !addressSelected_};
+    finishAttempt();
+    emit roomRequested(handOver);
+    if (roomOpener() && navigationStack())
+        if (CKBaseViewController* room = roomOpener()(handOver))
+            navigationStack()->push(room);
+    ZRUmeng::umengEvent("PublishLiveSuccess");
+}
+
+void ZRPublishLiveViewController::finishAttempt() {
+    setBusy(false);
+    setPublishEnabled(true);
+}
+
+void ZRPublishLiveViewController::publishFailed() {
+    finishAttempt();
+    Alerts::showAlertWithMessage(kPublishFailed, {}, {QStringLiteral("确定")});
+}

@@ -1,0 +1,157 @@
+#include "going_live/publish/ZRPublishLiveViewController.h"
+#include "going_live/tests/BackendFixture.h"
+#include "going_live/topics/ZRLiveSelectTopicViewController.h"
+#include "ui_kit/prompts/PromptCenter.h"
+
+#include <QSignalSpy>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+TEST(TitleRules, WeighHalvesAndKeepTheLastTitleUnderTheLimit) {
+    using title_rules::countTheStrLength;
+    const std::vector<std::pair<QString, qsizetype>> weights = {
+        {"", 0}, {"a", 1}, {"ab", 1}, {"abc", 2}, {"澄屿台", 3}, {"a澄", 2}, {QString(90, 'x'), 45}, {"😀", 2}};
+    for (const auto& [text, weight] : weights)
+        EXPECT_EQ(countTheStrLength(text), weight) << text.toStdString();
+
+    title_rules::Guard guard;
+    const QString full = QString(45, u'澄');
+    EXPECT_EQ(guard.afterChange(full), full);
+    EXPECT_EQ(guard.afterChange(full + "a"), full) << "the 46th unit is undone";
+    // Once refused, an edit no longer in units stays, and so does deleting.
+    EXPECT_EQ(guard.afterChange(full.left(44) + "台"), full.left(44) + "台");
+    EXPECT_EQ(guard.afterChange(full.left(30)), full.left(30));
+
+    title_rules::Guard pasted;
+    EXPECT_EQ(pasted.afterChange(QString(100, 'x')), "") << "nothing accepted before: the title stays empty";
+}
+
+class PublishLiveTest : public BackendFixture {
+protected:
+    std::unique_ptr<ZRPublishLiveViewController> open(const QString& topic = {}) {
+        auto form = std::make_unique<ZRPublishLiveViewController>(*client, topic);
+        return form;
+    }
+
+    /// The alert on show, answered with its first button.
+    QString takeAlert() {
+        if (!prompts.current())
+            return {};
+        const QString text = prompts.current()->title() + "|" + prompts.current()->message();
+        prompts.current()->choose(0);
+        drainEvents();
+        return text;
+    }
+
+    PromptCenter prompts;
+};
+
+TEST_F(PublishLiveTest, MakesTheLiveWithTitleTopicAndPlaceAndHandsItToTheRoom) {
+    const auto form = open("#海边日落#");
+    EXPECT_EQ(form->titleText(), "#海边日落# ");
+    EXPECT_FALSE(form->placeholderVisible());
+    EXPECT_EQ(form->addressTitle(), "定位中");
+    ASSERT_TRUE(waitUntil([&] { return form->addressTitle() == "杭州市"; }));
+    form->selectTopicFish("#看海#");
+    EXPECT_EQ(form->titleText(), "#海边日落#  #看海# ");
+
+    QSignalSpy room(form.get(), &ZRPublishLiveViewController::roomRequested);
+    form->publishBtnTag();
+    EXPECT_FALSE(form->publishEnabled());
+    ASSERT_TRUE(waitUntil([&] { return !room.isEmpty(); }, 15s)) << takeAlert().toStdString();
+    const auto handOver = room[0][0].value<GoLiveHandOver>();
+    EXPECT_EQ(handOver.live.topic, "海边日落") << "the topic travels in the title";
+    EXPECT_EQ(handOver.live.address, "杭州市");
+    EXPECT_FALSE(handOver.live.covers.b.isEmpty());
+    EXPECT_TRUE(handOver.positionSwitch);
+    EXPECT_FALSE(handOver.live.rtmpurl.isEmpty());
+    EXPECT_TRUE(form->publishEnabled());
+    EXPECT_FALSE(form->busy());
+}
+
+TEST_F(PublishLiveTest, KeepsAHiddenPlaceAgainstALateAnswerAndSendsItEmpty) {
+    platform.location.holdAnswers = true;
+    const auto form = open();
+    drainEvents();
+    platform.location.deliverHeld(); // the fix
+    drainEvents();
+    form->addressBtnTag();
+    EXPECT_TRUE(form->addressSelected());
+    platform.location.deliverHeld(); // the geocoder, late
+    drainEvents();
+    EXPECT_EQ(form->addressTitle(), "杭州市");
+    EXPECT_TRUE(form->addressSelected());
+
+    QSignalSpy room(form.get(), &ZRPublishLiveViewController::roomRequested);
+    form->publishBtnTag();
+    ASSERT_TRUE(waitUntil([&] { return !room.isEmpty(); }, 15s));
+    const auto handOver = room[0][0].value<GoLiveHandOver>();
+    EXPECT_EQ(handOver.live.address, "");
+    EXPECT_FALSE(handOver.positionSwitch);
+}
+
+TEST_F(PublishLiveTest, ARefusedCameraAlertsAndAllowsAnotherTry) {
+    platform.permissions.setStatus(Permissions::Kind::Camera, Permissions::Status::Denied);
+    const auto form = open();
+    QSignalSpy room(form.get(), &ZRPublishLiveViewController::roomRequested);
+    form->publishBtnTag();
+    drainEvents();
+    EXPECT_EQ(takeAlert(), "无法打开相机|请为“澄屿台”开放相机权限：手机设置-隐私-相机-“澄屿台”（打开）");
+    EXPECT_TRUE(form->publishEnabled());
+    EXPECT_FALSE(form->liveModel());
+
+    platform.permissions.setStatus(Permissions::Kind::Camera, Permissions::Status::Granted);
+    platform.permissions.setStatus(Permissions::Kind::Microphone, Permissions::Status::Denied);
+    form->publishBtnTag();
+    drainEvents();
+    EXPECT_EQ(takeAlert().section('|', 0, 0), "无法录制声音");
+    platform.permissions.setStatus(Permissions::Kind::Microphone, Permissions::Status::Granted);
+    form->publishBtnTag();
+    ASSERT_TRUE(waitUntil([&] { return !room.isEmpty(); }, 15s));
+}
+
+TEST_F(PublishLiveTest, TopicsPageInAndHintsFollowTheLatestText) {
+    ZRLiveSelectTopicViewController picker(*client);
+    ASSERT_TRUE(waitUntil([&] { return picker.topics()->rowCount() > 0; }));
+    QString chosen;
+    picker.setDelegate([&](const QString& topic) { chosen = topic; });
+    const QString first = picker.topics()->getDataAt(0).toMap().value("topic").toString();
+    picker.selectGridTopic(0);
+    EXPECT_EQ(chosen, '#' + first + '#') << "wrapped so that the title carries it";
+
+    // Typing on: only the answer to the latest text stays, whichever comes last.
+    const QString key = first.left(1);
+    picker.searchTextEdited("zzzz-none");
+    picker.searchTextEdited(key);
+    ASSERT_TRUE(waitUntil([&] { return picker.hints()->rowCount() > 0; }));
+    drainEvents();
+    EXPECT_GT(picker.hints()->rowCount(), 0);
+    const QModelIndex row = picker.hints()->index(0);
+    EXPECT_EQ(picker.hints()->data(row, TopicHints::MatchRole).toString(), key);
+    picker.searchTextEdited(" 旅行");
+    picker.creatBtnTag();
+    EXPECT_EQ(chosen, "# 旅行#");
+}
+
+TEST(TopicHints, MarksTheTypedTextOnTheOriginalTopic) {
+    struct Case {
+        QString topic, key, matched;
+        qsizetype at;
+    };
+    const std::vector<Case> cases = {
+        {"Hello AB", "ab", "AB", 6},
+        {"旅行日记", "日记", "日记", 2},
+        {"nothing", "xyz", "", -1},
+        // "İ" lower-cases to two units: a range found in lower-cased text would land one unit off here.
+        {"İstanbul AB", "ab", "AB", 9},
+    };
+    for (const Case& c : cases) {
+        const auto [at, length] = TopicHints::match(c.topic, c.key);
+        EXPECT_EQ(at, c.at) << c.topic.toStdString();
+        EXPECT_EQ(at < 0 ? QString() : c.topic.mid(at, length), c.matched);
+    }
+}
+
+} // namespace
