@@ -7,7 +7,7 @@ import Chengyutai.Gifts
 Item {
     id: root
 
-    required property GiftManager manager
+    required property ZRGiftManager manager
     readonly property GiftPanel panel: manager.panel
     readonly property bool chat: panel.isPrivateChat
     readonly property real sheetHeight: 245
@@ -31,6 +31,8 @@ Item {
         anchors.bottom: sheet.top
         Accessible.role: Accessible.Button
         Accessible.name: qsTr("关闭")
+        // A private chat places its panel itself and closes it itself.
+        enabled: !root.chat
         onPressed: root.panel.closeByTouch()
     }
 
@@ -62,6 +64,30 @@ Item {
             anchors.fill: parent
         }
 
+        // A soft shade above the sheet and a fine light edge on it.
+        Rectangle {
+            anchors.bottom: parent.top
+            width: parent.width
+            height: 24
+            visible: !root.chat
+            gradient: Gradient {
+                GradientStop {
+                    position: 0
+                    color: "transparent"
+                }
+                GradientStop {
+                    position: 1
+                    color: Qt.rgba(0, 0, 0, 0.25)
+                }
+            }
+        }
+
+        Rectangle {
+            width: parent.width
+            height: 1
+            color: root.chat ? "#E5E5E5" : Qt.rgba(1, 1, 1, 0.1)
+        }
+
         GridView {
             id: pages
 
@@ -90,7 +116,7 @@ Item {
                 easing.type: Easing.OutCubic
             }
 
-            delegate: GiftCell {
+            delegate: ZRGIftTypeCell {
                 width: pages.cellWidth
                 height: pages.cellHeight
                 panel: root.panel

@@ -47,87 +47,14 @@ Item {
 
         model: 4
 
-        delegate: Rectangle {
-            id: preset
-
+        delegate: ZRLivePathItemButton {
             required property int index
-            readonly property real angle: (25 + index * 130 / 3 + 135) * Math.PI / 180
-            readonly property bool bloomed: root.button.shown && !root.button.folding
 
-            objectName: "comboPreset." + index
-            width: 35
-            height: width
-            radius: width / 2
-            color: "#f9743a"
-            x: root.centre.x - width / 2 + (bloomed ? 60 * Math.cos(angle) : 0)
-            y: root.centre.y - height / 2 + (bloomed ? 60 * Math.sin(angle) : 0)
-            opacity: bloomed ? 1 : 0
-            Accessible.role: Accessible.Button
-            Accessible.name: root.button.presets[index]
-
-            Behavior on x  {
-                SequentialAnimation {
-                    PauseAnimation {
-                        duration: preset.bloomed ? preset.index * 50 : (3 - preset.index) * 50
-                    }
-                    NumberAnimation {
-                        duration: preset.bloomed ? 300 : 350
-                        easing.type: preset.bloomed ? Easing.OutBack : Easing.InBack
-                        easing.overshoot: 2.5
-                    }
-                }
-            }
-            Behavior on y  {
-                SequentialAnimation {
-                    PauseAnimation {
-                        duration: preset.bloomed ? preset.index * 50 : (3 - preset.index) * 50
-                    }
-                    NumberAnimation {
-                        duration: preset.bloomed ? 300 : 350
-                        easing.type: preset.bloomed ? Easing.OutBack : Easing.InBack
-                        easing.overshoot: 2.5
-                    }
-                }
-            }
-            Behavior on opacity  {
-                NumberAnimation {
-                    duration: 200
-                }
-            }
-
-            Text {
-                anchors.centerIn: parent
-                text: root.button.presets[preset.index]
-                color: "white"
-                font.pixelSize: 11
-                font.bold: true
-            }
-
-            MouseArea {
-                anchors.fill: parent
-                enabled: preset.bloomed
-                onClicked: {
-                    pulse.restart();
-                    root.presetTapped(preset.index);
-                }
-            }
-
-            SequentialAnimation {
-                id: pulse
-
-                NumberAnimation {
-                    target: preset
-                    property: "scale"
-                    to: 1.2
-                    duration: 75
-                }
-                NumberAnimation {
-                    target: preset
-                    property: "scale"
-                    to: 1
-                    duration: 75
-                }
-            }
+            slot: index
+            title: root.button.presets[index]
+            bloomed: root.button.shown && !root.button.folding
+            centre: root.centre
+            onTapped: root.presetTapped(index)
         }
     }
 

@@ -1,6 +1,7 @@
-#include "gifts/GiftManager.h"
+#include "gifts/ZRGiftManager.h"
 #include "gifts/packs/PackStore.h"
 #include "gifts/tests/unit/Backend.h"
+#include "tests/support/WindowItems.h"
 #include "ui_kit/UiKit.h"
 
 #include <QPainter>
@@ -38,23 +39,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     }
 
-    QQuickItem* item(const QString& name, QQuickItem* below = nullptr) const {
-        for (QQuickItem* child : (below ? below : window->contentItem())->childItems()) {
-            if (child->objectName() == name && child->isVisible())
-                return child;
-            if (QQuickItem* found = item(name, child))
-                return found;
-        }
-        return nullptr;
-    }
-
-    void click(const QString& name) {
-        QQuickItem* target = item(name);
-        ASSERT_TRUE(target) << name.toStdString();
-        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
-        drainEvents();
-    }
+    QQuickItem* item(const QString& name) const { return window_items::find(window, name); }
+    void click(const QString& name) { ASSERT_TRUE(window_items::click(window, name)) << name.toStdString(); }
 
     /// Lets the views' own motion run out before a picture is taken.
     void settle(int frames = 40) {
@@ -74,7 +60,7 @@ protected:
     std::optional<GiftScheduler> ownScheduler;
     Room room;
     std::optional<GiftCatalogue> catalogue;
-    std::optional<GiftManager> managed;
+    std::optional<ZRGiftManager> managed;
     QQmlApplicationEngine engine;
     QQuickWindow* window = nullptr;
 };
@@ -186,7 +172,7 @@ TEST_F(GiftViews, ThePanelOpensSendsAndCombos) {
     ASSERT_TRUE(start());
     std::tie(room.scid_, room.anchor_) = runningLive();
     catalogue.emplace(*api, &packs);
-    GiftManager& manager = managed.emplace(room, *api, *catalogue, &packs);
+    ZRGiftManager& manager = managed.emplace(room, *api, *catalogue, &packs);
     show();
     room.overlay_ = item("roomOverlay");
     ASSERT_TRUE(room.overlay_);

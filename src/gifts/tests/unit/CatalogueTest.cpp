@@ -72,6 +72,14 @@ TEST_F(Catalogue, AFreshProfileStoresBothCataloguesAndFetchesTheirPacks) {
                     .entryList({".pack-*", ".unpacking-*"}, QDir::AllEntries | QDir::Hidden)
                     .isEmpty())
         << "the archive and the staging folder are gone";
+
+    // After a restart the packs are there before any refresh.
+    catalogue.reset();
+    packs.reset();
+    PackStore again(platform.paths.cachesPath());
+    GiftCatalogue reread(*api, &again);
+    EXPECT_TRUE(again.haveLocalImageswithGiftID(withPacks.first()));
+    EXPECT_EQ(again.getLocalImagesPathArray_byGiftID(withPacks.first()), frames);
 }
 
 TEST_F(Catalogue, VersionsFollowTheFileAndAForcedRefreshAlwaysAnswers) {

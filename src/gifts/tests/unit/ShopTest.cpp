@@ -1,4 +1,4 @@
-#include "gifts/GiftManager.h"
+#include "gifts/ZRGiftManager.h"
 #include "gifts/packs/PackStore.h"
 #include "gifts/tests/unit/Backend.h"
 
@@ -13,7 +13,9 @@ public:
     QString anchorId() const override { return anchor_; }
     Kind kind() const override { return kind_; }
     QQuickItem* overlay() const override { return nullptr; }
+    bool isOverlayAside() const override { return aside_; }
 
+    bool aside_ = false;
     QString scid_;
     QString anchor_;
     Kind kind_ = Kind::Audience;
@@ -51,7 +53,7 @@ protected:
 
     Room room;
     std::optional<GiftCatalogue> catalogue;
-    std::optional<GiftManager> manager;
+    std::optional<ZRGiftManager> manager;
 };
 
 TEST_F(Shop, APurchaseLowersTheBalanceAndIsEchoedOnce) {
@@ -60,6 +62,7 @@ TEST_F(Shop, APurchaseLowersTheBalanceAndIsEchoedOnce) {
     const qint64 before = shop.goldcoin();
     const qint64 income = anchorIncome();
     QSignalSpy spent(&shop, &GiftShop::spent);
+    QSignalSpy feedback(&*manager, &ZRGiftManager::bugGiftFeedBackToLive);
     QSignalSpy succeeded(&centre, &ZRLiveNotificationCenter::buyGiftSucceeded);
 
     const ZRGiftTypeModel combo = find(ZRGiftTypeModel::Combo);
@@ -67,6 +70,7 @@ TEST_F(Shop, APurchaseLowersTheBalanceAndIsEchoedOnce) {
     ASSERT_TRUE(waitUntil([&] { return spent.size() == 1; }));
     EXPECT_EQ(shop.goldcoin(), before - combo.goldcoin);
     EXPECT_EQ(succeeded.size(), 1);
+    EXPECT_EQ(feedback.size(), 1) << "the room hears the coins spent";
     EXPECT_EQ(anchorIncome(), income + combo.goldcoin) << "the anchor's income rises";
     ASSERT_EQ(manager->scheduler()->queue().size(), 1);
     const ZRGiftModel echo = manager->scheduler()->queue().first();
@@ -101,6 +105,34 @@ TEST_F(Shop, APurchaseLowersTheBalanceAndIsEchoedOnce) {
     EXPECT_TRUE(manager->scheduler()->queue().isEmpty());
 }
 
+TEST_F(Shop, PushesAreQueuedByTheRoomsRules) {
+    makeManager();
+    GiftScheduler& queue = *manager->scheduler();
+    const auto push = [&](const QJsonObject& fields, const QString& scid = {}) {
+        RoomGift gift{.scid = scid.isEmpty() ? room.scid_ : scid,
+                      .memberId = fields.value("memberid").toString(),
+                      .animationType = fields.value("animationtype").toInt(),
+                      .type = fields.value("type").toInt(),
+                      .childType = fields.value("childtype").toInt(),
+                      .record = fields};
+        emit room.giftPushed(gift);
+    };
+    push({{"giftid", "5"}, {"memberid", user->memberid}, {"animationtype", 2}, {"childtype", 1}});
+    EXPECT_EQ(queue.queue().size(), 1) << "a frame gift comes by its push, one's own too";
+    EXPECT_EQ(queue.waitingCount(), 1);
+    push({{"giftid", "6"}, {"memberid", "99"}, {"animationtype", 2}});
+    push({{"giftid", "1"}, {"memberid", "99"}, {"animationtype", 1}}, "another-live");
+    push({{"giftid", "1"}, {"memberid", "99"}, {"animationtype", 1}, {"type", 3}});
+    push({{"giftid", "7"}, {"memberid", "99"}, {"animationtype", 6}, {"type", 7}});
+    EXPECT_EQ(queue.queue().size(), 2) << "another room's gifts, other types and envelopes are not shown here";
+    room.aside_ = true;
+    push({{"giftid", "1"}, {"memberid", "99"}, {"animationtype", 1}});
+    room.aside_ = false;
+    platform.device.lowEnd = true;
+    push({{"giftid", "1"}, {"memberid", "99"}, {"animationtype", 1}});
+    EXPECT_EQ(queue.queue().size(), 2) << "nothing while the controls are aside or on a low-end phone";
+}
+
 TEST_F(Shop, InAReplayEveryGiftIsEchoedAndARefusedBulletSaysWhy) {
     room.kind_ = GiftRoomContext::Kind::Replay;
     makeManager();
@@ -129,7 +161,7 @@ TEST_F(Shop, APrivateChatGiftAnswersBothWays) {
     room.scid_.clear();
     makeManager();
     bool done = false;
-    QSignalSpy answers(&*manager, &GiftManager::privateChatBuygift);
+    QSignalSpy answers(&*manager, &ZRGiftManager::privateChatBuygift);
     QList<ZRGiftTypeModel> gifts = catalogue->getGiftTypeFromLocal(GiftCatalogue::Kind::Room);
     manager->shop()->buyGiftwithGiftModel_fromChat(gifts.first(), [&](bool succeeded) {
         EXPECT_TRUE(succeeded);

@@ -16,7 +16,7 @@ class PackStore;
 
 /// The gifts of one room or private chat: a thin front that wires the catalogue, the shop, the panel and the
 /// display queue to the room's context. It answers with signals and never holds the room.
-class GiftManager : public QObject {
+class ZRGiftManager : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by a room")
@@ -27,9 +27,9 @@ class GiftManager : public QObject {
     Q_PROPERTY(bool panelShown READ isPanelShown NOTIFY panelShownChanged)
 
 public:
-    GiftManager(GiftRoomContext& context, ZRLiveHttpClient& api, GiftCatalogue& catalogue, PackStore* packs,
-                QObject* parent = nullptr);
-    ~GiftManager() override;
+    ZRGiftManager(GiftRoomContext& context, ZRLiveHttpClient& api, GiftCatalogue& catalogue, PackStore* packs,
+                  QObject* parent = nullptr);
+    ~ZRGiftManager() override;
 
     GiftPanel* panel() { return &panel_; }
     GiftScheduler* scheduler() { return &scheduler_; }
@@ -52,6 +52,16 @@ signals:
     void hideORshowBG(bool hide);
     /// A gift from the private chat's panel was bought, or not.
     void privateChatBuygift(bool succeeded, const ZRGiftTypeModel& gift);
+    /// The coins of each room purchase, for the room's income and audience order.
+    void bugGiftFeedBackToLive(qint64 coins);
+    /// A bullet is being bought: the room shows it at once.
+    void bulletSent(const QString& fromid, const QString& message);
+    /// The top-up screen, opened from a live.
+    void topUpRequested();
+    /// A sender's head in a banner or caption: the room opens the user card.
+    void headTapped(const ZRGiftModel& model);
+    /// The room shows a star's entrance and tells the scheduler when it ends.
+    void starEntranceRequested(const ZRGiftModel& model);
 
 private:
     void retarget();

@@ -1,4 +1,4 @@
-#include "gifts/GiftManager.h"
+#include "gifts/ZRGiftManager.h"
 
 #include "api/Json.h"
 #include "api/ZRLiveLoginUser.h"
@@ -12,8 +12,8 @@
 
 Q_LOGGING_CATEGORY(lcGiftManager, "chengyutai.gifts.manager")
 
-GiftManager::GiftManager(GiftRoomContext& context, ZRLiveHttpClient& api, GiftCatalogue& catalogue, PackStore* packs,
-                         QObject* parent)
+ZRGiftManager::ZRGiftManager(GiftRoomContext& context, ZRLiveHttpClient& api, GiftCatalogue& catalogue,
+                             PackStore* packs, QObject* parent)
     : QObject(parent), context_(context), catalogue_(catalogue), shop_(api, catalogue),
       panel_(context.kind() == GiftRoomContext::Kind::PrivateChat), scheduler_(packs) {
     retarget();
@@ -23,14 +23,19 @@ GiftManager::GiftManager(GiftRoomContext& context, ZRLiveHttpClient& api, GiftCa
         retarget();
         scheduler_.clear();
     });
-    connect(&context_, &GiftRoomContext::giftPushed, this, &GiftManager::received);
-    connect(&context_, &GiftRoomContext::overlayChanged, this, &GiftManager::attachViews);
+    connect(&context_, &GiftRoomContext::giftPushed, this, &ZRGiftManager::received);
+    connect(&context_, &GiftRoomContext::overlayChanged, this, &ZRGiftManager::attachViews);
 
+    connect(&shop_, &GiftShop::spent, this, &ZRGiftManager::bugGiftFeedBackToLive);
+    connect(&shop_, &GiftShop::bulletSent, this, &ZRGiftManager::bulletSent);
+    connect(&shop_, &GiftShop::topUpRequested, this, &ZRGiftManager::topUpRequested);
+    connect(&scheduler_, &GiftScheduler::headTapped, this, &ZRGiftManager::headTapped);
+    connect(&scheduler_, &GiftScheduler::starEntranceRequested, this, &ZRGiftManager::starEntranceRequested);
     connect(&shop_, &GiftShop::goldcoinChanged, this, [this] { panel_.setGoldcoin(shop_.goldcoin()); });
     connect(&shop_, &GiftShop::echo, &scheduler_, &GiftScheduler::insertAtHead);
-    connect(&shop_, &GiftShop::foldRequested, this, &GiftManager::dismissMenu);
-    connect(&panel_, &GiftPanel::dismissRequested, this, &GiftManager::dismissMenu);
-    connect(&panel_, &GiftPanel::noMoney, this, &GiftManager::showShortBalance);
+    connect(&shop_, &GiftShop::foldRequested, this, &ZRGiftManager::dismissMenu);
+    connect(&panel_, &GiftPanel::dismissRequested, this, &ZRGiftManager::dismissMenu);
+    connect(&panel_, &GiftPanel::noMoney, this, &ZRGiftManager::showShortBalance);
     connect(&panel_, &GiftPanel::buyAmount, &shop_, &GiftShop::buyGift);
     connect(&panel_, &GiftPanel::giveGift, this, [this](const ZRGiftTypeModel& gift) {
         if (!panel_.isPrivateChat())
@@ -54,12 +59,12 @@ GiftManager::GiftManager(GiftRoomContext& context, ZRLiveHttpClient& api, GiftCa
     attachViews();
 }
 
-GiftManager::~GiftManager() {
+ZRGiftManager::~ZRGiftManager() {
     delete panelView_;
     delete overlayView_;
 }
 
-void GiftManager::attachViews() {
+void ZRGiftManager::attachViews() {
     QQuickItem* overlay = context_.overlay();
     QQmlEngine* engine = overlay ? qmlEngine(overlay) : nullptr;
     if (!engine || (overlayView_ && overlayView_->parentItem() == overlay))
@@ -89,11 +94,11 @@ void GiftManager::attachViews() {
         panelView_ = make("ZRGiftPopView", {{"manager", QVariant::fromValue(static_cast<QObject*>(this))}});
 }
 
-GiftCatalogue::Kind GiftManager::catalogueKind() const {
+GiftCatalogue::Kind ZRGiftManager::catalogueKind() const {
     return panel_.isPrivateChat() ? GiftCatalogue::Kind::PrivateChat : GiftCatalogue::Kind::Room;
 }
 
-void GiftManager::retarget() {
+void ZRGiftManager::retarget() {
     const auto user = ZRLiveLoginUser::loginUser();
     GiftShop::Target target = shop_.target();
     target.anchorID = context_.anchorId();
@@ -107,7 +112,7 @@ void GiftManager::retarget() {
     shop_.setTarget(target);
 }
 
-void GiftManager::popMenu() {
+void ZRGiftManager::popMenu() {
     if (!hasPanel())
         return;
     shop_.getPersionWealth();
@@ -117,7 +122,7 @@ void GiftManager::popMenu() {
     emit panelShownChanged();
 }
 
-void GiftManager::dismissMenu() {
+void ZRGiftManager::dismissMenu() {
     if (!panelShown_)
         return;
     panel_.clean();
@@ -126,7 +131,7 @@ void GiftManager::dismissMenu() {
     emit panelShownChanged();
 }
 
-void GiftManager::giftButtonTapped() {
+void ZRGiftManager::giftButtonTapped() {
     if (catalogue_.ishaveDatainLocal(catalogueKind()))
         return popMenu();
     catalogue_.forceGetGiftTypeFromNet(catalogueKind(), [self = QPointer(this)](bool haveItems) {
@@ -135,11 +140,11 @@ void GiftManager::giftButtonTapped() {
     });
 }
 
-void GiftManager::showShortBalance(int reason) {
+void ZRGiftManager::showShortBalance(int reason) {
     shop_.showShortBalance(reason == 2 ? GiftShop::ShortBalance::TopUp : GiftShop::ShortBalance::Alert);
 }
 
-void GiftManager::received(const RoomGift& gift) {
+void ZRGiftManager::received(const RoomGift& gift) {
     if (gift.isEnvelope() || gift.scid != context_.scid())
         return;
     const bool lowEnd = DeviceFacts::hasSharedInstance() && DeviceFacts::sharedInstance().lowEnd;
