@@ -2,6 +2,7 @@
 
 #include "api/ZRLiveHttpClient.h"
 #include "app/NotBuiltScreen.h"
+#include "going_live/publish/ZRPublishLiveViewController.h"
 #include "home/ZRHomePageController.h"
 
 QString route_table::notBuiltText() {
@@ -10,11 +11,15 @@ QString route_table::notBuiltText() {
 
 CKBaseViewController* route_table::screenFor(const Route& route) {
     // A feature that builds a screen adds its line here, giving the route's fields to the screen.
-    return std::visit(
-        Overloaded{
-            [](const auto&) -> CKBaseViewController* { return nullptr; },
-        },
-        route);
+    return std::visit(Overloaded{
+                          [](const route::PublishLive& live) -> CKBaseViewController* {
+                              if (!ZRLiveHttpClient::hasSharedInstance())
+                                  return nullptr;
+                              return new ZRPublishLiveViewController(ZRLiveHttpClient::sharedInstance(), live.topic);
+                          },
+                          [](const auto&) -> CKBaseViewController* { return nullptr; },
+                      },
+                      route);
 }
 
 QString route_table::tabTitle(Tab tab) {
