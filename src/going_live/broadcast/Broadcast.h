@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QQmlEngine>
 
 #include <atomic>
 #include <functional>
@@ -32,6 +33,8 @@ struct BroadcastRoom {
 /// watermark, the filter on every camera picture and the camera menus. It answers the room with signals.
 class Broadcast : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Hosted by the anchor's room")
     Q_PROPERTY(int liveFilterType READ liveFilterType NOTIFY filterChanged)
     Q_PROPERTY(bool usingBackCamera READ usingBackCamera NOTIFY cameraChanged)
     Q_PROPERTY(bool mirrored READ mirrored NOTIFY cameraChanged)

@@ -39,8 +39,8 @@ KitScreen {
 
     IconButton {
         objectName: "endLive"
-        x: parent.width - 50
-        y: parent.height - 50
+        x: parent.width - 48
+        y: parent.height - 38
         width: 36
         height: 36
         iconName: "ZRChHeClose"

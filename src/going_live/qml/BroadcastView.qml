@@ -23,30 +23,29 @@ Item {
         }
     }
 
-    Row {
-        x: parent.width - 50 - width - 12
-        y: parent.height - 50
-        spacing: 12
+    // Each button stands under the pointer of its menu.
+    IconButton {
+        objectName: "cameraButton"
+        x: parent.width - 177 - width / 2
+        y: parent.height - 38
+        width: 36
+        height: 36
+        iconName: "ZRLiveCamera"
+        iconSize: 20
+        Accessible.name: qsTr("摄像头")
+        onClicked: view.broadcast.showCameraChoice()
+    }
 
-        IconButton {
-            objectName: "cameraButton"
-            width: 36
-            height: 36
-            iconName: "ZRLiveCamera"
-            iconSize: 20
-            Accessible.name: qsTr("摄像头")
-            onClicked: view.broadcast.showCameraChoice()
-        }
-
-        IconButton {
-            objectName: "filterButton"
-            width: 36
-            height: 36
-            iconName: view.broadcast ? view.broadcast.filterButtonImage : ""
-            iconSize: 20
-            Accessible.name: qsTr("美颜")
-            onClicked: view.broadcast.showFilter()
-        }
+    IconButton {
+        objectName: "filterButton"
+        x: parent.width - 130 - width / 2
+        y: parent.height - 38
+        width: 36
+        height: 36
+        iconName: view.broadcast ? view.broadcast.filterButtonImage : ""
+        iconSize: 20
+        Accessible.name: qsTr("美颜")
+        onClicked: view.broadcast.showFilter()
     }
 
     FilterPopView {
