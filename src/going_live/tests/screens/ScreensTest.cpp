@@ -1,4 +1,5 @@
 #include "going_live/broadcast/ZRLiveAnchorScreen.h"
+#include "going_live/chooser/ZRPublishPhotoOrLive.h"
 #include "going_live/publish/ZRPublishLiveViewController.h"
 #include "going_live/tests/BackendFixture.h"
 #include "going_live/topics/ZRLiveSelectTopicViewController.h"
@@ -8,6 +9,7 @@
 
 #include <QDir>
 #include <QQmlApplicationEngine>
+#include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -112,6 +114,36 @@ TEST_F(ScreensTest, FromTheFormThroughTheTopicPickerToTheAnchorOnAir) {
     ASSERT_TRUE(waitUntil([&] { return item("cameraMenu") == nullptr; }));
     click("endLive");
     ASSERT_TRUE(waitUntil([&] { return base->top() == form; }));
+}
+
+TEST(ChooserScreen, SlidesUpAndReportsLiveOnceItHasSlidAway) {
+    QTemporaryDir folder;
+    Platform platform(Platform::Options::standIns(folder.path()));
+    ZRLiveNotificationCenter centre;
+    ui_kit::Services kit(folder.path() + "/images");
+    ZRPublishPhotoOrLive chooser;
+    int chosen = -1;
+    chooser.setDismissBlock([&](int index) { chosen = index; });
+    QQmlApplicationEngine engine;
+    ui_kit::install(engine);
+    engine.rootContext()->setContextProperty("chooserModel", &chooser);
+    engine.load(QUrl::fromLocalFile(SCREENS_FOLDER "/Chooser.qml"));
+    ASSERT_FALSE(engine.rootObjects().isEmpty());
+    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    chooser.showAtView();
+    QTest::qWait(700);
+    QDir().mkpath(SCREENSHOT_FOLDER);
+    EXPECT_TRUE(window->grabWindow().save(SCREENSHOT_FOLDER "/going_live_chooser.png"));
+    std::function<QQuickItem*(QQuickItem*)> find = [&](QQuickItem* parent) -> QQuickItem* {
+        for (QQuickItem* child : parent->childItems())
+            if (QQuickItem* found = child->objectName() == "chooseLive" ? child : find(child))
+                return found;
+        return nullptr;
+    };
+    QQuickItem* live = find(window->contentItem());
+    ASSERT_TRUE(live);
+    QTest::mouseClick(window, Qt::LeftButton, {}, live->mapToScene(QPointF(40, 40)).toPoint());
+    EXPECT_TRUE(waitUntil([&] { return chosen == 1; }));
 }
 
 } // namespace
