@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
     QTimer giveUp;
     giveUp.setSingleShot(true);
     auto next = [&] {
-        if (cycle == 1 || cycle == 10 || cycle % 50 == 0 || cycle == count) {
+        if (cycle == 1 || cycle == 10 || cycle % 25 == 0 || cycle == count) {
             std::printf("cycle %d rss %ld kB\n", cycle, residentKilobytes());
             std::fflush(stdout);
         }

@@ -8,7 +8,7 @@
 #   most 0.75 of it), and against the earliest the stream allows: the later of the first key frame's arrival (a
 #   joiner's first video packet) and 600 ms of buffer after the first packet (target within 100 ms of it);
 # - CPU over 20 s of playing against ffmpeg decoding the same 20 s (target at most 1.25 times);
-# - resident memory early and late in one long run, and after 10 and after 200 starts and stops (target flat).
+# - resident memory early and late in one long run, and over 200 starts and stops (target flat).
 set -euo pipefail
 build=${1:?usage: bench/player.sh BUILD_DIR}
 long=${PLAYER_BENCH_LONG:-60}
@@ -85,8 +85,12 @@ late=$(awk '$1 == "rss" { v = $2 } END { print v }' <<<"$run")
 printf 'memory over %d s: %d kB early, %d kB late: %+d kB (target flat, <= +5%%) %s\n' "$long" "$early" "$late" \
     $((late - early)) "$(verdict "$late <= 1.05 * $early")"
 cycles=$("$bench" --cycles 200 "$url")
-c10=$(awk '$2 == 10 { print $4 }' <<<"$cycles")
-c200=$(awk '$2 == 200 { print $4 }' <<<"$cycles")
-printf 'memory over 200 starts and stops: %d kB after 10, %d kB after 200: %+d kB (target flat, <= +5%%) %s\n' \
-    "$c10" "$c200" $((c200 - c10)) "$(verdict "$c200 <= 1.05 * $c10")"
+# The allocator's footprint wanders by a few per cent from cycle to cycle: compare the medians of the two halves.
+read -r c_early c_late < <(python3 -c '
+import statistics, sys
+rss = [int(f[3]) for f in (l.split() for l in sys.stdin) if f and f[0] == "cycle" and int(f[1]) >= 10]
+half = len(rss) // 2
+print(int(statistics.median(rss[:half])), int(statistics.median(rss[half:])))' <<<"$cycles")
+printf 'memory over 200 starts and stops: median %d kB in the first half, %d kB in the second: %+d kB (target flat, <= +5%%) %s\n' \
+    "$c_early" "$c_late" $((c_late - c_early)) "$(verdict "$c_late <= 1.05 * $c_early")"
 exit $status

@@ -201,6 +201,7 @@ void Accounts::addRoutes(ApiServer& server) {
             section("Y", {row("英国", "44"), row("意大利", "39")}),
         });
     });
+    addOutsideRoutes(server);
 }
 
 bool Accounts::isSession(qint64 memberId, const QString& accessToken) {
@@ -528,6 +529,98 @@ QJsonObject Accounts::bindWeibo(const Call& call) {
                                                         {"refreshtoken", ""},
                                                         {"expiretime", call.text("refreshtime")},
                                                         {"is_v", "0"}}}});
+}
+
+// The outside services. Their tokens are minted by the device's consent sheet as "<prefix>-<account id>-<n>"; the
+// stand-ins check that a token names the account it is used for, and describe that account.
+
+namespace {
+
+/// The account id a token of the service names, or a refusal.
+QString accountOfToken(const QString& token, const QString& prefix) {
+    const QStringList parts = token.split('-');
+    if (parts.size() < 2 || parts.first() != prefix || parts.at(1).isEmpty())
+        throw Refusal{Result::OutsideToken, QStringLiteral("授权已失效")};
+    return parts.at(1);
+}
+
+void checkForm(const QString& value, const char* pattern) {
+    if (!QRegularExpression(QStringLiteral("^%1$").arg(pattern)).match(value).hasMatch())
+        throw Refusal{Result::BadField, QStringLiteral("应用未登记")};
+}
+
+constexpr int kSibling = 3;
+
+} // namespace
+
+void Accounts::addOutsideRoutes(ApiServer& server) {
+    server.route("/outside/api/weibo_user", Seal::None, [](const Call& call) {
+        checkForm(call.required("source"), "[0-9]{9}");
+        const QString uid = accountOfToken(call.required("access_token"), "wb");
+        if (call.required("uid") != uid)
+            throw Refusal{Result::OutsideToken, QStringLiteral("授权已失效")};
+        return success(QJsonObject{{"idstr", uid},
+                                   {"name", "wb_" + uid.left(6)},
+                                   {"screen_name", QStringLiteral("微博用户") + uid.left(4)},
+                                   {"domain", uid.left(8)},
+                                   {"gender", "m"},
+                                   {"avatar_large", ""},
+                                   {"location", QStringLiteral("浙江 杭州")}});
+    });
+    server.route("/outside/api/wechat_token", Seal::None, [](const Call& call) {
+        checkForm(call.required("appid"), "wx[0-9a-f]{16}");
+        checkForm(call.required("secret"), "[0-9a-f]{32}");
+        if (call.text("grant_type") != "authorization_code")
+            throw Refusal{Result::BadField, QStringLiteral("grant_type不正确")};
+        const QString account = accountOfToken(call.required("code"), "wx");
+        return success(QJsonObject{{"access_token", "wxat-" + account}, {"openid", "o" + account}});
+    });
+    server.route("/outside/api/wechat_user", Seal::None, [](const Call& call) {
+        const QString account = accountOfToken(call.required("access_token"), "wxat");
+        if (call.required("openid") != "o" + account)
+            throw Refusal{Result::OutsideToken, QStringLiteral("授权已失效")};
+        return success(QJsonObject{{"openid", "o" + account},
+                                   {"nickname", QStringLiteral("微信用户") + account.left(4)},
+                                   {"sex", 2},
+                                   {"headimgurl", ""}});
+    });
+    server.route("/outside/api/qq_user", Seal::None, [](const Call& call) {
+        checkForm(call.required("oauth_consumer_key"), "[0-9]{10}");
+        const QString account = accountOfToken(call.required("access_token"), "qq");
+        if (call.required("openid") != account)
+            throw Refusal{Result::OutsideToken, QStringLiteral("授权已失效")};
+        return success(QJsonObject{{"nickname", QStringLiteral("QQ用户") + account.left(4)},
+                                   {"gender", QStringLiteral("男")},
+                                   {"figureurl_qq_2", ""},
+                                   {"province", QStringLiteral("广东")},
+                                   {"city", QStringLiteral("深圳")}});
+    });
+    server.route("/outside/api/sibling_authorize", Seal::SignIn,
+                 [this](const Call& call) { return siblingAuthorize(call); });
+}
+
+QJsonObject Accounts::siblingAuthorize(const Call& call) {
+    checkForm(call.required("secretkey"), "[0-9a-f]{32}");
+    const QString account = call.required("account");
+    // The sibling application's members sign in here as themselves: one member per sibling account.
+    Statement known = db_.prepare("SELECT id FROM members WHERE open_type = ?1 AND openid = ?2");
+    qint64 id = 0;
+    if (known.bind(kSibling, account).next()) {
+        id = known.integer(0);
+    } else {
+        id = db_.transaction([&] {
+            db_.prepare("INSERT INTO members (nickname, open_type, openid, created) VALUES (?1, ?2, ?3, ?4)")
+                .bind(QStringLiteral("砚禾集用户") + account.left(4), kSibling, account, nowSeconds())
+                .run();
+            return db_.lastInsertId();
+        });
+        if (areas_.wallet)
+            areas_.wallet->open(id);
+    }
+    const QJsonObject session = signIn(id).value("data").toObject();
+    return success(QJsonObject{{"memberid", QString::number(id)},
+                               {"accesstoken", session.value("accesstoken")},
+                               {"refreshtoken", session.value("refreshtoken")}});
 }
 
 } // namespace backend

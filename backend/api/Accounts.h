@@ -60,6 +60,10 @@ private:
     QJsonObject memberInfoForLive(const Call& call);
     QJsonObject bindWeibo(const Call& call);
 
+    /// The outside services' servers and the sibling application's authorisation, stood in for.
+    void addOutsideRoutes(ApiServer& server);
+    QJsonObject siblingAuthorize(const Call& call);
+
     Areas& areas_;
     Database db_;
 };

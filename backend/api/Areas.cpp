@@ -5,7 +5,10 @@
 namespace backend {
 
 QString Areas::stored(const QString& url) {
-    static const QRegularExpression own(QStringLiteral("^http://127\\.0\\.0\\.1:[0-9]{1,5}(/files/[^?#]+)$"));
+    // The names the file servers serve: in at most three folders, with no "." but before the extension.
+    static const QRegularExpression own(
+        QStringLiteral("^http://127\\.0\\.0\\.1:[0-9]{1,5}(/files/(?:[A-Za-z0-9_-]{1,64}/"
+                       "){0,3}[A-Za-z0-9_-]{1,64}\\.[a-z0-9]{1,4})$"));
     const QRegularExpressionMatch match = own.match(url);
     return match.hasMatch() ? match.captured(1) : url;
 }

@@ -45,6 +45,8 @@ public:
     virtual QStringList publishHosts(const QString& rtmpurl) const = 0;
     /// The play bases that play addresses start with.
     virtual QStringList playBases() const = 0;
+    /// What replays' addresses start with.
+    virtual QStringList replayBases() const = 0;
     /// CDN scheduling: the hosts ("host:port") that serve a play base, best first; empty for a base not ours.
     virtual QStringList playHosts(const QString& base) const = 0;
 };

@@ -20,6 +20,8 @@ constexpr qsizetype kMaxUpload = 20 * 1024 * 1024;
 constexpr int kAddressLifeSeconds = 600;
 /// How often a client asks for the message counters.
 constexpr int kReadMessageSeconds = 20;
+/// The least time between two paid bullets of a member.
+constexpr int kBulletSeconds = 3;
 
 /// The extension for the bytes by what they start with; what is none of these is kept as ".bin".
 QString extensionOf(const QByteArray& bytes) {
@@ -67,15 +69,21 @@ QJsonObject Common::upload(const Call& call, const QString& part) {
 
 void Common::addRoutes(ApiServer& server) {
     server.route("/common/api/config", Seal::None, [this](const Call&) {
-        const QStringList bases = areas_.streams ? areas_.streams->playBases() : QStringList{};
+        const auto bases = [this](QStringList (LiveStreams::*which)() const) {
+            return QJsonArray::fromStringList(areas_.streams ? (areas_.streams->*which)() : QStringList{});
+        };
         const QString page = areas_.apiBase + "/share/{scid}";
-        return success(QJsonObject{{"isonline", 1},
+        return success(QJsonObject{{"isonline", true},
                                    {"readmsg_interval", kReadMessageSeconds},
-                                   {"bullet_on", 1},
+                                   {"danmu_switch", 1},
+                                   {"danmu_interval", kBulletSeconds},
+                                   {"share_title", QStringLiteral("澄屿台")},
+                                   {"share_content", QStringLiteral("来澄屿台看直播")},
                                    {"live_play_url", page},
                                    {"live_picture_url", page},
-                                   {"play_bases", QJsonArray::fromStringList(bases)},
-                                   {"launch", QJsonArray{}}});
+                                   {"play_bases", bases(&LiveStreams::playBases)},
+                                   {"playback_bases", bases(&LiveStreams::replayBases)},
+                                   {"launcharr", QJsonArray{}}});
     });
     server.route("/common/api/get_live_room_config", Seal::None, [this](const Call&) {
         return success(QJsonObject{{"host", areas_.roomHost},

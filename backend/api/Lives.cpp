@@ -501,9 +501,10 @@ void Lives::addRoutes(ApiServer& server) {
             page(call, "kind = 0", {}, "status = 10 DESC, hits + praises DESC, id DESC", 20, Count::All);
         QJsonObject data = reply.value("data").toObject();
         QJsonArray sliders;
-        Statement banners = db_.prepare("SELECT cover, link FROM banners ORDER BY id");
+        Statement banners = db_.prepare("SELECT cover, link, id FROM banners ORDER BY id");
         while (banners.next())
-            sliders.append(QJsonObject{{"cover", areas_.url(banners.text(0))},
+            sliders.append(QJsonObject{{"slideid", QString::number(banners.integer(2))},
+                                       {"cover", areas_.url(banners.text(0))},
                                        {"data", banners.text(1)},
                                        {"linkInfo", QJsonDocument::fromJson(banners.text(1).toUtf8()).object()}});
         data.insert("sliders", sliders);

@@ -5,6 +5,7 @@
 #include "backend/api/Social.h"
 #include "backend/room/RoomServer.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QJsonDocument>
 #include <QRandomGenerator>
@@ -95,6 +96,29 @@ QList<qint64> split(qint64 coins, qint64 packets) {
     }
     parts.append(left);
     return parts;
+}
+
+/// A catalogue's version: it changes whenever an item does, so that clients holding the old one fetch it again. The
+/// file addresses are left out, as they carry this run's port.
+qint64 catalogueVersion(const QJsonObject& data) {
+    QJsonObject items = data;
+    for (const char* list : {"list", "nodisplay"}) {
+        QJsonArray kept;
+        for (const QJsonValue& item : data.value(list).toArray()) {
+            QJsonObject fields = item.toObject();
+            fields.remove("cover");
+            fields.remove("fileurl");
+            kept.append(fields);
+        }
+        items.insert(list, kept);
+    }
+    const QByteArray digest =
+        QCryptographicHash::hash(QJsonDocument(items).toJson(QJsonDocument::Compact), QCryptographicHash::Sha256);
+    const quint32 bits = (static_cast<quint32>(static_cast<quint8>(digest[0])) << 24 |
+                          static_cast<quint32>(static_cast<quint8>(digest[1])) << 16 |
+                          static_cast<quint32>(static_cast<quint8>(digest[2])) << 8 | static_cast<quint8>(digest[3])) &
+                         0x7fffffff;
+    return bits == 0 ? 1 : bits;
 }
 
 /// The coin products of the store: what each buys and costs in yuan.
@@ -251,9 +275,10 @@ void Wallet::addRoutes(ApiServer& server) {
     });
     const auto catalogueReply = [this](const char* name, bool withHidden) {
         return [this, name, withHidden](const Call&) {
-            QJsonObject data{{"giftVersion", 1}, {"list", catalogue(name, true)}};
+            QJsonObject data{{"list", catalogue(name, true)}};
             if (withHidden)
                 data.insert("nodisplay", catalogue(name, false));
+            data.insert("giftVersion", catalogueVersion(data));
             return success(data);
         };
     };

@@ -71,6 +71,11 @@ bool Backend::start(QString* error) {
                           anchor && social_->isControl(*anchor, member)};
     };
     hooks.anchorOf = [this](const QString& scid) { return lives_->anchorOf(scid); };
+    // A member the anchor has blacklisted may watch but not comment.
+    hooks.mayComment = [this](qint64 member, const QString& scid) {
+        const std::optional<qint64> anchor = lives_->anchorOf(scid);
+        return !anchor || !social_->isBlack(*anchor, member);
+    };
     room_ = std::make_unique<RoomServer>(std::move(hooks));
     areas_.room = room_.get();
     // What is said and praised in a room is kept for the live's replay, with who did it.

@@ -7,6 +7,8 @@
 #include <QSaveFile>
 #include <QSettings>
 
+#include <algorithm>
+
 namespace backend {
 
 namespace {
@@ -28,6 +30,23 @@ QByteArray keptOrFresh(const QString& path, const QString& name, int digits) {
     return bytes.toHex();
 }
 
+/// The value the file holds under the name when it has the form `prefix` followed by `length` characters of
+/// `alphabet`, else a fresh random one of that form.
+QByteArray keptOrFreshForm(const QString& path, const QString& name, const QByteArray& prefix, int length,
+                           const QByteArray& alphabet) {
+    if (QFileInfo::exists(path)) {
+        const QByteArray kept = QSettings(path, QSettings::IniFormat).value(name).toByteArray();
+        const auto ofAlphabet = [&](char c) { return alphabet.contains(c); };
+        if (kept.size() == prefix.size() + length && kept.startsWith(prefix) &&
+            std::all_of(kept.begin() + prefix.size(), kept.end(), ofAlphabet))
+            return kept;
+    }
+    QByteArray fresh = prefix;
+    for (int i = 0; i < length; ++i)
+        fresh += alphabet.at(static_cast<int>(QRandomGenerator::system()->bounded(alphabet.size())));
+    return fresh;
+}
+
 } // namespace
 
 bool writeClientSettings(const QString& path, const QString& apiBase, const Keys& keys, QString* error) {
@@ -45,6 +64,15 @@ bool writeClientSettings(const QString& path, const QString& apiBase, const Keys
     text += "qrtauth=" + qrtauth + '\n';
     text += "\n[analytics]\nappkey=" + appkey + '\n';
     text += "\n[links]\nschemes=chengyutai\n";
+    // The outside services' application ids and secrets, in their forms; the stand-ins take any of them.
+    const QByteArray digits = "0123456789", hex = "0123456789abcdef";
+    text += "\n[outside]\n";
+    text += "weibokey=" + keptOrFreshForm(path, "outside/weibokey", "", 9, digits) + '\n';
+    text += "wechatid=" + keptOrFreshForm(path, "outside/wechatid", "wx", 16, hex) + '\n';
+    text += "wechatsecret=" + keptOrFreshForm(path, "outside/wechatsecret", "", 32, hex) + '\n';
+    text += "wechatpayid=" + keptOrFreshForm(path, "outside/wechatpayid", "wx", 16, hex) + '\n';
+    text += "wechatpaysecret=" + keptOrFreshForm(path, "outside/wechatpaysecret", "", 32, hex) + '\n';
+    text += "qqid=" + keptOrFreshForm(path, "outside/qqid", "", 10, digits) + '\n';
 
     QDir().mkpath(QFileInfo(path).path());
     QSaveFile file(path);

@@ -138,6 +138,7 @@ public:
                                                                                   : QStringList{};
     }
     QStringList playBases() const override { return {service_.playBase()}; }
+    QStringList replayBases() const override { return {service_.replayBase()}; }
     QStringList playHosts(const QString& base) const override {
         return base == service_.playBase() ? QStringList{QStringLiteral("127.0.0.1:%1").arg(service_.flvPort())}
                                            : QStringList{};
@@ -184,7 +185,11 @@ std::unique_ptr<StreamHost> makeStreamHost(const StreamHost::Options& options) {
     return std::make_unique<RelayStreams>(options);
 }
 
-NoStreams::NoStreams(const QString& dataFolder) : service_({.dataFolder = dataFolder}), media_(service_) {}
+NoStreams::NoStreams(const QString& dataFolder) : service_({.dataFolder = dataFolder}), media_(service_) {
+    // The demo's replays count as made.
+    for (const demo::DemoReplay& replay : media_.catalogue().replays)
+        ended_.insert(replay.scid);
+}
 
 bool NoStreams::start(QString* error) {
     if (media_.preparePictures())
@@ -201,7 +206,7 @@ DemoContent NoStreams::demo() const {
 StreamAddresses NoStreams::addressesFor(const QString& stream) const {
     StreamAddresses addresses{.rtmpurl = "rtmp://127.0.0.1:1935/live/" + stream,
                               .playurl = "http://127.0.0.1:8080/live/" + stream + ".flv"};
-    if (ended_.contains(stream) || stream.startsWith("replay"))
+    if (ended_.contains(stream))
         addresses.m3u8url = "http://127.0.0.1:8080/replays/" + stream + ".m3u8";
     return addresses;
 }

@@ -67,12 +67,13 @@ public:
     QJsonArray eventWindow(const QString& stream, qint64 ts) override { return service_.eventWindow(stream, ts); }
     QStringList publishHosts(const QString& rtmpurl) const override;
     QStringList playBases() const override;
+    QStringList replayBases() const override { return {"http://127.0.0.1:8080/replays"}; }
     QStringList playHosts(const QString& base) const override;
 
 private:
     StreamService service_; ///< never started: its files, folders and events only
     demo::DemoMedia media_;
-    QSet<QString> ended_;
+    QSet<QString> ended_; ///< the streams that have a replay
 };
 
 } // namespace backend

@@ -173,7 +173,8 @@ std::optional<Envelope> BaseHttpClient::parseReply(const QByteArray& body, bool 
     return Envelope{.result = static_cast<int>(*result),
                     .msg = reply["msg"].text(),
                     .data = reply["data"],
-                    .ext = reply["ext"].isObject() ? reply["ext"] : JsonView()};
+                    .ext = reply["ext"].isObject() ? reply["ext"] : JsonView(),
+                    .status = reply["status"]};
 }
 
 void BaseHttpClient::send(const ApiRequest& request, const Callbacks<Envelope>& callbacks) {

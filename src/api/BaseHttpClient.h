@@ -22,6 +22,8 @@ struct Envelope {
     QString msg;
     JsonView data;
     JsonView ext;
+    /// `status` beside `data`, which purchases answer.
+    JsonView status;
 };
 
 /// One call to the servers.

@@ -122,6 +122,10 @@ ZRGiftModel ZRGiftModel::fromJson(const JsonView& json) {
         .memberid = json["memberid"].text(),
         .message = json["message"].text(),
         .ytypevt = toInt(json["ytypevt"]),
+        .cover = json["cover"].text(),
+        .amount = json["amount"].integer(1),
+        .experience = json["experience"].integer(),
+        .popularity = json["popularity"].integer(),
     };
 }
 
@@ -181,4 +185,47 @@ ZRLivePage ZRLivePage::fromJson(const JsonView& json) {
             .list = json["list"].listOf<ZRLiveModel>(),
             .sliders = sliders.listOf<ZRSliderModel>(),
             .hasSliders = sliders.isList() && sliders.size() > 0};
+}
+
+ZRLiveTopicModel ZRLiveTopicModel::fromJson(const JsonView& json) {
+    return {.topicid = json["topicid"].text(),
+            .topic = json["topic"].text(),
+            .desc = json["desc"].text(),
+            .bgm = json["bgm"].text(),
+            .live_total = json["live_total"].text(),
+            .lives = json["lives"].listOf<ZRLiveModel>()};
+}
+
+namespace {
+
+template <typename T>
+ZRListPage<T> listPage(const JsonView& json) {
+    return {.page = toInt(json["page"]),
+            .total = toInt(json["total"].isAbsent() ? json["count"] : json["total"]),
+            .list = json["list"].listOf<T>()};
+}
+
+} // namespace
+
+ZRUserPage userPageFromJson(const JsonView& json) {
+    return listPage<ZRLiveUser>(json);
+}
+
+ZRTopicPage topicPageFromJson(const JsonView& json) {
+    return listPage<ZRLiveTopicModel>(json);
+}
+
+ZRCommentModel ZRCommentModel::fromJson(const JsonView& json) {
+    return {.commentId = json["id"].text(),
+            .scid = json["scid"].text(),
+            .memberid = json["memberid"].text(),
+            .nickname = json["nickname"].text(),
+            .avatar = json["avatar"].text(),
+            .content = json["content"].text(),
+            .createtime = json["createtime"].integer(),
+            .reply_nickname = json["reply_nickname"].text()};
+}
+
+ZRCommentPage commentPageFromJson(const JsonView& json) {
+    return listPage<ZRCommentModel>(json);
 }

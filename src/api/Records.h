@@ -122,6 +122,12 @@ struct ZRGiftModel {
     QString memberid;
     QString message;
     int ytypevt = 0;
+    QString cover;
+    qint64 amount = 1; ///< gifts in one event
+    qint64 experience = 0;
+    qint64 popularity = 0;
+    qint64 isfold = 0;
+    bool isLocal = false; ///< the buyer's own purchase, shown before (or instead of) its push
 
     static ZRGiftModel fromJson(const JsonView& json);
     bool operator==(const ZRGiftModel&) const = default;
@@ -158,3 +164,45 @@ struct ZRLivePage {
 
     static ZRLivePage fromJson(const JsonView& json);
 };
+
+/// A topic: its name, its participants and a few of its lives.
+struct ZRLiveTopicModel {
+    QString topicid;
+    QString topic;
+    QString desc;
+    QString bgm; ///< Address of its banner picture.
+    QString live_total;
+    QList<ZRLiveModel> lives;
+
+    static ZRLiveTopicModel fromJson(const JsonView& json);
+    bool operator==(const ZRLiveTopicModel&) const = default;
+};
+
+/// One page of a list of records of one kind, with its paging fields.
+template <typename T>
+struct ZRListPage {
+    int page = 0;
+    int total = 0;
+    QList<T> list;
+};
+using ZRUserPage = ZRListPage<ZRLiveUser>;
+using ZRTopicPage = ZRListPage<ZRLiveTopicModel>;
+ZRUserPage userPageFromJson(const JsonView& json);
+ZRTopicPage topicPageFromJson(const JsonView& json);
+
+/// A comment on a post or in a replay.
+struct ZRCommentModel {
+    QString commentId; ///< The server's id ("id").
+    QString scid;
+    QString memberid;
+    QString nickname;
+    QString avatar;
+    QString content;
+    qint64 createtime = 0;
+    QString reply_nickname;
+
+    static ZRCommentModel fromJson(const JsonView& json);
+    bool operator==(const ZRCommentModel&) const = default;
+};
+using ZRCommentPage = ZRListPage<ZRCommentModel>;
+ZRCommentPage commentPageFromJson(const JsonView& json);

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "api/AccountRecords.h"
 #include "api/BaseHttpClient.h"
+#include "api/GiftRecords.h"
+#include "api/LiveRecords.h"
 #include "api/Records.h"
-#include "api/TopicRecords.h"
 #include "platform/Service.h"
 #include "shell/ServerConfiguration.h"
 
@@ -54,11 +56,117 @@ public:
     void uploadFile(Upload kind, const QByteArray& content, const QString& fileName, const QString& mimeType,
                     const Callbacks<QString>& callbacks, std::function<void(qint64, qint64)> progress = {});
 
+    // Account and sign-in (endpoints/Account.cpp). Sign-in replies without a member id or both tokens fail.
+    /// "/member/api/login", sealed.
+    void mobileLogin(const QString& phone, const QString& password, const Callbacks<SignInReply>& callbacks);
+    /// "/common/api/send_sms": `method` 1 registers or binds, 2 resets. Success gets the reply's text.
+    void sendSMS(const QString& phone, int method, const QString& country, const Callbacks<QString>& callbacks);
+    /// "/member/api/mregister", sealed.
+    void mobileRegister(const QString& phone, const QString& password, const QString& code, const QString& country,
+                        const Callbacks<SignInReply>& callbacks);
+    /// "/member/api/forget_password", sealed.
+    void mobileForgetPassword(const QString& phone, const QString& password, const QString& code,
+                              const QString& country, const Callbacks<SignInReply>& callbacks);
+    /// "member/api/register", sealed: a sign-in ("method" "login") or, with `isLogin` false, a registration.
+    void login(const RegistrationParameters& parameters, bool isLogin, const Callbacks<SignInReply>& callbacks);
+    /// "/member/api/get_member_info" of the session's own member, as a signed-in record without tokens.
+    void getUserInfoWithId(const QString& memberid, const Callbacks<ZRLiveLoginUser>& callbacks);
+    /// "/member/api/get_country_code".
+    void getCountryCode(const Callbacks<QList<AreaCodeSection>>& callbacks);
+    /// "/member/api/mobile_auth".
+    void getBindPhone(const QString& memberid, const QString& mobile, const QString& code, const QString& country,
+                      const Callbacks<PhoneBinding>& callbacks);
+    /// "/member/api/bind_member_open"; nothing when the reply holds no binding.
+    void getBindIngWeiBo(const QString& memberid, const QString& openid, const QString& token,
+                         const QString& refreshtime, const Callbacks<std::optional<WeiboBindInfo>>& callbacks);
+    /// "/bind/api/member_bind" on the payment base, sealed as a payment.
+    void getDrawFromeWeixin(const QString& memberid, const QString& openid, const QString& avatar,
+                            const QString& nickname, const Callbacks<Done>& callbacks);
+    /// "/member/api/modify_member": the member as the server now holds it.
+    void modifyUserInfo(const wire::Fields& fields, const QString& memberid,
+                        const Callbacks<ZRLiveLoginUser>& callbacks);
+    /// The outside services' servers, stood in for by the backend.
+    void getWeiboUser(const QString& appKey, const QString& token, const QString& uid,
+                      const Callbacks<WeiboUser>& callbacks);
+    void getWeChatToken(const QString& appId, const QString& secret, const QString& code,
+                        const Callbacks<WeChatToken>& callbacks);
+    void getWeChatUser(const QString& token, const QString& openid, const Callbacks<WeChatUser>& callbacks);
+    void getQQUser(const QString& appId, const QString& token, const QString& openid,
+                   const Callbacks<QQUser>& callbacks);
+    void authorizeSibling(const QString& appId, const QString& secret, const QString& account,
+                          const Callbacks<SiblingGrant>& callbacks);
+
+    // Gifts (endpoints/Gifts.cpp): the catalogues, purchases and the balance, all sealed payment calls.
+    enum class GiftCatalogueKind { Room, PrivateChat };
+    /// "/gift/api/get_gift_list" or "/gift/api/get_gift_list_privately" with the version the client holds.
+    void getGiftlist_byVersion(qint32 version, GiftCatalogueKind kind, const Callbacks<GiftCatalogueReply>& callbacks);
+    /// "/gift/api/buy_gift": a room gift, a combo or a bullet, as the fields say.
+    void buyGift_toAnchorWithParamas(const wire::Fields& fields, const Callbacks<GiftPurchaseReply>& callbacks);
+    /// "/gift/api/buy_gift" for the other side of a private chat.
+    void buy_privateChatGift_toAnchorWithParamas(const wire::Fields& fields,
+                                                 const Callbacks<GiftPurchaseReply>& callbacks);
+    /// "/redPacket/api/buy"; the balance comes from the reply's wallet.
+    void buyRedEnvelopWithParam(const wire::Fields& fields, const Callbacks<GiftPurchaseReply>& callbacks);
+    /// "/wallet/api/get_simple_wallet": the member's coins.
+    void getMySimpleWalletSuccess(const QString& memberid, const Callbacks<qint64>& callbacks);
+
     // Home and discovery (endpoints/Home.cpp).
     /// "/live/api/get_rank_live_videos" with `limit` 200 and the slide flag; page 1 answers from the cache first.
     void getRankLiveList(int page, const QString& slide, const Callbacks<ZRLivePage>& callbacks);
     /// "/live/api/get_follow_member_lives" with `limit` 200; page 1 is stored, and a stored copy is offered first.
     void getAttentionList(int page, const QString& memberid, const Callbacks<ZRLivePage>& callbacks);
+    /// "/member/api/follow_friends" with `friendids`.
+    void attentionUserWithId(const QString& memberid, const Callbacks<Done>& callbacks);
+    /// "/member/api/cancle_follow" with `friendid`.
+    void cancleAttentionWithId(const QString& memberid, const Callbacks<Done>& callbacks);
+    /// "/live/api/get_new_live_videos" with `limit` 20; page 1 answers from the cache first.
+    void getHotLiveList(int page, const Callbacks<ZRLivePage>& callbacks);
+    /// "/member/api/get_rank_members" with `limit` 30.
+    void getUserRank(int page, const QString& isIndex, const Callbacks<ZRUserPage>& callbacks);
+    /// "/topic/api/get_rank_topics" with `limit` 20.
+    void getRankTopicList(int page, const QString& isIndex, const Callbacks<ZRTopicPage>& callbacks);
+    /// "/topic/api/get_topic_info" by id or by name (an empty one is left out): the `topic_info` of its reply.
+    void getTopicDetailInfo(const QString& topicid, const QString& topic, const Callbacks<ZRLiveTopicModel>& callbacks);
+    /// "/topic/api/get_topic_lives" (hot first) or "/topic/api/get_topic_new_lives" (newest first), `limit` 20.
+    void getTopicLives(bool byHot, int page, const QString& topicid, const QString& topic,
+                       const Callbacks<ZRLivePage>& callbacks);
+    /// "/live/api/get_picture": the whole post.
+    void getPictureDetailWithScid(const QString& scid, const Callbacks<ZRLiveModel>& callbacks);
+    /// "/comment/api/get_comments" of a post (`type` 2).
+    void getCommentList(int page, const QString& scid, const Callbacks<ZRCommentPage>& callbacks);
+    /// "/comment/api/create_comment" on a post (`type` 2); `commentid` only for an answer.
+    void sendComment(const QString& scid, const QString& content, const QString& commentid,
+                     const Callbacks<ZRCommentModel>& callbacks);
+    /// "/comment/api/delete_comment".
+    void deleteCommentWithId(const QString& commentid, const Callbacks<Done>& callbacks);
+    /// "/member/so_api/search_member_tips": members whose names hold the text, for hints.
+    void searchMemberTips(const QString& key, const Callbacks<ZRUserPage>& callbacks);
+    /// "/member/so_api/search_member": one page of the members found.
+    void searchMember(const QString& key, int page, const Callbacks<ZRUserPage>& callbacks);
+
+    // The live room.
+    /// "/live/api/get_live_video": one live, as the room shows it.
+    void getLiveVideo(const QString& scid, const Callbacks<ZRLiveModel>& callbacks);
+    /// "/live/api_open/get_weibo_check_lives": the running lives a room pages through.
+    void getRecommendLivesWithScid(const QString& scid, const Callbacks<QList<ZRLiveModel>>& callbacks);
+    /// "/live/api/finish_live_video", for the end screen: the server's final figures of the live.
+    void finishLiveForStatistics(const QString& scid, const Callbacks<LiveStatistics>& callbacks);
+    /// "/live/api/get_playback_event": a replay's recorded moments from `from` on, a few seconds' worth, in order.
+    void getPlaybackEvents(const QString& scid, std::chrono::milliseconds from,
+                           const Callbacks<QList<ReplayEvent>>& callbacks);
+    /// "/member/api/get_member_info_for_live": a member as the anchor's room knows him.
+    void getLiveMemberInfo(const QString& memberId, const QString& anchorId, const Callbacks<LiveMember>& callbacks);
+    /// "/member/api/black_members" and "/member/api/cancle_black": success gets the members the reply confirms.
+    void blackListWithListString(const QString& memberIds, const QString& anchorId, const QString& scid,
+                                 const Callbacks<QStringList>& callbacks);
+    void cancleblackListWithListString(const QString& memberIds, const QString& anchorId, const QString& scid,
+                                       const Callbacks<QStringList>& callbacks);
+    /// "/member/api/control_members" (the field "controlids") and "/member/api/cancle_control" ("controlid"):
+    /// success gets the members the reply confirms.
+    void addRoomControllers(const QString& memberIds, const Callbacks<QStringList>& callbacks);
+    void cancelRoomController(const QString& memberId, const Callbacks<QStringList>& callbacks);
+    /// "/member/api/get_watch_members": a page of the member's guard list; an empty list fails with 4006.
+    void getGuardListWithPage(int page, const QString& memberId, const Callbacks<GuardPage>& callbacks);
 
     // Going live (endpoints/GoingLive.cpp).
     /// "/live/api/create_live_video"; `topic` and `address` travel only when given.
@@ -70,8 +178,6 @@ public:
     /// Uploads the picture, then gives the live its address as cover.
     void updateLiveStartInfoWithScid(const QString& scid, const QByteArray& jpeg, std::function<void(double)> progress,
                                      const Callbacks<ZRCovers>& callbacks);
-    /// "/topic/api/get_rank_topics" with `limit` 20; page 1 answers from the cache first.
-    void getRankTopicList(int page, int isIndex, const Callbacks<ZRLiveTopicPage>& callbacks);
     /// "/topic/so_api/search_topic_tip": the topics that match the key.
     void getSearchTopicWithKeyWord(const QString& key, const Callbacks<QList<ZRLiveTopicModel>>& callbacks);
 

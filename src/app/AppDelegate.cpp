@@ -1,5 +1,7 @@
 #include "app/AppDelegate.h"
 
+#include "account/ZRBindPhoneAndWeiboViewController.h"
+
 #include "api/ZRLiveLoginUser.h"
 #include "app/RouteTable.h"
 #include "shell/AnalyticsEvents.h"
@@ -83,6 +85,7 @@ void AppDelegate::use3rdPartyService() {
     connect(&centre_, &ZRLiveNotificationCenter::userInfoDidChange, this, [this] { chat_->startIfLogin(); });
     connect(&centre_, &ZRLiveNotificationCenter::signedOut, this, [this] { chat_->stopChatServer(); });
     umeng_.emplace(environment_.settings().analyticsKey, environment_.bundleVersion(), logAnalytics);
+    adapter_.emplace();
     auto& events = SystemEvents::sharedInstance();
     connect(&events, &SystemEvents::reachabilityChanged, &centre_, &ZRLiveNotificationCenter::reachabilityStatusChange);
     connect(&events, &SystemEvents::willEnterForeground, this, &AppDelegate::foregroundRoutine);
@@ -176,6 +179,11 @@ void AppDelegate::open(const Route& route) {
         return;
     }
     CKBaseViewController* screen = route_table::screenFor(route);
+    if (auto* gate = qobject_cast<ZRBindPhoneAndWeiboViewController*>(screen))
+        gate->setDismissed([this] {
+            if (tabBar_)
+                tabBar_->dismissCurrentViewControlller();
+        });
     NavigationStack* stack = kit_.navigator.topStack();
     if (screen && stack)
         stack->push(screen);

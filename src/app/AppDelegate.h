@@ -1,10 +1,12 @@
 #pragma once
 
+#include "account/ZRAdapter.h"
 #include "api/BaseDownloadManager.h"
 #include "api/ZRLiveHttpClient.h"
 #include "app/CKBaseAppDelegate.h"
 #include "app/ChatBridge.h"
 #include "app/ZRTabBarController.h"
+#include "live_room/RoomServices.h"
 #include "platform/Platform.h"
 #include "shell/AppNavigation.h"
 #include "shell/JumpRouter.h"
@@ -87,8 +89,10 @@ private:
     BaseDownloadManager downloads_;
     ChatBridge chatBridge_{httpClient_};
     std::optional<ZRLiveChatManager> chat_;
+    RoomServices rooms_;
     /// Pictures, tips, prompts and navigation; after the notification centre, which the tips listen to.
     ui_kit::Services kit_;
+    std::optional<ZRAdapter> adapter_;
 
     std::unique_ptr<NavigationStack> signInStack_;
     std::unique_ptr<ZRTabBarController> tabBar_;

@@ -1,9 +1,15 @@
 #include "app/RouteTable.h"
 
+#include "account/ZRBindPhoneAndWeiboViewController.h"
+#include "account/ZRLoginViewController.h"
 #include "api/ZRLiveHttpClient.h"
 #include "app/NotBuiltScreen.h"
 #include "going_live/publish/ZRPublishLiveViewController.h"
+#include "home/ZRDetailViewController.h"
 #include "home/ZRHomePageController.h"
+#include "home/ZRLiveFoundViewController.h"
+#include "home/ZRLiveTopicDetailViewController.h"
+#include "live_room/LiveRoomScreen.h"
 
 QString route_table::notBuiltText() {
     return QStringLiteral("该功能即将上线，敬请期待");
@@ -11,15 +17,30 @@ QString route_table::notBuiltText() {
 
 CKBaseViewController* route_table::screenFor(const Route& route) {
     // A feature that builds a screen adds its line here, giving the route's fields to the screen.
-    return std::visit(Overloaded{
-                          [](const route::PublishLive& live) -> CKBaseViewController* {
-                              if (!ZRLiveHttpClient::hasSharedInstance())
-                                  return nullptr;
-                              return new ZRPublishLiveViewController(ZRLiveHttpClient::sharedInstance(), live.topic);
-                          },
-                          [](const auto&) -> CKBaseViewController* { return nullptr; },
-                      },
-                      route);
+    return std::visit(
+        Overloaded{
+            [](const route::BindPhoneAndWeibo&) -> CKBaseViewController* {
+                return new ZRBindPhoneAndWeiboViewController();
+            },
+            [](const route::LiveRoom& live) -> CKBaseViewController* { return new LiveRoomScreen(live.scid); },
+            [](const route::PublishLive& live) -> CKBaseViewController* {
+                if (!ZRLiveHttpClient::hasSharedInstance())
+                    return nullptr;
+                return new ZRPublishLiveViewController(ZRLiveHttpClient::sharedInstance(), live.topic);
+            },
+            [](const route::PhotoDetail& photo) -> CKBaseViewController* {
+                if (photo.scid.isEmpty() || !ZRLiveHttpClient::hasSharedInstance())
+                    return nullptr;
+                return new ZRDetailViewController(ZRLiveHttpClient::sharedInstance(), photo.scid);
+            },
+            [](const route::TopicPage& page) -> CKBaseViewController* {
+                if (page.topic.isEmpty() || !ZRLiveHttpClient::hasSharedInstance())
+                    return nullptr;
+                return new ZRLiveTopicDetailViewController(ZRLiveHttpClient::sharedInstance(), page.topic);
+            },
+            [](const auto&) -> CKBaseViewController* { return nullptr; },
+        },
+        route);
 }
 
 QString route_table::tabTitle(Tab tab) {
@@ -37,9 +58,11 @@ QString route_table::tabTitle(Tab tab) {
 CKBaseViewController* route_table::tabRoot(Tab tab) {
     if (tab == Tab::Home && ZRLiveHttpClient::hasSharedInstance())
         return new ZRHomePageController(ZRLiveHttpClient::sharedInstance());
+    if (tab == Tab::Found && ZRLiveHttpClient::hasSharedInstance())
+        return new ZRLiveFoundViewController(ZRLiveHttpClient::sharedInstance());
     return new NotBuiltScreen(tabTitle(tab), notBuiltText());
 }
 
 CKBaseViewController* route_table::signInRoot() {
-    return new NotBuiltScreen(QStringLiteral("登录"), notBuiltText());
+    return new ZRLoginViewController();
 }

@@ -1,5 +1,6 @@
 #include "home/HotTile.h"
 
+#include "shell/ZRLiveAppEnvironment.h"
 #include "shell/ZRLiveTool.h"
 #include "social/FeedCard.h"
 
@@ -39,4 +40,15 @@ QVariantMap hot_tile::tile(const ZRLiveModel& record) {
             {"badge", feed_card::badgeFor(record.ytypevt)},
             {"mark", mark},
             {"markWidth", markWidth}};
+}
+
+void hot_tile::open(const QVariantMap& tile) {
+    const QString kind = tile.value("kind").toString();
+    auto& environment = ZRLiveAppEnvironment::sharedInstance();
+    if (kind == u"live")
+        environment.open(route::LiveRoom{tile.value("scid").toString()});
+    else if (kind == u"replay")
+        environment.open(route::Replay{tile.value("scid").toString()});
+    else if (kind == u"topic" && !tile.value("topicid").toString().isEmpty())
+        environment.open(route::TopicPage{tile.value("topicid").toString()});
 }

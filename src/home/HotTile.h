@@ -10,4 +10,7 @@ namespace hot_tile {
 /// "live", "replay", "topic" or "" for a record that opens nothing.
 QVariantMap tile(const ZRLiveModel& record);
 
+/// What a tap on the tile opens: the live room, the replay or the topic page; nothing for any other tile.
+void open(const QVariantMap& tile);
+
 } // namespace hot_tile

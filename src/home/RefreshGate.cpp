@@ -5,8 +5,8 @@
 
 #include <cmath>
 
-RefreshGate::RefreshGate(QString key, std::function<void(bool)> reload)
-    : key_(std::move(key)), reload_(std::move(reload)) {}
+RefreshGate::RefreshGate(QString key, std::function<void(bool)> reload, Timer timer)
+    : key_(std::move(key)), reload_(std::move(reload)), kind_(timer) {}
 
 void RefreshGate::markReloaded() {
     const double next = BaseTool::currentDataSTring().toDouble() + static_cast<double>(kMinimumGap.count());
@@ -35,7 +35,7 @@ void RefreshGate::leaveView() {
 }
 
 void RefreshGate::arm() {
-    if (!inView_)
+    if (!inView_ || kind_ == Timer::None)
         return;
     const std::chrono::seconds period = expire_ > 0 ? std::chrono::seconds(expire_) : kDefaultPeriod;
     timer_.startOnce(period, [this] { reload_(true); });

@@ -15,8 +15,11 @@ public:
     static constexpr std::chrono::seconds kMinimumGap{30};
     static constexpr std::chrono::seconds kDefaultPeriod{60};
 
-    /// `reload` asks for page 1; `timed` says whether the timer asked.
-    RefreshGate(QString key, std::function<void(bool timed)> reload);
+    enum class Timer { OnExpire, None };
+
+    /// `reload` asks for page 1; `timed` says whether the timer asked. A gate without a timer only lets a page
+    /// reload on coming into view.
+    RefreshGate(QString key, std::function<void(bool timed)> reload, Timer timer = Timer::OnExpire);
 
     /// Pushes the next-refresh time 30 s past now.
     void markReloaded();
@@ -41,6 +44,7 @@ public:
 private:
     const QString key_;
     const std::function<void(bool)> reload_;
+    const Timer kind_;
     ZRLiveTimer timer_;
     int expire_ = 0;
     bool inView_ = false;

@@ -2,11 +2,13 @@
 
 #include "api/ZRLiveHttpClient.h"
 #include "api/ZRLiveLoginUser.h"
+#include "home/ZRUserSearchViewController.h"
 #include "platform/SystemEvents.h"
 #include "shell/ZRLiveAppEnvironment.h"
 #include "shell/ZRLiveNotificationCenter.h"
 #include "shell/ZRUmeng.h"
 #include "social/FeedCard.h"
+#include "ui_kit/navigation/Navigator.h"
 
 namespace {
 
@@ -107,6 +109,11 @@ void ZRHomePageController::open(int row) {
         environment.open(route::Replay{scid});
     else if (kind == u"photo")
         environment.open(route::PhotoDetail{scid});
+}
+
+void ZRHomePageController::userSearchBtn() {
+    if (Navigator::hasSharedInstance())
+        Navigator::sharedInstance().present(new ZRUserSearchViewController(api_));
 }
 
 void ZRHomePageController::reshAllData() {

@@ -36,6 +36,9 @@ public:
     /// What a tap on a followed card's picture or comment button opens: the live room, the replay or the post.
     Q_INVOKABLE void open(int row);
 
+    /// The search button: member search in a navigation of its own over the tabs.
+    Q_INVOKABLE void userSearchBtn();
+
     /// The refresh rule of the page in front.
     void reshAllData();
     /// Stops both pages' timers.

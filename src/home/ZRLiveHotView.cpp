@@ -85,15 +85,7 @@ QStringList ZRLiveHotView::bannerCovers() const {
 }
 
 void ZRLiveHotView::open(int row) {
-    const QVariantMap tile = tiles_.getDataAt(row).toMap();
-    const QString kind = tile.value("kind").toString();
-    auto& environment = ZRLiveAppEnvironment::sharedInstance();
-    if (kind == u"live")
-        environment.open(route::LiveRoom{tile.value("scid").toString()});
-    else if (kind == u"replay")
-        environment.open(route::Replay{tile.value("scid").toString()});
-    else if (kind == u"topic" && !tile.value("topicid").toString().isEmpty())
-        environment.open(route::TopicPage{tile.value("topicid").toString()});
+    hot_tile::open(tiles_.getDataAt(row).toMap());
 }
 
 void ZRLiveHotView::clickImgAtIndex(int index) {

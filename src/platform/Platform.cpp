@@ -31,6 +31,7 @@ Platform::Platform(const Options& options)
       userDefaults(options.dataRoot + "/defaults.ini"),
       secrets(options.dataRoot + "/secrets.json", options.keyringEntry), captureDevices(options.useDesktop) {
     device.identifier = deviceIdentifier();
+    outside.setAccount(device.identifier);
     if (options.useDesktop)
         events.followDesktop();
 }

@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/DeviceFacts.h"
 #include "platform/Location.h"
+#include "platform/OutsideServices.h"
 #include "platform/Permissions.h"
 #include "platform/QNTFilePath.h"
 #include "platform/SecretStore.h"
@@ -38,5 +39,6 @@ struct Platform {
     SystemEvents events;
     Permissions permissions;
     CaptureDevices captureDevices;
+    OutsideServices outside;
     Location location;
 };

@@ -79,6 +79,21 @@ std::optional<ServerSettings> ServerSettings::load(const QString& path, QString*
             fail("links/schemes holds a scheme that cannot be an application's: " + trimmed);
         settings.applicationSchemes << trimmed;
     }
+    if (file.childGroups().contains("outside")) {
+        const auto form = [&](const char* key, const char* pattern) {
+            const QString name = QStringLiteral("outside/") + key;
+            const QString value = file.value(name).toString();
+            if (!QRegularExpression(QStringLiteral("^%1$").arg(pattern)).match(value).hasMatch())
+                fail(name + " is not of its service's form");
+            return value;
+        };
+        settings.outside = {form("weibokey", "[0-9]{9}"),
+                            form("wechatid", "wx[0-9a-f]{16}"),
+                            form("wechatsecret", "[0-9a-f]{32}"),
+                            form("wechatpayid", "wx[0-9a-f]{16}"),
+                            form("wechatpaysecret", "[0-9a-f]{32}"),
+                            form("qqid", "[0-9]{10}")};
+    }
     if (!problem.isEmpty()) {
         *error = problem;
         return std::nullopt;

@@ -38,6 +38,16 @@ struct ServerSettings {
     /// Schemes of applications that links may open besides web addresses.
     QStringList applicationSchemes;
 
+    /// The outside services' application ids and secrets (group "outside"); all empty when the file has none.
+    struct Outside {
+        QString weiboKey;     ///< 9 digits
+        QString wechatId;     ///< "wx" and 16 lower-case hexadecimal digits
+        QString wechatSecret; ///< 32 lower-case hexadecimal digits
+        QString wechatPayId;  ///< the withdrawal binding's pair, of the same forms
+        QString wechatPaySecret;
+        QString qqId; ///< 10 digits
+    } outside;
+
     /// Reads an INI file (groups "servers", "keys", "analytics", "links"). Nothing, and one line in `error`, when the
     /// file is unreadable or a value is missing or malformed.
     static std::optional<ServerSettings> load(const QString& path, QString* error);

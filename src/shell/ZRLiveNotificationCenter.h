@@ -35,6 +35,9 @@ signals:
     /// The outcome of an outside sign-in; `succeeded` false for a failure.
     void thirdLoginResult(bool succeeded);
     void followedRecommendFriendDone();
+    /// The viewer's relation to a member changed (`isfocus`, 0 to 3); `isError` marks the undoing of a change whose
+    /// request failed. Everything that shows that member's relation copies it.
+    void userRelationChanged(const QString& memberid, int isfocus, bool isError);
 
     /// A reply carried message counters whose total is above 0.
     void headNewMessages();
@@ -45,4 +48,7 @@ signals:
 
     /// A passing tip for the window to show.
     void tipRequested(const QString& text, std::chrono::milliseconds duration);
+
+    /// The signed-in user bought a gift, a combo, a bullet or a red-envelope gift.
+    void buyGiftSucceeded();
 };

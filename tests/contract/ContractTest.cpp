@@ -4,6 +4,7 @@
 #include "shell/ZRLiveAppEnvironment.h"
 #include "shell/ZRLiveNotificationCenter.h"
 #include "tests/support/PlatformTest.h"
+#include "tests/support/Probe.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -18,15 +19,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
-/// Whether ffprobe finds a video and a sound stream at the address; the event loop runs meanwhile.
+/// Whether the address plays H.264 with AAC sound.
 bool playable(const QString& address) {
-    QProcess ffprobe;
-    ffprobe.start("ffprobe", {"-v", "error", "-rw_timeout", "10000000", "-show_entries", "stream=codec_type", "-of",
-                              "csv=p=0", address});
-    if (!waitUntil([&] { return ffprobe.state() == QProcess::NotRunning; }, 30s) || ffprobe.exitCode() != 0)
-        return false;
-    const QByteArray kinds = ffprobe.readAllStandardOutput();
-    return kinds.contains("video") && kinds.contains("audio");
+    return probeCodecs(address) == QStringList{"aac", "h264"};
 }
 
 /// The application's real client against the real backend process: the backend on free ports in a folder of the
@@ -108,7 +103,12 @@ TEST_F(ContractTest, TheClientSpeaksWithTheBackend) {
     ASSERT_TRUE(configuration);
     EXPECT_EQ(configuration->isOnline, true);
     EXPECT_EQ(configuration->readMessageInterval, 20s);
+    EXPECT_TRUE(configuration->bulletOn);
+    EXPECT_EQ(configuration->bulletInterval, 3s);
+    EXPECT_FALSE(configuration->shareTitle.isEmpty());
+    EXPECT_TRUE(configuration->livePlayUrl.contains("{scid}"));
     ASSERT_FALSE(configuration->playBases.isEmpty());
+    ASSERT_FALSE(configuration->playbackBases.isEmpty());
     environment->applyConfiguration(*configuration);
 
     const std::optional<QJsonObject> room =
@@ -140,11 +140,23 @@ TEST_F(ContractTest, TheClientSpeaksWithTheBackend) {
                                 .seal = ApiRequest::Seal::Payment},
                      [](const Envelope& envelope) { return std::optional(envelope.data["goldcoin"].integer()); });
     EXPECT_EQ(coins, 100000);
+    const std::optional<ZRLivePage> followed =
+        answer<ZRLivePage>([&](const auto& callbacks) { client->getAttentionList(1, user->memberid, callbacks); });
+    ASSERT_TRUE(followed);
+    EXPECT_FALSE(followed->list.isEmpty()) << "the demo viewer follows anchors";
+    EXPECT_EQ(followed->count, followed->list.size());
 
     // The hot list's first live plays, by its own address and by the address the delivery network gives for it.
-    const std::optional<QList<ZRLiveModel>> hot = lives("/live/api/get_rank_live_videos");
-    ASSERT_TRUE(hot && !hot->isEmpty());
-    const ZRLiveModel first = hot->first();
+    const std::optional<ZRLivePage> hot =
+        answer<ZRLivePage>([&](const auto& callbacks) { client->getRankLiveList(1, "", callbacks); });
+    ASSERT_TRUE(hot && !hot->list.isEmpty());
+    EXPECT_EQ(hot->page, 1);
+    EXPECT_EQ(hot->count, hot->list.size());
+    EXPECT_GT(hot->expire, 0);
+    ASSERT_TRUE(hot->hasSliders);
+    EXPECT_EQ(hot->sliders[0].linkType, 7);
+    EXPECT_EQ(hot->sliders[0].linkTopic, "海边日落");
+    const ZRLiveModel first = hot->list.first();
     EXPECT_FALSE(first.isReplay());
     EXPECT_TRUE(waitUntil([&] { return playable(first.playurl); }, 60s)) << first.playurl.toStdString();
     QSignalSpy scheduled(&centre, &ZRLiveNotificationCenter::playBaseIPRequested);
@@ -164,6 +176,7 @@ TEST_F(ContractTest, TheClientSpeaksWithTheBackend) {
     const auto replay = std::find_if(latest->begin(), latest->end(), [](const auto& live) { return live.isReplay(); });
     ASSERT_NE(replay, latest->end());
     EXPECT_TRUE(playable(replay->m3u8url)) << replay->m3u8url.toStdString();
+    EXPECT_TRUE(replay->m3u8url.startsWith(configuration->playbackBases.first()));
 
     // Going live: the new live's publish address has hosts to publish to, and a stranger's address has none.
     const std::optional<ZRLiveModel> mine =
@@ -225,6 +238,10 @@ TEST_F(ContractTest, TheClientSpeaksWithTheBackend) {
         client->uploadFile(ZRLiveHttpClient::Upload::File, png, "temp.jpg", "image/jpg,audio/x-wav", callbacks);
     });
     ASSERT_TRUE(stored);
+    const std::optional<QString> avatar = answer<QString>([&](const auto& callbacks) {
+        client->uploadFile(ZRLiveHttpClient::Upload::Avatar, png, "temp.jpg", "image/jpg,audio/x-wav", callbacks);
+    });
+    EXPECT_TRUE(avatar && avatar->endsWith(".png"));
     QNetworkAccessManager network;
     QNetworkReply* fetched = network.get(QNetworkRequest(QUrl(*stored)));
     ASSERT_TRUE(waitUntil([&] { return fetched->isFinished(); }));

@@ -147,8 +147,28 @@ TEST_F(AccountsTest, AnswersTheStartUpCalls) {
     EXPECT_EQ(room.value("host").toString(), QStringLiteral("127.0.0.1:%1").arg(server->room().port()));
     EXPECT_GT(room.value("heartbeat_interval").toInt(), 0);
     const QJsonObject config = dataOf(client->post("/common/api/config", {}));
-    EXPECT_EQ(config.value("isonline").toInt(), 1);
+    EXPECT_TRUE(config.value("isonline").toBool());
     EXPECT_EQ(config.value("play_bases").toArray().size(), 1);
+
+    // CDN scheduling answers hosts for the bases that are ours, nothing for others, and refuses other kinds.
+    const QString playBase = config["play_bases"][0].toString();
+    const struct {
+        const char* kind;
+        QString base;
+        int result;
+        qsizetype hosts;
+    } schedules[] = {
+        {"play", playBase, 1, 1},
+        {"play", "http://elsewhere/live", 1, 0},
+        {"publish", "rtmp://127.0.0.1:1935/live/10001", 1, 1},
+        {"publish", playBase, 1, 0},
+        {"listen", playBase, 4001, 0},
+    };
+    for (const auto& c : schedules) {
+        const QJsonObject reply = client->post("/cdn/api/schedule", {{"kind", c.kind}, {"base", c.base}});
+        EXPECT_EQ(reply.value("result").toInt(), c.result) << c.kind << " " << c.base.toStdString();
+        EXPECT_EQ(reply["data"]["list"].toArray().size(), c.hosts) << c.kind << " " << c.base.toStdString();
+    }
 
     const QJsonObject reply = client->post("/member/api/get_country_code", {});
     const QJsonArray sections = reply.value("data").toArray();

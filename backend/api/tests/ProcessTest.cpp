@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QNetworkReply>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 
 using backend::Seal;
@@ -20,7 +21,7 @@ protected:
     bool start() {
         process_ = std::make_unique<QProcess>();
         process_->setProgram(QCoreApplication::applicationDirPath() + "/chengyutai-backend");
-        process_->setArguments({"--data", data_.path()});
+        process_->setArguments({"--data", data_.path(), "--client-settings", settingsFile()});
         process_->start();
         addresses_.clear();
         QByteArray out;
@@ -48,6 +49,7 @@ protected:
     }
 
     bool isRunning() const { return process_->state() == QProcess::Running; }
+    QString settingsFile() const { return data_.path() + "/client/release.ini"; }
 
     QTemporaryDir data_;
     std::unique_ptr<QProcess> process_;
@@ -65,6 +67,13 @@ TEST_F(ProcessTest, PrintsItsAddressesAndKeepsItsStateOverARestart) {
     const Session session{signedIn.value("memberid").toString().toLongLong(), signedIn.value("accesstoken").toString()};
     dataOf(client_->post("/member/api/modify_member", {{"desc", "重启以后还在"}}, Seal::None, session));
     const qint64 lives = dataOf(client_->post("/live/api/get_new_live_videos", {})).value("total").toInteger();
+    const QString qrtauth = QSettings(settingsFile(), QSettings::IniFormat).value("keys/qrtauth").toString();
+    EXPECT_EQ(qrtauth.size(), 32);
+    constexpr QFileDevice::Permissions kOthers = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                                 QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                                 QFileDevice::WriteOther | QFileDevice::ExeOther;
+    EXPECT_EQ(QFile::permissions(settingsFile()) & kOthers, QFileDevice::Permissions{})
+        << "the client's settings hold its keys";
     stop();
 
     ASSERT_TRUE(start());
@@ -74,6 +83,9 @@ TEST_F(ProcessTest, PrintsItsAddressesAndKeepsItsStateOverARestart) {
         << "the demo is made once";
     EXPECT_TRUE(again.value("avatar").toString().startsWith(addresses_.value("api") + "/files/"))
         << "files are addressed on the port of this run";
+    const QSettings settings(settingsFile(), QSettings::IniFormat);
+    EXPECT_EQ(settings.value("servers/cdn").toString(), addresses_.value("api"));
+    EXPECT_EQ(settings.value("keys/qrtauth").toString(), qrtauth) << "the client's own secrets stay";
 }
 
 TEST_F(ProcessTest, MalformedCallsGetErrorsAndTheProcessStaysUp) {
@@ -127,6 +139,15 @@ TEST_F(ProcessTest, UploadsAreStoredUnderNamesOfItsOwn) {
     int status = 0;
     EXPECT_EQ(client_->get(url.mid(addresses_.value("api").size()), &status), picture);
     EXPECT_EQ(status, 200);
+
+    // The demo's pictures lie in folders; no name leads out of the files folder.
+    EXPECT_TRUE(client_->get("/files/demo/avatars/01.png", &status).startsWith("\x89PNG"));
+    EXPECT_EQ(status, 200);
+    for (const char* outside : {"/files/../keys.ini", "/files/%2e%2e/keys.ini", "/files/demo/..%2f..%2fkeys.ini",
+                                "/files/.hidden.png", "/files/a/b/c/d/e.png"}) {
+        client_->get(outside, &status);
+        EXPECT_EQ(status, 404) << outside;
+    }
 }
 
 TEST_F(ProcessTest, TestsCanRefuseDelayOrDropACall) {

@@ -86,6 +86,21 @@ TEST_F(WalletTest, TheCatalogueHasEveryKind) {
                      .isEmpty());
 }
 
+TEST_F(WalletTest, TheCatalogueVersionFollowsItsItems) {
+    const auto version = [&] {
+        return dataOf(client->post("/gift/api/get_gift_list", {{"giftVersion", "0"}}, Seal::Pay))
+            .value("giftVersion")
+            .toInteger();
+    };
+    const qint64 first = version();
+    EXPECT_GT(first, 0);
+    EXPECT_EQ(version(), first) << "an unchanged catalogue keeps its version";
+    QJsonObject extra{{"giftid", 777}, {"name", "新礼物"},   {"goldcoin", 9},  {"type", 0},
+                      {"status", 1},   {"animationtype", 1}, {"listorder", 99}};
+    server->areas().wallet->addGift("room", extra);
+    EXPECT_NE(version(), first) << "a new item is a new version";
+}
+
 TEST_F(WalletTest, AGiftMovesCoinsOnlyWhileTheBalanceCoversIt) {
     const qint64 before = balance(viewer);
     const QJsonObject bought = buy(viewer, kClap, "15");

@@ -1,10 +1,10 @@
 #include "backend/process/StreamHost.h"
 
 #include "platform/Clock.h"
+#include "tests/support/Probe.h"
 #include "tests/support/Waiting.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -14,9 +14,7 @@ using namespace std::chrono_literals;
 namespace {
 
 bool readable(const QString& address) {
-    QProcess ffprobe;
-    ffprobe.start("ffprobe", {"-v", "error", "-rw_timeout", "10000000", address});
-    return waitUntil([&] { return ffprobe.state() == QProcess::NotRunning; }, 30s) && ffprobe.exitCode() == 0;
+    return probeCodecs(address) == QStringList{"aac", "h264"};
 }
 
 } // namespace

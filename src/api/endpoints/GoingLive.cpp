@@ -61,13 +61,6 @@ void ZRLiveHttpClient::updateLiveStartInfoWithScid(const QString& scid, const QB
                });
 }
 
-ZRLiveTopicModel ZRLiveTopicModel::fromJson(const JsonView& json) {
-    return {.topicid = json["topicid"].text(),
-            .topic = json["topic"].text(),
-            .live_total = json["live_total"].text(),
-            .desc = json["desc"].text()};
-}
-
 namespace {
 
 QList<ZRLiveTopicModel> topicsOf(const JsonView& list) {
@@ -79,20 +72,6 @@ QList<ZRLiveTopicModel> topicsOf(const JsonView& list) {
 }
 
 } // namespace
-
-void ZRLiveHttpClient::getRankTopicList(int page, int isIndex, const Callbacks<ZRLiveTopicPage>& callbacks) {
-    call(
-        ApiRequest{.path = "/topic/api/get_rank_topics",
-                   .fields = {{"page", QString::number(page)}, {"is_index", QString::number(isIndex)}, {"limit", "20"}},
-                   .cacheFirst = page == 1},
-        callbacks, [](const Envelope& envelope) -> std::optional<ZRLiveTopicPage> {
-            if (!envelope.data.isObject())
-                return std::nullopt;
-            return ZRLiveTopicPage{.list = topicsOf(envelope.data["list"]),
-                                   .page = static_cast<int>(envelope.data["page"].integer()),
-                                   .total = static_cast<int>(envelope.data["total"].integer())};
-        });
-}
 
 void ZRLiveHttpClient::getSearchTopicWithKeyWord(const QString& key,
                                                  const Callbacks<QList<ZRLiveTopicModel>>& callbacks) {

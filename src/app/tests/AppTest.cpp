@@ -106,7 +106,7 @@ TEST_F(App, AFirstRunFetchesTheConfigurationAndShowsSignIn) {
     EXPECT_EQ(delegate->root(), AppDelegate::Root::SignIn);
     EXPECT_TRUE(shows("signInRoot"));
     EXPECT_FALSE(shows("tabBar"));
-    EXPECT_TRUE(shows("notBuilt"));
+    EXPECT_TRUE(shows("loginScreen"));
     screenshot("sign-in");
 }
 

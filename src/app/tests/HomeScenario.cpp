@@ -1,13 +1,10 @@
-#include "api/ZRLiveHttpClient.h"
-#include "api/ZRLiveLoginUser.h"
 #include "app/AppDelegate.h"
-#include "shell/ZRLiveNotificationCenter.h"
-#include "tests/support/PlatformTest.h"
+#include "tests/support/BackendFixture.h"
+#include "ui_kit/navigation/Navigator.h"
 
-#include <QProcess>
+#include <QInputMethodEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QSettings>
 #include <QTest>
 
 namespace {
@@ -15,42 +12,15 @@ namespace {
 /// The application in its window against the real backend, signed in as a demo viewer.
 class HomeScenario : public PlatformTest {
 protected:
-    ~HomeScenario() override {
-        delegate.reset();
-        if (backend.state() != QProcess::NotRunning) {
-            backend.terminate();
-            backend.waitForFinished(10000);
-        }
-    }
+    HomeScenario() : backend(folder.filePath("backend")) {}
+    ~HomeScenario() override { delegate.reset(); }
 
     void startBackend() {
-        backend.setProgram(QCoreApplication::applicationDirPath() + "/chengyutai-backend");
-        backend.setArguments({"--data", folder.filePath("backend")});
-        backend.start();
-        QByteArray out;
-        ASSERT_TRUE(waitUntil([&] {
-            out += backend.readAllStandardOutput();
-            return out.endsWith("ready\n") || backend.state() == QProcess::NotRunning;
-        }));
-        QString api;
-        for (const QByteArray& line : out.split('\n'))
-            if (line.startsWith("api "))
-                api = QString::fromUtf8(line.mid(4));
-        ASSERT_FALSE(api.isEmpty());
-        // The client's settings, as the run script writes them from the backend's keys.
-        const QSettings keys(folder.filePath("backend/keys.ini"), QSettings::IniFormat);
-        QByteArray text = "[servers]\n";
-        for (const char* name : {"api", "pay", "upload", "playback", "cdn"})
-            text += QByteArray(name) + "=" + api.toUtf8() + "\n";
-        text += "[keys]\n";
-        for (const char* name : {"secdata", "signin", "pay", "payseal", "redpacket"})
-            text += QByteArray(name) + "=" + keys.value(QString("keys/") + name).toByteArray() + "\n";
-        text += "qrtauth=" + QByteArray(32, 'b') + "\n[analytics]\nappkey=" + QByteArray(24, 'c') +
-                "\n[links]\nschemes=chengyutai\n";
+        ASSERT_TRUE(backend.start());
         QDir().mkpath(folder.filePath("settings"));
         QFile file(folder.filePath("settings/release.ini"));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
+        file.write(backend.settingsFile());
     }
 
     void launchSignedIn(const QString& phone) {
@@ -60,17 +30,7 @@ protected:
         ASSERT_TRUE(delegate->applicationDidFinishLaunching());
         window = delegate->window();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-        std::optional<ZRLiveLoginUser> user;
-        QObject owner;
-        ZRLiveHttpClient::sharedInstance().call(
-            ApiRequest{.path = "/member/api/login",
-                       .fields = {{"loginname", phone}, {"password", "123456"}},
-                       .seal = ApiRequest::Seal::SignIn},
-            Callbacks<ZRLiveLoginUser>{.context = &owner, .success = [&](const ZRLiveLoginUser& u) { user = u; }},
-            [](const Envelope& envelope) { return std::optional(ZRLiveLoginUser::fromJson(envelope.data)); });
-        ASSERT_TRUE(waitUntil([&] { return user.has_value(); }));
-        ASSERT_TRUE(ZRLiveLoginUser::signIn(*user));
-        ZRLiveHttpClient::sharedInstance().setPublicConfig();
+        ASSERT_TRUE(signInThroughApi(ZRLiveHttpClient::sharedInstance(), phone));
         emit ZRLiveNotificationCenter::sharedInstance().userInfoDidChange();
         ASSERT_EQ(delegate->root(), AppDelegate::Root::Tabs);
     }
@@ -107,7 +67,7 @@ protected:
         EXPECT_TRUE(window->grabWindow().save(shots + "/home-" + name + ".png"));
     }
 
-    QProcess backend;
+    BackendProcess backend;
     std::optional<AppDelegate> delegate;
     QQuickWindow* window = nullptr;
 };
@@ -126,6 +86,15 @@ TEST_F(HomeScenario, HotTilesAndBannersThenTheFollowedFeedOpenRooms) {
     click("hotTile.0");
     ASSERT_EQ(opened.size(), 1);
     EXPECT_TRUE(opened.value(0).startsWith("live ")) << opened.value(0).toStdString();
+    // The live's room is open above the home page now: its close button leads back to the page.
+    ASSERT_TRUE(waitUntil([&] { return item("closeRoom") != nullptr; }));
+    settle();
+    screenshot("room");
+    click("closeRoom");
+    ASSERT_TRUE(waitUntil([&] {
+        settle();
+        return item("followedButton") != nullptr;
+    }));
 
     click("followedButton");
     ASSERT_TRUE(waitUntil([&] { return item("feedCard.0") != nullptr; }));
@@ -139,4 +108,54 @@ TEST_F(HomeScenario, HotTilesAndBannersThenTheFollowedFeedOpenRooms) {
     ASSERT_EQ(opened.size(), 2);
     EXPECT_TRUE(opened.value(1).startsWith("live ") || opened.value(1).startsWith("replay ") ||
                 opened.value(1).startsWith("photo "));
+
+    // The found tab, then member search from it: hints while typing, then the members found.
+    click("tab.1");
+    ASSERT_TRUE(waitUntil([&] { return item("foundLive.0") && item("recommendTopic"); }));
+    settle();
+    screenshot("found");
+    click("recommendTopic");
+    ASSERT_TRUE(waitUntil([&] { return item("topicPage") && item("hotTile.0", item("topicPage")); }));
+    settle();
+    screenshot("topic");
+    Navigator::sharedInstance().back();
+    ASSERT_TRUE(waitUntil([&] { return item("topicPage") == nullptr; }));
+    settle();
+    click("foundSearch");
+    ASSERT_TRUE(waitUntil([&] { return item("searchField") != nullptr; }));
+    settle();
+    item("searchField")->forceActiveFocus();
+    // Typed as an input method commits a composed text.
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("澄屿"));
+    ASSERT_TRUE(window->activeFocusItem());
+    QCoreApplication::sendEvent(window->activeFocusItem(), &commit);
+    drainEvents();
+    ASSERT_TRUE(waitUntil([&] { return item("hint.0") != nullptr; }));
+    settle();
+    screenshot("search-hints");
+    click("hint.0");
+    ASSERT_TRUE(waitUntil([&] { return item("memberRow.0") != nullptr; }));
+    settle();
+    screenshot("search-results");
+
+    // A photo's detail page: a comment goes out and shows at the top.
+    QString photo;
+    QObject owner;
+    ZRLiveHttpClient::sharedInstance().call(
+        ApiRequest{.path = "/live/api/get_rank_pictures"},
+        Callbacks<QString>{.context = &owner, .success = [&](const QString& scid) { photo = scid; }},
+        [](const Envelope& envelope) { return std::optional(envelope.data["list"][0]["scid"].text()); });
+    ASSERT_TRUE(waitUntil([&] { return !photo.isEmpty(); }));
+    ZRLiveAppEnvironment::sharedInstance().open(route::PhotoDetail{photo});
+    ASSERT_TRUE(waitUntil([&] { return item("commentField") != nullptr; }));
+    settle();
+    item("commentField")->forceActiveFocus();
+    QInputMethodEvent words;
+    words.setCommitString(QStringLiteral("晚霞真好看"));
+    QCoreApplication::sendEvent(window->activeFocusItem(), &words);
+    click("commentSend");
+    ASSERT_TRUE(waitUntil([&] { return item("comment.0") != nullptr; }));
+    settle();
+    screenshot("post-detail");
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "api/TopicRecords.h"
+#include "api/Records.h"
 
 #include <QAbstractListModel>
 #include <QQmlEngine>

@@ -14,18 +14,18 @@ ZRLiveSelectTopicViewController::ZRLiveSelectTopicViewController(ZRLiveHttpClien
     : CKBaseViewController(viewIn("Chengyutai.GoingLive", "SelectTopicView.qml"), parent), api_(api),
       topics_(PagedListModel::Policy{.emptyText = QStringLiteral("暂无话题")},
               [this](const PageRequest& request) {
-                  const auto apply = [request](const ZRLiveTopicPage& page) {
+                  const auto apply = [request](const ZRTopicPage& page) {
                       QVariantList rows;
                       for (const ZRLiveTopicModel& topic : page.list)
                           rows << rowOf(topic);
                       request.deliver(rows, page.total);
                   };
                   api_.getRankTopicList(
-                      request.page(), 0,
+                      request.page(), QStringLiteral("0"),
                       {.context = this,
                        .success = apply,
                        .failure = [request](const ApiError& error) { request.fail(error.text()); },
-                       .cached = request.page() == 1 ? std::function<void(const ZRLiveTopicPage&)>(apply) : nullptr});
+                       .cached = request.page() == 1 ? std::function<void(const ZRTopicPage&)>(apply) : nullptr});
               }),
       hints_(this) {
     setTitle(QStringLiteral("选择话题"));

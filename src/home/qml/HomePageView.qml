@@ -59,6 +59,16 @@ KitScreen {
             }
         }
 
+        IconButton {
+            objectName: "homeSearch"
+            anchors.right: parent.right
+            anchors.rightMargin: 4
+            anchors.verticalCenter: buttons.verticalCenter
+            text: qsTr("搜索")
+            iconName: "ZRSearchIcon"
+            onClicked: screen.home.userSearchBtn()
+        }
+
         // Runs under the button of the page in front, and follows a swipe.
         Rectangle {
             x: buttons.x + pager.position * 90

@@ -104,6 +104,7 @@ Item {
     PullToRefresh {
         view: grid
         model: grid.hot.tiles
+        onRefreshRequested: grid.hot.tiles.refresh()
     }
 
     EmptyState {

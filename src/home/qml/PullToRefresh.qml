@@ -12,6 +12,9 @@ Item {
     readonly property real pulled: Math.max(0, view.originY - view.contentY)
     readonly property real threshold: 64
 
+    // A pull went past the spinner: the view reloads what it shows.
+    signal refreshRequested
+
     objectName: "pullToRefresh"
     width: view.width
     height: threshold
@@ -44,7 +47,7 @@ Item {
 
         function onDragEnded() {
             if (pull.pulled > pull.threshold && pull.model.canRefresh && !pull.model.refreshing)
-                pull.model.refresh();
+                pull.refreshRequested();
         }
     }
 }

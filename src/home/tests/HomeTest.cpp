@@ -1,15 +1,8 @@
-#include "api/ZRLiveHttpClient.h"
-#include "api/ZRLiveLoginUser.h"
 #include "home/ZRHomePageController.h"
+#include "home/ZRLiveTopicDetailViewController.h"
 #include "shell/JumpRouter.h"
-#include "shell/ZRLiveAppEnvironment.h"
-#include "shell/ZRLiveNotificationCenter.h"
-#include "tests/support/PlatformTest.h"
+#include "tests/support/BackendFixture.h"
 #include "ui_kit/navigation/NavigationStack.h"
-
-#include <QProcess>
-#include <QSettings>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -27,69 +20,16 @@ public:
     QStringList opened;
 };
 
-/// The real backend on free ports over a data folder of its own, and an API client that speaks to it.
-class Home : public PlatformTest {
+/// The home page over the real backend, with a navigation that records what it opens.
+class Home : public BackendFixture {
 protected:
     Home() {
-        startBackend();
-        ServerSettings settings;
-        settings.api = settings.pay = settings.upload = settings.playback = settings.cdn = QUrl(api_);
-        const QSettings keys(data_.filePath("keys.ini"), QSettings::IniFormat);
-        const auto key = [&keys](const char* name) {
-            return keys.value(QStringLiteral("keys/") + name).toString().toLatin1();
-        };
-        settings.keys = {key("secdata"), key("signin"), key("pay"), key("payseal"), key("redpacket")};
-        environment.emplace(SettingsByMode{{BuildMode::Release, settings}}, "1.0.0");
         environment->setNavigation(&navigation);
-        client.emplace(*environment, platform.paths.cachesPath() + "/api");
         router.emplace(QStringList{"chengyutai"});
         router->setNavigation(&navigation);
     }
 
-    ~Home() override {
-        stack.reset();
-        stopBackend();
-    }
-
-    void startBackend() {
-        backend_ = std::make_unique<QProcess>();
-        backend_->setProgram(QCoreApplication::applicationDirPath() + "/chengyutai-backend");
-        backend_->setArguments({"--data", data_.path()});
-        backend_->start();
-        QByteArray out;
-        ASSERT_TRUE(waitUntil([&] {
-            out += backend_->readAllStandardOutput();
-            return out.endsWith("ready\n") || backend_->state() == QProcess::NotRunning;
-        }));
-        for (const QByteArray& line : out.split('\n'))
-            if (line.startsWith("api "))
-                api_ = QString::fromUtf8(line.mid(4));
-        ASSERT_FALSE(api_.isEmpty()) << out.constData();
-    }
-
-    void stopBackend() {
-        if (!backend_ || backend_->state() == QProcess::NotRunning)
-            return;
-        backend_->terminate();
-        EXPECT_TRUE(backend_->waitForFinished(10000));
-    }
-
-    /// Signs a demo member in through the API, as the sign-in screen would.
-    void signIn(const QString& phone) {
-        std::optional<ZRLiveLoginUser> user;
-        bool failed = false;
-        client->call(ApiRequest{.path = "/member/api/login",
-                                .fields = {{"loginname", phone}, {"password", "123456"}},
-                                .seal = ApiRequest::Seal::SignIn},
-                     Callbacks<ZRLiveLoginUser>{.context = &owner,
-                                                .success = [&](const ZRLiveLoginUser& u) { user = u; },
-                                                .failure = [&](const ApiError&) { failed = true; }},
-                     [](const Envelope& envelope) { return std::optional(ZRLiveLoginUser::fromJson(envelope.data)); });
-        ASSERT_TRUE(waitUntil([&] { return user || failed; }));
-        ASSERT_TRUE(user);
-        ASSERT_TRUE(ZRLiveLoginUser::signIn(*user));
-        client->setPublicConfig();
-    }
+    ~Home() override { stack.reset(); }
 
     /// The home page as the root of a tab's stack that is not yet shown.
     void makeHome() {
@@ -108,14 +48,7 @@ protected:
         return kinds;
     }
 
-    QTemporaryDir data_;
-    std::unique_ptr<QProcess> backend_;
-    QString api_;
-    QObject owner;
-    ZRLiveNotificationCenter centre;
     RecordingNavigation navigation;
-    std::optional<ZRLiveAppEnvironment> environment;
-    std::optional<ZRLiveHttpClient> client;
     std::optional<JumpRouter> router;
     ZRHomePageController* home = nullptr;
     std::unique_ptr<NavigationStack> stack;
@@ -190,7 +123,9 @@ TEST_F(Home, ReloadsOnComingIntoViewAtMostEveryThirtySecondsAndOnTheTimerOnlyInV
     EXPECT_TRUE(home->hotView()->tiles()->isRefreshing());
 }
 
-TEST_F(Home, ARefreshGateTakesANegativeExpireAsNone) {
+class Gate : public PlatformTest {};
+
+TEST_F(Gate, ANegativeExpireCountsAsNone) {
     int reloads = 0;
     RefreshGate gate("TestString", [&](bool) { ++reloads; });
     gate.markReloaded();
@@ -216,7 +151,7 @@ TEST_F(Home, OfflineTheHotPageShowsTheCacheAndAFailedReloadKeepsBothLists) {
     ASSERT_GT(tiles, 0);
     ASSERT_GT(cards, 0);
 
-    stopBackend();
+    backend.stop();
     home->followed()->refresh();
     home->hotView()->tiles()->refresh();
     ASSERT_TRUE(waitUntil([&] { return settled(); }));
@@ -235,6 +170,29 @@ TEST_F(Home, AMemberWhoFollowsNobodyIsOfferedPeopleToFollow) {
     makeHome();
     EXPECT_EQ(home->followed()->rowCount(), 0);
     EXPECT_EQ(navigation.opened, QStringList{"friend"});
+}
+
+TEST_F(Home, ATopicPageByNameOrIdShowsItsTabsAndLeadsToGoingLiveUnderIt) {
+    signIn("13800000005");
+    ZRLiveTopicDetailViewController byName(*client, QStringLiteral("海边日落"));
+    ASSERT_TRUE(waitUntil([&] { return byName.isLoaded() && !byName.hotLives()->isRefreshing(); }));
+    EXPECT_EQ(byName.title(), "海边日落");
+    ASSERT_GT(byName.hotLives()->rowCount(), 0);
+    ASSERT_TRUE(waitUntil([&] { return !byName.newLives()->isRefreshing(); }));
+    EXPECT_EQ(byName.newLives()->rowCount(), byName.hotLives()->rowCount()) << "the same lives, in another order";
+
+    navigation.opened.clear();
+    byName.open(ZRLiveTopicDetailViewController::Hot, 0);
+    byName.joinTopicAction();
+    ASSERT_EQ(navigation.opened.size(), 2);
+    EXPECT_TRUE(navigation.opened.at(0) == "live" || navigation.opened.at(0) == "replay");
+    EXPECT_EQ(navigation.opened.at(1), "going");
+
+    // A topic known only by an id that does not exist stays empty and says nothing.
+    ZRLiveTopicDetailViewController unknown(*client, QStringLiteral("987654"));
+    for (int i = 0; i < 50 && !unknown.isLoaded(); ++i)
+        drainEvents();
+    EXPECT_FALSE(unknown.isLoaded());
 }
 
 } // namespace

@@ -89,12 +89,15 @@ TEST(Art, AViewThatAsksForANameWithNoPictureWarns) {
 }
 
 /// Whether a picture of that name is anywhere in the tree: drawn below a module's art/ or generated into the build.
-bool pictureExists(const QString& name) {
-    if (art::has(name))
+/// With `prefix`, whether any picture's name starts with it (a view that builds names of a series).
+bool pictureExists(const QString& name, bool prefix = false) {
+    if (!prefix && art::has(name))
         return true;
+    const QString rest = prefix ? QStringLiteral("*") : QString();
     for (const QString& root :
          {QStringLiteral(CHENGYUTAI_SOURCE_DIR "/src"), QStringLiteral(CHENGYUTAI_BINARY_DIR "/src")})
-        for (QDirIterator it(root, {name + ".svg", name + ".png"}, QDir::Files, QDirIterator::Subdirectories);
+        for (QDirIterator it(root, {name + rest + ".svg", name + rest + ".png"}, QDir::Files,
+                             QDirIterator::Subdirectories);
              it.hasNext();)
             if (it.next().contains("/art/"))
                 return true;
@@ -107,7 +110,8 @@ TEST(Art, EveryPictureThatTheCodeNamesExists) {
     const QRegularExpression qmlLine(R"(\b\w*(?:[aA]rtName|[iI]conName|[iI]mageName|[pP]laceholder)\s*:\s*(.+)$)",
                                      QRegularExpression::MultilineOption);
     const QRegularExpression cppCall(R"(\bart::(?:url|image|has|path)\(\s*(?:QStringLiteral\()?u?"([^"]+)\")");
-    const QRegularExpression literal(R"re("([^"]*)")re");
+    // A literal followed by "+" starts the names of a series.
+    const QRegularExpression literal(R"re("([^"]*)"(\s*\+)?)re");
     QStringList missing;
     int named = 0;
     for (QDirIterator it(CHENGYUTAI_SOURCE_DIR "/src", {"*.qml", "*.cpp", "*.h"}, QDir::Files,
@@ -119,20 +123,22 @@ TEST(Art, EveryPictureThatTheCodeNamesExists) {
         QFile source(file);
         ASSERT_TRUE(source.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(source.readAll());
-        QStringList names;
+        QList<std::pair<QString, bool>> names; // a name, and whether it only starts names
         if (file.endsWith(".qml")) {
             for (auto line = qmlLine.globalMatch(text); line.hasNext();)
-                for (auto name = literal.globalMatch(line.next().captured(1)); name.hasNext();)
-                    names << name.next().captured(1);
+                for (auto name = literal.globalMatch(line.next().captured(1)); name.hasNext();) {
+                    const auto match = name.next();
+                    names.append({match.captured(1), match.hasCaptured(2)});
+                }
         } else {
             for (auto call = cppCall.globalMatch(text); call.hasNext();)
-                names << call.next().captured(1);
+                names.append({call.next().captured(1), false});
         }
-        for (const QString& name : std::as_const(names)) {
+        for (const auto& [name, prefix] : std::as_const(names)) {
             if (name.isEmpty())
                 continue;
             ++named;
-            if (!pictureExists(name))
+            if (!pictureExists(name, prefix))
                 missing << name + " in " + file.section('/', -3);
         }
     }

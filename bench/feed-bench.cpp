@@ -1,0 +1,162 @@
+// Flings the hot grid of the home tab through 200 tiles in a real window and prints the frame times.
+//
+//   feed-bench [--no-covers] [SECONDS]
+//
+// Prints one line per run: "frames N p50 MS p99 MS". With --no-covers the tiles carry no pictures: the peer that
+// shows what the covers cost.
+#include "api/ZRLiveHttpClient.h"
+#include "home/ZRLiveHotView.h"
+#include "platform/Platform.h"
+#include "shell/ZRLiveAppEnvironment.h"
+#include "shell/ZRLiveNotificationCenter.h"
+#include "tests/support/TinyServer.h"
+#include "tests/support/VirtualDisplay.h"
+#include "ui_kit/UiKit.h"
+
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QPainter>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kTiles = 200;
+
+QByteArray coverPng(int index) {
+    QImage image(480, 480, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient gradient(0, 0, 480, 480);
+    gradient.setColorAt(0, QColor::fromHsv((index * 37) % 360, 160, 230));
+    gradient.setColorAt(1, QColor::fromHsv((index * 37 + 120) % 360, 200, 120));
+    painter.fillRect(image.rect(), gradient);
+    painter.setPen(Qt::white);
+    painter.setFont(QFont("Noto Sans CJK SC", 96, QFont::Bold));
+    painter.drawText(image.rect(), Qt::AlignCenter, QString::number(index));
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG", 85);
+    return bytes;
+}
+
+QByteArray rankList(const QUrl& server, bool covers) {
+    QJsonArray list;
+    for (int i = 0; i < kTiles; ++i) {
+        const QString cover = covers ? server.toString() + QString("/covers/%1.jpg").arg(i) : QString();
+        list.append(QJsonObject{{"scid", QString::number(10000 + i)},
+                                {"type", 0},
+                                {"status", i % 3 == 0 ? 11 : 10},
+                                {"nickname", QString("主播%1").arg(i)},
+                                {"title", QString("#话题%1# 今晚一起看星星").arg(i % 7)},
+                                {"address", i % 4 == 0 ? QString("厦门") : QString()},
+                                {"online", 100 + i * 13},
+                                {"views", 2000 + i},
+                                {"ytypevt", i % 3},
+                                {"covers", QJsonObject{{"s", cover}, {"b", cover}}}});
+    }
+    const QJsonObject data{{"page", 1}, {"count", kTiles}, {"expire", 0}, {"list", list}};
+    return QJsonDocument(QJsonObject{{"result", 1}, {"data", data}}).toJson(QJsonDocument::Compact);
+}
+
+double percentile(std::vector<double> values, double p) {
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, static_cast<size_t>(p * static_cast<double>(values.size())))];
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    VirtualDisplay display;
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QGuiApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    const bool covers = !args.contains("--no-covers");
+    const int seconds = args.isEmpty() || args.last().startsWith("--") ? 8 : args.last().toInt();
+
+    QTemporaryDir folder;
+    Platform platform(Platform::Options::standIns(folder.path()));
+    ZRLiveNotificationCenter centre;
+    ui_kit::Services kit(folder.filePath("images"));
+
+    std::map<int, QByteArray> pictures;
+    TinyServer server;
+    server.setHandler([&](const TinyServer::Request& request) -> std::optional<TinyServer::Answer> {
+        if (request.path.startsWith("/covers/")) {
+            const int index = request.path.mid(8).split('.').value(0).toInt();
+            if (!pictures.contains(index))
+                pictures[index] = coverPng(index);
+            return TinyServer::Answer{.body = pictures[index], .headers = {{"Content-Type", "image/jpeg"}}};
+        }
+        return TinyServer::deflated(rankList(server.url(), covers));
+    });
+    ServerSettings settings;
+    settings.api = settings.pay = settings.upload = settings.playback = settings.cdn = server.url();
+    settings.keys = {QByteArray(64, '1'), QByteArray(64, '2'), QByteArray(64, '3'), QByteArray(64, '4'),
+                     QByteArray(64, '5')};
+    ZRLiveAppEnvironment environment(SettingsByMode{{BuildMode::Release, settings}}, "1.0.0");
+    ZRLiveHttpClient client(environment, folder.filePath("api"));
+    ZRLiveHotView hot(client);
+
+    QQuickView view;
+    ui_kit::install(*view.engine());
+    view.setInitialProperties({{"hot", QVariant::fromValue(&hot)}});
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    view.resize(375, 667 - 64 - 49);
+    view.setSource(QUrl("qrc:/qt/qml/Chengyutai/Home/HotView.qml"));
+    view.show();
+    QElapsedTimer wait;
+    wait.start();
+    while (hot.tiles()->rowCount() < kTiles && wait.elapsed() < 20000)
+        app.processEvents(QEventLoop::AllEvents, 50);
+    if (hot.tiles()->rowCount() < kTiles) {
+        std::fprintf(stderr, "feed-bench: the tiles did not arrive\n");
+        return 1;
+    }
+    QQuickItem* grid = view.rootObject()->findChild<QQuickItem*>("hotGrid");
+    if (!grid) {
+        std::fprintf(stderr, "feed-bench: no grid\n");
+        return 1;
+    }
+
+    // A hard fling, so that a run passes every tile more than once.
+    grid->setProperty("maximumFlickVelocity", 8000);
+    std::vector<double> frames;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = -1;
+    QObject::connect(&view, &QQuickWindow::frameSwapped, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        if (last >= 0)
+            frames.push_back(static_cast<double>(now - last) / 1e6);
+        last = now;
+    });
+    // Fling down to the end, then back up, again and again; each fling starts when the last has come to rest.
+    double velocity = -8000;
+    QElapsedTimer run;
+    run.start();
+    while (run.elapsed() < seconds * 1000) {
+        if (!grid->property("moving").toBool()) {
+            if (grid->property("atYEnd").toBool())
+                velocity = 8000;
+            else if (grid->property("atYBeginning").toBool())
+                velocity = -8000;
+            QMetaObject::invokeMethod(grid, "flick", Q_ARG(qreal, 0), Q_ARG(qreal, velocity));
+            last = -1; // the pause between flings is not a frame
+        }
+        app.processEvents(QEventLoop::AllEvents, 5);
+    }
+    if (const QByteArray shot = qgetenv("FEED_BENCH_SHOT"); !shot.isEmpty())
+        view.grabWindow().save(QString::fromLocal8Bit(shot));
+    std::printf("frames %zu p50 %.1f p99 %.1f\n", frames.size(), percentile(frames, 0.5), percentile(frames, 0.99));
+    return 0;
+}

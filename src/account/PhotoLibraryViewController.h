@@ -1,0 +1,25 @@
+#pragma once
+
+#include "ui_kit/navigation/CKBaseViewController.h"
+
+#include <QStringList>
+
+#include <functional>
+
+/// The device's photo library: the pictures of its photo folder, newest first; a tap picks one.
+class PhotoLibraryViewController : public CKBaseViewController {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Presented by the avatar sheet")
+    Q_PROPERTY(QStringList photos READ photos CONSTANT)
+
+public:
+    explicit PhotoLibraryViewController(std::function<void(const QString& path)> picked);
+
+    QStringList photos() const;
+    Q_INVOKABLE void select(int index);
+
+private:
+    QStringList paths_;
+    std::function<void(const QString&)> picked_;
+};

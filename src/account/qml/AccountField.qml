@@ -1,0 +1,46 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Chengyutai.UiKit
+
+// One white, rounded input row of the account forms. `accept` decides whether an edit stands; a refused edit puts
+// the text back as it was.
+Rectangle {
+    id: row
+
+    property alias text: field.text
+    property alias hint: field.placeholderText
+    property alias echoMode: field.echoMode
+    property alias inputMethodHints: field.inputMethodHints
+    property alias field: field
+    property string value
+    property var accept: function (text) {
+        return true;
+    }
+    property bool dark: false
+
+    implicitHeight: 43
+    radius: 10
+    color: dark ? "#33ffffff" : Theme.surface
+    Accessible.role: Accessible.EditableText
+    Accessible.name: field.placeholderText
+
+    TextField {
+        id: field
+
+        objectName: row.objectName + ".field"
+        anchors.fill: parent
+        anchors.leftMargin: 14
+        anchors.rightMargin: 14
+        verticalAlignment: TextInput.AlignVCenter
+        font: Theme.body
+        color: row.dark ? Theme.textOnAccent : Theme.text
+        placeholderTextColor: row.dark ? "#b3ffffff" : Theme.textTertiary
+        background: null
+        text: row.value
+        Accessible.name: placeholderText
+        onTextEdited: {
+            if (!row.accept(text))
+                text = row.value;
+        }
+    }
+}

@@ -1,0 +1,95 @@
+import QtQuick
+import Chengyutai.UiKit
+import Chengyutai.Account
+
+// The countries and regions by section; a tap picks one.
+KitScreen {
+    id: view
+
+    readonly property ZRLiveSelectMoblieAreViewController screen: controller as ZRLiveSelectMoblieAreViewController
+
+    objectName: "areaCodeScreen"
+
+    ListView {
+        id: list
+
+        objectName: "areaList"
+        anchors.fill: parent
+        anchors.bottomMargin: 49
+        clip: true
+        model: view.screen ? view.screen.areas : null
+        section.property: "sort"
+        section.delegate: Rectangle {
+            required property string section
+
+            width: ListView.view.width
+            height: 30
+            color: Theme.background
+
+            Text {
+                x: 10
+                height: parent.height
+                verticalAlignment: Text.AlignVCenter
+                text: parent.section
+                textFormat: Text.PlainText
+                font: Theme.font(12, true)
+                color: Theme.textSecondary
+            }
+        }
+
+        delegate: Rectangle {
+            required property int index
+            required property string country
+            required property string code
+
+            objectName: "area." + index
+            width: ListView.view.width
+            height: 50
+            color: Theme.surface
+            Accessible.role: Accessible.Button
+            Accessible.name: country
+
+            Text {
+                x: 10
+                anchors.verticalCenter: parent.verticalCenter
+                text: parent.country
+                textFormat: Text.PlainText
+                font: Theme.body
+                color: Theme.text
+            }
+
+            Text {
+                anchors.right: parent.right
+                anchors.rightMargin: 20
+                anchors.verticalCenter: parent.verticalCenter
+                text: parent.code
+                textFormat: Text.PlainText
+                font: Theme.body
+                color: Theme.textTertiary
+            }
+
+            Rectangle {
+                x: 10
+                width: parent.width - 10
+                height: 0.5
+                anchors.bottom: parent.bottom
+                color: Theme.separator
+            }
+
+            TapHandler {
+                onTapped: view.screen.select(index)
+            }
+        }
+    }
+
+    Text {
+        anchors.bottom: parent.bottom
+        width: parent.width
+        height: 49
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        text: qsTr("不在以上区域，请尝试第三方登录")
+        font: Theme.body
+        color: Theme.text
+    }
+}

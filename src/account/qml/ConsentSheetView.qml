@@ -1,0 +1,64 @@
+import QtQuick
+import Chengyutai.UiKit
+import Chengyutai.Account
+
+// The outside service's consent sheet over the screen that asked.
+Rectangle {
+    id: sheet
+
+    objectName: "consentSheet"
+    anchors.fill: parent
+    color: Theme.scrim
+    visible: ConsentSheet.asking
+
+    TapHandler {
+    }
+
+    Rectangle {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: 230
+        color: Theme.surface
+        radius: 14
+
+        Column {
+            anchors.fill: parent
+            anchors.margins: 20
+            spacing: 14
+
+            Text {
+                width: parent.width
+                text: qsTr("%1 授权").arg(ConsentSheet.serviceName)
+                textFormat: Text.PlainText
+                font: Theme.title
+                color: Theme.text
+                horizontalAlignment: Text.AlignHCenter
+            }
+
+            Text {
+                width: parent.width
+                text: qsTr("“澄屿台”申请使用你的%1账号%2，获得你的公开信息（昵称、头像等）。").arg(ConsentSheet.serviceName).arg(ConsentSheet.purpose)
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font: Theme.body
+                color: Theme.textSecondary
+            }
+
+            AccountButton {
+                objectName: "consentAgree"
+                width: parent.width
+                text: qsTr("同意")
+                onClicked: ConsentSheet.agree()
+            }
+
+            AccountButton {
+                objectName: "consentCancel"
+                width: parent.width
+                light: true
+                text: qsTr("取消")
+                onClicked: ConsentSheet.cancel()
+            }
+        }
+    }
+}

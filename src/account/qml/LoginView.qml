@@ -1,0 +1,224 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Chengyutai.UiKit
+import Chengyutai.Account
+
+// Phone and password over the brand's colours, the ways to registration and reset, and the outside services.
+KitScreen {
+    id: view
+
+    readonly property ZRLoginViewController screen: controller as ZRLoginViewController
+
+    objectName: "loginScreen"
+    backgroundColor: Theme.accent
+
+    Rectangle {
+        anchors.fill: parent
+        gradient: Gradient {
+            GradientStop {
+                position: 0
+                color: Theme.accent
+            }
+            GradientStop {
+                position: 1
+                color: Theme.accentWarm
+            }
+        }
+    }
+
+    Column {
+        id: panel
+
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: 90
+        width: 280
+        spacing: 14
+
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: qsTr("澄屿台")
+            font: Theme.font(34, true)
+            color: Theme.textOnAccent
+        }
+
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: qsTr("看见每一座岛屿的光")
+            font: Theme.caption
+            color: "#d9ffffff"
+            bottomPadding: 18
+        }
+
+        AccountField {
+            objectName: "loginPhone"
+            width: parent.width
+            dark: true
+            hint: qsTr("手机号（支持砚禾集用户）")
+            inputMethodHints: Qt.ImhDialableCharactersOnly
+            value: view.screen ? view.screen.phone : ""
+            accept: function (text) {
+                return view.screen.setPhone(text);
+            }
+        }
+
+        AccountField {
+            objectName: "loginPassword"
+            width: parent.width
+            dark: true
+            hint: qsTr("输入6位以上密码")
+            echoMode: TextInput.Password
+            value: view.screen ? view.screen.password : ""
+            accept: function (text) {
+                return view.screen.setPassword(text);
+            }
+        }
+
+        AccountButton {
+            objectName: "loginButton"
+            width: parent.width
+            light: true
+            text: qsTr("登录")
+            enabled: view.screen ? view.screen.loginEnabled : false
+            onClicked: view.screen.loginAction()
+        }
+
+        Item {
+            width: parent.width
+            height: 30
+
+            Text {
+                objectName: "forgetPassword"
+                anchors.left: parent.left
+                text: qsTr("忘记密码")
+                font: Theme.caption
+                color: "#e6ffffff"
+                TapHandler {
+                    onTapped: view.screen.forgetPasswordAction()
+                }
+                Accessible.role: Accessible.Button
+                Accessible.name: text
+            }
+
+            Text {
+                objectName: "register"
+                anchors.right: parent.right
+                text: qsTr("注册 ›")
+                font: Theme.caption
+                color: "#e6ffffff"
+                TapHandler {
+                    onTapped: view.screen.registerAction()
+                }
+                Accessible.role: Accessible.Button
+                Accessible.name: qsTr("注册")
+            }
+        }
+    }
+
+    Column {
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 110
+        spacing: 14
+        visible: view.screen ? view.screen.moreLoginBuilt : false
+
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: qsTr("或者采用以下方式登录")
+            font: Theme.caption
+            color: "#e6ffffff"
+        }
+
+        Row {
+            anchors.horizontalCenter: parent.horizontalCenter
+            spacing: 26
+
+            Repeater {
+                model: [{
+                        "tag": 1,
+                        "name": qsTr("砚禾集"),
+                        "mark": "砚",
+                        "shown": true
+                    }, {
+                        "tag": 2,
+                        "name": qsTr("微博"),
+                        "mark": "微",
+                        "shown": true
+                    }, {
+                        "tag": 3,
+                        "name": qsTr("微信"),
+                        "mark": "信",
+                        "shown": view.screen ? view.screen.weChatInstalled && !view.screen.siblingInstalled : false
+                    }, {
+                        "tag": 4,
+                        "name": qsTr("QQ"),
+                        "mark": "Q",
+                        "shown": view.screen ? view.screen.qqInstalled && !view.screen.siblingInstalled : false
+                    }]
+
+                delegate: Column {
+                    required property var modelData
+
+                    objectName: "thirdLogin." + modelData.tag
+                    visible: modelData.shown
+                    spacing: 6
+                    Accessible.role: Accessible.Button
+                    Accessible.name: modelData.name
+
+                    Rectangle {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        width: 45
+                        height: 45
+                        radius: 22.5
+                        color: "#33ffffff"
+                        border.color: "#80ffffff"
+
+                        Text {
+                            anchors.centerIn: parent
+                            text: modelData.mark
+                            font: Theme.font(17, true)
+                            color: Theme.textOnAccent
+                        }
+                    }
+
+                    Text {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        text: modelData.name
+                        font: Theme.caption
+                        color: "#e6ffffff"
+                    }
+
+                    TapHandler {
+                        onTapped: view.screen.thirdLogin(modelData.tag)
+                    }
+                }
+            }
+        }
+    }
+
+    Text {
+        id: agreement
+
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 55
+        visible: !(view.screen && view.screen.stripExpanded)
+        text: qsTr("我同意《“澄屿台”使用协议》")
+        font: Theme.caption
+        color: "#b3ffffff"
+    }
+
+    ZRThirdLoginView {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        screen: view.screen
+        visible: view.screen !== null && view.screen.moreLoginBuilt && view.screen.siblingInstalled && (view.screen.weChatInstalled || view.screen.qqInstalled)
+    }
+
+    BusyOverlay {
+        visible: view.screen ? view.screen.busy : false
+    }
+
+    ConsentSheetView {
+    }
+}

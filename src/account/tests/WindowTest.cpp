@@ -1,0 +1,144 @@
+#include "account/tests/AccountTest.h"
+#include "app/AppDelegate.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+/// The whole application in its window against the real backend, clicked as a new user would.
+class Window : public AccountTest {
+protected:
+    Window() : AccountTest(false) {}
+    ~Window() override { delegate.reset(); }
+
+    void launch() {
+        QString error;
+        delegate.emplace(*loadSettingsFolder(writeSettings(), &error), "1.0.0");
+        ASSERT_TRUE(delegate->applicationDidFinishLaunching());
+        window = delegate->window();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        window->requestActivate();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+    }
+
+    QQuickItem* item(const QString& name, QQuickItem* below = nullptr) const {
+        for (QQuickItem* child : (below ? below : window->contentItem())->childItems()) {
+            if (child->objectName() == name && child->isVisible())
+                return child;
+            if (QQuickItem* found = item(name, child))
+                return found;
+        }
+        return nullptr;
+    }
+
+    bool shows(const QString& name) const { return item(name) != nullptr; }
+
+    void click(const QString& name) {
+        if (!waitUntil([&] { return shows(name); })) {
+            screenshot("missing-" + name);
+            FAIL() << name.toStdString();
+        }
+        // Positioners lay out on the next frame and screens slide in, so the place is read once it holds still.
+        QPointF last(-1, -1);
+        for (int frame = 0; frame < 40; ++frame) {
+            QTest::qWait(60);
+            QQuickItem* moving = item(name);
+            const QPointF now = moving ? moving->mapToScene(QPointF(0, 0)) : QPointF();
+            if (moving && now == last)
+                break;
+            last = now;
+        }
+        QQuickItem* target = item(name);
+        ASSERT_TRUE(target) << name.toStdString();
+        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
+        drainEvents();
+    }
+
+    void type(const QString& field, const QString& text) {
+        click(field);
+        // A click under the virtual display does not always move the keyboard focus; the field takes it as a tap
+        // on a phone would give it.
+        item(field)->forceActiveFocus();
+        for (const QChar key : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(key));
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(key));
+            QCoreApplication::sendEvent(window, &press);
+            QCoreApplication::sendEvent(window, &release);
+        }
+        drainEvents();
+    }
+
+    void screenshot(const QString& name) {
+        // Let animations of pushes and sheets finish on the wall clock.
+        QTest::qWait(450);
+        const QString shots = QCoreApplication::applicationDirPath() + "/../screenshots";
+        QDir().mkpath(shots);
+        EXPECT_TRUE(window->grabWindow().save(shots + "/account-" + name + ".png"));
+    }
+
+    std::optional<AppDelegate> delegate;
+    QQuickWindow* window = nullptr;
+};
+
+TEST_F(Window, ANewUserRegistersCompletesTheProfileAndFollowsALinkThatCameBefore) {
+    QImage wide(480, 320, QImage::Format_RGB32);
+    wide.fill(QColor(0x3d, 0x7b, 0xf5));
+    QDir().mkpath(QNTFilePath::sharedInstance().photoPath());
+    ASSERT_TRUE(wide.save(QNTFilePath::sharedInstance().photoPath() + "/sea.png"));
+
+    launch();
+    ASSERT_TRUE(waitUntil([&] { return shows("loginScreen"); }));
+    screenshot("login");
+    click("thirdLoginTab");
+    screenshot("login-strip");
+    click("thirdLoginTab");
+
+    // A link that arrives before anybody is signed in waits for the tab bar.
+    QSignalSpy opened(&*delegate, &AppDelegate::routeOpened);
+    emit SystemEvents::sharedInstance().urlOpened(QUrl("chengyutai://jump?type=3&dataStr=1001"), {});
+    drainEvents();
+    EXPECT_EQ(opened.count(), 0);
+
+    click("register");
+    ASSERT_TRUE(waitUntil([&] { return shows("registerScreen"); }));
+    type("phone.field", "13800000007");
+    click("sendCode");
+    type("code.field", smsCode("13800000007"));
+    type("password.field", "secret7");
+    screenshot("register");
+    click("confirm");
+    ASSERT_TRUE(waitUntil([&] { return shows("modifyUserInfoScreen"); }));
+    EXPECT_FALSE(ZRLiveLoginUser::isLogin());
+
+    click("avatarRow");
+    click("promptButton1");
+    click("photo.0");
+    ASSERT_TRUE(waitUntil([&] { return !shows("photoLibraryScreen"); }));
+    QTest::qWait(450); // the sheet slides away on the wall clock
+
+    click("nicknameRow");
+    type("input.field", "Island");
+    click("inputDone");
+    QTest::qWait(450);
+    click("birthdayRow");
+    screenshot("birthday");
+    click("pickerDone");
+    screenshot("profile");
+
+    click("save");
+    ASSERT_TRUE(waitUntil([&] { return delegate->root() == AppDelegate::Root::Tabs; }));
+    const auto user = ZRLiveLoginUser::loginUser();
+    ASSERT_TRUE(user);
+    EXPECT_EQ(user->nickname, "Island");
+    EXPECT_EQ(user->constellation, "摩羯座");
+    EXPECT_FALSE(user->icon.isEmpty()) << "the full-size avatar was uploaded too";
+    ASSERT_TRUE(waitUntil([&] { return opened.count() == 1; }));
+    EXPECT_EQ(opened.first().first().toString(), routeName(route::UserPage{"1001"}));
+    screenshot("signed-in");
+}
+
+} // namespace

@@ -1,0 +1,224 @@
+#include "gifts/GiftManager.h"
+#include "gifts/packs/PackStore.h"
+#include "gifts/tests/unit/Backend.h"
+#include "ui_kit/UiKit.h"
+
+#include <QPainter>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+namespace {
+
+class Room : public GiftRoomContext {
+public:
+    QString scid() const override { return scid_; }
+    QString anchorId() const override { return anchor_; }
+    Kind kind() const override { return Kind::Audience; }
+    QQuickItem* overlay() const override { return overlay_; }
+
+    QQuickItem* overlay_ = nullptr;
+    QString scid_;
+    QString anchor_;
+};
+
+class GiftViews : public BackendTest {
+protected:
+    GiftViews() : kit(platform.paths.cachesPath() + "/images"), packs(platform.paths.cachesPath()) {}
+
+    void show(GiftScheduler* scheduler = nullptr) {
+        ui_kit::install(engine);
+        if (scheduler)
+            engine.setInitialProperties({{"scheduler", QVariant::fromValue(static_cast<QObject*>(scheduler))}});
+        engine.load(QUrl::fromLocalFile(VIEW_FOLDER "/GiftRoom.qml"));
+        ASSERT_FALSE(engine.rootObjects().isEmpty());
+        window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+        ASSERT_TRUE(window);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    }
+
+    QQuickItem* item(const QString& name, QQuickItem* below = nullptr) const {
+        for (QQuickItem* child : (below ? below : window->contentItem())->childItems()) {
+            if (child->objectName() == name && child->isVisible())
+                return child;
+            if (QQuickItem* found = item(name, child))
+                return found;
+        }
+        return nullptr;
+    }
+
+    void click(const QString& name) {
+        QQuickItem* target = item(name);
+        ASSERT_TRUE(target) << name.toStdString();
+        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
+        drainEvents();
+    }
+
+    /// Lets the views' own motion run out before a picture is taken.
+    void settle(int frames = 40) {
+        for (int i = 0; i < frames; ++i) {
+            static_cast<void>(waitUntil([] { return false; }, std::chrono::milliseconds(16)));
+        }
+    }
+
+    void screenshot(const QString& name) {
+        QDir().mkpath(SCREENSHOT_FOLDER);
+        EXPECT_TRUE(window->grabWindow().save(QStringLiteral(SCREENSHOT_FOLDER "/gifts_%1.png").arg(name)));
+    }
+
+    ui_kit::Services kit;
+    PackStore packs;
+    // Whatever the views show dies after them.
+    std::optional<GiftScheduler> ownScheduler;
+    Room room;
+    std::optional<GiftCatalogue> catalogue;
+    std::optional<GiftManager> managed;
+    QQmlApplicationEngine engine;
+    QQuickWindow* window = nullptr;
+};
+
+ZRGiftModel sender(const QString& id, const QString& name, int animationtype, qint64 amount = 1) {
+    return {.giftid = id,
+            .name = name,
+            .isbursts = animationtype == 1 ? 1 : 0,
+            .animationtype = animationtype,
+            .childtype = animationtype == 2 ? 1 : 0,
+            .level = 23,
+            .nickname = "海风阿澈",
+            .memberid = "2002",
+            .ytypevt = 1,
+            .amount = amount};
+}
+
+TEST_F(GiftViews, TheBannersAndAPackPlayInARealWindow) {
+    // A pack of large frames, drawn here: a rising ring of light.
+    const QString folder = packs.folderFor("5", "http://h/p/yacht.zip");
+    QDir().mkpath(folder);
+    for (int i = 0; i < 30; ++i) {
+        QImage frame(750, 1334, QImage::Format_ARGB32_Premultiplied);
+        frame.fill(Qt::transparent);
+        QPainter painter(&frame);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QRadialGradient glow(375, 900 - i * 12, 260 + i * 4);
+        glow.setColorAt(0, QColor(255, 214, 120, 230));
+        glow.setColorAt(0.5, QColor(249, 116, 58, 140));
+        glow.setColorAt(1, QColor(249, 116, 58, 0));
+        painter.setBrush(glow);
+        painter.setPen(Qt::NoPen);
+        painter.drawEllipse(QPointF(375, 900 - i * 12), 260 + i * 4, 260 + i * 4);
+        painter.end();
+        ASSERT_TRUE(frame.save(folder + '/' + PackStore::frameName(i)));
+    }
+    packs.setGifts({ZRGiftTypeModel{.giftid = 5, .fileurl = "http://h/p/yacht.zip", .status = 1}});
+    GiftScheduler& scheduler = ownScheduler.emplace(&packs);
+    show(&scheduler);
+
+    scheduler.addModeltoQueue(sender("1", "棒棒糖", 1, 66));
+    scheduler.addModeltoQueue([] {
+        ZRGiftModel other = sender("2", "玫瑰", 1);
+        other.nickname = "夜航星";
+        other.memberid = "2003";
+        return other;
+    }());
+    for (int i = 0; i < 8; ++i) {
+        advance(GiftScheduler::kTick);
+        scheduler.tick();
+    }
+    settle();
+    ASSERT_TRUE(item("comboBanner"));
+    EXPECT_TRUE(scheduler.giftView3()->isShowing() && scheduler.giftView2()->isShowing());
+    screenshot("combo-banners");
+
+    // Counting on into the next band.
+    for (int i = 0; i < 60; ++i) {
+        advance(GiftScheduler::kTick);
+        scheduler.tick();
+    }
+    settle(20);
+    EXPECT_EQ(scheduler.giftView3()->count(), 66);
+    screenshot("combo-counted");
+
+    scheduler.cleanQueue();
+    advance(std::chrono::seconds(8));
+    scheduler.tick();
+    scheduler.addModeltoQueue({.giftid = "6",
+                               .name = "城堡",
+                               .animationtype = 2,
+                               .level = 40,
+                               .nickname = "澄屿小鹿",
+                               .memberid = "2001",
+                               .ytypevt = 2});
+    scheduler.tick();
+    ASSERT_TRUE(scheduler.giftStyle3()->isShowing());
+    advance(LargeBanner::kEntrance);
+    settle();
+    EXPECT_TRUE(item("largeBanner"));
+    screenshot("large-banner");
+
+    advance(std::chrono::seconds(4));
+    scheduler.tick();
+    scheduler.addModeltoQueue(sender("5", "游艇", 2));
+    scheduler.tick();
+    ASSERT_TRUE(scheduler.isShowingFrameAnimation());
+    for (int i = 0; i < 12; ++i) {
+        ASSERT_TRUE(waitUntil([&] { return scheduler.frameDecoder()->ready() > 0 || i > 0; }));
+        advance(GiftScheduler::kFrame);
+        settle(2);
+    }
+    ASSERT_TRUE(item("framePlayer"));
+    EXPECT_TRUE(item("framePlayer")->property("hasFrame").toBool());
+    settle(10);
+    screenshot("pack");
+
+    advance(std::chrono::seconds(3));
+    scheduler.tick();
+    scheduler.tick();
+    EXPECT_FALSE(scheduler.isShowingFrameAnimation());
+    scheduler.addModeltoQueue(sender("4", "情书", 4));
+    scheduler.tick();
+    settle(60);
+    screenshot("love");
+}
+
+TEST_F(GiftViews, ThePanelOpensSendsAndCombos) {
+    ASSERT_TRUE(start());
+    std::tie(room.scid_, room.anchor_) = runningLive();
+    catalogue.emplace(*api, &packs);
+    GiftManager& manager = managed.emplace(room, *api, *catalogue, &packs);
+    show();
+    room.overlay_ = item("roomOverlay");
+    ASSERT_TRUE(room.overlay_);
+    emit room.overlayChanged();
+    ASSERT_TRUE(item("giftOverlay")) << "the manager draws into the room's overlay";
+
+    manager.giftButtonTapped();
+    ASSERT_TRUE(waitUntil([&] { return manager.isPanelShown(); })) << "a fresh profile fetches, then opens";
+    ASSERT_TRUE(waitUntil([&] { return manager.panel()->rowCount() > 0 && manager.shop()->goldcoin() > 0; }));
+    settle();
+    screenshot("panel");
+
+    const qint64 before = manager.shop()->goldcoin();
+    const qint64 price = manager.panel()->entry(0)->goldcoin;
+    click("giftCell.0");
+    EXPECT_TRUE(manager.panel()->hasGift());
+    click("giftSendButton");
+    ASSERT_TRUE(waitUntil([&] { return manager.shop()->goldcoin() == before - price; }));
+    EXPECT_TRUE(manager.panel()->comboButton()->isShown());
+    settle();
+    click("comboCentre");
+    ASSERT_TRUE(waitUntil([&] { return manager.shop()->goldcoin() == before - 2 * price; }))
+        << "one tap is one purchase";
+    for (int i = 0; i < 4; ++i) {
+        advance(GiftScheduler::kTick);
+        manager.scheduler()->tick();
+    }
+    settle();
+    screenshot("panel-combo");
+
+    click("giftPanelOutside");
+    EXPECT_FALSE(manager.isPanelShown());
+}
+
+} // namespace

@@ -1,0 +1,227 @@
+#include "home/ZRDetailViewController.h"
+
+#include "api/ZRLiveHttpClient.h"
+#include "api/ZRLiveLoginUser.h"
+#include "shell/ZRLiveTool.h"
+#include "shell/ZRUmeng.h"
+#include "social/FeedCard.h"
+
+namespace {
+
+const QString kSending = QStringLiteral("发送中");
+const QString kSendFailed = QStringLiteral("发送失败");
+const QString kResend = QStringLiteral("重新发送");
+const QString kDelete = QStringLiteral("删除评论");
+const QString kReply = QStringLiteral("回复评论");
+
+PagedListModel::Policy commentPolicy() {
+    return {.emptyText = QStringLiteral(" 赶紧成为第一个评论者")};
+}
+
+QString viewerId() {
+    const auto user = ZRLiveLoginUser::loginUser();
+    return user ? user->memberid : QString();
+}
+
+} // namespace
+
+ZRDetailViewController::ZRDetailViewController(ZRLiveHttpClient& api, const QString& scid, QObject* parent)
+    : CKBaseViewController(viewIn("Chengyutai.Home", "PostDetailView.qml"), parent), api_(api),
+      comments_(commentPolicy(), [this](const PageRequest& request) { getComments(request); }) {
+    setTitle(QStringLiteral("详情页"));
+    post_.scid = scid;
+    post_.type = 1;
+    comments_.loadInitialData();
+}
+
+ZRDetailViewController::~ZRDetailViewController() = default;
+
+QVariantMap ZRDetailViewController::post() const {
+    return feed_card::card(post_);
+}
+
+void ZRDetailViewController::setDraft(const QString& text) {
+    if (text != draft_) {
+        draft_ = text;
+        emit draftChanged();
+    }
+}
+
+void ZRDetailViewController::getComments(const PageRequest& request) {
+    if (request.page() == comments_.policy().basePageIndex)
+        api_.getPictureDetailWithScid(post_.scid, {.context = this, .success = [this](const ZRLiveModel& post) {
+                                                       post_ = post;
+                                                       emit postChanged();
+                                                   }});
+    api_.getCommentList(request.page(), post_.scid,
+                        {.context = this,
+                         .success =
+                             [this, request](const ZRCommentPage& reply) {
+                                 QVariantList rows;
+                                 for (const ZRCommentModel& comment : reply.list)
+                                     rows << rowFor(comment);
+                                 const bool first = request.page() == comments_.policy().basePageIndex;
+                                 request.deliver(rows, rows.isEmpty() && !first ? comments_.rowCount() : reply.total);
+                             },
+                         .failure =
+                             [request](const ApiError& error) {
+                                 if (error.kind == ApiError::Kind::Server && request.page() == 1)
+                                     request.deliver({}, 0); // no comments yet
+                                 else
+                                     request.fail({});
+                             }});
+}
+
+QVariantMap ZRDetailViewController::rowFor(const ZRCommentModel& comment) const {
+    const QString time = comment.createtime > 0 ? ZRLiveTool::convertTime(static_cast<double>(comment.createtime))
+                                                : QStringLiteral("刚刚");
+    return {{"key", comment.commentId},
+            {"commentId", comment.commentId},
+            {"memberid", comment.memberid},
+            {"nickname", comment.nickname},
+            {"avatar", comment.avatar},
+            {"content", comment.content},
+            {"replyTo", comment.reply_nickname},
+            {"answering", QString()},
+            {"time", time},
+            {"sending", false},
+            {"failed", false}};
+}
+
+int ZRDetailViewController::rowOf(const QString& key) const {
+    const QVariantList& rows = comments_.rows();
+    for (int i = 0; i < rows.size(); ++i)
+        if (rows.at(i).toMap().value("key").toString() == key)
+            return i;
+    return -1;
+}
+
+void ZRDetailViewController::insertRow(int at, const QVariantMap& row) {
+    // The kit's list takes whole pages; a row placed by hand goes in as the rows held so far, kept at their page.
+    QVariantList rows = comments_.rows();
+    rows.insert(std::clamp<int>(at, 0, static_cast<int>(rows.size())), row);
+    comments_.reloadData(rows, comments_.policy().basePageIndex, comments_.total() + 1);
+}
+
+void ZRDetailViewController::sendDraft() {
+    QString content = draft_.trimmed();
+    if (content.isEmpty() || !ZRLiveLoginUser::isLogin())
+        return;
+    setDraft({});
+    // The answer is set up once; a send takes it and forgets it.
+    const QString answering = std::exchange(answering_, QString());
+    publish(content, answering, QStringLiteral("local-%1").arg(++localSerial_), false);
+}
+
+void ZRDetailViewController::publish(const QString& content, const QString& answering, const QString& key, bool again) {
+    if (ZRUmeng::hasSharedInstance())
+        ZRUmeng::umengEvent(QStringLiteral("UserComment"), {{"type", "picture"}});
+    const auto user = ZRLiveLoginUser::loginUser();
+    QVariantMap echo{{"key", key},
+                     {"commentId", QString()},
+                     {"memberid", user ? user->memberid : QString()},
+                     {"nickname", user ? user->nickname : QString()},
+                     {"avatar", user ? user->icon : QString()},
+                     {"content", content},
+                     {"replyTo", QString()},
+                     {"answering", answering},
+                     {"time", kSending},
+                     {"sending", true},
+                     {"failed", false}};
+    if (again) {
+        comments_.replaceAt(rowOf(key), echo);
+    } else {
+        insertRow(0, echo);
+        ++post_.comment_count; // a re-send is still the one comment
+        emit postChanged();
+    }
+    api_.sendComment(post_.scid, content, answering,
+                     {.context = this,
+                      .success =
+                          [this, key](const ZRCommentModel& comment) {
+                              if (deletedWhileSending_.remove(key)) {
+                                  // Taken away while on its way: it goes now that it has an id.
+                                  api_.deleteCommentWithId(comment.commentId, {.context = this});
+                                  return;
+                              }
+                              QVariantMap row = rowFor(comment);
+                              row.insert("key", key);
+                              comments_.replaceAt(rowOf(key), row);
+                          },
+                      .failure =
+                          [this, key, echo](const ApiError&) {
+                              if (deletedWhileSending_.remove(key))
+                                  return;
+                              QVariantMap failed = echo;
+                              failed.insert("time", kSendFailed);
+                              failed.insert("sending", false);
+                              failed.insert("failed", true);
+                              comments_.replaceAt(rowOf(key), failed);
+                          }});
+}
+
+QStringList ZRDetailViewController::actionsFor(int row) const {
+    const QVariantMap comment = comments_.getDataAt(row).toMap();
+    if (comment.isEmpty())
+        return {};
+    const QString viewer = viewerId();
+    const bool own = !viewer.isEmpty() && comment.value("memberid").toString() == viewer;
+    if (own)
+        return {comment.value("failed").toBool() ? kResend : kDelete};
+    if (!viewer.isEmpty() && post_.memberid == viewer)
+        return {kReply, kDelete};
+    return {kReply};
+}
+
+void ZRDetailViewController::choose(int row, const QString& action) {
+    if (!actionsFor(row).contains(action))
+        return;
+    if (action == kResend)
+        resend(row);
+    else if (action == kDelete)
+        deleteComment(row);
+    else if (action == kReply)
+        replayCommentWithComment(row);
+}
+
+void ZRDetailViewController::replayCommentWithComment(int row) {
+    const QVariantMap comment = comments_.getDataAt(row).toMap();
+    const QString nickname = comment.value("nickname").toString();
+    if (nickname.isEmpty())
+        return;
+    answering_ = comment.value("commentId").toString();
+    setDraft(QStringLiteral("回复@%1 :").arg(nickname));
+}
+
+void ZRDetailViewController::resend(int row) {
+    const QVariantMap comment = comments_.getDataAt(row).toMap();
+    if (!comment.value("failed").toBool())
+        return;
+    // The answer it was keeps its id.
+    publish(comment.value("content").toString(), comment.value("answering").toString(), comment.value("key").toString(),
+            true);
+}
+
+void ZRDetailViewController::deleteComment(int row) {
+    const QVariantMap comment = comments_.getDataAt(row).toMap();
+    if (comment.isEmpty())
+        return;
+    const QString key = comment.value("key").toString();
+    const QString id = comment.value("commentId").toString();
+    comments_.removeAt(row);
+    --post_.comment_count;
+    emit postChanged();
+    if (comment.value("sending").toBool()) {
+        deletedWhileSending_.insert(key);
+        return;
+    }
+    if (id.isEmpty())
+        return; // a failed echo was never published
+    api_.deleteCommentWithId(id, {.context = this, .failure = [this, row, comment](const ApiError&) {
+                                      // Not deleted after all: the comment comes back where it was.
+                                      insertRow(row, comment);
+                                      ++post_.comment_count;
+                                      emit postChanged();
+                                      ZRLiveTool::showTips(QStringLiteral("删除失败"));
+                                  }});
+}

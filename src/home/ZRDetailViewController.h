@@ -1,0 +1,63 @@
+#pragma once
+
+#include "api/Records.h"
+#include "ui_kit/lists/PagedListModel.h"
+#include "ui_kit/navigation/CKBaseViewController.h"
+
+#include <QSet>
+#include <QStringList>
+#include <QVariantMap>
+
+class ZRLiveHttpClient;
+
+/// The detail page of a photo post: the post, its comments a page at a time, and sending, answering, re-sending and
+/// deleting comments. A comment on its way shows "发送中" and, when the send fails, "发送失败"; a re-send counts
+/// once. Every reply finds its comment by identity, whatever happened to the list meanwhile.
+class ZRDetailViewController : public CKBaseViewController {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Opened by its route")
+    Q_PROPERTY(QVariantMap post READ post NOTIFY postChanged)
+    Q_PROPERTY(qint64 commentCount READ commentCount NOTIFY postChanged)
+    Q_PROPERTY(PagedListModel* comments READ comments CONSTANT)
+    Q_PROPERTY(QString draft READ draft WRITE setDraft NOTIFY draftChanged)
+
+public:
+    ZRDetailViewController(ZRLiveHttpClient& api, const QString& scid, QObject* parent = nullptr);
+    ~ZRDetailViewController() override;
+
+    QVariantMap post() const;
+    qint64 commentCount() const { return post_.comment_count; }
+    PagedListModel* comments() { return &comments_; }
+    QString draft() const { return draft_; }
+    void setDraft(const QString& text);
+
+    /// Sends the draft, as a new comment or as the answer that was set up.
+    Q_INVOKABLE void sendDraft();
+    /// What may be done with a comment: "重新发送", "删除评论", "回复评论", in that order of offer.
+    Q_INVOKABLE QStringList actionsFor(int row) const;
+    Q_INVOKABLE void choose(int row, const QString& action);
+    /// Answering a comment: the draft starts with "回复@name :" and the next send carries its id, once.
+    void replayCommentWithComment(int row);
+    void resend(int row);
+    void deleteComment(int row);
+
+signals:
+    void postChanged();
+    void draftChanged();
+
+private:
+    void getComments(const PageRequest& request);
+    void publish(const QString& content, const QString& answering, const QString& key, bool again);
+    QVariantMap rowFor(const ZRCommentModel& comment) const;
+    int rowOf(const QString& key) const;
+    void insertRow(int at, const QVariantMap& row);
+
+    ZRLiveHttpClient& api_;
+    ZRLiveModel post_;
+    PagedListModel comments_;
+    QString draft_;
+    QString answering_; ///< The comment the next send answers; used once.
+    QSet<QString> deletedWhileSending_;
+    int localSerial_ = 0;
+};

@@ -1,0 +1,96 @@
+#include "home/ZRLiveFoundViewController.h"
+#include "home/ZRUserSearchViewController.h"
+#include "tests/support/BackendFixture.h"
+#include "ui_kit/navigation/NavigationStack.h"
+
+namespace {
+
+class FoundAndSearch : public BackendFixture {
+protected:
+    void SetUp() override {
+        BackendFixture::SetUp();
+        signIn("13800000005");
+    }
+};
+
+TEST_F(FoundAndSearch, TheFoundTabPagesTheNewestLivesUnderItsHeaderAndReloadsAtMostEveryThirtySeconds) {
+    auto* found = new ZRLiveFoundViewController(*client);
+    NavigationStack stack(found);
+    ASSERT_TRUE(waitUntil([&] { return !found->lives()->isRefreshing() && !found->recommendTopic().isEmpty(); }));
+    EXPECT_GT(found->lives()->rowCount(), 0);
+    EXPECT_LE(found->people().size(), ZRLiveFoundViewController::kPeopleShown) << "none before any gift was given";
+    EXPECT_FALSE(found->topicLiveCovers().isEmpty());
+
+    stack.setShown(true);
+    EXPECT_FALSE(found->lives()->isRefreshing()) << "the first appearance follows the set-up";
+    stack.setShown(false);
+    advance(std::chrono::seconds(31));
+    stack.setShown(true);
+    EXPECT_TRUE(found->lives()->isRefreshing());
+    ASSERT_TRUE(waitUntil([&] { return !found->lives()->isRefreshing(); }));
+    advance(std::chrono::seconds(120));
+    EXPECT_FALSE(found->lives()->isRefreshing()) << "the found tab has no timer";
+
+    // Scrolled to the end: more pages until the server has no more, never a live twice in a row of pages.
+    while (found->lives()->canLoadMore()) {
+        const int before = found->lives()->rowCount();
+        found->lives()->loadMore();
+        ASSERT_TRUE(waitUntil([&] { return !found->lives()->isLoadingMore(); }));
+        ASSERT_GE(found->lives()->rowCount(), before);
+        if (found->lives()->rowCount() == before)
+            break;
+    }
+    QStringList scids;
+    for (const QVariant& row : found->lives()->rows())
+        scids << row.toMap().value("scid").toString();
+    EXPECT_EQ(scids.removeDuplicates(), 0);
+}
+
+TEST_F(FoundAndSearch, HintsAndResultsForAnEarlierTextAreDroppedAndAFailedSearchSaysTheNetworkFailed) {
+    ZRUserSearchViewController search(*client);
+    ZRBaseSearchView& box = *search.searchView();
+    box.beginEditing();
+    EXPECT_EQ(box.layer(), ZRBaseSearchView::Layer::Default);
+
+    // Two edits in a row: only the hints of the last text are shown, whichever reply comes last.
+    box.setText("澄");
+    box.setText(" 澄屿 ");
+    EXPECT_EQ(box.layer(), ZRBaseSearchView::Layer::Hints);
+    ASSERT_TRUE(waitUntil([&] { return !box.hints().isEmpty(); }));
+    for (int i = 0; i < 20; ++i)
+        drainEvents();
+    for (const QVariant& hint : box.hints())
+        EXPECT_TRUE(hint.toMap().value("text").toString().contains("澄屿"));
+
+    box.tapHint(0);
+    EXPECT_EQ(box.layer(), ZRBaseSearchView::Layer::Loading);
+    ASSERT_TRUE(waitUntil([&] { return box.layer() == ZRBaseSearchView::Layer::Results; }));
+    ASSERT_GT(search.results()->rowCount(), 0);
+    EXPECT_EQ(search.results()->rowCount(), 1) << "the hint names one member";
+
+    // The backend goes: the search says so, with the network's text, and keeps nothing of an earlier one.
+    backend.stop();
+    box.setText("海风");
+    box.searchSubmit();
+    ASSERT_TRUE(waitUntil([&] { return box.layer() == ZRBaseSearchView::Layer::Results; }));
+    EXPECT_EQ(search.results()->rowCount(), 1) << "the rows of the last good answer are not replaced";
+    EXPECT_EQ(search.results()->emptyText(), "哎呀，网络不给力，请稍候再试试吧");
+}
+
+TEST(SearchBox, HintsMarkTheTypedTextOnTheTextItself) {
+    const auto runs = [](const QString& hint, const QString& key) {
+        QStringList out;
+        for (const QVariant& run : ZRBaseSearchView::markedRuns(hint, key)) {
+            const QVariantMap map = run.toMap();
+            out << (map.value("marked").toBool() ? "[" + map.value("text").toString() + "]"
+                                                 : map.value("text").toString());
+        }
+        return out.join("");
+    };
+    EXPECT_EQ(runs("Anna and ANNA", "anna"), "[Anna] and [ANNA]");
+    EXPECT_EQ(runs("İstanbul İst", "ist"), "İstanbul İst") << "no match, no shifted marks";
+    EXPECT_EQ(runs("澄屿小鹿", "小鹿"), "澄屿[小鹿]");
+    EXPECT_EQ(runs("abc", ""), "abc");
+}
+
+} // namespace

@@ -1,0 +1,98 @@
+#include "home/ZRDetailViewController.h"
+#include "tests/support/BackendFixture.h"
+
+namespace {
+
+class PostDetail : public BackendFixture {
+protected:
+    void SetUp() override {
+        BackendFixture::SetUp();
+        signIn("13800000005");
+        QObject owner;
+        client->call(ApiRequest{.path = "/live/api/get_rank_pictures"},
+                     Callbacks<QString>{.context = &owner, .success = [&](const QString& scid) { photo = scid; }},
+                     [](const Envelope& envelope) { return std::optional(envelope.data["list"][0]["scid"].text()); });
+        ASSERT_TRUE(waitUntil([&] { return !photo.isEmpty(); }));
+        detail = std::make_unique<ZRDetailViewController>(*client, photo);
+        ASSERT_TRUE(
+            waitUntil([&] { return !detail->comments()->isRefreshing() && detail->post().value("kind") == "photo"; }));
+    }
+
+    QVariantMap row(int at) const { return detail->comments()->getDataAt(at).toMap(); }
+    void send(const QString& text) {
+        detail->setDraft(text);
+        detail->sendDraft();
+    }
+    /// The comments the server holds for the post, as a fresh page shows them.
+    QStringList onServer() {
+        ZRDetailViewController fresh(*client, photo);
+        EXPECT_TRUE(waitUntil([&] { return !fresh.comments()->isRefreshing(); }));
+        QStringList contents;
+        for (const QVariant& comment : fresh.comments()->rows())
+            contents << comment.toMap().value("content").toString();
+        return contents;
+    }
+
+    QString photo;
+    std::unique_ptr<ZRDetailViewController> detail;
+};
+
+TEST_F(PostDetail, AFailedSendShowsSendingThenFailedAndAResendCountsOnce) {
+    const qint64 before = detail->commentCount();
+    ASSERT_TRUE(
+        backend.setFaults(R"([{"path":"/comment/api/create_comment","action":"refuse","result":0,"times":1}])"));
+    send("第一条评论");
+    EXPECT_EQ(row(0).value("time"), "发送中");
+    EXPECT_EQ(detail->commentCount(), before + 1);
+    ASSERT_TRUE(waitUntil([&] { return row(0).value("failed").toBool(); }));
+    EXPECT_EQ(row(0).value("time"), "发送失败");
+    EXPECT_EQ(detail->actionsFor(0), QStringList{"重新发送"});
+
+    detail->choose(0, "重新发送");
+    EXPECT_EQ(row(0).value("time"), "发送中");
+    ASSERT_TRUE(waitUntil([&] { return !row(0).value("commentId").toString().isEmpty(); }));
+    EXPECT_EQ(detail->commentCount(), before + 1) << "a resend is the same comment";
+    EXPECT_EQ(detail->comments()->rowCount(), 1);
+    EXPECT_EQ(onServer(), QStringList{"第一条评论"});
+}
+
+TEST_F(PostDetail, ACommentDeletedWhileSendingGoesOnceItHasAnIdAndAFailedDeleteComesBack) {
+    ASSERT_TRUE(backend.setFaults(R"([{"path":"/comment/api/create_comment","action":"delay","ms":300,"times":1}])"));
+    send("马上删掉");
+    send("留下来");
+    ASSERT_EQ(row(1).value("content"), "马上删掉");
+    detail->choose(1, "删除评论");
+    EXPECT_EQ(detail->comments()->rowCount(), 1);
+    ASSERT_TRUE(waitUntil([&] { return !row(0).value("commentId").toString().isEmpty(); }));
+    for (int i = 0; i < 20; ++i)
+        drainEvents();
+    ASSERT_TRUE(waitUntil([&] { return onServer() == QStringList{"留下来"}; }));
+
+    // The server refuses the delete: the comment is back in its place, with a tip.
+    ASSERT_TRUE(
+        backend.setFaults(R"([{"path":"/comment/api/delete_comment","action":"refuse","result":4001,"times":1}])"));
+    detail->choose(0, "删除评论");
+    EXPECT_EQ(detail->comments()->rowCount(), 0);
+    ASSERT_TRUE(waitUntil([&] { return detail->comments()->rowCount() == 1; }));
+    EXPECT_EQ(row(0).value("content"), "留下来");
+}
+
+TEST_F(PostDetail, AnAnswerCarriesTheIdOfItsCommentOnce) {
+    send("有人吗");
+    ASSERT_TRUE(waitUntil([&] { return !row(0).value("commentId").toString().isEmpty(); }));
+    signIn("13800000006");
+    detail = std::make_unique<ZRDetailViewController>(*client, photo);
+    ASSERT_TRUE(waitUntil([&] { return detail->comments()->rowCount() == 1; }));
+    ASSERT_TRUE(detail->actionsFor(0).contains("回复评论"));
+    detail->choose(0, "回复评论");
+    EXPECT_EQ(detail->draft(), "回复@橘子汽水 :");
+    detail->setDraft(detail->draft() + "在的");
+    detail->sendDraft();
+    ASSERT_TRUE(waitUntil([&] { return !row(0).value("commentId").toString().isEmpty(); }));
+    EXPECT_EQ(row(0).value("replyTo"), "橘子汽水");
+    send("再说一句");
+    ASSERT_TRUE(waitUntil([&] { return !row(0).value("commentId").toString().isEmpty(); }));
+    EXPECT_EQ(row(0).value("replyTo"), "") << "the answer was used once";
+}
+
+} // namespace

@@ -1,0 +1,44 @@
+#include "live_room/GuardListScreen.h"
+
+#include "api/ZRLiveHttpClient.h"
+
+GuardListScreen::GuardListScreen(QString memberId)
+    : CKBaseViewController(viewIn("Chengyutai.LiveRoom", "GuardListView.qml")), memberId_(std::move(memberId)),
+      list_({.emptyText = QStringLiteral("还没有收到礼物啊"), .emptyImage = QStringLiteral("ZREmptyList")},
+            [this](const PageRequest& request) { load(request); }) {
+    setTitle(QStringLiteral("主播守护榜"));
+    list_.loadInitialData();
+}
+
+void GuardListScreen::load(const PageRequest& request) {
+    ZRLiveHttpClient::sharedInstance().getGuardListWithPage(
+        request.page(), memberId_,
+        {.context = this,
+         .success =
+             [this, request](const GuardPage& guards) {
+                 if (!request.isCurrent())
+                     return;
+                 header_ = QStringLiteral(" 金币：%1").arg(guards.allgoldcoin);
+                 emit headerChanged();
+                 QVariantList rows;
+                 int rank = (request.page() - 1) * 20;
+                 for (const GuardPage::Guard& guard : guards.list)
+                     rows.append(QVariantMap{{"rank", ++rank},
+                                             {"memberid", guard.memberid},
+                                             {"nickname", guard.nickname},
+                                             {"avatar", guard.avatar},
+                                             {"level", guard.level},
+                                             {"goldcoin", guard.goldcoin}});
+                 request.deliver(rows, guards.total);
+             },
+         .failure =
+             [this, request](const ApiError& error) {
+                 if (error.code == ApiError::EmptyList) {
+                     header_.clear();
+                     emit headerChanged();
+                     request.deliver({}, 0);
+                 } else {
+                     request.fail(error.text());
+                 }
+             }});
+}

@@ -1,0 +1,338 @@
+#include "live_room/LiveRoomScreen.h"
+
+#include "api/ZRLiveHttpClient.h"
+#include "api/ZRLiveLoginUser.h"
+#include "live_room/GuardListScreen.h"
+#include "live_room/LiveEndScreen.h"
+#include "live_room/LivePlayback.h"
+#include "live_room/ReplayPlayback.h"
+#include "platform/Clock.h"
+#include "platform/SystemEvents.h"
+#include "shell/ZRLiveAppEnvironment.h"
+#include "ui_kit/navigation/NavigationStack.h"
+
+#include <cmath>
+
+namespace {
+
+const QString kOwnRoom = QStringLiteral("重复走进了自己的房间~");
+const QString kNoNetwork = QStringLiteral("网络不稳定，请检查网络后重试");
+const QString kLiveEnded = QStringLiteral("直播已经结束啦，为你跳转另一个~");
+
+QString signedInId() {
+    const auto user = ZRLiveLoginUser::loginUser();
+    return user ? user->memberid : QString();
+}
+
+} // namespace
+
+LiveRoomScreen::LiveRoomScreen(ZRLiveModel live, bool hasPrePlayed, Kind kind)
+    : CKBaseViewController(viewIn("Chengyutai.LiveRoom", "LiveRoomView.qml")), firstLive_(std::move(live)),
+      kind_(firstLive_.isReplay() ? Kind::Replay : kind), hasPrePlayed_(hasPrePlayed), selfId_(signedInId()),
+      feed_(ZRLiveChatManager::getSharedInstance()),
+      navigator_(ZRLiveHttpClient::sharedInstance(), kind_ == Kind::Audience) {
+    start();
+}
+
+LiveRoomScreen::LiveRoomScreen(const QString& scid)
+    : CKBaseViewController(viewIn("Chengyutai.LiveRoom", "LiveRoomView.qml")), kind_(Kind::Audience),
+      selfId_(signedInId()), feed_(ZRLiveChatManager::getSharedInstance()),
+      navigator_(ZRLiveHttpClient::sharedInstance(), true) {
+    setNavigationBarHidden(true);
+    firstLive_.scid = scid;
+    ZRLiveHttpClient::sharedInstance().getLiveVideo(
+        scid, {.context = this,
+               .success =
+                   [this](const ZRLiveModel& live) {
+                       firstLive_ = live;
+                       if (live.isReplay())
+                           kind_ = Kind::Replay;
+                       start();
+                   },
+               .failure = [this](const ApiError& error) { showAlert(error.text(), false); }});
+}
+
+LiveRoomScreen::~LiveRoomScreen() {
+    openRooms().removeAll(this);
+    clean();
+    if (ZRLiveAppEnvironment::hasSharedInstance() && openRooms().isEmpty())
+        ZRLiveAppEnvironment::sharedInstance().setInLiveRoom(false);
+}
+
+QList<QPointer<LiveRoomScreen>>& LiveRoomScreen::openRooms() {
+    static QList<QPointer<LiveRoomScreen>> rooms;
+    return rooms;
+}
+
+void LiveRoomScreen::start() {
+    setNavigationBarHidden(true);
+    setSwipeBackEnabled(false);
+    setTitle(firstLive_.nickname);
+    // A room that opens sends every other audience or replay room out of its live.
+    for (const QPointer<LiveRoomScreen>& room : openRooms())
+        if (room && room != this && room->kind_ != Kind::Performer)
+            room->stepOut();
+    openRooms().append(this);
+
+    if (kind_ == Kind::Audience && !selfId_.isEmpty() && firstLive_.memberid == selfId_) {
+        refused_ = true;
+        showAlert(kOwnRoom, false);
+        return;
+    }
+    if (SystemEvents::hasSharedInstance() && !SystemEvents::sharedInstance().isReachable()) {
+        refused_ = true;
+        showAlert(kNoNetwork, false);
+        return;
+    }
+    if (kind_ == Kind::Performer) {
+        liveStart_ = Clock::sharedInstance().uptime();
+        ZRLiveAppEnvironment::sharedInstance().setCurrentLiveID(firstLive_.scid);
+        // The anchor reports the live running on every keep-alive answer, and away while in the background.
+        connect(&feed_, &RoomFeed::pinged, this, [this] { feed_.sendLiveInfo(RoomLiveInfo::Running); });
+        if (SystemEvents::hasSharedInstance()) {
+            connect(&SystemEvents::sharedInstance(), &SystemEvents::didEnterBackground, this,
+                    [this] { anchorInBackground(true); });
+            connect(&SystemEvents::sharedInstance(), &SystemEvents::willEnterForeground, this,
+                    [this] { anchorInBackground(false); });
+        }
+    }
+    load(firstLive_, hasPrePlayed_);
+    navigator_.fetch(firstLive_.scid);
+}
+
+std::chrono::seconds LiveRoomScreen::liveTime() const {
+    return std::chrono::duration_cast<std::chrono::seconds>(Clock::sharedInstance().uptime() - liveStart_);
+}
+
+void LiveRoomScreen::anchorInBackground(bool background) {
+    if (visit_ && alertText_.isEmpty())
+        feed_.sendLiveInfo(background ? RoomLiveInfo::Paused : RoomLiveInfo::Back);
+}
+
+void LiveRoomScreen::setBroadcast(std::unique_ptr<RoomMedia> broadcast) {
+    media_ = std::move(broadcast);
+    if (media_)
+        media_->setSink(sink_);
+    emit mediaChanged();
+}
+
+void LiveRoomScreen::load(const ZRLiveModel& live, bool hasPrePlayed) {
+    clean();
+    visit_ = std::make_unique<LiveVisit>(live, feed_, ZRLiveHttpClient::sharedInstance(), selfId_);
+    connect(visit_.get(), &LiveVisit::liveEnded, this, &LiveRoomScreen::liveEnded);
+    emit visitChanged();
+
+    auto& environment = ZRLiveAppEnvironment::sharedInstance();
+    if (kind_ == Kind::Audience) {
+        const QString url = hasPrePlayed
+                                ? ZRSharedLivePlayer::getSharedInstance().currentPlayUrl()
+                                : RoomNavigator::fastPlayUrl(live, ZRLiveHttpClient::sharedInstance(), environment);
+        environment.setCurrentLivePlayUrl(live.playurl);
+        auto playback = std::make_unique<LivePlayback>(url, hasPrePlayed, sink_);
+        connect(playback.get(), &RoomMedia::streamMissing, this, [this] {
+            if (visit_ && visit_->scid() != firstLive_.scid)
+                moveOnSilently();
+        });
+        connect(playback.get(), &RoomMedia::showingVideoChanged, this, [this] {
+            if (media_ && media_->showingVideo())
+                navigator_.livePlayed();
+        });
+        media_ = std::move(playback);
+        emit mediaChanged();
+    }
+    if (kind_ == Kind::Replay) {
+        startReplay(live);
+        return;
+    }
+    feed_.join(live.scid);
+    environment.setInLiveRoom(true);
+}
+
+void LiveRoomScreen::startReplay(const ZRLiveModel& live) {
+    if (live.m3u8url.isEmpty())
+        return;
+    auto replay = std::make_unique<ReplayPlayback>(live.m3u8url, sink_);
+    replayEvents_ = std::make_unique<ReplayEvents>(ZRLiveHttpClient::sharedInstance(), live.scid);
+    ReplayPlayback* playback = replay.get();
+    connect(playback, &ReplayPlayback::progressChanged, this, [this, playback] {
+        if (!playback->seeking() && replayEvents_)
+            replayEvents_->rollingAt(std::chrono::milliseconds(qint64(playback->position() * 1000)));
+    });
+    connect(playback, &ReplayPlayback::jumped, this, [this] {
+        if (replayEvents_)
+            replayEvents_->resetDataLoadTime();
+    });
+    connect(replayEvents_.get(), &ReplayEvents::eventArrived, this, [this](const ReplayEvent& event) {
+        if (visit_)
+            visit_->replayEvent(event);
+    });
+    connect(playback, &RoomMedia::ended, this, [this, playback] {
+        if (!isVisible() || !visit_)
+            return;
+        const qint64 seconds = std::isfinite(playback->duration()) ? qint64(playback->duration()) : 0;
+        pushEndScreen(visit_->live(), LiveStatistics{.hits = visit_->totalViewers()},
+                      LiveEndScreen::durationText(seconds), true);
+    });
+    media_ = std::move(replay);
+    emit mediaChanged();
+}
+
+void LiveRoomScreen::clean() {
+    // The visit goes first: its last hearts reach its own live before the room is left.
+    visit_.reset();
+    replayEvents_.reset();
+    feed_.leave();
+    if (kind_ != Kind::Performer)
+        media_.reset();
+    emit visitChanged();
+    emit mediaChanged();
+    if (ZRLiveAppEnvironment::hasSharedInstance())
+        ZRLiveAppEnvironment::sharedInstance().setCurrentLivePlayUrl({});
+}
+
+void LiveRoomScreen::stepOut() {
+    if (steppedOut_ || refused_)
+        return;
+    steppedOut_ = true;
+    feed_.leave();
+    media_.reset();
+    emit mediaChanged();
+}
+
+void LiveRoomScreen::stepIn() {
+    if (!steppedOut_ || !visit_)
+        return;
+    steppedOut_ = false;
+    const ZRLiveModel live = visit_->live();
+    load(live, false);
+}
+
+void LiveRoomScreen::viewWillAppear() {
+    if (steppedOut_) {
+        for (const QPointer<LiveRoomScreen>& room : openRooms())
+            if (room && room != this && room->kind_ != Kind::Performer)
+                room->stepOut();
+        stepIn();
+    }
+}
+
+void LiveRoomScreen::setVideoSink(QVideoSink* sink) {
+    if (sink_ == sink)
+        return;
+    sink_ = sink;
+    if (media_)
+        media_->setSink(sink);
+}
+
+void LiveRoomScreen::setCleared(bool cleared) {
+    if (cleared == cleared_)
+        return;
+    cleared_ = cleared;
+    emit clearedChanged();
+}
+
+void LiveRoomScreen::like() {
+    if (visit_ && kind_ == Kind::Audience)
+        visit_->likes()->tap();
+}
+
+bool LiveRoomScreen::sendComment(const QString& text) {
+    return visit_ && visit_->sendComment(text);
+}
+
+void LiveRoomScreen::page(int step) {
+    if (!alertText_.isEmpty())
+        return;
+    if (const auto live = navigator_.page(step)) {
+        setCleared(false);
+        load(*live, false);
+    }
+}
+
+void LiveRoomScreen::liveEnded(const RoomLiveInfo& info, const std::optional<RoomLiveInfo>& running) {
+    if (kind_ != Kind::Audience)
+        return;
+    const bool wasFirst = visit_ && visit_->scid() == firstLive_.scid;
+    feed_.leave();
+    media_.reset();
+    emit mediaChanged();
+    if (running) {
+        if (navigator_.canPage()) {
+            showAlert(kLiveEnded, true);
+        } else {
+            const qint64 hits = info.hits.value_or(visit_ ? visit_->totalViewers() : 0);
+            ZRLiveModel live = visit_ ? visit_->live() : firstLive_;
+            pushEndScreen(live, LiveStatistics{.hits = hits}, {}, false);
+        }
+    } else if (wasFirst || !navigator_.canPage()) {
+        showAlert(kLiveEnded, navigator_.canPage());
+    } else {
+        moveOnSilently();
+    }
+}
+
+void LiveRoomScreen::moveOnSilently() {
+    if (const auto live = navigator_.silentlyGoToNext())
+        load(*live, false);
+    else
+        showAlert(kLiveEnded, false);
+}
+
+void LiveRoomScreen::showAlert(const QString& text, bool offersNext) {
+    alertText_ = text;
+    alertOffersNext_ = offersNext;
+    emit alertChanged();
+}
+
+void LiveRoomScreen::answerAlert(bool confirmed) {
+    const bool next = confirmed && alertOffersNext_;
+    showAlert({}, false);
+    if (next)
+        page(1);
+    else
+        close();
+}
+
+void LiveRoomScreen::close() {
+    if (kind_ == Kind::Performer && !refused_) {
+        confirmingEnd_ = true;
+        emit confirmingEndChanged();
+        return;
+    }
+    clean();
+    dismiss();
+}
+
+void LiveRoomScreen::keepLive() {
+    confirmingEnd_ = false;
+    emit confirmingEndChanged();
+}
+
+void LiveRoomScreen::endLive() {
+    if (kind_ != Kind::Performer || !visit_)
+        return;
+    keepLive();
+    // The last figures seen while the live ran are copied before the room is emptied.
+    const ZRLiveModel live = visit_->live();
+    std::optional<LiveStatistics> statistics;
+    if (const auto& running = visit_->runningInfo())
+        statistics = LiveStatistics{.goldcoins = running->goldcoins, .hits = running->hits};
+    const QString duration = LiveEndScreen::durationText(liveTime().count());
+    feed_.sendLiveInfo(RoomLiveInfo::Ended);
+    clean();
+    setBroadcast(nullptr);
+    ZRLiveAppEnvironment::sharedInstance().setInLiveRoom(false);
+    ZRLiveAppEnvironment::sharedInstance().setCurrentLiveID({});
+    pushEndScreen(live, statistics, duration, false);
+}
+
+void LiveRoomScreen::pushEndScreen(const ZRLiveModel& live, std::optional<LiveStatistics> statistics,
+                                   const QString& duration, bool fromReplay) {
+    if (NavigationStack* stack = navigationStack())
+        stack->push(new LiveEndScreen(live, live.isfocus, std::move(statistics), duration, fromReplay));
+}
+
+void LiveRoomScreen::openGuardList() {
+    if (visit_ && navigationStack())
+        navigationStack()->push(new GuardListScreen(visit_->anchorId()));
+}

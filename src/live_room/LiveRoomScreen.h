@@ -1,0 +1,119 @@
+#pragma once
+
+#include "api/LiveRecords.h"
+#include "api/Records.h"
+#include "live_room/LiveVisit.h"
+#include "live_room/ReplayEvents.h"
+#include "live_room/RoomFeed.h"
+#include "live_room/RoomMedia.h"
+#include "live_room/RoomNavigator.h"
+#include "ui_kit/navigation/CKBaseViewController.h"
+
+#include <QPointer>
+
+#include <memory>
+
+class QVideoSink;
+
+/// The one screen where a live is shown: to its anchor, to its audience, or as a replay. It builds the room's
+/// collaborators and wires them; each live on show is a LiveVisit of its own, made anew on every page change.
+class LiveRoomScreen : public CKBaseViewController {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Opened through the room navigator")
+    Q_PROPERTY(Kind kind READ kind CONSTANT)
+    Q_PROPERTY(LiveVisit* visit READ visit NOTIFY visitChanged)
+    Q_PROPERTY(RoomMedia* media READ media NOTIFY mediaChanged)
+    Q_PROPERTY(RoomNavigator* navigator READ navigator CONSTANT)
+    Q_PROPERTY(bool cleared READ cleared WRITE setCleared NOTIFY clearedChanged)
+    Q_PROPERTY(QString alertText READ alertText NOTIFY alertChanged)
+    Q_PROPERTY(bool alertOffersNext READ alertOffersNext NOTIFY alertChanged)
+    /// The anchor pressed close: "关闭直播" or "继续直播" is asked.
+    Q_PROPERTY(bool confirmingEnd READ confirmingEnd NOTIFY confirmingEndChanged)
+
+public:
+    enum class Kind { Performer = 0, Audience = 1, Replay = 2 };
+    Q_ENUM(Kind)
+
+    /// A room for the live; `hasPrePlayed` when the shared player plays it already. A live that ended is a replay.
+    LiveRoomScreen(ZRLiveModel live, bool hasPrePlayed, Kind kind = Kind::Audience);
+    /// A room for a live known by its id alone: the record is asked for first.
+    explicit LiveRoomScreen(const QString& scid);
+    ~LiveRoomScreen() override;
+
+    Kind kind() const { return kind_; }
+    LiveVisit* visit() const { return visit_.get(); }
+    RoomMedia* media() const { return media_.get(); }
+    RoomNavigator* navigator() { return &navigator_; }
+    RoomFeed& feed() { return feed_; }
+    bool cleared() const { return cleared_; }
+    void setCleared(bool cleared);
+    QString alertText() const { return alertText_; }
+    bool alertOffersNext() const { return alertOffersNext_; }
+    bool confirmingEnd() const { return confirmingEnd_; }
+    /// How long the anchor's live has run.
+    std::chrono::seconds liveTime() const;
+    /// Whether the room stepped out of its live because another room opened above it.
+    bool isSteppedOut() const { return steppedOut_; }
+
+    /// The view's video output; the picture of every live shown goes there.
+    Q_INVOKABLE void setVideoSink(QVideoSink* sink);
+    Q_INVOKABLE void like();
+    Q_INVOKABLE bool sendComment(const QString& text);
+    /// A vertical swipe: 1 the next live, -1 the previous one.
+    Q_INVOKABLE void page(int step);
+    /// The alert's buttons: "确定" (true) or "退出".
+    Q_INVOKABLE void answerAlert(bool confirmed);
+    Q_INVOKABLE void close();
+    /// The anchor's guard list, over the room.
+    Q_INVOKABLE void openGuardList();
+    /// The anchor's answers to close: "关闭直播" ends the live, "继续直播" goes back to it.
+    Q_INVOKABLE void endLive();
+    Q_INVOKABLE void keepLive();
+    /// What shows the anchor's own picture, given by the going-live screens.
+    void setBroadcast(std::unique_ptr<RoomMedia> broadcast);
+
+signals:
+    void visitChanged();
+    void mediaChanged();
+    void clearedChanged();
+    void alertChanged();
+    void confirmingEndChanged();
+
+protected:
+    void viewWillAppear() override;
+
+private:
+    void start();
+    /// Shows the live: a fresh visit, the player on its stream and the room joined.
+    void load(const ZRLiveModel& live, bool hasPrePlayed);
+    void clean();
+    void stepOut();
+    void stepIn();
+    void liveEnded(const RoomLiveInfo& info, const std::optional<RoomLiveInfo>& running);
+    void moveOnSilently();
+    void showAlert(const QString& text, bool offersNext);
+    void pushEndScreen(const ZRLiveModel& live, std::optional<LiveStatistics> statistics, const QString& duration,
+                       bool fromReplay);
+    void anchorInBackground(bool background);
+    void startReplay(const ZRLiveModel& live);
+    static QList<QPointer<LiveRoomScreen>>& openRooms();
+
+    ZRLiveModel firstLive_;
+    Kind kind_;
+    bool hasPrePlayed_ = false;
+    QString selfId_;
+    RoomFeed feed_;
+    RoomNavigator navigator_;
+    std::unique_ptr<LiveVisit> visit_;
+    std::unique_ptr<RoomMedia> media_;
+    std::unique_ptr<ReplayEvents> replayEvents_;
+    QPointer<QVideoSink> sink_;
+    bool cleared_ = false;
+    bool steppedOut_ = false;
+    bool refused_ = false;
+    QString alertText_;
+    bool alertOffersNext_ = false;
+    bool confirmingEnd_ = false;
+    std::chrono::milliseconds liveStart_{0};
+};

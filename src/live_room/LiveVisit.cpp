@@ -1,0 +1,143 @@
+#include "live_room/LiveVisit.h"
+
+#include "api/ZRLiveHttpClient.h"
+#include "live_room/RoomFeed.h"
+#include "shell/ZRLiveTool.h"
+
+LiveVisit::LiveVisit(ZRLiveModel live, RoomFeed& feed, ZRLiveHttpClient& http, QString selfId, QObject* parent)
+    : QObject(parent), live_(std::move(live)), feed_(feed), selfId_(std::move(selfId)), audience_(live_.memberid),
+      moderation_(http, live_.memberid, live_.scid, selfId_ == live_.memberid),
+      card_(http, moderation_, live_.memberid, selfId_, false), online_(live_.online), hearts_(live_.praise_count) {
+    // Whether the viewer is a room controller here decides what his user cards offer.
+    if (!selfId_.isEmpty() && selfId_ != live_.memberid)
+        http.getLiveMemberInfo(selfId_, live_.memberid, {.context = this, .success = [this](const LiveMember& self) {
+                                                             card_.setSelfIsController(self.isControl);
+                                                         }});
+    connect(&feed, &RoomFeed::commentRefused, this,
+            [](const QString& reason) { ZRLiveTool::showTips(reason, std::chrono::seconds(2)); });
+    // Hearts are reported to this live alone: once the feed has left it, they are not sent elsewhere.
+    likes_ = std::make_unique<Likes>(
+        [this](qint64 count) { return feed_.scid() == live_.scid && feed_.sendPraise(selfId_.toLongLong(), count); });
+    connect(likes_.get(), &Likes::tapped, this, [this] { setHearts(hearts_ + 1); });
+    connect(&feed, &RoomFeed::membersEntered, this, &LiveVisit::membersEntered);
+    connect(&feed, &RoomFeed::memberLeft, this, &LiveVisit::memberLeft);
+    connect(&feed, &RoomFeed::commentArrived, this,
+            [this](const RoomComment& comment) { comments_.appendComment(comment); });
+    connect(&feed, &RoomFeed::praiseArrived, this, &LiveVisit::praiseArrived);
+    connect(&feed, &RoomFeed::giftArrived, this, [this](const RoomGift& gift) {
+        if (gift.goldcoins && *gift.goldcoins > income_) {
+            income_ = *gift.goldcoins;
+            emit countsChanged();
+        }
+        emit giftArrived(gift);
+    });
+    connect(&feed, &RoomFeed::liveInfoArrived, this, &LiveVisit::liveInfoArrived);
+    connect(&feed, &RoomFeed::systemMessageArrived, this, [this](const RoomSystemMessage& message) {
+        if (!message.message.isEmpty())
+            comments_.appendSystem(message.message, message.bgColor);
+    });
+}
+
+LiveVisit::~LiveVisit() {
+    likes_->flush();
+}
+
+bool LiveVisit::sendComment(const QString& text) {
+    const QString trimmed = text.trimmed();
+    return !trimmed.isEmpty() && feed_.scid() == live_.scid && feed_.sendComment(selfId_.toLongLong(), trimmed);
+}
+
+void LiveVisit::membersEntered(const RoomEntry& entry, bool firstList) {
+    for (const RoomAudienceMember& member : entry.members) {
+        const bool isAnchor = member.memberId.toLongLong() == live_.memberid.toLongLong();
+        const bool isSelf = !selfId_.isEmpty() && member.memberId == selfId_;
+        // One's own entry is shown with the first list; after it, everyone else's as they come.
+        if (!isAnchor && (firstList ? isSelf : !isSelf))
+            entrances_.show(member);
+        if (member.online)
+            online_ = *member.online;
+        if (member.hits)
+            totalViewers_ = *member.hits;
+    }
+    audience_.merge(entry.members);
+    emit countsChanged();
+}
+
+void LiveVisit::memberLeft(const RoomExit& exit) {
+    if (exit.online)
+        online_ = *exit.online;
+    audience_.remove(exit.memberId);
+    emit countsChanged();
+}
+
+void LiveVisit::praiseArrived(const RoomPraise& praise) {
+    if (praise.memberId != selfId_)
+        emit heartArrived();
+    setHearts(std::max(hearts_, praise.praises));
+}
+
+void LiveVisit::setHearts(qint64 hearts) {
+    if (hearts == hearts_)
+        return;
+    hearts_ = hearts;
+    emit countsChanged();
+}
+
+void LiveVisit::liveInfoArrived(const RoomLiveInfo& info) {
+    if (info.online)
+        online_ = *info.online;
+    if (info.hits)
+        totalViewers_ = *info.hits;
+    if (info.praises)
+        hearts_ = std::max(hearts_, *info.praises);
+    if (info.goldcoins)
+        income_ = std::max(income_, *info.goldcoins);
+    emit countsChanged();
+    switch (info.status) {
+    case RoomLiveInfo::Paused:
+        anchorAway_ = true;
+        break;
+    case RoomLiveInfo::Back:
+        anchorAway_ = false;
+        break;
+    case RoomLiveInfo::Running:
+        anchorAway_ = false;
+        runningInfo_ = info;
+        break;
+    case RoomLiveInfo::Ended:
+    case RoomLiveInfo::EndedByServer:
+        if (ended_)
+            return;
+        ended_ = true;
+        anchorAway_ = false;
+        emit statusChanged();
+        emit liveEnded(info, runningInfo_);
+        return;
+    default:
+        return;
+    }
+    emit statusChanged();
+}
+
+void LiveVisit::replayEvent(const ReplayEvent& event) {
+    switch (event.type) {
+    case ReplayEvent::Comment:
+        // Each recorded comment bears its own sender's controller mark.
+        comments_.append({.kind = CommentModel::Kind::Comment,
+                          .memberId = event.memberid,
+                          .nickname = event.nickname,
+                          .content = event.content,
+                          .level = event.level,
+                          .isControl = event.isControl});
+        break;
+    case ReplayEvent::Heart:
+        emit heartArrived();
+        break;
+    case ReplayEvent::SystemText:
+        if (!event.content.isEmpty())
+            comments_.appendSystem(event.content);
+        break;
+    default:
+        break;
+    }
+}

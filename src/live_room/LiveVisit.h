@@ -1,0 +1,116 @@
+#pragma once
+
+#include "api/LiveRecords.h"
+#include "api/Records.h"
+#include "live_room/AudienceModel.h"
+#include "live_room/CommentModel.h"
+#include "live_room/Entrances.h"
+#include "live_room/Likes.h"
+#include "live_room/Moderation.h"
+#include "live_room/UserCard.h"
+#include "room_channel/RoomEvents.h"
+
+#include <QObject>
+#include <QQmlEngine>
+
+#include <memory>
+#include <optional>
+
+class RoomFeed;
+
+/// All that belongs to the one live on show: its record, counts, the audience, comments, entrances, the viewer's
+/// own hearts, and its status. The room makes one per live and destroys it when it pages on, so nothing of one live
+/// survives into the next; the signals it hears from the feed die with it.
+class LiveVisit : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the room")
+    Q_PROPERTY(QString scid READ scid CONSTANT)
+    Q_PROPERTY(QString anchorId READ anchorId CONSTANT)
+    Q_PROPERTY(QString anchorName READ anchorName CONSTANT)
+    Q_PROPERTY(QString anchorAvatar READ anchorAvatar CONSTANT)
+    Q_PROPERTY(QString title READ title CONSTANT)
+    Q_PROPERTY(QString cover READ cover CONSTANT)
+    Q_PROPERTY(bool landscape READ landscape CONSTANT)
+    /// The stream's height over its width; 0 when the record gives no width.
+    Q_PROPERTY(double videoAspect READ videoAspect CONSTANT)
+    Q_PROPERTY(qint64 online READ online NOTIFY countsChanged)
+    Q_PROPERTY(qint64 totalViewers READ totalViewers NOTIFY countsChanged)
+    Q_PROPERTY(qint64 hearts READ hearts NOTIFY countsChanged)
+    /// The anchor's coins in this live; it never goes down.
+    Q_PROPERTY(qint64 income READ income NOTIFY countsChanged)
+    Q_PROPERTY(bool anchorAway READ anchorAway NOTIFY statusChanged)
+    Q_PROPERTY(bool ended READ ended NOTIFY statusChanged)
+    Q_PROPERTY(AudienceModel* audience READ audience CONSTANT)
+    Q_PROPERTY(CommentModel* comments READ comments CONSTANT)
+    Q_PROPERTY(Entrances* entrances READ entrances CONSTANT)
+    Q_PROPERTY(Likes* likes READ likes CONSTANT)
+    Q_PROPERTY(UserCard* card READ card CONSTANT)
+
+public:
+    /// `selfId` is the signed-in member, empty when nobody is.
+    LiveVisit(ZRLiveModel live, RoomFeed& feed, ZRLiveHttpClient& http, QString selfId, QObject* parent = nullptr);
+    ~LiveVisit() override;
+
+    const ZRLiveModel& live() const { return live_; }
+    QString scid() const { return live_.scid; }
+    QString anchorId() const { return live_.memberid; }
+    QString anchorName() const { return live_.nickname; }
+    QString anchorAvatar() const { return live_.avatar; }
+    QString title() const { return live_.title; }
+    QString cover() const { return live_.covers.b.isEmpty() ? live_.covers.s : live_.covers.b; }
+    bool landscape() const { return live_.width > 0 && live_.width >= live_.height; }
+    double videoAspect() const { return live_.width > 0 ? double(live_.height) / live_.width : 0; }
+    qint64 online() const { return online_; }
+    qint64 totalViewers() const { return totalViewers_; }
+    qint64 hearts() const { return hearts_; }
+    qint64 income() const { return income_; }
+    bool anchorAway() const { return anchorAway_; }
+    bool ended() const { return ended_; }
+    /// The last "running" status seen; empty while the live was never seen running.
+    const std::optional<RoomLiveInfo>& runningInfo() const { return runningInfo_; }
+
+    AudienceModel* audience() { return &audience_; }
+    CommentModel* comments() { return &comments_; }
+    Entrances* entrances() { return &entrances_; }
+    Likes* likes() { return likes_.get(); }
+    UserCard* card() { return &card_; }
+
+    /// A recorded moment of a replay, come due.
+    void replayEvent(const ReplayEvent& event);
+    /// Sends a comment to the room; false when it could not be sent.
+    bool sendComment(const QString& text);
+
+signals:
+    void countsChanged();
+    void statusChanged();
+    /// Someone else's heart arrived: the view lets one fly.
+    void heartArrived();
+    void giftArrived(const RoomGift& gift);
+    /// The live ended; `running` is what was last seen while it ran (copied before anything is cleaned).
+    void liveEnded(const RoomLiveInfo& info, const std::optional<RoomLiveInfo>& running);
+
+private:
+    void membersEntered(const RoomEntry& entry, bool firstList);
+    void memberLeft(const RoomExit& exit);
+    void praiseArrived(const RoomPraise& praise);
+    void liveInfoArrived(const RoomLiveInfo& info);
+    void setHearts(qint64 hearts);
+
+    const ZRLiveModel live_;
+    RoomFeed& feed_;
+    const QString selfId_;
+    AudienceModel audience_;
+    CommentModel comments_;
+    Entrances entrances_;
+    std::unique_ptr<Likes> likes_;
+    Moderation moderation_;
+    UserCard card_;
+    qint64 online_ = 0;
+    qint64 totalViewers_ = 0;
+    qint64 hearts_ = 0;
+    qint64 income_ = 0;
+    bool anchorAway_ = false;
+    bool ended_ = false;
+    std::optional<RoomLiveInfo> runningInfo_;
+};

@@ -1,0 +1,91 @@
+#include "live_room/RoomNavigator.h"
+
+#include "api/ZRLiveHttpClient.h"
+#include "live_room/LiveRoomScreen.h"
+#include "media_kit/room/ZRSharedLivePlayer.h"
+#include "shell/ZRLiveAppEnvironment.h"
+#include "ui_kit/navigation/NavigationStack.h"
+
+RoomNavigator::RoomNavigator(ZRLiveHttpClient& http, bool mayPage, QObject* parent)
+    : QObject(parent), http_(http), mayPage_(mayPage) {}
+
+QString RoomNavigator::fastPlayUrl(const ZRLiveModel& live, ZRLiveHttpClient& http,
+                                   const ZRLiveAppEnvironment& environment) {
+    const QString url = live.playurl;
+    if (environment.doNotUseChinaNetIP())
+        return url;
+    QString lastMatch;
+    for (const QString& base : environment.configuration().playBases) {
+        if (base.isEmpty() || !url.startsWith(base))
+            continue;
+        lastMatch = base;
+        if (const QStringList addresses = ZRLiveHttpClient::playBaseIPs(base); !addresses.isEmpty()) {
+            QString fast = url;
+            return fast.replace(QStringLiteral("http://"), QStringLiteral("http://%1/").arg(addresses.first()));
+        }
+    }
+    http.requestPlayBaseIPWithTargetBase(lastMatch);
+    return url;
+}
+
+void RoomNavigator::open(NavigationStack& stack, const ZRLiveModel& live) {
+    if (live.isReplay()) {
+        stack.push(new LiveRoomScreen(live, false));
+        return;
+    }
+    const QString url = fastPlayUrl(live, ZRLiveHttpClient::sharedInstance(), ZRLiveAppEnvironment::sharedInstance());
+    // The room is made after the ready call has returned, once the shared player counts itself ready.
+    ZRSharedLivePlayer::getSharedInstance().prePlayUrl(url, &stack, [stack = &stack, live](int) {
+        QMetaObject::invokeMethod(
+            stack, [stack, live] { stack->push(new LiveRoomScreen(live, true)); }, Qt::QueuedConnection);
+    });
+}
+
+void RoomNavigator::fetch(const QString& scid) {
+    if (!mayPage_)
+        return;
+    http_.getRecommendLivesWithScid(
+        scid, {.context = this, .success = [this](const QList<ZRLiveModel>& lives) { setLives(lives); }});
+}
+
+void RoomNavigator::setLives(QList<ZRLiveModel> lives) {
+    lives_ = std::move(lives);
+    index_ = 0;
+    emit listChanged();
+}
+
+int RoomNavigator::wrapped(int index) const {
+    const int count = int(lives_.size());
+    return count == 0 ? 0 : ((index % count) + count) % count;
+}
+
+QString RoomNavigator::coverAt(int index) const {
+    if (!canPage())
+        return {};
+    const ZRLiveModel& live = lives_[wrapped(index)];
+    return live.covers.b.isEmpty() ? live.covers.s : live.covers.b;
+}
+
+QString RoomNavigator::previousCover() const {
+    return coverAt(index_ - 1);
+}
+
+QString RoomNavigator::nextCover() const {
+    return coverAt(index_ + 1);
+}
+
+std::optional<ZRLiveModel> RoomNavigator::page(int step) {
+    if (!canPage())
+        return std::nullopt;
+    index_ = wrapped(index_ + step);
+    emit listChanged();
+    return lives_[index_];
+}
+
+std::optional<ZRLiveModel> RoomNavigator::silentlyGoToNext() {
+    if (lives_.isEmpty() || !mayPage_ || ++skipped_ > lives_.size())
+        return std::nullopt;
+    index_ = wrapped(index_ + 1);
+    emit listChanged();
+    return lives_[index_];
+}

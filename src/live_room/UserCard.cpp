@@ -1,0 +1,117 @@
+#include "live_room/UserCard.h"
+
+#include "api/ZRLiveHttpClient.h"
+#include "live_room/Moderation.h"
+#include "shell/ZRLiveTool.h"
+
+UserCard::UserCard(ZRLiveHttpClient& http, Moderation& moderation, QString anchorId, QString selfId,
+                   bool selfIsController, QObject* parent)
+    : QObject(parent), http_(http), moderation_(moderation), anchorId_(std::move(anchorId)), selfId_(std::move(selfId)),
+      selfIsController_(selfIsController) {}
+
+void UserCard::open(const LiveMember& member) {
+    if (member.memberid.isEmpty())
+        return;
+    member_ = member;
+    question_.clear();
+    pending_ = Pending::None;
+    emit changed();
+    const QString id = member.memberid;
+    http_.getLiveMemberInfo(id, anchorId_, {.context = this, .success = [this, id](const LiveMember& record) {
+                                                if (member_.memberid != id)
+                                                    return;
+                                                member_ = record;
+                                                member_.memberid = id;
+                                                emit changed();
+                                            }});
+}
+
+void UserCard::openMember(const QString& memberId, const QString& nickname, const QString& avatar) {
+    open({.memberid = memberId, .nickname = nickname, .avatar = avatar});
+}
+
+void UserCard::close() {
+    member_ = {};
+    question_.clear();
+    pending_ = Pending::None;
+    emit changed();
+}
+
+QString UserCard::receivedCoins() const {
+    return ZRLiveTool::getNumWith(member_.receivedCoins);
+}
+QString UserCard::sentCoins() const {
+    return ZRLiveTool::getNumWith(member_.sentCoins);
+}
+QString UserCard::follows() const {
+    return ZRLiveTool::getNumWith(member_.follows);
+}
+QString UserCard::fans() const {
+    return ZRLiveTool::getNumWith(member_.fans);
+}
+
+bool UserCard::canBlacklist() const {
+    const bool mayModerate = selfId_ == anchorId_ || selfIsController_;
+    return isOpen() && mayModerate && member_.memberid != anchorId_ && member_.memberid != selfId_;
+}
+
+bool UserCard::canSetController() const {
+    return isOpen() && selfId_ == anchorId_ && member_.memberid != selfId_;
+}
+
+std::function<void(bool)> UserCard::forMember(std::function<void()> change) {
+    return [this, id = member_.memberid, change = std::move(change)](bool confirmed) {
+        if (confirmed && member_.memberid == id) {
+            change();
+            emit changed();
+        }
+    };
+}
+
+void UserCard::toggleBlacklist() {
+    if (!canBlacklist())
+        return;
+    if (member_.isBlack) {
+        moderation_.liftBlacklist(member_.memberid, forMember([this] { member_.isBlack = false; }));
+        return;
+    }
+    if (selfId_ == anchorId_ && member_.isControl) {
+        question_ = QStringLiteral("确定拉黑该场控吗?");
+        pending_ = Pending::BlacklistController;
+        emit changed();
+        return;
+    }
+    blacklistNow();
+}
+
+void UserCard::blacklistNow() {
+    moderation_.blacklist(member_.memberid, forMember([this] { member_.isBlack = true; }));
+}
+
+void UserCard::toggleController() {
+    if (!canSetController())
+        return;
+    if (member_.isControl) {
+        question_ = QStringLiteral("是否取消他的场控权限");
+        pending_ = Pending::RevokeController;
+        emit changed();
+        return;
+    }
+    moderation_.makeController(member_.memberid, forMember([this] { member_.isControl = true; }));
+}
+
+void UserCard::revokeNow() {
+    moderation_.revokeController(member_.memberid, forMember([this] { member_.isControl = false; }));
+}
+
+void UserCard::answer(bool confirmed) {
+    const Pending pending = std::exchange(pending_, Pending::None);
+    question_.clear();
+    emit changed();
+    if (!confirmed)
+        return;
+    if (pending == Pending::BlacklistController)
+        blacklistNow();
+    else if (pending == Pending::RevokeController)
+        revokeNow();
+}

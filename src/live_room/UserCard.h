@@ -1,0 +1,96 @@
+#pragma once
+
+#include "api/LiveRecords.h"
+
+#include <QObject>
+#include <QQmlEngine>
+
+class Moderation;
+class ZRLiveHttpClient;
+
+/// The pop-up profile of one member in the room, with what the viewer may do to him there. Everything it shows and
+/// every reply it takes is bound to the member on the card: a reply for someone else is dropped, and opening the
+/// card for another member starts from nothing.
+class UserCard : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by a live visit")
+    Q_PROPERTY(bool open READ isOpen NOTIFY changed)
+    Q_PROPERTY(QString memberId READ memberId NOTIFY changed)
+    Q_PROPERTY(QString nickname READ nickname NOTIFY changed)
+    Q_PROPERTY(QString avatar READ avatar NOTIFY changed)
+    Q_PROPERTY(QString desc READ desc NOTIFY changed)
+    Q_PROPERTY(int level READ level NOTIFY changed)
+    Q_PROPERTY(int sex READ sex NOTIFY changed)
+    Q_PROPERTY(QString receivedCoins READ receivedCoins NOTIFY changed)
+    Q_PROPERTY(QString sentCoins READ sentCoins NOTIFY changed)
+    Q_PROPERTY(QString follows READ follows NOTIFY changed)
+    Q_PROPERTY(QString fans READ fans NOTIFY changed)
+    Q_PROPERTY(bool blacklisted READ blacklisted NOTIFY changed)
+    Q_PROPERTY(bool isController READ isController NOTIFY changed)
+    /// The viewer may blacklist this member: the anchor, or a room controller, for anyone but the anchor and himself.
+    Q_PROPERTY(bool canBlacklist READ canBlacklist NOTIFY changed)
+    /// Only the anchor makes and revokes room controllers.
+    Q_PROPERTY(bool canSetController READ canSetController NOTIFY changed)
+    /// A question to confirm before an action goes on; empty when none is asked.
+    Q_PROPERTY(QString question READ question NOTIFY changed)
+
+public:
+    UserCard(ZRLiveHttpClient& http, Moderation& moderation, QString anchorId, QString selfId, bool selfIsController,
+             QObject* parent = nullptr);
+
+    /// Shows what the tapping place knows at once, then the room's record of the member.
+    void open(const LiveMember& member);
+    Q_INVOKABLE void openMember(const QString& memberId, const QString& nickname, const QString& avatar);
+    Q_INVOKABLE void close();
+
+    /// "拉黑" or "取消拉黑".
+    Q_INVOKABLE void toggleBlacklist();
+    /// "设为场控" or "取消场控权限".
+    Q_INVOKABLE void toggleController();
+    /// The answer to the question: "确定" (true) or "取消".
+    Q_INVOKABLE void answer(bool confirmed);
+
+    bool isOpen() const { return !member_.memberid.isEmpty(); }
+    QString memberId() const { return member_.memberid; }
+    QString nickname() const { return member_.nickname; }
+    QString avatar() const { return member_.avatar; }
+    QString desc() const { return member_.desc; }
+    int level() const { return int(std::max<qint64>(member_.level, 1)); }
+    int sex() const { return member_.sex; }
+    QString receivedCoins() const;
+    QString sentCoins() const;
+    QString follows() const;
+    QString fans() const;
+    bool blacklisted() const { return member_.isBlack; }
+    bool isController() const { return member_.isControl; }
+    bool canBlacklist() const;
+    bool canSetController() const;
+    QString question() const { return question_; }
+    const LiveMember& member() const { return member_; }
+    /// The viewer's own standing in this room, as the server tells it.
+    void setSelfIsController(bool controller) {
+        selfIsController_ = controller;
+        emit changed();
+    }
+
+signals:
+    void changed();
+
+private:
+    enum class Pending { None, BlacklistController, RevokeController };
+
+    void blacklistNow();
+    void revokeNow();
+    /// Runs the change for the member only while the card still shows him.
+    std::function<void(bool)> forMember(std::function<void()> change);
+
+    ZRLiveHttpClient& http_;
+    Moderation& moderation_;
+    const QString anchorId_;
+    const QString selfId_;
+    bool selfIsController_;
+    LiveMember member_;
+    QString question_;
+    Pending pending_ = Pending::None;
+};

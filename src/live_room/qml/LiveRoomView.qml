@@ -1,0 +1,180 @@
+import QtQuick
+import QtMultimedia
+import Chengyutai.UiKit
+import Chengyutai.LiveRoom
+
+// The room: the live's picture over its cover, and above it the overlay of header, audience, comments, bottom bar
+// and hearts. A vertical swipe pages to another live, a sideways drag clears the overlay away.
+FocusScope {
+    id: room
+
+    property CKBaseViewController controller
+    readonly property LiveRoomScreen screen: controller as LiveRoomScreen
+    readonly property LiveVisit visit: screen ? screen.visit : null
+    readonly property bool videoShown: screen !== null && screen.media !== null && screen.media.showingVideo
+
+    objectName: "liveRoom"
+    Accessible.name: visit ? visit.anchorName : ""
+    clip: true
+
+    Rectangle {
+        anchors.fill: parent
+        color: "black"
+    }
+
+    // The page that carries the live; it follows the finger while a vertical swipe is under way.
+    Item {
+        id: page
+
+        width: room.width
+        height: room.height
+
+        Image {
+            id: cover
+
+            objectName: "roomCover"
+            anchors.fill: parent
+            source: room.visit && room.visit.cover.length > 0 ? "image://cache/" + room.visit.cover : ""
+            fillMode: Image.PreserveAspectCrop
+            asynchronous: true
+            opacity: room.videoShown && room.visit && room.visit.landscape ? 0 : 1
+        }
+
+        Rectangle {
+            anchors.fill: parent
+            color: "black"
+            opacity: room.videoShown ? 0 : 0.35
+        }
+
+        VideoOutput {
+            id: video
+
+            // A landscape stream sits below the header at its own height; a portrait one fills the room.
+            readonly property bool wide: room.visit !== null && room.visit.landscape && room.visit.videoAspect > 0
+
+            objectName: "roomVideo"
+            y: wide ? 118 : 0
+            width: parent.width
+            height: wide ? parent.width * room.visit.videoAspect : parent.height
+            fillMode: room.visit && room.visit.landscape ? VideoOutput.PreserveAspectFit : VideoOutput.PreserveAspectCrop
+            opacity: room.videoShown ? 1 : 0
+
+            Behavior on opacity  {
+                NumberAnimation {
+                    duration: 250
+                }
+            }
+            Component.onCompleted: if (room.screen)
+                room.screen.setVideoSink(video.videoSink)
+            // The players let go of the sink before it goes.
+            Component.onDestruction: if (room.screen)
+                room.screen.setVideoSink(null)
+        }
+
+        // Touches that no control of the overlay takes: taps send hearts, drags page or clear the screen.
+        Item {
+            objectName: "touchLayer"
+            anchors.fill: parent
+
+            DragHandler {
+                id: drag
+
+                objectName: "roomDrag"
+                target: null
+                enabled: room.screen !== null && room.screen.alertText.length === 0
+                onTranslationChanged: {
+                    if (Math.abs(translation.y) > Math.abs(translation.x) && room.screen.navigator.canPage)
+                        page.y = translation.y;
+                }
+                onActiveChanged: {
+                    if (active)
+                        return;
+                    const dy = translation.y;
+                    const dx = translation.x;
+                    if (Math.abs(dy) > Math.abs(dx) && room.screen.navigator.canPage && Math.abs(dy) > room.height / 5) {
+                        settle.to = dy < 0 ? -room.height : room.height;
+                        settle.step = dy < 0 ? 1 : -1;
+                    } else {
+                        settle.to = 0;
+                        settle.step = 0;
+                        if (Math.abs(dx) > room.width / 5 && Math.abs(dx) > Math.abs(dy))
+                            room.screen.cleared = dx > 0;
+                    }
+                    settle.start();
+                }
+            }
+
+            NumberAnimation {
+                id: settle
+
+                property int step: 0
+
+                target: page
+                property: "y"
+                duration: 300
+                easing.type: Easing.OutCubic
+                onFinished: {
+                    if (step !== 0)
+                        room.screen.page(step);
+                    page.y = 0;
+                }
+            }
+
+            // The viewer's own hearts: a tap anywhere on the picture.
+            TapHandler {
+                objectName: "roomTap"
+                enabled: room.screen !== null && room.screen.kind === LiveRoomScreen.Audience && !room.screen.cleared
+                onTapped: room.screen.like()
+            }
+        }
+
+        RoomOverlay {
+            id: overlay
+
+            width: parent.width
+            height: parent.height
+            screen: room.screen
+            visit: room.visit
+            x: room.screen && room.screen.cleared ? room.width : 0
+
+            Behavior on x  {
+                NumberAnimation {
+                    duration: 200
+                    easing.type: Easing.OutCubic
+                }
+            }
+        }
+    }
+
+    // Covers of the lives above and below, seen while swiping.
+    Image {
+        objectName: "previousCover"
+        width: room.width
+        height: room.height
+        y: page.y - room.height
+        visible: page.y > 0
+        source: room.screen && room.screen.navigator.previousCover.length > 0 ? "image://cache/" + room.screen.navigator.previousCover : ""
+        fillMode: Image.PreserveAspectCrop
+    }
+    Image {
+        objectName: "nextCover"
+        width: room.width
+        height: room.height
+        y: page.y + room.height
+        visible: page.y < 0
+        source: room.screen && room.screen.navigator.nextCover.length > 0 ? "image://cache/" + room.screen.navigator.nextCover : ""
+        fillMode: Image.PreserveAspectCrop
+    }
+
+    CloseLiveLayer {
+        anchors.fill: parent
+        screen: room.screen
+        visible: room.screen !== null && room.screen.confirmingEnd
+    }
+
+    RoomAlert {
+        anchors.fill: parent
+        screen: room.screen
+        visible: room.screen !== null && room.screen.alertText.length > 0
+    }
+}

@@ -1,0 +1,126 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Shapes
+import Chengyutai.UiKit
+import Chengyutai.LiveRoom
+
+// A replay's controls: play or pause, the position to drag or tap, and the time.
+Item {
+    id: controls
+
+    required property ReplayPlayback playback
+
+    objectName: "replayControls"
+    height: 40
+
+    AbstractButton {
+        id: playButton
+
+        objectName: "replayPlay"
+        x: 6
+        width: 40
+        height: 40
+        anchors.verticalCenter: parent.verticalCenter
+        text: controls.playback && controls.playback.playing ? qsTr("暂停") : qsTr("播放")
+        Accessible.name: text
+        onClicked: controls.playback.playOrPause()
+
+        contentItem: Item {
+            Shape {
+                anchors.centerIn: parent
+                width: 16
+                height: 18
+                visible: !(controls.playback && controls.playback.playing)
+
+                ShapePath {
+                    fillColor: "white"
+                    strokeColor: "transparent"
+                    startX: 0
+                    startY: 0
+                    PathLine {
+                        x: 16
+                        y: 9
+                    }
+                    PathLine {
+                        x: 0
+                        y: 18
+                    }
+                    PathLine {
+                        x: 0
+                        y: 0
+                    }
+                }
+            }
+            Row {
+                anchors.centerIn: parent
+                spacing: 5
+                visible: controls.playback !== null && controls.playback.playing
+
+                Repeater {
+                    model: 2
+
+                    Rectangle {
+                        width: 4
+                        height: 16
+                        radius: 1
+                        color: "white"
+                    }
+                }
+            }
+        }
+    }
+
+    Slider {
+        id: slider
+
+        objectName: "replaySlider"
+        anchors.left: playButton.right
+        anchors.right: time.left
+        anchors.rightMargin: 8
+        anchors.verticalCenter: parent.verticalCenter
+        from: 0
+        to: 1
+        value: controls.playback ? controls.playback.progress : 0
+        live: true
+        Accessible.name: qsTr("播放进度")
+        onPressedChanged: pressed ? controls.playback.beginSeek() : controls.playback.endSeek()
+        onMoved: controls.playback.seekTo(value)
+
+        background: Rectangle {
+            x: slider.leftPadding
+            y: slider.topPadding + slider.availableHeight / 2 - height / 2
+            width: slider.availableWidth
+            height: 3
+            radius: 1.5
+            color: "#59ffffff"
+
+            Rectangle {
+                width: slider.visualPosition * parent.width
+                height: parent.height
+                radius: 1.5
+                color: Theme.accent
+            }
+        }
+        handle: Rectangle {
+            x: slider.leftPadding + slider.visualPosition * (slider.availableWidth - width)
+            y: slider.topPadding + slider.availableHeight / 2 - height / 2
+            width: 14
+            height: 14
+            radius: 7
+            color: "white"
+        }
+    }
+
+    Text {
+        id: time
+
+        objectName: "replayTime"
+        anchors.right: parent.right
+        anchors.rightMargin: 10
+        anchors.verticalCenter: parent.verticalCenter
+        color: "white"
+        font.family: Theme.fontFamily
+        font.pixelSize: 12
+        text: controls.playback ? controls.playback.timeText : "00:00/00:00"
+    }
+}

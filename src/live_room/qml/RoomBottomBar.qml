@@ -1,0 +1,118 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Chengyutai.UiKit
+import Chengyutai.LiveRoom
+
+// The bottom bar: the comment input behind its button, and the heart. Features the room hosts add their buttons
+// between them.
+Item {
+    id: bar
+
+    required property LiveRoomScreen screen
+    readonly property bool audience: screen !== null && screen.kind === LiveRoomScreen.Audience
+
+    objectName: "roomBottomBar"
+    height: 40
+
+    Rectangle {
+        id: commentButton
+
+        objectName: "commentButton"
+        x: 10
+        width: 150
+        height: 36
+        radius: 18
+        color: "#4d000000"
+        visible: !input.visible && bar.audience
+        Accessible.role: Accessible.Button
+        Accessible.name: qsTr("说点什么...")
+
+        Text {
+            x: 14
+            anchors.verticalCenter: parent.verticalCenter
+            color: "#ccffffff"
+            font: Theme.caption
+            text: qsTr("说点什么...")
+        }
+        TapHandler {
+            onTapped: {
+                input.visible = true;
+                field.forceActiveFocus();
+            }
+        }
+    }
+
+    Rectangle {
+        id: input
+
+        objectName: "commentInput"
+        visible: false
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.leftMargin: 10
+        anchors.rightMargin: 10
+        height: 40
+        radius: 20
+        color: "#e6ffffff"
+
+        TextField {
+            id: field
+
+            objectName: "commentField"
+            anchors.left: parent.left
+            anchors.right: send.left
+            anchors.leftMargin: 14
+            anchors.verticalCenter: parent.verticalCenter
+            background: null
+            color: Theme.text
+            font: Theme.body
+            placeholderText: qsTr("说点什么...")
+            maximumLength: 100
+            Accessible.name: qsTr("评论")
+            onAccepted: send.clicked()
+            onActiveFocusChanged: if (!activeFocus && text.length === 0)
+                input.visible = false
+        }
+
+        Button {
+            id: send
+
+            objectName: "sendComment"
+            anchors.right: parent.right
+            anchors.rightMargin: 4
+            anchors.verticalCenter: parent.verticalCenter
+            height: 32
+            text: qsTr("发送")
+            enabled: field.text.trim().length > 0
+            onClicked: {
+                if (bar.screen.sendComment(field.text)) {
+                    field.text = "";
+                    input.visible = false;
+                }
+            }
+            background: Rectangle {
+                radius: 16
+                color: send.enabled ? Theme.accent : Theme.textTertiary
+            }
+            contentItem: Text {
+                text: send.text
+                color: "white"
+                font: Theme.caption
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+            }
+        }
+    }
+
+    IconButton {
+        objectName: "likeButton"
+        text: qsTr("点赞")
+        anchors.right: parent.right
+        anchors.rightMargin: 6
+        anchors.verticalCenter: parent.verticalCenter
+        visible: !input.visible && bar.audience
+        iconName: "ZRLike_red"
+        iconSize: 30
+        onClicked: bar.screen.like()
+    }
+}

@@ -1,0 +1,203 @@
+import QtQuick
+import Chengyutai.UiKit
+import Chengyutai.LiveRoom
+
+// What lies over the picture: the anchor's capsule with the counts, the audience strip, the close button, the
+// hearts count, the entering banner, the comments, the bottom bar and the flying hearts.
+Item {
+    id: overlay
+
+    required property LiveRoomScreen screen
+    required property LiveVisit visit
+
+    objectName: "roomOverlay"
+
+    // A shade at the top and the bottom keeps white text readable over any picture.
+    Rectangle {
+        width: parent.width
+        height: 120
+        gradient: Gradient {
+            GradientStop {
+                position: 0
+                color: "#66000000"
+            }
+            GradientStop {
+                position: 1
+                color: "#00000000"
+            }
+        }
+    }
+    Rectangle {
+        anchors.bottom: parent.bottom
+        width: parent.width
+        height: 260
+        gradient: Gradient {
+            GradientStop {
+                position: 0
+                color: "#00000000"
+            }
+            GradientStop {
+                position: 1
+                color: "#80000000"
+            }
+        }
+    }
+
+    AnchorCapsule {
+        id: capsule
+
+        x: 10
+        y: Theme.statusBarHeight + 6
+        visit: overlay.visit
+        onTapped: overlay.visit.card.openMember(overlay.visit.anchorId, overlay.visit.anchorName, overlay.visit.anchorAvatar)
+        showsCount: overlay.screen !== null && overlay.screen.kind !== LiveRoomScreen.Replay
+    }
+
+    AudienceStrip {
+        anchors.left: capsule.right
+        anchors.leftMargin: 8
+        anchors.right: closeButton.left
+        anchors.rightMargin: 4
+        anchors.verticalCenter: capsule.verticalCenter
+        model: overlay.visit ? overlay.visit.audience : null
+        onMemberTapped: (memberId, nickname, avatar) => overlay.visit.card.openMember(memberId, nickname, avatar)
+    }
+
+    IconButton {
+        id: closeButton
+
+        objectName: "closeRoom"
+        text: qsTr("关闭")
+        iconName: "ZRCloseWhite"
+        iconSize: 22
+        anchors.right: parent.right
+        anchors.rightMargin: 4
+        anchors.verticalCenter: capsule.verticalCenter
+        onClicked: overlay.screen.close()
+    }
+
+    // Hearts so far, under the capsule.
+    Rectangle {
+        id: heartCount
+
+        objectName: "heartCount"
+        visible: overlay.screen !== null && overlay.screen.kind !== LiveRoomScreen.Replay
+        x: 10
+        anchors.top: capsule.bottom
+        anchors.topMargin: 8
+        height: 22
+        width: heartText.implicitWidth + 20
+        radius: 11
+        color: "#59000000"
+
+        Text {
+            id: heartText
+
+            anchors.centerIn: parent
+            color: "white"
+            font: Theme.caption
+            text: qsTr("♥ %1").arg(overlay.visit ? overlay.visit.hearts : 0)
+        }
+    }
+
+    // The anchor's coins in this live; a tap opens his guard list.
+    Rectangle {
+        objectName: "incomeBadge"
+        x: heartCount.visible ? heartCount.x + heartCount.width + 6 : 10
+        anchors.top: capsule.bottom
+        anchors.topMargin: 8
+        height: 22
+        width: incomeText.implicitWidth + 20
+        radius: 11
+        color: "#59000000"
+        visible: overlay.screen !== null && overlay.screen.kind !== LiveRoomScreen.Replay
+
+        Text {
+            id: incomeText
+
+            anchors.centerIn: parent
+            color: Theme.gold
+            font: Theme.caption
+            text: qsTr("金币 %1 ›").arg(overlay.visit ? overlay.visit.income : 0)
+        }
+        TapHandler {
+            onTapped: overlay.screen.openGuardList()
+        }
+    }
+
+    Text {
+        objectName: "anchorAway"
+        anchors.centerIn: parent
+        visible: overlay.visit !== null && overlay.visit.anchorAway
+        color: "white"
+        font: Theme.body
+        style: Text.Outline
+        styleColor: "#66000000"
+        text: qsTr("主播暂时离开，精彩马上回来...")
+    }
+
+    EntranceBanner {
+        x: 10
+        anchors.bottom: comments.top
+        anchors.bottomMargin: 8
+        entrances: overlay.visit ? overlay.visit.entrances : null
+    }
+
+    CommentList {
+        id: comments
+
+        x: 10
+        width: Math.min(parent.width * 0.72, 290)
+        height: Math.min(parent.height * 0.3, 200)
+        anchors.bottom: bottomBar.top
+        anchors.bottomMargin: 8
+        model: overlay.visit ? overlay.visit.comments : null
+        onMemberTapped: (memberId, nickname) => overlay.visit.card.openMember(memberId, nickname, "")
+    }
+
+    FlyingHearts {
+        id: hearts
+
+        anchors.right: parent.right
+        anchors.bottom: bottomBar.top
+        width: 90
+        height: parent.height * 0.45
+    }
+
+    Connections {
+        target: overlay.visit
+        function onHeartArrived() {
+            hearts.fly();
+        }
+    }
+    Connections {
+        target: overlay.visit ? overlay.visit.likes : null
+        function onTapped() {
+            hearts.fly();
+        }
+    }
+
+    ReplayControls {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: bottomBar.top
+        visible: playback !== null
+        playback: overlay.screen && overlay.screen.kind === LiveRoomScreen.Replay ? overlay.screen.media as ReplayPlayback : null
+    }
+
+    UserCardView {
+        anchors.fill: parent
+        z: 10
+        card: overlay.visit ? overlay.visit.card : null
+    }
+
+    RoomBottomBar {
+        id: bottomBar
+
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 10
+        screen: overlay.screen
+    }
+}

@@ -1,0 +1,179 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Chengyutai.UiKit
+import Chengyutai.LiveRoom
+
+// The user card over a dimmed room: who the member is, his counts, and what the viewer may do to him.
+Item {
+    id: view
+
+    required property UserCard card
+    readonly property bool shown: card !== null && card.open
+
+    objectName: "userCard"
+    visible: shown || slide.running
+
+    Rectangle {
+        anchors.fill: parent
+        color: "#66000000"
+        opacity: view.shown ? 1 : 0
+
+        TapHandler {
+            onTapped: view.card.close()
+        }
+    }
+
+    Rectangle {
+        id: panel
+
+        width: 305
+        height: view.card !== null && view.card.canBlacklist ? 309 : 265
+        radius: 8
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: view.shown ? (parent.height - height) / 2 : parent.height
+        color: "white"
+
+        Behavior on y  {
+            NumberAnimation {
+                id: slide
+
+                duration: 300
+                easing.type: Easing.OutCubic
+            }
+        }
+
+        TapHandler {
+        }
+
+        IconButton {
+            objectName: "cardSettings"
+            x: 4
+            y: 4
+            text: qsTr("设置")
+            iconName: "ZRMoreIcon"
+            iconSize: 20
+            visible: view.card !== null && view.card.canSetController
+            onClicked: view.card.toggleController()
+        }
+        IconButton {
+            objectName: "cardClose"
+            anchors.right: parent.right
+            anchors.rightMargin: 4
+            y: 4
+            text: qsTr("关闭")
+            iconName: "ZRChHeClose"
+            iconSize: 18
+            onClicked: view.card.close()
+        }
+
+        Column {
+            y: 24
+            width: parent.width
+            spacing: 8
+
+            ZRLiveUserView {
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: 80
+                height: 80
+                url: view.card ? view.card.avatar : ""
+            }
+            Row {
+                anchors.horizontalCenter: parent.horizontalCenter
+                spacing: 4
+
+                Text {
+                    objectName: "cardNickname"
+                    color: Theme.text
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 17
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    width: Math.min(implicitWidth, 182)
+                    text: view.card ? view.card.nickname : ""
+                }
+                ArtImage {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 35
+                    height: 15
+                    artName: view.card ? "v" + Math.min(view.card.level, 100) : ""
+                }
+            }
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                color: Theme.textSecondary
+                font: Theme.caption
+                text: view.card ? qsTr("ID:%1").arg(view.card.memberId) : ""
+            }
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: parent.width - 20
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+                color: Theme.textSecondary
+                font.family: Theme.fontFamily
+                font.pixelSize: 13
+                textFormat: Text.PlainText
+                text: view.card ? view.card.desc : ""
+            }
+            Row {
+                anchors.horizontalCenter: parent.horizontalCenter
+                spacing: 0
+
+                Repeater {
+                    model: view.card ? [[view.card.receivedCoins, qsTr("收到金币")], [view.card.sentCoins, qsTr("送出金币")], [view.card.follows, qsTr("关注")], [view.card.fans, qsTr("粉丝")]] : []
+
+                    delegate: Column {
+                        required property var modelData
+
+                        width: 70
+                        spacing: 2
+
+                        Text {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            color: Theme.text
+                            font.family: Theme.fontFamily
+                            font.pixelSize: 15
+                            text: parent.modelData[0]
+                        }
+                        Text {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            color: Theme.textTertiary
+                            font.family: Theme.fontFamily
+                            font.pixelSize: 11
+                            text: parent.modelData[1]
+                        }
+                    }
+                }
+            }
+        }
+
+        Rectangle {
+            anchors.bottom: parent.bottom
+            width: parent.width
+            height: 44
+            color: "transparent"
+            visible: view.card !== null && view.card.canBlacklist
+
+            Rectangle {
+                width: parent.width
+                height: 1
+                color: Theme.separator
+            }
+            Button {
+                objectName: "cardBlacklist"
+                anchors.fill: parent
+                flat: true
+                text: view.card && view.card.blacklisted ? qsTr("取消拉黑") : qsTr("拉黑")
+                onClicked: view.card.toggleBlacklist()
+            }
+        }
+    }
+
+    RoomQuestion {
+        anchors.fill: parent
+        text: view.card ? view.card.question : ""
+        onAnswered: confirmed => view.card.answer(confirmed)
+    }
+}

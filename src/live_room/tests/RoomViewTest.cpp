@@ -1,0 +1,148 @@
+#include "live_room/LiveRoomScreen.h"
+#include "live_room/tests/RoomFixture.h"
+#include "media_kit/tests/StreamFeeds.h"
+#include "ui_kit/UiKit.h"
+#include "ui_kit/images/ImageCache.h"
+#include "ui_kit/navigation/NavigationStack.h"
+
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTest>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+/// The room's view in a real window of a phone's size.
+class RoomView : public RoomFixture {
+protected:
+    ~RoomView() override {
+        view.reset();
+        stack.reset();
+    }
+
+    void show(CKBaseViewController* screen) {
+        stack.emplace(new CKBaseViewController(QUrl()));
+        stack->setShown(true);
+        stack->push(screen, false);
+        view.emplace();
+        view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        ui_kit::install(*view->engine());
+        view->setResizeMode(QQuickView::SizeRootObjectToView);
+        view->setInitialProperties({{"controller", QVariant::fromValue(screen)}});
+        view->setSource(screen->view());
+        view->resize(375, 667);
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&*view));
+    }
+
+    QQuickItem* item(const QString& name, QQuickItem* below = nullptr) const {
+        for (QQuickItem* child : (below ? below : view->contentItem())->childItems()) {
+            if (child->objectName() == name)
+                return child;
+            if (QQuickItem* found = item(name, child))
+                return found;
+        }
+        return nullptr;
+    }
+
+    /// The share of pixels in the middle of the window that are neither the cover's nor black.
+    QImage screenshot(const QString& name) {
+        const QImage shot = view->grabWindow();
+        const QString shots = QCoreApplication::applicationDirPath() + "/../screenshots";
+        QDir().mkpath(shots);
+        EXPECT_TRUE(shot.save(shots + "/room-" + name + ".png"));
+        return shot;
+    }
+
+    ImageCache images{platform.paths.cachesPath() + "/images"};
+    std::optional<NavigationStack> stack;
+    std::optional<QQuickView> view;
+};
+
+} // namespace
+
+TEST_F(RoomView, ARoomThatPlaysShowsTheVideoUnderItsOverlay) {
+    signInAndStart();
+    const ZRLiveModel live = runningLive();
+    auto* screen = new LiveRoomScreen(live, false);
+    show(screen);
+    ASSERT_TRUE(waitUntil([&] { return screen->media() && screen->media()->showingVideo(); }, 30s));
+    const auto other = login("13800000006");
+    OtherMember window(other->memberId, other->token, roomHost());
+    window.join(live.scid);
+    ASSERT_TRUE(waitUntil([&] { return screen->visit()->audience()->contains(QString::number(other->memberId)); }));
+    window.manager.sendComment(live.scid, other->memberId, "主播晚上好，今天唱什么？", 0);
+    window.manager.sendComment(live.scid, other->memberId, "<b>不是粗体</b>", 0);
+    ASSERT_TRUE(waitUntil([&] { return screen->visit()->comments()->rowCount() >= 2; }));
+    for (int tap = 0; tap < 5; ++tap)
+        screen->like();
+
+    // The stream's first picture of every second is white, the rest black: wait for a black one behind the overlay.
+    QImage shot;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            shot = view->grabWindow();
+            const QColor middle = shot.pixelColor(shot.width() / 2, shot.height() / 2);
+            return middle.lightness() < 40;
+        },
+        20s))
+        << "the video covers the room";
+    QTest::qWait(400);
+    screenshot("playing");
+    EXPECT_TRUE(item("anchorName")->isVisible());
+    EXPECT_TRUE(item("commentList")->isVisible());
+
+    screen->visit()->card()->openMember(QString::number(other->memberId), "小满", {});
+    ASSERT_TRUE(waitUntil([&] { return !screen->visit()->card()->avatar().isEmpty(); }));
+    QTest::qWait(600);
+    screenshot("card");
+    EXPECT_TRUE(item("cardNickname")->isVisible());
+}
+
+TEST_F(RoomView, AReplayHoldsItsVideoUnderItsControls) {
+    signInAndStart();
+    const ZRLiveModel replay = recordedReplay();
+    auto* screen = new LiveRoomScreen(replay, false);
+    show(screen);
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            advance(100ms);
+            return screen->media() && screen->media()->showingVideo() && screen->visit()->comments()->rowCount() > 0;
+        },
+        30s));
+    QTest::qWait(300);
+    const QImage shot = screenshot("replay");
+    // The test picture is colourful: across its middle it is neither the black room nor a grey cover.
+    int coloured = 0;
+    for (int x = 0; x < shot.width(); ++x)
+        coloured += shot.pixelColor(x, shot.height() / 2).hsvSaturation() > 100 ? 1 : 0;
+    EXPECT_GT(coloured, shot.width() / 2) << "the replay's picture is on screen";
+    EXPECT_TRUE(item("replayControls")->isVisible());
+    EXPECT_FALSE(item("likeButton")->isVisible());
+}
+
+TEST_F(RoomView, ALandscapeLiveIsFittedBetweenItsOverlay) {
+    signInAndStart();
+    QList<ZRLiveModel> lives = runningLives();
+    const auto wide =
+        std::find_if(lives.begin(), lives.end(), [](const ZRLiveModel& live) { return live.width > live.height; });
+    ASSERT_NE(wide, lives.end());
+    publishers.push_back(std::make_unique<Publisher>());
+    publishers.back()->start(wide->playurl, {.width = 640, .height = 368});
+    auto* screen = new LiveRoomScreen(*wide, false);
+    show(screen);
+    ASSERT_TRUE(waitUntil([&] { return screen->media() && screen->media()->showingVideo(); }, 30s));
+    // The picture's first frame of each second is white: wait for one, to see where the video lies.
+    QImage shot;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            shot = view->grabWindow();
+            return shot.pixelColor(shot.width() / 2, 200).lightness() > 200;
+        },
+        20s));
+    screenshot("landscape");
+    // Below the header at the stream's own height: 118 to 334 points on a 375-point-wide room.
+    EXPECT_LT(shot.pixelColor(shot.width() / 2, 100).lightness(), 60) << "above the picture";
+    EXPECT_LT(shot.pixelColor(shot.width() / 2, 360).lightness(), 60) << "below the picture";
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "api/ZRLiveHttpClient.h"
+#include "api/ZRLiveLoginUser.h"
+#include "shell/ZRLiveAppEnvironment.h"
+#include "shell/ZRLiveNotificationCenter.h"
+#include "tests/support/BackendProcess.h"
+#include "tests/support/PlatformTest.h"
+
+/// Signs a demo member in through the API, as the sign-in screen would; false when the server says no.
+inline bool signInThroughApi(ZRLiveHttpClient& client, const QString& phone, const QString& password = "123456") {
+    QObject owner;
+    std::optional<ZRLiveLoginUser> user;
+    bool failed = false;
+    client.call(ApiRequest{.path = "/member/api/login",
+                           .fields = {{"loginname", phone}, {"password", password}},
+                           .seal = ApiRequest::Seal::SignIn},
+                Callbacks<ZRLiveLoginUser>{.context = &owner,
+                                           .success = [&](const ZRLiveLoginUser& u) { user = u; },
+                                           .failure = [&](const ApiError&) { failed = true; }},
+                [](const Envelope& envelope) { return std::optional(ZRLiveLoginUser::fromJson(envelope.data)); });
+    if (!waitUntil([&] { return user || failed; }) || !user || !ZRLiveLoginUser::signIn(*user))
+        return false;
+    client.setPublicConfig();
+    return true;
+}
+
+/// A fresh platform, the real backend and an API client that speaks to it, with the notification centre.
+class BackendFixture : public PlatformTest {
+protected:
+    BackendFixture() : backend(folder.filePath("backend")) {
+        started = backend.start();
+        ServerSettings settings;
+        settings.api = settings.pay = settings.upload = settings.playback = settings.cdn = QUrl(backend.api());
+        settings.keys = {backend.key("secdata"), backend.key("signin"), backend.key("pay"), backend.key("payseal"),
+                         backend.key("redpacket")};
+        environment.emplace(SettingsByMode{{BuildMode::Release, settings}}, "1.0.0");
+        client.emplace(*environment, platform.paths.cachesPath() + "/api");
+    }
+
+    void SetUp() override { ASSERT_TRUE(started) << "the backend did not start"; }
+
+    void signIn(const QString& phone) { ASSERT_TRUE(signInThroughApi(*client, phone)) << phone.toStdString(); }
+
+    BackendProcess backend;
+    bool started = false;
+    ZRLiveNotificationCenter centre;
+    std::optional<ZRLiveAppEnvironment> environment;
+    std::optional<ZRLiveHttpClient> client;
+};

@@ -1,0 +1,57 @@
+#include "tests/support/BackendProcess.h"
+
+#include "tests/support/Waiting.h"
+
+#include <QCoreApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSettings>
+
+bool BackendProcess::start() {
+    process_.setProgram(QCoreApplication::applicationDirPath() + "/chengyutai-backend");
+    process_.setArguments(QStringList{"--data", data_} + extra_);
+    process_.start();
+    QByteArray out;
+    const bool ready = waitUntil([&] {
+        out += process_.readAllStandardOutput();
+        return out.endsWith("ready\n") || process_.state() == QProcess::NotRunning;
+    });
+    api_.clear();
+    for (const QByteArray& line : out.split('\n'))
+        if (line.startsWith("api "))
+            api_ = QString::fromUtf8(line.mid(4));
+    const QSettings keys(data_ + "/keys.ini", QSettings::IniFormat);
+    for (const char* name : {"secdata", "signin", "pay", "payseal", "redpacket"})
+        keys_.insert(name, keys.value(QString("keys/") + name).toByteArray());
+    return ready && !api_.isEmpty();
+}
+
+void BackendProcess::stop() {
+    if (process_.state() == QProcess::NotRunning)
+        return;
+    process_.terminate();
+    if (!process_.waitForFinished(10000))
+        process_.kill();
+}
+
+QByteArray BackendProcess::settingsFile() const {
+    QByteArray text = "[servers]\n";
+    for (const char* name : {"api", "pay", "upload", "playback", "cdn"})
+        text += QByteArray(name) + "=" + api_.toUtf8() + "\n";
+    text += "[keys]\n";
+    for (auto it = keys_.begin(); it != keys_.end(); ++it)
+        text += it.key().toUtf8() + "=" + it.value() + "\n";
+    return text + "qrtauth=" + QByteArray(32, 'b') + "\n[analytics]\nappkey=" + QByteArray(24, 'c') +
+           "\n[links]\nschemes=chengyutai\n";
+}
+
+bool BackendProcess::setFaults(const QByteArray& rules) {
+    QNetworkAccessManager network;
+    QNetworkRequest request(QUrl(api_ + "/_faults"));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+    QNetworkReply* reply = network.post(request, rules);
+    const bool answered = waitUntil([reply] { return reply->isFinished(); });
+    const bool ok = answered && reply->error() == QNetworkReply::NoError;
+    reply->deleteLater();
+    return ok;
+}

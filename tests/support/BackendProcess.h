@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+#include <QMap>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+/// The real backend program (beside the test program) on free ports over a data folder, for tests that drive the
+/// client against it. It is stopped when this object goes.
+class BackendProcess {
+public:
+    explicit BackendProcess(QString dataFolder) : data_(std::move(dataFolder)) {}
+    ~BackendProcess() { stop(); }
+
+    /// Starts it and waits for "ready"; false when it does not come.
+    [[nodiscard]] bool start();
+    void stop();
+    bool isRunning() const { return process_.state() == QProcess::Running; }
+
+    /// The address of the API, "http://127.0.0.1:PORT".
+    QString api() const { return api_; }
+    /// The client's keys from the backend's keys file: "secdata", "signin", "pay", "payseal", "redpacket".
+    QByteArray key(const QString& name) const { return keys_.value(name); }
+    /// The client's settings file as the run script writes it.
+    QByteArray settingsFile() const;
+
+    /// Further arguments for the next start, such as "--no-demo".
+    void addArguments(const QStringList& arguments) { extra_ << arguments; }
+    /// What the program has written to its log since the last call; the stand-in SMS gateway writes there.
+    QByteArray readLog() { return process_.readAllStandardError(); }
+
+    /// Replaces the faults in force with a JSON array of rules (see the protocol page); false when refused.
+    [[nodiscard]] bool setFaults(const QByteArray& rules);
+
+private:
+    const QString data_;
+    QProcess process_;
+    QString api_;
+    QMap<QString, QByteArray> keys_;
+    QStringList extra_;
+};
