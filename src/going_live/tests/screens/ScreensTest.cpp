@@ -1,7 +1,7 @@
 #include "going_live/broadcast/ZRLiveAnchorScreen.h"
 #include "going_live/chooser/ZRPublishPhotoOrLive.h"
 #include "going_live/publish/ZRPublishLiveViewController.h"
-#include "going_live/tests/BackendFixture.h"
+#include "going_live/tests/AnchorBackend.h"
 #include "going_live/topics/ZRLiveSelectTopicViewController.h"
 #include "platform/ThreadReaper.h"
 #include "ui_kit/UiKit.h"
@@ -19,7 +19,7 @@ using namespace std::chrono_literals;
 namespace {
 
 /// The going-live screens in a real window against the real backend, driven by clicks and photographed.
-class ScreensTest : public BackendFixture {
+class ScreensTest : public AnchorBackend {
 protected:
     ScreensTest() : kit(folder.path() + "/images") {}
 
@@ -29,7 +29,7 @@ protected:
     }
 
     void SetUp() override {
-        BackendFixture::SetUp();
+        AnchorBackend::SetUp();
         if (HasFatalFailure())
             return;
         form = new ZRPublishLiveViewController(*client, "#海边日落#");

@@ -1,5 +1,5 @@
 #include "going_live/broadcast/Broadcast.h"
-#include "going_live/tests/BackendFixture.h"
+#include "going_live/tests/AnchorBackend.h"
 #include "platform/ThreadReaper.h"
 
 #include <QImage>
@@ -36,7 +36,7 @@ Probe probe(const QString& url, const QString& folder) {
     return probed;
 }
 
-class GoingLiveTest : public BackendFixture {
+class GoingLiveTest : public AnchorBackend {
 protected:
     ~GoingLiveTest() override { ThreadReaper::shared().joinAll(); }
 };

@@ -1,5 +1,5 @@
 #include "going_live/publish/ZRPublishLiveViewController.h"
-#include "going_live/tests/BackendFixture.h"
+#include "going_live/tests/AnchorBackend.h"
 #include "going_live/topics/ZRLiveSelectTopicViewController.h"
 #include "ui_kit/prompts/PromptCenter.h"
 
@@ -28,7 +28,7 @@ TEST(TitleRules, WeighHalvesAndKeepTheLastTitleUnderTheLimit) {
     EXPECT_EQ(pasted.afterChange(QString(100, 'x')), "") << "nothing accepted before: the title stays empty";
 }
 
-class PublishLiveTest : public BackendFixture {
+class PublishLiveTest : public AnchorBackend {
 protected:
     std::unique_ptr<ZRPublishLiveViewController> open(const QString& topic = {}) {
         auto form = std::make_unique<ZRPublishLiveViewController>(*client, topic);
