@@ -112,6 +112,31 @@ TEST_F(PublishLiveTest, ARefusedCameraAlertsAndAllowsAnotherTry) {
     ASSERT_TRUE(waitUntil([&] { return !room.isEmpty(); }, 15s));
 }
 
+TEST_F(PublishLiveTest, FailuresAlertAndARetryUsesTheLiveAlreadyMade) {
+    const auto form = open();
+    QSignalSpy room(form.get(), &ZRPublishLiveViewController::roomRequested);
+
+    // A refused create shows the server's text and leaves no live.
+    ASSERT_TRUE(backend.setFaults(R"([{"path": "/live/api/create_live_video", "action": "refuse", "result": 4100,
+                                      "msg": "直播功能维护中", "times": 1}])"));
+    form->publishBtnTag();
+    ASSERT_TRUE(waitUntil([&] { return form->publishEnabled(); }));
+    EXPECT_FALSE(form->liveModel());
+
+    // A failed cover alerts, and the next try gives the same live its cover.
+    ASSERT_TRUE(
+        backend.setFaults(R"([{"path": "/live/api/edit_live_video", "action": "refuse", "result": 0, "times": 1}])"));
+    form->publishBtnTag();
+    ASSERT_TRUE(waitUntil([&] { return prompts.current() != nullptr; }, 15s));
+    EXPECT_EQ(takeAlert(), "|直播发布失败,请检查网络后重试");
+    EXPECT_TRUE(form->publishEnabled());
+    ASSERT_TRUE(form->liveModel());
+    const QString made = form->liveModel()->scid;
+    form->publishBtnTag();
+    ASSERT_TRUE(waitUntil([&] { return !room.isEmpty(); }, 15s));
+    EXPECT_EQ(room[0][0].value<GoLiveHandOver>().live.scid, made);
+}
+
 TEST_F(PublishLiveTest, TopicsPageInAndHintsFollowTheLatestText) {
     ZRLiveSelectTopicViewController picker(*client);
     ASSERT_TRUE(waitUntil([&] { return picker.topics()->rowCount() > 0; }));
