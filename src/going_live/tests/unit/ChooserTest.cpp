@@ -57,3 +57,25 @@ TEST_F(ChooserTest, TheFilterMenuKeepsItsChoiceAndTheCameraMenuReportsEveryTap) 
 }
 
 } // namespace
+
+#include "going_live/start/WeiboStatus.h"
+
+namespace {
+
+TEST(WeiboStatus, CutsALongStatusAtWholeCharacters) {
+    const QString shortCard = "http://h5/1";
+    EXPECT_EQ(weibo_status::shareWeiboTitle(shortCard, "http://d"),
+              "分享了“澄屿台”直播视频，真是想不到竟然有这种演技！（来自http://h5/1）APP下载地址：http://d");
+    const QString long140 = weibo_status::shareWeiboTitle(QString(200, 'x'), "http://d");
+    EXPECT_EQ(long140.size(), 140);
+    // An emoji standing across the 140th unit is left out whole.
+    const qsizetype before = QStringLiteral("分享了“澄屿台”直播视频，真是想不到竟然有这种演技！（来自").size();
+    QString card(139 - before, u'澄');
+    card += QString::fromUtf8("😀") + QString(40, u'台');
+    const QString cut = weibo_status::shareWeiboTitle(card, {});
+    EXPECT_FALSE(cut.back().isHighSurrogate());
+    EXPECT_EQ(cut.size(), 139);
+    EXPECT_TRUE(cut.isValidUtf16());
+}
+
+} // namespace
