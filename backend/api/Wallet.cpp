@@ -287,6 +287,7 @@ void Wallet::addRoutes(ApiServer& server) {
     server.route("/gift/api/buy_gift", Seal::Pay, [this](const Call& call) { return buyGift(call); });
     server.route("/redPacket/api/buy", Seal::Pay, [this](const Call& call) { return buyEnvelope(call); });
     server.route("/redPacket/api/open", Seal::RedPacket, [this](const Call& call) { return openEnvelope(call); });
+    server.route("/redPacket/api/get_coupon", Seal::Pay, [this](const Call& call) { return issueCoupon(call); });
     server.route("/product/api/get_product_list", Seal::Pay, [this](const Call& call) {
         ownMember(call, "memberid");
         QJsonArray products;
@@ -519,6 +520,9 @@ QJsonObject Wallet::buyEnvelope(const Call& call) {
     if (byAnchor != (*anchor == sender))
         throw Refusal{Result::BadField, QStringLiteral("只有主播可以发这个红包")};
     const qint64 coins = gift->price;
+    // An envelope without coins has nothing to share out.
+    if (coins < 1)
+        throw Refusal{Result::NotFound, QStringLiteral("红包不存在")};
     const qint64 packets = std::clamp<qint64>(gift->packets, 1, coins);
 
     const qint64 envelope = db_.transaction([&] {

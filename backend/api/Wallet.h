@@ -61,6 +61,8 @@ private:
     QJsonObject buyGift(const Call& call);
     QJsonObject buyEnvelope(const Call& call);
     QJsonObject openEnvelope(const Call& call);
+    /// A taxi coupon for a member who found an envelope emptied (Coupons.cpp).
+    QJsonObject issueCoupon(const Call& call);
 
     Areas& areas_;
     Database db_;

@@ -124,7 +124,7 @@ DemoCatalogue DemoMedia::catalogue() const {
     gift({.giftid = 10,
           .name = "主播红包",
           .look = GiftLook::Envelope,
-          .goldcoin = 0,
+          .goldcoin = 1000,
           .type = 2,
           .animationtype = 6,
           .status = 2});

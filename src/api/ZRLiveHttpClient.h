@@ -5,6 +5,7 @@
 #include "api/GiftRecords.h"
 #include "api/LiveRecords.h"
 #include "api/Records.h"
+#include "api/endpoints/CommentRecords.h"
 #include "platform/Service.h"
 #include "shell/ServerConfiguration.h"
 
@@ -143,6 +144,24 @@ public:
     void searchMemberTips(const QString& key, const Callbacks<ZRUserPage>& callbacks);
     /// "/member/so_api/search_member": one page of the members found.
     void searchMember(const QString& key, int page, const Callbacks<ZRUserPage>& callbacks);
+    // Comments, bullets and red envelopes (endpoints/Comments.cpp).
+    /// "/redPacket/api/open", sealed under the red-envelope key: opens the envelope for the viewer, or answers again
+    /// what an earlier opening got.
+    void rapRedEnvelop(const ZRRedEnvelopModel& envelope, const QString& scid, const QString& memberId,
+                       const Callbacks<RedEnvelopeOpening>& callbacks);
+    /// "/redPacket/api/buy", payment-sealed; `anchor` for the anchor's own envelope. A reply whose `status` is not 1
+    /// is a failure.
+    void buyRedEnvelop(const QString& giftId, const QString& fromId, const QString& scid, bool anchor,
+                       const Callbacks<RedEnvelopeBought>& callbacks);
+    /// "/gift/api/buy_gift" for the bullet price entry: one paid bullet with its text; success gets the new balance.
+    void buyBullet(const QString& giftId, const QString& fromId, const QString& anchorId, const QString& scid,
+                   const QString& message, const Callbacks<qint64>& callbacks);
+    /// "/live/api/get_playback_event" on the playback base: the events of the window [ts, ts + 5 s).
+    void getReplayInfoWithLiveID(const QString& scid, std::chrono::milliseconds ts,
+                                 const Callbacks<QList<ReplayEvent>>& callbacks);
+    /// "/redPacket/api/get_coupon": a taxi coupon for an emptied envelope, sent to the phone number given.
+    void getCoupon(const QString& memberId, const QString& envelope, const QString& mobile,
+                   const Callbacks<CouponIssued>& callbacks);
 
     // The live room.
     /// "/live/api/get_live_video": one live, as the room shows it.
@@ -151,9 +170,6 @@ public:
     void getRecommendLivesWithScid(const QString& scid, const Callbacks<QList<ZRLiveModel>>& callbacks);
     /// "/live/api/finish_live_video", for the end screen: the server's final figures of the live.
     void finishLiveForStatistics(const QString& scid, const Callbacks<LiveStatistics>& callbacks);
-    /// "/live/api/get_playback_event": a replay's recorded moments from `from` on, a few seconds' worth, in order.
-    void getPlaybackEvents(const QString& scid, std::chrono::milliseconds from,
-                           const Callbacks<QList<ReplayEvent>>& callbacks);
     /// "/member/api/get_member_info_for_live": a member as the anchor's room knows him.
     void getLiveMemberInfo(const QString& memberId, const QString& anchorId, const Callbacks<LiveMember>& callbacks);
     /// "/member/api/black_members" and "/member/api/cancle_black": success gets the members the reply confirms.
@@ -165,6 +181,8 @@ public:
     /// success gets the members the reply confirms.
     void addRoomControllers(const QString& memberIds, const Callbacks<QStringList>& callbacks);
     void cancelRoomController(const QString& memberId, const Callbacks<QStringList>& callbacks);
+    /// "/member/api/get_controls": a page of the signed-in anchor's room controllers, 20 to a page.
+    void getRoomControlListWithPage(int page, const Callbacks<ZRUserPage>& callbacks);
     /// "/member/api/get_watch_members": a page of the member's guard list; an empty list fails with 4006.
     void getGuardListWithPage(int page, const QString& memberId, const Callbacks<GuardPage>& callbacks);
 

@@ -41,21 +41,21 @@ void ReplayEvents::load(std::chrono::milliseconds from) {
     loading_ = true;
     loadingFrom_ = from;
     const quint64 generation = ++generation_;
-    http_.getPlaybackEvents(scid_, from,
-                            {.context = this,
-                             .success =
-                                 [this, generation, from](const QList<ReplayEvent>& events) {
-                                     if (generation != generation_)
-                                         return;
-                                     loading_ = false;
-                                     for (const ReplayEvent& event : events)
-                                         if (event.ts >= from.count())
-                                             pending_.push_back(event);
-                                     loadedUntil_ = from + kWindow;
-                                 },
-                             .failure =
-                                 [this, generation](const ApiError&) {
-                                     if (generation == generation_)
-                                         loading_ = false;
-                                 }});
+    http_.getReplayInfoWithLiveID(scid_, from,
+                                  {.context = this,
+                                   .success =
+                                       [this, generation, from](const QList<ReplayEvent>& events) {
+                                           if (generation != generation_)
+                                               return;
+                                           loading_ = false;
+                                           for (const ReplayEvent& event : events)
+                                               if (event.ts >= from.count())
+                                                   pending_.push_back(event);
+                                           loadedUntil_ = from + kWindow;
+                                       },
+                                   .failure =
+                                       [this, generation](const ApiError&) {
+                                           if (generation == generation_)
+                                               loading_ = false;
+                                       }});
 }

@@ -58,17 +58,6 @@ ReplayEvent ReplayEvent::fromJson(const JsonView& json) {
             .isControl = json["iscontrol"].flag()};
 }
 
-void ZRLiveHttpClient::getPlaybackEvents(const QString& scid, std::chrono::milliseconds from,
-                                         const Callbacks<QList<ReplayEvent>>& callbacks) {
-    call(ApiRequest{.path = "/live/api/get_playback_event",
-                    .fields = {{"scid", scid}, {"ts", QString::number(from.count())}}},
-         callbacks, [](const Envelope& envelope) -> std::optional<QList<ReplayEvent>> {
-             if (!envelope.data["list"].isList())
-                 return std::nullopt;
-             return envelope.data["list"].listOf<ReplayEvent>();
-         });
-}
-
 LiveMember LiveMember::fromJson(const JsonView& json) {
     return {.memberid = json["memberid"].text(),
             .nickname = json["nickname"].text(),
@@ -156,5 +145,14 @@ void ZRLiveHttpClient::getGuardListWithPage(int page, const QString& memberId, c
                                      .level = list[row]["level"].integer(),
                                      .goldcoin = list[row]["goldcoin"].integer()});
              return guards;
+         });
+}
+
+void ZRLiveHttpClient::getRoomControlListWithPage(int page, const Callbacks<ZRUserPage>& callbacks) {
+    call(ApiRequest{.path = "/member/api/get_controls", .fields = {{"page", QString::number(page)}, {"limit", "20"}}},
+         callbacks, [](const Envelope& envelope) -> std::optional<ZRUserPage> {
+             if (!envelope.data["list"].isList())
+                 return std::nullopt;
+             return userPageFromJson(envelope.data);
          });
 }

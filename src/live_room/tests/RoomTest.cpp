@@ -2,6 +2,7 @@
 #include "live_room/LiveEndScreen.h"
 #include "live_room/LiveRoomScreen.h"
 #include "live_room/ReplayPlayback.h"
+#include "live_room/RoomControllers.h"
 #include "live_room/tests/RoomFixture.h"
 #include "ui_kit/navigation/NavigationStack.h"
 
@@ -344,4 +345,29 @@ TEST_F(Room, TheGuardListOfAnAnchorWithoutGiversIsEmptyWithItsText) {
     EXPECT_EQ(guards.list()->emptyText(), "还没有收到礼物啊");
     EXPECT_TRUE(guards.header().isEmpty());
     EXPECT_EQ(guards.title(), "主播守护榜");
+}
+
+TEST_F(Room, TheAnchorsControllersAreRevokedOnTheServersWordAndOnlyTheNewestSearchCounts) {
+    signInAndStart("13800000001");
+    RoomControllers screen(*http);
+    // Two members become controllers through the search's button.
+    screen.search("小满");
+    ASSERT_TRUE(waitUntil([&] { return screen.results()->rowCount() > 0; }));
+    screen.toggle(0);
+    ASSERT_TRUE(waitUntil([&] { return screen.results()->getDataAt(0).toMap().value("iscontrol").toInt() == 1; }));
+    const QString made = screen.results()->getDataAt(0).toMap().value("memberid").toString();
+
+    // A search replaced at once by another: only the newer one's members are shown.
+    screen.search("小满");
+    screen.search("阿紫");
+    ASSERT_TRUE(waitUntil([&] { return screen.results()->rowCount() > 0 && !screen.results()->isRefreshing(); }));
+    drainEvents();
+    for (int row = 0; row < screen.results()->rowCount(); ++row)
+        EXPECT_NE(screen.results()->getDataAt(row).toMap().value("memberid").toString(), made);
+
+    screen.controllers()->refresh();
+    ASSERT_TRUE(waitUntil([&] { return screen.controllers()->rowCount() == 1; }));
+    screen.revoke(0);
+    EXPECT_EQ(screen.controllers()->rowCount(), 1) << "the row stays until the server confirms";
+    ASSERT_TRUE(waitUntil([&] { return screen.controllers()->rowCount() == 0; }));
 }

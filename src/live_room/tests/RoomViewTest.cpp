@@ -1,4 +1,6 @@
+#include "live_room/GuardListScreen.h"
 #include "live_room/LiveRoomScreen.h"
+#include "live_room/RoomControllers.h"
 #include "live_room/tests/RoomFixture.h"
 #include "media_kit/tests/StreamFeeds.h"
 #include "ui_kit/UiKit.h"
@@ -145,4 +147,20 @@ TEST_F(RoomView, ALandscapeLiveIsFittedBetweenItsOverlay) {
     // Below the header at the stream's own height: 118 to 334 points on a 375-point-wide room.
     EXPECT_LT(shot.pixelColor(shot.width() / 2, 100).lightness(), 60) << "above the picture";
     EXPECT_LT(shot.pixelColor(shot.width() / 2, 360).lightness(), 60) << "below the picture";
+}
+
+TEST_F(RoomView, TheGuardListAndTheControllersShowTheirRows) {
+    signInAndStart("13800000001");
+    auto* controllers = new RoomControllers(*http);
+    show(controllers);
+    controllers->search("小满");
+    ASSERT_TRUE(waitUntil([&] { return controllers->results()->rowCount() > 0; }));
+    QTest::qWait(300);
+    screenshot("controllers");
+    EXPECT_TRUE(item("controllerResults")->isVisible());
+    ASSERT_TRUE(item("controllerButton.0"));
+
+    auto* guards = new GuardListScreen(QString::number(self->memberId));
+    stack->push(guards, false);
+    ASSERT_TRUE(waitUntil([&] { return guards->list()->isEmpty(); }));
 }

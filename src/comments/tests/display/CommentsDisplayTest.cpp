@@ -1,0 +1,185 @@
+#include "api/ZRLiveHttpClient.h"
+#include "comments/HttpRoomPurchases.h"
+#include "comments/RoomComments.h"
+#include "comments/tests/ScriptedServer.h"
+#include "shell/ZRLiveAppEnvironment.h"
+#include "shell/ZRLiveNotificationCenter.h"
+#include "tests/support/PlatformTest.h"
+#include "ui_kit/UiKit.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+/// A room of one viewer, whose server answers an envelope's opening with a long lucky list.
+class ShownRoom : public CommentsRoom {
+public:
+    explicit ShownRoom(ZRLiveHttpClient& api) : api_(api) {}
+    QString scid() const override { return "live-1"; }
+    QString anchorMemberId() const override { return "1001"; }
+    RoomPerson viewer() const override { return {.memberId = "2002", .nickname = "橘子汽水", .level = 4}; }
+    bool followsAnchor() const override { return false; }
+    std::optional<ZRGiftModel> bulletPrice() const override { return ZRGiftModel{.giftid = "20", .price = 1}; }
+    std::optional<ZRGiftModel> anchorEnvelope() const override { return ZRGiftModel{.giftid = "21", .price = 2000}; }
+    ZRLiveHttpClient& api() const override { return api_; }
+    RoomPurchases& purchases() const override { return purchases_; }
+
+private:
+    ZRLiveHttpClient& api_;
+    mutable HttpRoomPurchases purchases_{*this};
+};
+
+class CommentsDisplay : public PlatformTest {
+protected:
+    CommentsDisplay() : PlatformTest(Clock::Mode::RealTime), kit(folder.filePath("images")) {
+        server.setHandler([](const TinyServer::Request&) {
+            QJsonArray lucky;
+            const QStringList names{"海风阿澈", "夜航星", "山雾", "小满", "阿紫", "老周", "橘子汽水"};
+            for (int i = 0; i < names.size(); ++i)
+                lucky.append(QJsonObject{{"money", 300 - i * 30},
+                                         {"info", QJsonObject{{"nickname", names[i]}, {"ytypevt", i % 3}}}});
+            const QJsonObject data{{"balance", 88},
+                                   {"leftcount", 13},
+                                   {"luckylist", lucky},
+                                   {"walletinfo", QJsonObject{{"giftgetgoldcoin", 0}}}};
+            return successWith(data);
+        });
+        environment.emplace(scriptedSettings(server), "1.0.0");
+        api.emplace(*environment, folder.filePath("api"));
+        room.emplace(*api);
+        comments.emplace(*room, RoomComments::Kind::Live);
+        ui_kit::install(engine);
+        engine.setInitialProperties({{"comments", QVariant::fromValue(&*comments)}});
+        engine.load(QUrl::fromLocalFile(DISPLAY_FOLDER "/Room.qml"));
+        window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    }
+
+    ~CommentsDisplay() override {
+        engine.clearComponentCache();
+        delete window;
+    }
+
+    QQuickItem* item(const QString& name) const {
+        std::function<QQuickItem*(QQuickItem*)> find = [&](QQuickItem* parent) -> QQuickItem* {
+            for (QQuickItem* child : parent->childItems()) {
+                if (child->objectName() == name && child->isVisible())
+                    return child;
+                if (QQuickItem* found = find(child))
+                    return found;
+            }
+            return nullptr;
+        };
+        return find(window->contentItem());
+    }
+
+    /// Taps the item, at its centre unless a point inside it is given.
+    void tap(const QString& name, std::optional<QPointF> at = {}) {
+        QQuickItem* target = item(name);
+        ASSERT_TRUE(target) << name.toStdString();
+        const QPointF centre = target->mapToScene(at.value_or(QPointF(target->width() / 2, target->height() / 2)));
+        QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
+        drainEvents();
+    }
+
+    static void pause(std::chrono::milliseconds time) {
+        QElapsedTimer elapsed;
+        elapsed.start();
+        (void)waitUntil([&] { return elapsed.elapsed() > time.count(); }, time + 1s);
+    }
+
+    void shoot(const QString& name) {
+        pause(400ms);
+        QDir().mkpath(SCREENSHOT_FOLDER);
+        EXPECT_TRUE(window->grabWindow().save(QStringLiteral(SCREENSHOT_FOLDER "/comments_%1.png").arg(name)));
+    }
+
+    ZRLiveNotificationCenter centre;
+    ui_kit::Services kit;
+    TinyServer server;
+    std::optional<ZRLiveAppEnvironment> environment;
+    std::optional<ZRLiveHttpClient> api;
+    std::optional<ShownRoom> room;
+    std::optional<RoomComments> comments;
+    QQmlApplicationEngine engine;
+    QQuickWindow* window = nullptr;
+};
+
+TEST_F(CommentsDisplay, ChatBulletsAndEnvelopesInARealWindow) {
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ZRLiveCommentTable& table = *comments->table();
+    table.appendComment({.memberId = "3001", .nickname = "海风阿澈", .level = 8, .ytypevt = 2}, "晚上好[微笑]");
+    table.appendComment({.memberId = "3002", .nickname = "<b>夜航星</b>", .level = 3, .ytypevt = 1},
+                        "<i>不是斜体</i> 😀");
+    table.appendComment({.memberId = "3003", .nickname = "山雾", .level = 12, .roomController = true},
+                        "这是一条很长很长的评论，会折到第二行里去，看看面板会不会跟着长高");
+    table.appendSysInfo("欢迎来到直播间，请文明发言");
+    comments->appendFollowNotice();
+    emit room->giftReceived({.scid = "live-1",
+                             .animationType = 6,
+                             .type = 7,
+                             .record = {{"giftid", "21"},
+                                        {"memberid", "1001"},
+                                        {"nickname", "澄屿小鹿"},
+                                        {"timestamp", "7"},
+                                        {"count", 20},
+                                        {"packetGoldCoin", 2000}}});
+    ASSERT_TRUE(item("grabCard"));
+    shoot("grab");
+
+    tap("grabButton");
+    ASSERT_TRUE(waitUntil([&] { return item("luckyList") != nullptr; }));
+    shoot("lucky");
+    tap("showMoreLucky");
+    ZRLiveRedEnvelopView* card = qobject_cast<ZRLiveRedEnvelopView*>(comments->envelopes()->cards().at(0));
+    EXPECT_FALSE(card->luckyList()->showMoreCell());
+    tap("envelopeCover", QPointF(20, 20));
+    ASSERT_TRUE(waitUntil([&] { return comments->envelopes()->cards().isEmpty(); }));
+
+    comments->input()->toggleBullet();
+    comments->bullets()->append({.sender = {.nickname = "小满", .level = 5}, .message = "主播唱得真好！"});
+    comments->bullets()->append({.sender = {.nickname = "一个很长很长的昵称", .level = 2}, .message = "第二条"});
+    pause(1500ms);
+    EXPECT_TRUE(item("bullet"));
+    EXPECT_TRUE(item("envelopeRow"));
+    shoot("chat");
+
+    // Scrolled up, new rows wait behind the tip.
+    table.scrolled(200, true);
+    table.appendComment({.memberId = "3004", .nickname = "阿紫"}, "我来晚了");
+    ASSERT_TRUE(item("newMessagesTip"));
+    tap("newMessagesTip");
+    EXPECT_FALSE(item("newMessagesTip"));
+
+    comments->envelopes()->handOutRedEnvelop();
+    ASSERT_TRUE(item("handOutCard"));
+    shoot("handout");
+    tap("handOutClose");
+    ASSERT_TRUE(waitUntil([&] { return comments->envelopes()->cards().isEmpty(); }));
+
+    // The return notice springs up and a tap puts it away; the treasure notice reports its button.
+    QObject* notice = window->findChild<QObject*>("returnNotice");
+    ASSERT_TRUE(notice);
+    QMetaObject::invokeMethod(notice, "show");
+    shoot("returned");
+    tap("returnAcknowledge");
+    EXPECT_TRUE(waitUntil([&] { return !item("returnNotice"); }));
+
+    QObject* treasure = window->findChild<QObject*>("treasure");
+    ASSERT_TRUE(treasure);
+    treasure->setProperty("visible", true);
+    shoot("treasure");
+    tap("treasureConfirm");
+    EXPECT_FALSE(item("treasure"));
+    EXPECT_EQ(window->property("treasureChoice").toInt(), 2);
+}
+
+} // namespace
