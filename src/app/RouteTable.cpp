@@ -4,6 +4,7 @@
 #include "account/ZRLoginViewController.h"
 #include "api/ZRLiveHttpClient.h"
 #include "app/NotBuiltScreen.h"
+#include "going_live/publish/ZRPublishLiveViewController.h"
 #include "home/ZRDetailViewController.h"
 #include "home/ZRFriendsRecommendViewController.h"
 #include "home/ZRHomePageController.h"
@@ -27,6 +28,11 @@ CKBaseViewController* route_table::screenFor(const Route& route) {
                 if (!ZRLiveHttpClient::hasSharedInstance())
                     return nullptr;
                 return new ZRFriendsRecommendViewController(ZRLiveHttpClient::sharedInstance());
+            },
+            [](const route::PublishLive& live) -> CKBaseViewController* {
+                if (!ZRLiveHttpClient::hasSharedInstance())
+                    return nullptr;
+                return new ZRPublishLiveViewController(ZRLiveHttpClient::sharedInstance(), live.topic);
             },
             [](const route::PhotoDetail& photo) -> CKBaseViewController* {
                 if (photo.scid.isEmpty() || !ZRLiveHttpClient::hasSharedInstance())

@@ -232,3 +232,40 @@ void Broadcast::ZRFilterPopViewSelectedAt(qint64 code) {
     frames_->filter = filterType_;
     emit filterChanged();
 }
+
+ZRFilterPopView* Broadcast::filterMenu() {
+    if (!filterPopView_) {
+        filterPopView_ = ZRFilterPopView::buildPopView(this);
+        // "美白" comes with the video engine; its row stands, not to be chosen yet.
+        filterPopView_->setRowEnabled(Whiten, false);
+        filterPopView_->setDelegate([this](qint64 code) { ZRFilterPopViewSelectedAt(code); });
+    }
+    return filterPopView_;
+}
+
+ZRFilterPopView* Broadcast::cameraMenu() {
+    if (!cameraPopView_) {
+        cameraPopView_ = ZRFilterPopView::buildPopView_CameraTag(this);
+        cameraPopView_->setDelegate([this](qint64 code) { ZRFilterPopViewSelectedAt(code); });
+    }
+    return cameraPopView_;
+}
+
+void Broadcast::showFilter() {
+    filterMenu()->show();
+}
+
+void Broadcast::showCameraChoice() {
+    cameraMenu()->show();
+}
+
+QString Broadcast::filterButtonImage() const {
+    switch (filterType_) {
+    case BeautyFilter:
+        return QStringLiteral("ZRFilter_VQ_on");
+    case VideoEngineFilter:
+        return QStringLiteral("ZRFilter_QN_on");
+    default:
+        return QStringLiteral("ZRFilter_None_on");
+    }
+}

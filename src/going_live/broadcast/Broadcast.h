@@ -2,10 +2,12 @@
 
 #include "api/Records.h"
 #include "going_live/broadcast/ZRLiveSender.h"
+#include "going_live/menus/ZRFilterPopView.h"
 #include "media_kit/publisher/CamPreviewView.h"
 
 #include <QObject>
 #include <QPointer>
+#include <QQmlEngine>
 
 #include <atomic>
 #include <functional>
@@ -31,9 +33,15 @@ struct BroadcastRoom {
 /// watermark, the filter on every camera picture and the camera menus. It answers the room with signals.
 class Broadcast : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Hosted by the anchor's room")
     Q_PROPERTY(int liveFilterType READ liveFilterType NOTIFY filterChanged)
     Q_PROPERTY(bool usingBackCamera READ usingBackCamera NOTIFY cameraChanged)
     Q_PROPERTY(bool mirrored READ mirrored NOTIFY cameraChanged)
+    Q_PROPERTY(QString filterButtonImage READ filterButtonImage NOTIFY filterChanged)
+    Q_PROPERTY(ZRFilterPopView* filterMenu READ filterMenu CONSTANT)
+    Q_PROPERTY(ZRFilterPopView* cameraMenu READ cameraMenu CONSTANT)
+    Q_PROPERTY(CamPreviewView* preview READ preview CONSTANT)
 
 public:
     enum Filter { NoFilter = 0, VideoEngineFilter = 1, BeautyFilter = 2 };
@@ -55,6 +63,13 @@ public:
     void cleanPublish();
     /// A row of the filter or camera menu.
     void ZRFilterPopViewSelectedAt(qint64 code);
+    /// The menus, made on first use, as the room's filter and camera buttons open them.
+    Q_INVOKABLE void showFilter();
+    Q_INVOKABLE void showCameraChoice();
+    ZRFilterPopView* filterMenu();
+    ZRFilterPopView* cameraMenu();
+    /// The filter button's picture for the current filter.
+    QString filterButtonImage() const;
 
     int liveFilterType() const { return filterType_; }
     bool usingBackCamera() const { return usingBackCamera_; }
@@ -109,4 +124,6 @@ private:
     std::unique_ptr<ZRLiveSender> sender_;
     struct Frames;
     std::shared_ptr<Frames> frames_;
+    ZRFilterPopView* filterPopView_ = nullptr;
+    ZRFilterPopView* cameraPopView_ = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "api/ZRLiveHttpClient.h"
 #include "api/ZRLiveLoginUser.h"
+#include "going_live/broadcast/ZRLiveAnchorScreen.h"
 #include "going_live/topics/ZRLiveSelectTopicViewController.h"
 #include "platform/Clock.h"
 #include "platform/Location.h"
@@ -263,9 +264,12 @@ void ZRPublishLiveViewController::openRoom(const ZRCovers& covers, bool keptCove
                             .positionSwitch = !addressSelected_};
     finishAttempt();
     emit roomRequested(handOver);
-    if (roomOpener() && navigationStack())
-        if (CKBaseViewController* room = roomOpener()(handOver))
+    if (navigationStack()) {
+        // The anchor's own screen stands in while no room is set to host the broadcast.
+        CKBaseViewController* room = roomOpener() ? roomOpener()(handOver) : new ZRLiveAnchorScreen(api_, handOver);
+        if (room)
             navigationStack()->push(room);
+    }
     ZRUmeng::umengEvent("PublishLiveSuccess");
 }
 

@@ -82,6 +82,13 @@ KitScreen {
         }
     }
 
+    Rectangle {
+        anchors.top: bar.bottom
+        anchors.bottom: parent.bottom
+        width: parent.width
+        color: "white"
+    }
+
     GridView {
         id: grid
 

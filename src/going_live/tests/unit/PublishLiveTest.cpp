@@ -1,5 +1,5 @@
 #include "going_live/publish/ZRPublishLiveViewController.h"
-#include "going_live/tests/BackendFixture.h"
+#include "going_live/tests/AnchorBackend.h"
 #include "going_live/topics/ZRLiveSelectTopicViewController.h"
 #include "ui_kit/prompts/PromptCenter.h"
 
@@ -28,7 +28,7 @@ TEST(TitleRules, WeighHalvesAndKeepTheLastTitleUnderTheLimit) {
     EXPECT_EQ(pasted.afterChange(QString(100, 'x')), "") << "nothing accepted before: the title stays empty";
 }
 
-class PublishLiveTest : public BackendFixture {
+class PublishLiveTest : public AnchorBackend {
 protected:
     std::unique_ptr<ZRPublishLiveViewController> open(const QString& topic = {}) {
         auto form = std::make_unique<ZRPublishLiveViewController>(*client, topic);
@@ -110,6 +110,31 @@ TEST_F(PublishLiveTest, ARefusedCameraAlertsAndAllowsAnotherTry) {
     platform.permissions.setStatus(Permissions::Kind::Microphone, Permissions::Status::Granted);
     form->publishBtnTag();
     ASSERT_TRUE(waitUntil([&] { return !room.isEmpty(); }, 15s));
+}
+
+TEST_F(PublishLiveTest, FailuresAlertAndARetryUsesTheLiveAlreadyMade) {
+    const auto form = open();
+    QSignalSpy room(form.get(), &ZRPublishLiveViewController::roomRequested);
+
+    // A refused create shows the server's text and leaves no live.
+    ASSERT_TRUE(backend.setFaults(R"([{"path": "/live/api/create_live_video", "action": "refuse", "result": 4100,
+                                      "msg": "直播功能维护中", "times": 1}])"));
+    form->publishBtnTag();
+    ASSERT_TRUE(waitUntil([&] { return form->publishEnabled(); }));
+    EXPECT_FALSE(form->liveModel());
+
+    // A failed cover alerts, and the next try gives the same live its cover.
+    ASSERT_TRUE(
+        backend.setFaults(R"([{"path": "/live/api/edit_live_video", "action": "refuse", "result": 0, "times": 1}])"));
+    form->publishBtnTag();
+    ASSERT_TRUE(waitUntil([&] { return prompts.current() != nullptr; }, 15s));
+    EXPECT_EQ(takeAlert(), "|直播发布失败,请检查网络后重试");
+    EXPECT_TRUE(form->publishEnabled());
+    ASSERT_TRUE(form->liveModel());
+    const QString made = form->liveModel()->scid;
+    form->publishBtnTag();
+    ASSERT_TRUE(waitUntil([&] { return !room.isEmpty(); }, 15s));
+    EXPECT_EQ(room[0][0].value<GoLiveHandOver>().live.scid, made);
 }
 
 TEST_F(PublishLiveTest, TopicsPageInAndHintsFollowTheLatestText) {

@@ -1,4 +1,4 @@
-#include "going_live/tests/RecordingPort.h"
+#include "going_live/tests/unit/RecordingPort.h"
 #include "tests/support/PlatformTest.h"
 
 #include <QSignalSpy>

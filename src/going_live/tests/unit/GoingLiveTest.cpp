@@ -1,5 +1,6 @@
+#include "api/ZRLiveIPManager.h"
 #include "going_live/broadcast/Broadcast.h"
-#include "going_live/tests/BackendFixture.h"
+#include "going_live/tests/AnchorBackend.h"
 #include "platform/ThreadReaper.h"
 
 #include <QImage>
@@ -36,7 +37,7 @@ Probe probe(const QString& url, const QString& folder) {
     return probed;
 }
 
-class GoingLiveTest : public BackendFixture {
+class GoingLiveTest : public AnchorBackend {
 protected:
     ~GoingLiveTest() override { ThreadReaper::shared().joinAll(); }
 };
@@ -80,6 +81,34 @@ TEST_F(GoingLiveTest, TheAnchorsCameraReachesViewersWithTheLogoAndTheDateAndEnds
     EXPECT_TRUE(answer<Done>([&](const auto& callbacks) { client->finishLiveWithScid(live->scid, callbacks); }));
     ASSERT_TRUE(waitUntil([&] { return !liveRecord(live->scid).value_or(ZRLiveModel{}).m3u8url.isEmpty(); }, 30s));
     EXPECT_TRUE(liveRecord(live->scid)->isReplay());
+}
+
+TEST_F(GoingLiveTest, PublishAddressesComeInTurnTheLivesOwnLast) {
+    const std::optional<ZRLiveModel> live = answer<ZRLiveModel>([&](const auto& callbacks) {
+        client->createLiveWithTitle("轮换", "来看我啊", std::nullopt, std::nullopt, callbacks);
+    });
+    ASSERT_TRUE(live);
+    ZRLiveIPManager addresses(*live);
+    QStringList given;
+    const auto next = [&] {
+        const qsizetype before = given.size();
+        addresses.getChinaNetCenterRtmpWithBlcok([&](const QString& address) { given << address; });
+        EXPECT_TRUE(waitUntil([&] { return given.size() > before; }));
+    };
+    next();
+    const qsizetype count = addresses.addresses().size();
+    ASSERT_GE(count, 2) << "the scheduled hosts first, and the record's own";
+    for (qsizetype i = 1; i <= count; ++i)
+        next();
+    EXPECT_EQ(given.mid(0, count), addresses.addresses());
+    EXPECT_EQ(given[count - 1], live->rtmpurl);
+    EXPECT_EQ(given[count], given[0]) << "round again";
+    for (const QString& address : given)
+        EXPECT_TRUE(address.endsWith("/" + live->scid)) << address.toStdString();
+
+    addresses.reGetChinaNetCenterRtmpWithBlcok([&](const QString& address) { given << address; });
+    ASSERT_TRUE(waitUntil([&] { return given.size() == count + 2; }));
+    EXPECT_EQ(given.last(), given[0]);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "going_live/broadcast/Broadcast.h"
 #include "api/BaseDownloadManager.h"
-#include "going_live/tests/RecordingPort.h"
+#include "going_live/tests/unit/RecordingPort.h"
 #include "shell/ZRLiveAppEnvironment.h"
 #include "tests/support/PlatformTest.h"
 

@@ -1,20 +1,11 @@
 #pragma once
 
 #include "api/BaseDownloadManager.h"
-#include "api/ZRLiveHttpClient.h"
-#include "api/ZRLiveLoginUser.h"
-#include "shell/ZRLiveAppEnvironment.h"
-#include "shell/ZRLiveNotificationCenter.h"
-#include "tests/support/PlatformTest.h"
+#include "tests/support/BackendFixture.h"
 
-#include <QProcess>
-
-/// The real backend process on free ports in the test's folder, and the application's client signed in to it as
-/// a demo anchor.
-class BackendFixture : public PlatformTest {
+/// The real backend with a demo anchor signed in, and the client's answers waited for.
+class AnchorBackend : public BackendFixture {
 protected:
-    BackendFixture();
-    ~BackendFixture() override;
     void SetUp() override;
 
     /// What the call answers; a failure of the test when it fails.
@@ -32,10 +23,6 @@ protected:
 
     std::optional<ZRLiveModel> liveRecord(const QString& scid);
 
-    QProcess backend;
-    ZRLiveNotificationCenter centre;
     BaseDownloadManager downloads;
-    std::optional<ZRLiveAppEnvironment> environment;
-    std::optional<ZRLiveHttpClient> client;
     QObject owner;
 };

@@ -1,0 +1,16 @@
+import QtQuick
+import QtQuick.Window
+import Chengyutai.UiKit
+import Chengyutai.GoingLive
+
+Window {
+    width: Theme.screenWidth
+    height: Theme.screenHeight
+    color: Theme.background
+    title: "Chooser"
+    visible: true
+
+    PublishPhotoOrLiveView {
+        model: chooserModel
+    }
+}

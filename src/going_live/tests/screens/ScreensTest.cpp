@@ -1,0 +1,149 @@
+#include "going_live/broadcast/ZRLiveAnchorScreen.h"
+#include "going_live/chooser/ZRPublishPhotoOrLive.h"
+#include "going_live/publish/ZRPublishLiveViewController.h"
+#include "going_live/tests/AnchorBackend.h"
+#include "going_live/topics/ZRLiveSelectTopicViewController.h"
+#include "platform/ThreadReaper.h"
+#include "ui_kit/UiKit.h"
+#include "ui_kit/navigation/NavigationStack.h"
+
+#include <QDir>
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+/// The going-live screens in a real window against the real backend, driven by clicks and photographed.
+class ScreensTest : public AnchorBackend {
+protected:
+    ScreensTest() : kit(folder.path() + "/images") {}
+
+    ~ScreensTest() override {
+        engine.reset();
+        ThreadReaper::shared().joinAll();
+    }
+
+    void SetUp() override {
+        AnchorBackend::SetUp();
+        if (HasFatalFailure())
+            return;
+        form = new ZRPublishLiveViewController(*client, "#海边日落#");
+        base = std::make_unique<NavigationStack>(form);
+        kit.navigator.setBase(base.get());
+        engine.emplace();
+        ui_kit::install(*engine);
+        engine->load(QUrl::fromLocalFile(SCREENS_FOLDER "/Screens.qml"));
+        ASSERT_FALSE(engine->rootObjects().isEmpty());
+        window = qobject_cast<QQuickWindow*>(engine->rootObjects().first());
+        ASSERT_TRUE(window);
+    }
+
+    QQuickItem* item(const QString& name) const {
+        std::function<QQuickItem*(QQuickItem*)> find = [&](QQuickItem* parent) -> QQuickItem* {
+            for (QQuickItem* child : parent->childItems()) {
+                if (child->objectName() == name && child->isVisible())
+                    return child;
+                if (QQuickItem* found = find(child))
+                    return found;
+            }
+            return nullptr;
+        };
+        return find(window->contentItem());
+    }
+
+    void click(const QString& name) {
+        ASSERT_TRUE(waitUntil([&] { return item(name) != nullptr; }, 10s)) << name.toStdString();
+        QQuickItem* target = item(name);
+        const QPoint centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
+        QTest::mouseClick(window, Qt::LeftButton, {}, centre);
+        drainEvents();
+    }
+
+    void screenshot(const QString& name) {
+        QTest::qWait(700);
+        QDir().mkpath(SCREENSHOT_FOLDER);
+        const QImage shot = window->grabWindow();
+        ASSERT_FALSE(shot.isNull());
+        EXPECT_TRUE(shot.save(QStringLiteral(SCREENSHOT_FOLDER "/going_live_%1.png").arg(name)));
+    }
+
+    ui_kit::Services kit;
+    ZRPublishLiveViewController* form = nullptr;
+    std::unique_ptr<NavigationStack> base;
+    std::optional<QQmlApplicationEngine> engine;
+    QQuickWindow* window = nullptr;
+};
+
+TEST_F(ScreensTest, FromTheFormThroughTheTopicPickerToTheAnchorOnAir) {
+    ASSERT_TRUE(waitUntil([&] { return item("publishButton") != nullptr && form->addressTitle() == "杭州市"; }));
+    screenshot("publish");
+
+    click("topicButton");
+    ASSERT_TRUE(waitUntil([&] { return item("topicGrid") != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return item("topicGrid")->property("count").toInt() > 0; }));
+    screenshot("topics");
+    click("topicSearch");
+    QTest::keyClick(window, 'a');
+    ASSERT_TRUE(waitUntil([&] { return item("topicHints") != nullptr; }));
+    screenshot("topic_hints");
+    click("createTopic");
+    ASSERT_TRUE(waitUntil([&] { return form->titleText().contains("#a#"); })) << form->titleText().toStdString();
+
+    ASSERT_TRUE(waitUntil([&] { return kit.navigator.presented().isEmpty(); }));
+    screenshot("publish_topic");
+    click("publishButton");
+    ASSERT_TRUE(waitUntil([&] { return item("anchorScreen") != nullptr; }, 20s))
+        << form->liveModel().has_value() << " " << kit.prompts.pending() << " " << base->depth();
+    auto* anchor = qobject_cast<ZRLiveAnchorScreen*>(base->top());
+    ASSERT_TRUE(anchor);
+    ASSERT_TRUE(waitUntil([&] { return anchor->onAir(); }, 30s));
+    screenshot("anchor");
+    click("filterButton");
+    screenshot("filter_menu");
+    click("menuRow2");
+    EXPECT_EQ(anchor->broadcast()->liveFilterType(), Broadcast::NoFilter);
+    ASSERT_TRUE(waitUntil([&] { return item("filterMenu") == nullptr; }));
+    click("cameraButton");
+    screenshot("camera_menu");
+    click("menuBackdrop");
+    ASSERT_TRUE(waitUntil([&] { return item("cameraMenu") == nullptr; }));
+    click("endLive");
+    ASSERT_TRUE(waitUntil([&] { return base->top() == form; }));
+}
+
+TEST(ChooserScreen, SlidesUpAndReportsLiveOnceItHasSlidAway) {
+    QTemporaryDir folder;
+    Platform platform(Platform::Options::standIns(folder.path()));
+    ZRLiveNotificationCenter centre;
+    ui_kit::Services kit(folder.path() + "/images");
+    ZRPublishPhotoOrLive chooser;
+    int chosen = -1;
+    chooser.setDismissBlock([&](int index) { chosen = index; });
+    QQmlApplicationEngine engine;
+    ui_kit::install(engine);
+    engine.rootContext()->setContextProperty("chooserModel", &chooser);
+    engine.load(QUrl::fromLocalFile(SCREENS_FOLDER "/Chooser.qml"));
+    ASSERT_FALSE(engine.rootObjects().isEmpty());
+    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    chooser.showAtView();
+    QTest::qWait(700);
+    QDir().mkpath(SCREENSHOT_FOLDER);
+    EXPECT_TRUE(window->grabWindow().save(SCREENSHOT_FOLDER "/going_live_chooser.png"));
+    std::function<QQuickItem*(QQuickItem*)> find = [&](QQuickItem* parent) -> QQuickItem* {
+        for (QQuickItem* child : parent->childItems())
+            if (QQuickItem* found = child->objectName() == "chooseLive" ? child : find(child))
+                return found;
+        return nullptr;
+    };
+    QQuickItem* live = find(window->contentItem());
+    ASSERT_TRUE(live);
+    QTest::mouseClick(window, Qt::LeftButton, {}, live->mapToScene(QPointF(40, 40)).toPoint());
+    EXPECT_TRUE(waitUntil([&] { return chosen == 1; }));
+}
+
+} // namespace
