@@ -20,9 +20,10 @@ ZRLiveModel ownLive(const QList<ZRLiveModel>& lives, qint64 member) {
     return {};
 }
 
-bool hasComment(CommentModel& comments, const QString& content) {
-    for (int row = 0; row < comments.rowCount(); ++row)
-        if (comments.at(row).content == content)
+bool hasComment(RoomComments& comments, const QString& content) {
+    const ZRLiveCommentTable& table = *comments.table();
+    for (int row = 0; row < table.rowCount(); ++row)
+        if (table.row(row).comment == content)
             return true;
     return false;
 }
@@ -67,7 +68,12 @@ TEST_F(Room, ATappedLiveOpensPlayingAndBothSidesSeeEntriesCommentsAndHearts) {
     EXPECT_TRUE(room->sendComment("大家好"));
     ASSERT_TRUE(waitUntil([&] { return std::count(window.comments.begin(), window.comments.end(), "大家好") == 1; }));
     window.manager.sendComment(live.scid, other->memberId, "欢迎欢迎", 0);
-    ASSERT_TRUE(waitUntil([&] { return hasComment(*visit->comments(), "欢迎欢迎"); }));
+    ASSERT_TRUE(waitUntil([&] { return hasComment(*room->comments(), "欢迎欢迎"); }));
+    const ZRLiveCommentTable& table = *room->comments()->table();
+    int own = 0;
+    for (int row = 0; row < table.rowCount(); ++row)
+        own += table.row(row).comment == "大家好";
+    EXPECT_EQ(own, 1) << "one's own comment shows once, its echo not again";
 
     QSignalSpy hearts(visit, &LiveVisit::heartArrived);
     window.manager.sendPraise(live.scid, other->memberId, 2);
@@ -96,7 +102,7 @@ TEST_F(Room, PagingWrapsRoundAndLeavesNothingOfTheLastLive) {
     window.join(first.scid);
     ASSERT_TRUE(waitUntil([&] { return room->visit()->audience()->contains(QString::number(other->memberId)); }));
     ASSERT_TRUE(room->sendComment("上一个直播间"));
-    ASSERT_TRUE(waitUntil([&] { return hasComment(*room->visit()->comments(), "上一个直播间"); }));
+    ASSERT_TRUE(waitUntil([&] { return hasComment(*room->comments(), "上一个直播间"); }));
 
     room->like();
     room->like();
@@ -104,7 +110,7 @@ TEST_F(Room, PagingWrapsRoundAndLeavesNothingOfTheLastLive) {
     room->page(-1);
     EXPECT_EQ(room->visit()->scid(), lives.last().scid) << "up from the first wraps to the last";
     EXPECT_EQ(room->feed().scid(), lives.last().scid);
-    EXPECT_EQ(room->visit()->comments()->rowCount(), 0);
+    EXPECT_EQ(room->comments()->table()->rowCount(), 0);
     EXPECT_EQ(room->visit()->likes()->pending(), 0);
     ASSERT_TRUE(waitUntil([&] { return !window.praises.empty(); })) << "hearts tapped just before are not lost";
 
@@ -261,7 +267,7 @@ TEST_F(Room, AReplayPlaysIsDraggedAndBringsItsCommentsAndHeartsInStep) {
     EXPECT_FALSE(room->feed().isJoined()) << "a replay has no room";
     auto* playback = qobject_cast<ReplayPlayback*>(room->media());
     ASSERT_TRUE(playback);
-    CommentModel& comments = *room->visit()->comments();
+    ZRLiveCommentTable& comments = *room->comments()->table();
     QSignalSpy hearts(room->visit(), &LiveVisit::heartArrived);
     const auto playUntil = [&](const std::function<bool()>& done) {
         return waitUntil(
@@ -273,13 +279,13 @@ TEST_F(Room, AReplayPlaysIsDraggedAndBringsItsCommentsAndHeartsInStep) {
     };
     ASSERT_TRUE(playUntil([&] { return playback->showingVideo() && playback->duration() > 3; }));
     ASSERT_TRUE(playUntil([&] { return comments.rowCount() > 0; }));
-    EXPECT_EQ(comments.at(0).content, "第一条");
-    EXPECT_TRUE(comments.at(0).isControl) << "the recorded sender's own mark";
+    EXPECT_EQ(comments.row(0).comment, "第一条");
+    EXPECT_TRUE(comments.row(0).writer.roomController) << "the recorded sender's own mark";
     EXPECT_TRUE(hearts.isEmpty()) << "the heart at 2 s is not due yet";
     ASSERT_TRUE(playUntil([&] { return !hearts.isEmpty(); }));
     EXPECT_GE(playback->position(), 1.9);
     ASSERT_TRUE(playUntil([&] { return comments.rowCount() >= 2; }));
-    EXPECT_EQ(comments.at(1).kind, CommentModel::Kind::System);
+    EXPECT_EQ(comments.row(1).kind, CommentRow::SystemText);
 
     // Dragged back to the start, the recorded moments come again.
     playback->beginSeek();
@@ -287,7 +293,7 @@ TEST_F(Room, AReplayPlaysIsDraggedAndBringsItsCommentsAndHeartsInStep) {
     playback->endSeek();
     EXPECT_EQ(playback->position(), 0);
     ASSERT_TRUE(playUntil([&] { return comments.rowCount() >= 3; }));
-    EXPECT_EQ(comments.at(2).content, "第一条");
+    EXPECT_EQ(comments.row(2).comment, "第一条");
 }
 
 TEST_F(Room, FromAUserCardTheAnchorBlacklistsAViewerAndMakesAndRevokesARoomController) {
@@ -314,7 +320,7 @@ TEST_F(Room, FromAUserCardTheAnchorBlacklistsAViewerAndMakesAndRevokesARoomContr
     EXPECT_TRUE(tips.contains("该用户已被拉黑"));
     viewer.manager.sendComment(own.scid, other->memberId, "被拉黑了还能说吗", 0);
     ASSERT_TRUE(waitUntil([&] { return viewer.refusals == 1; })) << "the blacklisted viewer's comment is refused";
-    EXPECT_FALSE(hasComment(*room->visit()->comments(), "被拉黑了还能说吗"));
+    EXPECT_FALSE(hasComment(*room->comments(), "被拉黑了还能说吗"));
     card.toggleBlacklist();
     ASSERT_TRUE(waitUntil([&] { return !card.blacklisted(); }));
     EXPECT_TRUE(tips.contains("该用户拉黑已取消"));
