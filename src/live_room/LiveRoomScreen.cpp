@@ -135,6 +135,7 @@ void LiveRoomScreen::load(const ZRLiveModel& live, bool hasPrePlayed) {
     connect(visit_.get(), &LiveVisit::commentArrived, commentsRoom_.get(), &CommentsRoom::commentReceived);
     connect(visit_.get(), &LiveVisit::giftArrived, commentsRoom_.get(), &CommentsRoom::giftReceived);
     connect(visit_.get(), &LiveVisit::systemMessageArrived, commentsRoom_.get(), &CommentsRoom::systemMessageReceived);
+    buildGifts(live);
     emit visitChanged();
 
     auto& environment = ZRLiveAppEnvironment::sharedInstance();
@@ -181,6 +182,39 @@ void LiveRoomScreen::buildComments() {
     emit commentsChanged();
 }
 
+void LiveRoomScreen::buildGifts(const ZRLiveModel& live) {
+    if (!GiftCatalogue::hasSharedInstance())
+        return;
+    constexpr GiftRoomContext::Kind kinds[] = {GiftRoomContext::Kind::Performer, GiftRoomContext::Kind::Audience,
+                                               GiftRoomContext::Kind::Replay};
+    giftRoom_ = std::make_unique<RoomGiftContext>(live, kinds[int(kind_)]);
+    gifts_ = std::make_unique<ZRGiftManager>(*giftRoom_, ZRLiveHttpClient::sharedInstance(),
+                                             GiftCatalogue::sharedInstance(), nullptr);
+    connect(visit_.get(), &LiveVisit::giftArrived, giftRoom_.get(), &GiftRoomContext::giftPushed);
+    connect(gifts_.get(), &ZRGiftManager::topUpRequested, this,
+            [] { ZRLiveAppEnvironment::sharedInstance().open(route::TopUp{}); });
+    connect(gifts_.get(), &ZRGiftManager::headTapped, this, [this](const ZRGiftModel& sender) {
+        if (visit_)
+            visit_->card()->openMember(sender.memberid, sender.nickname, sender.avatar);
+    });
+    connect(gifts_.get(), &ZRGiftManager::bulletSent, this, [this](const QString&, const QString& message) {
+        if (comments_)
+            comments_->bullets()->insertFront({.sender = commentsRoom_->viewer(), .message = message});
+    });
+    connect(gifts_.get(), &ZRGiftManager::bugGiftFeedBackToLive, this, [this](qint64 coins) {
+        if (visit_)
+            visit_->addIncome(coins);
+    });
+    // The room has no entrance show of its own yet: a star's entrance ends as it is asked for.
+    connect(gifts_.get(), &ZRGiftManager::starEntranceRequested, this, [this] {
+        if (gifts_)
+            gifts_->scheduler()->starEntranceEnded();
+    });
+    if (!steppedOut_)
+        gifts_->scheduler()->start();
+    emit giftsChanged();
+}
+
 void LiveRoomScreen::startReplay(const ZRLiveModel& live) {
     if (live.m3u8url.isEmpty())
         return;
@@ -207,6 +241,10 @@ void LiveRoomScreen::startReplay(const ZRLiveModel& live) {
 }
 
 void LiveRoomScreen::clean() {
+    if (gifts_)
+        gifts_->scheduler()->stop();
+    gifts_.reset();
+    giftRoom_.reset();
     // The visit goes first: its last hearts reach its own live before the room is left.
     visit_.reset();
     feed_.leave();
@@ -222,6 +260,8 @@ void LiveRoomScreen::stepOut() {
     if (steppedOut_ || refused_)
         return;
     steppedOut_ = true;
+    if (gifts_)
+        gifts_->scheduler()->stop();
     feed_.leave();
     media_.reset();
     emit mediaChanged();

@@ -3,8 +3,10 @@
 #include "api/LiveRecords.h"
 #include "api/Records.h"
 #include "comments/RoomComments.h"
+#include "gifts/ZRGiftManager.h"
 #include "live_room/LiveVisit.h"
 #include "live_room/RoomFeed.h"
+#include "live_room/RoomGiftContext.h"
 #include "live_room/RoomMedia.h"
 #include "live_room/RoomNavigator.h"
 #include "live_room/VisitCommentsRoom.h"
@@ -28,6 +30,7 @@ class LiveRoomScreen : public CKBaseViewController {
     Q_PROPERTY(RoomNavigator* navigator READ navigator CONSTANT)
     /// The room's comments, bullets and envelopes; made once the room knows whether it shows a replay.
     Q_PROPERTY(RoomComments* comments READ comments NOTIFY commentsChanged)
+    Q_PROPERTY(ZRGiftManager* gifts READ gifts NOTIFY giftsChanged)
     Q_PROPERTY(bool cleared READ cleared WRITE setCleared NOTIFY clearedChanged)
     Q_PROPERTY(QString alertText READ alertText NOTIFY alertChanged)
     Q_PROPERTY(bool alertOffersNext READ alertOffersNext NOTIFY alertChanged)
@@ -49,6 +52,8 @@ public:
     RoomMedia* media() const { return media_.get(); }
     RoomNavigator* navigator() { return &navigator_; }
     RoomComments* comments() const { return comments_.get(); }
+    /// The gifts of the live on show; none while no gift catalogue is loaded.
+    ZRGiftManager* gifts() const { return gifts_.get(); }
     RoomFeed& feed() { return feed_; }
     bool cleared() const { return cleared_; }
     void setCleared(bool cleared);
@@ -83,6 +88,7 @@ signals:
     void visitChanged();
     void mediaChanged();
     void commentsChanged();
+    void giftsChanged();
     void clearedChanged();
     void alertChanged();
     void confirmingEndChanged();
@@ -105,6 +111,7 @@ private:
     void anchorInBackground(bool background);
     void startReplay(const ZRLiveModel& live);
     void buildComments();
+    void buildGifts(const ZRLiveModel& live);
     static QList<QPointer<LiveRoomScreen>>& openRooms();
 
     ZRLiveModel firstLive_;
@@ -117,6 +124,8 @@ private:
     std::unique_ptr<RoomComments> comments_;
     QPointer<QObject> commentsLayer_;
     std::unique_ptr<LiveVisit> visit_;
+    std::unique_ptr<RoomGiftContext> giftRoom_;
+    std::unique_ptr<ZRGiftManager> gifts_;
     std::unique_ptr<RoomMedia> media_;
     QPointer<QVideoSink> sink_;
     bool cleared_ = false;

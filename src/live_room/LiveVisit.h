@@ -73,6 +73,11 @@ public:
     Likes* likes() { return likes_.get(); }
     UserCard* card() { return &card_; }
 
+    /// One's own purchase in this live adds to the anchor's income at once.
+    void addIncome(qint64 coins) {
+        income_ += std::max<qint64>(coins, 0);
+        emit countsChanged();
+    }
     /// Sends a comment to the room; false when it could not be sent.
     bool sendComment(const QString& text);
 

@@ -1,3 +1,4 @@
+#include "gifts/catalogue/GiftCatalogue.h"
 #include "live_room/GuardListScreen.h"
 #include "live_room/LiveEndScreen.h"
 #include "live_room/LiveRoomScreen.h"
@@ -376,4 +377,40 @@ TEST_F(Room, TheAnchorsControllersAreRevokedOnTheServersWordAndOnlyTheNewestSear
     screen.revoke(0);
     EXPECT_EQ(screen.controllers()->rowCount(), 1) << "the row stays until the server confirms";
     ASSERT_TRUE(waitUntil([&] { return screen.controllers()->rowCount() == 0; }));
+}
+
+TEST_F(Room, GiftsOfTheLiveOnShowQueueAndAnswerTheRoomAndGoWithIt) {
+    signInAndStart();
+    GiftCatalogue catalogue(ZRLiveHttpClient::sharedInstance(), nullptr);
+    bool fetched = false;
+    catalogue.forceGetGiftTypeFromNet(GiftCatalogue::Kind::Room, [&](bool ok) { fetched = ok; });
+    ASSERT_TRUE(waitUntil([&] { return fetched; }));
+    const QList<ZRGiftTypeModel> types = catalogue.getGiftTypeFromLocal(GiftCatalogue::Kind::Room);
+    ASSERT_FALSE(types.isEmpty());
+    const ZRLiveModel live = runningLive();
+    auto* room = new LiveRoomScreen(live, false);
+    stack.push(room, false);
+    ASSERT_TRUE(room->gifts());
+    ZRGiftManager& gifts = *room->gifts();
+
+    // The visit hands on what its feed brings.
+    RoomGift gift{.scid = live.scid, .memberId = "99", .animationType = 1};
+    gift.record =
+        QJsonObject{{"giftid", QString::number(types.first().giftid)}, {"memberid", "99"}, {"animationtype", 1}};
+    emit room->visit()->giftArrived(gift);
+    gift.scid = "another";
+    emit room->visit()->giftArrived(gift);
+    ASSERT_EQ(gifts.scheduler()->queue().size(), 1) << "the live's gift is queued, another live's is not";
+
+    const qint64 income = room->visit()->income();
+    emit gifts.bugGiftFeedBackToLive(30);
+    EXPECT_EQ(room->visit()->income(), income + 30) << "one's own purchase counts at once";
+    emit gifts.headTapped(ZRGiftModel{.nickname = "小满", .memberid = "99"});
+    EXPECT_TRUE(room->visit()->card()->isOpen()) << "a sender's head opens the user card";
+
+    ASSERT_TRUE(waitUntil([&] { return room->navigator()->lives().size() >= 2; }));
+    room->page(1);
+    ASSERT_NE(room->visit()->scid(), live.scid);
+    ASSERT_TRUE(room->gifts());
+    EXPECT_TRUE(room->gifts()->scheduler()->queue().isEmpty()) << "nothing of the last live's gifts stays";
 }
