@@ -243,8 +243,11 @@ void LiveRoomScreen::startReplay(const ZRLiveModel& live) {
 void LiveRoomScreen::clean() {
     if (gifts_)
         gifts_->scheduler()->stop();
+    const bool hadGifts = gifts_ != nullptr;
     gifts_.reset();
     giftRoom_.reset();
+    if (hadGifts)
+        emit giftsChanged();
     // The visit goes first: its last hearts reach its own live before the room is left.
     visit_.reset();
     feed_.leave();
