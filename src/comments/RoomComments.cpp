@@ -97,7 +97,8 @@ void RoomComments::replayed(const ReplayEvent& event) {
                               .nickname = event.nickname,
                               .avatar = event.avatar,
                               .level = event.level,
-                              .ytypevt = event.ytypevt},
+                              .ytypevt = event.ytypevt,
+                              .roomController = event.isControl},
                              event.content);
         break;
     case ReplayEvent::Heart:

@@ -30,14 +30,16 @@ LiveRoomScreen::LiveRoomScreen(ZRLiveModel live, bool hasPrePlayed, Kind kind)
     : CKBaseViewController(viewIn("Chengyutai.LiveRoom", "LiveRoomView.qml")), firstLive_(std::move(live)),
       kind_(firstLive_.isReplay() ? Kind::Replay : kind), hasPrePlayed_(hasPrePlayed), selfId_(signedInId()),
       feed_(ZRLiveChatManager::getSharedInstance()),
-      navigator_(ZRLiveHttpClient::sharedInstance(), kind_ == Kind::Audience) {
+      navigator_(ZRLiveHttpClient::sharedInstance(), kind_ == Kind::Audience),
+      commentsRoom_(std::make_unique<VisitCommentsRoom>(selfId_, ZRLiveHttpClient::sharedInstance())) {
     start();
 }
 
 LiveRoomScreen::LiveRoomScreen(const QString& scid)
     : CKBaseViewController(viewIn("Chengyutai.LiveRoom", "LiveRoomView.qml")), kind_(Kind::Audience),
       selfId_(signedInId()), feed_(ZRLiveChatManager::getSharedInstance()),
-      navigator_(ZRLiveHttpClient::sharedInstance(), true) {
+      navigator_(ZRLiveHttpClient::sharedInstance(), true),
+      commentsRoom_(std::make_unique<VisitCommentsRoom>(selfId_, ZRLiveHttpClient::sharedInstance())) {
     setNavigationBarHidden(true);
     firstLive_.scid = scid;
     ZRLiveHttpClient::sharedInstance().getLiveVideo(
@@ -55,6 +57,14 @@ LiveRoomScreen::LiveRoomScreen(const QString& scid)
 LiveRoomScreen::~LiveRoomScreen() {
     openRooms().removeAll(this);
     clean();
+    if (commentsLayer_) {
+        // The view still shows the comments: they and their context go after it.
+        connect(commentsLayer_, &QObject::destroyed, [comments = comments_.release(), room = commentsRoom_.release()] {
+            if (comments)
+                comments->deleteLater();
+            room->deleteLater();
+        });
+    }
     if (ZRLiveAppEnvironment::hasSharedInstance() && openRooms().isEmpty())
         ZRLiveAppEnvironment::sharedInstance().setInLiveRoom(false);
 }
@@ -73,6 +83,7 @@ void LiveRoomScreen::start() {
         if (room && room != this && room->kind_ != Kind::Performer)
             room->stepOut();
     openRooms().append(this);
+    buildComments();
 
     if (kind_ == Kind::Audience && !selfId_.isEmpty() && firstLive_.memberid == selfId_) {
         refused_ = true;
@@ -120,6 +131,11 @@ void LiveRoomScreen::load(const ZRLiveModel& live, bool hasPrePlayed) {
     clean();
     visit_ = std::make_unique<LiveVisit>(live, feed_, ZRLiveHttpClient::sharedInstance(), selfId_);
     connect(visit_.get(), &LiveVisit::liveEnded, this, &LiveRoomScreen::liveEnded);
+    commentsRoom_->setLive(live);
+    connect(visit_.get(), &LiveVisit::commentArrived, commentsRoom_.get(), &CommentsRoom::commentReceived);
+    connect(visit_.get(), &LiveVisit::giftArrived, commentsRoom_.get(), &CommentsRoom::giftReceived);
+    connect(visit_.get(), &LiveVisit::systemMessageArrived, commentsRoom_.get(), &CommentsRoom::systemMessageReceived);
+    buildGifts(live);
     emit visitChanged();
 
     auto& environment = ZRLiveAppEnvironment::sharedInstance();
@@ -148,23 +164,70 @@ void LiveRoomScreen::load(const ZRLiveModel& live, bool hasPrePlayed) {
     environment.setInLiveRoom(true);
 }
 
+void LiveRoomScreen::buildComments() {
+    comments_ = std::make_unique<RoomComments>(*commentsRoom_, kind_ == Kind::Replay ? RoomComments::Kind::Replay
+                                                                                     : RoomComments::Kind::Live);
+    connect(comments_.get(), &RoomComments::commentToSend, this, [this](const QString& text) {
+        if (visit_)
+            visit_->sendComment(text);
+    });
+    connect(comments_.get(), &RoomComments::userTapped, this, [this](const RoomPerson& person) {
+        if (visit_)
+            visit_->card()->openMember(person.memberId, person.nickname, person.avatar);
+    });
+    connect(comments_.get(), &RoomComments::praiseReplayed, this, [this] {
+        if (visit_)
+            emit visit_->heartArrived();
+    });
+    emit commentsChanged();
+}
+
+void LiveRoomScreen::buildGifts(const ZRLiveModel& live) {
+    if (!GiftCatalogue::hasSharedInstance())
+        return;
+    constexpr GiftRoomContext::Kind kinds[] = {GiftRoomContext::Kind::Performer, GiftRoomContext::Kind::Audience,
+                                               GiftRoomContext::Kind::Replay};
+    giftRoom_ = std::make_unique<RoomGiftContext>(live, kinds[int(kind_)]);
+    gifts_ = std::make_unique<ZRGiftManager>(*giftRoom_, ZRLiveHttpClient::sharedInstance(),
+                                             GiftCatalogue::sharedInstance(), nullptr);
+    connect(visit_.get(), &LiveVisit::giftArrived, giftRoom_.get(), &GiftRoomContext::giftPushed);
+    connect(gifts_.get(), &ZRGiftManager::topUpRequested, this,
+            [] { ZRLiveAppEnvironment::sharedInstance().open(route::TopUp{}); });
+    connect(gifts_.get(), &ZRGiftManager::headTapped, this, [this](const ZRGiftModel& sender) {
+        if (visit_)
+            visit_->card()->openMember(sender.memberid, sender.nickname, sender.avatar);
+    });
+    connect(gifts_.get(), &ZRGiftManager::bulletSent, this, [this](const QString&, const QString& message) {
+        if (comments_)
+            comments_->bullets()->insertFront({.sender = commentsRoom_->viewer(), .message = message});
+    });
+    connect(gifts_.get(), &ZRGiftManager::bugGiftFeedBackToLive, this, [this](qint64 coins) {
+        if (visit_)
+            visit_->addIncome(coins);
+    });
+    // The room has no entrance show of its own yet: a star's entrance ends as it is asked for.
+    connect(gifts_.get(), &ZRGiftManager::starEntranceRequested, this, [this] {
+        if (gifts_)
+            gifts_->scheduler()->starEntranceEnded();
+    });
+    if (!steppedOut_)
+        gifts_->scheduler()->start();
+    emit giftsChanged();
+}
+
 void LiveRoomScreen::startReplay(const ZRLiveModel& live) {
     if (live.m3u8url.isEmpty())
         return;
     auto replay = std::make_unique<ReplayPlayback>(live.m3u8url, sink_);
-    replayEvents_ = std::make_unique<ReplayEvents>(ZRLiveHttpClient::sharedInstance(), live.scid);
     ReplayPlayback* playback = replay.get();
+    // The recorded comments follow the play position.
     connect(playback, &ReplayPlayback::progressChanged, this, [this, playback] {
-        if (!playback->seeking() && replayEvents_)
-            replayEvents_->rollingAt(std::chrono::milliseconds(qint64(playback->position() * 1000)));
+        if (!playback->seeking() && comments_ && comments_->replay())
+            comments_->replay()->rollingAt(playback->position());
     });
     connect(playback, &ReplayPlayback::jumped, this, [this] {
-        if (replayEvents_)
-            replayEvents_->resetDataLoadTime();
-    });
-    connect(replayEvents_.get(), &ReplayEvents::eventArrived, this, [this](const ReplayEvent& event) {
-        if (visit_)
-            visit_->replayEvent(event);
+        if (comments_ && comments_->replay())
+            comments_->replay()->resetDataLoadTime();
     });
     connect(playback, &RoomMedia::ended, this, [this, playback] {
         if (!isVisible() || !visit_)
@@ -178,9 +241,15 @@ void LiveRoomScreen::startReplay(const ZRLiveModel& live) {
 }
 
 void LiveRoomScreen::clean() {
+    if (gifts_)
+        gifts_->scheduler()->stop();
+    const bool hadGifts = gifts_ != nullptr;
+    gifts_.reset();
+    giftRoom_.reset();
+    if (hadGifts)
+        emit giftsChanged();
     // The visit goes first: its last hearts reach its own live before the room is left.
     visit_.reset();
-    replayEvents_.reset();
     feed_.leave();
     if (kind_ != Kind::Performer)
         media_.reset();
@@ -194,6 +263,8 @@ void LiveRoomScreen::stepOut() {
     if (steppedOut_ || refused_)
         return;
     steppedOut_ = true;
+    if (gifts_)
+        gifts_->scheduler()->stop();
     feed_.leave();
     media_.reset();
     emit mediaChanged();
@@ -237,7 +308,11 @@ void LiveRoomScreen::like() {
 }
 
 bool LiveRoomScreen::sendComment(const QString& text) {
-    return visit_ && visit_->sendComment(text);
+    if (!visit_ || !comments_ || !visit_->sendComment(text))
+        return false;
+    // The channel's echo of one's own comment is not shown: it shows here, once.
+    comments_->table()->appendComment(commentsRoom_->viewer(), text.trimmed());
+    return true;
 }
 
 void LiveRoomScreen::page(int step) {

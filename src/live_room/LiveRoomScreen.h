@@ -2,11 +2,14 @@
 
 #include "api/LiveRecords.h"
 #include "api/Records.h"
+#include "comments/RoomComments.h"
+#include "gifts/ZRGiftManager.h"
 #include "live_room/LiveVisit.h"
-#include "live_room/ReplayEvents.h"
 #include "live_room/RoomFeed.h"
+#include "live_room/RoomGiftContext.h"
 #include "live_room/RoomMedia.h"
 #include "live_room/RoomNavigator.h"
+#include "live_room/VisitCommentsRoom.h"
 #include "ui_kit/navigation/CKBaseViewController.h"
 
 #include <QPointer>
@@ -25,6 +28,9 @@ class LiveRoomScreen : public CKBaseViewController {
     Q_PROPERTY(LiveVisit* visit READ visit NOTIFY visitChanged)
     Q_PROPERTY(RoomMedia* media READ media NOTIFY mediaChanged)
     Q_PROPERTY(RoomNavigator* navigator READ navigator CONSTANT)
+    /// The room's comments, bullets and envelopes; made once the room knows whether it shows a replay.
+    Q_PROPERTY(RoomComments* comments READ comments NOTIFY commentsChanged)
+    Q_PROPERTY(ZRGiftManager* gifts READ gifts NOTIFY giftsChanged)
     Q_PROPERTY(bool cleared READ cleared WRITE setCleared NOTIFY clearedChanged)
     Q_PROPERTY(QString alertText READ alertText NOTIFY alertChanged)
     Q_PROPERTY(bool alertOffersNext READ alertOffersNext NOTIFY alertChanged)
@@ -45,6 +51,9 @@ public:
     LiveVisit* visit() const { return visit_.get(); }
     RoomMedia* media() const { return media_.get(); }
     RoomNavigator* navigator() { return &navigator_; }
+    RoomComments* comments() const { return comments_.get(); }
+    /// The gifts of the live on show; none while no gift catalogue is loaded.
+    ZRGiftManager* gifts() const { return gifts_.get(); }
     RoomFeed& feed() { return feed_; }
     bool cleared() const { return cleared_; }
     void setCleared(bool cleared);
@@ -58,6 +67,8 @@ public:
 
     /// The view's video output; the picture of every live shown goes there.
     Q_INVOKABLE void setVideoSink(QVideoSink* sink);
+    /// The view's comment layer; the comments it shows stay until it has gone, should the room go first.
+    Q_INVOKABLE void setCommentsLayer(QObject* layer) { commentsLayer_ = layer; }
     Q_INVOKABLE void like();
     Q_INVOKABLE bool sendComment(const QString& text);
     /// A vertical swipe: 1 the next live, -1 the previous one.
@@ -76,6 +87,8 @@ public:
 signals:
     void visitChanged();
     void mediaChanged();
+    void commentsChanged();
+    void giftsChanged();
     void clearedChanged();
     void alertChanged();
     void confirmingEndChanged();
@@ -97,6 +110,8 @@ private:
                        bool fromReplay);
     void anchorInBackground(bool background);
     void startReplay(const ZRLiveModel& live);
+    void buildComments();
+    void buildGifts(const ZRLiveModel& live);
     static QList<QPointer<LiveRoomScreen>>& openRooms();
 
     ZRLiveModel firstLive_;
@@ -105,9 +120,13 @@ private:
     QString selfId_;
     RoomFeed feed_;
     RoomNavigator navigator_;
+    std::unique_ptr<VisitCommentsRoom> commentsRoom_;
+    std::unique_ptr<RoomComments> comments_;
+    QPointer<QObject> commentsLayer_;
     std::unique_ptr<LiveVisit> visit_;
+    std::unique_ptr<RoomGiftContext> giftRoom_;
+    std::unique_ptr<ZRGiftManager> gifts_;
     std::unique_ptr<RoomMedia> media_;
-    std::unique_ptr<ReplayEvents> replayEvents_;
     QPointer<QVideoSink> sink_;
     bool cleared_ = false;
     bool steppedOut_ = false;

@@ -21,8 +21,7 @@ LiveVisit::LiveVisit(ZRLiveModel live, RoomFeed& feed, ZRLiveHttpClient& http, Q
     connect(likes_.get(), &Likes::tapped, this, [this] { setHearts(hearts_ + 1); });
     connect(&feed, &RoomFeed::membersEntered, this, &LiveVisit::membersEntered);
     connect(&feed, &RoomFeed::memberLeft, this, &LiveVisit::memberLeft);
-    connect(&feed, &RoomFeed::commentArrived, this,
-            [this](const RoomComment& comment) { comments_.appendComment(comment); });
+    connect(&feed, &RoomFeed::commentArrived, this, &LiveVisit::commentArrived);
     connect(&feed, &RoomFeed::praiseArrived, this, &LiveVisit::praiseArrived);
     connect(&feed, &RoomFeed::giftArrived, this, [this](const RoomGift& gift) {
         if (gift.goldcoins && *gift.goldcoins > income_) {
@@ -34,7 +33,7 @@ LiveVisit::LiveVisit(ZRLiveModel live, RoomFeed& feed, ZRLiveHttpClient& http, Q
     connect(&feed, &RoomFeed::liveInfoArrived, this, &LiveVisit::liveInfoArrived);
     connect(&feed, &RoomFeed::systemMessageArrived, this, [this](const RoomSystemMessage& message) {
         if (!message.message.isEmpty())
-            comments_.appendSystem(message.message, message.bgColor);
+            emit systemMessageArrived(message);
     });
 }
 
@@ -117,27 +116,4 @@ void LiveVisit::liveInfoArrived(const RoomLiveInfo& info) {
         return;
     }
     emit statusChanged();
-}
-
-void LiveVisit::replayEvent(const ReplayEvent& event) {
-    switch (event.type) {
-    case ReplayEvent::Comment:
-        // Each recorded comment bears its own sender's controller mark.
-        comments_.append({.kind = CommentModel::Kind::Comment,
-                          .memberId = event.memberid,
-                          .nickname = event.nickname,
-                          .content = event.content,
-                          .level = event.level,
-                          .isControl = event.isControl});
-        break;
-    case ReplayEvent::Heart:
-        emit heartArrived();
-        break;
-    case ReplayEvent::SystemText:
-        if (!event.content.isEmpty())
-            comments_.appendSystem(event.content);
-        break;
-    default:
-        break;
-    }
 }

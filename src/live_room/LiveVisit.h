@@ -3,7 +3,6 @@
 #include "api/LiveRecords.h"
 #include "api/Records.h"
 #include "live_room/AudienceModel.h"
-#include "live_room/CommentModel.h"
 #include "live_room/Entrances.h"
 #include "live_room/Likes.h"
 #include "live_room/Moderation.h"
@@ -18,7 +17,7 @@
 
 class RoomFeed;
 
-/// All that belongs to the one live on show: its record, counts, the audience, comments, entrances, the viewer's
+/// All that belongs to the one live on show: its record, counts, the audience, entrances, the viewer's
 /// own hearts, and its status. The room makes one per live and destroys it when it pages on, so nothing of one live
 /// survives into the next; the signals it hears from the feed die with it.
 class LiveVisit : public QObject {
@@ -42,7 +41,6 @@ class LiveVisit : public QObject {
     Q_PROPERTY(bool anchorAway READ anchorAway NOTIFY statusChanged)
     Q_PROPERTY(bool ended READ ended NOTIFY statusChanged)
     Q_PROPERTY(AudienceModel* audience READ audience CONSTANT)
-    Q_PROPERTY(CommentModel* comments READ comments CONSTANT)
     Q_PROPERTY(Entrances* entrances READ entrances CONSTANT)
     Q_PROPERTY(Likes* likes READ likes CONSTANT)
     Q_PROPERTY(UserCard* card READ card CONSTANT)
@@ -71,13 +69,15 @@ public:
     const std::optional<RoomLiveInfo>& runningInfo() const { return runningInfo_; }
 
     AudienceModel* audience() { return &audience_; }
-    CommentModel* comments() { return &comments_; }
     Entrances* entrances() { return &entrances_; }
     Likes* likes() { return likes_.get(); }
     UserCard* card() { return &card_; }
 
-    /// A recorded moment of a replay, come due.
-    void replayEvent(const ReplayEvent& event);
+    /// One's own purchase in this live adds to the anchor's income at once.
+    void addIncome(qint64 coins) {
+        income_ += std::max<qint64>(coins, 0);
+        emit countsChanged();
+    }
     /// Sends a comment to the room; false when it could not be sent.
     bool sendComment(const QString& text);
 
@@ -87,6 +87,8 @@ signals:
     /// Someone else's heart arrived: the view lets one fly.
     void heartArrived();
     void giftArrived(const RoomGift& gift);
+    void commentArrived(const RoomComment& comment);
+    void systemMessageArrived(const RoomSystemMessage& message);
     /// The live ended; `running` is what was last seen while it ran (copied before anything is cleaned).
     void liveEnded(const RoomLiveInfo& info, const std::optional<RoomLiveInfo>& running);
 
@@ -101,7 +103,6 @@ private:
     RoomFeed& feed_;
     const QString selfId_;
     AudienceModel audience_;
-    CommentModel comments_;
     Entrances entrances_;
     std::unique_ptr<Likes> likes_;
     Moderation moderation_;

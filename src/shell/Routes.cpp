@@ -19,6 +19,7 @@ QString routeName(const Route& route) {
             [](const route::BindPhoneAndWeibo&) { return QString("bind phone and microblog"); },
             [](const route::PublishLive& r) { return "publish live " + r.topic; },
             [](const route::ChangeHeader&) { return QString("change avatar"); },
+            [](const route::TopUp&) { return QString("top up"); },
         },
         route);
 }

@@ -49,13 +49,15 @@ struct PublishLive {
 };
 /// The avatar screen, which going live opens first for a user without one.
 struct ChangeHeader {};
+/// Buying coins, which gifts open when the balance is short.
+struct TopUp {};
 
 } // namespace route
 
 using Route = std::variant<route::LiveRoom, route::Replay, route::PhotoDetail, route::PhotoRank, route::UserPage,
                            route::MessageCentre, route::Blacklist, route::GoingLive, route::TopicPage, route::WebPage,
                            route::FriendRecommend, route::PublishChooser, route::PhotoPicker, route::BindPhoneAndWeibo,
-                           route::PublishLive, route::ChangeHeader>;
+                           route::PublishLive, route::ChangeHeader, route::TopUp>;
 
 /// A short name for logs and tests.
 QString routeName(const Route& route);

@@ -1,5 +1,6 @@
 import QtQuick
 import Chengyutai.UiKit
+import Chengyutai.Comments
 import Chengyutai.LiveRoom
 
 // What lies over the picture: the anchor's capsule with the counts, the audience strip, the close button, the
@@ -143,16 +144,41 @@ Item {
         entrances: overlay.visit ? overlay.visit.entrances : null
     }
 
-    CommentList {
+    // The room's comments, bullets and envelope cards, between the header and the bottom bar; the chat sits at
+    // its lower left, where the entering banner stands on it.
+    Item {
         id: comments
 
-        x: 10
-        width: Math.min(parent.width * 0.72, 290)
-        height: Math.min(parent.height * 0.3, 200)
+        x: 0
+        width: parent.width * 0.75
+        height: 173
         anchors.bottom: bottomBar.top
         anchors.bottomMargin: 8
-        model: overlay.visit ? overlay.visit.comments : null
-        onMemberTapped: (memberId, nickname) => overlay.visit.card.openMember(memberId, nickname, "")
+    }
+
+    Loader {
+        id: commentsLoader
+
+        // Held, not bound: should the room go before the view, its comments stay until the layer has gone.
+        property RoomComments held: null
+
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: bottomBar.top
+        anchors.bottomMargin: 8
+        active: held !== null
+        sourceComponent: CommentsLayer {
+            comments: commentsLoader.held
+            Component.onCompleted: overlay.screen.setCommentsLayer(this)
+        }
+        Component.onCompleted: held = overlay.screen ? overlay.screen.comments : null
+    }
+    Connections {
+        target: overlay.screen
+        function onCommentsChanged() {
+            commentsLoader.held = overlay.screen.comments;
+        }
     }
 
     FlyingHearts {

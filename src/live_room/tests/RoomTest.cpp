@@ -1,3 +1,4 @@
+#include "gifts/catalogue/GiftCatalogue.h"
 #include "live_room/GuardListScreen.h"
 #include "live_room/LiveEndScreen.h"
 #include "live_room/LiveRoomScreen.h"
@@ -20,9 +21,10 @@ ZRLiveModel ownLive(const QList<ZRLiveModel>& lives, qint64 member) {
     return {};
 }
 
-bool hasComment(CommentModel& comments, const QString& content) {
-    for (int row = 0; row < comments.rowCount(); ++row)
-        if (comments.at(row).content == content)
+bool hasComment(RoomComments& comments, const QString& content) {
+    const ZRLiveCommentTable& table = *comments.table();
+    for (int row = 0; row < table.rowCount(); ++row)
+        if (table.row(row).comment == content)
             return true;
     return false;
 }
@@ -67,7 +69,12 @@ TEST_F(Room, ATappedLiveOpensPlayingAndBothSidesSeeEntriesCommentsAndHearts) {
     EXPECT_TRUE(room->sendComment("大家好"));
     ASSERT_TRUE(waitUntil([&] { return std::count(window.comments.begin(), window.comments.end(), "大家好") == 1; }));
     window.manager.sendComment(live.scid, other->memberId, "欢迎欢迎", 0);
-    ASSERT_TRUE(waitUntil([&] { return hasComment(*visit->comments(), "欢迎欢迎"); }));
+    ASSERT_TRUE(waitUntil([&] { return hasComment(*room->comments(), "欢迎欢迎"); }));
+    const ZRLiveCommentTable& table = *room->comments()->table();
+    int own = 0;
+    for (int row = 0; row < table.rowCount(); ++row)
+        own += table.row(row).comment == "大家好";
+    EXPECT_EQ(own, 1) << "one's own comment shows once, its echo not again";
 
     QSignalSpy hearts(visit, &LiveVisit::heartArrived);
     window.manager.sendPraise(live.scid, other->memberId, 2);
@@ -96,7 +103,7 @@ TEST_F(Room, PagingWrapsRoundAndLeavesNothingOfTheLastLive) {
     window.join(first.scid);
     ASSERT_TRUE(waitUntil([&] { return room->visit()->audience()->contains(QString::number(other->memberId)); }));
     ASSERT_TRUE(room->sendComment("上一个直播间"));
-    ASSERT_TRUE(waitUntil([&] { return hasComment(*room->visit()->comments(), "上一个直播间"); }));
+    ASSERT_TRUE(waitUntil([&] { return hasComment(*room->comments(), "上一个直播间"); }));
 
     room->like();
     room->like();
@@ -104,7 +111,7 @@ TEST_F(Room, PagingWrapsRoundAndLeavesNothingOfTheLastLive) {
     room->page(-1);
     EXPECT_EQ(room->visit()->scid(), lives.last().scid) << "up from the first wraps to the last";
     EXPECT_EQ(room->feed().scid(), lives.last().scid);
-    EXPECT_EQ(room->visit()->comments()->rowCount(), 0);
+    EXPECT_EQ(room->comments()->table()->rowCount(), 0);
     EXPECT_EQ(room->visit()->likes()->pending(), 0);
     ASSERT_TRUE(waitUntil([&] { return !window.praises.empty(); })) << "hearts tapped just before are not lost";
 
@@ -261,7 +268,7 @@ TEST_F(Room, AReplayPlaysIsDraggedAndBringsItsCommentsAndHeartsInStep) {
     EXPECT_FALSE(room->feed().isJoined()) << "a replay has no room";
     auto* playback = qobject_cast<ReplayPlayback*>(room->media());
     ASSERT_TRUE(playback);
-    CommentModel& comments = *room->visit()->comments();
+    ZRLiveCommentTable& comments = *room->comments()->table();
     QSignalSpy hearts(room->visit(), &LiveVisit::heartArrived);
     const auto playUntil = [&](const std::function<bool()>& done) {
         return waitUntil(
@@ -273,13 +280,13 @@ TEST_F(Room, AReplayPlaysIsDraggedAndBringsItsCommentsAndHeartsInStep) {
     };
     ASSERT_TRUE(playUntil([&] { return playback->showingVideo() && playback->duration() > 3; }));
     ASSERT_TRUE(playUntil([&] { return comments.rowCount() > 0; }));
-    EXPECT_EQ(comments.at(0).content, "第一条");
-    EXPECT_TRUE(comments.at(0).isControl) << "the recorded sender's own mark";
+    EXPECT_EQ(comments.row(0).comment, "第一条");
+    EXPECT_TRUE(comments.row(0).writer.roomController) << "the recorded sender's own mark";
     EXPECT_TRUE(hearts.isEmpty()) << "the heart at 2 s is not due yet";
     ASSERT_TRUE(playUntil([&] { return !hearts.isEmpty(); }));
     EXPECT_GE(playback->position(), 1.9);
     ASSERT_TRUE(playUntil([&] { return comments.rowCount() >= 2; }));
-    EXPECT_EQ(comments.at(1).kind, CommentModel::Kind::System);
+    EXPECT_EQ(comments.row(1).kind, CommentRow::SystemText);
 
     // Dragged back to the start, the recorded moments come again.
     playback->beginSeek();
@@ -287,7 +294,7 @@ TEST_F(Room, AReplayPlaysIsDraggedAndBringsItsCommentsAndHeartsInStep) {
     playback->endSeek();
     EXPECT_EQ(playback->position(), 0);
     ASSERT_TRUE(playUntil([&] { return comments.rowCount() >= 3; }));
-    EXPECT_EQ(comments.at(2).content, "第一条");
+    EXPECT_EQ(comments.row(2).comment, "第一条");
 }
 
 TEST_F(Room, FromAUserCardTheAnchorBlacklistsAViewerAndMakesAndRevokesARoomController) {
@@ -314,7 +321,7 @@ TEST_F(Room, FromAUserCardTheAnchorBlacklistsAViewerAndMakesAndRevokesARoomContr
     EXPECT_TRUE(tips.contains("该用户已被拉黑"));
     viewer.manager.sendComment(own.scid, other->memberId, "被拉黑了还能说吗", 0);
     ASSERT_TRUE(waitUntil([&] { return viewer.refusals == 1; })) << "the blacklisted viewer's comment is refused";
-    EXPECT_FALSE(hasComment(*room->visit()->comments(), "被拉黑了还能说吗"));
+    EXPECT_FALSE(hasComment(*room->comments(), "被拉黑了还能说吗"));
     card.toggleBlacklist();
     ASSERT_TRUE(waitUntil([&] { return !card.blacklisted(); }));
     EXPECT_TRUE(tips.contains("该用户拉黑已取消"));
@@ -370,4 +377,40 @@ TEST_F(Room, TheAnchorsControllersAreRevokedOnTheServersWordAndOnlyTheNewestSear
     screen.revoke(0);
     EXPECT_EQ(screen.controllers()->rowCount(), 1) << "the row stays until the server confirms";
     ASSERT_TRUE(waitUntil([&] { return screen.controllers()->rowCount() == 0; }));
+}
+
+TEST_F(Room, GiftsOfTheLiveOnShowQueueAndAnswerTheRoomAndGoWithIt) {
+    signInAndStart();
+    GiftCatalogue catalogue(ZRLiveHttpClient::sharedInstance(), nullptr);
+    bool fetched = false;
+    catalogue.forceGetGiftTypeFromNet(GiftCatalogue::Kind::Room, [&](bool ok) { fetched = ok; });
+    ASSERT_TRUE(waitUntil([&] { return fetched; }));
+    const QList<ZRGiftTypeModel> types = catalogue.getGiftTypeFromLocal(GiftCatalogue::Kind::Room);
+    ASSERT_FALSE(types.isEmpty());
+    const ZRLiveModel live = runningLive();
+    auto* room = new LiveRoomScreen(live, false);
+    stack.push(room, false);
+    ASSERT_TRUE(room->gifts());
+    ZRGiftManager& gifts = *room->gifts();
+
+    // The visit hands on what its feed brings.
+    RoomGift gift{.scid = live.scid, .memberId = "99", .animationType = 1};
+    gift.record =
+        QJsonObject{{"giftid", QString::number(types.first().giftid)}, {"memberid", "99"}, {"animationtype", 1}};
+    emit room->visit()->giftArrived(gift);
+    gift.scid = "another";
+    emit room->visit()->giftArrived(gift);
+    ASSERT_EQ(gifts.scheduler()->queue().size(), 1) << "the live's gift is queued, another live's is not";
+
+    const qint64 income = room->visit()->income();
+    emit gifts.bugGiftFeedBackToLive(30);
+    EXPECT_EQ(room->visit()->income(), income + 30) << "one's own purchase counts at once";
+    emit gifts.headTapped(ZRGiftModel{.nickname = "小满", .memberid = "99"});
+    EXPECT_TRUE(room->visit()->card()->isOpen()) << "a sender's head opens the user card";
+
+    ASSERT_TRUE(waitUntil([&] { return room->navigator()->lives().size() >= 2; }));
+    room->page(1);
+    ASSERT_NE(room->visit()->scid(), live.scid);
+    ASSERT_TRUE(room->gifts());
+    EXPECT_TRUE(room->gifts()->scheduler()->queue().isEmpty()) << "nothing of the last live's gifts stays";
 }

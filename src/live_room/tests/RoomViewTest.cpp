@@ -76,7 +76,7 @@ TEST_F(RoomView, ARoomThatPlaysShowsTheVideoUnderItsOverlay) {
     ASSERT_TRUE(waitUntil([&] { return screen->visit()->audience()->contains(QString::number(other->memberId)); }));
     window.manager.sendComment(live.scid, other->memberId, "主播晚上好，今天唱什么？", 0);
     window.manager.sendComment(live.scid, other->memberId, "<b>不是粗体</b>", 0);
-    ASSERT_TRUE(waitUntil([&] { return screen->visit()->comments()->rowCount() >= 2; }));
+    ASSERT_TRUE(waitUntil([&] { return screen->comments()->table()->rowCount() >= 2; }));
     for (int tap = 0; tap < 5; ++tap)
         screen->like();
 
@@ -110,7 +110,7 @@ TEST_F(RoomView, AReplayHoldsItsVideoUnderItsControls) {
     ASSERT_TRUE(waitUntil(
         [&] {
             advance(100ms);
-            return screen->media() && screen->media()->showingVideo() && screen->visit()->comments()->rowCount() > 0;
+            return screen->media() && screen->media()->showingVideo() && screen->comments()->table()->rowCount() > 0;
         },
         30s));
     QTest::qWait(300);
