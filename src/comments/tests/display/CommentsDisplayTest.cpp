@@ -5,6 +5,7 @@
 #include "shell/ZRLiveAppEnvironment.h"
 #include "shell/ZRLiveNotificationCenter.h"
 #include "tests/support/PlatformTest.h"
+#include "tests/support/WindowItems.h"
 #include "ui_kit/UiKit.h"
 
 #include <QDir>
@@ -67,18 +68,7 @@ protected:
         delete window;
     }
 
-    QQuickItem* item(const QString& name) const {
-        std::function<QQuickItem*(QQuickItem*)> find = [&](QQuickItem* parent) -> QQuickItem* {
-            for (QQuickItem* child : parent->childItems()) {
-                if (child->objectName() == name && child->isVisible())
-                    return child;
-                if (QQuickItem* found = find(child))
-                    return found;
-            }
-            return nullptr;
-        };
-        return find(window->contentItem());
-    }
+    QQuickItem* item(const QString& name) const { return window_items::find(window, name); }
 
     /// Taps the item, at its centre unless a point inside it is given.
     void tap(const QString& name, std::optional<QPointF> at = {}) {

@@ -4,6 +4,7 @@
 #include "going_live/tests/AnchorBackend.h"
 #include "going_live/topics/ZRLiveSelectTopicViewController.h"
 #include "platform/ThreadReaper.h"
+#include "tests/support/WindowItems.h"
 #include "ui_kit/UiKit.h"
 #include "ui_kit/navigation/NavigationStack.h"
 
@@ -43,18 +44,7 @@ protected:
         ASSERT_TRUE(window);
     }
 
-    QQuickItem* item(const QString& name) const {
-        std::function<QQuickItem*(QQuickItem*)> find = [&](QQuickItem* parent) -> QQuickItem* {
-            for (QQuickItem* child : parent->childItems()) {
-                if (child->objectName() == name && child->isVisible())
-                    return child;
-                if (QQuickItem* found = find(child))
-                    return found;
-            }
-            return nullptr;
-        };
-        return find(window->contentItem());
-    }
+    QQuickItem* item(const QString& name) const { return window_items::find(window, name); }
 
     void click(const QString& name) {
         ASSERT_TRUE(waitUntil([&] { return item(name) != nullptr; }, 10s)) << name.toStdString();

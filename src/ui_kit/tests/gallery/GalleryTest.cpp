@@ -1,6 +1,7 @@
 #include "shell/ZRLiveNotificationCenter.h"
 #include "shell/ZRLiveTool.h"
 #include "tests/support/PlatformTest.h"
+#include "tests/support/WindowItems.h"
 #include "ui_kit/UiKit.h"
 #include "ui_kit/lists/PagedListModel.h"
 #include "ui_kit/pager/ZRInfiniteView.h"
@@ -187,18 +188,7 @@ protected:
     }
 
     /// The visible item of that name, searched through the items below the window.
-    QQuickItem* item(const QString& name) const {
-        std::function<QQuickItem*(QQuickItem*)> find = [&](QQuickItem* parent) -> QQuickItem* {
-            for (QQuickItem* child : parent->childItems()) {
-                if (child->objectName() == name && child->isVisible())
-                    return child;
-                if (QQuickItem* found = find(child))
-                    return found;
-            }
-            return nullptr;
-        };
-        return find(window->contentItem());
-    }
+    QQuickItem* item(const QString& name) const { return window_items::find(window, name); }
 
     bool waitFor(const QString& name) {
         return waitUntil([&] { return item(name) != nullptr; }, std::chrono::seconds(10));
