@@ -13,6 +13,8 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <mutex>
+#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -26,6 +28,49 @@ bool record(const QString& path, double seconds, const QStringList& format) {
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.start("ffmpeg", arguments);
     return process.waitForFinished(60000) && process.exitCode() == 0;
+}
+
+/// Writes a recording with a steady 1 kHz tone, whose pitch can be measured.
+bool recordTone(const QString& path, double seconds) {
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start("ffmpeg", {"-v",        "error",
+                             "-f",        "lavfi",
+                             "-i",        "testsrc=size=368x640:rate=25",
+                             "-f",        "lavfi",
+                             "-i",        "sine=frequency=1000:sample_rate=44100",
+                             "-t",        QString::number(seconds),
+                             "-pix_fmt",  "yuv420p",
+                             "-c:v",      "libx264",
+                             "-c:a",      "aac",
+                             "-movflags", "+faststart",
+                             "-y",        path});
+    return process.waitForFinished(60000) && process.exitCode() == 0;
+}
+
+/// What a recording of the speaker holds: how long it sounded (silence left out) and the pitch of that sound.
+struct Heard {
+    double seconds = 0;
+    double hertz = 0;
+};
+
+Heard hear(const std::vector<ClockedSpeaker::Played>& played, int sampleRate, int channels) {
+    std::int64_t sounding = 0;
+    std::int64_t crossings = 0;
+    for (const ClockedSpeaker::Played& block : played) {
+        const auto* samples = reinterpret_cast<const std::int16_t*>(block.bytes.data());
+        const std::size_t frames = block.bytes.size() / (2 * channels);
+        bool loud = false;
+        for (std::size_t i = 0; i < frames && !loud; ++i)
+            loud = std::abs(samples[i * channels]) > 1000;
+        if (!loud)
+            continue;
+        sounding += static_cast<std::int64_t>(frames);
+        for (std::size_t i = 1; i < frames; ++i)
+            crossings += (samples[(i - 1) * channels] < 0) != (samples[i * channels] < 0);
+    }
+    const double seconds = static_cast<double>(sounding) / sampleRate;
+    return {seconds, seconds > 0 ? static_cast<double>(crossings) / 2 / seconds : 0};
 }
 
 class ReplayPlayerTest : public testing::Test {
@@ -89,6 +134,43 @@ TEST_F(ReplayPlayerTest, PlaysPausesSeeksBothWaysAndReportsItsEnd) {
     player->seek(0ms);
     player->play();
     ASSERT_TRUE(waitUntil([&] { return player->rate() == 1; })) << "an ended item plays again from a seek";
+}
+
+TEST_F(ReplayPlayerTest, PlaysFasterOrSlowerWithThePitchKeptAndPicturesInStep) {
+    const QString path = folder.path() + "/tone.mp4";
+    ASSERT_TRUE(recordTone(path, 2));
+    for (const double rate : {2.0, 0.5}) {
+        SCOPED_TRACE(rate);
+        QSignalSpy rates(player.get(), &ReplayPlayer::rateChanged);
+        QSignalSpy ends(player.get(), &ReplayPlayer::playedToEnd);
+        std::mutex mutex;
+        std::vector<std::chrono::steady_clock::time_point> shown;
+        const QMetaObject::Connection counting = QObject::connect(
+            &sink, &QVideoSink::videoFrameChanged, &sink,
+            [&] {
+                std::lock_guard lock(mutex);
+                shown.push_back(std::chrono::steady_clock::now());
+            },
+            Qt::DirectConnection);
+        player->setPlaybackRate(rate);
+        player->openFile(path);
+        ASSERT_TRUE(opened());
+        speaker_->setRecording(true);
+        player->play();
+        ASSERT_TRUE(waitUntil([&] { return ends.count() == 1; }, 20s));
+        speaker_->setRecording(false);
+        QObject::disconnect(counting);
+        ASSERT_GT(rates.count(), 0);
+        EXPECT_EQ(rates.first().at(0).toDouble(), rate) << "the rate reported is the one played at";
+
+        const Heard heard = hear(speaker_->takeRecording(), speaker_->sampleRate(), speaker_->channels());
+        EXPECT_NEAR(heard.seconds, 2 / rate, 0.15 * 2 / rate) << "the sound takes its time at the rate";
+        EXPECT_NEAR(heard.hertz, 1000, 60) << "and keeps its pitch";
+        std::lock_guard lock(mutex);
+        ASSERT_GT(shown.size(), 40U) << "pictures are not dropped at either rate";
+        const double pictureSeconds = std::chrono::duration<double>(shown.back() - shown.front()).count();
+        EXPECT_NEAR(pictureSeconds, heard.seconds, 0.2 * heard.seconds) << "pictures follow the sound";
+    }
 }
 
 TEST_F(ReplayPlayerTest, PlaysHlsFromTheNetworkAndRefusesOtherAddresses) {
