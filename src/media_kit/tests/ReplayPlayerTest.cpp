@@ -6,7 +6,10 @@
 #include "tests/support/RtmpRelay.h"
 #include "tests/support/Waiting.h"
 
+#include <QGuiApplication>
 #include <QProcess>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QVideoSink>
@@ -253,6 +256,13 @@ TEST_F(SmartVideoPlayerTest, PlaysWhenReadyAndResumesAScrubOnlyWhenItEnds) {
     EXPECT_EQ(ready.count(), 1);
     EXPECT_NEAR(player.durationSeconds(), 4, 0.1);
 
+    QSignalSpy loads(&player, &BaseSmartVideoPlayer::startLoading);
+    QSignalSpy rates(&player, &BaseSmartVideoPlayer::rateChange);
+    player.setRate(2);
+    ASSERT_TRUE(waitUntil([&] { return !rates.isEmpty() && rates.last().at(0).toInt() == 2; }));
+    EXPECT_EQ(loads.count(), 0) << "a change of speed is no stall";
+    player.setRate(1);
+
     player.seekToTime(2500ms);
     EXPECT_TRUE(player.isScrubbing());
     ASSERT_TRUE(waitUntil([&] { return !player.isSeeking() && player.currentSeconds() >= 2.4; }));
@@ -284,4 +294,62 @@ TEST_F(SmartVideoPlayerTest, AnItemStoppedWhileLoadingNeverPlays) {
     EXPECT_FALSE(player.isPlaying());
     EXPECT_EQ(reloads.count(), 1) << "a tap without an item asks for a reload";
     EXPECT_TRUE(std::isnan(player.durationSeconds()));
+}
+
+TEST_F(SmartVideoPlayerTest, AStallPlaysOnOnlyWithTheBufferLoadedAheadAndTheBackgroundWaitsForSomeLoaded) {
+    const QByteArray flv = generatedFlv(folder.path(), 4);
+    ASSERT_FALSE(flv.isEmpty());
+    // Sent at its own pace, with a pause in the middle that outlasts what is loaded ahead.
+    ScriptedHttpServer server(ScriptedHttpServer::Reply::Stream, flv, 4000, flv.size() / 2, 2000);
+    player.setPlayableBufferLength(1.5F);
+    struct Resume {
+        float loaded;
+        double current;
+    };
+    std::vector<Resume> resumes;
+    int stalls = 0;
+    QObject::connect(&player, &BaseSmartVideoPlayer::startLoading, &player,
+                     [&] { stalls += player.isPlaying() ? 0 : 1; });
+    QObject::connect(&player, &BaseSmartVideoPlayer::stopLoading, &player, [&] {
+        resumes.push_back({player.calcLoadedDuration(), player.currentSeconds()});
+    });
+    QSignalSpy ends(&player, &BaseSmartVideoPlayer::didPlayToEnd);
+    player.setVideoUrl(server.url("replay.flv"));
+    EXPECT_EQ(player.backgroundColor(), QColor(Qt::transparent));
+    ASSERT_TRUE(waitUntil([&] { return player.calcLoadedDuration() > 0; }));
+    if (player.calcLoadedDuration() < 0.3F) {
+        EXPECT_EQ(player.backgroundColor(), QColor(Qt::transparent)) << "nothing to show behind yet";
+    }
+    ASSERT_TRUE(waitUntil([&] { return ends.count() == 1; }, 20s));
+    EXPECT_EQ(player.backgroundColor(), QColor(Qt::black));
+    EXPECT_NEAR(player.calcLoadedDuration(), 4, 0.2);
+
+    EXPECT_GE(stalls, 1) << "the pause in the middle stalls playing";
+    ASSERT_FALSE(resumes.empty());
+    for (const Resume& resume : resumes) {
+        if (resume.current < 3.5) {
+            EXPECT_GE(resume.loaded - resume.current, 1.3) << "at " << resume.current;
+        }
+    }
+
+    player.stopCurrentPlayItem();
+    EXPECT_EQ(player.backgroundColor(), QColor(Qt::transparent));
+    EXPECT_EQ(player.calcLoadedDuration(), 0);
+}
+
+TEST_F(SmartVideoPlayerTest, PlaysOnlyInTheFocusedWindowAndNotScrolledAway) {
+    EXPECT_FALSE(player.goodRectToPlay()) << "no view";
+    QQuickWindow window;
+    window.resize(375, 667);
+    QQuickItem view(window.contentItem());
+    view.setSize({375, 300});
+    player.setViewItem(&view);
+    EXPECT_FALSE(player.goodRectToPlay()) << "a window without the focus";
+    window.show();
+    window.requestActivate();
+    ASSERT_TRUE(waitUntil([&] { return QGuiApplication::focusWindow() == &window; }));
+    for (const auto& [y, good] : {std::pair{0.0, true}, {-159.0, true}, {-160.0, false}, {-400.0, false}}) {
+        view.setY(y);
+        EXPECT_EQ(player.goodRectToPlay(), good) << y;
+    }
 }

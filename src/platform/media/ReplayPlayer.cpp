@@ -261,14 +261,17 @@ void ReplayPlayer::Worker::read(AVFormatContext* input) {
         if (result == AVERROR(EAGAIN))
             continue;
         if (result < 0) {
+            // A stream without a length often ends in a broken read: once all of it was read, that is its end.
+            const bool whole =
+                result == AVERROR_EOF || (item_->duration > 0 && item_->loaded >= item_->duration - kLoadedStepMs);
             lock.lock();
             if (!item_->seekTo) {
                 item_->inputEnded = true;
-                item_->readError = result == AVERROR_EOF ? 0 : result;
+                item_->readError = whole ? 0 : result;
             }
             lock.unlock();
-            if (result == AVERROR_EOF && item_->duration > 0)
-                reportLoaded(item_->duration);
+            if (whole && item_->duration > 0)
+                reportLoaded(std::max<std::int64_t>(item_->loaded, item_->duration));
             item_->changed.notify_all();
             continue;
         }
