@@ -1,5 +1,7 @@
 #include "media_kit/replay/BaseSmartVideoPlayer.h"
 
+#include "platform/SystemEvents.h"
+
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QQuickItem>
@@ -22,6 +24,14 @@ BaseSmartVideoPlayer::BaseSmartVideoPlayer(QVideoSink* sink, std::unique_ptr<Spe
     : QObject(parent), player_(std::move(speaker)) {
     player_.setVideoSink(sink);
     player_.setResumeBuffer(std::chrono::milliseconds(std::lround(playableBufferLength_ * 1000)));
+    if (SystemEvents::hasSharedInstance()) {
+        SystemEvents& events = SystemEvents::sharedInstance();
+        observers_ << connect(&events, &SystemEvents::willResignActive, this, [this] {
+            forcePause();
+            emit willResignActive();
+        });
+        observers_ << connect(&events, &SystemEvents::didBecomeActive, this, &BaseSmartVideoPlayer::didBecameActive);
+    }
     connect(&player_, &ReplayPlayer::statusChanged, this, [this](ReplayPlayer::Status status) {
         if (status != ReplayPlayer::Status::ReadyToPlay)
             return;
@@ -63,6 +73,9 @@ BaseSmartVideoPlayer::BaseSmartVideoPlayer(QVideoSink* sink, std::unique_ptr<Spe
 }
 
 BaseSmartVideoPlayer::~BaseSmartVideoPlayer() {
+    qCDebug(lcReplay) << "dealloc:"
+                      << "BaseSmartVideoPlayer";
+    removeObserverForPlayer();
     progress_.invalidate();
     player_.close();
 }
@@ -199,6 +212,7 @@ void BaseSmartVideoPlayer::stopCurrentPlayItem() {
         setLoading(false);
         setBackgroundColor(Qt::transparent);
         emit progressWithCurrent(0, 1);
+        emit progress(0);
     }
     isStopped_ = true;
 }
@@ -225,8 +239,16 @@ void BaseSmartVideoPlayer::setLoading(bool loading) {
 
 void BaseSmartVideoPlayer::reportProgress() {
     const double duration = durationSeconds();
-    if (player_.hasItem() && duration > 0)
+    if (player_.hasItem() && duration > 0) {
         emit progressWithCurrent(currentSeconds(), duration);
+        emit progress(currentSeconds() / duration);
+    }
+}
+
+void BaseSmartVideoPlayer::removeObserverForPlayer() {
+    for (const auto& connection : observers_)
+        disconnect(connection);
+    observers_.clear();
 }
 
 void BaseSmartVideoPlayer::setPlayableBufferLength(float seconds) {

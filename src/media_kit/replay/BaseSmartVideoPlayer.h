@@ -68,6 +68,9 @@ public:
     /// above its top.
     bool goodRectToPlay() const;
 
+    /// Stops listening to the application's changes of activity; the owner calls it before letting the view go.
+    void removeObserverForPlayer();
+
     bool isPlaying() const { return player_.rate() != 0; }
     bool isStopped() const { return isStopped_; }
     bool isLoading() const { return isLoading_; }
@@ -83,6 +86,10 @@ signals:
     void doPlayed();
     void doPaused();
     void didPlayToEnd();
+    /// The application stops being active: playing was force-paused just before.
+    void willResignActive();
+    void didBecameActive();
+    void progress(double fraction);
     void progressWithCurrent(double current, double duration);
     void failedWithError(const QString& error);
     void assetNotPlayable();
@@ -112,6 +119,7 @@ private:
     float playableBufferLength_ = 1.0F;
     QColor backgroundColor_ = Qt::transparent;
     QPointer<QQuickItem> viewItem_;
+    QList<QMetaObject::Connection> observers_;
 };
 
 /// The live room's replay view: the smart player with nothing of its own.

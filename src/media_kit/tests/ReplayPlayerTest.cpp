@@ -270,6 +270,17 @@ TEST_F(SmartVideoPlayerTest, PlaysWhenReadyAndResumesAScrubOnlyWhenItEnds) {
     player.stopScrubbing();
     ASSERT_TRUE(waitUntil([&] { return player.isPlaying(); }));
 
+    QSignalSpy resigned(&player, &BaseSmartVideoPlayer::willResignActive);
+    QSignalSpy active(&player, &BaseSmartVideoPlayer::didBecameActive);
+    platform.events.setInForeground(false);
+    EXPECT_EQ(resigned.count(), 1);
+    EXPECT_FALSE(player.isPlaying()) << "leaving the foreground pauses";
+    platform.events.setInForeground(true);
+    EXPECT_EQ(active.count(), 1);
+    player.play();
+    ASSERT_TRUE(waitUntil([&] { return player.isPlaying(); }))
+        << "a pause too short for the player to see still restarts its clock";
+
     QSignalSpy singles(&player, &BaseSmartVideoPlayer::singleTapped);
     player.playerDoubleTapped();
     EXPECT_TRUE(player.isPlaying());

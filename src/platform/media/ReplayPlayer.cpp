@@ -53,6 +53,8 @@ struct ReplayPlayer::Item {
     // Guarded by the mutex.
     bool closed = false;
     bool playing = false;
+    /// A pause was asked since the clock was last set: it starts afresh even if the pause was too short to see.
+    bool paused = false;
     double speed = 1.0;
     std::optional<std::int64_t> seekTo;    ///< Asked for, not yet taken by the reader.
     std::deque<ffmpeg::PacketPtr> backlog; ///< Read, not yet decoded.
@@ -442,7 +444,8 @@ bool ReplayPlayer::Worker::present(const AVFrame* frame, bool audio, std::int64_
             continue;
         }
         const std::int64_t now = wallMillis();
-        if (!anchored_ || anchorSpeed_ != item_->speed) {
+        if (!anchored_ || item_->paused || anchorSpeed_ != item_->speed) {
+            item_->paused = false;
             anchorMs_ = ms;
             anchorWallMs_ = now;
             anchorSpeed_ = item_->speed;
@@ -547,6 +550,7 @@ void ReplayPlayer::pause() {
     {
         std::lock_guard lock(item_->mutex);
         item_->playing = false;
+        item_->paused = true;
     }
     outputs_->speaker->setPaused(true);
     item_->changed.notify_all();
