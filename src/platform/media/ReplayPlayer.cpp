@@ -58,8 +58,9 @@ struct ReplayPlayer::Item {
     double speed = 1.0;
     std::optional<std::int64_t> seekTo;    ///< Asked for, not yet taken by the reader.
     std::deque<ffmpeg::PacketPtr> backlog; ///< Read, not yet decoded.
-    std::uint64_t generation = 0;          ///< Bumped by every seek the reader carried out.
-    std::int64_t landedAt = 0;             ///< Where the last seek went.
+    std::int64_t backlogBytes = 0;
+    std::uint64_t generation = 0; ///< Bumped by every seek the reader carried out.
+    std::int64_t landedAt = 0;    ///< Where the last seek went.
     bool inputEnded = false;
     int readError = 0; ///< Why the input ended, when not at its end.
     std::int64_t resumeBufferMs = 1000;
@@ -162,7 +163,6 @@ void ReplayPlayer::Worker::fail(const std::string& error) {
 }
 
 void ReplayPlayer::Worker::reportLoaded(std::int64_t until) {
-    item_->loaded = until;
     if (reportedLoaded_ >= 0 && std::abs(until - reportedLoaded_) < kLoadedStepMs)
         return;
     reportedLoaded_ = until;
@@ -235,7 +235,9 @@ void ReplayPlayer::Worker::read(AVFormatContext* input) {
     while (!left()) {
         std::unique_lock lock(item_->mutex);
         item_->changed.wait(lock, [&] {
-            return item_->closed || item_->seekTo || (!item_->inputEnded && item_->backlog.size() < kMaxBacklog);
+            return item_->closed || item_->seekTo ||
+                   (!item_->inputEnded && item_->backlog.size() < kMaxBacklog &&
+                    item_->backlogBytes < kMaxBacklogBytes);
         });
         if (item_->closed)
             return;
@@ -247,6 +249,8 @@ void ReplayPlayer::Worker::read(AVFormatContext* input) {
             avformat_seek_file(input, -1, INT64_MIN, target, target, AVSEEK_FLAG_BACKWARD);
             lock.lock();
             item_->backlog.clear();
+            item_->backlogBytes = 0;
+            item_->loaded = to;
             item_->inputEnded = false;
             item_->readError = 0;
             item_->landedAt = to;
@@ -272,9 +276,10 @@ void ReplayPlayer::Worker::read(AVFormatContext* input) {
                 item_->readError = whole ? 0 : result;
             }
             lock.unlock();
-            if (whole && item_->duration > 0)
-                reportLoaded(std::max<std::int64_t>(item_->loaded, item_->duration));
             item_->changed.notify_all();
+            // The range is final: its last step is told however small.
+            reportedLoaded_ = -1;
+            reportLoaded(item_->loaded);
             continue;
         }
         if (packet->stream_index != videoIndex_ && packet->stream_index != audioIndex_) {
@@ -288,11 +293,15 @@ void ReplayPlayer::Worker::read(AVFormatContext* input) {
             av_packet_unref(packet.get());
             continue;
         }
+        item_->backlogBytes += packet->size;
         item_->backlog.push_back(std::exchange(packet, ffmpeg::makePacket()));
+        const bool grew = end > item_->loaded;
+        if (grew)
+            item_->loaded = end;
         lock.unlock();
-        if (end > item_->loaded)
-            reportLoaded(end);
         item_->changed.notify_all();
+        if (grew)
+            reportLoaded(end);
     }
 }
 
@@ -324,6 +333,7 @@ ffmpeg::PacketPtr ReplayPlayer::Worker::nextPacket() {
         if (!item_->backlog.empty() && resumable) {
             ffmpeg::PacketPtr packet = std::move(item_->backlog.front());
             item_->backlog.pop_front();
+            item_->backlogBytes -= packet->size;
             lock.unlock();
             item_->changed.notify_all();
             return packet;

@@ -27,8 +27,9 @@ public:
     enum class Status { Unknown, ReadyToPlay, Failed };
     Q_ENUM(Status)
 
-    /// The read-ahead bound, in packets: some 20 seconds of a small replay.
+    /// The read-ahead bounds: some 20 seconds of a small replay, and never more than this many bytes.
     static constexpr std::size_t kMaxBacklog = 2048;
+    static constexpr std::int64_t kMaxBacklogBytes = 32 << 20;
 
     /// Protocols an address from outside may use; a local file is opened by its path with openFile().
     static constexpr const char* kProtocols = "http,https,tcp,tls,hls,crypto,httpproxy";
