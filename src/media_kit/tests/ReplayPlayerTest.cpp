@@ -206,6 +206,12 @@ TEST_F(BaseVideoPlayerTest, PlaysOnceReportingTheEndOrLoopsWithoutOne) {
     QSignalSpy ends(&player, &BaseVideoPlayer::didPlayToEnd);
     player.setOncePlayWithPlayItem({path});
     player.play();
+    ASSERT_TRUE(waitUntil([&] { return player.isPlaying(); }));
+    player.setRate(2);
+    EXPECT_EQ(player.player().playbackRate(), 1) << "a rate waits for the next play";
+    player.pause();
+    player.play();
+    ASSERT_TRUE(waitUntil([&] { return player.player().rate() == 2; }));
     ASSERT_TRUE(waitUntil([&] { return ends.count() == 1; }));
     EXPECT_GE(player.player().position().count(), 1400) << "the item stays at its end";
     drainEvents();
