@@ -52,6 +52,7 @@ bool Backend::start(QString* error) {
     if (!streams_->start(error))
         return false;
     areas_.streams = streams_.get();
+    streams_->replayLost = [this](const QString& stream) { lives_->replayLost(stream); };
 
     RoomServer::Hooks hooks;
     hooks.checkLogin = [this](qint64 member, const QString& token) { return accounts_->isSession(member, token); };
@@ -136,6 +137,7 @@ bool Backend::start(QString* error) {
             return false;
         addScriptedViewers();
     }
+    lives_->settleReplays();
     return true;
 }
 
