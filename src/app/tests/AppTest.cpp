@@ -89,6 +89,7 @@ TEST_F(App, AFirstRunFetchesTheConfigurationAndShowsSignIn) {
     EXPECT_TRUE(shows("signInRoot"));
     EXPECT_FALSE(shows("tabBar"));
     EXPECT_TRUE(shows("loginScreen"));
+    EXPECT_TRUE(ZRLiveAppEnvironment::sharedInstance().address().isEmpty()) << "nobody to locate yet";
     screenshot("sign-in");
 }
 
@@ -97,6 +98,8 @@ TEST_F(App, TheTabBarSwitchesTabsAndUnbuiltScreensShowTheCommonTip) {
     launch();
     EXPECT_EQ(delegate->root(), AppDelegate::Root::Tabs);
     ASSERT_TRUE(shows("tabBar"));
+    EXPECT_TRUE(waitUntil([] { return ZRLiveAppEnvironment::sharedInstance().address() == "杭州市"; }))
+        << "a signed-in start locates the device";
     screenshot("home");
     EXPECT_TRUE(waitUntil([&] {
         return std::any_of(server.requests.begin(), server.requests.end(),
