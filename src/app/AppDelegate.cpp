@@ -114,7 +114,7 @@ void AppDelegate::foregroundRoutine() {
              [this](const ServerConfiguration& configuration) { environment_.applyConfiguration(configuration); }});
     kit_.images.trimIfOverLimits();
     if (ZRLiveLoginUser::isLogin())
-        Permissions::sharedInstance().request(Permissions::Kind::Location, this, [](bool) {});
+        environment_.startLocationFix();
 }
 
 void AppDelegate::openLink(const QUrl& url) {
@@ -157,7 +157,7 @@ void AppDelegate::switchRootViewController(bool main) {
     qCDebug(lcApp) << (main ? "showing the tab bar" : "showing sign-in");
     emit rootChanged();
     if (main) {
-        Permissions::sharedInstance().request(Permissions::Kind::Location, this, [](bool) {});
+        environment_.startLocationFix();
         Permissions::sharedInstance().request(Permissions::Kind::Push, this, [](bool) {});
         jumpRouter_.jumpIfNeeded();
     }

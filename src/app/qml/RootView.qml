@@ -43,7 +43,7 @@ Rectangle {
 
                     objectName: "tabView." + index
                     width: tabs.width
-                    height: tabs.height - tabBar.height
+                    height: tabs.height - (tabBar.visible ? tabBar.height : 0)
                     visible: tabs.controller.currentTab === index
                     stack: tabs.controller.stack(index)
                 }
@@ -55,6 +55,7 @@ Rectangle {
                 anchors.left: parent.left
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom
+                visible: tabs.controller.barShown
                 controller: tabs.controller
             }
         }

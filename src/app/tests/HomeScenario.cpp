@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 #include "tests/support/BackendFixture.h"
+#include "tests/support/WindowItems.h"
 #include "ui_kit/navigation/Navigator.h"
 
 #include <QInputMethodEvent>
@@ -36,22 +37,9 @@ protected:
     }
 
     QQuickItem* item(const QString& name, QQuickItem* below = nullptr) const {
-        for (QQuickItem* child : (below ? below : window->contentItem())->childItems()) {
-            if (child->objectName() == name && child->isVisible())
-                return child;
-            if (QQuickItem* found = item(name, child))
-                return found;
-        }
-        return nullptr;
+        return window_items::find(window, name, below);
     }
-
-    void click(const QString& name) {
-        QQuickItem* target = item(name);
-        ASSERT_TRUE(target) << name.toStdString();
-        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
-        drainEvents();
-    }
+    void click(const QString& name) { ASSERT_TRUE(window_items::click(window, name)) << name.toStdString(); }
 
     /// Lets pictures arrive and animations settle, by the clock the views use.
     void settle() {
@@ -100,16 +88,18 @@ TEST_F(HomeScenario, HotTilesAndBannersThenTheFollowedFeedOpenRooms) {
     ASSERT_TRUE(waitUntil([&] { return item("feedCard.0") != nullptr; }));
     settle();
     screenshot("followed");
-    QQuickItem* picture = item("feedCardPicture", item("feedCard.0"));
-    ASSERT_TRUE(picture);
-    const QPointF centre = picture->mapToScene(QPointF(picture->width() / 2, picture->height() / 2));
-    QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
-    drainEvents();
+    ASSERT_TRUE(window_items::click(window, item("feedCardPicture", item("feedCard.0"))));
     ASSERT_EQ(opened.size(), 2);
     EXPECT_TRUE(opened.value(1).startsWith("live ") || opened.value(1).startsWith("replay ") ||
                 opened.value(1).startsWith("photo "));
 
-    // The found tab, then member search from it: hints while typing, then the members found.
+    // Back at the feed the tab bar shows again; the found tab, then member search from it: hints while typing,
+    // then the members found.
+    Navigator::sharedInstance().back();
+    ASSERT_TRUE(waitUntil([&] {
+        settle();
+        return item("tabBar") != nullptr;
+    }));
     click("tab.1");
     ASSERT_TRUE(waitUntil([&] { return item("foundLive.0") && item("recommendTopic"); }));
     settle();
