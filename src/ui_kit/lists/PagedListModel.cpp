@@ -142,6 +142,17 @@ void PagedListModel::removeAt(int row) {
     emit stateChanged();
 }
 
+void PagedListModel::insertAt(int row, const QVariant& record) {
+    row = std::clamp(row, 0, static_cast<int>(rows_.size()));
+    beginInsertRows({}, row, row);
+    rows_.insert(row, record);
+    endInsertRows();
+    ++total_;
+    loaded_ = true;
+    emit countChanged();
+    emit stateChanged();
+}
+
 void PagedListModel::replaceAt(int row, const QVariant& record) {
     if (row < 0 || row >= rows_.size())
         return;

@@ -115,6 +115,8 @@ public:
 
     /// Edits by a screen after the fact, such as dropping a row that was unfollowed.
     void removeAt(int row);
+    /// A row placed by the screen, such as a post just published; it counts in the total.
+    void insertAt(int row, const QVariant& record);
     void replaceAt(int row, const QVariant& record);
 
 signals:
