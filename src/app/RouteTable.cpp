@@ -10,6 +10,7 @@
 #include "home/ZRHomePageController.h"
 #include "home/ZRLiveFoundViewController.h"
 #include "home/ZRLiveTopicDetailViewController.h"
+#include "home/ZRPhotoRankViewController.h"
 #include "live_room/LiveRoomScreen.h"
 
 QString route_table::notBuiltText() {
@@ -43,6 +44,11 @@ CKBaseViewController* route_table::screenFor(const Route& route) {
                 if (page.topic.isEmpty() || !ZRLiveHttpClient::hasSharedInstance())
                     return nullptr;
                 return new ZRLiveTopicDetailViewController(ZRLiveHttpClient::sharedInstance(), page.topic);
+            },
+            [](const route::PhotoRank&) -> CKBaseViewController* {
+                if (!ZRLiveHttpClient::hasSharedInstance())
+                    return nullptr;
+                return new ZRPhotoRankViewController(ZRLiveHttpClient::sharedInstance());
             },
             [](const auto&) -> CKBaseViewController* { return nullptr; },
         },
