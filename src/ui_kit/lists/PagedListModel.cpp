@@ -137,9 +137,16 @@ void PagedListModel::removeAt(int row) {
     beginRemoveRows({}, row, row);
     rows_.removeAt(row);
     endRemoveRows();
+    renumberFrom(row);
     total_ = std::max(total_ - 1, 0);
     emit countChanged();
     emit stateChanged();
+}
+
+void PagedListModel::renumberFrom(int row) {
+    // Delegates kept across an insertion or a removal hold their old row numbers until told.
+    if (row < rows_.size())
+        emit dataChanged(index(row), index(static_cast<int>(rows_.size()) - 1), {IndexRole});
 }
 
 void PagedListModel::insertAt(int row, const QVariant& record) {
@@ -147,6 +154,7 @@ void PagedListModel::insertAt(int row, const QVariant& record) {
     beginInsertRows({}, row, row);
     rows_.insert(row, record);
     endInsertRows();
+    renumberFrom(row + 1);
     ++total_;
     loaded_ = true;
     emit countChanged();

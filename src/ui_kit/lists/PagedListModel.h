@@ -129,6 +129,7 @@ private:
     void ask(int page);
     void answered(const PageRequest& request, const QVariantList* rows, int total, const QString& error);
     void setBusy(bool refreshing, bool loadingMore);
+    void renumberFrom(int row);
 
     const Policy policy_;
     const Fetch fetch_;
