@@ -23,6 +23,8 @@ ZRPhotoRankViewController::ZRPhotoRankViewController(ZRLiveHttpClient& api, QObj
     setTitle(QStringLiteral("热门图片"));
     connect(&ZRLiveNotificationCenter::sharedInstance(), &ZRLiveNotificationCenter::homePostDeleted, this,
             [this](const QString& scid) { feed_card::removePost(photos_, scid); });
+    connect(&ZRLiveNotificationCenter::sharedInstance(), &ZRLiveNotificationCenter::homePostEdited, this,
+            [this] { photos_.refresh(); });
     photos_.loadInitialData();
 }
 

@@ -253,4 +253,21 @@ TEST_F(HomeScenario, RankListsAndTheCardsOfOnesOwnPostsInTheWindow) {
                QQmlProperty::read(top, "record").toMap().value("scid").toString() != made->scid;
     }));
     EXPECT_EQ(opened.count("photo rank"), 1);
+
+    // The editor of a post's text, as the menu's 编辑 opens it: saved, it closes.
+    made.reset();
+    api.call(ApiRequest{.path = "/live/api/create_picture",
+                        .fields = {{"linkurl", "http://img.example/own2.jpg"}, {"desc", "再拍一张"}}},
+             Callbacks<ZRLiveModel>{.context = &owner, .success = [&](const ZRLiveModel& m) { made = m; }},
+             [](const Envelope& envelope) { return std::optional(ZRLiveModel::fromJson(envelope.data)); });
+    ASSERT_TRUE(waitUntil([&] { return made.has_value(); }));
+    ZRLiveAppEnvironment::sharedInstance().open(route::EditPostText{made->scid, made->desc, true});
+    ASSERT_TRUE(waitUntil([&] { return item("signatureField") != nullptr; }));
+    settle();
+    screenshot("edit-text");
+    click("signatureDone");
+    EXPECT_TRUE(waitUntil([&] {
+        settle();
+        return item("signatureEditor") == nullptr;
+    }));
 }

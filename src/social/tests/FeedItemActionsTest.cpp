@@ -1,5 +1,6 @@
 #include "social/FeedItemActions.h"
 #include "social/FeedCard.h"
+#include "social/ZRInputSignatureViewController.h"
 #include "tests/support/BackendFixture.h"
 #include "tests/support/RecordingNavigation.h"
 #include "ui_kit/lists/PagedListModel.h"
@@ -139,6 +140,50 @@ TEST_F(FeedActions, OwnPostsGetTheMoreMenuWhoseDeleteAsksFirstAndEditOpensTheEdi
     ASSERT_EQ(deleted.count(), 1);
     EXPECT_EQ(deleted.first().first().toString(), photo.scid);
     EXPECT_TRUE(waitUntil([&] { return !exists(photo.scid); }));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FeedActions, TheEditorRefusesTooLongATextAndSavesAPostsDescriptionBeforeAnnouncingIt) {
+    // Lengths in UTF-16 units: 139 letters and one emoji make 141.
+    QString handed = "none";
+    ZRInputSignatureViewController signature(ZRInputSignatureViewController::Mode::Signature, "",
+                                             [&](const QString& text) { handed = text; });
+    signature.setText(QString(31, 'a'));
+    EXPECT_EQ(signature.remaining(), -1);
+    signature.btnDoneClick();
+    EXPECT_EQ(handed, "none");
+    signature.setText(QString(30, 'a'));
+    signature.btnDoneClick();
+    EXPECT_EQ(handed, QString(30, 'a'));
+    ZRInputSignatureViewController description(ZRInputSignatureViewController::Mode::Description, "",
+                                               [&](const QString& text) { handed = text; });
+    description.setText(QString(139, 'b') + QString::fromUtf8("😀"));
+    description.btnDoneClick();
+    EXPECT_EQ(handed, QString(30, 'a'));
+
+    const ZRLiveModel photo = publishPhoto("旧的");
+    QSignalSpy edited(&centre, &ZRLiveNotificationCenter::homePostEdited);
+    ZRInputSignatureViewController editor(*client, photo.scid, true, photo.desc);
+    EXPECT_EQ(editor.text(), "旧的");
+    editor.setText("新的 #晚霞#");
+    editor.btnDoneClick();
+    ASSERT_TRUE(waitUntil([&] { return edited.count() == 1; }));
+    EXPECT_EQ(edited.first().first().toString(), photo.scid);
+    std::optional<QString> saved;
+    QObject owner;
+    client->getPictureDetailWithScid(photo.scid,
+                                     {.context = &owner, .success = [&](const ZRLiveModel& m) { saved = m.desc; }});
+    ASSERT_TRUE(waitUntil([&] { return saved.has_value(); }));
+    EXPECT_EQ(*saved, "新的 #晚霞#");
+
+    // Someone else's post is refused by the server: the editor stays, and nothing is announced.
+    ZRInputSignatureViewController refused(*client, "no-such-post", true, "x");
+    refused.btnDoneClick();
+    ASSERT_TRUE(waitUntil([&] { return !refused.isSaving(); }));
+    EXPECT_EQ(edited.count(), 1);
 }
 
 } // namespace
