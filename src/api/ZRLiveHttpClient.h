@@ -142,6 +142,12 @@ public:
     void deleteCommentWithId(const QString& commentid, const Callbacks<Done>& callbacks);
     /// "/live/api/delete_picture" (a photo) or "/live/api/delete_live_video" (a replay).
     void deletePost(const QString& scid, bool photo, const Callbacks<Done>& callbacks);
+    /// "/praise/api/add_praise": one like of a post, with its `type`.
+    void LikePhotoOrViedo(const QString& scid, int type, const Callbacks<Done>& callbacks);
+    /// "/live/api/get_rank_pictures" with `limit` 20; page 1 answers from the cache first.
+    void getRankPhotoList(int page, const Callbacks<ZRLivePage>& callbacks);
+    /// "/live/api/edit_picture" (a photo) or "/live/api/edit_live_video" (a replay) with a new `desc`.
+    void editPostText(const QString& scid, bool photo, const QString& desc, const Callbacks<Done>& callbacks);
     /// "/member/api/get_recommand_masters": members worth following.
     void getFriendsRecommendList(const Callbacks<ZRUserPage>& callbacks);
     /// "/member/so_api/search_member_tips": members whose names hold the text, for hints.

@@ -4,6 +4,7 @@
 
 #include "api/ZRLiveLoginUser.h"
 #include "app/RouteTable.h"
+#include "home/ZRAdvertisementViewController.h"
 #include "shell/AnalyticsEvents.h"
 #include "shell/QNTString.h"
 #include "shell/ZRLiveTool.h"
@@ -76,7 +77,22 @@ void AppDelegate::launchApplication() {
             ZRLiveLoginUser::signOut();
         ZRUserDefaultTool::setKeyOn(kRemoveLoginWhenFirst, true);
     }
-    switchRootViewController(ZRLiveLoginUser::isLogin());
+    showAdvertisement();
+}
+
+void AppDelegate::showAdvertisement() {
+    auto* advertisement = new ZRAdvertisementViewController();
+    advertisementStack_ = std::make_unique<NavigationStack>(advertisement);
+    QJSEngine::setObjectOwnership(advertisementStack_.get(), QJSEngine::CppOwnership);
+    kit_.navigator.setBase(advertisementStack_.get());
+    connect(advertisement, &ZRAdvertisementViewController::finished, this, [this](bool clicked, const QString&) {
+        advertisementClicked_ = clicked;
+        switchRootViewController(ZRLiveLoginUser::isLogin());
+    });
+    root_ = Root::Advertisement;
+    emit rootChanged();
+    // With nothing cached to show it hands over at once.
+    advertisement->start();
 }
 
 void AppDelegate::use3rdPartyService() {
@@ -105,6 +121,8 @@ void AppDelegate::foregroundRoutine() {
          .success =
              [this](const ServerConfiguration& configuration) {
                  environment_.applyConfiguration(configuration);
+                 // The next start's advertisement: only what is cached now can show then.
+                 launch_ad::cacheLaunchList(configuration.launch);
                  configured_ = true;
                  qCDebug(lcApp) << "server configuration applied";
                  emit configurationApplied();
@@ -145,6 +163,9 @@ void AppDelegate::switchRootViewController(bool main) {
     kit_.navigator.dismissAll(false);
     auto oldSignIn = std::move(signInStack_);
     auto oldTabBar = std::move(tabBar_);
+    // The advertisement may be handing over from inside its own signal: it goes once that has returned.
+    if (advertisementStack_)
+        advertisementStack_.release()->deleteLater();
     if (main) {
         tabBar_ = std::make_unique<ZRTabBarController>(kit_.navigator, [this](const Route& route) { open(route); });
         QJSEngine::setObjectOwnership(tabBar_.get(), QJSEngine::CppOwnership);
@@ -159,7 +180,8 @@ void AppDelegate::switchRootViewController(bool main) {
     if (main) {
         environment_.startLocationFix();
         Permissions::sharedInstance().request(Permissions::Kind::Push, this, [](bool) {});
-        jumpRouter_.jumpIfNeeded();
+        if (!std::exchange(advertisementClicked_, false))
+            jumpRouter_.jumpIfNeeded();
     }
 }
 

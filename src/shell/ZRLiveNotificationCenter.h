@@ -4,6 +4,7 @@
 #include "platform/SystemEvents.h"
 
 #include <QObject>
+#include <QVariant>
 
 #include <chrono>
 
@@ -41,6 +42,8 @@ signals:
     /// A post was deleted (sent just before the request, as the lists drop it at once), or its text was edited.
     void homePostDeleted(const QString& scid);
     void homePostEdited(const QString& scid);
+    /// A post of the signed-in user was created (a `ZRLiveModel`); the followed feed shows it first.
+    void homePostCreated(const QVariant& post);
 
     /// A reply carried message counters whose total is above 0.
     void headNewMessages();

@@ -25,6 +25,19 @@ Rectangle {
         }
     }
 
+    Repeater {
+        model: root.app.root === AppDelegate.Advertisement && root.app.advertisementStack ? [root.app.advertisementStack] : []
+
+        delegate: NavigationView {
+            required property NavigationStack modelData
+
+            objectName: "advertisementView"
+            width: root.width
+            height: root.height
+            stack: modelData
+        }
+    }
+
     Loader {
         objectName: "tabsLoader"
         anchors.fill: parent

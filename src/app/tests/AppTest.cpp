@@ -4,8 +4,11 @@
 #include "tests/support/PlatformTest.h"
 #include "tests/support/TinyServer.h"
 #include "tests/support/WindowItems.h"
+
+#include "ui_kit/images/ImageCache.h"
 #include "ui_kit/prompts/Tips.h"
 
+#include <QBuffer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -389,3 +392,47 @@ TEST_F(Scenario, TheRealApplicationAgainstTheBackendSignsInClicksThroughAndSigns
     signInAs("13800000005");
     EXPECT_TRUE(waitUntil([&] { return shows("tabBar"); })) << "a new session works again";
 }
+
+namespace {
+
+TEST_F(App, TheLaunchAdvertisementCachedByOneStartShowsAtTheNextUntilSkipped) {
+    QImage picture(60, 100, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    const QString cover = server.url().toString() + "/ad/launch.png";
+    configReply =
+        QJsonDocument(
+            QJsonObject{{"result", 1},
+                        {"data", QJsonObject{{"isonline", 1},
+                                             {"launcharr", QJsonArray{QJsonObject{
+                                                               {"cover", cover}, {"displaytime", 5}, {"type", 0}}}}}}})
+            .toJson(QJsonDocument::Compact);
+    server.setHandler([this, png](const TinyServer::Request& request) -> std::optional<TinyServer::Answer> {
+        if (request.path == "/ad/launch.png")
+            return TinyServer::Answer{png, {{"Content-Type", "image/png"}}};
+        return TinyServer::deflated(request.path == "/common/api/config" ? configReply : QByteArray(R"({"result":1})"));
+    });
+    signIn();
+
+    // The first start has nothing cached: the tabs come at once, and the picture is fetched for the next.
+    launch();
+    EXPECT_EQ(delegate->root(), AppDelegate::Root::Tabs);
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(ImageCache::sharedInstance().fileFor(QUrl(cover))); }));
+
+    delegate.reset();
+    launch();
+    EXPECT_EQ(delegate->root(), AppDelegate::Root::Advertisement);
+    ASSERT_TRUE(waitUntil([&] { return shows("skipAd"); }));
+    screenshot("advertisement");
+    click("advertisement");
+    EXPECT_EQ(delegate->root(), AppDelegate::Root::Advertisement) << "an advertisement of type 0 takes no tap";
+    advance(2s);
+    click("skipAd");
+    EXPECT_EQ(delegate->root(), AppDelegate::Root::Tabs);
+    EXPECT_TRUE(waitUntil([&] { return shows("tabBar"); }));
+}
+
+} // namespace

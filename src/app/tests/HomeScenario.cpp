@@ -1,9 +1,16 @@
 #include "app/AppDelegate.h"
+#include "home/ZRLiveMoreTopicViewController.h"
+#include "home/ZRPeopleRankViewController.h"
 #include "tests/support/BackendFixture.h"
 #include "tests/support/WindowItems.h"
+
+#include "ui_kit/navigation/NavigationStack.h"
 #include "ui_kit/navigation/Navigator.h"
+#include "ui_kit/prompts/Prompt.h"
+#include "ui_kit/prompts/PromptCenter.h"
 
 #include <QInputMethodEvent>
+#include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -155,4 +162,103 @@ TEST_F(HomeScenario, HotTilesAndBannersThenTheFollowedFeedOpenRooms) {
     click("recommend.0");
     settle();
     screenshot("friends");
+}
+
+TEST_F(HomeScenario, RankListsAndTheCardsOfOnesOwnPostsInTheWindow) {
+    startBackend();
+    launchSignedIn("13800000005");
+    QStringList opened;
+    QObject::connect(&*delegate, &AppDelegate::routeOpened, [&](const QString& route) { opened << route; });
+    auto& api = ZRLiveHttpClient::sharedInstance();
+
+    // Every topic, then the talent rank, pushed as the found page's links push them.
+    ASSERT_TRUE(waitUntil([&] { return item("hotTile.0") != nullptr; }));
+    settle();
+    click("tab.1");
+    ASSERT_TRUE(waitUntil([&] { return item("foundLive.0") != nullptr; }));
+    Navigator::sharedInstance().topStack()->push(new ZRLiveMoreTopicViewController(api));
+    ASSERT_TRUE(waitUntil([&] { return item("topicRow.0") != nullptr; }));
+    settle();
+    screenshot("more-topics");
+    click("topicRow.0");
+    ASSERT_TRUE(waitUntil([&] { return item("topicPage") != nullptr; }));
+    Navigator::sharedInstance().topStack()->popToRoot(false);
+    Navigator::sharedInstance().topStack()->push(new ZRPeopleRankViewController(api));
+    ASSERT_TRUE(waitUntil([&] { return item("peopleRank") != nullptr; }));
+    settle();
+    screenshot("people-rank");
+    Navigator::sharedInstance().topStack()->popToRoot(false);
+
+    // Hot photos: a tap on a picture flies a heart and likes; another's post offers only the share panel.
+    ZRLiveAppEnvironment::sharedInstance().open(route::PhotoRank{});
+    ASSERT_TRUE(waitUntil([&] { return item("feedCard.0", item("photoRank")) != nullptr; }));
+    settle();
+    QQuickItem* card = item("feedCard.0", item("photoRank"));
+    QQuickItem* picture = item("feedCardPicture", card);
+    ASSERT_TRUE(picture);
+    const QString praiseBefore = item("feedCardLike", card)->property("text").toString();
+    QTest::mouseClick(window, Qt::LeftButton, {},
+                      picture->mapToScene(QPointF(picture->width() / 2, picture->height() / 2)).toPoint());
+    drainEvents();
+    EXPECT_GT(item("feedHearts", card)->childItems().size(), 0);
+    screenshot("photo-rank-heart");
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem* first = item("feedCard.0", item("photoRank"));
+        return first && item("feedCardLike", first)->property("text").toString() != praiseBefore;
+    }));
+
+    // One's own new photo comes first on the followed page, and its menu deletes it after asking.
+    std::optional<ZRLiveModel> made;
+    QObject owner;
+    api.call(ApiRequest{.path = "/live/api/create_picture",
+                        .fields = {{"linkurl", "http://img.example/own.jpg"}, {"desc", "刚拍的"}}},
+             Callbacks<ZRLiveModel>{.context = &owner, .success = [&](const ZRLiveModel& m) { made = m; }},
+             [](const Envelope& envelope) { return std::optional(ZRLiveModel::fromJson(envelope.data)); });
+    ASSERT_TRUE(waitUntil([&] { return made.has_value(); }));
+    emit ZRLiveNotificationCenter::sharedInstance().homePostCreated(QVariant::fromValue(*made));
+    ASSERT_TRUE(waitUntil([&] {
+        settle();
+        return item("feedCard.0", item("followedList")) != nullptr;
+    }));
+    // Scrolled so that the first card's footer is on the screen.
+    QQuickItem* followed = item("followedList");
+    followed->setProperty("contentY", followed->property("contentY").toDouble() + 250);
+    settle();
+    QQuickItem* share = item("feedCardShare", item("feedCard.0", followed));
+    ASSERT_TRUE(share);
+    QTest::mouseClick(window, Qt::LeftButton, {},
+                      share->mapToScene(QPointF(share->width() / 2, share->height() / 2)).toPoint());
+    drainEvents();
+    ASSERT_TRUE(waitUntil([&] { return item("photoMoreItem.1") != nullptr; }));
+    settle();
+    screenshot("more-menu");
+    click("photoMoreItem.1");
+    ASSERT_TRUE(waitUntil([&] { return item("alert") != nullptr; }));
+    settle();
+    screenshot("delete-alert");
+    PromptCenter::sharedInstance().current()->choose(1);
+    drainEvents();
+    EXPECT_TRUE(waitUntil([&] {
+        QQuickItem* top = item("feedCard.0", item("followedList"));
+        return !top || !item("feedCardShare", top) ||
+               QQmlProperty::read(top, "record").toMap().value("scid").toString() != made->scid;
+    }));
+    EXPECT_EQ(opened.count("photo rank"), 1);
+
+    // The editor of a post's text, as the menu's 编辑 opens it: saved, it closes.
+    made.reset();
+    api.call(ApiRequest{.path = "/live/api/create_picture",
+                        .fields = {{"linkurl", "http://img.example/own2.jpg"}, {"desc", "再拍一张"}}},
+             Callbacks<ZRLiveModel>{.context = &owner, .success = [&](const ZRLiveModel& m) { made = m; }},
+             [](const Envelope& envelope) { return std::optional(ZRLiveModel::fromJson(envelope.data)); });
+    ASSERT_TRUE(waitUntil([&] { return made.has_value(); }));
+    ZRLiveAppEnvironment::sharedInstance().open(route::EditPostText{made->scid, made->desc, true});
+    ASSERT_TRUE(waitUntil([&] { return item("signatureField") != nullptr; }));
+    settle();
+    screenshot("edit-text");
+    click("signatureDone");
+    EXPECT_TRUE(waitUntil([&] {
+        settle();
+        return item("signatureEditor") == nullptr;
+    }));
 }
