@@ -2,6 +2,7 @@
 
 #include "api/ZRLiveHttpClient.h"
 #include "api/ZRLiveLoginUser.h"
+#include "gifts/packs/PackStore.h"
 #include "live_room/GuardListScreen.h"
 #include "live_room/LiveEndScreen.h"
 #include "live_room/LivePlayback.h"
@@ -84,6 +85,10 @@ void LiveRoomScreen::start() {
             room->stepOut();
     openRooms().append(this);
     buildComments();
+    connect(&starEntrance_, &StarEntrance::ended, this, [this] {
+        if (gifts_)
+            gifts_->scheduler()->starEntranceEnded();
+    });
 
     if (kind_ == Kind::Audience && !selfId_.isEmpty() && firstLive_.memberid == selfId_) {
         refused_ = true;
@@ -188,9 +193,16 @@ void LiveRoomScreen::buildGifts(const ZRLiveModel& live) {
     constexpr GiftRoomContext::Kind kinds[] = {GiftRoomContext::Kind::Performer, GiftRoomContext::Kind::Audience,
                                                GiftRoomContext::Kind::Replay};
     giftRoom_ = std::make_unique<RoomGiftContext>(live, kinds[int(kind_)]);
-    gifts_ = std::make_unique<ZRGiftManager>(*giftRoom_, ZRLiveHttpClient::sharedInstance(),
-                                             GiftCatalogue::sharedInstance(), nullptr);
+    giftRoom_->setOverlay(giftOverlay_);
+    giftRoom_->setAside(cleared_);
+    gifts_ =
+        std::make_unique<ZRGiftManager>(*giftRoom_, ZRLiveHttpClient::sharedInstance(), GiftCatalogue::sharedInstance(),
+                                        PackStore::hasSharedInstance() ? &PackStore::sharedInstance() : nullptr);
     connect(visit_.get(), &LiveVisit::giftArrived, giftRoom_.get(), &GiftRoomContext::giftPushed);
+    connect(visit_.get(), &LiveVisit::starEntered, gifts_.get(), [this](const ZRGiftModel& entrance) {
+        gifts_->scheduler()->addModeltoQueue(entrance);
+        gifts_->scheduler()->addWaitingCount();
+    });
     connect(gifts_.get(), &ZRGiftManager::topUpRequested, this,
             [] { ZRLiveAppEnvironment::sharedInstance().open(route::TopUp{}); });
     connect(gifts_.get(), &ZRGiftManager::headTapped, this, [this](const ZRGiftModel& sender) {
@@ -202,17 +214,23 @@ void LiveRoomScreen::buildGifts(const ZRLiveModel& live) {
             comments_->bullets()->insertFront({.sender = commentsRoom_->viewer(), .message = message});
     });
     connect(gifts_.get(), &ZRGiftManager::bugGiftFeedBackToLive, this, [this](qint64 coins) {
-        if (visit_)
-            visit_->addIncome(coins);
+        if (!visit_)
+            return;
+        visit_->addIncome(coins);
+        if (kind_ == Kind::Audience)
+            visit_->spend(coins);
     });
-    // The room has no entrance show of its own yet: a star's entrance ends as it is asked for.
-    connect(gifts_.get(), &ZRGiftManager::starEntranceRequested, this, [this] {
-        if (gifts_)
-            gifts_->scheduler()->starEntranceEnded();
-    });
+    connect(gifts_.get(), &ZRGiftManager::starEntranceRequested, this,
+            [this](const ZRGiftModel& entrance) { starEntrance_.show(entrance); });
     if (!steppedOut_)
         gifts_->scheduler()->start();
     emit giftsChanged();
+}
+
+void LiveRoomScreen::setGiftOverlay(QQuickItem* overlay) {
+    giftOverlay_ = overlay;
+    if (giftRoom_)
+        giftRoom_->setOverlay(overlay);
 }
 
 void LiveRoomScreen::startReplay(const ZRLiveModel& live) {
@@ -241,6 +259,7 @@ void LiveRoomScreen::startReplay(const ZRLiveModel& live) {
 }
 
 void LiveRoomScreen::clean() {
+    starEntrance_.clear();
     if (gifts_)
         gifts_->scheduler()->stop();
     const bool hadGifts = gifts_ != nullptr;
@@ -299,6 +318,8 @@ void LiveRoomScreen::setCleared(bool cleared) {
     if (cleared == cleared_)
         return;
     cleared_ = cleared;
+    if (giftRoom_)
+        giftRoom_->setAside(cleared);
     emit clearedChanged();
 }
 

@@ -1,7 +1,10 @@
 #include "live_room/LiveVisit.h"
 
 #include "api/ZRLiveHttpClient.h"
+#include "gifts/display/GiftScheduler.h"
+#include "live_room/EntranceFilter.h"
 #include "live_room/RoomFeed.h"
+#include "live_room/StarEntrance.h"
 #include "shell/ZRLiveTool.h"
 
 LiveVisit::LiveVisit(ZRLiveModel live, RoomFeed& feed, ZRLiveHttpClient& http, QString selfId, QObject* parent)
@@ -52,7 +55,7 @@ void LiveVisit::membersEntered(const RoomEntry& entry, bool firstList) {
         const bool isSelf = !selfId_.isEmpty() && member.memberId == selfId_;
         // One's own entry is shown with the first list; after it, everyone else's as they come.
         if (!isAnchor && (firstList ? isSelf : !isSelf))
-            entrances_.show(member);
+            greet(member);
         if (member.online)
             online_ = *member.online;
         if (member.hits)
@@ -60,6 +63,38 @@ void LiveVisit::membersEntered(const RoomEntry& entry, bool firstList) {
     }
     audience_.merge(entry.members);
     emit countsChanged();
+}
+
+void LiveVisit::greet(const RoomAudienceMember& member) {
+    if (member.nickname.isEmpty())
+        return;
+    const int level = std::max(member.level, 1);
+    const bool star = member.ytypename == Entrances::kStar;
+    if ((star || level >= kRichLevel) && EntranceFilter::hasSharedInstance()) {
+        // Someone greeted in this live within the last minutes gets neither the entrance nor the banner again.
+        if (EntranceFilter::sharedInstance().withIn(member.memberId, member.scid))
+            return;
+        emit starEntered(ZRGiftModel{.giftid = QStringLiteral("1002312312312"),
+                                     .name = GiftScheduler::kStarEntrance,
+                                     .subName = star ? StarEntrance::kStarSubName : StarEntrance::kRichSubName,
+                                     .type = QStringLiteral("999"),
+                                     .isbursts = 0,
+                                     .animationtype = ZRGiftTypeModel::StarEntrance,
+                                     .childtype = ZRGiftTypeModel::StarEntrance,
+                                     .level = level,
+                                     .avatar = member.avatar,
+                                     .nickname = member.nickname,
+                                     .memberid = member.memberId});
+    }
+    entrances_.show(member);
+}
+
+void LiveVisit::spend(qint64 coins) {
+    if (selfId_.isEmpty() || selfId_ == live_.memberid || coins <= 0)
+        return;
+    selfSortTag_ += coins;
+    if (selfSortTag_ >= kHeadOfAudience)
+        audience_.promote(selfId_);
 }
 
 void LiveVisit::memberLeft(const RoomExit& exit) {

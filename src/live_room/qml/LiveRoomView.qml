@@ -144,6 +144,13 @@ FocusScope {
                 }
             }
         }
+
+        RoomGiftLayer {
+            width: parent.width
+            height: parent.height
+            x: overlay.x
+            screen: room.screen
+        }
     }
 
     // Covers of the lives above and below, seen while swiping.

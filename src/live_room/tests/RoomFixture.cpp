@@ -74,7 +74,7 @@ void RoomFixture::signInAndStart(const QString& phone) {
     ASSERT_TRUE(user.archiver());
     ASSERT_TRUE(environment->saveAccessToken(self->token, "refresh"));
     http->setPublicConfig();
-    rooms.emplace(std::make_unique<ClockedSpeaker>());
+    rooms.emplace(std::make_unique<ClockedSpeaker>(), &*http);
     chat.emplace(session, session);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/BaseDownloadManager.h"
 #include "api/ZRLiveHttpClient.h"
 #include "api/ZRLiveLoginUser.h"
 #include "backend/process/Backend.h"
@@ -95,6 +96,7 @@ protected:
     ZRLiveNotificationCenter centre;
     std::optional<ZRLiveAppEnvironment> environment;
     std::optional<ZRLiveHttpClient> http;
+    BaseDownloadManager downloads;
     /// Who is signed in and where the room server is, as the application tells the channel.
     struct ChannelSession : ChatSession, ChatSettingsSource {
         explicit ChannelSession(RoomFixture& fixture) : fixture(fixture) {}

@@ -381,7 +381,7 @@ TEST_F(Room, TheAnchorsControllersAreRevokedOnTheServersWordAndOnlyTheNewestSear
 
 TEST_F(Room, GiftsOfTheLiveOnShowQueueAndAnswerTheRoomAndGoWithIt) {
     signInAndStart();
-    GiftCatalogue catalogue(ZRLiveHttpClient::sharedInstance(), nullptr);
+    GiftCatalogue& catalogue = GiftCatalogue::sharedInstance();
     bool fetched = false;
     catalogue.forceGetGiftTypeFromNet(GiftCatalogue::Kind::Room, [&](bool ok) { fetched = ok; });
     ASSERT_TRUE(waitUntil([&] { return fetched; }));
@@ -413,4 +413,109 @@ TEST_F(Room, GiftsOfTheLiveOnShowQueueAndAnswerTheRoomAndGoWithIt) {
     ASSERT_NE(room->visit()->scid(), live.scid);
     ASSERT_TRUE(room->gifts());
     EXPECT_TRUE(room->gifts()->scheduler()->queue().isEmpty()) << "nothing of the last live's gifts stays";
+}
+
+TEST_F(Room, GiftsOfOtherMembersAndOfDemoViewersReachTheRoomThroughTheBackend) {
+    signInAndStart();
+    const ZRLiveModel live = runningLive();
+    LiveRoomScreen* room = openAndWait(live);
+    ASSERT_TRUE(room && room->gifts()) << "the application's catalogue gives every room its gifts";
+    const auto other = login("13800000006");
+    ASSERT_TRUE(other);
+    bool fetched = false;
+    GiftCatalogue::sharedInstance().forceGetGiftTypeFromNet(GiftCatalogue::Kind::Room, [&](bool ok) { fetched = ok; });
+    ASSERT_TRUE(waitUntil([&] { return fetched; }));
+    const QList<ZRGiftTypeModel> types =
+        GiftCatalogue::sharedInstance().getGiftTypeFromLocal(GiftCatalogue::Kind::Room);
+    const auto combo = std::find_if(types.begin(), types.end(), [](const ZRGiftTypeModel& type) {
+        return type.animationtype == ZRGiftTypeModel::Combo;
+    });
+    ASSERT_NE(combo, types.end());
+
+    const qint64 income = room->visit()->income();
+    QSignalSpy arrived(room->visit(), &LiveVisit::giftArrived);
+    backend->areas().wallet->give(other->memberId, live.memberid.toLongLong(), combo->giftid, 1, live.scid);
+    ASSERT_TRUE(waitUntil([&] { return !arrived.isEmpty(); }));
+    EXPECT_EQ(room->visit()->income(), income + combo->goldcoin) << "the push carries the anchor's income";
+    // Banners are served by the room's tick, which runs on the platform clock.
+    GiftScheduler& scheduler = *room->gifts()->scheduler();
+    advance(GiftScheduler::kTick);
+    ComboBanner* banner = scheduler.giftView3()->isShowing() ? scheduler.giftView3() : scheduler.giftView2();
+    ASSERT_TRUE(banner->isShowing());
+    EXPECT_EQ(banner->model()->memberid, QString::number(other->memberId));
+
+    // The demo's viewers give now and then.
+    arrived.clear();
+    for (int turn = 0; turn < 12 && arrived.isEmpty(); ++turn) {
+        advance(20s);
+        (void)waitUntil([&] { return !arrived.isEmpty(); }, 1s);
+    }
+    EXPECT_FALSE(arrived.isEmpty()) << "a demo viewer's gift reaches the room";
+}
+
+TEST_F(Room, AStarAndARichUserGetTheirEntrancesInTurnAndOnceWithinFiveMinutes) {
+    signInAndStart();
+    const ZRLiveModel live = runningLive();
+    LiveRoomScreen* room = openAndWait(live);
+    ASSERT_TRUE(room && room->gifts());
+    GiftScheduler& scheduler = *room->gifts()->scheduler();
+    StarEntrance& entrance = *room->starEntrance();
+    const RoomAudienceMember star{
+        .memberId = "77", .nickname = "一二三四五六七八九十㐀", .level = 60, .ytypename = "明星", .scid = live.scid};
+    const RoomAudienceMember rich{.memberId = "88", .nickname = "阿富", .level = 55, .scid = live.scid};
+    emit room->feed().membersEntered({.members = {star, rich}}, false);
+    EXPECT_EQ(scheduler.queue().size(), 2);
+    EXPECT_EQ(scheduler.waitingCount(), 2);
+
+    advance(GiftScheduler::kTick);
+    ASSERT_TRUE(entrance.showing());
+    EXPECT_TRUE(entrance.isStar()) << "a star of a rich level gets the star's entrance";
+    EXPECT_EQ(entrance.nickname(), "一二三四五六七八九十...");
+    EXPECT_TRUE(entrance.levelBadge().isEmpty()) << "a star shows no level badge";
+    EXPECT_EQ(scheduler.queue().size(), 1) << "the next entrance waits for this one";
+
+    advance(StarEntrance::kLife);
+    advance(GiftScheduler::kTick);
+    ASSERT_TRUE(entrance.showing());
+    EXPECT_FALSE(entrance.isStar());
+    EXPECT_EQ(entrance.nickname(), "阿富");
+    EXPECT_EQ(entrance.levelBadge(), "v55");
+    advance(StarEntrance::kLife);
+    EXPECT_FALSE(entrance.showing());
+
+    // Back within five minutes: neither the entrance nor the banner again; after them, both. (The demo's own
+    // viewers come and go meanwhile.)
+    QSignalSpy queued(room->visit(), &LiveVisit::starEntered);
+    advance(4min);
+    queued.clear();
+    emit room->feed().membersEntered({.members = {star}}, false);
+    EXPECT_TRUE(queued.isEmpty());
+    EXPECT_THAT(room->visit()->entrances()->text().toStdString(), testing::Not(testing::HasSubstr("明星")));
+    advance(1min + 1s);
+    queued.clear();
+    emit room->feed().membersEntered({.members = {star}}, false);
+    EXPECT_EQ(queued.size(), 1);
+    EXPECT_THAT(room->visit()->entrances()->text().toStdString(), testing::HasSubstr("明星"));
+}
+
+TEST_F(Room, TheViewerWhoSpendsTenThousandCoinsHeadsTheAudience) {
+    signInAndStart();
+    const ZRLiveModel live = runningLive();
+    LiveRoomScreen* room = openAndWait(live);
+    ASSERT_TRUE(room && room->gifts());
+    const QString selfId = QString::number(self->memberId);
+    emit room->feed().membersEntered(
+        {.members = {{.memberId = "901", .nickname = "甲", .scid = live.scid, .score = 900},
+                     {.memberId = selfId, .nickname = "我", .scid = live.scid, .score = 1}}},
+        false);
+    AudienceModel& audience = *room->visit()->audience();
+    ASSERT_TRUE(audience.contains(selfId));
+    ASSERT_NE(audience.at(0).memberId, selfId);
+    emit room->gifts()->bugGiftFeedBackToLive(9999);
+    EXPECT_NE(audience.at(0).memberId, selfId) << "short of ten thousand the order stands";
+    emit room->gifts()->bugGiftFeedBackToLive(1);
+    EXPECT_EQ(audience.at(0).memberId, selfId);
+    emit room->feed().membersEntered(
+        {.members = {{.memberId = "902", .nickname = "乙", .scid = live.scid, .score = 5000}}}, false);
+    EXPECT_EQ(audience.at(0).memberId, selfId) << "and stays there as others come";
 }
