@@ -519,3 +519,62 @@ TEST_F(Room, TheViewerWhoSpendsTenThousandCoinsHeadsTheAudience) {
         {.members = {{.memberId = "902", .nickname = "乙", .scid = live.scid, .score = 5000}}}, false);
     EXPECT_EQ(audience.at(0).memberId, selfId) << "and stays there as others come";
 }
+
+TEST_F(Room, CommentsAndPaidBulletsGoBothWaysBetweenTwoClientsAtTheCataloguesPrice) {
+    signInAndStart();
+    const auto user = ZRLiveLoginUser::fromJson(JsonView(QJsonObject{{"memberid", QString::number(self->memberId)},
+                                                                     {"nickname", "橘子汽水"},
+                                                                     {"avatar", "http://a/me.png"},
+                                                                     {"level", 7}}));
+    ASSERT_TRUE(user.archiver());
+    bool fetched = false;
+    GiftCatalogue::sharedInstance().forceGetGiftTypeFromNet(GiftCatalogue::Kind::Room, [&](bool ok) { fetched = ok; });
+    ASSERT_TRUE(waitUntil([&] { return fetched; }));
+    const QList<ZRGiftTypeModel> bulletPrices = GiftCatalogue::sharedInstance().getDanmuTypeFromLocal();
+    ASSERT_FALSE(bulletPrices.isEmpty());
+    const ZRLiveModel live = runningLive();
+    LiveRoomScreen* room = openAndWait(live);
+    ASSERT_TRUE(room);
+    const auto other = login("13800000006");
+    ASSERT_TRUE(other);
+    OtherMember window(other->memberId, other->token, roomHost());
+    window.join(live.scid);
+    ASSERT_TRUE(waitUntil([&] { return room->visit()->audience()->contains(QString::number(other->memberId)); }));
+
+    // The other client writes; the room shows it. The room writes back as the signed-in user.
+    window.manager.sendComment(live.scid, other->memberId, "晚上好", 0);
+    ASSERT_TRUE(waitUntil([&] { return hasComment(*room->comments(), "晚上好"); }));
+    ASSERT_TRUE(room->sendComment("你好呀"));
+    ASSERT_TRUE(waitUntil([&] { return std::count(window.comments.begin(), window.comments.end(), "你好呀") == 1; }));
+    const ZRLiveCommentTable& table = *room->comments()->table();
+    const CommentRow& own = table.row(table.rowCount() - 1);
+    EXPECT_EQ(own.writer.nickname, "橘子汽水");
+    EXPECT_EQ(own.levelIcon, "v7");
+
+    // A bullet is bought at the catalogue's price and reaches the other client.
+    const qint64 spentBefore = backend->areas().wallet->given(self->memberId);
+    ZRLiveCommentInputView& input = *room->comments()->input();
+    input.toggleBullet();
+    EXPECT_EQ(input.edited("弹幕飞起来"), "弹幕飞起来");
+    ASSERT_TRUE(input.sendComment());
+    ASSERT_TRUE(
+        waitUntil([&] { return std::count(window.comments.begin(), window.comments.end(), "弹幕飞起来") == 1; }));
+    EXPECT_EQ(backend->areas().wallet->given(self->memberId) - spentBefore, bulletPrices.first().goldcoin);
+    EXPECT_TRUE(room->comments()->toast().isEmpty());
+
+    // And the other client's paid bullet flies in the room.
+    ZRBulletQueue& bullets = *room->comments()->bullets();
+    backend->areas().wallet->give(other->memberId, live.memberid.toLongLong(), bulletPrices.first().giftid, 1,
+                                  live.scid, "对面的弹幕");
+    const auto flies = [&] {
+        for (int row = 0; row < bullets.flying(); ++row)
+            if (bullets.flight(row).record.message == "对面的弹幕")
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(waitUntil([&] { return bullets.pending() > 0 || flies(); }));
+    // It leaves when a lane is free, on the platform clock.
+    for (int step = 0; step < 20 && !flies(); ++step)
+        advance(500ms);
+    EXPECT_TRUE(flies());
+}
