@@ -10,6 +10,8 @@ Item {
 
     required property LiveRoomScreen screen
     required property LiveVisit visit
+    // The gift panel stands where the comments and the bottom bar are: they step away while it is up.
+    readonly property bool giftPanelUp: screen !== null && screen.gifts !== null && screen.gifts.panelShown
 
     objectName: "roomOverlay"
 
@@ -142,6 +144,7 @@ Item {
         anchors.bottom: comments.top
         anchors.bottomMargin: 8
         entrances: overlay.visit ? overlay.visit.entrances : null
+        visible: !overlay.giftPanelUp
     }
 
     // The room's comments, bullets and envelope cards, between the header and the bottom bar; the chat sits at
@@ -168,6 +171,7 @@ Item {
         anchors.bottom: bottomBar.top
         anchors.bottomMargin: 8
         active: held !== null
+        opacity: overlay.giftPanelUp ? 0 : 1
         sourceComponent: CommentsLayer {
             comments: commentsLoader.held
             Component.onCompleted: overlay.screen.setCommentsLayer(this)
@@ -208,6 +212,7 @@ Item {
         anchors.right: parent.right
         anchors.bottom: bottomBar.top
         visible: playback !== null
+        opacity: overlay.giftPanelUp ? 0 : 1
         playback: overlay.screen && overlay.screen.kind === LiveRoomScreen.Replay ? overlay.screen.media as ReplayPlayback : null
     }
 
@@ -225,5 +230,6 @@ Item {
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 10
         screen: overlay.screen
+        opacity: overlay.giftPanelUp ? 0 : 1
     }
 }
