@@ -103,6 +103,23 @@ ZRLiveModel RoomFixture::runningLive(int which, bool publishIt) {
     return lives[which];
 }
 
+bool RoomFixture::fetchCatalogue() {
+    std::optional<bool> fetched;
+    GiftCatalogue::sharedInstance().forceGetGiftTypeFromNet(GiftCatalogue::Kind::Room,
+                                                            [&](bool haveItems) { fetched = haveItems; });
+    EXPECT_TRUE(waitUntil([&] { return fetched.has_value(); }));
+    return fetched.value_or(false);
+}
+
+std::optional<ZRGiftTypeModel> RoomFixture::catalogueGift(qint64 animationType) {
+    if (!fetchCatalogue())
+        return std::nullopt;
+    for (const ZRGiftTypeModel& gift : GiftCatalogue::sharedInstance().getGiftTypeFromLocal(GiftCatalogue::Kind::Room))
+        if (gift.animationtype == animationType)
+            return gift;
+    return std::nullopt;
+}
+
 void RoomFixture::publish(const ZRLiveModel& live) {
     publishers.push_back(std::make_unique<Publisher>());
     publishers.back()->start(live.playurl);

@@ -4,6 +4,7 @@
 #include "api/ZRLiveHttpClient.h"
 #include "api/ZRLiveLoginUser.h"
 #include "backend/process/Backend.h"
+#include "gifts/catalogue/GiftCatalogue.h"
 #include "live_room/RoomServices.h"
 #include "room_channel/ZRLiveChatManager.h"
 #include "shell/ZRLiveAppEnvironment.h"
@@ -87,6 +88,10 @@ protected:
     /// An ended live of the signed-in user with a comment at 0 s, a heart at 2 s and a system text at 3 s, whose
     /// replay is a generated eight-second video served by the backend.
     ZRLiveModel recordedReplay();
+    /// Fetches the room's gift catalogue anew; whether it holds items.
+    bool fetchCatalogue();
+    /// The first gift on sale with that animation type, from a catalogue fetched anew; nothing when none.
+    std::optional<ZRGiftTypeModel> catalogueGift(qint64 animationType);
     /// Publishes a generated stream to the live's play address.
     void publish(const ZRLiveModel& live);
     QString roomHost() { return backend->areas().roomHost; }

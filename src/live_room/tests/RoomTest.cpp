@@ -381,11 +381,9 @@ TEST_F(Room, TheAnchorsControllersAreRevokedOnTheServersWordAndOnlyTheNewestSear
 
 TEST_F(Room, GiftsOfTheLiveOnShowQueueAndAnswerTheRoomAndGoWithIt) {
     signInAndStart();
-    GiftCatalogue& catalogue = GiftCatalogue::sharedInstance();
-    bool fetched = false;
-    catalogue.forceGetGiftTypeFromNet(GiftCatalogue::Kind::Room, [&](bool ok) { fetched = ok; });
-    ASSERT_TRUE(waitUntil([&] { return fetched; }));
-    const QList<ZRGiftTypeModel> types = catalogue.getGiftTypeFromLocal(GiftCatalogue::Kind::Room);
+    ASSERT_TRUE(fetchCatalogue());
+    const QList<ZRGiftTypeModel> types =
+        GiftCatalogue::sharedInstance().getGiftTypeFromLocal(GiftCatalogue::Kind::Room);
     ASSERT_FALSE(types.isEmpty());
     const ZRLiveModel live = runningLive();
     auto* room = new LiveRoomScreen(live, false);
@@ -422,15 +420,8 @@ TEST_F(Room, GiftsOfOtherMembersAndOfDemoViewersReachTheRoomThroughTheBackend) {
     ASSERT_TRUE(room && room->gifts()) << "the application's catalogue gives every room its gifts";
     const auto other = login("13800000006");
     ASSERT_TRUE(other);
-    bool fetched = false;
-    GiftCatalogue::sharedInstance().forceGetGiftTypeFromNet(GiftCatalogue::Kind::Room, [&](bool ok) { fetched = ok; });
-    ASSERT_TRUE(waitUntil([&] { return fetched; }));
-    const QList<ZRGiftTypeModel> types =
-        GiftCatalogue::sharedInstance().getGiftTypeFromLocal(GiftCatalogue::Kind::Room);
-    const auto combo = std::find_if(types.begin(), types.end(), [](const ZRGiftTypeModel& type) {
-        return type.animationtype == ZRGiftTypeModel::Combo;
-    });
-    ASSERT_NE(combo, types.end());
+    const std::optional<ZRGiftTypeModel> combo = catalogueGift(ZRGiftTypeModel::Combo);
+    ASSERT_TRUE(combo);
 
     const qint64 income = room->visit()->income();
     QSignalSpy arrived(room->visit(), &LiveVisit::giftArrived);
@@ -527,9 +518,7 @@ TEST_F(Room, CommentsAndPaidBulletsGoBothWaysBetweenTwoClientsAtTheCataloguesPri
                                                                      {"avatar", "http://a/me.png"},
                                                                      {"level", 7}}));
     ASSERT_TRUE(user.archiver());
-    bool fetched = false;
-    GiftCatalogue::sharedInstance().forceGetGiftTypeFromNet(GiftCatalogue::Kind::Room, [&](bool ok) { fetched = ok; });
-    ASSERT_TRUE(waitUntil([&] { return fetched; }));
+    ASSERT_TRUE(fetchCatalogue());
     const QList<ZRGiftTypeModel> bulletPrices = GiftCatalogue::sharedInstance().getDanmuTypeFromLocal();
     ASSERT_FALSE(bulletPrices.isEmpty());
     const ZRLiveModel live = runningLive();

@@ -81,15 +81,8 @@ struct RecordedRoutes : AppNavigation {
 
 TEST_F(RoomView, GiftsAndAStarsEntranceAreDrawnOverTheVideoAndThePanelTakesTheTopUpRoute) {
     signInAndStart();
-    bool fetched = false;
-    GiftCatalogue::sharedInstance().forceGetGiftTypeFromNet(GiftCatalogue::Kind::Room, [&](bool ok) { fetched = ok; });
-    ASSERT_TRUE(waitUntil([&] { return fetched; }));
-    const QList<ZRGiftTypeModel> types =
-        GiftCatalogue::sharedInstance().getGiftTypeFromLocal(GiftCatalogue::Kind::Room);
-    const auto combo = std::find_if(types.begin(), types.end(), [](const ZRGiftTypeModel& type) {
-        return type.animationtype == ZRGiftTypeModel::Combo;
-    });
-    ASSERT_NE(combo, types.end());
+    const std::optional<ZRGiftTypeModel> combo = catalogueGift(ZRGiftTypeModel::Combo);
+    ASSERT_TRUE(combo);
     const ZRLiveModel live = runningLive();
     auto* screen = new LiveRoomScreen(live, false);
     show(screen);
