@@ -216,7 +216,10 @@ void LiveRoomScreen::buildGifts(const ZRLiveModel& live) {
     connect(gifts_.get(), &ZRGiftManager::bugGiftFeedBackToLive, this, [this](qint64 coins) {
         if (!visit_)
             return;
-        visit_->addIncome(coins);
+        // A live's income comes with its gift pushes, which may arrive before the purchase's answer; a replay has
+        // none, so its badge counts the purchase itself.
+        if (kind_ == Kind::Replay)
+            visit_->addIncome(coins);
         if (kind_ == Kind::Audience)
             visit_->spend(coins);
     });
@@ -298,6 +301,9 @@ void LiveRoomScreen::stepIn() {
 }
 
 void LiveRoomScreen::viewWillAppear() {
+    // The balance may have changed elsewhere, a top-up above all.
+    if (gifts_ && !steppedOut_)
+        gifts_->shop()->getPersionWealth();
     if (steppedOut_) {
         for (const QPointer<LiveRoomScreen>& room : openRooms())
             if (room && room != this && room->kind_ != Kind::Performer)

@@ -4,23 +4,27 @@ import Chengyutai.LiveRoom
 // The layer over the video where the gifts of the live on show draw their banners, animations and panel, and
 // where a star's entrance plays. Only senders' heads and the panel take touches.
 Item {
-    id: layer
+    id: giftLayer
 
     required property LiveRoomScreen screen
 
     objectName: "giftLayer"
 
     onScreenChanged: if (screen)
-        screen.setGiftOverlay(layer)
+        screen.setGiftOverlay(giftLayer)
     Component.onCompleted: if (screen)
-        screen.setGiftOverlay(layer)
+        screen.setGiftOverlay(giftLayer)
     Component.onDestruction: if (screen)
         screen.setGiftOverlay(null)
 
-    StarEntranceView {
+    // Made for each entrance and gone after it: most of a room's time there is none.
+    Loader {
         anchors.fill: parent
         // Under whatever the gifts add later, the panel above all.
         z: -1
-        entrance: layer.screen ? layer.screen.starEntrance : null
+        active: giftLayer.screen !== null && giftLayer.screen.starEntrance.showing
+        sourceComponent: StarEntranceView {
+            entrance: giftLayer.screen.starEntrance
+        }
     }
 }

@@ -57,12 +57,17 @@ struct OtherMember : SXChatManagerDelegate {
         if (reply.praise())
             praises.push_back(reply.praise()->praises);
     }
+    void onGiftResponse(SXGiftReplyPacket& reply) override {
+        if (reply.gift())
+            gifts.push_back(*reply.gift());
+    }
 
     qint64 id;
     SXChatManager manager;
     std::vector<QString> entered;
     std::vector<QString> comments;
     std::vector<qint64> praises;
+    std::vector<RoomGift> gifts;
     int refusals = 0;
 };
 

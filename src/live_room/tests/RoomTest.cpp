@@ -295,6 +295,12 @@ TEST_F(Room, AReplayPlaysIsDraggedAndBringsItsCommentsAndHeartsInStep) {
     EXPECT_EQ(playback->position(), 0);
     ASSERT_TRUE(playUntil([&] { return comments.rowCount() >= 3; }));
     EXPECT_EQ(comments.row(2).comment, "第一条");
+
+    // A replay has no gift pushes: its badge counts one's purchase itself.
+    ASSERT_TRUE(room->gifts());
+    const qint64 income = room->visit()->income();
+    emit room->gifts()->bugGiftFeedBackToLive(30);
+    EXPECT_EQ(room->visit()->income(), income + 30);
 }
 
 TEST_F(Room, FromAUserCardTheAnchorBlacklistsAViewerAndMakesAndRevokesARoomController) {
@@ -402,7 +408,7 @@ TEST_F(Room, GiftsOfTheLiveOnShowQueueAndAnswerTheRoomAndGoWithIt) {
 
     const qint64 income = room->visit()->income();
     emit gifts.bugGiftFeedBackToLive(30);
-    EXPECT_EQ(room->visit()->income(), income + 30) << "one's own purchase counts at once";
+    EXPECT_EQ(room->visit()->income(), income) << "a live's income follows its pushes, which may come first";
     emit gifts.headTapped(ZRGiftModel{.nickname = "小满", .memberid = "99"});
     EXPECT_TRUE(room->visit()->card()->isOpen()) << "a sender's head opens the user card";
 
@@ -566,4 +572,44 @@ TEST_F(Room, CommentsAndPaidBulletsGoBothWaysBetweenTwoClientsAtTheCataloguesPri
     for (int step = 0; step < 20 && !flies(); ++step)
         advance(500ms);
     EXPECT_TRUE(flies());
+}
+
+TEST_F(Room, AViewersOwnGiftShowsOnceInEachClientAndCountsForTheAnchor) {
+    signInAndStart();
+    const std::optional<ZRGiftTypeModel> combo = catalogueGift(ZRGiftTypeModel::Combo);
+    ASSERT_TRUE(combo);
+    const ZRLiveModel live = runningLive();
+    LiveRoomScreen* room = openAndWait(live);
+    ASSERT_TRUE(room && room->gifts());
+    const auto other = login("13800000006");
+    ASSERT_TRUE(other);
+    OtherMember window(other->memberId, other->token, roomHost());
+    window.join(live.scid);
+    ASSERT_TRUE(waitUntil([&] { return room->visit()->audience()->contains(QString::number(other->memberId)); }));
+
+    GiftShop& shop = *room->gifts()->shop();
+    ASSERT_TRUE(waitUntil([&] { return shop.goldcoin() > 0; }));
+    const qint64 balance = shop.goldcoin();
+    const qint64 income = room->visit()->income();
+    QSignalSpy pushed(room->visit(), &LiveVisit::giftArrived);
+    shop.buyGift(*combo, 1);
+    const QString selfId = QString::number(self->memberId);
+    const auto ownPushes = [&] {
+        return std::count_if(window.gifts.begin(), window.gifts.end(),
+                             [&](const RoomGift& gift) { return gift.memberId == selfId; });
+    };
+    ASSERT_TRUE(waitUntil([&] { return ownPushes() == 1 && !pushed.isEmpty(); }));
+    EXPECT_EQ(shop.goldcoin(), balance - combo->goldcoin);
+    const RoomGift ownPush = pushed.last().first().value<RoomGift>();
+    ASSERT_TRUE(ownPush.goldcoins);
+    EXPECT_GE(*ownPush.goldcoins, income + combo->goldcoin);
+    EXPECT_EQ(room->visit()->income(), *ownPush.goldcoins) << "the purchase and its push count once";
+
+    // The buyer's window shows its own echo and not the push as well.
+    GiftScheduler& scheduler = *room->gifts()->scheduler();
+    int shown = 0;
+    for (const ZRGiftModel& queued : scheduler.queue())
+        shown += queued.memberid == selfId;
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(scheduler.queue().first().isLocal);
 }

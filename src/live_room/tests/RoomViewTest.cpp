@@ -116,7 +116,7 @@ TEST_F(RoomView, GiftsAndAStarsEntranceAreDrawnOverTheVideoAndThePanelTakesTheTo
     ASSERT_TRUE(line);
     EXPECT_TRUE(line->property("text").toString().contains("降临直播间"));
     advance(StarEntrance::kLife);
-    EXPECT_FALSE(entrance->isVisible());
+    EXPECT_FALSE(window_items::find(&*view, "starEntrance")) << "the entrance has gone";
 
     // The gift button opens the panel; a tap on the balance takes the way to top up.
     RecordedRoutes routes;
