@@ -302,13 +302,23 @@ void LiveRoomScreen::stepIn() {
 
 void LiveRoomScreen::viewWillAppear() {
     // The balance may have changed elsewhere, a top-up above all.
-    if (gifts_ && !steppedOut_)
+    if (gifts_ && !steppedOut_) {
         gifts_->shop()->getPersionWealth();
+        gifts_->scheduler()->start();
+    }
     if (steppedOut_) {
         for (const QPointer<LiveRoomScreen>& room : openRooms())
             if (room && room != this && room->kind_ != Kind::Performer)
                 room->stepOut();
         stepIn();
+    }
+}
+
+void LiveRoomScreen::viewDidDisappear() {
+    // Covered by another screen: no gift is served unseen, and the panel closes.
+    if (gifts_) {
+        gifts_->scheduler()->stop();
+        gifts_->dismissMenu();
     }
 }
 

@@ -100,6 +100,7 @@ signals:
 
 protected:
     void viewWillAppear() override;
+    void viewDidDisappear() override;
 
 private:
     void start();

@@ -613,3 +613,20 @@ TEST_F(Room, AViewersOwnGiftShowsOnceInEachClientAndCountsForTheAnchor) {
     EXPECT_EQ(shown, 1);
     EXPECT_TRUE(scheduler.queue().first().isLocal);
 }
+
+TEST_F(Room, GiftsWaitWhileAnotherScreenCoversTheRoom) {
+    signInAndStart();
+    const ZRLiveModel live = runningLive();
+    LiveRoomScreen* room = openAndWait(live);
+    ASSERT_TRUE(room && room->gifts());
+    stack.push(new CKBaseViewController(QUrl()), false);
+    RoomGift gift{.scid = live.scid, .memberId = "99", .animationType = 7};
+    gift.record = QJsonObject{{"giftid", "3"}, {"memberid", "99"}, {"animationtype", 7}};
+    emit room->visit()->giftArrived(gift);
+    advance(GiftScheduler::kTick * 3);
+    GiftScheduler& scheduler = *room->gifts()->scheduler();
+    EXPECT_FALSE(scheduler.giftView3()->isShowing()) << "nothing is served unseen";
+    stack.pop(false);
+    advance(GiftScheduler::kTick);
+    EXPECT_TRUE(scheduler.giftView3()->isShowing());
+}
