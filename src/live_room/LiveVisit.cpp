@@ -1,6 +1,7 @@
 #include "live_room/LiveVisit.h"
 
 #include "api/ZRLiveHttpClient.h"
+#include "api/ZRLiveLoginUser.h"
 #include "gifts/display/GiftScheduler.h"
 #include "live_room/EntranceFilter.h"
 #include "live_room/RoomFeed.h"
@@ -31,6 +32,9 @@ LiveVisit::LiveVisit(ZRLiveModel live, RoomFeed& feed, ZRLiveHttpClient& http, Q
             income_ = *gift.goldcoins;
             emit countsChanged();
         }
+        // One's own gift tells one's level as the server counts it now.
+        if (!selfId_.isEmpty() && gift.memberId == selfId_)
+            raiseOwnLevel(gift.level);
         emit giftArrived(gift);
     });
     connect(&feed, &RoomFeed::liveInfoArrived, this, &LiveVisit::liveInfoArrived);
@@ -87,6 +91,14 @@ void LiveVisit::greet(const RoomAudienceMember& member) {
                                      .memberid = member.memberId});
     }
     entrances_.show(member);
+}
+
+void LiveVisit::raiseOwnLevel(int level) {
+    auto user = ZRLiveLoginUser::loginUser();
+    if (!user || user->memberid != selfId_ || level <= user->level)
+        return;
+    user->level = level;
+    (void)user->archiver();
 }
 
 void LiveVisit::spend(qint64 coins) {

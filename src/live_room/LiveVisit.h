@@ -102,6 +102,7 @@ signals:
 private:
     void membersEntered(const RoomEntry& entry, bool firstList);
     void greet(const RoomAudienceMember& member);
+    void raiseOwnLevel(int level);
     void memberLeft(const RoomExit& exit);
     void praiseArrived(const RoomPraise& praise);
     void liveInfoArrived(const RoomLiveInfo& info);

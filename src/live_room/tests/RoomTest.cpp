@@ -592,18 +592,22 @@ TEST_F(Room, AViewersOwnGiftShowsOnceInEachClientAndCountsForTheAnchor) {
     const qint64 balance = shop.goldcoin();
     const qint64 income = room->visit()->income();
     QSignalSpy pushed(room->visit(), &LiveVisit::giftArrived);
+    QSignalSpy bought(&shop, &GiftShop::spent);
     shop.buyGift(*combo, 1);
     const QString selfId = QString::number(self->memberId);
     const auto ownPushes = [&] {
         return std::count_if(window.gifts.begin(), window.gifts.end(),
                              [&](const RoomGift& gift) { return gift.memberId == selfId; });
     };
-    ASSERT_TRUE(waitUntil([&] { return ownPushes() == 1 && !pushed.isEmpty(); }));
+    // The purchase's answer and the room's push come in either order.
+    ASSERT_TRUE(waitUntil([&] { return ownPushes() == 1 && !pushed.isEmpty() && !bought.isEmpty(); }));
     EXPECT_EQ(shop.goldcoin(), balance - combo->goldcoin);
     const RoomGift ownPush = pushed.last().first().value<RoomGift>();
     ASSERT_TRUE(ownPush.goldcoins);
     EXPECT_GE(*ownPush.goldcoins, income + combo->goldcoin);
     EXPECT_EQ(room->visit()->income(), *ownPush.goldcoins) << "the purchase and its push count once";
+    ASSERT_GT(ownPush.level, 0);
+    EXPECT_EQ(ZRLiveLoginUser::loginUser()->level, ownPush.level) << "the push tells one's level";
 
     // The buyer's window shows its own echo and not the push as well.
     GiftScheduler& scheduler = *room->gifts()->scheduler();
