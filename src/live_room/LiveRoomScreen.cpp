@@ -224,7 +224,7 @@ void LiveRoomScreen::buildGifts(const ZRLiveModel& live) {
             visit_->spend(coins);
     });
     connect(gifts_.get(), &ZRGiftManager::starEntranceRequested, this,
-            [this](const ZRGiftModel& entrance) { starEntrance_.show(entrance); });
+            [this](const ZRGiftModel& entrance) { starEntrance_.showStarInWithModel(entrance); });
     if (!steppedOut_)
         gifts_->scheduler()->start();
     emit giftsChanged();

@@ -3,9 +3,9 @@
 #include "api/ZRLiveHttpClient.h"
 #include "api/ZRLiveLoginUser.h"
 #include "gifts/display/GiftScheduler.h"
-#include "live_room/EntranceFilter.h"
 #include "live_room/RoomFeed.h"
 #include "live_room/StarEntrance.h"
+#include "live_room/ZRLiveAudienceInFliter.h"
 #include "shell/ZRLiveTool.h"
 
 LiveVisit::LiveVisit(ZRLiveModel live, RoomFeed& feed, ZRLiveHttpClient& http, QString selfId, QObject* parent)
@@ -74,9 +74,9 @@ void LiveVisit::greet(const RoomAudienceMember& member) {
         return;
     const int level = std::max(member.level, 1);
     const bool star = member.ytypename == Entrances::kStar;
-    if ((star || level >= kRichLevel) && EntranceFilter::hasSharedInstance()) {
+    if ((star || level >= kRichLevel) && ZRLiveAudienceInFliter::hasSharedInstance()) {
         // Someone greeted in this live within the last minutes gets neither the entrance nor the banner again.
-        if (EntranceFilter::sharedInstance().withIn(member.memberId, member.scid))
+        if (ZRLiveAudienceInFliter::shareFilter().withIn(member.memberId, member.scid))
             return;
         emit starEntered(ZRGiftModel{.giftid = QStringLiteral("1002312312312"),
                                      .name = GiftScheduler::kStarEntrance,

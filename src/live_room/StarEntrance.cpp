@@ -16,7 +16,7 @@ QString StarEntrance::line() const {
         .arg(nickname_.toHtmlEscaped());
 }
 
-void StarEntrance::show(const ZRGiftModel& model) {
+void StarEntrance::showStarInWithModel(const ZRGiftModel& model) {
     if (model.subName != kStarSubName && model.subName != kRichSubName) {
         emit ended();
         return;

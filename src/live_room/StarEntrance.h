@@ -35,7 +35,7 @@ public:
 
     /// Starts the entrance of a queued entrance model; ended() follows after kLife, or at once for a model that
     /// names neither kind, which has no timeline and must not hold the queue.
-    void show(const ZRGiftModel& model);
+    void showStarInWithModel(const ZRGiftModel& model);
     /// Ends what is on show at once (the room pages or closes); ended() is not emitted.
     void clear();
 

@@ -145,7 +145,7 @@ FocusScope {
             }
         }
 
-        RoomGiftLayer {
+        ZRAnimationView {
             width: parent.width
             height: parent.height
             x: overlay.x

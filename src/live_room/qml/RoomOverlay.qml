@@ -139,7 +139,7 @@ Item {
         text: qsTr("主播暂时离开，精彩马上回来...")
     }
 
-    EntranceBanner {
+    ZRLiveAudienceInView {
         x: 10
         anchors.bottom: comments.top
         anchors.bottomMargin: 8

@@ -23,7 +23,7 @@ Item {
         // Under whatever the gifts add later, the panel above all.
         z: -1
         active: giftLayer.screen !== null && giftLayer.screen.starEntrance.showing
-        sourceComponent: StarEntranceView {
+        sourceComponent: ZRLiveStarInView {
             entrance: giftLayer.screen.starEntrance
         }
     }

@@ -19,7 +19,7 @@ Item {
     visible: entrance !== null && entrance.showing
     enabled: false
     Accessible.role: Accessible.Animation
-    Accessible.name: nick.text
+    Accessible.name: entrance ? entrance.nickname : ""
 
     function restart() {
         timeline.stop();
@@ -192,36 +192,13 @@ Item {
         opacity: 0
     }
 
-    Row {
+    ZRLiveStarInNickView {
         id: line
 
         anchors.horizontalCenter: parent.horizontalCenter
         y: halo.y + halo.height
         height: 30 * view.k
-        spacing: 3
-
-        ArtImage {
-            objectName: "starEntranceBadge"
-            anchors.verticalCenter: parent.verticalCenter
-            width: 40 * view.width / 375
-            height: 16
-            fillMode: Image.PreserveAspectFit
-            artName: view.entrance ? view.entrance.levelBadge : ""
-            visible: artName.length > 0
-        }
-
-        Text {
-            id: nick
-
-            objectName: "starEntranceLine"
-            anchors.verticalCenter: parent.verticalCenter
-            textFormat: Text.StyledText
-            font.pixelSize: 15
-            color: "white"
-            style: Text.Outline
-            styleColor: "#66000000"
-            text: view.entrance ? view.entrance.line : ""
-        }
+        entrance: view.entrance
     }
 
     // The shooting star: a bright head with its tail, crossing from left to right.
