@@ -144,13 +144,6 @@ FocusScope {
                 }
             }
         }
-
-        ZRAnimationView {
-            width: parent.width
-            height: parent.height
-            x: overlay.x
-            screen: room.screen
-        }
     }
 
     // Covers of the lives above and below, seen while swiping.

@@ -216,6 +216,13 @@ Item {
         playback: overlay.screen && overlay.screen.kind === LiveRoomScreen.Replay ? overlay.screen.media as ReplayPlayback : null
     }
 
+    // Gifts draw above the controls and the chat, under the cards (z 10).
+    ZRAnimationView {
+        anchors.fill: parent
+        z: 5
+        screen: overlay.screen
+    }
+
     UserCardView {
         anchors.fill: parent
         z: 10
