@@ -634,3 +634,33 @@ TEST_F(Room, GiftsWaitWhileAnotherScreenCoversTheRoom) {
     advance(GiftScheduler::kTick);
     EXPECT_TRUE(scheduler.giftView3()->isShowing());
 }
+
+TEST_F(Room, AFrameGiftsPackIsFetchedWithTheCatalogueAndPlaysInTheRoom) {
+    signInAndStart();
+    const std::optional<ZRGiftTypeModel> frames = [&]() -> std::optional<ZRGiftTypeModel> {
+        if (!fetchCatalogue())
+            return std::nullopt;
+        for (const ZRGiftTypeModel& gift :
+             GiftCatalogue::sharedInstance().getGiftTypeFromLocal(GiftCatalogue::Kind::Room))
+            if (gift.animationtype == ZRGiftTypeModel::Large && gift.childtype == ZRGiftTypeModel::kFrameAnimation)
+                return gift;
+        return std::nullopt;
+    }();
+    ASSERT_TRUE(frames);
+    const QString giftId = QString::number(frames->giftid);
+    ASSERT_TRUE(waitUntil([&] { return rooms->packs()->haveLocalImageswithGiftID(giftId); }, 30s))
+        << "the catalogue fetches the packs it names";
+
+    const ZRLiveModel live = runningLive();
+    LiveRoomScreen* room = openAndWait(live);
+    ASSERT_TRUE(room && room->gifts());
+    const auto other = login("13800000006");
+    ASSERT_TRUE(other);
+    QSignalSpy arrived(room->visit(), &LiveVisit::giftArrived);
+    backend->areas().wallet->give(other->memberId, live.memberid.toLongLong(), frames->giftid, 1, live.scid);
+    ASSERT_TRUE(waitUntil([&] { return !arrived.isEmpty(); }));
+    advance(GiftScheduler::kTick);
+    GiftScheduler& scheduler = *room->gifts()->scheduler();
+    EXPECT_TRUE(scheduler.isShowingFrameAnimation());
+    EXPECT_GT(scheduler.frameCount(), 1);
+}

@@ -132,6 +132,36 @@ TEST_F(RoomView, GiftsAndAStarsEntranceAreDrawnOverTheVideoAndThePanelTakesTheTo
     environment->setNavigation(nullptr);
 }
 
+TEST_F(RoomView, AFrameGiftPlaysFullScreenOverTheRoom) {
+    signInAndStart();
+    ASSERT_TRUE(fetchCatalogue());
+    std::optional<ZRGiftTypeModel> frames;
+    for (const ZRGiftTypeModel& gift : GiftCatalogue::sharedInstance().getGiftTypeFromLocal(GiftCatalogue::Kind::Room))
+        if (gift.animationtype == ZRGiftTypeModel::Large && gift.childtype == ZRGiftTypeModel::kFrameAnimation)
+            frames = gift;
+    ASSERT_TRUE(frames);
+    ASSERT_TRUE(
+        waitUntil([&] { return rooms->packs()->haveLocalImageswithGiftID(QString::number(frames->giftid)); }, 30s));
+    const ZRLiveModel live = runningLive();
+    auto* screen = new LiveRoomScreen(live, false);
+    show(screen);
+    ASSERT_TRUE(waitUntil([&] { return screen->media() && screen->media()->showingVideo(); }, 30s));
+    const auto other = login("13800000006");
+    ASSERT_TRUE(other);
+    QSignalSpy arrived(screen->visit(), &LiveVisit::giftArrived);
+    backend->areas().wallet->give(other->memberId, live.memberid.toLongLong(), frames->giftid, 1, live.scid);
+    ASSERT_TRUE(waitUntil([&] { return !arrived.isEmpty(); }));
+    advance(100ms);
+    QQuickItem* player = window_items::find(&*view, "framePlayer");
+    ASSERT_TRUE(player);
+    for (int frame = 0; frame < 12; ++frame)
+        advance(100ms);
+    ASSERT_TRUE(waitUntil([&] { return player->property("hasFrame").toBool(); }));
+    EXPECT_EQ(player->width(), view->width()) << "the pack fills the room";
+    QTest::qWait(300);
+    screenshot("frame-gift");
+}
+
 TEST_F(RoomView, ARoomThatPlaysShowsTheVideoUnderItsOverlay) {
     signInAndStart();
     const ZRLiveModel live = runningLive();
