@@ -131,6 +131,9 @@ void AppDelegate::foregroundRoutine() {
          .cached =
              [this](const ServerConfiguration& configuration) { environment_.applyConfiguration(configuration); }});
     kit_.images.trimIfOverLimits();
+    // Every room's gift panel and animations read the catalogue; it is fetched ahead of the first room.
+    if (GiftCatalogue* catalogue = rooms_.catalogue())
+        catalogue->loadAllGiftData();
     if (ZRLiveLoginUser::isLogin())
         environment_.startLocationFix();
 }

@@ -94,7 +94,7 @@ private:
     BaseDownloadManager downloads_;
     ChatBridge chatBridge_{httpClient_};
     std::optional<ZRLiveChatManager> chat_;
-    RoomServices rooms_;
+    RoomServices rooms_{Speaker::create(), &httpClient_};
     /// Pictures, tips, prompts and navigation; after the notification centre, which the tips listen to.
     ui_kit::Services kit_;
     std::optional<ZRAdapter> adapter_;

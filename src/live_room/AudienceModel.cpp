@@ -1,6 +1,7 @@
 #include "live_room/AudienceModel.h"
 
 #include <algorithm>
+#include <limits>
 
 AudienceModel::AudienceModel(QString anchorId, QObject* parent)
     : QAbstractListModel(parent), anchorId_(std::move(anchorId)) {}
@@ -73,6 +74,22 @@ void AudienceModel::remove(const QString& memberId) {
     rebuildIndex();
     endRemoveRows();
     emit countChanged();
+}
+
+void AudienceModel::promote(const QString& memberId) {
+    const auto found = index_.find(memberId);
+    if (found == index_.end())
+        return;
+    const int row = found.value();
+    rows_[std::size_t(row)].score = std::numeric_limits<qint64>::max();
+    if (row > 0) {
+        beginMoveRows({}, row, row, {}, 0);
+        std::rotate(rows_.begin(), rows_.begin() + row, rows_.begin() + row + 1);
+        rebuildIndex();
+        endMoveRows();
+    }
+    const QModelIndex head = index(0);
+    emit dataChanged(head, head, {ScoreRole});
 }
 
 void AudienceModel::clear() {

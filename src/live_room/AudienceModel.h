@@ -27,6 +27,8 @@ public:
     /// Adds the members not listed yet, sorts and trims.
     void merge(const std::vector<RoomAudienceMember>& members);
     void remove(const QString& memberId);
+    /// Puts the member at the head for good: his score rises above any the server gives.
+    void promote(const QString& memberId);
     void clear();
     bool contains(const QString& memberId) const { return index_.contains(memberId); }
     const RoomAudienceMember& at(int row) const { return rows_[std::size_t(row)]; }

@@ -1,11 +1,11 @@
 #include "live_room/Entrances.h"
 
+const QString Entrances::kStar = QStringLiteral("明星");
+
 namespace {
 
-const QString kStar = QStringLiteral("明星");
-
 QString tintFor(const QString& typeName, int level) {
-    if (typeName == kStar || level >= 41)
+    if (typeName == Entrances::kStar || level >= 41)
         return QStringLiteral("#cc3d7bff");
     if (level >= 31)
         return QStringLiteral("#ccf0455a");

@@ -21,6 +21,7 @@ class Entrances : public QObject {
 public:
     static constexpr std::chrono::milliseconds kShowTime{2000};
     static constexpr int kNicknameLength = 10;
+    static const QString kStar;
 
     using QObject::QObject;
 

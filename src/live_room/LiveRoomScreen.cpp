@@ -2,6 +2,7 @@
 
 #include "api/ZRLiveHttpClient.h"
 #include "api/ZRLiveLoginUser.h"
+#include "gifts/packs/PackStore.h"
 #include "live_room/GuardListScreen.h"
 #include "live_room/LiveEndScreen.h"
 #include "live_room/LivePlayback.h"
@@ -84,6 +85,10 @@ void LiveRoomScreen::start() {
             room->stepOut();
     openRooms().append(this);
     buildComments();
+    connect(&starEntrance_, &StarEntrance::ended, this, [this] {
+        if (gifts_)
+            gifts_->scheduler()->starEntranceEnded();
+    });
 
     if (kind_ == Kind::Audience && !selfId_.isEmpty() && firstLive_.memberid == selfId_) {
         refused_ = true;
@@ -188,9 +193,16 @@ void LiveRoomScreen::buildGifts(const ZRLiveModel& live) {
     constexpr GiftRoomContext::Kind kinds[] = {GiftRoomContext::Kind::Performer, GiftRoomContext::Kind::Audience,
                                                GiftRoomContext::Kind::Replay};
     giftRoom_ = std::make_unique<RoomGiftContext>(live, kinds[int(kind_)]);
-    gifts_ = std::make_unique<ZRGiftManager>(*giftRoom_, ZRLiveHttpClient::sharedInstance(),
-                                             GiftCatalogue::sharedInstance(), nullptr);
+    giftRoom_->setOverlay(giftOverlay_);
+    giftRoom_->setAside(cleared_);
+    gifts_ =
+        std::make_unique<ZRGiftManager>(*giftRoom_, ZRLiveHttpClient::sharedInstance(), GiftCatalogue::sharedInstance(),
+                                        PackStore::hasSharedInstance() ? &PackStore::sharedInstance() : nullptr);
     connect(visit_.get(), &LiveVisit::giftArrived, giftRoom_.get(), &GiftRoomContext::giftPushed);
+    connect(visit_.get(), &LiveVisit::starEntered, gifts_.get(), [this](const ZRGiftModel& entrance) {
+        gifts_->scheduler()->addModeltoQueue(entrance);
+        gifts_->scheduler()->addWaitingCount();
+    });
     connect(gifts_.get(), &ZRGiftManager::topUpRequested, this,
             [] { ZRLiveAppEnvironment::sharedInstance().open(route::TopUp{}); });
     connect(gifts_.get(), &ZRGiftManager::headTapped, this, [this](const ZRGiftModel& sender) {
@@ -202,17 +214,26 @@ void LiveRoomScreen::buildGifts(const ZRLiveModel& live) {
             comments_->bullets()->insertFront({.sender = commentsRoom_->viewer(), .message = message});
     });
     connect(gifts_.get(), &ZRGiftManager::bugGiftFeedBackToLive, this, [this](qint64 coins) {
-        if (visit_)
+        if (!visit_)
+            return;
+        // A live's income comes with its gift pushes, which may arrive before the purchase's answer; a replay has
+        // none, so its badge counts the purchase itself.
+        if (kind_ == Kind::Replay)
             visit_->addIncome(coins);
+        if (kind_ == Kind::Audience)
+            visit_->spend(coins);
     });
-    // The room has no entrance show of its own yet: a star's entrance ends as it is asked for.
-    connect(gifts_.get(), &ZRGiftManager::starEntranceRequested, this, [this] {
-        if (gifts_)
-            gifts_->scheduler()->starEntranceEnded();
-    });
+    connect(gifts_.get(), &ZRGiftManager::starEntranceRequested, this,
+            [this](const ZRGiftModel& entrance) { starEntrance_.showStarInWithModel(entrance); });
     if (!steppedOut_)
         gifts_->scheduler()->start();
     emit giftsChanged();
+}
+
+void LiveRoomScreen::setGiftOverlay(QQuickItem* overlay) {
+    giftOverlay_ = overlay;
+    if (giftRoom_)
+        giftRoom_->setOverlay(overlay);
 }
 
 void LiveRoomScreen::startReplay(const ZRLiveModel& live) {
@@ -241,6 +262,7 @@ void LiveRoomScreen::startReplay(const ZRLiveModel& live) {
 }
 
 void LiveRoomScreen::clean() {
+    starEntrance_.clear();
     if (gifts_)
         gifts_->scheduler()->stop();
     const bool hadGifts = gifts_ != nullptr;
@@ -279,11 +301,24 @@ void LiveRoomScreen::stepIn() {
 }
 
 void LiveRoomScreen::viewWillAppear() {
+    // The balance may have changed elsewhere, a top-up above all.
+    if (gifts_ && !steppedOut_) {
+        gifts_->shop()->getPersionWealth();
+        gifts_->scheduler()->start();
+    }
     if (steppedOut_) {
         for (const QPointer<LiveRoomScreen>& room : openRooms())
             if (room && room != this && room->kind_ != Kind::Performer)
                 room->stepOut();
         stepIn();
+    }
+}
+
+void LiveRoomScreen::viewDidDisappear() {
+    // Covered by another screen: no gift is served unseen, and the panel closes.
+    if (gifts_) {
+        gifts_->scheduler()->stop();
+        gifts_->dismissMenu();
     }
 }
 
@@ -299,6 +334,8 @@ void LiveRoomScreen::setCleared(bool cleared) {
     if (cleared == cleared_)
         return;
     cleared_ = cleared;
+    if (giftRoom_)
+        giftRoom_->setAside(cleared);
     emit clearedChanged();
 }
 

@@ -9,6 +9,7 @@
 #include "live_room/RoomGiftContext.h"
 #include "live_room/RoomMedia.h"
 #include "live_room/RoomNavigator.h"
+#include "live_room/StarEntrance.h"
 #include "live_room/VisitCommentsRoom.h"
 #include "ui_kit/navigation/CKBaseViewController.h"
 
@@ -31,6 +32,7 @@ class LiveRoomScreen : public CKBaseViewController {
     /// The room's comments, bullets and envelopes; made once the room knows whether it shows a replay.
     Q_PROPERTY(RoomComments* comments READ comments NOTIFY commentsChanged)
     Q_PROPERTY(ZRGiftManager* gifts READ gifts NOTIFY giftsChanged)
+    Q_PROPERTY(StarEntrance* starEntrance READ starEntrance CONSTANT)
     Q_PROPERTY(bool cleared READ cleared WRITE setCleared NOTIFY clearedChanged)
     Q_PROPERTY(QString alertText READ alertText NOTIFY alertChanged)
     Q_PROPERTY(bool alertOffersNext READ alertOffersNext NOTIFY alertChanged)
@@ -55,6 +57,7 @@ public:
     /// The gifts of the live on show; none while no gift catalogue is loaded.
     ZRGiftManager* gifts() const { return gifts_.get(); }
     RoomFeed& feed() { return feed_; }
+    StarEntrance* starEntrance() { return &starEntrance_; }
     bool cleared() const { return cleared_; }
     void setCleared(bool cleared);
     QString alertText() const { return alertText_; }
@@ -69,6 +72,8 @@ public:
     Q_INVOKABLE void setVideoSink(QVideoSink* sink);
     /// The view's comment layer; the comments it shows stay until it has gone, should the room go first.
     Q_INVOKABLE void setCommentsLayer(QObject* layer) { commentsLayer_ = layer; }
+    /// The view's layer over the video where gift banners and animations are drawn; null when it goes.
+    Q_INVOKABLE void setGiftOverlay(QQuickItem* overlay);
     Q_INVOKABLE void like();
     Q_INVOKABLE bool sendComment(const QString& text);
     /// A vertical swipe: 1 the next live, -1 the previous one.
@@ -95,6 +100,7 @@ signals:
 
 protected:
     void viewWillAppear() override;
+    void viewDidDisappear() override;
 
 private:
     void start();
@@ -126,6 +132,8 @@ private:
     std::unique_ptr<LiveVisit> visit_;
     std::unique_ptr<RoomGiftContext> giftRoom_;
     std::unique_ptr<ZRGiftManager> gifts_;
+    QPointer<QQuickItem> giftOverlay_;
+    StarEntrance starEntrance_;
     std::unique_ptr<RoomMedia> media_;
     QPointer<QVideoSink> sink_;
     bool cleared_ = false;

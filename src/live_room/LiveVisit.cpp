@@ -1,7 +1,11 @@
 #include "live_room/LiveVisit.h"
 
 #include "api/ZRLiveHttpClient.h"
+#include "api/ZRLiveLoginUser.h"
+#include "gifts/display/GiftScheduler.h"
 #include "live_room/RoomFeed.h"
+#include "live_room/StarEntrance.h"
+#include "live_room/ZRLiveAudienceInFliter.h"
 #include "shell/ZRLiveTool.h"
 
 LiveVisit::LiveVisit(ZRLiveModel live, RoomFeed& feed, ZRLiveHttpClient& http, QString selfId, QObject* parent)
@@ -28,6 +32,9 @@ LiveVisit::LiveVisit(ZRLiveModel live, RoomFeed& feed, ZRLiveHttpClient& http, Q
             income_ = *gift.goldcoins;
             emit countsChanged();
         }
+        // One's own gift tells one's level as the server counts it now.
+        if (!selfId_.isEmpty() && gift.memberId == selfId_)
+            raiseOwnLevel(gift.level);
         emit giftArrived(gift);
     });
     connect(&feed, &RoomFeed::liveInfoArrived, this, &LiveVisit::liveInfoArrived);
@@ -52,7 +59,7 @@ void LiveVisit::membersEntered(const RoomEntry& entry, bool firstList) {
         const bool isSelf = !selfId_.isEmpty() && member.memberId == selfId_;
         // One's own entry is shown with the first list; after it, everyone else's as they come.
         if (!isAnchor && (firstList ? isSelf : !isSelf))
-            entrances_.show(member);
+            greet(member);
         if (member.online)
             online_ = *member.online;
         if (member.hits)
@@ -60,6 +67,46 @@ void LiveVisit::membersEntered(const RoomEntry& entry, bool firstList) {
     }
     audience_.merge(entry.members);
     emit countsChanged();
+}
+
+void LiveVisit::greet(const RoomAudienceMember& member) {
+    if (member.nickname.isEmpty())
+        return;
+    const int level = std::max(member.level, 1);
+    const bool star = member.ytypename == Entrances::kStar;
+    if ((star || level >= kRichLevel) && ZRLiveAudienceInFliter::hasSharedInstance()) {
+        // Someone greeted in this live within the last minutes gets neither the entrance nor the banner again.
+        if (ZRLiveAudienceInFliter::shareFilter().withIn(member.memberId, member.scid))
+            return;
+        emit starEntered(ZRGiftModel{.giftid = QStringLiteral("1002312312312"),
+                                     .name = GiftScheduler::kStarEntrance,
+                                     .subName = star ? StarEntrance::kStarSubName : StarEntrance::kRichSubName,
+                                     .type = QStringLiteral("999"),
+                                     .isbursts = 0,
+                                     .animationtype = ZRGiftTypeModel::StarEntrance,
+                                     .childtype = ZRGiftTypeModel::StarEntrance,
+                                     .level = level,
+                                     .avatar = member.avatar,
+                                     .nickname = member.nickname,
+                                     .memberid = member.memberId});
+    }
+    entrances_.show(member);
+}
+
+void LiveVisit::raiseOwnLevel(int level) {
+    auto user = ZRLiveLoginUser::loginUser();
+    if (!user || user->memberid != selfId_ || level <= user->level)
+        return;
+    user->level = level;
+    (void)user->archiver();
+}
+
+void LiveVisit::spend(qint64 coins) {
+    if (selfId_.isEmpty() || selfId_ == live_.memberid || coins <= 0)
+        return;
+    selfSortTag_ += coins;
+    if (selfSortTag_ >= kHeadOfAudience)
+        audience_.promote(selfId_);
 }
 
 void LiveVisit::memberLeft(const RoomExit& exit) {

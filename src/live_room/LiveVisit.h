@@ -78,6 +78,11 @@ public:
         income_ += std::max<qint64>(coins, 0);
         emit countsChanged();
     }
+    /// The viewer's own gifts in this live: once they come to kHeadOfAudience coins, he heads the audience strip.
+    void spend(qint64 coins);
+    static constexpr qint64 kHeadOfAudience = 10000;
+    /// From this level on an entrant is greeted as a rich user.
+    static constexpr int kRichLevel = 51;
     /// Sends a comment to the room; false when it could not be sent.
     bool sendComment(const QString& text);
 
@@ -91,9 +96,13 @@ signals:
     void systemMessageArrived(const RoomSystemMessage& message);
     /// The live ended; `running` is what was last seen while it ran (copied before anything is cleaned).
     void liveEnded(const RoomLiveInfo& info, const std::optional<RoomLiveInfo>& running);
+    /// A star or rich user came in and is due his full-screen entrance: the model for the gifts' display queue.
+    void starEntered(const ZRGiftModel& entrance);
 
 private:
     void membersEntered(const RoomEntry& entry, bool firstList);
+    void greet(const RoomAudienceMember& member);
+    void raiseOwnLevel(int level);
     void memberLeft(const RoomExit& exit);
     void praiseArrived(const RoomPraise& praise);
     void liveInfoArrived(const RoomLiveInfo& info);
@@ -111,6 +120,7 @@ private:
     qint64 totalViewers_ = 0;
     qint64 hearts_ = 0;
     qint64 income_ = 0;
+    qint64 selfSortTag_ = 0;
     bool anchorAway_ = false;
     bool ended_ = false;
     std::optional<RoomLiveInfo> runningInfo_;

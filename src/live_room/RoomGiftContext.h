@@ -13,6 +13,10 @@ public:
     QString anchorId() const override { return live_.memberid; }
     Kind kind() const override { return kind_; }
     QQuickItem* overlay() const override { return overlay_; }
+    bool isOverlayAside() const override { return aside_; }
+
+    /// The sideways drag cleared the room's controls away, or brought them back.
+    void setAside(bool aside) { aside_ = aside; }
 
     void setOverlay(QQuickItem* overlay) {
         overlay_ = overlay;
@@ -23,4 +27,5 @@ private:
     const ZRLiveModel live_;
     const Kind kind_;
     QPointer<QQuickItem> overlay_;
+    bool aside_ = false;
 };

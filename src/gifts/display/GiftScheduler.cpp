@@ -25,6 +25,10 @@ bool isStar(const ZRGiftModel& model) {
     return model.animationtype == kStar && model.childtype == kStar && model.name == GiftScheduler::kStarEntrance;
 }
 
+bool isUnservedEntrance(const ZRGiftModel& model) {
+    return model.animationtype == kStar && !isStar(model);
+}
+
 bool isFrameGift(const ZRGiftModel& model) {
     return model.animationtype == kLarge && model.childtype == kFrameGift;
 }
@@ -111,8 +115,13 @@ void GiftScheduler::tick() {
     if (!isShowingFrameAnimation() && !isShowingLove())
         setBannersHidden(false);
 
-    // Star entrances and frame gifts, from the head.
-    for (auto it = queue_.begin(); it != queue_.end(); ++it) {
+    // Star entrances and frame gifts, from the head. An entrance event of another name has no presenter and
+    // would hold the lower banner for good: it goes.
+    for (auto it = queue_.begin(); it != queue_.end();) {
+        if (isUnservedEntrance(it->model)) {
+            it = queue_.erase(it);
+            continue;
+        }
         if (isStar(it->model)) {
             if (isShowingFrameAnimation() || starShowing_)
                 return;
@@ -131,6 +140,7 @@ void GiftScheduler::tick() {
             }
             break;
         }
+        ++it;
     }
     if (isShowingFrameAnimation())
         return;

@@ -105,6 +105,20 @@ Item {
     }
 
     IconButton {
+        objectName: "giftButton"
+        text: qsTr("礼物")
+        anchors.right: likeButton.left
+        anchors.rightMargin: 6
+        anchors.verticalCenter: parent.verticalCenter
+        visible: !input.visible && bar.screen !== null && bar.screen.gifts !== null && bar.screen.gifts.hasPanel
+        iconName: "ZRLiveGift"
+        iconSize: 30
+        onClicked: bar.screen.gifts.giftButtonTapped()
+    }
+
+    IconButton {
+        id: likeButton
+
         objectName: "likeButton"
         text: qsTr("点赞")
         anchors.right: parent.right

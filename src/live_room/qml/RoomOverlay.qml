@@ -10,6 +10,8 @@ Item {
 
     required property LiveRoomScreen screen
     required property LiveVisit visit
+    // The gift panel stands where the comments and the bottom bar are: they step away while it is up.
+    readonly property bool giftPanelUp: screen !== null && screen.gifts !== null && screen.gifts.panelShown
 
     objectName: "roomOverlay"
 
@@ -137,11 +139,12 @@ Item {
         text: qsTr("主播暂时离开，精彩马上回来...")
     }
 
-    EntranceBanner {
+    ZRLiveAudienceInView {
         x: 10
         anchors.bottom: comments.top
         anchors.bottomMargin: 8
         entrances: overlay.visit ? overlay.visit.entrances : null
+        visible: !overlay.giftPanelUp
     }
 
     // The room's comments, bullets and envelope cards, between the header and the bottom bar; the chat sits at
@@ -168,6 +171,7 @@ Item {
         anchors.bottom: bottomBar.top
         anchors.bottomMargin: 8
         active: held !== null
+        opacity: overlay.giftPanelUp ? 0 : 1
         sourceComponent: CommentsLayer {
             comments: commentsLoader.held
             Component.onCompleted: overlay.screen.setCommentsLayer(this)
@@ -208,7 +212,15 @@ Item {
         anchors.right: parent.right
         anchors.bottom: bottomBar.top
         visible: playback !== null
+        opacity: overlay.giftPanelUp ? 0 : 1
         playback: overlay.screen && overlay.screen.kind === LiveRoomScreen.Replay ? overlay.screen.media as ReplayPlayback : null
+    }
+
+    // Gifts draw above the controls and the chat, under the cards (z 10).
+    ZRAnimationView {
+        anchors.fill: parent
+        z: 5
+        screen: overlay.screen
     }
 
     UserCardView {
@@ -225,5 +237,6 @@ Item {
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 10
         screen: overlay.screen
+        opacity: overlay.giftPanelUp ? 0 : 1
     }
 }

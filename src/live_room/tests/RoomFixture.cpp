@@ -74,7 +74,7 @@ void RoomFixture::signInAndStart(const QString& phone) {
     ASSERT_TRUE(user.archiver());
     ASSERT_TRUE(environment->saveAccessToken(self->token, "refresh"));
     http->setPublicConfig();
-    rooms.emplace(std::make_unique<ClockedSpeaker>());
+    rooms.emplace(std::make_unique<ClockedSpeaker>(), &*http);
     chat.emplace(session, session);
 }
 
@@ -101,6 +101,23 @@ ZRLiveModel RoomFixture::runningLive(int which, bool publishIt) {
     if (publishIt)
         publish(lives[which]);
     return lives[which];
+}
+
+bool RoomFixture::fetchCatalogue() {
+    std::optional<bool> fetched;
+    GiftCatalogue::sharedInstance().forceGetGiftTypeFromNet(GiftCatalogue::Kind::Room,
+                                                            [&](bool haveItems) { fetched = haveItems; });
+    EXPECT_TRUE(waitUntil([&] { return fetched.has_value(); }));
+    return fetched.value_or(false);
+}
+
+std::optional<ZRGiftTypeModel> RoomFixture::catalogueGift(qint64 animationType) {
+    if (!fetchCatalogue())
+        return std::nullopt;
+    for (const ZRGiftTypeModel& gift : GiftCatalogue::sharedInstance().getGiftTypeFromLocal(GiftCatalogue::Kind::Room))
+        if (gift.animationtype == animationType)
+            return gift;
+    return std::nullopt;
 }
 
 void RoomFixture::publish(const ZRLiveModel& live) {

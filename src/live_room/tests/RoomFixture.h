@@ -1,8 +1,10 @@
 #pragma once
 
+#include "api/BaseDownloadManager.h"
 #include "api/ZRLiveHttpClient.h"
 #include "api/ZRLiveLoginUser.h"
 #include "backend/process/Backend.h"
+#include "gifts/catalogue/GiftCatalogue.h"
 #include "live_room/RoomServices.h"
 #include "room_channel/ZRLiveChatManager.h"
 #include "shell/ZRLiveAppEnvironment.h"
@@ -55,12 +57,17 @@ struct OtherMember : SXChatManagerDelegate {
         if (reply.praise())
             praises.push_back(reply.praise()->praises);
     }
+    void onGiftResponse(SXGiftReplyPacket& reply) override {
+        if (reply.gift())
+            gifts.push_back(*reply.gift());
+    }
 
     qint64 id;
     SXChatManager manager;
     std::vector<QString> entered;
     std::vector<QString> comments;
     std::vector<qint64> praises;
+    std::vector<RoomGift> gifts;
     int refusals = 0;
 };
 
@@ -86,6 +93,10 @@ protected:
     /// An ended live of the signed-in user with a comment at 0 s, a heart at 2 s and a system text at 3 s, whose
     /// replay is a generated eight-second video served by the backend.
     ZRLiveModel recordedReplay();
+    /// Fetches the room's gift catalogue anew; whether it holds items.
+    bool fetchCatalogue();
+    /// The first gift on sale with that animation type, from a catalogue fetched anew; nothing when none.
+    std::optional<ZRGiftTypeModel> catalogueGift(qint64 animationType);
     /// Publishes a generated stream to the live's play address.
     void publish(const ZRLiveModel& live);
     QString roomHost() { return backend->areas().roomHost; }
@@ -95,6 +106,7 @@ protected:
     ZRLiveNotificationCenter centre;
     std::optional<ZRLiveAppEnvironment> environment;
     std::optional<ZRLiveHttpClient> http;
+    BaseDownloadManager downloads;
     /// Who is signed in and where the room server is, as the application tells the channel.
     struct ChannelSession : ChatSession, ChatSettingsSource {
         explicit ChannelSession(RoomFixture& fixture) : fixture(fixture) {}

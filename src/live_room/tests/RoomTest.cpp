@@ -295,6 +295,12 @@ TEST_F(Room, AReplayPlaysIsDraggedAndBringsItsCommentsAndHeartsInStep) {
     EXPECT_EQ(playback->position(), 0);
     ASSERT_TRUE(playUntil([&] { return comments.rowCount() >= 3; }));
     EXPECT_EQ(comments.row(2).comment, "第一条");
+
+    // A replay has no gift pushes: its badge counts one's purchase itself.
+    ASSERT_TRUE(room->gifts());
+    const qint64 income = room->visit()->income();
+    emit room->gifts()->bugGiftFeedBackToLive(30);
+    EXPECT_EQ(room->visit()->income(), income + 30);
 }
 
 TEST_F(Room, FromAUserCardTheAnchorBlacklistsAViewerAndMakesAndRevokesARoomController) {
@@ -381,11 +387,9 @@ TEST_F(Room, TheAnchorsControllersAreRevokedOnTheServersWordAndOnlyTheNewestSear
 
 TEST_F(Room, GiftsOfTheLiveOnShowQueueAndAnswerTheRoomAndGoWithIt) {
     signInAndStart();
-    GiftCatalogue catalogue(ZRLiveHttpClient::sharedInstance(), nullptr);
-    bool fetched = false;
-    catalogue.forceGetGiftTypeFromNet(GiftCatalogue::Kind::Room, [&](bool ok) { fetched = ok; });
-    ASSERT_TRUE(waitUntil([&] { return fetched; }));
-    const QList<ZRGiftTypeModel> types = catalogue.getGiftTypeFromLocal(GiftCatalogue::Kind::Room);
+    ASSERT_TRUE(fetchCatalogue());
+    const QList<ZRGiftTypeModel> types =
+        GiftCatalogue::sharedInstance().getGiftTypeFromLocal(GiftCatalogue::Kind::Room);
     ASSERT_FALSE(types.isEmpty());
     const ZRLiveModel live = runningLive();
     auto* room = new LiveRoomScreen(live, false);
@@ -404,7 +408,7 @@ TEST_F(Room, GiftsOfTheLiveOnShowQueueAndAnswerTheRoomAndGoWithIt) {
 
     const qint64 income = room->visit()->income();
     emit gifts.bugGiftFeedBackToLive(30);
-    EXPECT_EQ(room->visit()->income(), income + 30) << "one's own purchase counts at once";
+    EXPECT_EQ(room->visit()->income(), income) << "a live's income follows its pushes, which may come first";
     emit gifts.headTapped(ZRGiftModel{.nickname = "小满", .memberid = "99"});
     EXPECT_TRUE(room->visit()->card()->isOpen()) << "a sender's head opens the user card";
 
@@ -413,4 +417,250 @@ TEST_F(Room, GiftsOfTheLiveOnShowQueueAndAnswerTheRoomAndGoWithIt) {
     ASSERT_NE(room->visit()->scid(), live.scid);
     ASSERT_TRUE(room->gifts());
     EXPECT_TRUE(room->gifts()->scheduler()->queue().isEmpty()) << "nothing of the last live's gifts stays";
+}
+
+TEST_F(Room, GiftsOfOtherMembersAndOfDemoViewersReachTheRoomThroughTheBackend) {
+    signInAndStart();
+    const ZRLiveModel live = runningLive();
+    LiveRoomScreen* room = openAndWait(live);
+    ASSERT_TRUE(room && room->gifts()) << "the application's catalogue gives every room its gifts";
+    const auto other = login("13800000006");
+    ASSERT_TRUE(other);
+    const std::optional<ZRGiftTypeModel> combo = catalogueGift(ZRGiftTypeModel::Combo);
+    ASSERT_TRUE(combo);
+
+    const qint64 income = room->visit()->income();
+    QSignalSpy arrived(room->visit(), &LiveVisit::giftArrived);
+    backend->areas().wallet->give(other->memberId, live.memberid.toLongLong(), combo->giftid, 1, live.scid);
+    ASSERT_TRUE(waitUntil([&] { return !arrived.isEmpty(); }));
+    EXPECT_EQ(room->visit()->income(), income + combo->goldcoin) << "the push carries the anchor's income";
+    // Banners are served by the room's tick, which runs on the platform clock.
+    GiftScheduler& scheduler = *room->gifts()->scheduler();
+    advance(GiftScheduler::kTick);
+    ComboBanner* banner = scheduler.giftView3()->isShowing() ? scheduler.giftView3() : scheduler.giftView2();
+    ASSERT_TRUE(banner->isShowing());
+    EXPECT_EQ(banner->model()->memberid, QString::number(other->memberId));
+
+    // The demo's viewers give now and then.
+    arrived.clear();
+    for (int turn = 0; turn < 12 && arrived.isEmpty(); ++turn) {
+        advance(20s);
+        (void)waitUntil([&] { return !arrived.isEmpty(); }, 1s);
+    }
+    EXPECT_FALSE(arrived.isEmpty()) << "a demo viewer's gift reaches the room";
+}
+
+TEST_F(Room, AStarAndARichUserGetTheirEntrancesInTurnAndOnceWithinFiveMinutes) {
+    signInAndStart();
+    const ZRLiveModel live = runningLive();
+    LiveRoomScreen* room = openAndWait(live);
+    ASSERT_TRUE(room && room->gifts());
+    GiftScheduler& scheduler = *room->gifts()->scheduler();
+    StarEntrance& entrance = *room->starEntrance();
+    const RoomAudienceMember star{
+        .memberId = "77", .nickname = "一二三四五六七八九十㐀", .level = 60, .ytypename = "明星", .scid = live.scid};
+    const RoomAudienceMember rich{.memberId = "88", .nickname = "阿富", .level = 55, .scid = live.scid};
+    emit room->feed().membersEntered({.members = {star, rich}}, false);
+    EXPECT_EQ(scheduler.queue().size(), 2);
+    EXPECT_EQ(scheduler.waitingCount(), 2);
+
+    advance(GiftScheduler::kTick);
+    ASSERT_TRUE(entrance.showing());
+    EXPECT_TRUE(entrance.isStar()) << "a star of a rich level gets the star's entrance";
+    EXPECT_EQ(entrance.nickname(), "一二三四五六七八九十...");
+    EXPECT_TRUE(entrance.levelBadge().isEmpty()) << "a star shows no level badge";
+    EXPECT_EQ(scheduler.queue().size(), 1) << "the next entrance waits for this one";
+
+    advance(StarEntrance::kLife);
+    advance(GiftScheduler::kTick);
+    ASSERT_TRUE(entrance.showing());
+    EXPECT_FALSE(entrance.isStar());
+    EXPECT_EQ(entrance.nickname(), "阿富");
+    EXPECT_EQ(entrance.levelBadge(), "v55");
+    advance(StarEntrance::kLife);
+    EXPECT_FALSE(entrance.showing());
+
+    // Back within five minutes: neither the entrance nor the banner again; after them, both. (The demo's own
+    // viewers come and go meanwhile.)
+    QSignalSpy queued(room->visit(), &LiveVisit::starEntered);
+    advance(4min);
+    queued.clear();
+    emit room->feed().membersEntered({.members = {star}}, false);
+    EXPECT_TRUE(queued.isEmpty());
+    EXPECT_THAT(room->visit()->entrances()->text().toStdString(), testing::Not(testing::HasSubstr("明星")));
+    advance(1min + 1s);
+    queued.clear();
+    emit room->feed().membersEntered({.members = {star}}, false);
+    EXPECT_EQ(queued.size(), 1);
+    EXPECT_THAT(room->visit()->entrances()->text().toStdString(), testing::HasSubstr("明星"));
+}
+
+TEST_F(Room, TheViewerWhoSpendsTenThousandCoinsHeadsTheAudience) {
+    signInAndStart();
+    const ZRLiveModel live = runningLive();
+    LiveRoomScreen* room = openAndWait(live);
+    ASSERT_TRUE(room && room->gifts());
+    const QString selfId = QString::number(self->memberId);
+    emit room->feed().membersEntered(
+        {.members = {{.memberId = "901", .nickname = "甲", .scid = live.scid, .score = 900},
+                     {.memberId = selfId, .nickname = "我", .scid = live.scid, .score = 1}}},
+        false);
+    AudienceModel& audience = *room->visit()->audience();
+    ASSERT_TRUE(audience.contains(selfId));
+    ASSERT_NE(audience.at(0).memberId, selfId);
+    emit room->gifts()->bugGiftFeedBackToLive(9999);
+    EXPECT_NE(audience.at(0).memberId, selfId) << "short of ten thousand the order stands";
+    emit room->gifts()->bugGiftFeedBackToLive(1);
+    EXPECT_EQ(audience.at(0).memberId, selfId);
+    emit room->feed().membersEntered(
+        {.members = {{.memberId = "902", .nickname = "乙", .scid = live.scid, .score = 5000}}}, false);
+    EXPECT_EQ(audience.at(0).memberId, selfId) << "and stays there as others come";
+}
+
+TEST_F(Room, CommentsAndPaidBulletsGoBothWaysBetweenTwoClientsAtTheCataloguesPrice) {
+    signInAndStart();
+    const auto user = ZRLiveLoginUser::fromJson(JsonView(QJsonObject{{"memberid", QString::number(self->memberId)},
+                                                                     {"nickname", "橘子汽水"},
+                                                                     {"avatar", "http://a/me.png"},
+                                                                     {"level", 7}}));
+    ASSERT_TRUE(user.archiver());
+    ASSERT_TRUE(fetchCatalogue());
+    const QList<ZRGiftTypeModel> bulletPrices = GiftCatalogue::sharedInstance().getDanmuTypeFromLocal();
+    ASSERT_FALSE(bulletPrices.isEmpty());
+    const ZRLiveModel live = runningLive();
+    LiveRoomScreen* room = openAndWait(live);
+    ASSERT_TRUE(room);
+    const auto other = login("13800000006");
+    ASSERT_TRUE(other);
+    OtherMember window(other->memberId, other->token, roomHost());
+    window.join(live.scid);
+    ASSERT_TRUE(waitUntil([&] { return room->visit()->audience()->contains(QString::number(other->memberId)); }));
+
+    // The other client writes; the room shows it. The room writes back as the signed-in user.
+    window.manager.sendComment(live.scid, other->memberId, "晚上好", 0);
+    ASSERT_TRUE(waitUntil([&] { return hasComment(*room->comments(), "晚上好"); }));
+    ASSERT_TRUE(room->sendComment("你好呀"));
+    ASSERT_TRUE(waitUntil([&] { return std::count(window.comments.begin(), window.comments.end(), "你好呀") == 1; }));
+    const ZRLiveCommentTable& table = *room->comments()->table();
+    const CommentRow& own = table.row(table.rowCount() - 1);
+    EXPECT_EQ(own.writer.nickname, "橘子汽水");
+    EXPECT_EQ(own.levelIcon, "v7");
+
+    // A bullet is bought at the catalogue's price and reaches the other client.
+    const qint64 spentBefore = backend->areas().wallet->given(self->memberId);
+    ZRLiveCommentInputView& input = *room->comments()->input();
+    input.toggleBullet();
+    EXPECT_EQ(input.edited("弹幕飞起来"), "弹幕飞起来");
+    ASSERT_TRUE(input.sendComment());
+    ASSERT_TRUE(
+        waitUntil([&] { return std::count(window.comments.begin(), window.comments.end(), "弹幕飞起来") == 1; }));
+    EXPECT_EQ(backend->areas().wallet->given(self->memberId) - spentBefore, bulletPrices.first().goldcoin);
+    EXPECT_TRUE(room->comments()->toast().isEmpty());
+
+    // And the other client's paid bullet flies in the room.
+    ZRBulletQueue& bullets = *room->comments()->bullets();
+    backend->areas().wallet->give(other->memberId, live.memberid.toLongLong(), bulletPrices.first().giftid, 1,
+                                  live.scid, "对面的弹幕");
+    const auto flies = [&] {
+        for (int row = 0; row < bullets.flying(); ++row)
+            if (bullets.flight(row).record.message == "对面的弹幕")
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(waitUntil([&] { return bullets.pending() > 0 || flies(); }));
+    // It leaves when a lane is free, on the platform clock.
+    for (int step = 0; step < 20 && !flies(); ++step)
+        advance(500ms);
+    EXPECT_TRUE(flies());
+}
+
+TEST_F(Room, AViewersOwnGiftShowsOnceInEachClientAndCountsForTheAnchor) {
+    signInAndStart();
+    const std::optional<ZRGiftTypeModel> combo = catalogueGift(ZRGiftTypeModel::Combo);
+    ASSERT_TRUE(combo);
+    const ZRLiveModel live = runningLive();
+    LiveRoomScreen* room = openAndWait(live);
+    ASSERT_TRUE(room && room->gifts());
+    const auto other = login("13800000006");
+    ASSERT_TRUE(other);
+    OtherMember window(other->memberId, other->token, roomHost());
+    window.join(live.scid);
+    ASSERT_TRUE(waitUntil([&] { return room->visit()->audience()->contains(QString::number(other->memberId)); }));
+
+    GiftShop& shop = *room->gifts()->shop();
+    ASSERT_TRUE(waitUntil([&] { return shop.goldcoin() > 0; }));
+    const qint64 balance = shop.goldcoin();
+    const qint64 income = room->visit()->income();
+    QSignalSpy pushed(room->visit(), &LiveVisit::giftArrived);
+    QSignalSpy bought(&shop, &GiftShop::spent);
+    shop.buyGift(*combo, 1);
+    const QString selfId = QString::number(self->memberId);
+    const auto ownPushes = [&] {
+        return std::count_if(window.gifts.begin(), window.gifts.end(),
+                             [&](const RoomGift& gift) { return gift.memberId == selfId; });
+    };
+    // The purchase's answer and the room's push come in either order.
+    ASSERT_TRUE(waitUntil([&] { return ownPushes() == 1 && !pushed.isEmpty() && !bought.isEmpty(); }));
+    EXPECT_EQ(shop.goldcoin(), balance - combo->goldcoin);
+    const RoomGift ownPush = pushed.last().first().value<RoomGift>();
+    ASSERT_TRUE(ownPush.goldcoins);
+    EXPECT_GE(*ownPush.goldcoins, income + combo->goldcoin);
+    EXPECT_EQ(room->visit()->income(), *ownPush.goldcoins) << "the purchase and its push count once";
+    ASSERT_GT(ownPush.level, 0);
+    EXPECT_EQ(ZRLiveLoginUser::loginUser()->level, ownPush.level) << "the push tells one's level";
+
+    // The buyer's window shows its own echo and not the push as well.
+    GiftScheduler& scheduler = *room->gifts()->scheduler();
+    int shown = 0;
+    for (const ZRGiftModel& queued : scheduler.queue())
+        shown += queued.memberid == selfId;
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(scheduler.queue().first().isLocal);
+}
+
+TEST_F(Room, GiftsWaitWhileAnotherScreenCoversTheRoom) {
+    signInAndStart();
+    const ZRLiveModel live = runningLive();
+    LiveRoomScreen* room = openAndWait(live);
+    ASSERT_TRUE(room && room->gifts());
+    stack.push(new CKBaseViewController(QUrl()), false);
+    RoomGift gift{.scid = live.scid, .memberId = "99", .animationType = 7};
+    gift.record = QJsonObject{{"giftid", "3"}, {"memberid", "99"}, {"animationtype", 7}};
+    emit room->visit()->giftArrived(gift);
+    advance(GiftScheduler::kTick * 3);
+    GiftScheduler& scheduler = *room->gifts()->scheduler();
+    EXPECT_FALSE(scheduler.giftView3()->isShowing()) << "nothing is served unseen";
+    stack.pop(false);
+    advance(GiftScheduler::kTick);
+    EXPECT_TRUE(scheduler.giftView3()->isShowing());
+}
+
+TEST_F(Room, AFrameGiftsPackIsFetchedWithTheCatalogueAndPlaysInTheRoom) {
+    signInAndStart();
+    const std::optional<ZRGiftTypeModel> frames = [&]() -> std::optional<ZRGiftTypeModel> {
+        if (!fetchCatalogue())
+            return std::nullopt;
+        for (const ZRGiftTypeModel& gift :
+             GiftCatalogue::sharedInstance().getGiftTypeFromLocal(GiftCatalogue::Kind::Room))
+            if (gift.animationtype == ZRGiftTypeModel::Large && gift.childtype == ZRGiftTypeModel::kFrameAnimation)
+                return gift;
+        return std::nullopt;
+    }();
+    ASSERT_TRUE(frames);
+    const QString giftId = QString::number(frames->giftid);
+    ASSERT_TRUE(waitUntil([&] { return rooms->packs()->haveLocalImageswithGiftID(giftId); }, 30s))
+        << "the catalogue fetches the packs it names";
+
+    const ZRLiveModel live = runningLive();
+    LiveRoomScreen* room = openAndWait(live);
+    ASSERT_TRUE(room && room->gifts());
+    const auto other = login("13800000006");
+    ASSERT_TRUE(other);
+    QSignalSpy arrived(room->visit(), &LiveVisit::giftArrived);
+    backend->areas().wallet->give(other->memberId, live.memberid.toLongLong(), frames->giftid, 1, live.scid);
+    ASSERT_TRUE(waitUntil([&] { return !arrived.isEmpty(); }));
+    advance(GiftScheduler::kTick);
+    GiftScheduler& scheduler = *room->gifts()->scheduler();
+    EXPECT_TRUE(scheduler.isShowingFrameAnimation());
+    EXPECT_GT(scheduler.frameCount(), 1);
 }

@@ -1,14 +1,17 @@
+#include "gifts/catalogue/GiftCatalogue.h"
 #include "live_room/GuardListScreen.h"
 #include "live_room/LiveRoomScreen.h"
 #include "live_room/RoomControllers.h"
 #include "live_room/tests/RoomFixture.h"
 #include "media_kit/tests/StreamFeeds.h"
+#include "tests/support/WindowItems.h"
 #include "ui_kit/UiKit.h"
 #include "ui_kit/images/ImageCache.h"
 #include "ui_kit/navigation/NavigationStack.h"
 
 #include <QQuickItem>
 #include <QQuickView>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace std::chrono_literals;
@@ -62,7 +65,102 @@ protected:
     std::optional<QQuickView> view;
 };
 
+/// Records the routes the room opens, where the application would push their screens.
+struct RecordedRoutes : AppNavigation {
+    void switchRootViewController(bool) override {}
+    bool selectTabBarViewController(int, bool, bool) override { return false; }
+    void dismissPresented() override {}
+    void open(const Route& route) override { opened << routeName(route); }
+    bool isReadyForLinks() const override { return true; }
+    bool isLiveOpen() const override { return true; }
+    bool openExternally(const QUrl&) override { return false; }
+    QStringList opened;
+};
+
 } // namespace
+
+TEST_F(RoomView, GiftsAndAStarsEntranceAreDrawnOverTheVideoAndThePanelTakesTheTopUpRoute) {
+    signInAndStart();
+    const std::optional<ZRGiftTypeModel> combo = catalogueGift(ZRGiftTypeModel::Combo);
+    ASSERT_TRUE(combo);
+    const ZRLiveModel live = runningLive();
+    auto* screen = new LiveRoomScreen(live, false);
+    show(screen);
+    ASSERT_TRUE(waitUntil([&] { return screen->media() && screen->media()->showingVideo(); }, 30s));
+    ASSERT_TRUE(screen->gifts());
+
+    const auto other = login("13800000006");
+    ASSERT_TRUE(other);
+    QSignalSpy arrived(screen->visit(), &LiveVisit::giftArrived);
+    backend->areas().wallet->give(other->memberId, live.memberid.toLongLong(), combo->giftid, 3, live.scid);
+    ASSERT_TRUE(waitUntil([&] { return !arrived.isEmpty(); }));
+    for (int step = 0; step < 8; ++step)
+        advance(100ms);
+    ASSERT_TRUE(waitUntil([&] { return window_items::find(&*view, "comboBanner") != nullptr; }))
+        << "the banner is drawn in the room";
+    QTest::qWait(700);
+    screenshot("gift");
+
+    const RoomAudienceMember star{
+        .memberId = "77", .nickname = "星光小姐姐", .level = 30, .ytypename = "明星", .scid = live.scid};
+    emit screen->feed().membersEntered({.members = {star}}, false);
+    advance(100ms);
+    ASSERT_TRUE(screen->starEntrance()->showing());
+    QQuickItem* entrance = window_items::find(&*view, "starEntrance");
+    ASSERT_TRUE(entrance) << "the entrance plays over the room";
+    EXPECT_EQ(entrance->width(), view->width());
+    // The beams and the star fields come in from 2.3 s.
+    QTest::qWait(2900);
+    screenshot("star-entrance");
+    QQuickItem* line = window_items::find(&*view, "starEntranceLine");
+    ASSERT_TRUE(line);
+    EXPECT_TRUE(line->property("text").toString().contains("降临直播间"));
+    advance(StarEntrance::kLife);
+    EXPECT_FALSE(window_items::find(&*view, "starEntrance")) << "the entrance has gone";
+
+    // The gift button opens the panel; a tap on the balance takes the way to top up.
+    RecordedRoutes routes;
+    environment->setNavigation(&routes);
+    ASSERT_TRUE(window_items::click(&*view, "giftButton"));
+    ASSERT_TRUE(waitUntil([&] { return screen->gifts()->isPanelShown(); }));
+    QTest::qWait(600);
+    screenshot("gift-panel");
+    EXPECT_EQ(item("roomBottomBar")->opacity(), 0) << "the bar steps away under the panel";
+    ASSERT_TRUE(window_items::click(&*view, "giftBalance"));
+    ASSERT_TRUE(waitUntil([&] { return !routes.opened.isEmpty(); }));
+    EXPECT_EQ(routes.opened, QStringList{"top up"});
+    environment->setNavigation(nullptr);
+}
+
+TEST_F(RoomView, AFrameGiftPlaysFullScreenOverTheRoom) {
+    signInAndStart();
+    ASSERT_TRUE(fetchCatalogue());
+    std::optional<ZRGiftTypeModel> frames;
+    for (const ZRGiftTypeModel& gift : GiftCatalogue::sharedInstance().getGiftTypeFromLocal(GiftCatalogue::Kind::Room))
+        if (gift.animationtype == ZRGiftTypeModel::Large && gift.childtype == ZRGiftTypeModel::kFrameAnimation)
+            frames = gift;
+    ASSERT_TRUE(frames);
+    ASSERT_TRUE(
+        waitUntil([&] { return rooms->packs()->haveLocalImageswithGiftID(QString::number(frames->giftid)); }, 30s));
+    const ZRLiveModel live = runningLive();
+    auto* screen = new LiveRoomScreen(live, false);
+    show(screen);
+    ASSERT_TRUE(waitUntil([&] { return screen->media() && screen->media()->showingVideo(); }, 30s));
+    const auto other = login("13800000006");
+    ASSERT_TRUE(other);
+    QSignalSpy arrived(screen->visit(), &LiveVisit::giftArrived);
+    backend->areas().wallet->give(other->memberId, live.memberid.toLongLong(), frames->giftid, 1, live.scid);
+    ASSERT_TRUE(waitUntil([&] { return !arrived.isEmpty(); }));
+    advance(100ms);
+    QQuickItem* player = window_items::find(&*view, "framePlayer");
+    ASSERT_TRUE(player);
+    for (int frame = 0; frame < 12; ++frame)
+        advance(100ms);
+    ASSERT_TRUE(waitUntil([&] { return player->property("hasFrame").toBool(); }));
+    EXPECT_EQ(player->width(), view->width()) << "the pack fills the room";
+    QTest::qWait(300);
+    screenshot("frame-gift");
+}
 
 TEST_F(RoomView, ARoomThatPlaysShowsTheVideoUnderItsOverlay) {
     signInAndStart();

@@ -34,6 +34,7 @@ ICONS = [
     ("ZRTabMe", "person", "textTertiary", 1),
     ("ZRTabMeOn", "person-fill", "accent", 1),
     ("ZRTabPublish", "plus-lg", "textOnAccent", 2),
+    ("ZRLiveGift", "gift-fill", "gold", 2),
 ]
 
 # Gift banner bursts: (first frame, last frame, inner colour, outer colour), after the combo count bands.

@@ -129,6 +129,16 @@ TEST_F(DisplayQueue, EachKindGoesToItsPresenter) {
     EXPECT_FALSE(scheduler.giftStyle3()->isShowing()) << "it shrinks away after 3.65 s";
 }
 
+TEST_F(DisplayQueue, AnEntranceEventOfAnotherNameIsDroppedAndHoldsNoBannerBack) {
+    scheduler.addModeltoQueue({.giftid = "8", .name = "别的", .animationtype = 999, .childtype = 999, .memberid = "4"});
+    scheduler.addModeltoQueue(gift("9", 7));
+    QSignalSpy entrances(&scheduler, &GiftScheduler::starEntranceRequested);
+    scheduler.tick();
+    EXPECT_TRUE(scheduler.giftView3()->isShowing()) << "the gift behind it reaches the lower banner";
+    EXPECT_TRUE(scheduler.queue().isEmpty());
+    EXPECT_TRUE(entrances.isEmpty());
+}
+
 TEST_F(DisplayQueue, APackPlaysFrameByFrameOnTheClockAndHoldsOthersBack) {
     const QString folder = packs.folderFor("5", "http://h/p/yacht.zip");
     QDir().mkpath(folder);
