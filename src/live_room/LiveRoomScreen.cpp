@@ -7,7 +7,9 @@
 #include "live_room/LivePlayback.h"
 #include "live_room/ReplayPlayback.h"
 #include "platform/Clock.h"
+#include "platform/DeviceFacts.h"
 #include "platform/SystemEvents.h"
+#include "shell/AnalyticsEvents.h"
 #include "shell/ZRLiveAppEnvironment.h"
 #include "ui_kit/navigation/NavigationStack.h"
 
@@ -24,6 +26,16 @@ QString signedInId() {
     return user ? user->memberid : QString();
 }
 
+bool isLowEnd() {
+    return DeviceFacts::hasSharedInstance() && DeviceFacts::sharedInstance().lowEnd;
+}
+
+QStringList productHosts() {
+    return ZRLiveAppEnvironment::hasSharedInstance()
+               ? SystemInfoPanel::productHosts(ZRLiveAppEnvironment::sharedInstance().settings())
+               : QStringList();
+}
+
 } // namespace
 
 LiveRoomScreen::LiveRoomScreen(ZRLiveModel live, bool hasPrePlayed, Kind kind)
@@ -31,7 +43,8 @@ LiveRoomScreen::LiveRoomScreen(ZRLiveModel live, bool hasPrePlayed, Kind kind)
       kind_(firstLive_.isReplay() ? Kind::Replay : kind), hasPrePlayed_(hasPrePlayed), selfId_(signedInId()),
       feed_(ZRLiveChatManager::getSharedInstance()),
       navigator_(ZRLiveHttpClient::sharedInstance(), kind_ == Kind::Audience),
-      commentsRoom_(std::make_unique<VisitCommentsRoom>(selfId_, ZRLiveHttpClient::sharedInstance())) {
+      commentsRoom_(std::make_unique<VisitCommentsRoom>(selfId_, ZRLiveHttpClient::sharedInstance())),
+      systemInfo_(ZRLiveHttpClient::sharedInstance(), productHosts()) {
     start();
 }
 
@@ -39,7 +52,8 @@ LiveRoomScreen::LiveRoomScreen(const QString& scid)
     : CKBaseViewController(viewIn("Chengyutai.LiveRoom", "LiveRoomView.qml")), kind_(Kind::Audience),
       selfId_(signedInId()), feed_(ZRLiveChatManager::getSharedInstance()),
       navigator_(ZRLiveHttpClient::sharedInstance(), true),
-      commentsRoom_(std::make_unique<VisitCommentsRoom>(selfId_, ZRLiveHttpClient::sharedInstance())) {
+      commentsRoom_(std::make_unique<VisitCommentsRoom>(selfId_, ZRLiveHttpClient::sharedInstance())),
+      systemInfo_(ZRLiveHttpClient::sharedInstance(), productHosts()) {
     setNavigationBarHidden(true);
     firstLive_.scid = scid;
     ZRLiveHttpClient::sharedInstance().getLiveVideo(
@@ -84,6 +98,11 @@ void LiveRoomScreen::start() {
             room->stepOut();
     openRooms().append(this);
     buildComments();
+    // Message pushes are not handled on a low-end device.
+    connect(&feed_, &RoomFeed::systemMessageArrived, this, [this](const RoomSystemMessage& message) {
+        if (message.type == RoomSystemMessage::Info && !isLowEnd())
+            systemInfo_.show(message);
+    });
 
     if (kind_ == Kind::Audience && !selfId_.isEmpty() && firstLive_.memberid == selfId_) {
         refused_ = true;
@@ -131,6 +150,8 @@ void LiveRoomScreen::load(const ZRLiveModel& live, bool hasPrePlayed) {
     clean();
     visit_ = std::make_unique<LiveVisit>(live, feed_, ZRLiveHttpClient::sharedInstance(), selfId_);
     connect(visit_.get(), &LiveVisit::liveEnded, this, &LiveRoomScreen::liveEnded);
+    visit_->card()->setPerformerRoom(kind_ == Kind::Performer);
+    visit_->followPrompt()->addBlocker([this] { return systemInfo_.isUp(); });
     commentsRoom_->setLive(live);
     connect(visit_.get(), &LiveVisit::commentArrived, commentsRoom_.get(), &CommentsRoom::commentReceived);
     connect(visit_.get(), &LiveVisit::giftArrived, commentsRoom_.get(), &CommentsRoom::giftReceived);
@@ -300,6 +321,12 @@ void LiveRoomScreen::setCleared(bool cleared) {
         return;
     cleared_ = cleared;
     emit clearedChanged();
+}
+
+void LiveRoomScreen::toggleLock() {
+    if (!cleared_)
+        analytics::event("LiveLockScreen");
+    setCleared(!cleared_);
 }
 
 void LiveRoomScreen::like() {

@@ -10,6 +10,7 @@
 #include "live_room/RoomMedia.h"
 #include "live_room/RoomNavigator.h"
 #include "live_room/VisitCommentsRoom.h"
+#include "live_room/overlays/SystemInfoPanel.h"
 #include "ui_kit/navigation/CKBaseViewController.h"
 
 #include <QPointer>
@@ -36,6 +37,8 @@ class LiveRoomScreen : public CKBaseViewController {
     Q_PROPERTY(bool alertOffersNext READ alertOffersNext NOTIFY alertChanged)
     /// The anchor pressed close: "关闭直播" or "继续直播" is asked.
     Q_PROPERTY(bool confirmingEnd READ confirmingEnd NOTIFY confirmingEndChanged)
+    /// The server's messages put in front of the viewer; one panel for the screen's life.
+    Q_PROPERTY(SystemInfoPanel* systemInfo READ systemInfo CONSTANT)
 
 public:
     enum class Kind { Performer = 0, Audience = 1, Replay = 2 };
@@ -60,6 +63,7 @@ public:
     QString alertText() const { return alertText_; }
     bool alertOffersNext() const { return alertOffersNext_; }
     bool confirmingEnd() const { return confirmingEnd_; }
+    SystemInfoPanel* systemInfo() { return &systemInfo_; }
     /// How long the anchor's live has run.
     std::chrono::seconds liveTime() const;
     /// Whether the room stepped out of its live because another room opened above it.
@@ -70,6 +74,8 @@ public:
     /// The view's comment layer; the comments it shows stay until it has gone, should the room go first.
     Q_INVOKABLE void setCommentsLayer(QObject* layer) { commentsLayer_ = layer; }
     Q_INVOKABLE void like();
+    /// The lock button: slides the overlay away, or back.
+    Q_INVOKABLE void toggleLock();
     Q_INVOKABLE bool sendComment(const QString& text);
     /// A vertical swipe: 1 the next live, -1 the previous one.
     Q_INVOKABLE void page(int step);
@@ -135,4 +141,5 @@ private:
     bool alertOffersNext_ = false;
     bool confirmingEnd_ = false;
     std::chrono::milliseconds liveStart_{0};
+    SystemInfoPanel systemInfo_;
 };

@@ -7,7 +7,11 @@
 #include "live_room/Likes.h"
 #include "live_room/Moderation.h"
 #include "live_room/UserCard.h"
+#include "live_room/overlays/FollowPrompt.h"
+#include "live_room/overlays/OverlayStack.h"
+#include "live_room/overlays/RoomReport.h"
 #include "room_channel/RoomEvents.h"
+#include "social/ZRFollowButton.h"
 
 #include <QObject>
 #include <QQmlEngine>
@@ -44,6 +48,12 @@ class LiveVisit : public QObject {
     Q_PROPERTY(Entrances* entrances READ entrances CONSTANT)
     Q_PROPERTY(Likes* likes READ likes CONSTANT)
     Q_PROPERTY(UserCard* card READ card CONSTANT)
+    /// Holds on the room's lock and close buttons while an overlay covers the room.
+    Q_PROPERTY(OverlayStack* overlays READ overlays CONSTANT)
+    /// The viewer's relation to the anchor; hidden when the viewer is the anchor.
+    Q_PROPERTY(ZRFollowButton* anchorFollow READ anchorFollow CONSTANT)
+    Q_PROPERTY(FollowPrompt* followPrompt READ followPrompt CONSTANT)
+    Q_PROPERTY(RoomReport* report READ report CONSTANT)
 
 public:
     /// `selfId` is the signed-in member, empty when nobody is.
@@ -72,6 +82,10 @@ public:
     Entrances* entrances() { return &entrances_; }
     Likes* likes() { return likes_.get(); }
     UserCard* card() { return &card_; }
+    OverlayStack* overlays() { return &overlays_; }
+    ZRFollowButton* anchorFollow() { return &anchorFollow_; }
+    FollowPrompt* followPrompt() { return &followPrompt_; }
+    RoomReport* report() { return &report_; }
 
     /// One's own purchase in this live adds to the anchor's income at once.
     void addIncome(qint64 coins) {
@@ -114,4 +128,9 @@ private:
     bool anchorAway_ = false;
     bool ended_ = false;
     std::optional<RoomLiveInfo> runningInfo_;
+    OverlayStack overlays_;
+    OverlayStack::Hold cardHold_;
+    ZRFollowButton anchorFollow_;
+    FollowPrompt followPrompt_;
+    RoomReport report_;
 };

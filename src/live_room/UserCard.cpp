@@ -2,6 +2,7 @@
 
 #include "api/ZRLiveHttpClient.h"
 #include "live_room/Moderation.h"
+#include "shell/ZRLiveAppEnvironment.h"
 #include "shell/ZRLiveTool.h"
 
 UserCard::UserCard(ZRLiveHttpClient& http, Moderation& moderation, QString anchorId, QString selfId,
@@ -15,6 +16,7 @@ void UserCard::open(const LiveMember& member) {
     member_ = member;
     question_.clear();
     pending_ = Pending::None;
+    follow_.updateWithUser(member.memberid, member.isfocus);
     emit changed();
     const QString id = member.memberid;
     http_.getLiveMemberInfo(id, anchorId_, {.context = this, .success = [this, id](const LiveMember& record) {
@@ -22,6 +24,9 @@ void UserCard::open(const LiveMember& member) {
                                                     return;
                                                 member_ = record;
                                                 member_.memberid = id;
+                                                // While a follow of his is on its way, the button keeps what it shows.
+                                                if (!follow_.isLoading())
+                                                    follow_.updateWithUser(id, record.isfocus);
                                                 emit changed();
                                             }});
 }
@@ -34,7 +39,16 @@ void UserCard::close() {
     member_ = {};
     question_.clear();
     pending_ = Pending::None;
+    follow_.updateWithUser({}, 0);
     emit changed();
+}
+
+void UserCard::openHomePage() {
+    if (!offersHomePage())
+        return;
+    const QString id = member_.memberid;
+    close();
+    ZRLiveAppEnvironment::sharedInstance().open(route::UserPage{.memberid = id});
 }
 
 QString UserCard::receivedCoins() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/LiveRecords.h"
+#include "social/ZRFollowButton.h"
 
 #include <QObject>
 #include <QQmlEngine>
@@ -32,6 +33,12 @@ class UserCard : public QObject {
     Q_PROPERTY(bool canBlacklist READ canBlacklist NOTIFY changed)
     /// Only the anchor makes and revokes room controllers.
     Q_PROPERTY(bool canSetController READ canSetController NOTIFY changed)
+    /// The viewer's relation to the member on the card; hidden on his own card.
+    Q_PROPERTY(ZRFollowButton* follow READ follow CONSTANT)
+    /// The viewer may report the live from the anchor's card, outside the anchor's own room.
+    Q_PROPERTY(bool canReport READ canReport NOTIFY changed)
+    /// "主页" leads to the member's page, outside the anchor's own room.
+    Q_PROPERTY(bool offersHomePage READ offersHomePage NOTIFY changed)
     /// A question to confirm before an action goes on; empty when none is asked.
     Q_PROPERTY(QString question READ question NOTIFY changed)
 
@@ -50,6 +57,13 @@ public:
     Q_INVOKABLE void toggleController();
     /// The answer to the question: "确定" (true) or "取消".
     Q_INVOKABLE void answer(bool confirmed);
+    /// "主页": closes the card and opens the member's page.
+    Q_INVOKABLE void openHomePage();
+    /// The report button: the room opens its report sheet.
+    Q_INVOKABLE void requestReport() {
+        if (canReport())
+            emit reportRequested();
+    }
 
     bool isOpen() const { return !member_.memberid.isEmpty(); }
     QString memberId() const { return member_.memberid; }
@@ -66,6 +80,14 @@ public:
     bool isController() const { return member_.isControl; }
     bool canBlacklist() const;
     bool canSetController() const;
+    bool canReport() const { return isOpen() && !performerRoom_ && member_.memberid == anchorId_; }
+    bool offersHomePage() const { return isOpen() && !performerRoom_; }
+    ZRFollowButton* follow() { return &follow_; }
+    /// The anchor's own room offers neither "主页" nor the report.
+    void setPerformerRoom(bool performer) {
+        performerRoom_ = performer;
+        emit changed();
+    }
     QString question() const { return question_; }
     const LiveMember& member() const { return member_; }
     /// The viewer's own standing in this room, as the server tells it.
@@ -76,6 +98,7 @@ public:
 
 signals:
     void changed();
+    void reportRequested();
 
 private:
     enum class Pending { None, BlacklistController, RevokeController };
@@ -93,4 +116,6 @@ private:
     LiveMember member_;
     QString question_;
     Pending pending_ = Pending::None;
+    bool performerRoom_ = false;
+    ZRFollowButton follow_;
 };

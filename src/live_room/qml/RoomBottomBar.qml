@@ -18,7 +18,8 @@ Item {
         id: commentButton
 
         objectName: "commentButton"
-        x: 10
+        // Right of the lock button.
+        x: 55
         width: 150
         height: 36
         radius: 18
@@ -47,6 +48,9 @@ Item {
 
         objectName: "commentInput"
         visible: false
+        // Whoever has used the comment input is not invited to follow in this visit.
+        onVisibleChanged: if (bar.screen && bar.screen.visit)
+            bar.screen.visit.followPrompt.commentInputUsed()
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.leftMargin: 10

@@ -52,6 +52,7 @@ Item {
         visit: overlay.visit
         onTapped: overlay.visit.card.openMember(overlay.visit.anchorId, overlay.visit.anchorName, overlay.visit.anchorAvatar)
         showsCount: overlay.screen !== null && overlay.screen.kind !== LiveRoomScreen.Replay
+        offersFollow: overlay.screen !== null && overlay.screen.kind !== LiveRoomScreen.Performer
     }
 
     AudienceStrip {
@@ -74,6 +75,8 @@ Item {
         anchors.right: parent.right
         anchors.rightMargin: 4
         anchors.verticalCenter: capsule.verticalCenter
+        // Nothing covering the room is closed away together with it.
+        enabled: overlay.visit === null || !overlay.visit.overlays.held
         onClicked: overlay.screen.close()
     }
 
@@ -209,6 +212,12 @@ Item {
         anchors.bottom: bottomBar.top
         visible: playback !== null
         playback: overlay.screen && overlay.screen.kind === LiveRoomScreen.Replay ? overlay.screen.media as ReplayPlayback : null
+    }
+
+    FollowPromptSheet {
+        anchors.fill: parent
+        z: 9
+        visit: overlay.visit
     }
 
     UserCardView {
