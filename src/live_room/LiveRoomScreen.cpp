@@ -396,6 +396,7 @@ void LiveRoomScreen::answerAlert(bool confirmed) {
 }
 
 void LiveRoomScreen::close() {
+    ownLevel_.store();
     if (kind_ == Kind::Performer && !refused_) {
         confirmingEnd_ = true;
         emit confirmingEndChanged();

@@ -5,6 +5,7 @@
 #include "comments/RoomComments.h"
 #include "gifts/ZRGiftManager.h"
 #include "live_room/LiveVisit.h"
+#include "live_room/OwnLevel.h"
 #include "live_room/RoomFeed.h"
 #include "live_room/RoomGiftContext.h"
 #include "live_room/RoomMedia.h"
@@ -142,4 +143,5 @@ private:
     bool confirmingEnd_ = false;
     std::chrono::milliseconds liveStart_{0};
     SystemInfoPanel systemInfo_;
+    OwnLevel ownLevel_{feed_, selfId_};
 };

@@ -414,3 +414,30 @@ TEST_F(Room, GiftsOfTheLiveOnShowQueueAndAnswerTheRoomAndGoWithIt) {
     ASSERT_TRUE(room->gifts());
     EXPECT_TRUE(room->gifts()->scheduler()->queue().isEmpty()) << "nothing of the last live's gifts stays";
 }
+
+TEST_F(Room, ALevelThatRoseWhileWatchingIsStoredOnClosingWithoutUndoingLaterChanges) {
+    signInAndStart();
+    auto* room = new LiveRoomScreen(runningLive(), false);
+    stack.push(room, false);
+    const QString selfId = QString::number(self->memberId);
+    const qint64 before = ZRLiveLoginUser::loginUser()->level;
+    emit room->feed().commentArrived({.memberId = selfId, .content = "升级了", .level = int(before) + 3});
+    emit room->feed().commentArrived({.memberId = "1", .content = "别人的等级", .level = int(before) + 9});
+    // Something else changes the stored record while the room is open.
+    auto changed = *ZRLiveLoginUser::loginUser();
+    changed.nickname = "改过的名字";
+    ASSERT_TRUE(changed.archiver());
+
+    room->close();
+    const auto stored = ZRLiveLoginUser::loginUser();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->level, before + 3) << "only one's own level counts";
+    EXPECT_EQ(stored->nickname, "改过的名字") << "the record is read afresh, not the copy of the start";
+
+    auto* again = new LiveRoomScreen(runningLive(), false);
+    stack.push(again, false);
+    emit again->feed().commentArrived({.memberId = selfId, .content = "再升级", .level = int(before) + 5});
+    ZRLiveLoginUser::signOut();
+    again->close();
+    EXPECT_FALSE(ZRLiveLoginUser::loginUser()) << "a viewer who signed out is not stored again";
+}
