@@ -26,6 +26,16 @@ QString signedInId() {
     return user ? user->memberid : QString();
 }
 
+/// The row that tells the room the viewer followed its anchor.
+StyledSystemMessage followedRow(const QString& nickname) {
+    return {.nickname = nickname,
+            .message = QStringLiteral("%1关注了主播").arg(nickname),
+            .bg_color = QStringLiteral("#FFFFFF"),
+            .bg_alpha = QStringLiteral("0.0"),
+            .message_color = QStringLiteral("#ffb72e"),
+            .preffix_color = QStringLiteral("#FFFFFF")};
+}
+
 bool isLowEnd() {
     return DeviceFacts::hasSharedInstance() && DeviceFacts::sharedInstance().lowEnd;
 }
@@ -199,6 +209,24 @@ void LiveRoomScreen::buildComments() {
     connect(comments_.get(), &RoomComments::praiseReplayed, this, [this] {
         if (visit_)
             emit visit_->heartArrived();
+    });
+    // An envelope card covers the room: the lock and close buttons wait until the last one has gone.
+    connect(comments_.get(), &RoomComments::overlayHeld, this, [this] {
+        if (visit_)
+            visit_->holdForEnvelopes(true);
+    });
+    connect(comments_.get(), &RoomComments::overlaysReleased, this, [this] {
+        if (visit_)
+            visit_->holdForEnvelopes(false);
+    });
+    connect(comments_.get(), &RoomComments::followAnchorRequested, this, [this] {
+        if (visit_ && visit_->followAnchorFromOutside())
+            comments_->table()->appendSysInfoWithDic(followedRow(commentsRoom_->viewer().nickname));
+    });
+    // Envelope income reaches the anchor's own badge only.
+    connect(comments_.get(), &RoomComments::incomeUpdated, this, [this](qint64 coins) {
+        if (visit_ && kind_ == Kind::Performer && coins != 0)
+            visit_->raiseIncome(coins);
     });
     emit commentsChanged();
 }

@@ -54,6 +54,13 @@ LiveVisit::~LiveVisit() {
     likes_->flush();
 }
 
+bool LiveVisit::followAnchorFromOutside() {
+    if (anchorFollow_.isHidden() || anchorFollow_.isFollowed() || anchorFollow_.isLoading())
+        return false;
+    anchorFollow_.attentionUser();
+    return true;
+}
+
 bool LiveVisit::sendComment(const QString& text) {
     const QString trimmed = text.trimmed();
     return !trimmed.isEmpty() && feed_.scid() == live_.scid && feed_.sendComment(selfId_.toLongLong(), trimmed);

@@ -92,6 +92,23 @@ public:
         income_ += std::max<qint64>(coins, 0);
         emit countsChanged();
     }
+    /// An envelope card covers the room, or the last one went.
+    void holdForEnvelopes(bool held) {
+        if (held && !envelopeHold_.isHeld())
+            envelopeHold_ = overlays_.hold();
+        else if (!held)
+            envelopeHold_.release();
+    }
+    /// Something outside the room's own buttons (an envelope's grab) follows the anchor. False, and nothing sent,
+    /// when the viewer follows him already or is the anchor.
+    bool followAnchorFromOutside();
+    /// A reported total of the anchor's coins; the badge never goes down.
+    void raiseIncome(qint64 total) {
+        if (total > income_) {
+            income_ = total;
+            emit countsChanged();
+        }
+    }
     /// Sends a comment to the room; false when it could not be sent.
     bool sendComment(const QString& text);
 
@@ -130,6 +147,7 @@ private:
     std::optional<RoomLiveInfo> runningInfo_;
     OverlayStack overlays_;
     OverlayStack::Hold cardHold_;
+    OverlayStack::Hold envelopeHold_;
     ZRFollowButton anchorFollow_;
     FollowPrompt followPrompt_;
     RoomReport report_;

@@ -236,3 +236,32 @@ TEST_F(Overlays, TheSystemInfoButtonPostsTheSessionOnlyToTheProduct) {
     EXPECT_EQ(server.requests[0].path, "/read");
     EXPECT_TRUE(server.requests[0].fields.contains("secdata")) << "the sealed session travels";
 }
+
+TEST_F(Overlays, AnEnvelopeHoldsTheButtonsForItsLiveAndItsGrabFollowsTheAnchorOnce) {
+    signInAndStart();
+    LiveRoomScreen* room = openUnfollowedLive();
+    ASSERT_TRUE(room);
+    RoomComments& comments = *room->comments();
+    emit comments.overlayHeld();
+    emit comments.overlayHeld();
+    EXPECT_TRUE(room->visit()->overlays()->held());
+    emit comments.overlaysReleased();
+    EXPECT_FALSE(room->visit()->overlays()->held()) << "released once the last card has gone";
+
+    const qint64 income = room->visit()->income();
+    emit comments.incomeUpdated(income + 500);
+    EXPECT_EQ(room->visit()->income(), income) << "a viewer's grab is no income of the anchor's badge";
+
+    emit comments.followAnchorRequested();
+    emit comments.followAnchorRequested();
+    EXPECT_TRUE(room->visit()->anchorFollow()->isFollowed());
+    int rows = 0;
+    for (int row = 0; row < comments.table()->rowCount(); ++row)
+        rows += comments.table()->row(row).styledText.contains("关注了主播");
+    EXPECT_EQ(rows, 1) << "one follow, one row";
+    ASSERT_TRUE(waitUntil([&] { return !room->visit()->anchorFollow()->isLoading(); }));
+
+    emit comments.overlayHeld();
+    room->page(1);
+    EXPECT_FALSE(room->visit()->overlays()->held()) << "an envelope's hold goes with its live";
+}
