@@ -5,6 +5,7 @@
 #include "live_room/GuardListScreen.h"
 #include "live_room/LiveEndScreen.h"
 #include "live_room/LivePlayback.h"
+#include "live_room/ReplayHearts.h"
 #include "live_room/ReplayPlayback.h"
 #include "platform/Clock.h"
 #include "platform/DeviceFacts.h"
@@ -16,6 +17,8 @@
 #include <cmath>
 
 namespace {
+
+constexpr std::chrono::milliseconds kHeartSpacing{150};
 
 const QString kOwnRoom = QStringLiteral("重复走进了自己的房间~");
 const QString kNoNetwork = QStringLiteral("网络不稳定，请检查网络后重试");
@@ -273,6 +276,14 @@ void LiveRoomScreen::startReplay(const ZRLiveModel& live) {
     connect(playback, &ReplayPlayback::progressChanged, this, [this, playback] {
         if (!playback->seeking() && comments_ && comments_->replay())
             comments_->replay()->rollingAt(playback->position());
+    });
+    // The live's likes fly as the replay plays, a little apart within each burst.
+    auto hearts = std::make_shared<ReplayHearts>(live.praise_count);
+    connect(playback, &ReplayPlayback::progressChanged, this, [this, playback, hearts] {
+        const int burst = playback->seeking() ? 0 : hearts->flyAt(playback->position(), playback->duration());
+        for (int heart = 0; heart < burst && visit_; ++heart)
+            ZRLiveTimer::after(heart * kHeartSpacing, visit_.get(),
+                               [visit = visit_.get()] { emit visit->heartArrived(); });
     });
     connect(playback, &ReplayPlayback::jumped, this, [this] {
         if (comments_ && comments_->replay())

@@ -11,6 +11,7 @@
 #include "live_room/RoomMedia.h"
 #include "live_room/RoomNavigator.h"
 #include "live_room/VisitCommentsRoom.h"
+#include "live_room/overlays/AudienceGuide.h"
 #include "live_room/overlays/SystemInfoPanel.h"
 #include "ui_kit/navigation/CKBaseViewController.h"
 
@@ -40,6 +41,7 @@ class LiveRoomScreen : public CKBaseViewController {
     Q_PROPERTY(bool confirmingEnd READ confirmingEnd NOTIFY confirmingEndChanged)
     /// The server's messages put in front of the viewer; one panel for the screen's life.
     Q_PROPERTY(SystemInfoPanel* systemInfo READ systemInfo CONSTANT)
+    Q_PROPERTY(AudienceGuide* guide READ guide CONSTANT)
 
 public:
     enum class Kind { Performer = 0, Audience = 1, Replay = 2 };
@@ -65,6 +67,7 @@ public:
     bool alertOffersNext() const { return alertOffersNext_; }
     bool confirmingEnd() const { return confirmingEnd_; }
     SystemInfoPanel* systemInfo() { return &systemInfo_; }
+    AudienceGuide* guide() { return &guide_; }
     /// How long the anchor's live has run.
     std::chrono::seconds liveTime() const;
     /// Whether the room stepped out of its live because another room opened above it.
@@ -144,4 +147,5 @@ private:
     std::chrono::milliseconds liveStart_{0};
     SystemInfoPanel systemInfo_;
     OwnLevel ownLevel_{feed_, selfId_};
+    AudienceGuide guide_;
 };

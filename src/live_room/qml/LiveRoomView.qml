@@ -175,6 +175,12 @@ FocusScope {
         fillMode: Image.PreserveAspectCrop
     }
 
+    AudienceGuideView {
+        anchors.fill: parent
+        model: room.screen ? room.screen.guide : null
+        visible: room.screen !== null && room.screen.kind === LiveRoomScreen.Audience && room.screen.guide.shown
+    }
+
     SystemInfoPanelView {
         anchors.fill: parent
         panel: room.screen ? room.screen.systemInfo : null

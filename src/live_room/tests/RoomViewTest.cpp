@@ -3,6 +3,7 @@
 #include "live_room/RoomControllers.h"
 #include "live_room/tests/RoomFixture.h"
 #include "media_kit/tests/StreamFeeds.h"
+#include "platform/ZRUserDefaultTool.h"
 #include "tests/support/WindowItems.h"
 #include "ui_kit/UiKit.h"
 #include "ui_kit/images/ImageCache.h"
@@ -23,6 +24,9 @@ protected:
         view.reset();
         stack.reset();
     }
+
+    // The picture is what these tests look at: the new viewer's guide was seen already.
+    RoomView() { ZRUserDefaultTool::setKeyOn(AudienceGuide::kSeenKey, true); }
 
     void show(CKBaseViewController* screen) {
         stack.emplace(new CKBaseViewController(QUrl()));
@@ -174,11 +178,17 @@ TEST_F(RoomView, TheLockThePromptTheAnchorsCardAndTheServersMessageLookRightAndA
     });
     ASSERT_NE(unfollowed, lives.end());
     publish(*unfollowed);
+    ZRUserDefaultTool::setKeyOn(AudienceGuide::kSeenKey, false);
     auto* screen = new LiveRoomScreen(*unfollowed, false);
     show(screen);
     ASSERT_TRUE(waitUntil([&] { return screen->media() && screen->media()->showingVideo(); }, 30s));
     ASSERT_TRUE(waitUntil([&] { return screen->navigator()->canPage(); }));
-    QTest::qWait(900);
+    QTest::qWait(300);
+    screenshot("guide");
+    ASSERT_TRUE(window_items::click(&*view, "audienceGuide"));
+    EXPECT_FALSE(screen->guide()->shown());
+    EXPECT_FALSE(AudienceGuide().shown()) << "once per installation";
+    QTest::qWait(600);
     screenshot("overlay");
     EXPECT_TRUE(item("anchorFollow")->isVisible()) << "the capsule offers 关注";
     EXPECT_TRUE(item("lockButton")->isVisible());
