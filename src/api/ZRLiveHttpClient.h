@@ -110,6 +110,8 @@ public:
     void buyRedEnvelopWithParam(const wire::Fields& fields, const Callbacks<GiftPurchaseReply>& callbacks);
     /// "/wallet/api/get_simple_wallet": the member's coins.
     void getMySimpleWalletSuccess(const QString& memberid, const Callbacks<qint64>& callbacks);
+    /// "/wallet/api/get_replay_wallet": the coins an anchor's replay has earned; a reply without them fails.
+    void getReplayMySimpleWalletSuccess(const QString& memberid, const Callbacks<qint64>& callbacks);
 
     // Home and discovery (endpoints/Home.cpp).
     /// "/live/api/get_rank_live_videos" with `limit` 200 and the slide flag; page 1 answers from the cache first.

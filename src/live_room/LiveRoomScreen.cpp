@@ -191,6 +191,10 @@ void LiveRoomScreen::load(const ZRLiveModel& live, bool hasPrePlayed) {
         emit mediaChanged();
     }
     if (kind_ == Kind::Replay) {
+        // A replay's badge starts from what the anchor's replay has earned.
+        ZRLiveHttpClient::sharedInstance().getReplayMySimpleWalletSuccess(
+            live.memberid,
+            {.context = visit_.get(), .success = [visit = visit_.get()](qint64 coins) { visit->raiseIncome(coins); }});
         startReplay(live);
         return;
     }

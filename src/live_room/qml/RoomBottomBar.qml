@@ -10,6 +10,7 @@ Item {
 
     required property LiveRoomScreen screen
     readonly property bool audience: screen !== null && screen.kind === LiveRoomScreen.Audience
+    readonly property bool landscape: screen !== null && screen.visit !== null && screen.visit.landscape
 
     objectName: "roomBottomBar"
     height: 40
@@ -23,7 +24,10 @@ Item {
         width: 150
         height: 36
         radius: 18
-        color: "#4d000000"
+        // Over a landscape picture's black letterbox the button is outlined instead of shaded.
+        color: bar.landscape ? "transparent" : "#4d000000"
+        border.width: bar.landscape ? 1 : 0
+        border.color: "#33ffffff"
         visible: !input.visible && bar.audience
         Accessible.role: Accessible.Button
         Accessible.name: qsTr("说点什么...")
