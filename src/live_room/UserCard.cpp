@@ -4,6 +4,7 @@
 #include "live_room/Moderation.h"
 #include "shell/ZRLiveAppEnvironment.h"
 #include "shell/ZRLiveTool.h"
+#include "ui_kit/prompts/ZRActionSheet.h"
 
 UserCard::UserCard(ZRLiveHttpClient& http, Moderation& moderation, QString anchorId, QString selfId,
                    bool selfIsController, QObject* parent)
@@ -112,6 +113,26 @@ void UserCard::toggleController() {
         return;
     }
     moderation_.makeController(member_.memberid, forMember([this] { member_.isControl = true; }));
+}
+
+void UserCard::openControllerSheet() {
+    if (!canSetController())
+        return;
+    const QString subtitle = QStringLiteral("管理员可以帮助主播对其它用户禁言");
+    auto* sheet = new ZRActionSheet(
+        {member_.isControl
+             ? ZRActionSheetModel{.title = QStringLiteral("取消场控权限"), .subTitle = subtitle, .type = 7}
+             : ZRActionSheetModel{.title = QStringLiteral("设为场控"), .subTitle = subtitle, .type = 6},
+         {.title = QStringLiteral("取消"), .type = 5}},
+        53, this);
+    connect(sheet, &ZRActionSheet::didSelectIndex, this,
+            [this, sheet, id = member_.memberid](int, const ZRActionSheetModel& row) {
+                sheet->deleteLater();
+                // The choice is for the member the sheet was opened on, and only while the card shows him.
+                if (row.type != 5 && member_.memberid == id)
+                    toggleController();
+            });
+    sheet->showInView();
 }
 
 void UserCard::revokeNow() {

@@ -21,6 +21,8 @@ class UserCard : public QObject {
     Q_PROPERTY(QString nickname READ nickname NOTIFY changed)
     Q_PROPERTY(QString avatar READ avatar NOTIFY changed)
     Q_PROPERTY(QString desc READ desc NOTIFY changed)
+    /// "认证: " and the verification's name, for a verified member; empty for anyone else.
+    Q_PROPERTY(QString verification READ verification NOTIFY changed)
     Q_PROPERTY(int level READ level NOTIFY changed)
     Q_PROPERTY(int sex READ sex NOTIFY changed)
     Q_PROPERTY(QString receivedCoins READ receivedCoins NOTIFY changed)
@@ -55,6 +57,8 @@ public:
     Q_INVOKABLE void toggleBlacklist();
     /// "设为场控" or "取消场控权限".
     Q_INVOKABLE void toggleController();
+    /// The settings button: a sheet offers "设为场控" or "取消场控权限", as the member stands.
+    Q_INVOKABLE void openControllerSheet();
     /// The answer to the question: "确定" (true) or "取消".
     Q_INVOKABLE void answer(bool confirmed);
     /// "主页": closes the card and opens the member's page.
@@ -70,6 +74,9 @@ public:
     QString nickname() const { return member_.nickname; }
     QString avatar() const { return member_.avatar; }
     QString desc() const { return member_.desc; }
+    QString verification() const {
+        return member_.ytypevt > 0 ? QStringLiteral("认证: %1").arg(member_.ytypename) : QString();
+    }
     int level() const { return int(std::max<qint64>(member_.level, 1)); }
     int sex() const { return member_.sex; }
     QString receivedCoins() const;

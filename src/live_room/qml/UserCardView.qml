@@ -56,7 +56,7 @@ Item {
             iconName: "ZRMoreIcon"
             iconSize: 20
             visible: view.card !== null && view.card.canSetController
-            onClicked: view.card.toggleController()
+            onClicked: view.card.openControllerSheet()
         }
         IconButton {
             objectName: "cardReport"
@@ -115,7 +115,8 @@ Item {
                 anchors.horizontalCenter: parent.horizontalCenter
                 color: Theme.textSecondary
                 font: Theme.caption
-                text: view.card ? qsTr("ID:%1").arg(view.card.memberId) : ""
+                textFormat: Text.PlainText
+                text: view.card ? (view.card.verification.length > 0 ? view.card.verification + "  " : "") + qsTr("ID:%1").arg(view.card.memberId) : ""
             }
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
@@ -128,7 +129,7 @@ Item {
                 font.family: Theme.fontFamily
                 font.pixelSize: 13
                 textFormat: Text.PlainText
-                text: view.card ? view.card.desc : ""
+                text: view.card && view.card.desc.length > 0 ? view.card.desc : qsTr("这家伙很懒，什么都没留下")
             }
             Row {
                 anchors.horizontalCenter: parent.horizontalCenter
@@ -199,8 +200,14 @@ Item {
                     flat: true
                     visible: view.card !== null && view.card.offersHomePage
                     text: qsTr("主页")
-                    palette.buttonText: "#f9743a"
                     onClicked: view.card.openHomePage()
+                    contentItem: Text {
+                        text: homePage.text
+                        color: "#f9743a"
+                        font: Theme.font(15)
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                    }
                 }
                 Rectangle {
                     width: 1
@@ -218,8 +225,14 @@ Item {
                     flat: true
                     visible: view.card !== null && view.card.canBlacklist
                     text: view.card && view.card.blacklisted ? qsTr("取消拉黑") : qsTr("拉黑")
-                    palette.buttonText: "#333333"
                     onClicked: view.card.toggleBlacklist()
+                    contentItem: Text {
+                        text: blacklist.text
+                        color: "#333333"
+                        font: Theme.font(15)
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                    }
                 }
             }
         }

@@ -265,3 +265,36 @@ TEST_F(Overlays, AnEnvelopeHoldsTheButtonsForItsLiveAndItsGrabFollowsTheAnchorOn
     room->page(1);
     EXPECT_FALSE(room->visit()->overlays()->held()) << "an envelope's hold goes with its live";
 }
+
+TEST_F(Overlays, TheAnchorsSettingsSheetOffersWhatTheMemberIsNot) {
+    signInAndStart("13800000001");
+    LiveRoomScreen* room = nullptr;
+    for (const ZRLiveModel& live : runningLives())
+        if (live.memberid.toLongLong() == self->memberId)
+            room = new LiveRoomScreen(live, false, LiveRoomScreen::Kind::Performer);
+    ASSERT_TRUE(room);
+    stack.push(room, false);
+    const auto viewer = login("13800000006");
+    UserCard& card = *room->visit()->card();
+    card.openMember(QString::number(viewer->memberId), "小满", {});
+    ASSERT_TRUE(waitUntil([&] { return card.level() > 1; })) << "the member record came";
+    EXPECT_FALSE(card.offersHomePage()) << "the anchor's own room has no 主页";
+    EXPECT_FALSE(card.canReport());
+
+    card.openControllerSheet();
+    ASSERT_EQ(prompts.pending(), 1);
+    EXPECT_EQ(prompts.current()->buttons(), QStringList({"设为场控", "取消"}));
+    EXPECT_EQ(prompts.current()->subtitles().first(), "管理员可以帮助主播对其它用户禁言");
+    prompts.current()->choose(0);
+    ASSERT_TRUE(waitUntil([&] { return card.isController(); }));
+
+    card.openControllerSheet();
+    EXPECT_EQ(prompts.current()->buttons(), QStringList({"取消场控权限", "取消"}));
+    prompts.current()->choose(1);
+    EXPECT_TRUE(card.question().isEmpty()) << "取消 does nothing";
+    card.openControllerSheet();
+    prompts.current()->choose(0);
+    EXPECT_EQ(card.question(), "是否取消他的场控权限");
+    card.answer(true);
+    ASSERT_TRUE(waitUntil([&] { return !card.isController(); }));
+}
