@@ -110,6 +110,8 @@ public:
     void buyRedEnvelopWithParam(const wire::Fields& fields, const Callbacks<GiftPurchaseReply>& callbacks);
     /// "/wallet/api/get_simple_wallet": the member's coins.
     void getMySimpleWalletSuccess(const QString& memberid, const Callbacks<qint64>& callbacks);
+    /// "/wallet/api/get_replay_wallet": the coins an anchor's replay has earned; a reply without them fails.
+    void getReplayMySimpleWalletSuccess(const QString& memberid, const Callbacks<qint64>& callbacks);
 
     // Home and discovery (endpoints/Home.cpp).
     /// "/live/api/get_rank_live_videos" with `limit` 200 and the slide flag; page 1 answers from the cache first.
@@ -195,6 +197,11 @@ public:
     void getRoomControlListWithPage(int page, const Callbacks<ZRUserPage>& callbacks);
     /// "/member/api/get_watch_members": a page of the member's guard list; an empty list fails with 4006.
     void getGuardListWithPage(int page, const QString& memberId, const Callbacks<GuardPage>& callbacks);
+    /// "/widget/api/feedback": `type` 4 reports a live, whose id goes as `did`.
+    void feedbackWithContent(const QString& content, int type, const QString& dataid, const QString& contact,
+                             const Callbacks<Done>& callbacks);
+    /// Posts the client-wide fields alone to an address a server message named; the caller vouches for its host.
+    void postAbsolute(const QUrl& address, const Callbacks<Done>& callbacks);
 
     // Going live (endpoints/GoingLive.cpp).
     /// "/live/api/create_live_video"; `topic` and `address` travel only when given.

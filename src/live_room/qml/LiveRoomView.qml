@@ -131,6 +131,7 @@ FocusScope {
         RoomOverlay {
             id: overlay
 
+            z: 1
             width: parent.width
             height: parent.height
             screen: room.screen
@@ -143,6 +144,14 @@ FocusScope {
                     easing.type: Easing.OutCubic
                 }
             }
+        }
+
+        // It stays when the overlay slides away; over the overlay, unless something covers the room.
+        RoomLockButton {
+            x: 10
+            y: room.height - height - 10
+            z: held ? 0.5 : 2
+            screen: room.screen
         }
     }
 
@@ -164,6 +173,17 @@ FocusScope {
         visible: page.y < 0
         source: room.screen && room.screen.navigator.nextCover.length > 0 ? "image://cache/" + room.screen.navigator.nextCover : ""
         fillMode: Image.PreserveAspectCrop
+    }
+
+    AudienceGuideView {
+        anchors.fill: parent
+        model: room.screen ? room.screen.guide : null
+        visible: room.screen !== null && room.screen.kind === LiveRoomScreen.Audience && room.screen.guide.shown
+    }
+
+    SystemInfoPanelView {
+        anchors.fill: parent
+        panel: room.screen ? room.screen.systemInfo : null
     }
 
     CloseLiveLayer {

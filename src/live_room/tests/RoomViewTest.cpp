@@ -4,6 +4,7 @@
 #include "live_room/RoomControllers.h"
 #include "live_room/tests/RoomFixture.h"
 #include "media_kit/tests/StreamFeeds.h"
+#include "platform/ZRUserDefaultTool.h"
 #include "tests/support/WindowItems.h"
 #include "ui_kit/UiKit.h"
 #include "ui_kit/images/ImageCache.h"
@@ -25,6 +26,9 @@ protected:
         view.reset();
         stack.reset();
     }
+
+    // The picture is what these tests look at: the new viewer's guide was seen already.
+    RoomView() { ZRUserDefaultTool::setKeyOn(AudienceGuide::kSeenKey, true); }
 
     void show(CKBaseViewController* screen) {
         stack.emplace(new CKBaseViewController(QUrl()));
@@ -261,4 +265,67 @@ TEST_F(RoomView, TheGuardListAndTheControllersShowTheirRows) {
     auto* guards = new GuardListScreen(QString::number(self->memberId));
     stack->push(guards, false);
     ASSERT_TRUE(waitUntil([&] { return guards->list()->isEmpty(); }));
+}
+
+TEST_F(RoomView, TheLockThePromptTheAnchorsCardAndTheServersMessageLookRightAndAnswerTouches) {
+    signInAndStart();
+    QList<ZRLiveModel> lives = runningLives();
+    const auto unfollowed = std::find_if(lives.begin(), lives.end(), [&](const ZRLiveModel& live) {
+        return live.isfocus != 1 && live.isfocus != 2 && live.memberid.toLongLong() != self->memberId;
+    });
+    ASSERT_NE(unfollowed, lives.end());
+    publish(*unfollowed);
+    ZRUserDefaultTool::setKeyOn(AudienceGuide::kSeenKey, false);
+    auto* screen = new LiveRoomScreen(*unfollowed, false);
+    show(screen);
+    ASSERT_TRUE(waitUntil([&] { return screen->media() && screen->media()->showingVideo(); }, 30s));
+    ASSERT_TRUE(waitUntil([&] { return screen->navigator()->canPage(); }));
+    QTest::qWait(300);
+    screenshot("guide");
+    ASSERT_TRUE(window_items::click(&*view, "audienceGuide"));
+    EXPECT_FALSE(screen->guide()->shown());
+    EXPECT_FALSE(AudienceGuide().shown()) << "once per installation";
+    QTest::qWait(600);
+    screenshot("overlay");
+    EXPECT_TRUE(item("anchorFollow")->isVisible()) << "the capsule offers 关注";
+    EXPECT_TRUE(item("lockButton")->isVisible());
+
+    ASSERT_TRUE(window_items::click(&*view, "lockButton"));
+    EXPECT_TRUE(screen->cleared());
+    QTest::qWait(400);
+    screenshot("locked");
+    ASSERT_TRUE(window_items::click(&*view, "lockButton"));
+    EXPECT_FALSE(screen->cleared()) << "a second tap brings the overlay back";
+
+    advance(30s);
+    ASSERT_TRUE(screen->visit()->followPrompt()->shown());
+    QTest::qWait(500);
+    screenshot("follow-prompt");
+    EXPECT_FALSE(item("closeRoom")->isEnabled()) << "the room is not closed away with the sheet";
+    EXPECT_FALSE(item("lockButton")->isEnabled());
+    ASSERT_TRUE(window_items::click(&*view, "followPromptMask"));
+    EXPECT_FALSE(screen->visit()->followPrompt()->shown());
+    EXPECT_TRUE(item("closeRoom")->isEnabled());
+
+    ASSERT_TRUE(window_items::click(&*view, "anchorName"));
+    UserCard& card = *screen->visit()->card();
+    ASSERT_TRUE(card.isOpen());
+    EXPECT_EQ(card.memberId(), unfollowed->memberid);
+    ASSERT_TRUE(waitUntil([&] { return !card.avatar().isEmpty(); }));
+    QTest::qWait(600);
+    screenshot("anchor-card");
+    EXPECT_TRUE(item("cardReport")->isVisible());
+    EXPECT_TRUE(item("cardHomePage")->isVisible());
+    EXPECT_TRUE(item("cardFollow")->isVisible());
+    card.close();
+
+    QJsonObject record{{"type", RoomSystemMessage::Info},
+                       {"message", "恭喜你获得本场直播的幸运观众称号，奖励已经放进你的钱包，快去看看吧！"},
+                       {"button", "我知道了"}};
+    screen->systemInfo()->show(
+        {.type = RoomSystemMessage::Info, .message = record["message"].toString(), .record = record});
+    QTest::qWait(500);
+    screenshot("system-info");
+    ASSERT_TRUE(window_items::click(&*view, "systemInfoButton"));
+    EXPECT_FALSE(screen->systemInfo()->isUp());
 }
