@@ -637,8 +637,9 @@ void Lives::addRoutes(ApiServer& server) {
         return success(QJsonObject{
             {"weibo", target}, {"weixin", target}, {"weixinCircle", target}, {"qq", target}, {"qZone", target}});
     });
-    server.route("/live/api/share_weibo_live_video", Seal::None, [](const Call& call) {
-        call.memberId();
+    // Only the anchor announces his own live.
+    server.route("/live/api/share_weibo_live_video", Seal::None, [this](const Call& call) {
+        ownLive(call, call.required("scid"));
         return success();
     });
     server.route("/live/api/share_live_report", Seal::None, [](const Call&) { return success(); });

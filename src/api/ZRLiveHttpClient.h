@@ -202,6 +202,9 @@ public:
                                      const Callbacks<ZRCovers>& callbacks);
     /// "/topic/so_api/search_topic_tip": the topics that match the key.
     void getSearchTopicWithKeyWord(const QString& key, const Callbacks<QList<ZRLiveTopicModel>>& callbacks);
+    /// "/live/api/share_weibo_live_video": the server announces the anchor's live on his microblog, with or without
+    /// the place.
+    void shareWeiboLiveVideo(const QString& scid, bool positionSwitch, const Callbacks<Done>& callbacks);
 
     /// Sends the call and maps its `data`; a reply whose data does not fit is a failure with a message.
     template <typename T, typename Parse>

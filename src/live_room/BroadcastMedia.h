@@ -7,8 +7,8 @@
 class LiveRoomScreen;
 
 /// The anchor's own broadcast as the room shows it: the camera's picture as viewers will see it, shown once
-/// publishing has started. The broadcast follows the background, the foreground and the network by itself, and
-/// stops sending when this goes.
+/// publishing has started, when the live is also announced on the microblog if the anchor chose so. The broadcast
+/// follows the background, the foreground and the network by itself, and stops sending when this goes.
 class BroadcastMedia : public RoomMedia {
     Q_OBJECT
     QML_ELEMENT
@@ -26,5 +26,10 @@ public:
     Broadcast* broadcast() { return &broadcast_; }
 
 private:
+    /// Announces the live on the anchor's microblog.
+    void announce();
+
+    const GoLiveHandOver handOver_;
+    bool announced_ = false;
     Broadcast broadcast_;
 };

@@ -78,3 +78,9 @@ void ZRLiveHttpClient::getSearchTopicWithKeyWord(const QString& key,
     call(ApiRequest{.path = "/topic/so_api/search_topic_tip", .fields = {{"key", key}}}, callbacks,
          [](const Envelope& envelope) { return std::optional(topicsOf(envelope.data["list"])); });
 }
+
+void ZRLiveHttpClient::shareWeiboLiveVideo(const QString& scid, bool positionSwitch, const Callbacks<Done>& callbacks) {
+    call(ApiRequest{.path = "/live/api/share_weibo_live_video",
+                    .fields = {{"scid", scid}, {"position_switch", positionSwitch ? "1" : "0"}}},
+         callbacks, [](const Envelope&) { return std::optional(Done{}); });
+}

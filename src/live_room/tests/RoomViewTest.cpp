@@ -6,10 +6,12 @@
 #include "live_room/RoomControllers.h"
 #include "live_room/tests/RoomFixture.h"
 #include "media_kit/tests/StreamFeeds.h"
+#include "platform/Clock.h"
 #include "ui_kit/UiKit.h"
 #include "ui_kit/images/ImageCache.h"
 #include "ui_kit/navigation/NavigationStack.h"
 
+#include <QNetworkReply>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTest>
@@ -184,6 +186,10 @@ TEST_F(RoomView, TheAnchorGoesLiveFromTheFormIntoHisRoomSeesHimselfAndEndsOnTheS
     auto user = *ZRLiveLoginUser::loginUser();
     user.icon = !member->icon.isEmpty() ? member->icon : member->avatar;
     ASSERT_FALSE(user.icon.isEmpty());
+    // A bound microblog: the form's switch starts on and the live is announced once it is on air.
+    user.check_weibo = "1";
+    user.weibo_token = "microblog-token";
+    user.weibo_expiretime = QString::number(Clock::sharedInstance().secondsSince1970() + 3600);
     ASSERT_TRUE(user.archiver());
     // As the application opens it: the anchor's room, hosting his broadcast.
     ZRPublishLiveViewController::setRoomOpener(
@@ -192,6 +198,12 @@ TEST_F(RoomView, TheAnchorGoesLiveFromTheFormIntoHisRoomSeesHimselfAndEndsOnTheS
     stack.emplace(form);
     stack->setShown(true);
     QSignalSpy statuses(&backend->room(), &RoomServer::liveStatusChanged);
+    QStringList announced;
+    QObject::connect(&http->transport().network(), &QNetworkAccessManager::finished, &owner, [&](QNetworkReply* reply) {
+        if (reply->url().path() == "/live/api/share_weibo_live_video")
+            announced << reply->url().path();
+    });
+    EXPECT_TRUE(form->weiboOn());
     form->publishBtnTag();
     ASSERT_TRUE(waitUntil([&] { return qobject_cast<LiveRoomScreen*>(stack->top()) != nullptr; }, 20s));
     ZRPublishLiveViewController::setRoomOpener({});
@@ -204,6 +216,7 @@ TEST_F(RoomView, TheAnchorGoesLiveFromTheFormIntoHisRoomSeesHimselfAndEndsOnTheS
     ASSERT_TRUE(waitUntil([&] { return media->showingVideo(); }, 30s)) << "publishing starts";
     ASSERT_TRUE(waitUntil([&] { return !statuses.isEmpty(); })) << "the room hears the live is on";
     EXPECT_EQ(statuses.first().at(1).toInt(), RoomLiveInfo::Running);
+    ASSERT_TRUE(waitUntil([&] { return !announced.isEmpty(); })) << "the live is announced on the microblog";
 
     // The stand-in camera's warm face fills the room where the cover stood.
     QImage shot;
@@ -235,4 +248,5 @@ TEST_F(RoomView, TheAnchorGoesLiveFromTheFormIntoHisRoomSeesHimselfAndEndsOnTheS
     display(end);
     QTest::qWait(400);
     screenshot("anchor-end");
+    EXPECT_EQ(announced.size(), 1) << "once a live";
 }
