@@ -432,6 +432,11 @@ void Lives::addRoutes(ApiServer& server) {
             live.title = '#' + call.text("topic").left(20) + '#' + live.title;
         live.address = call.text("address").left(100);
         const QString scid = create(live);
+        // The older start screen gives the cover with the live.
+        if (call.has("cover") && !call.text("cover").isEmpty())
+            db_.prepare("UPDATE lives SET cover = ?2 WHERE scid = ?1")
+                .bind(scid, Areas::stored(call.text("cover")))
+                .run();
         QJsonObject counts;
         if (areas_.social)
             areas_.social->describe(counts, member, std::nullopt);
