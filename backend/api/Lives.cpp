@@ -462,6 +462,11 @@ void Lives::addRoutes(ApiServer& server) {
             live.title = '#' + call.text("topic").left(20) + '#' + live.title;
         live.address = call.text("address").left(100);
         const QString scid = create(live);
+        // The older start screen gives the cover with the live.
+        if (call.has("cover") && !call.text("cover").isEmpty())
+            db_.prepare("UPDATE lives SET cover = ?2 WHERE scid = ?1")
+                .bind(scid, Areas::stored(call.text("cover")))
+                .run();
         QJsonObject counts;
         if (areas_.social)
             areas_.social->describe(counts, member, std::nullopt);
@@ -673,8 +678,9 @@ void Lives::addRoutes(ApiServer& server) {
         return success(QJsonObject{
             {"weibo", target}, {"weixin", target}, {"weixinCircle", target}, {"qq", target}, {"qZone", target}});
     });
-    server.route("/live/api/share_weibo_live_video", Seal::None, [](const Call& call) {
-        call.memberId();
+    // Only the anchor announces his own live.
+    server.route("/live/api/share_weibo_live_video", Seal::None, [this](const Call& call) {
+        ownLive(call, call.required("scid"));
         return success();
     });
     server.route("/live/api/share_live_report", Seal::None, [](const Call&) { return success(); });

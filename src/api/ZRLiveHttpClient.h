@@ -215,6 +215,19 @@ public:
                                      const Callbacks<ZRCovers>& callbacks);
     /// "/topic/so_api/search_topic_tip": the topics that match the key.
     void getSearchTopicWithKeyWord(const QString& key, const Callbacks<QList<ZRLiveTopicModel>>& callbacks);
+    /// Uploads the picture, then "/live/api/create_live_video" with the title, the description and its address as
+    /// the cover.
+    void getLiveStartInfoWithTitle(const QString& title, const QByteArray& jpeg, const QString& desc,
+                                   const Callbacks<ZRLiveModel>& callbacks);
+    /// "/live/api/share_live_report": a share of the live was made; for share type 0 the microblog status id
+    /// travels as `wid`, else as `mid`.
+    void getShareLiveReport(int type, const QString& scid, const QString& mid, int shareType, const QString& error,
+                            const Callbacks<Done>& callbacks);
+    /// The microblog's status update ("/2/statuses/update.json"): success gets the new status's id.
+    void postWeiboStatus(const QString& status, const QString& accessToken, const Callbacks<QString>& callbacks);
+    /// "/live/api/share_weibo_live_video": the server announces the anchor's live on his microblog, with or without
+    /// the place.
+    void shareWeiboLiveVideo(const QString& scid, bool positionSwitch, const Callbacks<Done>& callbacks);
 
     /// Sends the call and maps its `data`; a reply whose data does not fit is a failure with a message.
     template <typename T, typename Parse>

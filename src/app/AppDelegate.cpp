@@ -5,12 +5,16 @@
 #include "api/ZRLiveLoginUser.h"
 #include "app/RouteTable.h"
 #include "home/ZRAdvertisementViewController.h"
+#include "going_live/publish/ZRPublishLiveViewController.h"
+#include "live_room/BroadcastMedia.h"
+#include "live_room/LiveRoomScreen.h"
 #include "shell/AnalyticsEvents.h"
 #include "shell/QNTString.h"
 #include "shell/ZRLiveTool.h"
 #include "ui_kit/UiKit.h"
 
 #include <QDesktopServices>
+#include <QEventLoop>
 #include <QJSEngine>
 #include <QLoggingCategory>
 
@@ -34,6 +38,9 @@ AppDelegate::AppDelegate(SettingsByMode settings, QString version, QObject* pare
       kit_(QNTFilePath::sharedInstance().cachesPath() + "/images") {
     environment_.setNavigation(this);
     jumpRouter_.setNavigation(this);
+    // The publish screen's start opens the anchor's room, which hosts the broadcast.
+    ZRPublishLiveViewController::setRoomOpener(
+        [](const GoLiveHandOver& handOver) -> CKBaseViewController* { return BroadcastMedia::openRoom(handOver); });
     connect(&centre_, &ZRLiveNotificationCenter::signedOut, this, [this] {
         if (root_ != Root::Launching)
             switchRootViewController(false);
@@ -45,6 +52,7 @@ AppDelegate::AppDelegate(SettingsByMode settings, QString version, QObject* pare
 }
 
 AppDelegate::~AppDelegate() {
+    ZRPublishLiveViewController::setRoomOpener({});
     environment_.setNavigation(nullptr);
     jumpRouter_.setNavigation(nullptr);
     // The views go before the stacks they show.
@@ -102,6 +110,9 @@ void AppDelegate::use3rdPartyService() {
     connect(&centre_, &ZRLiveNotificationCenter::signedOut, this, [this] { chat_->stopChatServer(); });
     umeng_.emplace(environment_.settings().analyticsKey, environment_.bundleVersion(), logAnalytics);
     adapter_.emplace();
+    connect(&centre_, &ZRLiveNotificationCenter::weiboBindingRequested, &*adapter_, &ZRAdapter::bindIngWeiBo);
+    connect(&*adapter_, &ZRAdapter::bindWeiboSucceeded, &centre_, [this] { emit centre_.weiboBindingFinished(true); });
+    connect(&*adapter_, &ZRAdapter::bindWeiboFailed, &centre_, [this] { emit centre_.weiboBindingFinished(false); });
     auto& events = SystemEvents::sharedInstance();
     connect(&events, &SystemEvents::reachabilityChanged, &centre_, &ZRLiveNotificationCenter::reachabilityStatusChange);
     connect(&events, &SystemEvents::willEnterForeground, this, &AppDelegate::foregroundRoutine);
@@ -153,8 +164,26 @@ void AppDelegate::openLink(const QUrl& url) {
 
 void AppDelegate::terminate() {
     const QString live = environment_.currentLiveID();
-    if (!live.isEmpty())
-        httpClient_.finishLiveWithScid(live, {.context = this});
+    if (live.isEmpty())
+        return;
+    // The process ends once this returns, so the live's end must have reached the server by then; the client's
+    // time-out bounds the wait.
+    QEventLoop loop;
+    bool answered = false;
+    const auto done = [&] {
+        answered = true;
+        loop.quit();
+    };
+    httpClient_.finishLiveWithScid(live, {.context = &loop,
+                                          .success = [&](const Done&) { done(); },
+                                          .failure =
+                                              [&](const ApiError& error) {
+                                                  qCInfo(lcApp) << "the live could not be ended:" << error.detail;
+                                                  done();
+                                              }});
+    if (!answered)
+        loop.exec();
+    environment_.setCurrentLiveID({});
 }
 
 QString AppDelegate::notBuiltText() const {

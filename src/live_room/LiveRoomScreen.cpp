@@ -160,8 +160,21 @@ void LiveRoomScreen::anchorInBackground(bool background) {
 
 void LiveRoomScreen::setBroadcast(std::unique_ptr<RoomMedia> broadcast) {
     media_ = std::move(broadcast);
-    if (media_)
+    if (media_) {
         media_->setSink(sink_);
+        // The live time runs, and the room hears the live is on, from the moment the picture goes out.
+        connect(media_.get(), &RoomMedia::showingVideoChanged, this, [this] {
+            if (!media_ || !media_->showingVideo())
+                return;
+            liveStart_ = Clock::sharedInstance().uptime();
+            if (visit_)
+                feed_.sendLiveInfo(RoomLiveInfo::Running);
+        });
+        connect(media_.get(), &RoomMedia::failed, this, [this](const QString& text) {
+            if (alertText_.isEmpty() && !confirmingEnd_)
+                showAlert(text, false);
+        });
+    }
     emit mediaChanged();
 }
 
@@ -470,6 +483,11 @@ void LiveRoomScreen::showAlert(const QString& text, bool offersNext) {
 void LiveRoomScreen::answerAlert(bool confirmed) {
     const bool next = confirmed && alertOffersNext_;
     showAlert({}, false);
+    // The anchor's only alert is a broadcast that cannot go on: its button ends the live.
+    if (kind_ == Kind::Performer && !refused_ && visit_) {
+        endLive();
+        return;
+    }
     if (next)
         page(1);
     else

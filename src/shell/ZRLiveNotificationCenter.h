@@ -36,6 +36,9 @@ signals:
     /// The outcome of an outside sign-in; `succeeded` false for a failure.
     void thirdLoginResult(bool succeeded);
     void followedRecommendFriendDone();
+    /// A screen asks for the signed-in user's microblog account to be bound; the binding answers once it is over.
+    void weiboBindingRequested();
+    void weiboBindingFinished(bool succeeded);
     /// The viewer's relation to a member changed (`isfocus`, 0 to 3); `isError` marks the undoing of a change whose
     /// request failed. Everything that shows that member's relation copies it.
     void userRelationChanged(const QString& memberid, int isfocus, bool isError);

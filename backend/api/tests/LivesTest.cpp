@@ -37,7 +37,12 @@ TEST_F(LivesTest, AnAnchorGoesLiveAndEndsIt) {
         dataOf(client->post("/live/api_open/get_weibo_check_lives", {{"scid", scid}})).value("list").toArray();
     EXPECT_EQ(recommended.first()["scid"], scid) << "the newest live comes first";
 
-    EXPECT_EQ(client->post("/live/api/finish_live_video", {{"scid", scid}}, Seal::None, viewer).value("result"), 4003);
+    for (const char* path : {"/live/api/share_weibo_live_video", "/live/api/finish_live_video"})
+        EXPECT_EQ(client->post(path, {{"scid", scid}}, Seal::None, viewer).value("result"), 4003) << path;
+    EXPECT_EQ(
+        client->post("/live/api/share_weibo_live_video", {{"scid", scid}, {"position_switch", "1"}}, Seal::None, anchor)
+            .value("result"),
+        1);
     const QJsonObject stats = dataOf(client->post("/live/api/finish_live_video", {{"scid", scid}}, Seal::None, anchor));
     for (const char* key : {"hits", "goldcoins", "incr_fans", "comments", "max_online"})
         EXPECT_TRUE(stats.contains(key)) << key;

@@ -166,6 +166,26 @@ TEST_F(App, GoingLiveFromALinkPassesTheBindingGateAndTheRedDotFollowsTheCentre) 
     EXPECT_TRUE(shows("redDot.2"));
 }
 
+TEST_F(App, QuittingWhileLiveEndsTheLiveOnTheServerBeforeTheProcessGoes) {
+    signIn();
+    launch();
+    const auto finished = [&] {
+        return std::count_if(server.requests.begin(), server.requests.end(), [](const TinyServer::Request& request) {
+            const auto scid = request.fields.find("scid");
+            return request.path == "/live/api/finish_live_video" && scid != request.fields.end() &&
+                   scid->second == "42";
+        });
+    };
+    emit platform.events.willTerminate();
+    EXPECT_EQ(finished(), 0) << "no live, nothing to end";
+
+    ZRLiveAppEnvironment::sharedInstance().setCurrentLiveID("42");
+    emit platform.events.willTerminate();
+    // No event is handled after the application's last signal: the request has been answered already.
+    EXPECT_EQ(finished(), 1);
+    EXPECT_TRUE(ZRLiveAppEnvironment::sharedInstance().currentLiveID().isEmpty());
+}
+
 TEST_F(App, TheWindowScalesThePhoneScreenToItsSize) {
     signIn();
     launch();

@@ -2,6 +2,7 @@ import QtQuick
 import QtMultimedia
 import Chengyutai.UiKit
 import Chengyutai.LiveRoom
+import Chengyutai.GoingLive
 
 // The room: the live's picture over its cover, and above it the overlay of header, audience, comments, bottom bar
 // and hearts. A vertical swipe pages to another live, a sideways drag clears the overlay away.
@@ -184,6 +185,19 @@ FocusScope {
     SystemInfoPanelView {
         anchors.fill: parent
         panel: room.screen ? room.screen.systemInfo : null
+    }
+
+    // The anchor's filter and camera buttons, while his own broadcast is what the room shows.
+    Loader {
+        id: broadcastButtons
+
+        readonly property BroadcastMedia broadcastMedia: room.screen ? room.screen.media as BroadcastMedia : null
+
+        anchors.fill: parent
+        active: broadcastMedia !== null && !(room.screen && room.screen.cleared)
+        sourceComponent: BroadcastButtons {
+            broadcast: broadcastButtons.broadcastMedia ? broadcastButtons.broadcastMedia.broadcast : null
+        }
     }
 
     CloseLiveLayer {

@@ -1,15 +1,20 @@
 #include "gifts/catalogue/GiftCatalogue.h"
+#include "going_live/publish/ZRPublishLiveViewController.h"
+#include "live_room/BroadcastMedia.h"
 #include "live_room/GuardListScreen.h"
+#include "live_room/LiveEndScreen.h"
 #include "live_room/LiveRoomScreen.h"
 #include "live_room/RoomControllers.h"
 #include "live_room/tests/RoomFixture.h"
 #include "media_kit/tests/StreamFeeds.h"
 #include "platform/ZRUserDefaultTool.h"
 #include "tests/support/WindowItems.h"
+#include "platform/Clock.h"
 #include "ui_kit/UiKit.h"
 #include "ui_kit/images/ImageCache.h"
 #include "ui_kit/navigation/NavigationStack.h"
 
+#include <QNetworkReply>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QSignalSpy>
@@ -34,6 +39,12 @@ protected:
         stack.emplace(new CKBaseViewController(QUrl()));
         stack->setShown(true);
         stack->push(screen, false);
+        display(screen);
+    }
+
+    /// Shows the screen's view alone in the window, whatever stack holds it.
+    void display(CKBaseViewController* screen) {
+        view.reset();
         view.emplace();
         view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
         ui_kit::install(*view->engine());
@@ -328,4 +339,79 @@ TEST_F(RoomView, TheLockThePromptTheAnchorsCardAndTheServersMessageLookRightAndA
     screenshot("system-info");
     ASSERT_TRUE(window_items::click(&*view, "systemInfoButton"));
     EXPECT_FALSE(screen->systemInfo()->isUp());
+}
+
+TEST_F(RoomView, TheAnchorGoesLiveFromTheFormIntoHisRoomSeesHimselfAndEndsOnTheServersFigures) {
+    signInAndStart("13800000005");
+    // The form keeps the anchor's avatar as the cover.
+    std::optional<ZRLiveLoginUser> member;
+    http->getUserInfoWithId(QString::number(self->memberId),
+                            {.context = &owner, .success = [&](const ZRLiveLoginUser& user) { member = user; }});
+    ASSERT_TRUE(waitUntil([&] { return member.has_value(); }));
+    auto user = *ZRLiveLoginUser::loginUser();
+    user.icon = !member->icon.isEmpty() ? member->icon : member->avatar;
+    ASSERT_FALSE(user.icon.isEmpty());
+    // A bound microblog: the form's switch starts on and the live is announced once it is on air.
+    user.check_weibo = "1";
+    user.weibo_token = "microblog-token";
+    user.weibo_expiretime = QString::number(Clock::sharedInstance().secondsSince1970() + 3600);
+    ASSERT_TRUE(user.archiver());
+    // As the application opens it: the anchor's room, hosting his broadcast.
+    ZRPublishLiveViewController::setRoomOpener(
+        [](const GoLiveHandOver& handOver) -> CKBaseViewController* { return BroadcastMedia::openRoom(handOver); });
+    auto* form = new ZRPublishLiveViewController(*http, "#海边日落#");
+    stack.emplace(form);
+    stack->setShown(true);
+    QSignalSpy statuses(&backend->room(), &RoomServer::liveStatusChanged);
+    QStringList announced;
+    QObject::connect(&http->transport().network(), &QNetworkAccessManager::finished, &owner, [&](QNetworkReply* reply) {
+        if (reply->url().path() == "/live/api/share_weibo_live_video")
+            announced << reply->url().path();
+    });
+    EXPECT_TRUE(form->weiboOn());
+    form->publishBtnTag();
+    ASSERT_TRUE(waitUntil([&] { return qobject_cast<LiveRoomScreen*>(stack->top()) != nullptr; }, 20s));
+    ZRPublishLiveViewController::setRoomOpener({});
+    auto* room = qobject_cast<LiveRoomScreen*>(stack->top());
+    EXPECT_EQ(room->kind(), LiveRoomScreen::Kind::Performer);
+    EXPECT_EQ(room->visit()->scid(), form->liveModel()->scid);
+    auto* media = qobject_cast<BroadcastMedia*>(room->media());
+    ASSERT_TRUE(media);
+    display(room);
+    ASSERT_TRUE(waitUntil([&] { return media->showingVideo(); }, 30s)) << "publishing starts";
+    ASSERT_TRUE(waitUntil([&] { return !statuses.isEmpty(); })) << "the room hears the live is on";
+    EXPECT_EQ(statuses.first().at(1).toInt(), RoomLiveInfo::Running);
+    ASSERT_TRUE(waitUntil([&] { return !announced.isEmpty(); })) << "the live is announced on the microblog";
+
+    // The stand-in camera's warm face fills the room where the cover stood.
+    QImage shot;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            shot = view->grabWindow();
+            const QColor middle = shot.pixelColor(shot.width() / 2, shot.height() / 2);
+            return middle.red() > middle.blue() + 20 && middle.lightness() > 60;
+        },
+        20s))
+        << "the anchor's own picture shows";
+    QTest::qWait(400);
+    screenshot("anchor");
+    ASSERT_TRUE(item("filterButton"));
+    EXPECT_TRUE(item("filterButton")->isVisible());
+    media->broadcast()->ZRFilterPopViewSelectedAt(Broadcast::None);
+    EXPECT_EQ(media->broadcast()->liveFilterType(), Broadcast::NoFilter);
+
+    room->close();
+    ASSERT_TRUE(room->confirmingEnd());
+    room->endLive();
+    EXPECT_EQ(room->media(), nullptr) << "nothing more is sent";
+    auto* end = qobject_cast<LiveEndScreen*>(stack->top());
+    ASSERT_TRUE(end);
+    EXPECT_TRUE(end->isSelf());
+    ASSERT_TRUE(waitUntil([&] { return !end->waiting(); })) << "the server's figures arrive";
+    EXPECT_EQ(end->figures().size(), 5);
+    EXPECT_TRUE(end->statistics().hits.has_value());
+    display(end);
+    QTest::qWait(400);
+    screenshot("anchor-end");
+    EXPECT_EQ(announced.size(), 1) << "once a live";
 }
