@@ -4,8 +4,8 @@
 
 #include "api/ZRLiveLoginUser.h"
 #include "app/RouteTable.h"
-#include "home/ZRAdvertisementViewController.h"
 #include "going_live/publish/ZRPublishLiveViewController.h"
+#include "home/ZRAdvertisementViewController.h"
 #include "live_room/BroadcastMedia.h"
 #include "live_room/LiveRoomScreen.h"
 #include "shell/AnalyticsEvents.h"
