@@ -85,6 +85,9 @@ TEST_F(HomeScenario, HotTilesAndBannersThenTheFollowedFeedOpenRooms) {
     ASSERT_TRUE(waitUntil([&] { return item("closeRoom") != nullptr; }));
     settle();
     screenshot("room");
+    // A first room shows the new viewer's guide over its buttons; a tap puts it away.
+    if (item("audienceGuide"))
+        click("audienceGuide");
     click("closeRoom");
     ASSERT_TRUE(waitUntil([&] {
         settle();

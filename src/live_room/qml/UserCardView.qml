@@ -171,7 +171,7 @@ Item {
                     anchors.horizontalCenter: parent.horizontalCenter
                     anchors.bottom: parent.bottom
                     width: 100
-                    button: view.card.follow
+                    button: view.card ? view.card.follow : null
                 }
             }
         }

@@ -12,22 +12,28 @@ Rectangle {
     implicitWidth: 64
     implicitHeight: 28
     radius: height / 2
-    visible: !button.hidden
-    color: button.followed ? "transparent" : Theme.accent
-    border.width: button.followed ? 1 : 0
+    // The button can go before the pill does, as when the card that holds it closes.
+    readonly property bool followed: button !== null && button.followed
+
+    visible: button !== null && !button.hidden
+    color: followed ? "transparent" : Theme.accent
+    border.width: followed ? 1 : 0
     border.color: Theme.separator
-    opacity: button.loading ? 0.6 : 1
+    opacity: button !== null && button.loading ? 0.6 : 1
     Accessible.role: Accessible.Button
-    Accessible.name: button.text
+    Accessible.name: button !== null ? button.text : ""
 
     Text {
         anchors.centerIn: parent
-        text: pill.button.followed ? pill.button.text : "+ " + pill.button.text
-        font: Theme.font(13, !pill.button.followed)
-        color: pill.button.followed ? Theme.textSecondary : Theme.textOnAccent
+        text: pill.button === null ? "" : pill.followed ? pill.button.text : "+ " + pill.button.text
+        font: Theme.font(13, !pill.followed)
+        color: pill.followed ? Theme.textSecondary : Theme.textOnAccent
     }
 
     TapHandler {
-        onTapped: pill.button.attentionUser()
+        onTapped: {
+            if (pill.button)
+                pill.button.attentionUser();
+        }
     }
 }
