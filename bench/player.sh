@@ -58,11 +58,14 @@ for _ in 1 2 3 4 5; do
 done
 o=$(median "${ours[@]}") t=$(median "${theirs[@]}") e=$(median "${earliest[@]}")
 status=0
-verdict() { if python3 -c "import sys; sys.exit(0 if $1 else 1)"; then echo ok; else echo MISSED; status=1; fi; }
+# Sets V to the verdict on a condition; a missed one fails the run.
+judge() { if python3 -c "import sys; sys.exit(0 if $1 else 1)"; then V=ok; else V=MISSED; status=1; fi; }
+judge "$o <= 0.75 * $t"
 printf 'first picture: ours %d ms, ffmpeg %d ms: ratio %.2f (target <= 0.75) %s\n' "$o" "$t" \
-    "$(python3 -c "print($o / $t)")" "$(verdict "$o <= 0.75 * $t")"
+    "$(python3 -c "print($o / $t)")" "$V"
+judge "$o - $e <= 100"
 printf 'first picture: ours %d ms, earliest allowed %d ms: %+d ms (target <= +100) %s\n' "$o" "$e" $((o - e)) \
-    "$(verdict "$o - $e <= 100")"
+    "$V"
 
 # CPU seconds (user and system, every thread) of one command.
 cpu() {
@@ -76,14 +79,16 @@ PY
 }
 ours_cpu=$(cpu "$bench" "$url" 20)
 theirs_cpu=$(cpu ffmpeg -nostdin -i "$url" -t 20 -f null -)
+judge "$ours_cpu <= 1.25 * $theirs_cpu"
 printf 'CPU over 20 s: ours %.2f s, ffmpeg %.2f s: ratio %.2f (target <= 1.25) %s\n' "$ours_cpu" "$theirs_cpu" \
-    "$(python3 -c "print($ours_cpu / $theirs_cpu)")" "$(verdict "$ours_cpu <= 1.25 * $theirs_cpu")"
+    "$(python3 -c "print($ours_cpu / $theirs_cpu)")" "$V"
 
 run=$("$bench" "$url" "$long")
 early=$(awk '$1 == "rss" { print $2; exit }' <<<"$run")
 late=$(awk '$1 == "rss" { v = $2 } END { print v }' <<<"$run")
+judge "$late <= 1.05 * $early"
 printf 'memory over %d s: %d kB early, %d kB late: %+d kB (target flat, <= +5%%) %s\n' "$long" "$early" "$late" \
-    $((late - early)) "$(verdict "$late <= 1.05 * $early")"
+    $((late - early)) "$V"
 cycles=$("$bench" --cycles 200 "$url")
 # The allocator's footprint wanders by a few per cent from cycle to cycle: compare the medians of the two halves.
 read -r c_early c_late < <(python3 -c '
@@ -91,6 +96,7 @@ import statistics, sys
 rss = [int(f[3]) for f in (l.split() for l in sys.stdin) if f and f[0] == "cycle" and int(f[1]) >= 10]
 half = len(rss) // 2
 print(int(statistics.median(rss[:half])), int(statistics.median(rss[half:])))' <<<"$cycles")
+judge "$c_late <= 1.05 * $c_early"
 printf 'memory over 200 starts and stops: median %d kB in the first half, %d kB in the second: %+d kB (target flat, <= +5%%) %s\n' \
-    "$c_early" "$c_late" $((c_late - c_early)) "$(verdict "$c_late <= 1.05 * $c_early")"
+    "$c_early" "$c_late" $((c_late - c_early)) "$V"
 exit $status

@@ -612,7 +612,9 @@ void RtmpPlayer::videoRenderThread() {
             }
             if (audioStarted_ && sinks.audioLatencyMs)
                 due += sinks.audioLatencyMs();
-            if (now >= due) {
+            // The first picture after buffering shows at once and stays until the next is due: a joiner sees the
+            // live as soon as its key frame arrives rather than once the sound has caught up with it.
+            if (now >= due || !full) {
                 const AVFrame* picture = held->frame.get();
                 if (width != 0 && (picture->width != width || picture->height != height)) {
                     // The stream changed size: the output starts again for the new geometry.

@@ -196,6 +196,35 @@ TEST_F(ReplayPlayerTest, PlaysHlsFromTheNetworkAndRefusesOtherAddresses) {
     }
 }
 
+TEST_F(ReplayPlayerTest, BrokenSourcesFailAfterPlayingWhatTheyGave) {
+    const QByteArray flv = generatedFlv(folder.path(), 3);
+    ASSERT_FALSE(flv.isEmpty());
+    ScriptedHttpServer cut(ScriptedHttpServer::Reply::Cut, flv);
+    ScriptedHttpServer notFound(ScriptedHttpServer::Reply::NotFound);
+    const struct {
+        const char* name;
+        QString url;
+    } cases[] = {
+        {"cut", cut.url("replay.flv")},
+        {"not found", notFound.url("replay.flv")},
+        {"refused", QStringLiteral("http://127.0.0.1:%1/replay.flv").arg(freeTcpPort())},
+    };
+    for (const auto& source : cases) {
+        SCOPED_TRACE(source.name);
+        QSignalSpy failures(player.get(), &ReplayPlayer::failed);
+        QSignalSpy ends(player.get(), &ReplayPlayer::playedToEnd);
+        player->openUrl(source.url);
+        player->play();
+        ASSERT_TRUE(waitUntil([&] {
+            if (player->status() == ReplayPlayer::Status::ReadyToPlay)
+                player->play();
+            return failures.count() == 1;
+        }));
+        EXPECT_EQ(ends.count(), 0) << "a broken item never counts as played to its end";
+        EXPECT_EQ(player->rate(), 0);
+    }
+}
+
 class BaseVideoPlayerTest : public PlatformTest {};
 
 TEST_F(BaseVideoPlayerTest, PlaysOnceReportingTheEndOrLoopsWithoutOne) {

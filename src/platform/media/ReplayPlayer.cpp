@@ -22,6 +22,8 @@ namespace {
 constexpr std::int64_t kLatePictureMs = 200;
 /// The loaded range is reported when it has moved this far.
 constexpr std::int64_t kLoadedStepMs = 100;
+/// How near its duration an item's last packet must end for a broken read there to count as its end.
+constexpr std::int64_t kWholeMarginMs = 500;
 
 std::int64_t wallMillis() {
     timeval now{};
@@ -267,9 +269,9 @@ void ReplayPlayer::Worker::read(AVFormatContext* input) {
         if (result == AVERROR(EAGAIN))
             continue;
         if (result < 0) {
-            // A stream without a length often ends in a broken read: once all of it was read, that is its end.
+            // A stream without a length header often ends in a broken read: once all of it was read, that is its end.
             const bool whole =
-                result == AVERROR_EOF || (item_->duration > 0 && item_->loaded >= item_->duration - kLoadedStepMs);
+                result == AVERROR_EOF || (item_->duration > 0 && item_->loaded >= item_->duration - kWholeMarginMs);
             lock.lock();
             if (!item_->seekTo) {
                 item_->inputEnded = true;

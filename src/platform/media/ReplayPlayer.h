@@ -18,7 +18,7 @@ class QVideoSink;
 /// kinds on one clock. Sound goes to a speaker (a clocked stand-in where there is no sound card) and pictures to a
 /// video sink. A backlog that runs dry while playing stalls the item until the resume buffer is loaded again.
 ///
-/// Nothing here waits for that thread: closing an item, or the player, hands it to the reaper. Signals arrive on
+/// Nothing here waits for those threads: closing an item, or the player, hands them to the reaper. Signals arrive on
 /// the thread that made the player, in the order things happened, and only for the item now open.
 class ReplayPlayer : public QObject {
     Q_OBJECT
