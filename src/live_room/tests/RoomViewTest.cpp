@@ -154,9 +154,13 @@ TEST_F(RoomView, AFrameGiftPlaysFullScreenOverTheRoom) {
     advance(100ms);
     QQuickItem* player = window_items::find(&*view, "framePlayer");
     ASSERT_TRUE(player);
-    for (int frame = 0; frame < 12; ++frame)
-        advance(100ms);
-    ASSERT_TRUE(waitUntil([&] { return player->property("hasFrame").toBool(); }));
+    // Frames are decoded ahead on a worker and shown as the clock reaches them.
+    FrameDecoder& decoder = *screen->gifts()->scheduler()->frameDecoder();
+    for (int frame = 0; frame < 12 && !player->property("hasFrame").toBool(); ++frame) {
+        (void)waitUntil([&] { return decoder.ready() > 0; }, 2s);
+        advance(GiftScheduler::kFrame);
+    }
+    ASSERT_TRUE(player->property("hasFrame").toBool());
     EXPECT_EQ(player->width(), view->width()) << "the pack fills the room";
     QTest::qWait(300);
     screenshot("frame-gift");
