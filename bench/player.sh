@@ -15,7 +15,7 @@ long=${PLAYER_BENCH_LONG:-60}
 cmake --build "$build" --target play-bench >/dev/null
 bench=$build/bin/play-bench
 
-source "$(dirname "$0")/relay.sh"
+source "$(dirname "$0")/support/relay.sh"
 publisher=
 cleanup() {
     # The publisher first, so that it does not write into a relay that has gone.

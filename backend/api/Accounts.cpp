@@ -567,6 +567,14 @@ void Accounts::addOutsideRoutes(ApiServer& server) {
                                    {"avatar_large", ""},
                                    {"location", QStringLiteral("浙江 杭州")}});
     });
+    // The microblog's status update, at its own path: a status posted with the account's token gets its id.
+    server.route("/2/statuses/update.json", Seal::None, [](const Call& call) {
+        const QString account = accountOfToken(call.required("access_token"), "wb");
+        if (call.required("status").isEmpty())
+            throw Refusal{Result::BadField, QStringLiteral("内容为空")};
+        static qint64 statuses = 0;
+        return success(QJsonObject{{"mid", QStringLiteral("%1%2").arg(account).arg(++statuses)}});
+    });
     server.route("/outside/api/wechat_token", Seal::None, [](const Call& call) {
         checkForm(call.required("appid"), "wx[0-9a-f]{16}");
         checkForm(call.required("secret"), "[0-9a-f]{32}");

@@ -32,8 +32,14 @@ public:
     virtual StreamAddresses addressesFor(const QString& stream) const = 0;
     /// A live was created. A relay that knows when its recording starts may take time 0 of its events from that.
     virtual void liveStarted(const QString& stream) = 0;
-    /// The live ended: its recording becomes a replay, whose address addressesFor() then answers.
-    virtual void liveEnded(const QString& stream) = 0;
+    /// The live ended: its recording becomes a replay, whose address addressesFor() then answers. False when it
+    /// has no replay and will have none, as when its anchor never published. Asked again of an ended live, it
+    /// answers the same and finishes a replay that a restart cut short.
+    virtual bool liveEnded(const QString& stream) = 0;
+    /// The live was deleted: its replay, its events and its recording go.
+    virtual void liveDeleted(const QString& stream) = 0;
+    /// Told when an ended live's recording could not become its replay after liveEnded() said it would.
+    std::function<void(const QString& stream)> replayLost;
 
     /// Keeps an event of a live for its replay at the live's time now; false when the live has no time 0 yet.
     virtual bool recordEvent(const QString& stream, const QJsonObject& event) = 0;

@@ -170,8 +170,9 @@ void Lives::addComment(const QString& scid) {
 void Lives::addShowcase(QJsonObject& row, qint64 memberId) {
     constexpr int kPictures = 4;
     row.insert("live", runningOf(memberId).value_or(QJsonObject{}));
-    Statement query = db_.prepare("SELECT scid FROM lives WHERE member = ?1 ORDER BY id DESC LIMIT ?2");
-    query.bind(memberId, kPictures);
+    Statement query =
+        db_.prepare("SELECT scid FROM lives WHERE member = ?1 AND status != ?3 ORDER BY id DESC LIMIT ?2");
+    query.bind(memberId, kPictures, int(Unrecorded));
     QStringList scids;
     while (query.next())
         scids.append(query.text(0));
@@ -276,7 +277,8 @@ QJsonObject Lives::record(const QString& scid, std::optional<qint64> viewer) {
         record.insert("endtime", query.integer(18));
     if (query.integer(2) == Video && areas_.streams) {
         const StreamAddresses addresses = areas_.streams->addressesFor(stream);
-        record.insert("playurl", addresses.playurl);
+        // An ended live plays as its replay wherever an address is read; the live address would find no stream.
+        record.insert("playurl", status == Running ? addresses.playurl : addresses.m3u8url);
         if (!addresses.m3u8url.isEmpty())
             record.insert("m3u8url", addresses.m3u8url);
         if (viewer == anchor && status == Running) {
@@ -305,14 +307,16 @@ QJsonObject Lives::page(const Call& call, const QString& where, const QVariant& 
     limit = std::clamp<qint64>(call.integer("limit", limit), 1, 100);
     // `where` and `order` are fragments of this file, never a caller's text; the values are bound. The filter's
     // value, if any, is ?1; the page's are ?2 and ?3.
-    Statement count = db_.prepare(("SELECT count(*) FROM lives WHERE " + where).toUtf8().constData());
+    // An ended live without a replay has nothing to show.
+    const QString shown = QStringLiteral("(%1) AND status != %2").arg(where).arg(int(Unrecorded));
+    Statement count = db_.prepare(("SELECT count(*) FROM lives WHERE " + shown).toUtf8().constData());
     if (value.isValid())
         count.bindAt(1, value);
     const qint64 total = count.next() ? count.integer(0) : 0;
     if (total == 0)
         throw Refusal{Result::EmptyList, QStringLiteral("暂无内容")};
     Statement query = db_.prepare(
-        ("SELECT scid FROM lives WHERE " + where + " ORDER BY " + order + " LIMIT ?2 OFFSET ?3").toUtf8().constData());
+        ("SELECT scid FROM lives WHERE " + shown + " ORDER BY " + order + " LIMIT ?2 OFFSET ?3").toUtf8().constData());
     if (value.isValid())
         query.bindAt(1, value);
     query.bindAt(2, limit).bindAt(3, (page - 1) * limit);
@@ -376,6 +380,34 @@ qint64 Lives::ownLive(const Call& call, const QString& scid) {
     return member;
 }
 
+void Lives::keepReplay(const QString& scid) {
+    if (areas_.streams && !areas_.streams->liveEnded(streamOf(scid)))
+        db_.prepare("UPDATE lives SET status = ?2 WHERE scid = ?1 AND kind = ?3")
+            .bind(scid, int(Unrecorded), int(Video))
+            .run();
+}
+
+void Lives::settleReplays() {
+    if (!areas_.streams)
+        return;
+    Statement query = db_.prepare("SELECT scid, stream, status FROM lives WHERE kind = ?1 AND status IN (?2, ?3)");
+    query.bind(int(Video), int(Replay), int(Unrecorded));
+    QList<std::pair<QString, int>> changed;
+    while (query.next()) {
+        const int status = areas_.streams->liveEnded(query.text(1)) ? Replay : Unrecorded;
+        if (status != query.integer(2))
+            changed.append({query.text(0), status});
+    }
+    for (const auto& [scid, status] : changed)
+        db_.prepare("UPDATE lives SET status = ?2 WHERE scid = ?1").bind(scid, status).run();
+}
+
+void Lives::replayLost(const QString& stream) {
+    db_.prepare("UPDATE lives SET status = ?2 WHERE stream = ?1 AND status = ?3 AND kind = ?4")
+        .bind(stream, int(Unrecorded), int(Replay), int(Video))
+        .run();
+}
+
 QJsonObject Lives::finish(const Call& call) {
     const QString scid = call.required("scid");
     ownLive(call, scid);
@@ -391,8 +423,7 @@ QJsonObject Lives::finish(const Call& call) {
             areas_.room->pushLiveInfo(scid, 1, LiveFacts{facts.integer(0), facts.integer(1)});
             areas_.room->removeScriptedViewers(scid);
         }
-        if (areas_.streams)
-            areas_.streams->liveEnded(streamOf(scid));
+        keepReplay(scid);
     }
     Statement stats = db_.prepare("SELECT hits, income, comments, max_online, member FROM lives WHERE scid = ?1");
     stats.bind(scid).next();
@@ -413,7 +444,7 @@ void Lives::addRoutes(ApiServer& server) {
     server.route("/live/api/create_live_video", Seal::None, [this](const Call& call) {
         const qint64 member = call.memberId();
         // One live at a time: a new one ends what the anchor left running.
-        Statement left = db_.prepare("SELECT stream FROM lives WHERE member = ?1 AND status = ?2");
+        Statement left = db_.prepare("SELECT scid FROM lives WHERE member = ?1 AND status = ?2");
         left.bind(member, int(Running));
         QStringList ended;
         while (left.next())
@@ -421,9 +452,8 @@ void Lives::addRoutes(ApiServer& server) {
         db_.prepare("UPDATE lives SET status = ?2, end_time = ?3 WHERE member = ?1 AND status = ?4")
             .bind(member, int(Replay), nowSeconds(), int(Running))
             .run();
-        if (areas_.streams)
-            for (const QString& stream : ended)
-                areas_.streams->liveEnded(stream);
+        for (const QString& scid : ended)
+            keepReplay(scid);
         NewLive live;
         live.anchor = member;
         live.title = call.text("title").left(100);
@@ -432,6 +462,11 @@ void Lives::addRoutes(ApiServer& server) {
             live.title = '#' + call.text("topic").left(20) + '#' + live.title;
         live.address = call.text("address").left(100);
         const QString scid = create(live);
+        // The older start screen gives the cover with the live.
+        if (call.has("cover") && !call.text("cover").isEmpty())
+            db_.prepare("UPDATE lives SET cover = ?2 WHERE scid = ?1")
+                .bind(scid, Areas::stored(call.text("cover")))
+                .run();
         QJsonObject counts;
         if (areas_.social)
             areas_.social->describe(counts, member, std::nullopt);
@@ -463,7 +498,13 @@ void Lives::addRoutes(ApiServer& server) {
     const auto remove = [this](const Call& call) {
         const QString scid = call.required("scid");
         ownLive(call, scid);
+        const QString stream = streamOf(scid);
+        const bool video =
+            db_.prepare("SELECT 1 FROM lives WHERE scid = ?1 AND kind = ?2").bind(scid, int(Video)).next();
         db_.prepare("DELETE FROM lives WHERE scid = ?1").bind(scid).run();
+        // A demo stream may stand behind more than one post.
+        if (video && areas_.streams && !db_.prepare("SELECT 1 FROM lives WHERE stream = ?1").bind(stream).next())
+            areas_.streams->liveDeleted(stream);
         return success();
     };
     server.route("/live/api/delete_live_video", Seal::None, remove);
@@ -637,8 +678,9 @@ void Lives::addRoutes(ApiServer& server) {
         return success(QJsonObject{
             {"weibo", target}, {"weixin", target}, {"weixinCircle", target}, {"qq", target}, {"qZone", target}});
     });
-    server.route("/live/api/share_weibo_live_video", Seal::None, [](const Call& call) {
-        call.memberId();
+    // Only the anchor announces his own live.
+    server.route("/live/api/share_weibo_live_video", Seal::None, [this](const Call& call) {
+        ownLive(call, call.required("scid"));
         return success();
     });
     server.route("/live/api/share_live_report", Seal::None, [](const Call&) { return success(); });

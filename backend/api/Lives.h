@@ -12,7 +12,8 @@ namespace backend {
 /// beside the replays.
 class Lives {
 public:
-    enum Status { Running = 10, Replay = 11 };
+    /// Above 10 the client offers a replay; an ended live that has none is below 10, and lists leave it out.
+    enum Status { Unrecorded = 1, Running = 10, Replay = 11 };
     enum Kind { Video = 0, Photo = 1 };
 
     Lives(const QString& folder, Areas& areas);
@@ -74,6 +75,11 @@ public:
     bool isEmpty();
     /// Running lives, for the room server's scripted viewers.
     QStringList running();
+    /// Asks the relay again about every ended live, when the process starts: a replay that a restart cut short is
+    /// finished, and a live that has none is marked so.
+    void settleReplays();
+    /// The relay could not make the ended live's replay.
+    void replayLost(const QString& stream);
 
 private:
     QJsonObject record(const QString& scid, std::optional<qint64> viewer);
@@ -87,6 +93,8 @@ private:
     qint64 topicId(const Call& call);
     QJsonObject topic(qint64 id, bool withLives);
     QJsonObject finish(const Call& call);
+    /// The live has just ended: the relay keeps its recording as its replay, or says that there is none.
+    void keepReplay(const QString& scid);
 
     Areas& areas_;
     Database db_;

@@ -196,6 +196,16 @@ std::optional<Wallet::Gift> Wallet::gift(qint64 giftId) {
     return gift;
 }
 
+std::optional<QJsonObject> Wallet::giftPush(qint64 giftId) {
+    const std::optional<Gift> found = gift(giftId);
+    if (!found)
+        return std::nullopt;
+    QJsonObject push = withUrls(found->item);
+    push.insert("giftid", QString::number(giftId));
+    push.insert("amount", 1);
+    return push;
+}
+
 QJsonObject Wallet::withUrls(QJsonObject item) const {
     // A pack that the demo media has not written (yet) is left out rather than promised.
     const QString pack = item.value("fileurl").toString();

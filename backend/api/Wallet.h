@@ -39,6 +39,8 @@ public:
     /// A catalogue entry; `catalogue` is "room" or "private". The item's fields are as the client reads them.
     void addGift(const QString& catalogue, const QJsonObject& item);
     bool hasGifts();
+    /// A room catalogue's gift as its push carries it, without the sender; nothing for an unknown gift.
+    std::optional<QJsonObject> giftPush(qint64 giftId);
 
 private:
     struct Gift {

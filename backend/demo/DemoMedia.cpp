@@ -245,7 +245,7 @@ bool DemoMedia::makeReplay(const DemoCatalogue& catalogue, const DemoReplay& rep
         return false;
     }
     ReplayEvents& events = streams_.events();
-    if (!events.window(replay.scid, 0).isEmpty())
+    if (!events.all(replay.scid).isEmpty())
         return true;
     const auto add = [&](qint64 ts, int type, const QString& content, int viewer) {
         QJsonObject event{{"type", type}, {"content", content}};

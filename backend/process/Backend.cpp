@@ -52,6 +52,7 @@ bool Backend::start(QString* error) {
     if (!streams_->start(error))
         return false;
     areas_.streams = streams_.get();
+    streams_->replayLost = [this](const QString& stream) { lives_->replayLost(stream); };
 
     RoomServer::Hooks hooks;
     hooks.checkLogin = [this](qint64 member, const QString& token) { return accounts_->isSession(member, token); };
@@ -113,6 +114,15 @@ bool Backend::start(QString* error) {
     wallet_->addRoutes(*api_);
     comments_->addRoutes(*api_);
     common_->addRoutes(*api_);
+    // For measuring a room under load: the scripted viewers of a live push `rate` events a second into it.
+    api_->route("/_room_load", Seal::None, [this](const Call& call) {
+        const QString scid = call.required("scid");
+        if (!lives_->isRunning(scid))
+            throw Refusal{Result::NotFound, QStringLiteral("直播不存在")};
+        room_->setLoad(scid, static_cast<int>(std::clamp<qint64>(call.integer("rate", 0), 0, 5000)),
+                       wallet_->giftPush(kRose).value_or(QJsonObject{}));
+        return success();
+    });
     if (!options_.faultsFile.isEmpty() && !api_->faults().loadFile(options_.faultsFile, error))
         return false;
     if (!api_->start(options_.apiPort)) {
@@ -136,6 +146,7 @@ bool Backend::start(QString* error) {
             return false;
         addScriptedViewers();
     }
+    lives_->settleReplays();
     return true;
 }
 

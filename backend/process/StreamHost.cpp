@@ -70,8 +70,11 @@ public:
                     .httpPort = options.hlsPort,
                     .flvPort = options.flvPort}),
           media_(service_), lives_(service_) {
-        QObject::connect(&service_, &StreamService::replayFailed, [](const QString& stream) {
+        QObject::connect(&service_, &StreamService::replayFailed, [this](const QString& stream) {
             qCWarning(lcStreams) << "the recording of" << stream << "could not become a replay";
+            // A replay made earlier in the live still stands.
+            if (replayLost && !service_.hasReplay(stream))
+                replayLost(stream);
         });
     }
 
@@ -126,7 +129,8 @@ public:
 
     // Time 0 of a live's events is when its anchor starts publishing, as its recording's is.
     void liveStarted(const QString&) override {}
-    void liveEnded(const QString& stream) override { service_.endLive(stream); }
+    bool liveEnded(const QString& stream) override { return service_.endLive(stream); }
+    void liveDeleted(const QString& stream) override { service_.removeLive(stream); }
     bool recordEvent(const QString& stream, const QJsonObject& event) override {
         return service_.recordEvent(stream, event) != 0;
     }
@@ -209,6 +213,24 @@ StreamAddresses NoStreams::addressesFor(const QString& stream) const {
     if (ended_.contains(stream))
         addresses.m3u8url = "http://127.0.0.1:8080/replays/" + stream + ".m3u8";
     return addresses;
+}
+
+bool NoStreams::liveEnded(const QString& stream) {
+    if (unpublished_.contains(stream))
+        return false;
+    ended_.insert(stream);
+    return true;
+}
+
+void NoStreams::failReplay(const QString& stream) {
+    ended_.remove(stream);
+    if (replayLost)
+        replayLost(stream);
+}
+
+void NoStreams::liveDeleted(const QString& stream) {
+    ended_.remove(stream);
+    service_.removeLive(stream);
 }
 
 void NoStreams::liveStarted(const QString& stream) {

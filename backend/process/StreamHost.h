@@ -62,7 +62,13 @@ public:
 
     StreamAddresses addressesFor(const QString& stream) const override;
     void liveStarted(const QString& stream) override;
-    void liveEnded(const QString& stream) override { ended_.insert(stream); }
+    /// Every live counts as recorded but those named by neverPublished().
+    bool liveEnded(const QString& stream) override;
+    void liveDeleted(const QString& stream) override;
+    /// Stands for an anchor who never published the stream.
+    void neverPublished(const QString& stream) { unpublished_.insert(stream); }
+    /// Stands for an ended live whose recording could not become its replay.
+    void failReplay(const QString& stream);
     bool recordEvent(const QString& stream, const QJsonObject& event) override;
     QJsonArray eventWindow(const QString& stream, qint64 ts) override { return service_.eventWindow(stream, ts); }
     QStringList publishHosts(const QString& rtmpurl) const override;
@@ -74,6 +80,7 @@ private:
     StreamService service_; ///< never started: its files, folders and events only
     demo::DemoMedia media_;
     QSet<QString> ended_; ///< the streams that have a replay
+    QSet<QString> unpublished_;
 };
 
 } // namespace backend

@@ -77,6 +77,16 @@ struct RoomServer::Scripted {
     ZRLiveTimer timer;
 };
 
+struct RoomServer::Load {
+    QString scid;
+    int perSecond = 0;
+    QJsonObject gift;
+    ZRLiveTimer timer;
+    milliseconds last{0};
+    double owed = 0; ///< events due and not yet pushed
+    quint64 turn = 0;
+};
+
 struct RoomServer::State {
     State(Hooks hooks, Limits limits) : hooks(std::move(hooks)), limits(limits) {}
 
@@ -91,6 +101,7 @@ struct RoomServer::State {
     ZRLiveTimer idleSweep;
     std::map<QString, std::vector<std::unique_ptr<Scripted>>> scripted;
     QHash<qint64, RoomMember> scriptedAs;
+    std::map<QString, std::unique_ptr<Load>> loads;
 };
 
 namespace {
@@ -541,4 +552,74 @@ void RoomServer::removeScriptedViewers(const QString& scid) {
         state_->scriptedAs.remove(*viewer->connection.memberId);
     }
     state_->scripted.erase(found);
+}
+
+void RoomServer::setLoad(const QString& scid, int perSecond, const QJsonObject& gift) {
+    if (perSecond <= 0) {
+        state_->loads.erase(scid);
+        return;
+    }
+    auto& load = state_->loads[scid];
+    if (!load)
+        load = std::make_unique<Load>();
+    load->scid = scid;
+    load->perSecond = perSecond;
+    load->gift = gift;
+    load->last = Clock::sharedInstance().uptime();
+    load->owed = 0;
+    constexpr milliseconds kTick{10};
+    Load* const running = load.get();
+    load->timer.startRepeating(kTick, [this, running] { pushLoad(*running); });
+}
+
+void RoomServer::pushLoad(Load& load) {
+    const milliseconds now = Clock::sharedInstance().uptime();
+    // What a late tick owes is pushed at once, but never more than a second's worth.
+    load.owed = std::min<double>(load.owed + double(load.perSecond) * double((now - load.last).count()) / 1000.0,
+                                 load.perSecond);
+    load.last = now;
+    std::vector<qint64> members;
+    if (const auto found = state_->scripted.find(load.scid); found != state_->scripted.end())
+        for (const auto& viewer : found->second)
+            members.push_back(*viewer->connection.memberId);
+    if (members.empty())
+        members = std::vector<qint64>(state_->scriptedAs.keyBegin(), state_->scriptedAs.keyEnd());
+    if (members.empty())
+        return;
+    for (; load.owed >= 1; load.owed -= 1) {
+        const quint64 turn = load.turn++;
+        const qint64 member = members[turn % members.size()];
+        switch (turn % 6) {
+        case 0:
+        case 2: {
+            QJsonObject push = memberJson(member, load.scid);
+            push["content"] = QString::fromUtf8(kScriptedLines[turn % std::size(kScriptedLines)]);
+            push["isDanmaku"] = false;
+            fanOut(load.scid, Command::Comment, compact(push));
+            break;
+        }
+        case 1:
+        case 3: {
+            const qint64 total = ++state_->counts[load.scid].praises;
+            fanOut(load.scid, Command::Praise,
+                   compact(QJsonObject{{"scid", load.scid}, {"memberid", member}, {"praises", total}}));
+            break;
+        }
+        case 4: {
+            const RoomCounts counts = this->counts(load.scid);
+            QJsonObject json = memberJson(member, load.scid);
+            json["online"] = counts.online;
+            json["hits"] = counts.hits;
+            fanOut(load.scid, Command::EnterRoom, compact(QJsonArray{json}));
+            break;
+        }
+        default: {
+            QJsonObject gift = load.gift;
+            gift["memberid"] = member;
+            gift["nickname"] = state_->scriptedAs.value(member).nickname;
+            gift["avatar"] = state_->scriptedAs.value(member).avatar;
+            pushGift(load.scid, gift, state_->facts.value(load.scid).goldcoins);
+        }
+        }
+    }
 }

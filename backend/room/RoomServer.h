@@ -109,6 +109,11 @@ public:
     void addScriptedViewers(const QString& scid, const std::vector<RoomMember>& viewers);
     void removeScriptedViewers(const QString& scid);
 
+    /// Pushes `perSecond` events a second into the live's room, from its scripted viewers and in turn two comments,
+    /// two praises, an entrance and the given gift, so that a measurement can see how a room keeps up. Nothing is
+    /// booked or kept for the replay. 0 stops it.
+    void setLoad(const QString& scid, int perSecond, const QJsonObject& gift);
+
 signals:
     /// The anchor sent a live status.
     void liveStatusChanged(const QString& scid, int status);
@@ -121,6 +126,7 @@ private:
     struct State;
     struct Connection;
     struct Scripted;
+    struct Load;
 
     void accept(QTcpSocket* socket);
     void read(QTcpSocket* socket);
@@ -139,6 +145,7 @@ private:
     void remove(QTcpSocket* socket);
     void dropIdle();
     void actScripted(Scripted& member);
+    void pushLoad(Load& load);
 
     std::unique_ptr<State> state_;
 };

@@ -25,9 +25,13 @@ QString applicationBlock(const RelaySettings::Application& application) {
                 .arg(application.hlsFolder)
                 .arg(application.hlsPlaylistSeconds)
                 .arg(application.hlsCleanup ? "on" : "off");
-    if (!application.recordFolder.isEmpty())
+    if (!application.recordFolder.isEmpty()) {
         block += QStringLiteral("      record all; record_path %1; record_unique off; record_append on;\n")
                      .arg(application.recordFolder);
+        if (application.recordLimitBytes > 0)
+            block += QStringLiteral("      record_max_size %1K;\n")
+                         .arg(std::max<qint64>(1, application.recordLimitBytes / 1024));
+    }
     if (!application.hookBase.isEmpty())
         block += QStringLiteral("      on_publish %1/publish; on_publish_done %1/publish_done;"
                                 " on_record_done %1/record_done;\n")

@@ -16,6 +16,7 @@ struct RelaySettings {
         int hlsPlaylistSeconds = 20;
         bool hlsCleanup = true; ///< Deletes fragments that left the playlist.
         QString recordFolder;   ///< Records each stream as "<stream>.flv" here when set, appending on a re-publish.
+        qint64 recordLimitBytes = 0; ///< A recording stops growing here; 0 for no limit.
         /// Players of a stream without a publisher are refused, and dropped when the publisher goes.
         bool dropIdlePlayers = false;
         /// A new player's video starts at a key frame, and its sound with the video.

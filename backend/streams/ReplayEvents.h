@@ -38,6 +38,8 @@ public:
     QJsonArray window(const QString& scid, qint64 from);
     /// Every event of the live, sorted the same way.
     QJsonArray all(const QString& scid);
+    /// Drops what is held of the live; its file is its owner's to delete.
+    void forget(const QString& scid) { lives_.remove(scid); }
 
 private:
     struct Live {

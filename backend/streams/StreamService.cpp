@@ -106,6 +106,7 @@ bool StreamService::start() {
                                  .applications = {{.name = kLive,
                                                    .hlsFolder = streamsFolder_ + "/hls/live",
                                                    .recordFolder = streamsFolder_ + "/records",
+                                                   .recordLimitBytes = options_.recordLimitBytes,
                                                    .dropIdlePlayers = true,
                                                    .startAtKeyFrames = true,
                                                    .hookBase = hooks},
@@ -220,11 +221,31 @@ void StreamService::onHook(const QString& hook, const QMap<QString, QString>& fi
     makeReplay(scid);
 }
 
-void StreamService::endLive(const QString& scid) {
+bool StreamService::endLive(const QString& scid) {
+    if (!isStreamName(scid))
+        return false;
+    ended_.insert(scid);
+    const bool recorded = publishing_.contains(scid) || recording_.contains(scid) || QFile::exists(recordOf(scid));
+    if (!recorded && !making_.contains(scid)) {
+        ended_.remove(scid);
+        return hasReplay(scid);
+    }
+    makeReplay(scid);
+    return true;
+}
+
+void StreamService::removeLive(const QString& scid) {
     if (!isStreamName(scid))
         return;
-    ended_.insert(scid);
-    makeReplay(scid);
+    if (const auto making = making_.find(scid); making != making_.end()) {
+        disconnect(&making->second->process(), nullptr, this, nullptr);
+        making_.erase(making);
+    }
+    ended_.remove(scid);
+    events_.forget(scid);
+    QFile::remove(recordOf(scid));
+    QFile::remove(replaysFolder() + "/" + scid + ".m3u8");
+    QDir(replaysFolder() + "/" + scid).removeRecursively();
 }
 
 void StreamService::makeReplay(const QString& scid) {
@@ -242,9 +263,12 @@ void StreamService::makeReplay(const QString& scid) {
         QMetaObject::invokeMethod(
             this, [done] {}, Qt::QueuedConnection);
         if (how == QProcess::NormalExit && code == 0 && finishReplay(folder)) {
-            // An anchor may come back until the live is ended; its recording then goes on in the same file.
-            if (ended_.remove(scid))
+            // An anchor may come back until the live is ended; its recording then goes on in the same file. Once
+            // the live has ended and nginx has closed the file, the replay holds all of it.
+            if (ended_.contains(scid) && !publishing_.contains(scid) && !recording_.contains(scid)) {
+                ended_.remove(scid);
                 QFile::remove(recordOf(scid));
+            }
             emit replayReady(scid, addressesFor(scid).m3u8url);
         } else {
             emit replayFailed(scid);

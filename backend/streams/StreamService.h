@@ -42,6 +42,8 @@ public:
         quint16 backupRtmpPort = 0;
         quint16 httpPort = 0; ///< nginx: HLS of lives, replays
         quint16 flvPort = 0;  ///< HTTP-FLV and nginx's hooks
+        /// What a live's recording may grow to, over all its publishes; recording stops there, the live goes on.
+        qint64 recordLimitBytes = qint64(2) << 30;
     };
 
     enum class Kind { Live, Demo };
@@ -93,9 +95,13 @@ public:
     QJsonArray eventWindow(const QString& scid, qint64 ts);
     ReplayEvents& events() { return events_; }
 
-    /// The live ended: its recording becomes its replay for good once nginx has closed it (replayReady() then).
-    /// Before that, each time the anchor stops publishing, the replay is made of what was recorded so far.
-    void endLive(const QString& scid);
+    /// The live ended: its recording becomes its replay for good once nginx has closed it (replayReady() then),
+    /// and the recording is deleted. Before that, each time the anchor stops publishing, the replay is made of what
+    /// was recorded so far. False when the live has no replay and will have none: its anchor never published.
+    /// Called again after a restart, it finishes what the last run left.
+    bool endLive(const QString& scid);
+    /// The live was deleted: its replay, its events and its recording go.
+    void removeLive(const QString& scid);
     bool hasReplay(const QString& scid) const;
     /// Demo streams also play at the addresses of lives, "<play base>/<scid>".
     void routeDemo(const QString& scid);
@@ -133,8 +139,8 @@ private:
     std::unique_ptr<StreamHttpServer> http_;
     ReplayEvents events_;
     QSet<QString> publishing_;
-    QSet<QString> recording_; ///< nginx has not yet said that it closed the recording
-    QSet<QString> ended_;
+    QSet<QString> recording_;  ///< nginx has not yet said that it closed the recording
+    QSet<QString> ended_;      ///< their recordings go once their replays stand
     QSet<QString> demoRoutes_; ///< kept over a restart
     std::map<QString, std::unique_ptr<OwnedProcess>> making_;
     QString error_;

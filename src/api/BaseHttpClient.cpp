@@ -194,7 +194,9 @@ void BaseHttpClient::send(const ApiRequest& request, const Callbacks<Envelope>& 
     }
 
     const QString base = baseUrl(call.base).toString();
-    QNetworkRequest http(QUrl(base + (call.path.startsWith('/') ? call.path : '/' + call.path)));
+    QNetworkRequest http(call.absolute.isEmpty()
+                             ? QUrl(base + (call.path.startsWith('/') ? call.path : '/' + call.path))
+                             : call.absolute);
     http.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
     // Asking for the encoding ourselves keeps the inflating, and its bound, in our hands.
     http.setRawHeader("Accept-Encoding", "deflate");

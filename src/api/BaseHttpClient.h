@@ -40,6 +40,8 @@ struct ApiRequest {
     bool cacheFirst = false;
     /// Payment calls that say so carry the device's address as `updateip`.
     bool withDeviceAddress = false;
+    /// An address the server named, used in place of base and path.
+    QUrl absolute;
 };
 
 /// What a call gives back. `context` owns the call: when it dies, nothing more is delivered. Callbacks run on the

@@ -86,8 +86,11 @@ ZRLiveUser ZRLiveUser::fromJson(const JsonView& json) {
         .ytypevt = toInt(json["ytypevt"]),
         .isfocus = toInt(json["isfocus"]),
         .iscontrol = toInt(json["iscontrol"]),
-        .fanstotal = json["fanstotal"].integer(),
+        .fanstotal = json["fanstotal"].isAbsent() ? json["fansCount"].integer() : json["fanstotal"].integer(),
         .praises = json["praises"].integer(),
+        .goldcoins = json["goldcoins"].integer(),
+        .live = json["live"].isDictionary() ? std::optional(ZRLiveModel::fromJson(json["live"])) : std::nullopt,
+        .pictures = json["pictures"].listOf<ZRLiveModel>(),
     };
 }
 

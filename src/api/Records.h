@@ -84,6 +84,10 @@ struct ZRLiveUser {
     int iscontrol = 0;
     qint64 fanstotal = 0;
     qint64 praises = 0;
+    // What the talent rank shows of a member: coins received, the live running now and the newest posts.
+    qint64 goldcoins = 0;
+    std::optional<ZRLiveModel> live;
+    QList<ZRLiveModel> pictures;
 
     static ZRLiveUser fromJson(const JsonView& json);
     bool operator==(const ZRLiveUser&) const = default;

@@ -110,6 +110,8 @@ public:
     void buyRedEnvelopWithParam(const wire::Fields& fields, const Callbacks<GiftPurchaseReply>& callbacks);
     /// "/wallet/api/get_simple_wallet": the member's coins.
     void getMySimpleWalletSuccess(const QString& memberid, const Callbacks<qint64>& callbacks);
+    /// "/wallet/api/get_replay_wallet": the coins an anchor's replay has earned; a reply without them fails.
+    void getReplayMySimpleWalletSuccess(const QString& memberid, const Callbacks<qint64>& callbacks);
 
     // Home and discovery (endpoints/Home.cpp).
     /// "/live/api/get_rank_live_videos" with `limit` 200 and the slide flag; page 1 answers from the cache first.
@@ -142,6 +144,12 @@ public:
     void deleteCommentWithId(const QString& commentid, const Callbacks<Done>& callbacks);
     /// "/live/api/delete_picture" (a photo) or "/live/api/delete_live_video" (a replay).
     void deletePost(const QString& scid, bool photo, const Callbacks<Done>& callbacks);
+    /// "/praise/api/add_praise": one like of a post, with its `type`.
+    void LikePhotoOrViedo(const QString& scid, int type, const Callbacks<Done>& callbacks);
+    /// "/live/api/get_rank_pictures" with `limit` 20; page 1 answers from the cache first.
+    void getRankPhotoList(int page, const Callbacks<ZRLivePage>& callbacks);
+    /// "/live/api/edit_picture" (a photo) or "/live/api/edit_live_video" (a replay) with a new `desc`.
+    void editPostText(const QString& scid, bool photo, const QString& desc, const Callbacks<Done>& callbacks);
     /// "/member/api/get_recommand_masters": members worth following.
     void getFriendsRecommendList(const Callbacks<ZRUserPage>& callbacks);
     /// "/member/so_api/search_member_tips": members whose names hold the text, for hints.
@@ -189,6 +197,11 @@ public:
     void getRoomControlListWithPage(int page, const Callbacks<ZRUserPage>& callbacks);
     /// "/member/api/get_watch_members": a page of the member's guard list; an empty list fails with 4006.
     void getGuardListWithPage(int page, const QString& memberId, const Callbacks<GuardPage>& callbacks);
+    /// "/widget/api/feedback": `type` 4 reports a live, whose id goes as `did`.
+    void feedbackWithContent(const QString& content, int type, const QString& dataid, const QString& contact,
+                             const Callbacks<Done>& callbacks);
+    /// Posts the client-wide fields alone to an address a server message named; the caller vouches for its host.
+    void postAbsolute(const QUrl& address, const Callbacks<Done>& callbacks);
 
     // Going live (endpoints/GoingLive.cpp).
     /// "/live/api/create_live_video"; `topic` and `address` travel only when given.
@@ -202,6 +215,19 @@ public:
                                      const Callbacks<ZRCovers>& callbacks);
     /// "/topic/so_api/search_topic_tip": the topics that match the key.
     void getSearchTopicWithKeyWord(const QString& key, const Callbacks<QList<ZRLiveTopicModel>>& callbacks);
+    /// Uploads the picture, then "/live/api/create_live_video" with the title, the description and its address as
+    /// the cover.
+    void getLiveStartInfoWithTitle(const QString& title, const QByteArray& jpeg, const QString& desc,
+                                   const Callbacks<ZRLiveModel>& callbacks);
+    /// "/live/api/share_live_report": a share of the live was made; for share type 0 the microblog status id
+    /// travels as `wid`, else as `mid`.
+    void getShareLiveReport(int type, const QString& scid, const QString& mid, int shareType, const QString& error,
+                            const Callbacks<Done>& callbacks);
+    /// The microblog's status update ("/2/statuses/update.json"): success gets the new status's id.
+    void postWeiboStatus(const QString& status, const QString& accessToken, const Callbacks<QString>& callbacks);
+    /// "/live/api/share_weibo_live_video": the server announces the anchor's live on his microblog, with or without
+    /// the place.
+    void shareWeiboLiveVideo(const QString& scid, bool positionSwitch, const Callbacks<Done>& callbacks);
 
     /// Sends the call and maps its `data`; a reply whose data does not fit is a failure with a message.
     template <typename T, typename Parse>

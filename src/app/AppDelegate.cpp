@@ -4,12 +4,17 @@
 
 #include "api/ZRLiveLoginUser.h"
 #include "app/RouteTable.h"
+#include "going_live/publish/ZRPublishLiveViewController.h"
+#include "home/ZRAdvertisementViewController.h"
+#include "live_room/BroadcastMedia.h"
+#include "live_room/LiveRoomScreen.h"
 #include "shell/AnalyticsEvents.h"
 #include "shell/QNTString.h"
 #include "shell/ZRLiveTool.h"
 #include "ui_kit/UiKit.h"
 
 #include <QDesktopServices>
+#include <QEventLoop>
 #include <QJSEngine>
 #include <QLoggingCategory>
 
@@ -33,6 +38,9 @@ AppDelegate::AppDelegate(SettingsByMode settings, QString version, QObject* pare
       kit_(QNTFilePath::sharedInstance().cachesPath() + "/images") {
     environment_.setNavigation(this);
     jumpRouter_.setNavigation(this);
+    // The publish screen's start opens the anchor's room, which hosts the broadcast.
+    ZRPublishLiveViewController::setRoomOpener(
+        [](const GoLiveHandOver& handOver) -> CKBaseViewController* { return BroadcastMedia::openRoom(handOver); });
     connect(&centre_, &ZRLiveNotificationCenter::signedOut, this, [this] {
         if (root_ != Root::Launching)
             switchRootViewController(false);
@@ -44,6 +52,7 @@ AppDelegate::AppDelegate(SettingsByMode settings, QString version, QObject* pare
 }
 
 AppDelegate::~AppDelegate() {
+    ZRPublishLiveViewController::setRoomOpener({});
     environment_.setNavigation(nullptr);
     jumpRouter_.setNavigation(nullptr);
     // The views go before the stacks they show.
@@ -76,7 +85,22 @@ void AppDelegate::launchApplication() {
             ZRLiveLoginUser::signOut();
         ZRUserDefaultTool::setKeyOn(kRemoveLoginWhenFirst, true);
     }
-    switchRootViewController(ZRLiveLoginUser::isLogin());
+    showAdvertisement();
+}
+
+void AppDelegate::showAdvertisement() {
+    auto* advertisement = new ZRAdvertisementViewController();
+    advertisementStack_ = std::make_unique<NavigationStack>(advertisement);
+    QJSEngine::setObjectOwnership(advertisementStack_.get(), QJSEngine::CppOwnership);
+    kit_.navigator.setBase(advertisementStack_.get());
+    connect(advertisement, &ZRAdvertisementViewController::finished, this, [this](bool clicked, const QString&) {
+        advertisementClicked_ = clicked;
+        switchRootViewController(ZRLiveLoginUser::isLogin());
+    });
+    root_ = Root::Advertisement;
+    emit rootChanged();
+    // With nothing cached to show it hands over at once.
+    advertisement->start();
 }
 
 void AppDelegate::use3rdPartyService() {
@@ -86,6 +110,9 @@ void AppDelegate::use3rdPartyService() {
     connect(&centre_, &ZRLiveNotificationCenter::signedOut, this, [this] { chat_->stopChatServer(); });
     umeng_.emplace(environment_.settings().analyticsKey, environment_.bundleVersion(), logAnalytics);
     adapter_.emplace();
+    connect(&centre_, &ZRLiveNotificationCenter::weiboBindingRequested, &*adapter_, &ZRAdapter::bindIngWeiBo);
+    connect(&*adapter_, &ZRAdapter::bindWeiboSucceeded, &centre_, [this] { emit centre_.weiboBindingFinished(true); });
+    connect(&*adapter_, &ZRAdapter::bindWeiboFailed, &centre_, [this] { emit centre_.weiboBindingFinished(false); });
     auto& events = SystemEvents::sharedInstance();
     connect(&events, &SystemEvents::reachabilityChanged, &centre_, &ZRLiveNotificationCenter::reachabilityStatusChange);
     connect(&events, &SystemEvents::willEnterForeground, this, &AppDelegate::foregroundRoutine);
@@ -105,6 +132,8 @@ void AppDelegate::foregroundRoutine() {
          .success =
              [this](const ServerConfiguration& configuration) {
                  environment_.applyConfiguration(configuration);
+                 // The next start's advertisement: only what is cached now can show then.
+                 launch_ad::cacheLaunchList(configuration.launch);
                  configured_ = true;
                  qCDebug(lcApp) << "server configuration applied";
                  emit configurationApplied();
@@ -117,7 +146,7 @@ void AppDelegate::foregroundRoutine() {
     if (GiftCatalogue* catalogue = rooms_.catalogue())
         catalogue->loadAllGiftData();
     if (ZRLiveLoginUser::isLogin())
-        Permissions::sharedInstance().request(Permissions::Kind::Location, this, [](bool) {});
+        environment_.startLocationFix();
 }
 
 void AppDelegate::openLink(const QUrl& url) {
@@ -135,8 +164,26 @@ void AppDelegate::openLink(const QUrl& url) {
 
 void AppDelegate::terminate() {
     const QString live = environment_.currentLiveID();
-    if (!live.isEmpty())
-        httpClient_.finishLiveWithScid(live, {.context = this});
+    if (live.isEmpty())
+        return;
+    // The process ends once this returns, so the live's end must have reached the server by then; the client's
+    // time-out bounds the wait.
+    QEventLoop loop;
+    bool answered = false;
+    const auto done = [&] {
+        answered = true;
+        loop.quit();
+    };
+    httpClient_.finishLiveWithScid(live, {.context = &loop,
+                                          .success = [&](const Done&) { done(); },
+                                          .failure =
+                                              [&](const ApiError& error) {
+                                                  qCInfo(lcApp) << "the live could not be ended:" << error.detail;
+                                                  done();
+                                              }});
+    if (!answered)
+        loop.exec();
+    environment_.setCurrentLiveID({});
 }
 
 QString AppDelegate::notBuiltText() const {
@@ -148,6 +195,9 @@ void AppDelegate::switchRootViewController(bool main) {
     kit_.navigator.dismissAll(false);
     auto oldSignIn = std::move(signInStack_);
     auto oldTabBar = std::move(tabBar_);
+    // The advertisement may be handing over from inside its own signal: it goes once that has returned.
+    if (advertisementStack_)
+        advertisementStack_.release()->deleteLater();
     if (main) {
         tabBar_ = std::make_unique<ZRTabBarController>(kit_.navigator, [this](const Route& route) { open(route); });
         QJSEngine::setObjectOwnership(tabBar_.get(), QJSEngine::CppOwnership);
@@ -160,9 +210,10 @@ void AppDelegate::switchRootViewController(bool main) {
     qCDebug(lcApp) << (main ? "showing the tab bar" : "showing sign-in");
     emit rootChanged();
     if (main) {
-        Permissions::sharedInstance().request(Permissions::Kind::Location, this, [](bool) {});
+        environment_.startLocationFix();
         Permissions::sharedInstance().request(Permissions::Kind::Push, this, [](bool) {});
-        jumpRouter_.jumpIfNeeded();
+        if (!std::exchange(advertisementClicked_, false))
+            jumpRouter_.jumpIfNeeded();
     }
 }
 

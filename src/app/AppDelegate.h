@@ -33,9 +33,10 @@ class AppDelegate : public QObject, public CKBaseAppDelegate, public AppNavigati
     Q_PROPERTY(ZRTabBarController* tabBar READ tabBar NOTIFY rootChanged)
     Q_PROPERTY(QString notBuiltText READ notBuiltText CONSTANT)
     Q_PROPERTY(NavigationStack* signInStack READ signInStack NOTIFY rootChanged)
+    Q_PROPERTY(NavigationStack* advertisementStack READ advertisementStack NOTIFY rootChanged)
 
 public:
-    enum class Root { Launching, SignIn, Tabs };
+    enum class Root { Launching, SignIn, Tabs, Advertisement };
     Q_ENUM(Root)
 
     AppDelegate(SettingsByMode settings, QString version, QObject* parent = nullptr);
@@ -48,6 +49,8 @@ public:
     /// Nothing while the sign-in navigation is the root.
     ZRTabBarController* tabBar() const { return tabBar_.get(); }
     NavigationStack* signInStack() const { return signInStack_.get(); }
+    /// The launch advertisement while it shows, else nothing.
+    NavigationStack* advertisementStack() const { return advertisementStack_.get(); }
     QString notBuiltText() const;
     bool hasConfiguration() const { return configured_; }
     /// The window, once applicationDidFinishLaunching() has made it.
@@ -78,6 +81,8 @@ protected:
 
 private:
     void use3rdPartyService();
+    /// The launch advertisement as the first screen; it hands over to the main screen when it ends.
+    void showAdvertisement();
     void openLink(const QUrl& url);
     void terminate();
 
@@ -95,6 +100,9 @@ private:
     std::optional<ZRAdapter> adapter_;
 
     std::unique_ptr<NavigationStack> signInStack_;
+    std::unique_ptr<NavigationStack> advertisementStack_;
+    /// The advertisement was tapped: the link that came with the launch is not replayed.
+    bool advertisementClicked_ = false;
     std::unique_ptr<ZRTabBarController> tabBar_;
 
     Root root_ = Root::Launching;

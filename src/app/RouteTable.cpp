@@ -10,7 +10,9 @@
 #include "home/ZRHomePageController.h"
 #include "home/ZRLiveFoundViewController.h"
 #include "home/ZRLiveTopicDetailViewController.h"
+#include "home/ZRPhotoRankViewController.h"
 #include "live_room/LiveRoomScreen.h"
+#include "social/ZRInputSignatureViewController.h"
 
 QString route_table::notBuiltText() {
     return QStringLiteral("该功能即将上线，敬请期待");
@@ -43,6 +45,17 @@ CKBaseViewController* route_table::screenFor(const Route& route) {
                 if (page.topic.isEmpty() || !ZRLiveHttpClient::hasSharedInstance())
                     return nullptr;
                 return new ZRLiveTopicDetailViewController(ZRLiveHttpClient::sharedInstance(), page.topic);
+            },
+            [](const route::PhotoRank&) -> CKBaseViewController* {
+                if (!ZRLiveHttpClient::hasSharedInstance())
+                    return nullptr;
+                return new ZRPhotoRankViewController(ZRLiveHttpClient::sharedInstance());
+            },
+            [](const route::EditPostText& post) -> CKBaseViewController* {
+                if (post.scid.isEmpty() || !ZRLiveHttpClient::hasSharedInstance())
+                    return nullptr;
+                return new ZRInputSignatureViewController(ZRLiveHttpClient::sharedInstance(), post.scid, post.photo,
+                                                          post.desc);
             },
             [](const auto&) -> CKBaseViewController* { return nullptr; },
         },

@@ -14,6 +14,10 @@ ZRTabBarController::ZRTabBarController(Navigator& navigator, std::function<void(
         stacks_[tab] = std::make_unique<NavigationStack>(route_table::tabRoot(static_cast<route_table::Tab>(tab)));
         // Views receive the stacks from a method; without this the script engine would take them.
         QJSEngine::setObjectOwnership(stacks_[tab].get(), QJSEngine::CppOwnership);
+        connect(stacks_[tab].get(), &NavigationStack::changed, this, [this, tab] {
+            if (tab == currentTab_)
+                emit barShownChanged();
+        });
     }
     navigator_.setBase(stacks_[0].get());
     connect(&ZRLiveNotificationCenter::sharedInstance(), &ZRLiveNotificationCenter::tabRedDot, this,
@@ -51,6 +55,7 @@ bool ZRTabBarController::select(int tab, bool popToRoot, bool animated) {
         currentTab_ = tab;
         navigator_.setBase(stacks_[tab].get());
         emit currentTabChanged();
+        emit barShownChanged();
     }
     return true;
 }

@@ -23,6 +23,7 @@ class ZRTabBarController : public QObject {
     Q_PROPERTY(int currentTab READ currentTab NOTIFY currentTabChanged)
     Q_PROPERTY(QStringList tabTitles READ tabTitles CONSTANT)
     Q_PROPERTY(bool redDot READ hasRedDot NOTIFY redDotChanged)
+    Q_PROPERTY(bool barShown READ isBarShown NOTIFY barShownChanged)
 
 public:
     enum Operation { PublishPhoto = 0, GoLive = 1 };
@@ -34,6 +35,8 @@ public:
     int currentTab() const { return currentTab_; }
     QStringList tabTitles() const;
     bool hasRedDot() const { return redDot_; }
+    /// The bar shows over the first screen of the current tab only; a pushed screen has the whole height.
+    bool isBarShown() const { return stacks_[currentTab_]->depth() <= 1; }
     Q_INVOKABLE NavigationStack* stack(int tab) const;
 
     /// Selects a tab, optionally back at its first screen; false for a tab that does not exist.
@@ -51,6 +54,7 @@ public:
 signals:
     void currentTabChanged();
     void redDotChanged();
+    void barShownChanged();
 
 private:
     void pushLiveStartView();

@@ -1,4 +1,5 @@
 #include "app/AppDelegate.h"
+#include "app/AutomationPort.h"
 #include "app/Options.h"
 
 #include <QGuiApplication>
@@ -29,5 +30,15 @@ int main(int argc, char** argv) {
     if (!delegate.applicationDidFinishLaunching())
         return 1;
     QObject::connect(&application, &QGuiApplication::aboutToQuit, &platform.events, &SystemEvents::willTerminate);
+
+    // Scenario tests drive the program from outside; without the variable nothing listens.
+    AutomationPort automation([&delegate] { return delegate.window(); });
+    if (const QString socket = qEnvironmentVariable(AutomationPort::kVariable); !socket.isEmpty()) {
+        QString error;
+        if (!automation.listen(socket, &error)) {
+            std::fprintf(stderr, "chengyutai: %s: %s\n", AutomationPort::kVariable, qPrintable(error));
+            return 1;
+        }
+    }
     return QGuiApplication::exec();
 }

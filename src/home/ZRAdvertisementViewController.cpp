@@ -1,6 +1,7 @@
 #include "home/ZRAdvertisementViewController.h"
 
 #include "api/BaseDownloadManager.h"
+#include "media_kit/replay/BaseVideoPlayer.h"
 #include "platform/QNTFilePath.h"
 #include "platform/SystemEvents.h"
 #include "platform/ZRUserDefaultTool.h"
@@ -118,10 +119,10 @@ void ZRAdvertisementViewController::start() {
     if (!entry_->video.isEmpty()) {
         const QString path = launch_ad::videoPathFor(entry_->video);
         if (QFileInfo(path).size() > 0) {
-            videoFile_ = path;
-            emit shown();
+            buildPlayerWithPath(path);
             return;
         }
+        QFile::remove(path);
         close(false);
         return;
     }
@@ -156,6 +157,46 @@ void ZRAdvertisementViewController::start() {
     });
 }
 
+void ZRAdvertisementViewController::buildPlayerWithPath(const QString& path) {
+    videoPlayer_ = std::make_unique<BaseVideoPlayer>(sink_);
+    const auto reject = [this, path] {
+        stopTimer();
+        QFile::remove(path);
+        close(false);
+    };
+    connect(&videoPlayer_->player(), &ReplayPlayer::failed, this, reject);
+    connect(&videoPlayer_->player(), &ReplayPlayer::statusChanged, this,
+            [this, path, reject](ReplayPlayer::Status status) {
+                if (status != ReplayPlayer::Status::ReadyToPlay || closed_ || !videoFile_.isEmpty())
+                    return;
+                if (videoPlayer_->player().duration() <= std::chrono::milliseconds(0)) {
+                    reject();
+                    return;
+                }
+                videoFile_ = path;
+                emit shown();
+            });
+    // No countdown: the video's end closes the screen.
+    connect(videoPlayer_.get(), &BaseVideoPlayer::didPlayToEnd, this,
+            &ZRAdvertisementViewController::videoDidPlayToEnd);
+    videoPlayer_->setOncePlayWithPlayItem({path});
+    videoPlayer_->play();
+}
+
+void ZRAdvertisementViewController::setVideoSink(QVideoSink* sink) {
+    sink_ = sink;
+    if (videoPlayer_)
+        videoPlayer_->setVideoSink(sink);
+}
+
+void ZRAdvertisementViewController::stopTimer() {
+    timer_.invalidate();
+    if (videoPlayer_) {
+        videoPlayer_->removeObserverForPlayer();
+        videoPlayer_->stop();
+    }
+}
+
 void ZRAdvertisementViewController::cancelTimerAndClose() {
     close(false);
 }
@@ -169,6 +210,6 @@ void ZRAdvertisementViewController::close(bool clicked) {
     if (closed_)
         return;
     closed_ = true;
-    timer_.invalidate();
+    stopTimer();
     emit finished(clicked, entry_ ? entry_->data : QString());
 }

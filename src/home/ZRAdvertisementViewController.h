@@ -4,7 +4,12 @@
 #include "shell/ServerConfiguration.h"
 #include "ui_kit/navigation/CKBaseViewController.h"
 
+#include <QVideoSink>
+
+#include <memory>
 #include <optional>
+
+class BaseVideoPlayer;
 
 /// The launch advertisement's media: the server's launch list kept for the next start, its pictures in the image
 /// cache and its videos in the video folder, and the rotation from one start to the next.
@@ -46,6 +51,10 @@ public:
     Q_INVOKABLE void pushToDetailView();
     /// The video came to its end.
     Q_INVOKABLE void videoDidPlayToEnd() { cancelTimerAndClose(); }
+    /// Where the video's pictures go; the view's output gives its sink once made.
+    Q_INVOKABLE void setVideoSink(QVideoSink* sink);
+    /// Nothing before a video was chosen.
+    BaseVideoPlayer* videoPlayer() const { return videoPlayer_.get(); }
 
 signals:
     void shown();
@@ -55,6 +64,9 @@ signals:
 
 private:
     void close(bool clicked);
+    /// Plays the cached file once; a file that does not open as a video of some length is deleted.
+    void buildPlayerWithPath(const QString& path);
+    void stopTimer();
 
     std::optional<LaunchEntry> entry_;
     QString picture_;
@@ -62,4 +74,6 @@ private:
     int countdown_ = 0;
     bool closed_ = false;
     ZRLiveTimer timer_;
+    std::unique_ptr<BaseVideoPlayer> videoPlayer_;
+    QVideoSink* sink_ = nullptr;
 };

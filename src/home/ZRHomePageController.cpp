@@ -12,6 +12,11 @@
 
 namespace {
 
+std::function<int()>& unreadCount() {
+    static std::function<int()> count;
+    return count;
+}
+
 PagedListModel::Policy followedPolicy() {
     return {.emptyText = QStringLiteral("关注的人还没有发布内容")};
 }
@@ -21,7 +26,7 @@ PagedListModel::Policy followedPolicy() {
 ZRHomePageController::ZRHomePageController(ZRLiveHttpClient& api, QObject* parent)
     : CKBaseViewController(viewIn("Chengyutai.Home", "HomePageView.qml"), parent), api_(api),
       followed_(followedPolicy(), [this](const PageRequest& request) { getAttentionWithPage(request); }), hot_(api),
-      followedGate_(kFollowedRefreshKey, [this](bool) { followed_.refresh(); }) {
+      actions_(api, &followed_), followedGate_(kFollowedRefreshKey, [this](bool) { followed_.refresh(); }) {
     setTitle(QStringLiteral("首页"));
     // The page buttons stand where the title would.
     setNavigationBarHidden(true);
@@ -46,6 +51,25 @@ ZRHomePageController::ZRHomePageController(ZRLiveHttpClient& api, QObject* paren
             });
     connect(&ZRLiveNotificationCenter::sharedInstance(), &ZRLiveNotificationCenter::homePostEdited, this,
             [this] { followed_.refresh(); });
+    connect(&ZRLiveNotificationCenter::sharedInstance(), &ZRLiveNotificationCenter::homePostCreated, this,
+            &ZRHomePageController::addAttentionModel);
+}
+
+void ZRHomePageController::setUnreadCount(std::function<int()> count) {
+    unreadCount() = std::move(count);
+}
+
+void ZRHomePageController::addAttentionModel(const QVariant& post) {
+    if (!post.canConvert<ZRLiveModel>())
+        return;
+    // The home tab at its root, the followed page in front, the new post first; no request, no timer change.
+    ZRLiveAppEnvironment::sharedInstance().selectTabBarViewController(0, true, true);
+    if (selectedIndex_ != Followed) {
+        selectedIndex_ = Followed;
+        emit selectedIndexChanged();
+    }
+    followed_.insertAt(0, feed_card::card(post.value<ZRLiveModel>()));
+    emit scrollToTop();
 }
 
 ZRHomePageController::~ZRHomePageController() = default;
@@ -147,6 +171,8 @@ void ZRHomePageController::appEnterBackground() {
 
 void ZRHomePageController::viewWillAppear() {
     reshAllData();
+    const int unread = unreadCount() ? unreadCount()() : 0;
+    emit ZRLiveNotificationCenter::sharedInstance().tabRedDot(unread > 0);
 }
 
 void ZRHomePageController::viewWillDisappear() {

@@ -2,6 +2,7 @@
 
 #include "home/RefreshGate.h"
 #include "home/ZRLiveHotView.h"
+#include "social/FeedItemActions.h"
 #include "ui_kit/lists/PagedListModel.h"
 #include "ui_kit/navigation/CKBaseViewController.h"
 
@@ -17,6 +18,7 @@ class ZRHomePageController : public CKBaseViewController {
     Q_PROPERTY(int selectedIndex READ selectedIndex NOTIFY selectedIndexChanged)
     Q_PROPERTY(PagedListModel* followed READ followed CONSTANT)
     Q_PROPERTY(ZRLiveHotView* hotView READ hotView CONSTANT)
+    Q_PROPERTY(FeedItemActions* feedActions READ feedActions CONSTANT)
 
 public:
     enum Page { Followed = 0, Hot = 1 };
@@ -29,6 +31,7 @@ public:
     int selectedIndex() const { return selectedIndex_; }
     PagedListModel* followed() { return &followed_; }
     ZRLiveHotView* hotView() { return &hot_; }
+    FeedItemActions* feedActions() { return &actions_; }
     RefreshGate& followedGate() { return followedGate_; }
 
     /// A page button or a swipe that came to rest brings that page to the front.
@@ -44,8 +47,13 @@ public:
     /// Stops both pages' timers.
     void appEnterBackground();
 
+    /// The unread private-chat count, which every appearance publishes for the tab bar's red dot; none counts 0.
+    static void setUnreadCount(std::function<int()> count);
+
 signals:
     void selectedIndexChanged();
+    /// Both pages go back to their tops at once, as when a new post is placed first.
+    void scrollToTop();
 
 protected:
     void viewWillAppear() override;
@@ -55,10 +63,12 @@ private:
     void getAttentionWithPage(const PageRequest& request);
     void reshDataAttention();
     void reshDataHotView();
+    void addAttentionModel(const QVariant& post);
 
     ZRLiveHttpClient& api_;
     PagedListModel followed_;
     ZRLiveHotView hot_;
+    FeedItemActions actions_;
     RefreshGate followedGate_;
     int selectedIndex_ = Hot;
 };

@@ -1,6 +1,8 @@
 #include "home/ZRLiveFoundViewController.h"
 
 #include "api/ZRLiveHttpClient.h"
+#include "home/ZRLiveMoreTopicViewController.h"
+#include "home/ZRPeopleRankViewController.h"
 #include "home/ZRUserSearchViewController.h"
 #include "shell/ZRLiveAppEnvironment.h"
 #include "shell/ZRLiveTool.h"
@@ -157,6 +159,16 @@ void ZRLiveFoundViewController::openTopic(int index) {
 void ZRLiveFoundViewController::openPerson(int index) {
     if (index >= 0 && index < ranked_.size() && !ranked_.at(index).memberid.isEmpty())
         ZRLiveAppEnvironment::sharedInstance().open(route::UserPage{ranked_.at(index).memberid});
+}
+
+void ZRLiveFoundViewController::openMoreTopics() {
+    if (navigationStack())
+        navigationStack()->push(new ZRLiveMoreTopicViewController(api_));
+}
+
+void ZRLiveFoundViewController::peopleMoreBth() {
+    if (navigationStack())
+        navigationStack()->push(new ZRPeopleRankViewController(api_));
 }
 
 void ZRLiveFoundViewController::search() {

@@ -53,6 +53,10 @@ public:
     /// A hot topic cell, 0 to 2.
     Q_INVOKABLE void openTopic(int index);
     Q_INVOKABLE void openPerson(int index);
+    /// The fourth topic cell, whatever it shows: every topic.
+    Q_INVOKABLE void openMoreTopics();
+    /// 更多 of the talent strip: the whole rank.
+    Q_INVOKABLE void peopleMoreBth();
     /// The search entry.
     Q_INVOKABLE void search();
 

@@ -6,15 +6,20 @@
 #include "live_room/GuardListScreen.h"
 #include "live_room/LiveEndScreen.h"
 #include "live_room/LivePlayback.h"
+#include "live_room/ReplayHearts.h"
 #include "live_room/ReplayPlayback.h"
 #include "platform/Clock.h"
+#include "platform/DeviceFacts.h"
 #include "platform/SystemEvents.h"
+#include "shell/AnalyticsEvents.h"
 #include "shell/ZRLiveAppEnvironment.h"
 #include "ui_kit/navigation/NavigationStack.h"
 
 #include <cmath>
 
 namespace {
+
+constexpr std::chrono::milliseconds kHeartSpacing{150};
 
 const QString kOwnRoom = QStringLiteral("重复走进了自己的房间~");
 const QString kNoNetwork = QStringLiteral("网络不稳定，请检查网络后重试");
@@ -25,6 +30,26 @@ QString signedInId() {
     return user ? user->memberid : QString();
 }
 
+/// The row that tells the room the viewer followed its anchor.
+StyledSystemMessage followedRow(const QString& nickname) {
+    return {.nickname = nickname,
+            .message = QStringLiteral("%1关注了主播").arg(nickname),
+            .bg_color = QStringLiteral("#FFFFFF"),
+            .bg_alpha = QStringLiteral("0.0"),
+            .message_color = QStringLiteral("#ffb72e"),
+            .preffix_color = QStringLiteral("#FFFFFF")};
+}
+
+bool isLowEnd() {
+    return DeviceFacts::hasSharedInstance() && DeviceFacts::sharedInstance().lowEnd;
+}
+
+QStringList productHosts() {
+    return ZRLiveAppEnvironment::hasSharedInstance()
+               ? SystemInfoPanel::productHosts(ZRLiveAppEnvironment::sharedInstance().settings())
+               : QStringList();
+}
+
 } // namespace
 
 LiveRoomScreen::LiveRoomScreen(ZRLiveModel live, bool hasPrePlayed, Kind kind)
@@ -32,7 +57,8 @@ LiveRoomScreen::LiveRoomScreen(ZRLiveModel live, bool hasPrePlayed, Kind kind)
       kind_(firstLive_.isReplay() ? Kind::Replay : kind), hasPrePlayed_(hasPrePlayed), selfId_(signedInId()),
       feed_(ZRLiveChatManager::getSharedInstance()),
       navigator_(ZRLiveHttpClient::sharedInstance(), kind_ == Kind::Audience),
-      commentsRoom_(std::make_unique<VisitCommentsRoom>(selfId_, ZRLiveHttpClient::sharedInstance())) {
+      commentsRoom_(std::make_unique<VisitCommentsRoom>(selfId_, ZRLiveHttpClient::sharedInstance())),
+      systemInfo_(ZRLiveHttpClient::sharedInstance(), productHosts()) {
     start();
 }
 
@@ -40,7 +66,8 @@ LiveRoomScreen::LiveRoomScreen(const QString& scid)
     : CKBaseViewController(viewIn("Chengyutai.LiveRoom", "LiveRoomView.qml")), kind_(Kind::Audience),
       selfId_(signedInId()), feed_(ZRLiveChatManager::getSharedInstance()),
       navigator_(ZRLiveHttpClient::sharedInstance(), true),
-      commentsRoom_(std::make_unique<VisitCommentsRoom>(selfId_, ZRLiveHttpClient::sharedInstance())) {
+      commentsRoom_(std::make_unique<VisitCommentsRoom>(selfId_, ZRLiveHttpClient::sharedInstance())),
+      systemInfo_(ZRLiveHttpClient::sharedInstance(), productHosts()) {
     setNavigationBarHidden(true);
     firstLive_.scid = scid;
     ZRLiveHttpClient::sharedInstance().getLiveVideo(
@@ -90,6 +117,12 @@ void LiveRoomScreen::start() {
             gifts_->scheduler()->starEntranceEnded();
     });
 
+    // Message pushes are not handled on a low-end device.
+    connect(&feed_, &RoomFeed::systemMessageArrived, this, [this](const RoomSystemMessage& message) {
+        if (message.type == RoomSystemMessage::Info && !isLowEnd())
+            systemInfo_.show(message);
+    });
+
     if (kind_ == Kind::Audience && !selfId_.isEmpty() && firstLive_.memberid == selfId_) {
         refused_ = true;
         showAlert(kOwnRoom, false);
@@ -127,8 +160,21 @@ void LiveRoomScreen::anchorInBackground(bool background) {
 
 void LiveRoomScreen::setBroadcast(std::unique_ptr<RoomMedia> broadcast) {
     media_ = std::move(broadcast);
-    if (media_)
+    if (media_) {
         media_->setSink(sink_);
+        // The live time runs, and the room hears the live is on, from the moment the picture goes out.
+        connect(media_.get(), &RoomMedia::showingVideoChanged, this, [this] {
+            if (!media_ || !media_->showingVideo())
+                return;
+            liveStart_ = Clock::sharedInstance().uptime();
+            if (visit_)
+                feed_.sendLiveInfo(RoomLiveInfo::Running);
+        });
+        connect(media_.get(), &RoomMedia::failed, this, [this](const QString& text) {
+            if (alertText_.isEmpty() && !confirmingEnd_)
+                showAlert(text, false);
+        });
+    }
     emit mediaChanged();
 }
 
@@ -136,6 +182,8 @@ void LiveRoomScreen::load(const ZRLiveModel& live, bool hasPrePlayed) {
     clean();
     visit_ = std::make_unique<LiveVisit>(live, feed_, ZRLiveHttpClient::sharedInstance(), selfId_);
     connect(visit_.get(), &LiveVisit::liveEnded, this, &LiveRoomScreen::liveEnded);
+    visit_->card()->setPerformerRoom(kind_ == Kind::Performer);
+    visit_->followPrompt()->addBlocker([this] { return systemInfo_.isUp(); });
     commentsRoom_->setLive(live);
     connect(visit_.get(), &LiveVisit::commentArrived, commentsRoom_.get(), &CommentsRoom::commentReceived);
     connect(visit_.get(), &LiveVisit::giftArrived, commentsRoom_.get(), &CommentsRoom::giftReceived);
@@ -162,6 +210,10 @@ void LiveRoomScreen::load(const ZRLiveModel& live, bool hasPrePlayed) {
         emit mediaChanged();
     }
     if (kind_ == Kind::Replay) {
+        // A replay's badge starts from what the anchor's replay has earned.
+        ZRLiveHttpClient::sharedInstance().getReplayMySimpleWalletSuccess(
+            live.memberid,
+            {.context = visit_.get(), .success = [visit = visit_.get()](qint64 coins) { visit->raiseIncome(coins); }});
         startReplay(live);
         return;
     }
@@ -183,6 +235,24 @@ void LiveRoomScreen::buildComments() {
     connect(comments_.get(), &RoomComments::praiseReplayed, this, [this] {
         if (visit_)
             emit visit_->heartArrived();
+    });
+    // An envelope card covers the room: the lock and close buttons wait until the last one has gone.
+    connect(comments_.get(), &RoomComments::overlayHeld, this, [this] {
+        if (visit_)
+            visit_->holdForEnvelopes(true);
+    });
+    connect(comments_.get(), &RoomComments::overlaysReleased, this, [this] {
+        if (visit_)
+            visit_->holdForEnvelopes(false);
+    });
+    connect(comments_.get(), &RoomComments::followAnchorRequested, this, [this] {
+        if (visit_ && visit_->followAnchorFromOutside())
+            comments_->table()->appendSysInfoWithDic(followedRow(commentsRoom_->viewer().nickname));
+    });
+    // Envelope income reaches the anchor's own badge only.
+    connect(comments_.get(), &RoomComments::incomeUpdated, this, [this](qint64 coins) {
+        if (visit_ && kind_ == Kind::Performer && coins != 0)
+            visit_->raiseIncome(coins);
     });
     emit commentsChanged();
 }
@@ -245,6 +315,14 @@ void LiveRoomScreen::startReplay(const ZRLiveModel& live) {
     connect(playback, &ReplayPlayback::progressChanged, this, [this, playback] {
         if (!playback->seeking() && comments_ && comments_->replay())
             comments_->replay()->rollingAt(playback->position());
+    });
+    // The live's likes fly as the replay plays, a little apart within each burst.
+    auto hearts = std::make_shared<ReplayHearts>(live.praise_count);
+    connect(playback, &ReplayPlayback::progressChanged, this, [this, playback, hearts] {
+        const int burst = playback->seeking() ? 0 : hearts->flyAt(playback->position(), playback->duration());
+        for (int heart = 0; heart < burst && visit_; ++heart)
+            ZRLiveTimer::after(heart * kHeartSpacing, visit_.get(),
+                               [visit = visit_.get()] { emit visit->heartArrived(); });
     });
     connect(playback, &ReplayPlayback::jumped, this, [this] {
         if (comments_ && comments_->replay())
@@ -339,6 +417,12 @@ void LiveRoomScreen::setCleared(bool cleared) {
     emit clearedChanged();
 }
 
+void LiveRoomScreen::toggleLock() {
+    if (!cleared_)
+        analytics::event("LiveLockScreen");
+    setCleared(!cleared_);
+}
+
 void LiveRoomScreen::like() {
     if (visit_ && kind_ == Kind::Audience)
         visit_->likes()->tap();
@@ -399,6 +483,11 @@ void LiveRoomScreen::showAlert(const QString& text, bool offersNext) {
 void LiveRoomScreen::answerAlert(bool confirmed) {
     const bool next = confirmed && alertOffersNext_;
     showAlert({}, false);
+    // The anchor's only alert is a broadcast that cannot go on: its button ends the live.
+    if (kind_ == Kind::Performer && !refused_ && visit_) {
+        endLive();
+        return;
+    }
     if (next)
         page(1);
     else
@@ -406,6 +495,7 @@ void LiveRoomScreen::answerAlert(bool confirmed) {
 }
 
 void LiveRoomScreen::close() {
+    ownLevel_.store();
     if (kind_ == Kind::Performer && !refused_) {
         confirmingEnd_ = true;
         emit confirmingEndChanged();

@@ -5,12 +5,15 @@
 #include "comments/RoomComments.h"
 #include "gifts/ZRGiftManager.h"
 #include "live_room/LiveVisit.h"
+#include "live_room/OwnLevel.h"
 #include "live_room/RoomFeed.h"
 #include "live_room/RoomGiftContext.h"
 #include "live_room/RoomMedia.h"
 #include "live_room/RoomNavigator.h"
 #include "live_room/StarEntrance.h"
 #include "live_room/VisitCommentsRoom.h"
+#include "live_room/overlays/AudienceGuide.h"
+#include "live_room/overlays/SystemInfoPanel.h"
 #include "ui_kit/navigation/CKBaseViewController.h"
 
 #include <QPointer>
@@ -38,6 +41,9 @@ class LiveRoomScreen : public CKBaseViewController {
     Q_PROPERTY(bool alertOffersNext READ alertOffersNext NOTIFY alertChanged)
     /// The anchor pressed close: "关闭直播" or "继续直播" is asked.
     Q_PROPERTY(bool confirmingEnd READ confirmingEnd NOTIFY confirmingEndChanged)
+    /// The server's messages put in front of the viewer; one panel for the screen's life.
+    Q_PROPERTY(SystemInfoPanel* systemInfo READ systemInfo CONSTANT)
+    Q_PROPERTY(AudienceGuide* guide READ guide CONSTANT)
 
 public:
     enum class Kind { Performer = 0, Audience = 1, Replay = 2 };
@@ -63,6 +69,8 @@ public:
     QString alertText() const { return alertText_; }
     bool alertOffersNext() const { return alertOffersNext_; }
     bool confirmingEnd() const { return confirmingEnd_; }
+    SystemInfoPanel* systemInfo() { return &systemInfo_; }
+    AudienceGuide* guide() { return &guide_; }
     /// How long the anchor's live has run.
     std::chrono::seconds liveTime() const;
     /// Whether the room stepped out of its live because another room opened above it.
@@ -75,6 +83,8 @@ public:
     /// The view's layer over the video where gift banners and animations are drawn; null when it goes.
     Q_INVOKABLE void setGiftOverlay(QQuickItem* overlay);
     Q_INVOKABLE void like();
+    /// The lock button: slides the overlay away, or back.
+    Q_INVOKABLE void toggleLock();
     Q_INVOKABLE bool sendComment(const QString& text);
     /// A vertical swipe: 1 the next live, -1 the previous one.
     Q_INVOKABLE void page(int step);
@@ -143,4 +153,7 @@ private:
     bool alertOffersNext_ = false;
     bool confirmingEnd_ = false;
     std::chrono::milliseconds liveStart_{0};
+    SystemInfoPanel systemInfo_;
+    OwnLevel ownLevel_{feed_, selfId_};
+    AudienceGuide guide_;
 };

@@ -11,7 +11,20 @@
 LiveVisit::LiveVisit(ZRLiveModel live, RoomFeed& feed, ZRLiveHttpClient& http, QString selfId, QObject* parent)
     : QObject(parent), live_(std::move(live)), feed_(feed), selfId_(std::move(selfId)), audience_(live_.memberid),
       moderation_(http, live_.memberid, live_.scid, selfId_ == live_.memberid),
-      card_(http, moderation_, live_.memberid, selfId_, false), online_(live_.online), hearts_(live_.praise_count) {
+      card_(http, moderation_, live_.memberid, selfId_, false), online_(live_.online), hearts_(live_.praise_count),
+      followPrompt_(anchorFollow_, overlays_, !selfId_.isEmpty() && selfId_ == live_.memberid),
+      report_(http, live_.scid) {
+    anchorFollow_.updateWithUser(live_.memberid, live_.isfocus);
+    // An open card covers the room: the lock and close buttons wait until it closes.
+    connect(&card_, &UserCard::changed, this, [this] {
+        if (card_.isOpen() && !cardHold_.isHeld())
+            cardHold_ = overlays_.hold();
+        else if (!card_.isOpen())
+            cardHold_.release();
+    });
+    connect(&card_, &UserCard::reportRequested, &report_, &RoomReport::open);
+    followPrompt_.addBlocker([this] { return card_.isOpen(); });
+    followPrompt_.arm();
     // Whether the viewer is a room controller here decides what his user cards offer.
     if (!selfId_.isEmpty() && selfId_ != live_.memberid)
         http.getLiveMemberInfo(selfId_, live_.memberid, {.context = this, .success = [this](const LiveMember& self) {
@@ -46,6 +59,13 @@ LiveVisit::LiveVisit(ZRLiveModel live, RoomFeed& feed, ZRLiveHttpClient& http, Q
 
 LiveVisit::~LiveVisit() {
     likes_->flush();
+}
+
+bool LiveVisit::followAnchorFromOutside() {
+    if (anchorFollow_.isHidden() || anchorFollow_.isFollowed() || anchorFollow_.isLoading())
+        return false;
+    anchorFollow_.attentionUser();
+    return true;
 }
 
 bool LiveVisit::sendComment(const QString& text) {

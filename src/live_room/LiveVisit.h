@@ -7,7 +7,11 @@
 #include "live_room/Likes.h"
 #include "live_room/Moderation.h"
 #include "live_room/UserCard.h"
+#include "live_room/overlays/FollowPrompt.h"
+#include "live_room/overlays/OverlayStack.h"
+#include "live_room/overlays/RoomReport.h"
 #include "room_channel/RoomEvents.h"
+#include "social/ZRFollowButton.h"
 
 #include <QObject>
 #include <QQmlEngine>
@@ -44,6 +48,12 @@ class LiveVisit : public QObject {
     Q_PROPERTY(Entrances* entrances READ entrances CONSTANT)
     Q_PROPERTY(Likes* likes READ likes CONSTANT)
     Q_PROPERTY(UserCard* card READ card CONSTANT)
+    /// Holds on the room's lock and close buttons while an overlay covers the room.
+    Q_PROPERTY(OverlayStack* overlays READ overlays CONSTANT)
+    /// The viewer's relation to the anchor; hidden when the viewer is the anchor.
+    Q_PROPERTY(ZRFollowButton* anchorFollow READ anchorFollow CONSTANT)
+    Q_PROPERTY(FollowPrompt* followPrompt READ followPrompt CONSTANT)
+    Q_PROPERTY(RoomReport* report READ report CONSTANT)
 
 public:
     /// `selfId` is the signed-in member, empty when nobody is.
@@ -72,6 +82,10 @@ public:
     Entrances* entrances() { return &entrances_; }
     Likes* likes() { return likes_.get(); }
     UserCard* card() { return &card_; }
+    OverlayStack* overlays() { return &overlays_; }
+    ZRFollowButton* anchorFollow() { return &anchorFollow_; }
+    FollowPrompt* followPrompt() { return &followPrompt_; }
+    RoomReport* report() { return &report_; }
 
     /// One's own purchase in this live adds to the anchor's income at once.
     void addIncome(qint64 coins) {
@@ -83,6 +97,24 @@ public:
     static constexpr qint64 kHeadOfAudience = 10000;
     /// From this level on an entrant is greeted as a rich user.
     static constexpr int kRichLevel = 51;
+
+    /// An envelope card covers the room, or the last one went.
+    void holdForEnvelopes(bool held) {
+        if (held && !envelopeHold_.isHeld())
+            envelopeHold_ = overlays_.hold();
+        else if (!held)
+            envelopeHold_.release();
+    }
+    /// Something outside the room's own buttons (an envelope's grab) follows the anchor. False, and nothing sent,
+    /// when the viewer follows him already or is the anchor.
+    bool followAnchorFromOutside();
+    /// A reported total of the anchor's coins; the badge never goes down.
+    void raiseIncome(qint64 total) {
+        if (total > income_) {
+            income_ = total;
+            emit countsChanged();
+        }
+    }
     /// Sends a comment to the room; false when it could not be sent.
     bool sendComment(const QString& text);
 
@@ -124,4 +156,10 @@ private:
     bool anchorAway_ = false;
     bool ended_ = false;
     std::optional<RoomLiveInfo> runningInfo_;
+    OverlayStack overlays_;
+    OverlayStack::Hold cardHold_;
+    OverlayStack::Hold envelopeHold_;
+    ZRFollowButton anchorFollow_;
+    FollowPrompt followPrompt_;
+    RoomReport report_;
 };

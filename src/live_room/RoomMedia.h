@@ -27,6 +27,8 @@ signals:
     void streamMissing();
     /// A replay played to its end.
     void ended();
+    /// The anchor's broadcast cannot go on: the room says so, and its one button ends the live.
+    void failed(const QString& text);
 
 protected:
     void setShowingVideo(bool showing);

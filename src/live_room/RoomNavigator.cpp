@@ -4,10 +4,20 @@
 #include "live_room/LiveRoomScreen.h"
 #include "media_kit/room/ZRSharedLivePlayer.h"
 #include "shell/ZRLiveAppEnvironment.h"
+#include "shell/ZRLiveNotificationCenter.h"
 #include "ui_kit/navigation/NavigationStack.h"
 
 RoomNavigator::RoomNavigator(ZRLiveHttpClient& http, bool mayPage, QObject* parent)
-    : QObject(parent), http_(http), mayPage_(mayPage) {}
+    : QObject(parent), http_(http), mayPage_(mayPage) {
+    // A follow made anywhere reaches the lives still to come, so that paging back to the anchor knows it.
+    if (ZRLiveNotificationCenter::hasSharedInstance())
+        connect(&ZRLiveNotificationCenter::sharedInstance(), &ZRLiveNotificationCenter::userRelationChanged, this,
+                [this](const QString& memberid, int isfocus, bool) {
+                    for (ZRLiveModel& live : lives_)
+                        if (!memberid.isEmpty() && live.memberid == memberid)
+                            live.isfocus = isfocus;
+                });
+}
 
 QString RoomNavigator::fastPlayUrl(const ZRLiveModel& live, ZRLiveHttpClient& http,
                                    const ZRLiveAppEnvironment& environment) {

@@ -2,7 +2,9 @@
 
 #include "api/ZRLiveHttpClient.h"
 #include "live_room/Moderation.h"
+#include "shell/ZRLiveAppEnvironment.h"
 #include "shell/ZRLiveTool.h"
+#include "ui_kit/prompts/ZRActionSheet.h"
 
 UserCard::UserCard(ZRLiveHttpClient& http, Moderation& moderation, QString anchorId, QString selfId,
                    bool selfIsController, QObject* parent)
@@ -15,6 +17,7 @@ void UserCard::open(const LiveMember& member) {
     member_ = member;
     question_.clear();
     pending_ = Pending::None;
+    follow_.updateWithUser(member.memberid, member.isfocus);
     emit changed();
     const QString id = member.memberid;
     http_.getLiveMemberInfo(id, anchorId_, {.context = this, .success = [this, id](const LiveMember& record) {
@@ -22,6 +25,9 @@ void UserCard::open(const LiveMember& member) {
                                                     return;
                                                 member_ = record;
                                                 member_.memberid = id;
+                                                // While a follow of his is on its way, the button keeps what it shows.
+                                                if (!follow_.isLoading())
+                                                    follow_.updateWithUser(id, record.isfocus);
                                                 emit changed();
                                             }});
 }
@@ -34,7 +40,16 @@ void UserCard::close() {
     member_ = {};
     question_.clear();
     pending_ = Pending::None;
+    follow_.updateWithUser({}, 0);
     emit changed();
+}
+
+void UserCard::openHomePage() {
+    if (!offersHomePage())
+        return;
+    const QString id = member_.memberid;
+    close();
+    ZRLiveAppEnvironment::sharedInstance().open(route::UserPage{.memberid = id});
 }
 
 QString UserCard::receivedCoins() const {
@@ -98,6 +113,26 @@ void UserCard::toggleController() {
         return;
     }
     moderation_.makeController(member_.memberid, forMember([this] { member_.isControl = true; }));
+}
+
+void UserCard::openControllerSheet() {
+    if (!canSetController())
+        return;
+    const QString subtitle = QStringLiteral("管理员可以帮助主播对其它用户禁言");
+    auto* sheet = new ZRActionSheet(
+        {member_.isControl
+             ? ZRActionSheetModel{.title = QStringLiteral("取消场控权限"), .subTitle = subtitle, .type = 7}
+             : ZRActionSheetModel{.title = QStringLiteral("设为场控"), .subTitle = subtitle, .type = 6},
+         {.title = QStringLiteral("取消"), .type = 5}},
+        53, this);
+    connect(sheet, &ZRActionSheet::didSelectIndex, this,
+            [this, sheet, id = member_.memberid](int, const ZRActionSheetModel& row) {
+                sheet->deleteLater();
+                // The choice is for the member the sheet was opened on, and only while the card shows him.
+                if (row.type != 5 && member_.memberid == id)
+                    toggleController();
+            });
+    sheet->showInView();
 }
 
 void UserCard::revokeNow() {

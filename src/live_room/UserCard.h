@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/LiveRecords.h"
+#include "social/ZRFollowButton.h"
 
 #include <QObject>
 #include <QQmlEngine>
@@ -20,6 +21,8 @@ class UserCard : public QObject {
     Q_PROPERTY(QString nickname READ nickname NOTIFY changed)
     Q_PROPERTY(QString avatar READ avatar NOTIFY changed)
     Q_PROPERTY(QString desc READ desc NOTIFY changed)
+    /// "认证: " and the verification's name, for a verified member; empty for anyone else.
+    Q_PROPERTY(QString verification READ verification NOTIFY changed)
     Q_PROPERTY(int level READ level NOTIFY changed)
     Q_PROPERTY(int sex READ sex NOTIFY changed)
     Q_PROPERTY(QString receivedCoins READ receivedCoins NOTIFY changed)
@@ -32,6 +35,12 @@ class UserCard : public QObject {
     Q_PROPERTY(bool canBlacklist READ canBlacklist NOTIFY changed)
     /// Only the anchor makes and revokes room controllers.
     Q_PROPERTY(bool canSetController READ canSetController NOTIFY changed)
+    /// The viewer's relation to the member on the card; hidden on his own card.
+    Q_PROPERTY(ZRFollowButton* follow READ follow CONSTANT)
+    /// The viewer may report the live from the anchor's card, outside the anchor's own room.
+    Q_PROPERTY(bool canReport READ canReport NOTIFY changed)
+    /// "主页" leads to the member's page, outside the anchor's own room.
+    Q_PROPERTY(bool offersHomePage READ offersHomePage NOTIFY changed)
     /// A question to confirm before an action goes on; empty when none is asked.
     Q_PROPERTY(QString question READ question NOTIFY changed)
 
@@ -48,14 +57,26 @@ public:
     Q_INVOKABLE void toggleBlacklist();
     /// "设为场控" or "取消场控权限".
     Q_INVOKABLE void toggleController();
+    /// The settings button: a sheet offers "设为场控" or "取消场控权限", as the member stands.
+    Q_INVOKABLE void openControllerSheet();
     /// The answer to the question: "确定" (true) or "取消".
     Q_INVOKABLE void answer(bool confirmed);
+    /// "主页": closes the card and opens the member's page.
+    Q_INVOKABLE void openHomePage();
+    /// The report button: the room opens its report sheet.
+    Q_INVOKABLE void requestReport() {
+        if (canReport())
+            emit reportRequested();
+    }
 
     bool isOpen() const { return !member_.memberid.isEmpty(); }
     QString memberId() const { return member_.memberid; }
     QString nickname() const { return member_.nickname; }
     QString avatar() const { return member_.avatar; }
     QString desc() const { return member_.desc; }
+    QString verification() const {
+        return member_.ytypevt > 0 ? QStringLiteral("认证: %1").arg(member_.ytypename) : QString();
+    }
     int level() const { return int(std::max<qint64>(member_.level, 1)); }
     int sex() const { return member_.sex; }
     QString receivedCoins() const;
@@ -66,6 +87,14 @@ public:
     bool isController() const { return member_.isControl; }
     bool canBlacklist() const;
     bool canSetController() const;
+    bool canReport() const { return isOpen() && !performerRoom_ && member_.memberid == anchorId_; }
+    bool offersHomePage() const { return isOpen() && !performerRoom_; }
+    ZRFollowButton* follow() { return &follow_; }
+    /// The anchor's own room offers neither "主页" nor the report.
+    void setPerformerRoom(bool performer) {
+        performerRoom_ = performer;
+        emit changed();
+    }
     QString question() const { return question_; }
     const LiveMember& member() const { return member_; }
     /// The viewer's own standing in this room, as the server tells it.
@@ -76,6 +105,7 @@ public:
 
 signals:
     void changed();
+    void reportRequested();
 
 private:
     enum class Pending { None, BlacklistController, RevokeController };
@@ -93,4 +123,6 @@ private:
     LiveMember member_;
     QString question_;
     Pending pending_ = Pending::None;
+    bool performerRoom_ = false;
+    ZRFollowButton follow_;
 };

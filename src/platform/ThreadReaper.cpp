@@ -5,10 +5,14 @@ ThreadReaper& ThreadReaper::shared() {
     return reaper;
 }
 
-ThreadReaper::ThreadReaper() : reaper_([this](std::stop_token stop) { run(stop); }) {}
+ThreadReaper::ThreadReaper() : reaper_([this] { run(); }) {}
 
 ThreadReaper::~ThreadReaper() {
-    reaper_.request_stop();
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_one();
     reaper_.join();
     for (std::jthread& thread : retired_)
         thread.join();
@@ -30,10 +34,10 @@ void ThreadReaper::joinAll() {
     idle_.wait(lock, [this] { return retired_.empty() && joining_ == 0; });
 }
 
-void ThreadReaper::run(std::stop_token stop) {
+void ThreadReaper::run() {
     std::unique_lock lock(mutex_);
     while (true) {
-        wake_.wait(lock, stop, [this] { return !retired_.empty(); });
+        wake_.wait(lock, [this] { return stopping_ || !retired_.empty(); });
         if (retired_.empty())
             return;
         std::jthread thread = std::move(retired_.front());

@@ -23,12 +23,14 @@ public:
     ThreadReaper& operator=(const ThreadReaper&) = delete;
 
 private:
-    void run(std::stop_token stop);
+    void run();
 
+    // Plain mutex and condition variables rather than stop tokens: ThreadSanitizer sees every order they make.
     std::mutex mutex_;
-    std::condition_variable_any wake_;
-    std::condition_variable_any idle_;
+    std::condition_variable wake_;
+    std::condition_variable idle_;
     std::deque<std::jthread> retired_;
     int joining_ = 0;
-    std::jthread reaper_;
+    bool stopping_ = false;
+    std::thread reaper_; ///< last, so that it starts once the rest is made
 };

@@ -20,6 +20,8 @@ QString routeName(const Route& route) {
             [](const route::PublishLive& r) { return "publish live " + r.topic; },
             [](const route::ChangeHeader&) { return QString("change avatar"); },
             [](const route::TopUp&) { return QString("top up"); },
+            [](const route::SharePost& r) { return "share " + r.scid; },
+            [](const route::EditPostText& r) { return "edit " + r.scid; },
         },
         route);
 }

@@ -51,13 +51,24 @@ struct PublishLive {
 struct ChangeHeader {};
 /// Buying coins, which gifts open when the balance is short.
 struct TopUp {};
+/// The share panel of a post.
+struct SharePost {
+    QString scid;
+};
+/// The editor of one's own post's text; saving announces the edit.
+struct EditPostText {
+    QString scid;
+    QString desc;
+    bool photo = false;
+};
 
 } // namespace route
 
-using Route = std::variant<route::LiveRoom, route::Replay, route::PhotoDetail, route::PhotoRank, route::UserPage,
-                           route::MessageCentre, route::Blacklist, route::GoingLive, route::TopicPage, route::WebPage,
-                           route::FriendRecommend, route::PublishChooser, route::PhotoPicker, route::BindPhoneAndWeibo,
-                           route::PublishLive, route::ChangeHeader, route::TopUp>;
+using Route =
+    std::variant<route::LiveRoom, route::Replay, route::PhotoDetail, route::PhotoRank, route::UserPage,
+                 route::MessageCentre, route::Blacklist, route::GoingLive, route::TopicPage, route::WebPage,
+                 route::FriendRecommend, route::PublishChooser, route::PhotoPicker, route::BindPhoneAndWeibo,
+                 route::PublishLive, route::ChangeHeader, route::TopUp, route::SharePost, route::EditPostText>;
 
 /// A short name for logs and tests.
 QString routeName(const Route& route);

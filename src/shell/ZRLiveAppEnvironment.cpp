@@ -1,6 +1,8 @@
 #include "shell/ZRLiveAppEnvironment.h"
 
 #include "platform/DeviceFacts.h"
+#include "platform/Location.h"
+#include "platform/Permissions.h"
 #include "platform/SecretStore.h"
 #include "platform/ZRUserDefaultTool.h"
 #include "shell/ZRLiveNotificationCenter.h"
@@ -72,6 +74,29 @@ void ZRLiveAppEnvironment::setLocation(const QString& address, const QString& lo
     address_ = address;
     longitude_ = longitude;
     latitude_ = latitude;
+}
+
+void ZRLiveAppEnvironment::startLocationFix() {
+    if (!Location::hasSharedInstance() || !Permissions::hasSharedInstance())
+        return;
+    const int serial = ++locationFix_;
+    Permissions::sharedInstance().request(Permissions::Kind::Location, this, [this, serial](bool granted) {
+        if (!granted || serial != locationFix_)
+            return;
+        Location::sharedInstance().requestFix(this, [this, serial](const Location::Fix& fix) {
+            if (serial != locationFix_)
+                return;
+            longitude_ = QString::asprintf("%f", fix.longitude);
+            latitude_ = QString::asprintf("%f", fix.latitude);
+            Location::sharedInstance().reverseGeocode(
+                fix, this, [this, serial](const std::optional<QList<Location::Place>>& places) {
+                    if (serial != locationFix_ || !places || places->isEmpty())
+                        return;
+                    const Location::Place& place = places->first();
+                    address_ = place.locality.isEmpty() ? place.administrativeArea : place.locality;
+                });
+        });
+    });
 }
 
 void ZRLiveAppEnvironment::switchRootViewController(bool main) {

@@ -46,6 +46,8 @@ public:
     QUrl getPlaybackBaseUrl() const { return settings().playback; }
     QUrl getCdnBaseUrl() const { return settings().cdn; }
     QString getQRTAuthSecretkey() const { return settings().qrtAuthSecret; }
+    /// The service agreement's page, on the web host that serves the application's pages.
+    QUrl getPolicyUrl() const { return getAPIBaseUrl().resolved(QUrl("/www/mobile/agreement")); }
     bool is_Low_DeviceModel() const { return DeviceFacts::sharedInstance().lowEnd; }
     /// The same test, as it stood at start-up.
     bool isDeviceLowModel() const { return lowDevice_; }
@@ -81,6 +83,9 @@ public:
     void setLocation(const QString& address, const QString& longitude, const QString& latitude);
     QString longitude() const { return longitude_; }
     QString latitude() const { return latitude_; }
+    /// One position fix, when location may be used: its coordinates, then its city (or province) as the address.
+    /// Only the latest fix's answers count; a failed place lookup keeps the last address.
+    void startLocationFix();
 
     // The current live.
     QString currentLiveID() const { return currentLiveId_; }
@@ -120,6 +125,7 @@ private:
     QString address_;
     QString longitude_;
     QString latitude_;
+    int locationFix_ = 0;
     QString currentLiveId_;
     bool inLiveRoom_ = false;
     QString currentPlayUrl_;

@@ -4,6 +4,7 @@
 #include "platform/SystemEvents.h"
 
 #include <QObject>
+#include <QVariant>
 
 #include <chrono>
 
@@ -35,12 +36,17 @@ signals:
     /// The outcome of an outside sign-in; `succeeded` false for a failure.
     void thirdLoginResult(bool succeeded);
     void followedRecommendFriendDone();
+    /// A screen asks for the signed-in user's microblog account to be bound; the binding answers once it is over.
+    void weiboBindingRequested();
+    void weiboBindingFinished(bool succeeded);
     /// The viewer's relation to a member changed (`isfocus`, 0 to 3); `isError` marks the undoing of a change whose
     /// request failed. Everything that shows that member's relation copies it.
     void userRelationChanged(const QString& memberid, int isfocus, bool isError);
     /// A post was deleted (sent just before the request, as the lists drop it at once), or its text was edited.
     void homePostDeleted(const QString& scid);
     void homePostEdited(const QString& scid);
+    /// A post of the signed-in user was created (a `ZRLiveModel`); the followed feed shows it first.
+    void homePostCreated(const QVariant& post);
 
     /// A reply carried message counters whose total is above 0.
     void headNewMessages();

@@ -67,6 +67,12 @@ QVariantMap card(const ZRLiveModel& post) {
         {"praise", ZRLiveTool::getZanNumWith(post.praise_count)},
         {"comments", ZRLiveTool::getNumWith(post.comment_count)},
         {"pictureRatio", kind == Kind::Photo ? ratio : 1.0},
+        // What the card's actions need of the post itself.
+        {"postType", post.type},
+        {"status", post.status},
+        {"desc", post.desc},
+        {"praiseCount", post.praise_count},
+        {"liked", false},
     };
 }
 

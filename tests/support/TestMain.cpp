@@ -9,6 +9,10 @@
 #include <csignal>
 #include <optional>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#endif
+
 namespace {
 
 QtMessageHandler previousHandler = nullptr;
@@ -26,6 +30,15 @@ void failOnQmlWarning(QtMsgType type, const QMessageLogContext& context, const Q
         previousHandler(type, context, message);
 }
 
+/// Mesa unloads its software driver, and LLVM with it, when a window's display closes; the leak checker then cannot
+/// name the frames of what they leaked. Loaded here first and for good, they keep their names, which the
+/// suppressions of the sanitizer run match.
+void keepGraphicsDriverLoaded() {
+#if defined(__SANITIZE_ADDRESS__)
+    dlopen(CHENGYUTAI_SOFTWARE_GL_DRIVER, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
+#endif
+}
+
 } // namespace
 
 int runTests(int argc, char** argv, bool needDisplay) {
@@ -41,9 +54,10 @@ int runTests(int argc, char** argv, bool needDisplay) {
     qputenv("LC_ALL", "C.UTF-8");
 
     std::optional<VirtualDisplay> display;
-    if (needDisplay)
+    if (needDisplay) {
+        keepGraphicsDriverLoaded();
         display.emplace();
-    else
+    } else
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
     const QGuiApplication application(argc, argv);

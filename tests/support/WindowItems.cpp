@@ -17,7 +17,10 @@ QQuickItem* find(QQuickWindow* window, const QString& name, QQuickItem* below) {
 }
 
 bool click(QQuickWindow* window, const QString& name) {
-    QQuickItem* target = find(window, name);
+    return click(window, find(window, name));
+}
+
+bool click(QQuickWindow* window, QQuickItem* target) {
     if (!target)
         return false;
     const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));

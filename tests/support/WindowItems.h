@@ -12,5 +12,7 @@ namespace window_items {
 QQuickItem* find(QQuickWindow* window, const QString& name, QQuickItem* below = nullptr);
 /// Clicks the middle of the named item; false when there is no such item.
 [[nodiscard]] bool click(QQuickWindow* window, const QString& name);
+/// Clicks the middle of the item; false for none.
+[[nodiscard]] bool click(QQuickWindow* window, QQuickItem* target);
 
 } // namespace window_items

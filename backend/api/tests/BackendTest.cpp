@@ -68,7 +68,9 @@ QJsonObject TestClient::finish(QNetworkReply* reply) {
 BackendTest::BackendTest() {
     backend::Backend::Options options;
     options.dataFolder = dataFolder();
-    server = std::make_unique<backend::Backend>(options, std::make_unique<backend::NoStreams>(dataFolder()));
+    auto host = std::make_unique<backend::NoStreams>(dataFolder());
+    streams = host.get();
+    server = std::make_unique<backend::Backend>(options, std::move(host));
     QString error;
     EXPECT_TRUE(server->start(&error)) << error.toStdString();
     client = std::make_unique<TestClient>(server->api().base(), server->keys());

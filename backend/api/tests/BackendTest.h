@@ -54,6 +54,7 @@ protected:
     QString dataFolder() const { return folder.path() + "/backend"; }
 
     std::unique_ptr<backend::Backend> server;
+    backend::NoStreams* streams = nullptr; ///< the server's
     std::unique_ptr<TestClient> client;
 };
 

@@ -37,12 +37,50 @@ TEST_F(LivesTest, AnAnchorGoesLiveAndEndsIt) {
         dataOf(client->post("/live/api_open/get_weibo_check_lives", {{"scid", scid}})).value("list").toArray();
     EXPECT_EQ(recommended.first()["scid"], scid) << "the newest live comes first";
 
-    EXPECT_EQ(client->post("/live/api/finish_live_video", {{"scid", scid}}, Seal::None, viewer).value("result"), 4003);
+    for (const char* path : {"/live/api/share_weibo_live_video", "/live/api/finish_live_video"})
+        EXPECT_EQ(client->post(path, {{"scid", scid}}, Seal::None, viewer).value("result"), 4003) << path;
+    EXPECT_EQ(
+        client->post("/live/api/share_weibo_live_video", {{"scid", scid}, {"position_switch", "1"}}, Seal::None, anchor)
+            .value("result"),
+        1);
     const QJsonObject stats = dataOf(client->post("/live/api/finish_live_video", {{"scid", scid}}, Seal::None, anchor));
     for (const char* key : {"hits", "goldcoins", "incr_fans", "comments", "max_online"})
         EXPECT_TRUE(stats.contains(key)) << key;
     EXPECT_EQ(live(scid).value("status").toInt(), backend::Lives::Replay);
     EXPECT_TRUE(live(scid).value("m3u8url").toString().endsWith(".m3u8"));
+    EXPECT_EQ(live(scid).value("playurl"), live(scid).value("m3u8url")) << "an ended live plays as its replay";
+}
+
+// An ended live without a replay is not offered as one: not when its anchor never published, nor when its recording
+// could not be made into one.
+TEST_F(LivesTest, AnEndedLiveWithoutAReplayIsNotOffered) {
+    const Session anchor = signIn("13800000001");
+    const Session other = signIn("13800000002");
+    const auto goLive = [&](const Session& who) {
+        return dataOf(client->post("/live/api/create_live_video", {{"title", "试试"}}, Seal::None, who))
+            .value("scid")
+            .toString();
+    };
+    const auto listed = [&](const char* path, const QString& scid, wire::Fields fields = {}) {
+        const QJsonArray rows = client->post(path, fields).value("data")["list"].toArray();
+        return std::any_of(rows.begin(), rows.end(), [&](const QJsonValue& row) { return row["scid"] == scid; });
+    };
+    const QString silent = goLive(anchor);
+    streams->neverPublished(silent);
+    goLive(anchor); // which ends the first
+    const QString lost = goLive(other);
+    dataOf(client->post("/live/api/finish_live_video", {{"scid", lost}}, Seal::None, other));
+    ASSERT_EQ(live(lost).value("status").toInt(), backend::Lives::Replay);
+    streams->failReplay(lost);
+
+    for (const QString& scid : {silent, lost}) {
+        const QJsonObject ended = live(scid);
+        EXPECT_LT(ended.value("status").toInt(), backend::Lives::Running) << scid.toStdString();
+        EXPECT_TRUE(ended.value("m3u8url").toString().isEmpty()) << scid.toStdString();
+        EXPECT_FALSE(listed("/live/api/get_new_live_videos", scid, {{"limit", "100"}})) << scid.toStdString();
+    }
+    EXPECT_FALSE(
+        listed("/live/api/get_live_member_content_list", silent, {{"memberid", QString::number(anchor.member)}}));
 }
 
 TEST_F(LivesTest, PagedListsEchoThePageAndCountBoth) {

@@ -1,5 +1,7 @@
 #include "backend/api/tests/BackendTest.h"
 
+#include "backend/api/Lives.h"
+
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -173,6 +175,36 @@ TEST_F(ProcessTest, TestsCanRefuseDelayOrDropACall) {
     EXPECT_EQ(client_->post("/member/api/get_country_code", {}).value("result").toInt(), 1);
     EXPECT_EQ(client_->post("/common/api/get_live_room_config", {}).value("result").toInt(), 1);
     EXPECT_EQ(client_->postRaw("/_faults", "[{\"action\": \"explode\"}]").value("http").toInt(), 400);
+}
+
+// A replay plays at every address its record gives; a live whose anchor never published leaves no replay.
+TEST_F(ProcessTest, AReplayPlaysWhereItsRecordSays) {
+    ASSERT_TRUE(start());
+    const QJsonArray lives =
+        dataOf(client_->post("/live/api/get_new_live_videos", {{"limit", "100"}})).value("list").toArray();
+    const auto replay = std::find_if(lives.begin(), lives.end(), [](const QJsonValue& live) {
+        return live["status"].toInt() == backend::Lives::Replay;
+    });
+    ASSERT_NE(replay, lives.end());
+    QNetworkAccessManager network;
+    for (const char* key : {"playurl", "m3u8url"}) {
+        QNetworkReply* reply = network.get(QNetworkRequest(QUrl(replay->toObject().value(key).toString())));
+        ASSERT_TRUE(waitUntil([reply] { return reply->isFinished(); }));
+        EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200) << key;
+        EXPECT_TRUE(reply->readAll().startsWith("#EXTM3U")) << key;
+        reply->deleteLater();
+    }
+
+    const QJsonObject signedIn = dataOf(
+        client_->post("/member/api/login", {{"loginname", "13800000006"}, {"password", "123456"}}, Seal::SignIn));
+    const Session anchor{signedIn.value("memberid").toString().toLongLong(), signedIn.value("accesstoken").toString()};
+    const QString scid = dataOf(client_->post("/live/api/create_live_video", {{"title", "没开播"}}, Seal::None, anchor))
+                             .value("scid")
+                             .toString();
+    dataOf(client_->post("/live/api/finish_live_video", {{"scid", scid}}, Seal::None, anchor));
+    const QJsonObject ended = dataOf(client_->post("/live/api/get_live_video", {{"scid", scid}}));
+    EXPECT_LT(ended.value("status").toInt(), backend::Lives::Running);
+    EXPECT_FALSE(ended.contains("m3u8url"));
 }
 
 /// Delays run on the platform clock, so a test moves it instead of waiting.

@@ -300,3 +300,29 @@ TEST_F(RoomServerTest, scriptedViewersDriftInTalkAndLeave) {
     ASSERT_TRUE(waitUntil([&] { return member->has(Command::LeaveRoom, 2); }));
     EXPECT_EQ(server.membersIn("live1"), std::vector<qint64>{1001});
 }
+
+// A measured load pushes the rate asked for, in its mix, from the scripted viewers; 0 stops it.
+TEST_F(RoomServerTest, aLoadPushesTheRateAskedFor) {
+    auto member = inRoom(1001);
+    server.addScriptedViewers("live1", {{.memberId = 2001, .nickname = "小鹿"}});
+    server.setLoad("live1", 600, QJsonObject{{"giftid", "1"}, {"name", "玫瑰"}});
+    for (int tick = 0; tick < 200; ++tick) // two seconds
+        advance(std::chrono::milliseconds(10));
+    // The scripted viewer itself acts only seconds after it drifted in.
+    const auto pushed = [&] {
+        return member->of(Command::Comment).size() + member->of(Command::Praise).size() +
+               member->of(Command::Gift).size();
+    };
+    ASSERT_TRUE(waitUntil([&] { return pushed() >= 1000; }));
+    EXPECT_GE(member->of(Command::EnterRoom).size(), 1u + 200u);
+    EXPECT_EQ(member->of(Command::Comment).size(), 400u);
+    EXPECT_EQ(member->of(Command::Praise).size(), 400u);
+    EXPECT_EQ(member->of(Command::Gift).size(), 200u);
+    EXPECT_EQ(member->of(Command::Gift)[0].json()["nickname"], "小鹿");
+    EXPECT_EQ(member->of(Command::Praise).back().json()["praises"].toInteger(), 400) << "a running total";
+
+    server.setLoad("live1", 0, {});
+    advance(std::chrono::seconds(1));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pushed(), 1000u);
+}

@@ -3,7 +3,9 @@
 #include "tests/support/Waiting.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QProcess>
 #include <QSignalSpy>
@@ -131,7 +133,7 @@ TEST_F(StreamServiceTest, keepsAnEndedLiveAsAReplay) {
         Publisher publisher(backup, 4);
         ASSERT_TRUE(waitUntil([&] { return started.size() == 1; }, 30s));
         EXPECT_GT(service.recordEvent("live-7", {{"type", 0}, {"content", "你好"}}), 0);
-        service.endLive("live-7"); // while it still publishes
+        EXPECT_TRUE(service.endLive("live-7")) << "while it still publishes";
         ASSERT_TRUE(publisher.waitForEnd());
     }
     ASSERT_TRUE(waitUntil([&] { return ready.size() == 1; }, 30s));
@@ -145,6 +147,16 @@ TEST_F(StreamServiceTest, keepsAnEndedLiveAsAReplay) {
     EXPECT_TRUE(playlist.readAll().contains("#EXT-X-ENDLIST"));
     EXPECT_FALSE(QFile::exists(data.path() + "/streams/records/live-7.flv"));
     EXPECT_EQ(service.eventWindow("live-7", 0).size(), 1);
+    EXPECT_TRUE(service.endLive("live-7")) << "asked again, it still has its replay";
+
+    // A deleted live leaves nothing behind.
+    service.removeLive("live-7");
+    EXPECT_FALSE(service.hasReplay("live-7"));
+    EXPECT_TRUE(service.eventWindow("live-7", 0).isEmpty());
+    EXPECT_TRUE(QDir(service.replaysFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+
+    EXPECT_FALSE(service.endLive("live-8")) << "its anchor never published";
+    EXPECT_FALSE(service.hasReplay("live-8"));
 }
 
 // nginx asks before anything is published, and a name that could leave the relay's folders is refused.
@@ -161,7 +173,33 @@ TEST_F(StreamServiceTest, refusesToPublishUnderOtherNames) {
     // The live did not end, yet what it recorded can already be replayed, and its recording goes on.
     ASSERT_TRUE(waitUntil([&] { return ready.size() == 1; }));
     EXPECT_TRUE(service.hasReplay("live_1"));
-    EXPECT_TRUE(QFile::exists(data.path() + "/streams/records/live_1.flv"));
+    const QString record = data.path() + "/streams/records/live_1.flv";
+    EXPECT_TRUE(QFile::exists(record));
+
+    // It ends while the relay is down; the next run makes its replay whole and deletes the recording.
+    service.stop();
+    QFile::remove(service.replaysFolder() + "/live_1.m3u8");
+    StreamService next({.dataFolder = data.path()});
+    ASSERT_TRUE(next.start());
+    QSignalSpy remade(&next, &StreamService::replayReady);
+    EXPECT_TRUE(next.endLive("live_1"));
+    ASSERT_TRUE(waitUntil([&] { return remade.size() == 1; }, 30s));
+    EXPECT_TRUE(next.hasReplay("live_1"));
+    EXPECT_FALSE(QFile::exists(record));
+}
+
+// A recording stops growing at its limit while the live goes on.
+TEST(StreamServiceLimits, boundsARecording) {
+    QTemporaryDir data;
+    constexpr qint64 kLimit = 64 * 1024;
+    StreamService service({.dataFolder = data.path(), .recordLimitBytes = kLimit});
+    ASSERT_TRUE(service.start()) << service.error().toStdString();
+    QSignalSpy started(&service, &StreamService::publishStarted);
+    Publisher publisher(service.addressesFor("live-2").rtmpurl, 4);
+    ASSERT_TRUE(publisher.waitForEnd()) << "publishing goes on past the limit";
+    const QFileInfo record(data.path() + "/streams/records/live-2.flv");
+    ASSERT_TRUE(record.exists());
+    EXPECT_LE(record.size(), kLimit + 128 * 1024) << "at most a frame beyond the limit";
 }
 
 // The addresses name the streams by live id, only ids that are stream names.

@@ -1,5 +1,6 @@
 #include "account/tests/AccountTest.h"
 #include "app/AppDelegate.h"
+#include "tests/support/WindowItems.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -24,16 +25,7 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowActive(window));
     }
 
-    QQuickItem* item(const QString& name, QQuickItem* below = nullptr) const {
-        for (QQuickItem* child : (below ? below : window->contentItem())->childItems()) {
-            if (child->objectName() == name && child->isVisible())
-                return child;
-            if (QQuickItem* found = item(name, child))
-                return found;
-        }
-        return nullptr;
-    }
-
+    QQuickItem* item(const QString& name) const { return window_items::find(window, name); }
     bool shows(const QString& name) const { return item(name) != nullptr; }
 
     void click(const QString& name) {
@@ -51,11 +43,7 @@ protected:
                 break;
             last = now;
         }
-        QQuickItem* target = item(name);
-        ASSERT_TRUE(target) << name.toStdString();
-        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
-        drainEvents();
+        ASSERT_TRUE(window_items::click(window, name)) << name.toStdString();
     }
 
     void type(const QString& field, const QString& text) {

@@ -87,3 +87,8 @@ void ZRLiveHttpClient::getMySimpleWalletSuccess(const QString& memberid, const C
     call(payment("/wallet/api/get_simple_wallet", {{"memberid", memberid}}), callbacks,
          [](const Envelope& envelope) { return integerOf(envelope.data["goldcoin"]); });
 }
+
+void ZRLiveHttpClient::getReplayMySimpleWalletSuccess(const QString& memberid, const Callbacks<qint64>& callbacks) {
+    call(payment("/wallet/api/get_replay_wallet", {{"memberid", memberid}}), callbacks,
+         [](const Envelope& envelope) { return integerOf(envelope.data["giftgetgoldcoin"]); });
+}

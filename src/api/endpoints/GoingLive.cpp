@@ -16,6 +16,36 @@ std::optional<ZRCovers> coversOf(const Envelope& envelope) {
     return value;
 }
 
+std::optional<ZRLiveModel> liveOf(const Envelope& envelope) {
+    if (!envelope.data.isDictionary())
+        return std::nullopt;
+    ZRLiveModel live = ZRLiveModel::fromJson(envelope.data);
+    if (live.scid.isEmpty())
+        return std::nullopt;
+    return live;
+}
+
+/// Uploads the cover, then, while the caller's context lives, goes on with the picture's address.
+template <typename T>
+void uploadCoverThen(ZRLiveHttpClient& client, const QByteArray& jpeg, std::function<void(double)> progress,
+                     const Callbacks<T>& callbacks, std::function<void(const QString& url)> then) {
+    QPointer<QObject> context = callbacks.context;
+    const bool owned = callbacks.context != nullptr;
+    client.uploadFile(ZRLiveHttpClient::Upload::File, jpeg, "cover.jpg", "image/jpeg",
+                      {.context = callbacks.context,
+                       .success =
+                           [owned, context, then](const QString& url) {
+                               if (owned && !context)
+                                   return;
+                               then(url);
+                           },
+                       .failure = callbacks.failure},
+                      [progress](qint64 sent, qint64 total) {
+                          if (progress && total > 0)
+                              progress(static_cast<double>(sent) / static_cast<double>(total));
+                      });
+}
+
 } // namespace
 
 void ZRLiveHttpClient::createLiveWithTitle(const QString& title, const QString& desc,
@@ -26,13 +56,15 @@ void ZRLiveHttpClient::createLiveWithTitle(const QString& title, const QString& 
         request.fields["topic"] = *topic;
     if (address)
         request.fields["address"] = *address;
-    call(request, callbacks, [](const Envelope& envelope) -> std::optional<ZRLiveModel> {
-        if (!envelope.data.isDictionary())
-            return std::nullopt;
-        ZRLiveModel live = ZRLiveModel::fromJson(envelope.data);
-        if (live.scid.isEmpty())
-            return std::nullopt;
-        return live;
+    call(request, callbacks, liveOf);
+}
+
+void ZRLiveHttpClient::getLiveStartInfoWithTitle(const QString& title, const QByteArray& jpeg, const QString& desc,
+                                                 const Callbacks<ZRLiveModel>& callbacks) {
+    uploadCoverThen(*this, jpeg, {}, callbacks, [this, title, desc, callbacks](const QString& url) {
+        call(ApiRequest{.path = "/live/api/create_live_video",
+                        .fields = {{"title", title}, {"desc", desc}, {"cover", url}}},
+             callbacks, liveOf);
     });
 }
 
@@ -45,20 +77,9 @@ void ZRLiveHttpClient::editLiveVideoStartInfoWithScid(const QString& scid, const
 void ZRLiveHttpClient::updateLiveStartInfoWithScid(const QString& scid, const QByteArray& jpeg,
                                                    std::function<void(double)> progress,
                                                    const Callbacks<ZRCovers>& callbacks) {
-    QPointer<QObject> context = callbacks.context;
-    uploadFile(Upload::File, jpeg, "cover.jpg", "image/jpeg",
-               {.context = callbacks.context,
-                .success =
-                    [this, scid, callbacks, context](const QString& url) {
-                        if (callbacks.context && !context)
-                            return;
-                        editLiveVideoStartInfoWithScid(scid, url, callbacks);
-                    },
-                .failure = callbacks.failure},
-               [progress](qint64 sent, qint64 total) {
-                   if (progress && total > 0)
-                       progress(static_cast<double>(sent) / static_cast<double>(total));
-               });
+    uploadCoverThen(*this, jpeg, std::move(progress), callbacks, [this, scid, callbacks](const QString& url) {
+        editLiveVideoStartInfoWithScid(scid, url, callbacks);
+    });
 }
 
 namespace {
@@ -77,4 +98,32 @@ void ZRLiveHttpClient::getSearchTopicWithKeyWord(const QString& key,
                                                  const Callbacks<QList<ZRLiveTopicModel>>& callbacks) {
     call(ApiRequest{.path = "/topic/so_api/search_topic_tip", .fields = {{"key", key}}}, callbacks,
          [](const Envelope& envelope) { return std::optional(topicsOf(envelope.data["list"])); });
+}
+
+void ZRLiveHttpClient::shareWeiboLiveVideo(const QString& scid, bool positionSwitch, const Callbacks<Done>& callbacks) {
+    call(ApiRequest{.path = "/live/api/share_weibo_live_video",
+                    .fields = {{"scid", scid}, {"position_switch", positionSwitch ? "1" : "0"}}},
+         callbacks, [](const Envelope&) { return std::optional(Done{}); });
+}
+
+void ZRLiveHttpClient::getShareLiveReport(int type, const QString& scid, const QString& mid, int shareType,
+                                          const QString& error, const Callbacks<Done>& callbacks) {
+    call(ApiRequest{.path = "/live/api/share_live_report",
+                    .fields = {{"type", QString::number(type)},
+                               {"scid", scid},
+                               {"sharetype", QString::number(shareType)},
+                               {"error", error},
+                               {shareType == 0 ? "wid" : "mid", mid}}},
+         callbacks, [](const Envelope&) { return std::optional(Done{}); });
+}
+
+void ZRLiveHttpClient::postWeiboStatus(const QString& status, const QString& accessToken,
+                                       const Callbacks<QString>& callbacks) {
+    call(ApiRequest{.path = "/2/statuses/update.json", .fields = {{"status", status}, {"access_token", accessToken}}},
+         callbacks, [](const Envelope& envelope) -> std::optional<QString> {
+             const QString mid = envelope.data["mid"].text();
+             if (mid.isEmpty())
+                 return std::nullopt;
+             return mid;
+         });
 }

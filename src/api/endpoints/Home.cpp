@@ -161,3 +161,22 @@ void ZRLiveHttpClient::deletePost(const QString& scid, bool photo, const Callbac
                     .fields = {{"scid", scid}}},
          callbacks, [](const Envelope&) { return std::optional(Done{}); });
 }
+
+void ZRLiveHttpClient::LikePhotoOrViedo(const QString& scid, int type, const Callbacks<Done>& callbacks) {
+    call(ApiRequest{.path = "/praise/api/add_praise", .fields = {{"scid", scid}, {"type", QString::number(type)}}},
+         callbacks, [](const Envelope&) { return std::optional(Done{}); });
+}
+
+void ZRLiveHttpClient::getRankPhotoList(int page, const Callbacks<ZRLivePage>& callbacks) {
+    call(ApiRequest{.path = "/live/api/get_rank_pictures",
+                    .fields = {{"page", QString::number(page)}, {"limit", "20"}},
+                    .cacheFirst = page == 1},
+         callbacks, livePage);
+}
+
+void ZRLiveHttpClient::editPostText(const QString& scid, bool photo, const QString& desc,
+                                    const Callbacks<Done>& callbacks) {
+    call(ApiRequest{.path = photo ? "/live/api/edit_picture" : "/live/api/edit_live_video",
+                    .fields = {{"scid", scid}, {"desc", desc}}},
+         callbacks, [](const Envelope&) { return std::optional(Done{}); });
+}

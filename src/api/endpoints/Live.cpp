@@ -156,3 +156,16 @@ void ZRLiveHttpClient::getRoomControlListWithPage(int page, const Callbacks<ZRUs
              return userPageFromJson(envelope.data);
          });
 }
+
+void ZRLiveHttpClient::feedbackWithContent(const QString& content, int type, const QString& dataid,
+                                           const QString& contact, const Callbacks<Done>& callbacks) {
+    call(
+        ApiRequest{
+            .path = "/widget/api/feedback",
+            .fields = {{"content", content}, {"contact", contact}, {"type", QString::number(type)}, {"did", dataid}}},
+        callbacks, [](const Envelope&) { return std::optional(Done{}); });
+}
+
+void ZRLiveHttpClient::postAbsolute(const QUrl& address, const Callbacks<Done>& callbacks) {
+    call(ApiRequest{.absolute = address}, callbacks, [](const Envelope&) { return std::optional(Done{}); });
+}

@@ -25,6 +25,19 @@ Rectangle {
         }
     }
 
+    Repeater {
+        model: root.app.root === AppDelegate.Advertisement && root.app.advertisementStack ? [root.app.advertisementStack] : []
+
+        delegate: NavigationView {
+            required property NavigationStack modelData
+
+            objectName: "advertisementView"
+            width: root.width
+            height: root.height
+            stack: modelData
+        }
+    }
+
     Loader {
         objectName: "tabsLoader"
         anchors.fill: parent
@@ -43,7 +56,7 @@ Rectangle {
 
                     objectName: "tabView." + index
                     width: tabs.width
-                    height: tabs.height - tabBar.height
+                    height: tabs.height - (tabBar.visible ? tabBar.height : 0)
                     visible: tabs.controller.currentTab === index
                     stack: tabs.controller.stack(index)
                 }
@@ -55,6 +68,7 @@ Rectangle {
                 anchors.left: parent.left
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom
+                visible: tabs.controller.barShown
                 controller: tabs.controller
             }
         }

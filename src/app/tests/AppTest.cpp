@@ -1,9 +1,14 @@
 #include "api/ZRLiveLoginUser.h"
 #include "app/AppDelegate.h"
+#include "app/NotBuiltScreen.h"
 #include "tests/support/PlatformTest.h"
 #include "tests/support/TinyServer.h"
+#include "tests/support/WindowItems.h"
+
+#include "ui_kit/images/ImageCache.h"
 #include "ui_kit/prompts/Tips.h"
 
+#include <QBuffer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -59,29 +64,9 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     }
 
-    /// Searches the visual tree, which also holds what repeaters and loaders made.
-    QQuickItem* item(const QString& name, QQuickItem* below = nullptr) const {
-        for (QQuickItem* child : (below ? below : window->contentItem())->childItems()) {
-            if (child->objectName() == name)
-                return child;
-            if (QQuickItem* found = item(name, child))
-                return found;
-        }
-        return nullptr;
-    }
-
-    bool shows(const QString& name) const {
-        QQuickItem* found = item(name);
-        return found && found->isVisible();
-    }
-
-    void click(const QString& name) {
-        QQuickItem* target = item(name);
-        ASSERT_TRUE(target) << name.toStdString();
-        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
-        drainEvents();
-    }
+    QQuickItem* item(const QString& name) const { return window_items::find(window, name); }
+    bool shows(const QString& name) const { return item(name) != nullptr; }
+    void click(const QString& name) { ASSERT_TRUE(window_items::click(window, name)) << name.toStdString(); }
 
     void screenshot(const QString& name) {
         const QString shots = QCoreApplication::applicationDirPath() + "/../screenshots";
@@ -107,6 +92,7 @@ TEST_F(App, AFirstRunFetchesTheConfigurationAndShowsSignIn) {
     EXPECT_TRUE(shows("signInRoot"));
     EXPECT_FALSE(shows("tabBar"));
     EXPECT_TRUE(shows("loginScreen"));
+    EXPECT_TRUE(ZRLiveAppEnvironment::sharedInstance().address().isEmpty()) << "nobody to locate yet";
     screenshot("sign-in");
 }
 
@@ -115,6 +101,8 @@ TEST_F(App, TheTabBarSwitchesTabsAndUnbuiltScreensShowTheCommonTip) {
     launch();
     EXPECT_EQ(delegate->root(), AppDelegate::Root::Tabs);
     ASSERT_TRUE(shows("tabBar"));
+    EXPECT_TRUE(waitUntil([] { return ZRLiveAppEnvironment::sharedInstance().address() == "杭州市"; }))
+        << "a signed-in start locates the device";
     screenshot("home");
     EXPECT_TRUE(waitUntil([&] {
         return std::any_of(server.requests.begin(), server.requests.end(),
@@ -137,6 +125,25 @@ TEST_F(App, TheTabBarSwitchesTabsAndUnbuiltScreensShowTheCommonTip) {
     EXPECT_TRUE(waitUntil([&] { return !shows("tip"); })) << "the tip fades out";
 }
 
+TEST_F(App, APushedScreenHasTheWholeHeightAndTheTabBarReturnsWithTheTabRoot) {
+    signIn();
+    launch();
+    ZRTabBarController& tabs = *delegate->tabBar();
+    const qreal short_ = item("tabView.0")->height();
+    tabs.stack(0)->push(new NotBuiltScreen("推入", "推入"), false);
+    ASSERT_TRUE(waitUntil([&] { return !shows("tabBar"); }));
+    EXPECT_GT(item("tabView.0")->height(), short_);
+
+    tabs.selectTab(1); // another tab at its root shows the bar; back on the deeper one it goes again
+    EXPECT_TRUE(waitUntil([&] { return shows("tabBar"); }));
+    tabs.selectTab(0);
+    EXPECT_TRUE(waitUntil([&] { return !shows("tabBar"); }));
+
+    tabs.stack(0)->pop(false);
+    ASSERT_TRUE(waitUntil([&] { return shows("tabBar"); }));
+    EXPECT_EQ(item("tabView.0")->height(), short_);
+}
+
 TEST_F(App, GoingLiveFromALinkPassesTheBindingGateAndTheRedDotFollowsTheCentre) {
     signIn();
     launch();
@@ -152,9 +159,31 @@ TEST_F(App, GoingLiveFromALinkPassesTheBindingGateAndTheRedDotFollowsTheCentre) 
     delegate->jumpRouter().jumpToDetailViewControllerWithType({.type = Jump::GoingLive, .topic = "夏天"});
     EXPECT_EQ(opened.value(1), "publish live #夏天#");
 
+    delegate->tabBar()->select(0, true, false); // the bar shows again over the tab's root
+    ASSERT_TRUE(waitUntil([&] { return shows("tabBar"); }));
     EXPECT_FALSE(shows("redDot.2"));
     emit ZRLiveNotificationCenter::sharedInstance().tabRedDot(true);
     EXPECT_TRUE(shows("redDot.2"));
+}
+
+TEST_F(App, QuittingWhileLiveEndsTheLiveOnTheServerBeforeTheProcessGoes) {
+    signIn();
+    launch();
+    const auto finished = [&] {
+        return std::count_if(server.requests.begin(), server.requests.end(), [](const TinyServer::Request& request) {
+            const auto scid = request.fields.find("scid");
+            return request.path == "/live/api/finish_live_video" && scid != request.fields.end() &&
+                   scid->second == "42";
+        });
+    };
+    emit platform.events.willTerminate();
+    EXPECT_EQ(finished(), 0) << "no live, nothing to end";
+
+    ZRLiveAppEnvironment::sharedInstance().setCurrentLiveID("42");
+    emit platform.events.willTerminate();
+    // No event is handled after the application's last signal: the request has been answered already.
+    EXPECT_EQ(finished(), 1);
+    EXPECT_TRUE(ZRLiveAppEnvironment::sharedInstance().currentLiveID().isEmpty());
 }
 
 TEST_F(App, TheWindowScalesThePhoneScreenToItsSize) {
@@ -383,3 +412,47 @@ TEST_F(Scenario, TheRealApplicationAgainstTheBackendSignsInClicksThroughAndSigns
     signInAs("13800000005");
     EXPECT_TRUE(waitUntil([&] { return shows("tabBar"); })) << "a new session works again";
 }
+
+namespace {
+
+TEST_F(App, TheLaunchAdvertisementCachedByOneStartShowsAtTheNextUntilSkipped) {
+    QImage picture(60, 100, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    const QString cover = server.url().toString() + "/ad/launch.png";
+    configReply =
+        QJsonDocument(
+            QJsonObject{{"result", 1},
+                        {"data", QJsonObject{{"isonline", 1},
+                                             {"launcharr", QJsonArray{QJsonObject{
+                                                               {"cover", cover}, {"displaytime", 5}, {"type", 0}}}}}}})
+            .toJson(QJsonDocument::Compact);
+    server.setHandler([this, png](const TinyServer::Request& request) -> std::optional<TinyServer::Answer> {
+        if (request.path == "/ad/launch.png")
+            return TinyServer::Answer{png, {{"Content-Type", "image/png"}}};
+        return TinyServer::deflated(request.path == "/common/api/config" ? configReply : QByteArray(R"({"result":1})"));
+    });
+    signIn();
+
+    // The first start has nothing cached: the tabs come at once, and the picture is fetched for the next.
+    launch();
+    EXPECT_EQ(delegate->root(), AppDelegate::Root::Tabs);
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(ImageCache::sharedInstance().fileFor(QUrl(cover))); }));
+
+    delegate.reset();
+    launch();
+    EXPECT_EQ(delegate->root(), AppDelegate::Root::Advertisement);
+    ASSERT_TRUE(waitUntil([&] { return shows("skipAd"); }));
+    screenshot("advertisement");
+    click("advertisement");
+    EXPECT_EQ(delegate->root(), AppDelegate::Root::Advertisement) << "an advertisement of type 0 takes no tap";
+    advance(2s);
+    click("skipAd");
+    EXPECT_EQ(delegate->root(), AppDelegate::Root::Tabs);
+    EXPECT_TRUE(waitUntil([&] { return shows("tabBar"); }));
+}
+
+} // namespace

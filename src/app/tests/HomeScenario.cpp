@@ -1,8 +1,16 @@
 #include "app/AppDelegate.h"
+#include "home/ZRLiveMoreTopicViewController.h"
+#include "home/ZRPeopleRankViewController.h"
 #include "tests/support/BackendFixture.h"
+#include "tests/support/WindowItems.h"
+
+#include "ui_kit/navigation/NavigationStack.h"
 #include "ui_kit/navigation/Navigator.h"
+#include "ui_kit/prompts/Prompt.h"
+#include "ui_kit/prompts/PromptCenter.h"
 
 #include <QInputMethodEvent>
+#include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -36,22 +44,9 @@ protected:
     }
 
     QQuickItem* item(const QString& name, QQuickItem* below = nullptr) const {
-        for (QQuickItem* child : (below ? below : window->contentItem())->childItems()) {
-            if (child->objectName() == name && child->isVisible())
-                return child;
-            if (QQuickItem* found = item(name, child))
-                return found;
-        }
-        return nullptr;
+        return window_items::find(window, name, below);
     }
-
-    void click(const QString& name) {
-        QQuickItem* target = item(name);
-        ASSERT_TRUE(target) << name.toStdString();
-        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
-        drainEvents();
-    }
+    void click(const QString& name) { ASSERT_TRUE(window_items::click(window, name)) << name.toStdString(); }
 
     /// Lets pictures arrive and animations settle, by the clock the views use.
     void settle() {
@@ -100,16 +95,18 @@ TEST_F(HomeScenario, HotTilesAndBannersThenTheFollowedFeedOpenRooms) {
     ASSERT_TRUE(waitUntil([&] { return item("feedCard.0") != nullptr; }));
     settle();
     screenshot("followed");
-    QQuickItem* picture = item("feedCardPicture", item("feedCard.0"));
-    ASSERT_TRUE(picture);
-    const QPointF centre = picture->mapToScene(QPointF(picture->width() / 2, picture->height() / 2));
-    QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
-    drainEvents();
+    ASSERT_TRUE(window_items::click(window, item("feedCardPicture", item("feedCard.0"))));
     ASSERT_EQ(opened.size(), 2);
     EXPECT_TRUE(opened.value(1).startsWith("live ") || opened.value(1).startsWith("replay ") ||
                 opened.value(1).startsWith("photo "));
 
-    // The found tab, then member search from it: hints while typing, then the members found.
+    // Back at the feed the tab bar shows again; the found tab, then member search from it: hints while typing,
+    // then the members found.
+    Navigator::sharedInstance().back();
+    ASSERT_TRUE(waitUntil([&] {
+        settle();
+        return item("tabBar") != nullptr;
+    }));
     click("tab.1");
     ASSERT_TRUE(waitUntil([&] { return item("foundLive.0") && item("recommendTopic"); }));
     settle();
@@ -165,4 +162,103 @@ TEST_F(HomeScenario, HotTilesAndBannersThenTheFollowedFeedOpenRooms) {
     click("recommend.0");
     settle();
     screenshot("friends");
+}
+
+TEST_F(HomeScenario, RankListsAndTheCardsOfOnesOwnPostsInTheWindow) {
+    startBackend();
+    launchSignedIn("13800000005");
+    QStringList opened;
+    QObject::connect(&*delegate, &AppDelegate::routeOpened, [&](const QString& route) { opened << route; });
+    auto& api = ZRLiveHttpClient::sharedInstance();
+
+    // Every topic, then the talent rank, pushed as the found page's links push them.
+    ASSERT_TRUE(waitUntil([&] { return item("hotTile.0") != nullptr; }));
+    settle();
+    click("tab.1");
+    ASSERT_TRUE(waitUntil([&] { return item("foundLive.0") != nullptr; }));
+    Navigator::sharedInstance().topStack()->push(new ZRLiveMoreTopicViewController(api));
+    ASSERT_TRUE(waitUntil([&] { return item("topicRow.0") != nullptr; }));
+    settle();
+    screenshot("more-topics");
+    click("topicRow.0");
+    ASSERT_TRUE(waitUntil([&] { return item("topicPage") != nullptr; }));
+    Navigator::sharedInstance().topStack()->popToRoot(false);
+    Navigator::sharedInstance().topStack()->push(new ZRPeopleRankViewController(api));
+    ASSERT_TRUE(waitUntil([&] { return item("peopleRank") != nullptr; }));
+    settle();
+    screenshot("people-rank");
+    Navigator::sharedInstance().topStack()->popToRoot(false);
+
+    // Hot photos: a tap on a picture flies a heart and likes; another's post offers only the share panel.
+    ZRLiveAppEnvironment::sharedInstance().open(route::PhotoRank{});
+    ASSERT_TRUE(waitUntil([&] { return item("feedCard.0", item("photoRank")) != nullptr; }));
+    settle();
+    QQuickItem* card = item("feedCard.0", item("photoRank"));
+    QQuickItem* picture = item("feedCardPicture", card);
+    ASSERT_TRUE(picture);
+    const QString praiseBefore = item("feedCardLike", card)->property("text").toString();
+    QTest::mouseClick(window, Qt::LeftButton, {},
+                      picture->mapToScene(QPointF(picture->width() / 2, picture->height() / 2)).toPoint());
+    drainEvents();
+    EXPECT_GT(item("feedHearts", card)->childItems().size(), 0);
+    screenshot("photo-rank-heart");
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem* first = item("feedCard.0", item("photoRank"));
+        return first && item("feedCardLike", first)->property("text").toString() != praiseBefore;
+    }));
+
+    // One's own new photo comes first on the followed page, and its menu deletes it after asking.
+    std::optional<ZRLiveModel> made;
+    QObject owner;
+    api.call(ApiRequest{.path = "/live/api/create_picture",
+                        .fields = {{"linkurl", "http://img.example/own.jpg"}, {"desc", "刚拍的"}}},
+             Callbacks<ZRLiveModel>{.context = &owner, .success = [&](const ZRLiveModel& m) { made = m; }},
+             [](const Envelope& envelope) { return std::optional(ZRLiveModel::fromJson(envelope.data)); });
+    ASSERT_TRUE(waitUntil([&] { return made.has_value(); }));
+    emit ZRLiveNotificationCenter::sharedInstance().homePostCreated(QVariant::fromValue(*made));
+    ASSERT_TRUE(waitUntil([&] {
+        settle();
+        return item("feedCard.0", item("followedList")) != nullptr;
+    }));
+    // Scrolled so that the first card's footer is on the screen.
+    QQuickItem* followed = item("followedList");
+    followed->setProperty("contentY", followed->property("contentY").toDouble() + 250);
+    settle();
+    QQuickItem* share = item("feedCardShare", item("feedCard.0", followed));
+    ASSERT_TRUE(share);
+    QTest::mouseClick(window, Qt::LeftButton, {},
+                      share->mapToScene(QPointF(share->width() / 2, share->height() / 2)).toPoint());
+    drainEvents();
+    ASSERT_TRUE(waitUntil([&] { return item("photoMoreItem.1") != nullptr; }));
+    settle();
+    screenshot("more-menu");
+    click("photoMoreItem.1");
+    ASSERT_TRUE(waitUntil([&] { return item("alert") != nullptr; }));
+    settle();
+    screenshot("delete-alert");
+    PromptCenter::sharedInstance().current()->choose(1);
+    drainEvents();
+    EXPECT_TRUE(waitUntil([&] {
+        QQuickItem* top = item("feedCard.0", item("followedList"));
+        return !top || !item("feedCardShare", top) ||
+               QQmlProperty::read(top, "record").toMap().value("scid").toString() != made->scid;
+    }));
+    EXPECT_EQ(opened.count("photo rank"), 1);
+
+    // The editor of a post's text, as the menu's 编辑 opens it: saved, it closes.
+    made.reset();
+    api.call(ApiRequest{.path = "/live/api/create_picture",
+                        .fields = {{"linkurl", "http://img.example/own2.jpg"}, {"desc", "再拍一张"}}},
+             Callbacks<ZRLiveModel>{.context = &owner, .success = [&](const ZRLiveModel& m) { made = m; }},
+             [](const Envelope& envelope) { return std::optional(ZRLiveModel::fromJson(envelope.data)); });
+    ASSERT_TRUE(waitUntil([&] { return made.has_value(); }));
+    ZRLiveAppEnvironment::sharedInstance().open(route::EditPostText{made->scid, made->desc, true});
+    ASSERT_TRUE(waitUntil([&] { return item("signatureField") != nullptr; }));
+    settle();
+    screenshot("edit-text");
+    click("signatureDone");
+    EXPECT_TRUE(waitUntil([&] {
+        settle();
+        return item("signatureEditor") == nullptr;
+    }));
 }

@@ -5,6 +5,9 @@
 #include "going_live/broadcast/ZRLiveSenderWaterMark.h"
 #include "media_kit/publisher/CamPreviewView.h"
 #include "platform/DeviceFacts.h"
+#include "platform/SystemEvents.h"
+
+#include <QCoreApplication>
 
 #include <cstring>
 #include <mutex>
@@ -30,12 +33,22 @@ QVariantMap extraOf(const ZRLiveModel& live) {
 
 } // namespace
 
+BroadcastRoom BroadcastRoom::standard(BroadcastRoom room) {
+    if (room.resourceFolder.isEmpty())
+        room.resourceFolder = QCoreApplication::applicationDirPath() + "/../resources";
+    if (SystemEvents::hasSharedInstance() && !room.isReachable)
+        room.isReachable = [] { return SystemEvents::sharedInstance().isReachable(); };
+    return room;
+}
+
 /// What the capture thread reads: written on the main thread, taking effect from the next picture.
 struct Broadcast::Frames {
     std::atomic<int> filter = NoFilter;
     std::atomic<bool> background = false;
-    std::mutex mutex; // guards the engine
+    std::mutex mutex; // guards the engines
     std::unique_ptr<BeautyEngine> engine;
+    /// "美白": the same filter with no smoothing, so that only its whitening curve and colour grade act.
+    std::unique_ptr<BeautyEngine> whitener;
 };
 
 Broadcast::Broadcast(const ZRLiveModel& live, bool usingBackCamera, BroadcastRoom room, QObject* parent)
@@ -79,13 +92,15 @@ void Broadcast::onAddress(const QString& address) {
         sender_->setFrameFilter([frames](std::uint8_t* bgra, int width, int height, quint64 type) {
             if (type != 1 || frames->background)
                 return;
-            if (frames->filter != BeautyFilter)
+            const int filter = frames->filter;
+            if (filter == NoFilter)
                 return;
             std::lock_guard lock(frames->mutex);
-            if (!frames->engine)
+            BeautyEngine* engine = filter == BeautyFilter ? frames->engine.get() : frames->whitener.get();
+            if (!engine)
                 return;
-            const std::optional<beauty::PixelBuffer> out = frames->engine->processVideoWithPixelBuffer(
-                beauty::PixelBufferView::bgra(bgra, width, height, width * 4));
+            const std::optional<beauty::PixelBuffer> out =
+                engine->processVideoWithPixelBuffer(beauty::PixelBufferView::bgra(bgra, width, height, width * 4));
             // A picture the filter could not take goes out as captured.
             if (out && out->width() == width && out->height() == height)
                 std::memcpy(bgra, out->data(), static_cast<std::size_t>(width) * height * 4);
@@ -159,6 +174,18 @@ void Broadcast::cleanPublish() {
     }
 }
 
+void Broadcast::followSystemEvents() {
+    if (!SystemEvents::hasSharedInstance())
+        return;
+    auto& events = SystemEvents::sharedInstance();
+    connect(&events, &SystemEvents::didEnterBackground, this, &Broadcast::stopPublish, Qt::UniqueConnection);
+    connect(&events, &SystemEvents::willEnterForeground, this, &Broadcast::startPublish, Qt::UniqueConnection);
+    connect(&events, &SystemEvents::reachabilityChanged, this, [this](SystemEvents::Reachability reachability) {
+        if (reachability != SystemEvents::Reachability::NotReachable)
+            reloadAddress();
+    });
+}
+
 void Broadcast::fail(const QString& text) {
     if (failedOnce_ || closed_)
         return;
@@ -178,7 +205,7 @@ void Broadcast::onStatus(int status) {
     case ZRLiveSender::ChangeAddress:
         if (closed_ || inBackground_)
             break;
-        if (room_.isReachable && room_.isReachable()) {
+        if (!room_.isReachable || room_.isReachable()) {
             ipManager_->getChinaNetCenterRtmpWithBlcok([this](const QString& address) {
                 if (!closed_ && sender_)
                     sender_->restartPublishWithUrl(address);
@@ -204,9 +231,16 @@ void Broadcast::ZRFilterPopViewSelectedAt(qint64 code) {
         filterType_ = BeautyFilter;
         break;
     }
-    case Whiten:
-        // The whitening filter comes with the video engine; until then the choice changes nothing.
-        return;
+    case Whiten: {
+        std::lock_guard lock(frames_->mutex);
+        if (!frames_->whitener) {
+            frames_->whitener = std::make_unique<BeautyEngine>(room_.resourceFolder.toStdString());
+            frames_->whitener->setSoftenSkinIntensity(0);
+            frames_->whitener->setWhitenIntensity(kWhiten);
+        }
+        filterType_ = WhitenFilter;
+        break;
+    }
     case None:
         filterType_ = NoFilter;
         break;
@@ -236,8 +270,6 @@ void Broadcast::ZRFilterPopViewSelectedAt(qint64 code) {
 ZRFilterPopView* Broadcast::filterMenu() {
     if (!filterPopView_) {
         filterPopView_ = ZRFilterPopView::buildPopView(this);
-        // "美白" comes with the video engine; its row stands, not to be chosen yet.
-        filterPopView_->setRowEnabled(Whiten, false);
         filterPopView_->setDelegate([this](qint64 code) { ZRFilterPopViewSelectedAt(code); });
     }
     return filterPopView_;
@@ -263,7 +295,7 @@ QString Broadcast::filterButtonImage() const {
     switch (filterType_) {
     case BeautyFilter:
         return QStringLiteral("ZRFilter_VQ_on");
-    case VideoEngineFilter:
+    case WhitenFilter:
         return QStringLiteral("ZRFilter_QN_on");
     default:
         return QStringLiteral("ZRFilter_None_on");

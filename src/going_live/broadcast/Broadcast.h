@@ -21,12 +21,16 @@ class ZRLiveSenderWaterMark;
 
 /// What the room lends its broadcast.
 struct BroadcastRoom {
-    /// Whether the network can be reached now.
-    std::function<bool()> isReachable = [] { return true; };
+    /// Whether the network can be reached now; unset, it always can.
+    std::function<bool()> isReachable;
     /// Where the beauty filter finds its colour grade.
     QString resourceFolder;
     /// Makes the publisher; the kit's own when empty.
     std::function<std::unique_ptr<PublisherPort>()> makePublisher;
+
+    /// The room as the application lends it: the resources beside the program and the system's reachability,
+    /// where the caller left them unset.
+    static BroadcastRoom standard(BroadcastRoom room = {});
 };
 
 /// The anchor's side of the room: a publish address in turn, the sender with the server's settings, the
@@ -44,7 +48,8 @@ class Broadcast : public QObject {
     Q_PROPERTY(CamPreviewView* preview READ preview CONSTANT)
 
 public:
-    enum Filter { NoFilter = 0, VideoEngineFilter = 1, BeautyFilter = 2 };
+    /// The filter on every camera picture: none, whitening ("美白") or skin smoothing ("磨皮").
+    enum Filter { NoFilter = 0, WhitenFilter = 1, BeautyFilter = 2 };
     /// The menu codes: filter rows 0 to 2, camera rows 1000 and 1001.
     enum Choice { SmoothSkin = 0, Whiten = 1, None = 2, FlipCamera = 1000, Mirror = 1001 };
 
@@ -61,6 +66,8 @@ public:
     void reloadAddress();
     /// The live ends: nothing is sent from here on.
     void cleanPublish();
+    /// Background and foreground stop and start publishing, and a network that returns asks for a fresh address.
+    void followSystemEvents();
     /// A row of the filter or camera menu.
     void ZRFilterPopViewSelectedAt(qint64 code);
     /// The menus, made on first use, as the room's filter and camera buttons open them.

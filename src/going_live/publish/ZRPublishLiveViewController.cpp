@@ -2,11 +2,13 @@
 
 #include "api/ZRLiveHttpClient.h"
 #include "api/ZRLiveLoginUser.h"
+#include "creation/ZRPhotoPickerViewController.h"
 #include "going_live/broadcast/ZRLiveAnchorScreen.h"
 #include "going_live/topics/ZRLiveSelectTopicViewController.h"
-#include "platform/Clock.h"
+#include "platform/Files.h"
 #include "platform/Location.h"
 #include "platform/Permissions.h"
+#include "platform/QNTFilePath.h"
 #include "shell/ZRLiveAppEnvironment.h"
 #include "shell/ZRLiveTool.h"
 #include "shell/ZRUmeng.h"
@@ -15,8 +17,7 @@
 #include "ui_kit/prompts/PromptCenter.h"
 
 #include <QBuffer>
-
-#include <cmath>
+#include <QCryptographicHash>
 
 namespace {
 
@@ -27,15 +28,14 @@ ZRPublishLiveViewController::RoomOpener& roomOpener() {
 
 const QString kPublishFailed = QStringLiteral("直播发布失败,请检查网络后重试");
 
-bool weiboStillValid(const ZRLiveLoginUser& user) {
-    const double now = std::ceil(Clock::sharedInstance().secondsSince1970());
-    return user.check_weibo == u"1" && now < user.weibo_expiretime.toDouble();
-}
-
 } // namespace
 
 void ZRPublishLiveViewController::setRoomOpener(RoomOpener opener) {
     roomOpener() = std::move(opener);
+}
+
+CKBaseViewController* ZRPublishLiveViewController::openRoom(ZRLiveHttpClient& api, const GoLiveHandOver& handOver) {
+    return roomOpener() ? roomOpener()(handOver) : new ZRLiveAnchorScreen(api, handOver);
 }
 
 ZRPublishLiveViewController::ZRPublishLiveViewController(ZRLiveHttpClient& api, const QString& topic, QObject* parent)
@@ -43,13 +43,9 @@ ZRPublishLiveViewController::ZRPublishLiveViewController(ZRLiveHttpClient& api, 
     setTitle(QStringLiteral("发布直播"));
     setNavigationBarHidden(true);
     startLocation();
-    if (const std::optional<ZRLiveLoginUser> user = ZRLiveLoginUser::loginUser()) {
+    if (const std::optional<ZRLiveLoginUser> user = ZRLiveLoginUser::loginUser())
         coverUrl_ = !user->icon.isEmpty() ? user->icon : user->avatar;
-        if (weiboStillValid(*user)) {
-            weiboToken_ = user->weibo_token;
-            weiboOn_ = true;
-        }
-    }
+    connect(&weibo_, &WeiboSwitch::changed, this, &ZRPublishLiveViewController::weiboChanged);
     if (!topic.isEmpty())
         textViewDidChange(topic + ' ');
 }
@@ -130,27 +126,53 @@ void ZRPublishLiveViewController::addressBtnTag() {
 }
 
 void ZRPublishLiveViewController::switchChange(bool on) {
-    if (weiboOn_ == on)
-        return;
-    weiboOn_ = on;
-    emit weiboChanged();
-    if (!on)
-        return;
-    const std::optional<ZRLiveLoginUser> user = ZRLiveLoginUser::loginUser();
-    if (user && user->check_weibo == u"1" &&
-        std::ceil(Clock::sharedInstance().secondsSince1970()) <= user->weibo_expiretime.toDouble()) {
-        weiboToken_ = user->weibo_token;
-        return;
-    }
-    // Binding a microblog account belongs to the account screens, which are not here yet: the switch goes back.
-    weiboOn_ = false;
-    emit weiboChanged();
-    ZRLiveTool::showTips(QStringLiteral("请先绑定微博"));
+    weibo_.change(on);
 }
 
 void ZRPublishLiveViewController::pickPhotoBtnTag() {
-    // The album and the camera arrive with the photo screens; the sheet shows them, disabled, until then.
-    ZRLiveTool::showTips(QStringLiteral("更换封面即将上线"));
+    QPointer<ZRPublishLiveViewController> self(this);
+    Alerts::actionSheetWithBlock(
+        [self](int index) {
+            if (!self)
+                return;
+            if (index == 0) {
+                if (Permissions::hasSharedInstance() &&
+                    Permissions::sharedInstance().status(Permissions::Kind::Camera) == Permissions::Status::Denied) {
+                    Alerts::showAlertWithMessage(QStringLiteral("请到设置->“澄屿台”中打开相机的访问权限"), {},
+                                                 {QStringLiteral("确定")});
+                    return;
+                }
+                // This device takes no still pictures; the library is where its photos are.
+                ZRLiveTool::showTips(QStringLiteral("没有可用的相机"));
+            } else if (index == 1) {
+                auto* picker = new ZRPhotoPickerViewController;
+                picker->presetExtraViewHeight(0);
+                picker->setIsFromePublishLive(true);
+                picker->setType(ZRPhotoPickerViewController::LiveCover);
+                picker->setDelegate([self](const QImage& image) {
+                    if (self)
+                        self->dismissCurrentViewControllerWithImage(image);
+                });
+                Navigator::sharedInstance().present(picker);
+            }
+        },
+        {QStringLiteral("拍照上传"), QStringLiteral("手机相册上传")})
+        ->show();
+}
+
+void ZRPublishLiveViewController::dismissCurrentViewControllerWithImage(const QImage& image) {
+    if (image.isNull())
+        return;
+    currentImage_ = image;
+    // The view shows the picture from a file named by its content, so that a new pick is never the old picture.
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 90);
+    const QString name = QString::fromLatin1(QCryptographicHash::hash(jpeg, QCryptographicHash::Sha256).toHex());
+    const QString path = QNTFilePath::sharedInstance().cachesPath() + "/covers/" + name + ".jpg";
+    pickedCover_ = files::write(path, jpeg) ? QUrl::fromLocalFile(path) : QUrl();
+    emit coverChanged();
 }
 
 void ZRPublishLiveViewController::closeBtnTag() {
@@ -259,15 +281,13 @@ void ZRPublishLiveViewController::openRoom(const ZRCovers& covers, bool keptCove
     GoLiveHandOver handOver{.live = *liveModel_,
                             .usingBackCamera = false,
                             .coverImage = keptCover ? QImage() : currentImage_,
-                            .isSynchronousToWeiBo = weiboOn_,
-                            .weiBoToken = weiboToken_,
+                            .isSynchronousToWeiBo = weibo_.isOn(),
+                            .weiBoToken = weibo_.token(),
                             .positionSwitch = !addressSelected_};
     finishAttempt();
     emit roomRequested(handOver);
     if (navigationStack()) {
-        // The anchor's own screen stands in while no room is set to host the broadcast.
-        CKBaseViewController* room = roomOpener() ? roomOpener()(handOver) : new ZRLiveAnchorScreen(api_, handOver);
-        if (room)
+        if (CKBaseViewController* room = openRoom(api_, handOver))
             navigationStack()->push(room);
     }
     ZRUmeng::umengEvent("PublishLiveSuccess");

@@ -2,6 +2,7 @@
 
 #include "going_live/publish/GoLiveHandOver.h"
 #include "going_live/publish/TitleRules.h"
+#include "going_live/publish/WeiboSwitch.h"
 #include "ui_kit/navigation/CKBaseViewController.h"
 
 #include <QImage>
@@ -23,12 +24,15 @@ class ZRPublishLiveViewController : public CKBaseViewController {
     Q_PROPERTY(QUrl coverUrl READ coverUrl CONSTANT)
     Q_PROPERTY(bool publishEnabled READ publishEnabled NOTIFY publishEnabledChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
-    Q_PROPERTY(bool coverPickerAvailable READ coverPickerAvailable CONSTANT)
+    /// The picture picked on this screen for the cover, as a file; empty while the avatar is the cover.
+    Q_PROPERTY(QUrl pickedCover READ pickedCover NOTIFY coverChanged)
 
 public:
     /// Opens the anchor's room for a live that is ready; set by whoever hosts the room.
     using RoomOpener = std::function<CKBaseViewController*(const GoLiveHandOver&)>;
     static void setRoomOpener(RoomOpener opener);
+    /// The anchor's room for a live that is ready: the one set, or the anchor's own screen while none is.
+    static CKBaseViewController* openRoom(ZRLiveHttpClient& api, const GoLiveHandOver& handOver);
 
     static inline const QString kLocating = QStringLiteral("定位中");
     static inline const QString kDescription = QStringLiteral("来看我啊");
@@ -40,12 +44,12 @@ public:
     bool placeholderVisible() const { return title_.isEmpty(); }
     QString addressTitle() const { return addressTitle_; }
     bool addressSelected() const { return addressSelected_; }
-    bool weiboOn() const { return weiboOn_; }
+    bool weiboOn() const { return weibo_.isOn(); }
     QUrl coverUrl() const { return QUrl(coverUrl_); }
     bool publishEnabled() const { return publishEnabled_; }
     bool busy() const { return busy_; }
-    /// The album and the camera come with the photo screens; until then the cover stays the avatar.
-    bool coverPickerAvailable() const { return false; }
+    QUrl pickedCover() const { return pickedCover_; }
+    const QImage& currentImage() const { return currentImage_; }
     const std::optional<ZRLiveModel>& liveModel() const { return liveModel_; }
 
     /// The title as the anchor edited it; the guard may answer another text, which the view then shows.
@@ -56,6 +60,8 @@ public:
     Q_INVOKABLE void addressBtnTag();
     Q_INVOKABLE void switchChange(bool on);
     Q_INVOKABLE void pickPhotoBtnTag();
+    /// The album picker's picture for the cover.
+    void dismissCurrentViewControllerWithImage(const QImage& image);
     Q_INVOKABLE void closeBtnTag();
     Q_INVOKABLE void publishBtnTag();
 
@@ -65,6 +71,7 @@ signals:
     void weiboChanged();
     void publishEnabledChanged();
     void busyChanged();
+    void coverChanged();
     /// The live is ready: the room opens with this.
     void roomRequested(const GoLiveHandOver& handOver);
 
@@ -84,10 +91,10 @@ private:
     QString title_;
     QString addressTitle_;
     bool addressSelected_ = false;
-    bool weiboOn_ = false;
-    QString weiboToken_;
+    WeiboSwitch weibo_;
     QString coverUrl_;
     QImage currentImage_;
+    QUrl pickedCover_;
     bool publishEnabled_ = true;
     bool busy_ = false;
     std::optional<ZRLiveModel> liveModel_;

@@ -23,36 +23,11 @@ Item {
         }
     }
 
-    // Each button stands under the pointer of its menu.
-    IconButton {
-        objectName: "cameraButton"
-        x: parent.width - 177 - width / 2
-        y: parent.height - 38
-        width: 36
-        height: 36
-        iconName: "ZRLiveCamera"
-        iconSize: 20
-        Accessible.name: qsTr("摄像头")
-        onClicked: view.broadcast.showCameraChoice()
-    }
-
-    IconButton {
-        objectName: "filterButton"
-        x: parent.width - 130 - width / 2
-        y: parent.height - 38
-        width: 36
-        height: 36
-        iconName: view.broadcast ? view.broadcast.filterButtonImage : ""
-        iconSize: 20
-        Accessible.name: qsTr("美颜")
-        onClicked: view.broadcast.showFilter()
-    }
-
-    FilterPopView {
-        model: view.broadcast.filterMenu
-    }
-
-    FilterPopView {
-        model: view.broadcast.cameraMenu
+    Loader {
+        anchors.fill: parent
+        active: view.broadcast !== null
+        sourceComponent: BroadcastButtons {
+            broadcast: view.broadcast
+        }
     }
 }

@@ -6,12 +6,14 @@ import Chengyutai.GoingLive
 Item {
     id: menu
 
+    // The menu may go before its view, when the live ends.
     required property ZRFilterPopView model
+    readonly property bool cameraMenu: model !== null && model.cameraMenu
 
-    objectName: model.cameraMenu ? "cameraMenu" : "filterMenu"
+    objectName: cameraMenu ? "cameraMenu" : "filterMenu"
     anchors.fill: parent
     visible: opacity > 0
-    opacity: model.shown ? 1 : 0
+    opacity: model !== null && model.shown ? 1 : 0
 
     Behavior on opacity  {
         NumberAnimation {
@@ -22,11 +24,12 @@ Item {
     MouseArea {
         objectName: "menuBackdrop"
         anchors.fill: parent
-        onClicked: menu.model.dismiss()
+        onClicked: if (menu.model)
+            menu.model.dismiss()
     }
 
     Item {
-        x: parent.width - (menu.model.cameraMenu ? 222 : 175)
+        x: parent.width - (menu.cameraMenu ? 222 : 175)
         y: parent.height - 40 - height
         width: 90
         height: box.height + 9
@@ -71,7 +74,7 @@ Item {
                     ArtImage {
                         id: picture
 
-                        x: menu.model.cameraMenu ? 15 : 18
+                        x: menu.cameraMenu ? 15 : 18
                         width: 16
                         height: 16
                         anchors.verticalCenter: parent.verticalCenter
@@ -90,7 +93,8 @@ Item {
                     TapHandler {
                         id: tap
 
-                        onTapped: menu.model.btnClick(row.index)
+                        onTapped: if (menu.model)
+                            menu.model.btnClick(row.index)
                     }
                 }
             }

@@ -61,6 +61,24 @@ KitScreen {
             placeholder: "ZRIconImageDefault"
         }
 
+        Image {
+            objectName: "pickedCover"
+            anchors.fill: parent
+            source: screen.form ? screen.form.pickedCover : ""
+            visible: source.toString().length > 0
+            sourceSize.width: 180
+            fillMode: Image.PreserveAspectCrop
+        }
+
+        // A tap anywhere on the cover changes it.
+        AbstractButton {
+            objectName: "selectPhotoButton"
+            anchors.fill: parent
+            Accessible.name: qsTr("修改封面")
+            Accessible.role: Accessible.Button
+            onClicked: screen.form.pickPhotoBtnTag()
+        }
+
         Rectangle {
             anchors.bottom: parent.bottom
             width: parent.width
@@ -92,7 +110,6 @@ KitScreen {
                     text: qsTr("修改封面")
                     color: "white"
                     font: Theme.font(13)
-                    opacity: screen.form && screen.form.coverPickerAvailable ? 1 : 0.6
                 }
             }
         }
@@ -248,14 +265,25 @@ KitScreen {
         }
 
         Switch {
+            id: weiboSwitch
+
             objectName: "weiboSwitch"
             anchors.right: parent.right
             anchors.rightMargin: -5
             anchors.verticalCenter: parent.verticalCenter
             scale: 0.75
-            checked: screen.form && screen.form.weiboOn
+            checked: screen.form !== null && screen.form.weiboOn
             Accessible.name: qsTr("将直播同步到新浪微博")
             onToggled: screen.form.switchChange(checked)
+        }
+
+        // The switch follows the form, also when a binding turns it back off.
+        Connections {
+            target: screen.form
+
+            function onWeiboChanged() {
+                weiboSwitch.checked = screen.form.weiboOn;
+            }
         }
     }
 

@@ -1,8 +1,9 @@
 import QtQuick
+import QtMultimedia
 import Chengyutai.UiKit
 import Chengyutai.Home
 
-// The launch advertisement: a cached picture with its countdown, and 跳过.
+// The launch advertisement: a cached picture with its countdown, or a cached video played once, and 跳过.
 KitScreen {
     id: screen
 
@@ -19,6 +20,27 @@ KitScreen {
         TapHandler {
             onTapped: screen.ad.pushToDetailView()
         }
+    }
+
+    // Over the picture and under 跳过; it takes no touches, so a tap reaches the picture beneath.
+    VideoOutput {
+        id: video
+
+        objectName: "advertisementVideo"
+        anchors.fill: parent
+        fillMode: VideoOutput.PreserveAspectCrop
+        visible: screen.ad !== null && screen.ad.videoFile.length > 0
+
+        Rectangle {
+            anchors.fill: parent
+            z: -1
+            color: "black"
+        }
+    }
+
+    onAdChanged: {
+        if (ad)
+            ad.setVideoSink(video.videoSink);
     }
 
     Rectangle {

@@ -108,8 +108,7 @@ Column {
                     Accessible.name: modelData
 
                     TapHandler {
-                        onTapped: if (parent.index < 3)
-                            header.found.openTopic(parent.index)
+                        onTapped: parent.index < 3 ? header.found.openTopic(parent.index) : header.found.openMoreTopics()
                     }
                 }
             }
@@ -136,6 +135,24 @@ Column {
             text: qsTr("达人排行榜")
             font: Theme.font(15)
             color: Theme.textSecondary
+        }
+
+        Text {
+            objectName: "peopleMore"
+            anchors.right: parent.right
+            anchors.rightMargin: 10
+            y: 7
+            height: 30
+            verticalAlignment: Text.AlignVCenter
+            text: qsTr("更多")
+            font: Theme.font(13)
+            color: Theme.textTertiary
+            Accessible.role: Accessible.Button
+            Accessible.name: text
+
+            TapHandler {
+                onTapped: header.found.peopleMoreBth()
+            }
         }
 
         Row {

@@ -122,6 +122,10 @@ KitScreen {
             function onSelectedIndexChanged() {
                 pager.currentIndex = screen.home.selectedIndex;
             }
+
+            function onScrollToTop() {
+                pager.positionViewAtIndex(screen.home.selectedIndex, ListView.Beginning);
+            }
         }
     }
 
@@ -144,8 +148,25 @@ KitScreen {
 
             delegate: FeedCardView {
                 width: feed.width
-                onOpened: row => screen.home.open(row)
+                actions: screen.home.feedActions
             }
+
+            Connections {
+                target: screen.home
+
+                function onScrollToTop() {
+                    feed.positionViewAtBeginning();
+                }
+            }
+        }
+    }
+
+    Loader {
+        anchors.fill: parent
+        z: 2
+        active: screen.home !== null && screen.home.feedActions.moreMenu !== null
+        sourceComponent: PhotoMoreSheet {
+            menu: screen.home.feedActions.moreMenu
         }
     }
 

@@ -2,6 +2,7 @@
 #include "tests/support/PlatformTest.h"
 #include "ui_kit/images/ImageCache.h"
 
+#include <QProcess>
 #include <QSignalSpy>
 
 namespace {
@@ -75,6 +76,38 @@ TEST_F(Advertisement, ACachedPictureShowsOfflineForItsSecondsAndATapSaysSo) {
     ASSERT_EQ(clicked.count(), 1);
     EXPECT_TRUE(clicked.at(0).at(0).toBool());
     EXPECT_EQ(clicked.at(0).at(1).toString(), "d-" + cover.toString());
+}
+
+TEST_F(Advertisement, ACachedVideoPlaysOnceWithoutCountdownAndABrokenOneIsDeleted) {
+    const QString address = "http://127.0.0.1:9/ad/launch.mp4";
+    const QString path = launch_ad::videoPathFor(address);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "testsrc=size=160x120:rate=25", "-t", "1", "-pix_fmt",
+                            "yuv420p", "-c:v", "libx264", "-movflags", "+faststart", "-y", path});
+    ASSERT_TRUE(ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0);
+    launch_ad::cacheLaunchList({{.video = address, .type = 1}});
+
+    ZRAdvertisementViewController ad;
+    QSignalSpy finished(&ad, &ZRAdvertisementViewController::finished);
+    ad.start();
+    ASSERT_TRUE(waitUntil([&] { return !ad.videoFile().isEmpty(); }));
+    EXPECT_EQ(ad.countdown(), 0) << "a video has no countdown";
+    ASSERT_NE(ad.videoPlayer(), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return finished.count() == 1; })) << "its end closes the screen";
+    EXPECT_FALSE(finished.at(0).at(0).toBool());
+
+    // A file that is no video closes the screen at once and is not kept for the next start.
+    QFile broken(path);
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not a video at all");
+    broken.close();
+    ZRAdvertisementViewController bad;
+    QSignalSpy closed(&bad, &ZRAdvertisementViewController::finished);
+    bad.start();
+    ASSERT_TRUE(waitUntil([&] { return closed.count() == 1; }));
+    EXPECT_TRUE(bad.videoFile().isEmpty());
+    EXPECT_FALSE(QFile::exists(path));
 }
 
 } // namespace

@@ -1,24 +1,13 @@
 #include "home/ZRHomePageController.h"
 #include "home/ZRLiveTopicDetailViewController.h"
 #include "shell/JumpRouter.h"
+
 #include "tests/support/BackendFixture.h"
+#include "tests/support/RecordingNavigation.h"
 #include "ui_kit/navigation/NavigationStack.h"
+#include <QSignalSpy>
 
 namespace {
-
-/// Records what the screens open instead of opening it.
-class RecordingNavigation : public AppNavigation {
-public:
-    void switchRootViewController(bool) override {}
-    bool selectTabBarViewController(int, bool, bool) override { return true; }
-    void dismissPresented() override {}
-    void open(const Route& route) override { opened << routeName(route).section(' ', 0, 0); }
-    bool isReadyForLinks() const override { return true; }
-    bool isLiveOpen() const override { return false; }
-    bool openExternally(const QUrl&) override { return false; }
-
-    QStringList opened;
-};
 
 /// The home page over the real backend, with a navigation that records what it opens.
 class Home : public BackendFixture {
@@ -193,6 +182,39 @@ TEST_F(Home, ATopicPageByNameOrIdShowsItsTabsAndLeadsToGoingLiveUnderIt) {
     for (int i = 0; i < 50 && !unknown.isLoaded(); ++i)
         drainEvents();
     EXPECT_FALSE(unknown.isLoaded());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Home, ANewPostComesFirstOnTheFollowedPageAndEveryAppearancePublishesTheRedDot) {
+    signIn("13800000005");
+    makeHome();
+    const int before = home->followed()->rowCount();
+    ZRLiveModel post{.scid = "new-post", .desc = "刚发的", .type = 1};
+    post.memberid = "me";
+    QSignalSpy top(home, &ZRHomePageController::scrollToTop);
+    emit centre.homePostCreated(QVariant::fromValue(post));
+    EXPECT_EQ(home->selectedIndex(), ZRHomePageController::Followed);
+    EXPECT_EQ(navigation.selectedTabs, QList<int>{0});
+    ASSERT_EQ(home->followed()->rowCount(), before + 1);
+    EXPECT_EQ(home->followed()->getDataAt(0).toMap().value("scid").toString(), "new-post");
+    EXPECT_EQ(top.count(), 1);
+    emit centre.homePostCreated(QVariant(42));
+    EXPECT_EQ(home->followed()->rowCount(), before + 1) << "a notice without a post changes nothing";
+
+    QSignalSpy dot(&centre, &ZRLiveNotificationCenter::tabRedDot);
+    int unread = 3;
+    ZRHomePageController::setUnreadCount([&] { return unread; });
+    stack->setShown(true);
+    unread = 0;
+    stack->setShown(false);
+    stack->setShown(true);
+    ZRHomePageController::setUnreadCount({});
+    ASSERT_EQ(dot.count(), 2);
+    EXPECT_TRUE(dot.at(0).first().toBool());
+    EXPECT_FALSE(dot.at(1).first().toBool());
 }
 
 } // namespace

@@ -1,26 +1,39 @@
 import QtQuick
 import Chengyutai.UiKit
+import Chengyutai.Social
 import Chengyutai.LiveRoom
 
-// The anchor's capsule at the top left: avatar, name and how many watch now.
+// The anchor's capsule at the top left: avatar, name, how many watch now and, for a viewer who does not follow the
+// anchor, "关注". Following narrows the capsule and the audience strip beside it moves along.
 Rectangle {
     id: capsule
 
     required property LiveVisit visit
     property bool showsCount: true
+    // The anchor's own room has no follow button.
+    property bool offersFollow: true
+    readonly property bool followShown: offersFollow && visit !== null && !visit.anchorFollow.hidden && !visit.anchorFollow.followed
 
     signal tapped
 
     objectName: "anchorCapsule"
-    implicitWidth: Math.min(row.implicitWidth + 10, 170)
+    implicitWidth: Math.min(row.implicitWidth + 10, 170) + (followShown ? followPill.width + 6 : 0)
     implicitHeight: 40
     width: implicitWidth
     height: implicitHeight
     radius: height / 2
     color: "#59000000"
+    clip: true
 
-    TapHandler {
-        onTapped: capsule.tapped()
+    Behavior on width  {
+        SequentialAnimation {
+            PauseAnimation {
+                duration: 500
+            }
+            NumberAnimation {
+                duration: 300
+            }
+        }
     }
 
     Row {
@@ -29,6 +42,10 @@ Rectangle {
         x: 3
         anchors.verticalCenter: parent.verticalCenter
         spacing: 6
+
+        TapHandler {
+            onTapped: capsule.tapped()
+        }
 
         ZRLiveUserView {
             width: 34
@@ -61,6 +78,33 @@ Rectangle {
                 font.pixelSize: 10
                 text: qsTr("%1人").arg(capsule.visit ? capsule.visit.online : 0)
             }
+        }
+    }
+
+    Rectangle {
+        id: followPill
+
+        objectName: "anchorFollow"
+        x: Math.min(row.implicitWidth + 10, 170)
+        anchors.verticalCenter: parent.verticalCenter
+        width: 40
+        height: 25
+        radius: height / 2
+        color: followTap.pressed ? "#ffe8dd" : "white"
+        visible: capsule.followShown
+        Accessible.role: Accessible.Button
+        Accessible.name: qsTr("关注")
+
+        Text {
+            anchors.centerIn: parent
+            color: "#f9743a"
+            font: Theme.font(13)
+            text: qsTr("关注")
+        }
+        TapHandler {
+            id: followTap
+
+            onTapped: capsule.visit.anchorFollow.attentionUser()
         }
     }
 }

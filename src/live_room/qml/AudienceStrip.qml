@@ -2,7 +2,8 @@ import QtQuick
 import Chengyutai.UiKit
 import Chengyutai.LiveRoom
 
-// The audience strip: the members in the room, highest first, sliding sideways.
+// The audience strip: the members in the room, highest first, sliding sideways. Faces fade out over the last 40
+// points on the right, so the strip ends softly before the close button.
 ListView {
     id: strip
 
@@ -23,8 +24,12 @@ ListView {
         required property string avatar
         required property string nickname
 
+        // How far the face's middle lies inside the fading end, 0 outside it to 1 at the edge.
+        readonly property real intoFade: Math.max(0, Math.min(1, (x - strip.contentX + width / 2 - (strip.width - 40)) / 40))
+
         width: 32
         height: 32
+        opacity: 0.9 * (1 - 0.9 * intoFade)
         anchors.verticalCenter: parent ? parent.verticalCenter : undefined
         url: avatar
         Accessible.name: nickname

@@ -2,6 +2,7 @@ import QtQuick
 import QtMultimedia
 import Chengyutai.UiKit
 import Chengyutai.LiveRoom
+import Chengyutai.GoingLive
 
 // The room: the live's picture over its cover, and above it the overlay of header, audience, comments, bottom bar
 // and hearts. A vertical swipe pages to another live, a sideways drag clears the overlay away.
@@ -131,6 +132,7 @@ FocusScope {
         RoomOverlay {
             id: overlay
 
+            z: 1
             width: parent.width
             height: parent.height
             screen: room.screen
@@ -143,6 +145,14 @@ FocusScope {
                     easing.type: Easing.OutCubic
                 }
             }
+        }
+
+        // It stays when the overlay slides away; over the overlay, unless something covers the room.
+        RoomLockButton {
+            x: 10
+            y: room.height - height - 10
+            z: held ? 0.5 : 2
+            screen: room.screen
         }
     }
 
@@ -164,6 +174,30 @@ FocusScope {
         visible: page.y < 0
         source: room.screen && room.screen.navigator.nextCover.length > 0 ? "image://cache/" + room.screen.navigator.nextCover : ""
         fillMode: Image.PreserveAspectCrop
+    }
+
+    AudienceGuideView {
+        anchors.fill: parent
+        model: room.screen ? room.screen.guide : null
+        visible: room.screen !== null && room.screen.kind === LiveRoomScreen.Audience && room.screen.guide.shown
+    }
+
+    SystemInfoPanelView {
+        anchors.fill: parent
+        panel: room.screen ? room.screen.systemInfo : null
+    }
+
+    // The anchor's filter and camera buttons, while his own broadcast is what the room shows.
+    Loader {
+        id: broadcastButtons
+
+        readonly property BroadcastMedia broadcastMedia: room.screen ? room.screen.media as BroadcastMedia : null
+
+        anchors.fill: parent
+        active: broadcastMedia !== null && !(room.screen && room.screen.cleared)
+        sourceComponent: BroadcastButtons {
+            broadcast: broadcastButtons.broadcastMedia ? broadcastButtons.broadcastMedia.broadcast : null
+        }
     }
 
     CloseLiveLayer {

@@ -10,6 +10,7 @@ Item {
 
     required property LiveRoomScreen screen
     readonly property bool audience: screen !== null && screen.kind === LiveRoomScreen.Audience
+    readonly property bool landscape: screen !== null && screen.visit !== null && screen.visit.landscape
 
     objectName: "roomBottomBar"
     height: 40
@@ -18,11 +19,15 @@ Item {
         id: commentButton
 
         objectName: "commentButton"
-        x: 10
+        // Right of the lock button.
+        x: 55
         width: 150
         height: 36
         radius: 18
-        color: "#4d000000"
+        // Over a landscape picture's black letterbox the button is outlined instead of shaded.
+        color: bar.landscape ? "transparent" : "#4d000000"
+        border.width: bar.landscape ? 1 : 0
+        border.color: "#33ffffff"
         visible: !input.visible && bar.audience
         Accessible.role: Accessible.Button
         Accessible.name: qsTr("说点什么...")
@@ -47,6 +52,9 @@ Item {
 
         objectName: "commentInput"
         visible: false
+        // Whoever has used the comment input is not invited to follow in this visit.
+        onVisibleChanged: if (bar.screen && bar.screen.visit)
+            bar.screen.visit.followPrompt.commentInputUsed()
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.leftMargin: 10

@@ -13,6 +13,10 @@ Item {
     // The gift panel stands where the comments and the bottom bar are: they step away while it is up.
     readonly property bool giftPanelUp: screen !== null && screen.gifts !== null && screen.gifts.panelShown
 
+    // Over a landscape picture the letterbox is black: the panels turn light to stand out of it.
+    readonly property bool landscape: visit !== null && visit.landscape
+    readonly property color panelColor: landscape ? "#33ffffff" : "#4d000000"
+
     objectName: "roomOverlay"
 
     // A shade at the top and the bottom keeps white text readable over any picture.
@@ -54,6 +58,8 @@ Item {
         visit: overlay.visit
         onTapped: overlay.visit.card.openMember(overlay.visit.anchorId, overlay.visit.anchorName, overlay.visit.anchorAvatar)
         showsCount: overlay.screen !== null && overlay.screen.kind !== LiveRoomScreen.Replay
+        offersFollow: overlay.screen !== null && overlay.screen.kind !== LiveRoomScreen.Performer
+        color: overlay.panelColor
     }
 
     AudienceStrip {
@@ -76,55 +82,60 @@ Item {
         anchors.right: parent.right
         anchors.rightMargin: 4
         anchors.verticalCenter: capsule.verticalCenter
+        // Nothing covering the room is closed away together with it.
+        enabled: overlay.visit === null || !overlay.visit.overlays.held
         onClicked: overlay.screen.close()
     }
 
-    // Hearts so far, under the capsule.
+    // The anchor's coins in this live, under the capsule; a tap opens his guard list.
+    Rectangle {
+        id: incomeBadge
+
+        objectName: "incomeBadge"
+        x: 10
+        anchors.top: capsule.bottom
+        anchors.topMargin: 6
+        height: 30
+        width: Math.max(incomeText.implicitWidth, 78) + 33
+        radius: 8
+        color: overlay.panelColor
+        Accessible.role: Accessible.Button
+        Accessible.name: incomeText.text
+
+        Text {
+            id: incomeText
+
+            anchors.centerIn: parent
+            font: Theme.font(15)
+            textFormat: Text.StyledText
+            text: "<font color=\"#ffb72e\">" + qsTr("金币：") + "</font><font color=\"#ffffff\">" + (overlay.visit ? overlay.visit.income : 0) + "</font>"
+        }
+        TapHandler {
+            onTapped: overlay.screen.openGuardList()
+        }
+    }
+
+    // Hearts so far, beside the coins.
     Rectangle {
         id: heartCount
 
         objectName: "heartCount"
         visible: overlay.screen !== null && overlay.screen.kind !== LiveRoomScreen.Replay
-        x: 10
-        anchors.top: capsule.bottom
-        anchors.topMargin: 8
-        height: 22
-        width: heartText.implicitWidth + 20
-        radius: 11
-        color: "#59000000"
+        anchors.left: incomeBadge.right
+        anchors.leftMargin: 6
+        anchors.verticalCenter: incomeBadge.verticalCenter
+        height: 30
+        width: heartText.implicitWidth + 24
+        radius: 8
+        color: overlay.panelColor
 
         Text {
             id: heartText
 
             anchors.centerIn: parent
             color: "white"
-            font: Theme.caption
+            font: Theme.font(15)
             text: qsTr("♥ %1").arg(overlay.visit ? overlay.visit.hearts : 0)
-        }
-    }
-
-    // The anchor's coins in this live; a tap opens his guard list.
-    Rectangle {
-        objectName: "incomeBadge"
-        x: heartCount.visible ? heartCount.x + heartCount.width + 6 : 10
-        anchors.top: capsule.bottom
-        anchors.topMargin: 8
-        height: 22
-        width: incomeText.implicitWidth + 20
-        radius: 11
-        color: "#59000000"
-        visible: overlay.screen !== null && overlay.screen.kind !== LiveRoomScreen.Replay
-
-        Text {
-            id: incomeText
-
-            anchors.centerIn: parent
-            color: Theme.gold
-            font: Theme.caption
-            text: qsTr("金币 %1 ›").arg(overlay.visit ? overlay.visit.income : 0)
-        }
-        TapHandler {
-            onTapped: overlay.screen.openGuardList()
         }
     }
 
@@ -221,6 +232,12 @@ Item {
         anchors.fill: parent
         z: 5
         screen: overlay.screen
+    }
+
+    FollowPromptSheet {
+        anchors.fill: parent
+        z: 9
+        visit: overlay.visit
     }
 
     UserCardView {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import Chengyutai.UiKit
+import Chengyutai.Social
 import Chengyutai.LiveRoom
 
 // The user card over a dimmed room: who the member is, his counts, and what the viewer may do to him.
@@ -9,6 +10,8 @@ Item {
 
     required property UserCard card
     readonly property bool shown: card !== null && card.open
+    readonly property bool followShown: card !== null && !card.follow.hidden
+    readonly property bool barShown: card !== null && (card.offersHomePage || card.canBlacklist)
 
     objectName: "userCard"
     visible: shown || slide.running
@@ -27,7 +30,7 @@ Item {
         id: panel
 
         width: 305
-        height: view.card !== null && view.card.canBlacklist ? 309 : 265
+        height: 265 + (view.followShown ? 48 : 0) + (view.barShown ? 44 : 0)
         radius: 8
         anchors.horizontalCenter: parent.horizontalCenter
         y: view.shown ? (parent.height - height) / 2 : parent.height
@@ -53,7 +56,17 @@ Item {
             iconName: "ZRMoreIcon"
             iconSize: 20
             visible: view.card !== null && view.card.canSetController
-            onClicked: view.card.toggleController()
+            onClicked: view.card.openControllerSheet()
+        }
+        IconButton {
+            objectName: "cardReport"
+            x: 4
+            y: 4
+            text: qsTr("举报")
+            iconName: "jubao"
+            iconSize: 22
+            visible: view.card !== null && view.card.canReport
+            onClicked: view.card.requestReport()
         }
         IconButton {
             objectName: "cardClose"
@@ -102,7 +115,8 @@ Item {
                 anchors.horizontalCenter: parent.horizontalCenter
                 color: Theme.textSecondary
                 font: Theme.caption
-                text: view.card ? qsTr("ID:%1").arg(view.card.memberId) : ""
+                textFormat: Text.PlainText
+                text: view.card ? (view.card.verification.length > 0 ? view.card.verification + "  " : "") + qsTr("ID:%1").arg(view.card.memberId) : ""
             }
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
@@ -115,7 +129,7 @@ Item {
                 font.family: Theme.fontFamily
                 font.pixelSize: 13
                 textFormat: Text.PlainText
-                text: view.card ? view.card.desc : ""
+                text: view.card && view.card.desc.length > 0 ? view.card.desc : qsTr("这家伙很懒，什么都没留下")
             }
             Row {
                 anchors.horizontalCenter: parent.horizontalCenter
@@ -147,6 +161,19 @@ Item {
                     }
                 }
             }
+            Item {
+                width: parent.width
+                height: 40
+                visible: view.followShown
+
+                FollowButtonView {
+                    objectName: "cardFollow"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    anchors.bottom: parent.bottom
+                    width: 100
+                    button: view.card.follow
+                }
+            }
         }
 
         Rectangle {
@@ -154,19 +181,59 @@ Item {
             width: parent.width
             height: 44
             color: "transparent"
-            visible: view.card !== null && view.card.canBlacklist
+            visible: view.barShown
 
             Rectangle {
                 width: parent.width
                 height: 1
                 color: Theme.separator
             }
-            Button {
-                objectName: "cardBlacklist"
+            Row {
                 anchors.fill: parent
-                flat: true
-                text: view.card && view.card.blacklisted ? qsTr("取消拉黑") : qsTr("拉黑")
-                onClicked: view.card.toggleBlacklist()
+
+                Button {
+                    id: homePage
+
+                    objectName: "cardHomePage"
+                    width: blacklist.visible ? parent.width / 2 : parent.width
+                    height: parent.height
+                    flat: true
+                    visible: view.card !== null && view.card.offersHomePage
+                    text: qsTr("主页")
+                    onClicked: view.card.openHomePage()
+                    contentItem: Text {
+                        text: homePage.text
+                        color: "#f9743a"
+                        font: Theme.font(15)
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                    }
+                }
+                Rectangle {
+                    width: 1
+                    height: 10
+                    anchors.verticalCenter: parent.verticalCenter
+                    color: "#a5a5a5"
+                    visible: homePage.visible && blacklist.visible
+                }
+                Button {
+                    id: blacklist
+
+                    objectName: "cardBlacklist"
+                    width: homePage.visible ? parent.width / 2 - 1 : parent.width
+                    height: parent.height
+                    flat: true
+                    visible: view.card !== null && view.card.canBlacklist
+                    text: view.card && view.card.blacklisted ? qsTr("取消拉黑") : qsTr("拉黑")
+                    onClicked: view.card.toggleBlacklist()
+                    contentItem: Text {
+                        text: blacklist.text
+                        color: "#333333"
+                        font: Theme.font(15)
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                    }
+                }
             }
         }
     }

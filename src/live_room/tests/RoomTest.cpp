@@ -2,6 +2,7 @@
 #include "live_room/GuardListScreen.h"
 #include "live_room/LiveEndScreen.h"
 #include "live_room/LiveRoomScreen.h"
+#include "live_room/ReplayHearts.h"
 #include "live_room/ReplayPlayback.h"
 #include "live_room/RoomControllers.h"
 #include "live_room/tests/RoomFixture.h"
@@ -663,4 +664,70 @@ TEST_F(Room, AFrameGiftsPackIsFetchedWithTheCatalogueAndPlaysInTheRoom) {
     GiftScheduler& scheduler = *room->gifts()->scheduler();
     EXPECT_TRUE(scheduler.isShowingFrameAnimation());
     EXPECT_GT(scheduler.frameCount(), 1);
+}
+
+TEST_F(Room, ALevelThatRoseWhileWatchingIsStoredOnClosingWithoutUndoingLaterChanges) {
+    signInAndStart();
+    auto* room = new LiveRoomScreen(runningLive(), false);
+    stack.push(room, false);
+    const QString selfId = QString::number(self->memberId);
+    const qint64 before = ZRLiveLoginUser::loginUser()->level;
+    emit room->feed().commentArrived({.memberId = selfId, .content = "升级了", .level = int(before) + 3});
+    emit room->feed().commentArrived({.memberId = "1", .content = "别人的等级", .level = int(before) + 9});
+    // Something else changes the stored record while the room is open.
+    auto changed = *ZRLiveLoginUser::loginUser();
+    changed.nickname = "改过的名字";
+    ASSERT_TRUE(changed.archiver());
+
+    room->close();
+    const auto stored = ZRLiveLoginUser::loginUser();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->level, before + 3) << "only one's own level counts";
+    EXPECT_EQ(stored->nickname, "改过的名字") << "the record is read afresh, not the copy of the start";
+
+    auto* again = new LiveRoomScreen(runningLive(), false);
+    stack.push(again, false);
+    emit again->feed().commentArrived({.memberId = selfId, .content = "再升级", .level = int(before) + 5});
+    ZRLiveLoginUser::signOut();
+    again->close();
+    EXPECT_FALSE(ZRLiveLoginUser::loginUser()) << "a viewer who signed out is not stored again";
+}
+
+TEST(ReplayHearts, BurstsFollowTheLikesPerSecondAndNeverPassTheirCount) {
+    // The random draw answers the low end of its range, so the bursts are known.
+    std::vector<std::pair<int, int>> asked;
+    const auto low = [&](int from, int to) {
+        asked.emplace_back(from, to);
+        return from;
+    };
+    const struct {
+        qint64 praises;
+        double duration;
+        std::pair<int, int> range;
+    } cases[] = {
+        {100, 3, {1, 3}},       // a short replay
+        {1000, 100, {10, 20}},  // ten a second
+        {100000, 1000, {1, 3}}, // a hundred a second is too many
+        {10, 100, {1, 3}},      // fewer than one a second
+    };
+    for (const auto& c : cases) {
+        asked.clear();
+        ReplayHearts hearts(c.praises, low);
+        EXPECT_GT(hearts.flyAt(0, c.duration), 0);
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0], c.range) << c.praises << " over " << c.duration;
+    }
+
+    ReplayHearts hearts(1000, low);
+    EXPECT_EQ(hearts.flyAt(10, 100), 10);
+    EXPECT_EQ(hearts.flyAt(10.5, 100), 0) << "one burst a second of replay time";
+    EXPECT_EQ(hearts.flyAt(5, 100), 0) << "a seek backwards flies nothing again";
+    EXPECT_EQ(hearts.flyAt(11, 100), 10);
+
+    ReplayHearts few(10, [](int, int) { return 3; });
+    EXPECT_EQ(few.flyAt(0, 100), 3);
+    EXPECT_EQ(few.flyAt(1, 100), 3);
+    EXPECT_EQ(few.flyAt(2, 100), 3);
+    EXPECT_EQ(few.flyAt(3, 100), 0) << "a burst that passes the count flies nothing";
+    EXPECT_EQ(few.flyAt(4, 100), 0);
 }

@@ -1,14 +1,20 @@
 #include "gifts/catalogue/GiftCatalogue.h"
+#include "going_live/publish/ZRPublishLiveViewController.h"
+#include "live_room/BroadcastMedia.h"
 #include "live_room/GuardListScreen.h"
+#include "live_room/LiveEndScreen.h"
 #include "live_room/LiveRoomScreen.h"
 #include "live_room/RoomControllers.h"
 #include "live_room/tests/RoomFixture.h"
 #include "media_kit/tests/StreamFeeds.h"
+#include "platform/Clock.h"
+#include "platform/ZRUserDefaultTool.h"
 #include "tests/support/WindowItems.h"
 #include "ui_kit/UiKit.h"
 #include "ui_kit/images/ImageCache.h"
 #include "ui_kit/navigation/NavigationStack.h"
 
+#include <QNetworkReply>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QSignalSpy>
@@ -26,10 +32,19 @@ protected:
         stack.reset();
     }
 
+    // The picture is what these tests look at: the new viewer's guide was seen already.
+    RoomView() { ZRUserDefaultTool::setKeyOn(AudienceGuide::kSeenKey, true); }
+
     void show(CKBaseViewController* screen) {
         stack.emplace(new CKBaseViewController(QUrl()));
         stack->setShown(true);
         stack->push(screen, false);
+        display(screen);
+    }
+
+    /// Shows the screen's view alone in the window, whatever stack holds it.
+    void display(CKBaseViewController* screen) {
+        view.reset();
         view.emplace();
         view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
         ui_kit::install(*view->engine());
@@ -265,4 +280,142 @@ TEST_F(RoomView, TheGuardListAndTheControllersShowTheirRows) {
     auto* guards = new GuardListScreen(QString::number(self->memberId));
     stack->push(guards, false);
     ASSERT_TRUE(waitUntil([&] { return guards->list()->isEmpty(); }));
+}
+
+TEST_F(RoomView, TheLockThePromptTheAnchorsCardAndTheServersMessageLookRightAndAnswerTouches) {
+    signInAndStart();
+    QList<ZRLiveModel> lives = runningLives();
+    const auto unfollowed = std::find_if(lives.begin(), lives.end(), [&](const ZRLiveModel& live) {
+        return live.isfocus != 1 && live.isfocus != 2 && live.memberid.toLongLong() != self->memberId;
+    });
+    ASSERT_NE(unfollowed, lives.end());
+    publish(*unfollowed);
+    ZRUserDefaultTool::setKeyOn(AudienceGuide::kSeenKey, false);
+    auto* screen = new LiveRoomScreen(*unfollowed, false);
+    show(screen);
+    ASSERT_TRUE(waitUntil([&] { return screen->media() && screen->media()->showingVideo(); }, 30s));
+    ASSERT_TRUE(waitUntil([&] { return screen->navigator()->canPage(); }));
+    QTest::qWait(300);
+    screenshot("guide");
+    ASSERT_TRUE(window_items::click(&*view, "audienceGuide"));
+    EXPECT_FALSE(screen->guide()->shown());
+    EXPECT_FALSE(AudienceGuide().shown()) << "once per installation";
+    QTest::qWait(600);
+    screenshot("overlay");
+    EXPECT_TRUE(item("anchorFollow")->isVisible()) << "the capsule offers 关注";
+    EXPECT_TRUE(item("lockButton")->isVisible());
+
+    ASSERT_TRUE(window_items::click(&*view, "lockButton"));
+    EXPECT_TRUE(screen->cleared());
+    QTest::qWait(400);
+    screenshot("locked");
+    ASSERT_TRUE(window_items::click(&*view, "lockButton"));
+    EXPECT_FALSE(screen->cleared()) << "a second tap brings the overlay back";
+
+    advance(30s);
+    ASSERT_TRUE(screen->visit()->followPrompt()->shown());
+    QTest::qWait(500);
+    screenshot("follow-prompt");
+    EXPECT_FALSE(item("closeRoom")->isEnabled()) << "the room is not closed away with the sheet";
+    EXPECT_FALSE(item("lockButton")->isEnabled());
+    ASSERT_TRUE(window_items::click(&*view, "followPromptMask"));
+    EXPECT_FALSE(screen->visit()->followPrompt()->shown());
+    EXPECT_TRUE(item("closeRoom")->isEnabled());
+
+    ASSERT_TRUE(window_items::click(&*view, "anchorName"));
+    UserCard& card = *screen->visit()->card();
+    ASSERT_TRUE(card.isOpen());
+    EXPECT_EQ(card.memberId(), unfollowed->memberid);
+    ASSERT_TRUE(waitUntil([&] { return !card.avatar().isEmpty(); }));
+    QTest::qWait(600);
+    screenshot("anchor-card");
+    EXPECT_TRUE(item("cardReport")->isVisible());
+    EXPECT_TRUE(item("cardHomePage")->isVisible());
+    EXPECT_TRUE(item("cardFollow")->isVisible());
+    card.close();
+
+    QJsonObject record{{"type", RoomSystemMessage::Info},
+                       {"message", "恭喜你获得本场直播的幸运观众称号，奖励已经放进你的钱包，快去看看吧！"},
+                       {"button", "我知道了"}};
+    screen->systemInfo()->show(
+        {.type = RoomSystemMessage::Info, .message = record["message"].toString(), .record = record});
+    QTest::qWait(500);
+    screenshot("system-info");
+    ASSERT_TRUE(window_items::click(&*view, "systemInfoButton"));
+    EXPECT_FALSE(screen->systemInfo()->isUp());
+}
+
+TEST_F(RoomView, TheAnchorGoesLiveFromTheFormIntoHisRoomSeesHimselfAndEndsOnTheServersFigures) {
+    signInAndStart("13800000005");
+    // The form keeps the anchor's avatar as the cover.
+    std::optional<ZRLiveLoginUser> member;
+    http->getUserInfoWithId(QString::number(self->memberId),
+                            {.context = &owner, .success = [&](const ZRLiveLoginUser& user) { member = user; }});
+    ASSERT_TRUE(waitUntil([&] { return member.has_value(); }));
+    auto user = *ZRLiveLoginUser::loginUser();
+    user.icon = !member->icon.isEmpty() ? member->icon : member->avatar;
+    ASSERT_FALSE(user.icon.isEmpty());
+    // A bound microblog: the form's switch starts on and the live is announced once it is on air.
+    user.check_weibo = "1";
+    user.weibo_token = "microblog-token";
+    user.weibo_expiretime = QString::number(Clock::sharedInstance().secondsSince1970() + 3600);
+    ASSERT_TRUE(user.archiver());
+    // As the application opens it: the anchor's room, hosting his broadcast.
+    ZRPublishLiveViewController::setRoomOpener(
+        [](const GoLiveHandOver& handOver) -> CKBaseViewController* { return BroadcastMedia::openRoom(handOver); });
+    auto* form = new ZRPublishLiveViewController(*http, "#海边日落#");
+    stack.emplace(form);
+    stack->setShown(true);
+    QSignalSpy statuses(&backend->room(), &RoomServer::liveStatusChanged);
+    QStringList announced;
+    QObject::connect(&http->transport().network(), &QNetworkAccessManager::finished, &owner, [&](QNetworkReply* reply) {
+        if (reply->url().path() == "/live/api/share_weibo_live_video")
+            announced << reply->url().path();
+    });
+    EXPECT_TRUE(form->weiboOn());
+    form->publishBtnTag();
+    ASSERT_TRUE(waitUntil([&] { return qobject_cast<LiveRoomScreen*>(stack->top()) != nullptr; }, 20s));
+    ZRPublishLiveViewController::setRoomOpener({});
+    auto* room = qobject_cast<LiveRoomScreen*>(stack->top());
+    EXPECT_EQ(room->kind(), LiveRoomScreen::Kind::Performer);
+    EXPECT_EQ(room->visit()->scid(), form->liveModel()->scid);
+    auto* media = qobject_cast<BroadcastMedia*>(room->media());
+    ASSERT_TRUE(media);
+    display(room);
+    ASSERT_TRUE(waitUntil([&] { return media->showingVideo(); }, 30s)) << "publishing starts";
+    ASSERT_TRUE(waitUntil([&] { return !statuses.isEmpty(); })) << "the room hears the live is on";
+    EXPECT_EQ(statuses.first().at(1).toInt(), RoomLiveInfo::Running);
+    ASSERT_TRUE(waitUntil([&] { return !announced.isEmpty(); })) << "the live is announced on the microblog";
+
+    // The stand-in camera's warm face fills the room where the cover stood.
+    QImage shot;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            shot = view->grabWindow();
+            const QColor middle = shot.pixelColor(shot.width() / 2, shot.height() / 2);
+            return middle.red() > middle.blue() + 20 && middle.lightness() > 60;
+        },
+        20s))
+        << "the anchor's own picture shows";
+    QTest::qWait(400);
+    screenshot("anchor");
+    ASSERT_TRUE(item("filterButton"));
+    EXPECT_TRUE(item("filterButton")->isVisible());
+    media->broadcast()->ZRFilterPopViewSelectedAt(Broadcast::None);
+    EXPECT_EQ(media->broadcast()->liveFilterType(), Broadcast::NoFilter);
+
+    room->close();
+    ASSERT_TRUE(room->confirmingEnd());
+    room->endLive();
+    EXPECT_EQ(room->media(), nullptr) << "nothing more is sent";
+    auto* end = qobject_cast<LiveEndScreen*>(stack->top());
+    ASSERT_TRUE(end);
+    EXPECT_TRUE(end->isSelf());
+    ASSERT_TRUE(waitUntil([&] { return !end->waiting(); })) << "the server's figures arrive";
+    EXPECT_EQ(end->figures().size(), 5);
+    EXPECT_TRUE(end->statistics().hits.has_value());
+    display(end);
+    QTest::qWait(400);
+    screenshot("anchor-end");
+    EXPECT_EQ(announced.size(), 1) << "once a live";
 }

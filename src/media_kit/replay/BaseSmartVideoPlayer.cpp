@@ -1,6 +1,11 @@
 #include "media_kit/replay/BaseSmartVideoPlayer.h"
 
+#include "platform/SystemEvents.h"
+
+#include <QGuiApplication>
 #include <QLoggingCategory>
+#include <QQuickItem>
+#include <QQuickWindow>
 
 #include <cmath>
 #include <limits>
@@ -9,11 +14,24 @@ Q_LOGGING_CATEGORY(lcReplay, "chengyutai.replay")
 
 namespace {
 constexpr auto kProgressInterval = std::chrono::milliseconds(1000 / 60);
+/// Loaded this far, the item has a picture to show: the view's background turns black behind it.
+constexpr float kLoadedForBackground = 0.3F;
+/// A view scrolled further above its window's top than this is out of sight.
+constexpr qreal kHighestGoodY = -160;
 } // namespace
 
 BaseSmartVideoPlayer::BaseSmartVideoPlayer(QVideoSink* sink, std::unique_ptr<Speaker> speaker, QObject* parent)
     : QObject(parent), player_(std::move(speaker)) {
     player_.setVideoSink(sink);
+    player_.setResumeBuffer(std::chrono::milliseconds(std::lround(playableBufferLength_ * 1000)));
+    if (SystemEvents::hasSharedInstance()) {
+        SystemEvents& events = SystemEvents::sharedInstance();
+        observers_ << connect(&events, &SystemEvents::willResignActive, this, [this] {
+            forcePause();
+            emit willResignActive();
+        });
+        observers_ << connect(&events, &SystemEvents::didBecomeActive, this, &BaseSmartVideoPlayer::didBecameActive);
+    }
     connect(&player_, &ReplayPlayer::statusChanged, this, [this](ReplayPlayer::Status status) {
         if (status != ReplayPlayer::Status::ReadyToPlay)
             return;
@@ -28,9 +46,18 @@ BaseSmartVideoPlayer::BaseSmartVideoPlayer(QVideoSink* sink, std::unique_ptr<Spe
             emit failedWithError(error);
     });
     connect(&player_, &ReplayPlayer::rateChanged, this, [this](double rate) {
-        if (playing_)
-            setLoading(rate == 0);
+        // Another rate than 0 or 1 is a choice of speed, which says nothing of loading.
+        if (playing_ && rate == 0) {
+            qCDebug(lcReplay) << "Start Loading When Rate is 0";
+            setLoading(true);
+        } else if (playing_ && rate == 1) {
+            setLoading(false);
+        }
         emit rateChange(static_cast<int>(rate));
+    });
+    connect(&player_, &ReplayPlayer::loadedRangeChanged, this, [this] {
+        if (calcLoadedDuration() >= kLoadedForBackground)
+            setBackgroundColor(Qt::black);
     });
     connect(&player_, &ReplayPlayer::loadingChanged, this, [this](bool loading) {
         if (playing_)
@@ -46,6 +73,9 @@ BaseSmartVideoPlayer::BaseSmartVideoPlayer(QVideoSink* sink, std::unique_ptr<Spe
 }
 
 BaseSmartVideoPlayer::~BaseSmartVideoPlayer() {
+    qCDebug(lcReplay) << "dealloc:"
+                      << "BaseSmartVideoPlayer";
+    removeObserverForPlayer();
     progress_.invalidate();
     player_.close();
 }
@@ -180,7 +210,9 @@ void BaseSmartVideoPlayer::stopCurrentPlayItem() {
         scrubbing_ = false;
         shouldPlayAfterScrubbing_ = false;
         setLoading(false);
+        setBackgroundColor(Qt::transparent);
         emit progressWithCurrent(0, 1);
+        emit progress(0);
     }
     isStopped_ = true;
 }
@@ -207,6 +239,45 @@ void BaseSmartVideoPlayer::setLoading(bool loading) {
 
 void BaseSmartVideoPlayer::reportProgress() {
     const double duration = durationSeconds();
-    if (player_.hasItem() && duration > 0)
+    if (player_.hasItem() && duration > 0) {
         emit progressWithCurrent(currentSeconds(), duration);
+        emit progress(currentSeconds() / duration);
+    }
+}
+
+void BaseSmartVideoPlayer::removeObserverForPlayer() {
+    for (const auto& connection : observers_)
+        disconnect(connection);
+    observers_.clear();
+}
+
+void BaseSmartVideoPlayer::setPlayableBufferLength(float seconds) {
+    playableBufferLength_ = std::max(0.0F, seconds);
+    player_.setResumeBuffer(std::chrono::milliseconds(std::lround(playableBufferLength_ * 1000)));
+}
+
+float BaseSmartVideoPlayer::calcLoadedDuration() const {
+    if (!player_.hasItem())
+        return 0;
+    return static_cast<float>(player_.loadedUntil().count()) / 1000;
+}
+
+void BaseSmartVideoPlayer::setViewItem(QQuickItem* item) {
+    viewItem_ = item;
+}
+
+bool BaseSmartVideoPlayer::goodRectToPlay() const {
+    QQuickWindow* window = viewItem_ ? viewItem_->window() : nullptr;
+    if (window && window == QGuiApplication::focusWindow() &&
+        viewItem_->mapToItem(window->contentItem(), QPointF(0, 0)).y() > kHighestGoodY)
+        return true;
+    qCDebug(lcReplay) << "see here!!!!! NO good to play";
+    return false;
+}
+
+void BaseSmartVideoPlayer::setBackgroundColor(const QColor& color) {
+    if (backgroundColor_ == color)
+        return;
+    backgroundColor_ = color;
+    emit backgroundColorChanged();
 }

@@ -3,12 +3,15 @@
 #include "platform/ZRLiveTimer.h"
 #include "platform/media/ReplayPlayer.h"
 
+#include <QColor>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <chrono>
 #include <memory>
 
+class QQuickItem;
 class QVideoSink;
 
 /// Plays a recorded video (a replay's address or a local file) and reports its whole playing life: loading started
@@ -16,6 +19,7 @@ class QVideoSink;
 /// itself once the item is ready, and stays stopped for good after stopCurrentPlayItem() until a new item is set.
 class BaseSmartVideoPlayer : public QObject {
     Q_OBJECT
+    Q_PROPERTY(QColor backgroundColor READ backgroundColor NOTIFY backgroundColorChanged)
 
 public:
     explicit BaseSmartVideoPlayer(QVideoSink* sink = nullptr, std::unique_ptr<Speaker> speaker = Speaker::create(),
@@ -47,6 +51,25 @@ public:
     void playerDoubleTapped() { emit doubleTapped(); }
     void stopCurrentPlayItem();
     void markAsStopped(bool stopped) { isStopped_ = stopped; }
+    /// Plays faster or slower with the pitch kept; reported through rateChange().
+    void setRate(double rate) { player_.setPlaybackRate(rate); }
+
+    /// Seconds that must lie loaded beyond the current time for a stalled item to play on; 1 to begin with.
+    void setPlayableBufferLength(float seconds);
+    float playableBufferLength() const { return playableBufferLength_; }
+    /// Seconds loaded: where the loaded range ends; 0 without an item.
+    float calcLoadedDuration() const;
+    /// Transparent until a little of the item has loaded, then black behind the picture.
+    QColor backgroundColor() const { return backgroundColor_; }
+
+    /// The item that shows the picture, for goodRectToPlay().
+    void setViewItem(QQuickItem* item);
+    /// Whether the view is where playing is worth it: in the window that has the focus, and not scrolled far
+    /// above its top.
+    bool goodRectToPlay() const;
+
+    /// Stops listening to the application's changes of activity; the owner calls it before letting the view go.
+    void removeObserverForPlayer();
 
     bool isPlaying() const { return player_.rate() != 0; }
     bool isStopped() const { return isStopped_; }
@@ -63,6 +86,10 @@ signals:
     void doPlayed();
     void doPaused();
     void didPlayToEnd();
+    /// The application stops being active: playing was force-paused just before.
+    void willResignActive();
+    void didBecameActive();
+    void progress(double fraction);
     void progressWithCurrent(double current, double duration);
     void failedWithError(const QString& error);
     void assetNotPlayable();
@@ -75,10 +102,12 @@ signals:
     void needStop();
     void singleTapped();
     void doubleTapped();
+    void backgroundColorChanged();
 
 private:
     void setLoading(bool loading);
     void reportProgress();
+    void setBackgroundColor(const QColor& color);
 
     ReplayPlayer player_;
     ZRLiveTimer progress_;
@@ -87,6 +116,10 @@ private:
     bool isLoading_ = false;
     bool scrubbing_ = false;
     bool shouldPlayAfterScrubbing_ = false;
+    float playableBufferLength_ = 1.0F;
+    QColor backgroundColor_ = Qt::transparent;
+    QPointer<QQuickItem> viewItem_;
+    QList<QMetaObject::Connection> observers_;
 };
 
 /// The live room's replay view: the smart player with nothing of its own.

@@ -31,6 +31,7 @@ BaseVideoPlayer::~BaseVideoPlayer() {
 
 void BaseVideoPlayer::play() {
     wantsPlay_ = true;
+    player_.setPlaybackRate(currentRate_);
     player_.play();
     emit doPlayed();
 }

@@ -36,7 +36,7 @@ public:
     void stop();
     bool isPlaying() const { return player_.rate() != 0; }
     void seekToTime(std::chrono::milliseconds time) { player_.seek(time); }
-    /// Only 1 plays at its own speed; another rate is kept but plays as 1.
+    /// Taken by the next play(): faster or slower with the pitch kept.
     void setRate(double rate) { currentRate_ = rate; }
     double rate() const { return currentRate_; }
 

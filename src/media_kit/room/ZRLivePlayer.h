@@ -73,6 +73,7 @@ public:
     QString url() const { return theURL_; }
 
 signals:
+    /// What the room hears of its player; whoever connects here is the wrapper's delegate.
     void statusDidChange(ZRLivePlayer* player, qint64 status);
     void playerProgressWithCurrent(double current, double duration);
 

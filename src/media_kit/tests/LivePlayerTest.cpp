@@ -360,3 +360,23 @@ TEST_F(LivePlayerTest, PicturesResumeAloneAfterTheQueuesRanDry) {
     ASSERT_TRUE(waitUntil([&] { return pictures().size() > shown + 50; }));
     EXPECT_LE(player->getBufferLength(), 3300);
 }
+
+TEST_F(LivePlayerTest, SkipsABacklogThatOutgrowsTheMaximumBuffer) {
+    const QByteArray flv = generatedFlv(folder.path(), 12);
+    ASSERT_FALSE(flv.isEmpty());
+    // Twelve seconds arrive in three: the backlog grows far past the 3 s allowed.
+    ScriptedHttpServer server(ScriptedHttpServer::Reply::Stream, flv, 3000);
+    player->setVideoSink(&sink);
+    player->startPlay(server.url());
+    ASSERT_TRUE(waitForEvent(PlayerEvent::AudioBufferFull));
+    int longest = 0;
+    ASSERT_TRUE(waitUntil([&] {
+        longest = std::max(longest, player->getBufferLength());
+        return std::count(events.begin(), events.end(), PlayerEvent::NetworkError) > 0;
+    }));
+    EXPECT_GT(longest, 2000) << "a backlog built up";
+    EXPECT_LE(longest, 3300 + 200) << "and was played out faster rather than kept";
+    const std::vector<Picture> shown = pictures();
+    const auto white = std::count_if(shown.begin(), shown.end(), [](const Picture& p) { return p.luma > 128; });
+    EXPECT_GE(white, 6) << "the pictures shown reached far beyond the three seconds that passed";
+}

@@ -1,6 +1,7 @@
 #include "platform/media/ReplayPlayer.h"
 
 #include "platform/ThreadReaper.h"
+#include "platform/media/AudioTempo.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -8,7 +9,10 @@
 #include <sys/time.h>
 
 #include <algorithm>
+#include <cmath>
 #include <condition_variable>
+#include <cstdlib>
+#include <deque>
 #include <mutex>
 #include <optional>
 
@@ -16,6 +20,8 @@ namespace {
 
 /// Pictures later than this are skipped, so that a slow moment catches up instead of lagging behind the sound.
 constexpr std::int64_t kLatePictureMs = 200;
+/// The loaded range is reported when it has moved this far.
+constexpr std::int64_t kLoadedStepMs = 100;
 
 std::int64_t wallMillis() {
     timeval now{};
@@ -39,28 +45,42 @@ struct ReplayPlayer::Outputs {
     std::atomic<bool> muted = false;
 };
 
-/// One opened item: the commands for its thread, and what that thread reports.
+/// One opened item: the commands for its threads, the backlog between them, and what they report.
 struct ReplayPlayer::Item {
     std::uint64_t serial = 0;
     std::mutex mutex;
     std::condition_variable changed;
+    // Guarded by the mutex.
     bool closed = false;
     bool playing = false;
-    std::optional<std::int64_t> seekTo;
+    /// A pause was asked since the clock was last set: it starts afresh even if the pause was too short to see.
+    bool paused = false;
+    double speed = 1.0;
+    std::optional<std::int64_t> seekTo;    ///< Asked for, not yet taken by the reader.
+    std::deque<ffmpeg::PacketPtr> backlog; ///< Read, not yet decoded.
+    std::int64_t backlogBytes = 0;
+    std::uint64_t generation = 0; ///< Bumped by every seek the reader carried out.
+    std::int64_t landedAt = 0;    ///< Where the last seek went.
+    bool inputEnded = false;
+    int readError = 0; ///< Why the input ended, when not at its end.
+    std::int64_t resumeBufferMs = 1000;
+    // Read without the lock.
     std::atomic<Status> status = Status::Unknown;
     std::atomic<double> rate = 0;
     std::atomic<bool> loading = false;
     std::atomic<bool> seeking = false;
     std::atomic<std::int64_t> position = 0;
     std::atomic<std::int64_t> duration = 0;
+    std::atomic<std::int64_t> loaded = 0;
 };
 
-/// The thread of one item. It owns what it touches, or shares it, so that it may outlive the player.
+/// The threads of one item. They own what they touch, or share it, so that they may outlive the player.
 class ReplayPlayer::Worker {
 public:
     Worker(std::shared_ptr<Item> item, std::shared_ptr<Outputs> outputs, QPointer<ReplayPlayer> owner)
         : item_(std::move(item)), outputs_(std::move(outputs)), owner_(std::move(owner)) {}
 
+    /// Opens the input and reads it, while a second thread decodes and presents.
     void run(std::stop_token stop, const std::string& address, bool local);
 
 private:
@@ -78,23 +98,47 @@ private:
     void setRate(double rate);
     void setLoading(bool loading);
     void fail(const std::string& error);
-    bool takeSeek(AVFormatContext* input, std::int64_t startMs);
+    void reportLoaded(std::int64_t until);
+    void read(AVFormatContext* input);
+    void decode();
+    /// Decodes the packet, or drains the decoder for none; false when the item was left meanwhile.
+    bool decodePacket(AVCodecContext* codec, const AVPacket* packet);
+    /// The next packet to decode, waiting for one; null when the item was left. Seeks, stalls and the end of the
+    /// input are handled on the way.
+    ffmpeg::PacketPtr nextPacket();
     /// Outputs the frame when it is due, waiting while paused; false when the item was left.
     bool present(const AVFrame* frame, bool audio, std::int64_t ms);
     bool left() const { return stop_.stop_requested(); }
+    std::int64_t packetEndMs(const AVPacket* packet) const;
 
     std::shared_ptr<Item> item_;
     std::shared_ptr<Outputs> outputs_;
     QPointer<ReplayPlayer> owner_;
     std::stop_token stop_;
 
-    // The playback clock: media time `anchorMs_` sounded at wall time `anchorWallMs_`.
+    // Set by run() before the decoding thread starts, then read only.
+    AVFormatContext* input_ = nullptr;
+    int videoIndex_ = -1;
+    int audioIndex_ = -1;
+    ffmpeg::CodecContextPtr videoCodec_;
+    ffmpeg::CodecContextPtr audioCodec_;
+    std::int64_t startMs_ = 0;
+    ffmpeg::FramePtr frame_ = ffmpeg::makeFrame();
+
+    // The reader's.
+    std::int64_t reportedLoaded_ = -1;
+
+    // The decoding thread's. The playback clock: media time `anchorMs_` sounded at wall time `anchorWallMs_`, and
+    // media time runs `anchorSpeed_` times as fast as the wall clock.
+    std::uint64_t generation_ = 0;
     std::int64_t anchorMs_ = 0;
     std::int64_t anchorWallMs_ = 0;
+    double anchorSpeed_ = 1.0;
     bool anchored_ = false;
     std::int64_t discardBeforeMs_ = -1;
     bool previewPending_ = false;
     AudioConverter audio_;
+    AudioTempo tempo_;
     bool converterOpen_ = false;
     bool speakerStarted_ = false;
 };
@@ -116,6 +160,21 @@ void ReplayPlayer::Worker::fail(const std::string& error) {
         emit player.statusChanged(Status::Failed);
         emit player.failed(error);
     });
+}
+
+void ReplayPlayer::Worker::reportLoaded(std::int64_t until) {
+    if (reportedLoaded_ >= 0 && std::abs(until - reportedLoaded_) < kLoadedStepMs)
+        return;
+    reportedLoaded_ = until;
+    post([until](ReplayPlayer& player) { emit player.loadedRangeChanged(std::chrono::milliseconds(until)); });
+}
+
+std::int64_t ReplayPlayer::Worker::packetEndMs(const AVPacket* packet) const {
+    const AVStream* stream = input_->streams[packet->stream_index];
+    const std::int64_t at = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
+    if (at == AV_NOPTS_VALUE)
+        return -1;
+    return ffmpeg::millis(at + std::max<std::int64_t>(0, packet->duration), stream->time_base) - startMs_;
 }
 
 void ReplayPlayer::Worker::run(std::stop_token stop, const std::string& address, bool local) {
@@ -144,103 +203,196 @@ void ReplayPlayer::Worker::run(std::stop_token stop, const std::string& address,
     if ((result = avformat_find_stream_info(input.get(), nullptr)) < 0)
         return fail(ffmpeg::errorText(result));
 
-    const int videoIndex = av_find_best_stream(input.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-    const int audioIndex = av_find_best_stream(input.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
-    ffmpeg::CodecContextPtr videoCodec = videoIndex >= 0 ? ffmpeg::openDecoder(input->streams[videoIndex]) : nullptr;
-    ffmpeg::CodecContextPtr audioCodec = audioIndex >= 0 ? ffmpeg::openDecoder(input->streams[audioIndex]) : nullptr;
-    if (!videoCodec && !audioCodec)
+    input_ = input.get();
+    videoIndex_ = av_find_best_stream(input_, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    audioIndex_ = av_find_best_stream(input_, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    videoCodec_ = videoIndex_ >= 0 ? ffmpeg::openDecoder(input_->streams[videoIndex_]) : nullptr;
+    audioCodec_ = audioIndex_ >= 0 ? ffmpeg::openDecoder(input_->streams[audioIndex_]) : nullptr;
+    if (!videoCodec_)
+        videoIndex_ = -1;
+    if (!audioCodec_)
+        audioIndex_ = -1;
+    if (!videoCodec_ && !audioCodec_)
         return fail("not playable");
-    if (input->duration != AV_NOPTS_VALUE && input->duration > 0)
-        item_->duration = input->duration / 1000;
-    const std::int64_t startMs = input->start_time != AV_NOPTS_VALUE ? input->start_time / 1000 : 0;
+    if (input_->duration != AV_NOPTS_VALUE && input_->duration > 0)
+        item_->duration = input_->duration / 1000;
+    startMs_ = input_->start_time != AV_NOPTS_VALUE ? input_->start_time / 1000 : 0;
 
     item_->status = Status::ReadyToPlay;
     post([](ReplayPlayer& player) { emit player.statusChanged(Status::ReadyToPlay); });
-    setLoading(false);
+    {
+        // Stops when the reader leaves, which is only when the item was left.
+        std::jthread decoding([this] { decode(); });
+        read(input_);
+        std::lock_guard lock(item_->mutex);
+        item_->closed = true;
+    }
+    item_->changed.notify_all();
+}
 
+void ReplayPlayer::Worker::read(AVFormatContext* input) {
     ffmpeg::PacketPtr packet = ffmpeg::makePacket();
-    ffmpeg::FramePtr frame = ffmpeg::makeFrame();
-    auto flush = [&] {
-        for (AVCodecContext* codec : {videoCodec.get(), audioCodec.get()})
-            if (codec)
-                avcodec_flush_buffers(codec);
-    };
-    // Presents what the decoder holds; false when the item was left meanwhile.
-    auto drain = [&](AVCodecContext* codec, bool audio) {
-        const AVStream* stream = input->streams[audio ? audioIndex : videoIndex];
-        while (avcodec_receive_frame(codec, frame.get()) == 0) {
-            const std::int64_t ms = ffmpeg::millis(frame->best_effort_timestamp, stream->time_base);
-            const bool kept = ms < 0 || present(frame.get(), audio, ms - startMs);
-            av_frame_unref(frame.get());
-            if (!kept)
-                return false;
-        }
-        return true;
-    };
-
     while (!left()) {
-        if (takeSeek(input.get(), startMs)) {
-            flush();
+        std::unique_lock lock(item_->mutex);
+        item_->changed.wait(lock, [&] {
+            return item_->closed || item_->seekTo ||
+                   (!item_->inputEnded && item_->backlog.size() < kMaxBacklog &&
+                    item_->backlogBytes < kMaxBacklogBytes);
+        });
+        if (item_->closed)
+            return;
+        if (item_->seekTo) {
+            const std::int64_t to = *std::exchange(item_->seekTo, std::nullopt);
+            lock.unlock();
+            setLoading(true);
+            const std::int64_t target = (to + startMs_) * 1000;
+            avformat_seek_file(input, -1, INT64_MIN, target, target, AVSEEK_FLAG_BACKWARD);
+            lock.lock();
+            item_->backlog.clear();
+            item_->backlogBytes = 0;
+            item_->loaded = to;
+            item_->inputEnded = false;
+            item_->readError = 0;
+            item_->landedAt = to;
+            ++item_->generation;
+            item_->position = to;
+            lock.unlock();
+            reportLoaded(to);
+            item_->changed.notify_all();
             continue;
         }
-        result = av_read_frame(input.get(), packet.get());
+        lock.unlock();
+
+        const int result = av_read_frame(input, packet.get());
         if (result == AVERROR(EAGAIN))
             continue;
         if (result < 0) {
-            // The end (or a broken read, which ends the item the same way): play out what the decoders hold.
-            for (AVCodecContext* codec : {videoCodec.get(), audioCodec.get()}) {
-                if (!codec)
-                    continue;
-                avcodec_send_packet(codec, nullptr);
-                if (!drain(codec, codec == audioCodec.get()))
-                    return;
-            }
-            std::unique_lock lock(item_->mutex);
+            // A stream without a length often ends in a broken read: once all of it was read, that is its end.
+            const bool whole =
+                result == AVERROR_EOF || (item_->duration > 0 && item_->loaded >= item_->duration - kLoadedStepMs);
+            lock.lock();
             if (!item_->seekTo) {
-                item_->playing = false;
-                // The end is told before the rate falls, so that nobody takes the stop for a stall.
-                if (result != AVERROR_EOF)
-                    fail(ffmpeg::errorText(result));
-                else
-                    post([](ReplayPlayer& player) { emit player.playedToEnd(); });
-                setRate(0);
-                item_->changed.wait(lock, [&] { return item_->closed || item_->seekTo.has_value(); });
+                item_->inputEnded = true;
+                item_->readError = whole ? 0 : result;
             }
             lock.unlock();
-            flush();
+            item_->changed.notify_all();
+            // The range is final: its last step is told however small.
+            reportedLoaded_ = -1;
+            reportLoaded(item_->loaded);
             continue;
         }
-        const bool audio = packet->stream_index == audioIndex && audioCodec;
-        const bool video = packet->stream_index == videoIndex && videoCodec;
-        if (!audio && !video) {
+        if (packet->stream_index != videoIndex_ && packet->stream_index != audioIndex_) {
             av_packet_unref(packet.get());
             continue;
         }
-        AVCodecContext* codec = audio ? audioCodec.get() : videoCodec.get();
-        avcodec_send_packet(codec, packet.get());
-        av_packet_unref(packet.get());
-        if (!drain(codec, audio))
-            return;
+        const std::int64_t end = packetEndMs(packet.get());
+        lock.lock();
+        if (item_->seekTo) {
+            // Read before the seek was taken: it belongs to the old place.
+            av_packet_unref(packet.get());
+            continue;
+        }
+        item_->backlogBytes += packet->size;
+        item_->backlog.push_back(std::exchange(packet, ffmpeg::makePacket()));
+        const bool grew = end > item_->loaded;
+        if (grew)
+            item_->loaded = end;
+        lock.unlock();
+        item_->changed.notify_all();
+        if (grew)
+            reportLoaded(end);
     }
 }
 
-bool ReplayPlayer::Worker::takeSeek(AVFormatContext* input, std::int64_t startMs) {
-    std::int64_t to = 0;
-    {
-        std::lock_guard lock(item_->mutex);
-        if (!item_->seekTo)
-            return false;
-        to = *item_->seekTo;
-        item_->seekTo.reset();
+ffmpeg::PacketPtr ReplayPlayer::Worker::nextPacket() {
+    std::unique_lock lock(item_->mutex);
+    bool stalled = false;
+    for (;;) {
+        if (item_->closed || left())
+            return nullptr;
+        if (item_->seekTo) {
+            item_->changed.wait(lock, [&] { return item_->closed || !item_->seekTo; });
+            continue;
+        }
+        if (item_->generation != generation_) {
+            generation_ = item_->generation;
+            discardBeforeMs_ = item_->landedAt;
+            anchored_ = false;
+            previewPending_ = true;
+            lock.unlock();
+            for (AVCodecContext* codec : {videoCodec_.get(), audioCodec_.get()})
+                if (codec)
+                    avcodec_flush_buffers(codec);
+            tempo_.reset();
+            lock.lock();
+            continue;
+        }
+        const bool resumable =
+            !stalled || item_->inputEnded || item_->loaded >= item_->position + item_->resumeBufferMs;
+        if (!item_->backlog.empty() && resumable) {
+            ffmpeg::PacketPtr packet = std::move(item_->backlog.front());
+            item_->backlog.pop_front();
+            item_->backlogBytes -= packet->size;
+            lock.unlock();
+            item_->changed.notify_all();
+            return packet;
+        }
+        if (item_->inputEnded && item_->backlog.empty()) {
+            // The end (or a broken read, which ends the item the same way): play out what the decoders hold.
+            const std::uint64_t generation = generation_;
+            const int error = item_->readError;
+            lock.unlock();
+            for (AVCodecContext* codec : {videoCodec_.get(), audioCodec_.get()})
+                if (codec && !decodePacket(codec, nullptr))
+                    return nullptr;
+            lock.lock();
+            if (item_->generation == generation && !item_->seekTo && !item_->closed) {
+                item_->playing = false;
+                // The end is told before the rate falls, so that nobody takes the stop for a stall.
+                if (error != 0)
+                    fail(ffmpeg::errorText(error));
+                else
+                    post([](ReplayPlayer& player) { emit player.playedToEnd(); });
+                setRate(0);
+                item_->changed.wait(lock,
+                                    [&] { return item_->closed || item_->seekTo || item_->generation != generation; });
+            }
+            continue;
+        }
+        if (item_->backlog.empty() && item_->playing && !stalled) {
+            // Ran dry while playing: wait for the resume buffer rather than stuttering from packet to packet.
+            stalled = true;
+            anchored_ = false;
+            setRate(0);
+            setLoading(true);
+        }
+        item_->changed.wait(lock);
     }
-    setLoading(true);
-    const std::int64_t target = (to + startMs) * 1000;
-    avformat_seek_file(input, -1, INT64_MIN, target, target, AVSEEK_FLAG_BACKWARD);
-    discardBeforeMs_ = to;
-    anchored_ = false;
-    previewPending_ = true;
-    item_->position = to;
+}
+
+bool ReplayPlayer::Worker::decodePacket(AVCodecContext* codec, const AVPacket* packet) {
+    const bool audio = codec == audioCodec_.get();
+    avcodec_send_packet(codec, packet);
+    const AVStream* stream = input_->streams[audio ? audioIndex_ : videoIndex_];
+    ffmpeg::FramePtr& frame = frame_;
+    while (avcodec_receive_frame(codec, frame.get()) == 0) {
+        const std::int64_t ms = ffmpeg::millis(frame->best_effort_timestamp, stream->time_base);
+        const bool kept = ms < 0 || present(frame.get(), audio, ms - startMs_);
+        av_frame_unref(frame.get());
+        if (!kept)
+            return false;
+    }
     return true;
+}
+
+void ReplayPlayer::Worker::decode() {
+    setLoading(false);
+    while (ffmpeg::PacketPtr packet = nextPacket()) {
+        AVCodecContext* codec = packet->stream_index == audioIndex_ ? audioCodec_.get() : videoCodec_.get();
+        if (!decodePacket(codec, packet.get()))
+            return;
+    }
 }
 
 bool ReplayPlayer::Worker::present(const AVFrame* frame, bool audio, std::int64_t ms) {
@@ -254,12 +406,17 @@ bool ReplayPlayer::Worker::present(const AVFrame* frame, bool audio, std::int64_
     }
     std::span<const std::uint8_t> samples;
     if (audio) {
-        if (!converterOpen_ && !(converterOpen_ = audio_.open(frame)))
-            return true;
+        if (!converterOpen_) {
+            if (!(converterOpen_ = audio_.open(frame)))
+                return true;
+            tempo_.setFormat(audio_.sampleRate(), audio_.channels());
+        }
         samples = audio_.convert(frame);
     }
     // Output happens under the outputs' lock and only for the current item, so a closed item reaches nothing.
     auto output = [&](bool picture) {
+        if (audio)
+            samples = tempo_.process(samples);
         std::lock_guard lock(outputs_->mutex);
         if (outputs_->current != item_->serial)
             return;
@@ -272,7 +429,7 @@ bool ReplayPlayer::Worker::present(const AVFrame* frame, bool audio, std::int64_
             outputs_->speaker->start(audio_.sampleRate(), audio_.channels(), audio_.blockBytes());
             speakerStarted_ = true;
         }
-        if (!outputs_->muted)
+        if (!outputs_->muted && !samples.empty())
             outputs_->speaker->write(samples.data(), samples.size());
     };
 
@@ -280,7 +437,7 @@ bool ReplayPlayer::Worker::present(const AVFrame* frame, bool audio, std::int64_
     for (;;) {
         if (item_->closed || left())
             return false;
-        if (item_->seekTo)
+        if (item_->seekTo || item_->generation != generation_)
             return true;
         if (!item_->playing) {
             anchored_ = false;
@@ -291,17 +448,23 @@ bool ReplayPlayer::Worker::present(const AVFrame* frame, bool audio, std::int64_
                 item_->position = ms;
                 setLoading(false);
             }
-            item_->changed.wait(lock, [&] { return item_->closed || item_->playing || item_->seekTo; });
+            item_->changed.wait(lock, [&] {
+                return item_->closed || item_->playing || item_->seekTo || item_->generation != generation_;
+            });
             continue;
         }
         const std::int64_t now = wallMillis();
-        if (!anchored_) {
+        if (!anchored_ || item_->paused || anchorSpeed_ != item_->speed) {
+            item_->paused = false;
             anchorMs_ = ms;
             anchorWallMs_ = now;
+            anchorSpeed_ = item_->speed;
             anchored_ = true;
-            setRate(1);
+            tempo_.setTempo(anchorSpeed_);
+            setRate(anchorSpeed_);
         }
-        std::int64_t due = anchorWallMs_ + (ms - anchorMs_);
+        std::int64_t due =
+            anchorWallMs_ + static_cast<std::int64_t>(static_cast<double>(ms - anchorMs_) / anchorSpeed_);
         if (!audio)
             due += outputs_->speaker->latency().count();
         if (now >= due) {
@@ -311,8 +474,11 @@ bool ReplayPlayer::Worker::present(const AVFrame* frame, bool audio, std::int64_
             setLoading(false);
             return true;
         }
-        item_->changed.wait_for(lock, std::chrono::milliseconds(due - now),
-                                [&] { return item_->closed || !item_->playing || item_->seekTo; });
+        const double speed = anchorSpeed_;
+        item_->changed.wait_for(lock, std::chrono::milliseconds(due - now), [&] {
+            return item_->closed || !item_->playing || item_->seekTo || item_->generation != generation_ ||
+                   item_->speed != speed;
+        });
     }
 }
 
@@ -343,6 +509,8 @@ void ReplayPlayer::open(const std::string& address, bool local) {
     item_ = std::make_shared<Item>();
     item_->serial = ++outputs_->serials;
     item_->loading = true;
+    item_->speed = playbackRate_;
+    item_->resumeBufferMs = resumeBuffer_.count();
     {
         std::lock_guard lock(outputs_->mutex);
         outputs_->current = item_->serial;
@@ -392,6 +560,7 @@ void ReplayPlayer::pause() {
     {
         std::lock_guard lock(item_->mutex);
         item_->playing = false;
+        item_->paused = true;
     }
     outputs_->speaker->setPaused(true);
     item_->changed.notify_all();
@@ -411,6 +580,38 @@ void ReplayPlayer::seek(std::chrono::milliseconds position) {
     }
     item_->seeking = true;
     item_->changed.notify_all();
+}
+
+void ReplayPlayer::setPlaybackRate(double rate) {
+    if (!(rate > 0))
+        return;
+    playbackRate_ = std::clamp(rate, AudioTempo::kSlowest, AudioTempo::kFastest);
+    if (!item_)
+        return;
+    {
+        std::lock_guard lock(item_->mutex);
+        item_->speed = playbackRate_;
+    }
+    item_->changed.notify_all();
+}
+
+double ReplayPlayer::playbackRate() const {
+    return playbackRate_;
+}
+
+void ReplayPlayer::setResumeBuffer(std::chrono::milliseconds length) {
+    resumeBuffer_ = std::max(length, std::chrono::milliseconds(0));
+    if (!item_)
+        return;
+    {
+        std::lock_guard lock(item_->mutex);
+        item_->resumeBufferMs = resumeBuffer_.count();
+    }
+    item_->changed.notify_all();
+}
+
+std::chrono::milliseconds ReplayPlayer::loadedUntil() const {
+    return std::chrono::milliseconds(item_ ? item_->loaded.load() : 0);
 }
 
 ReplayPlayer::Status ReplayPlayer::status() const {

@@ -138,6 +138,54 @@ TEST_F(Shell, OnlineSwitchFollowsTheConfigurationAndIsKeptPerVersion) {
     EXPECT_EQ(online.count(), 1);
 }
 
+TEST_F(Shell, ALocationFixGivesCoordinatesAndTheCityOrElseTheProvince) {
+    QString error;
+    ZRLiveAppEnvironment environment(
+        {{BuildMode::Release, *ServerSettings::load(writeSettings(settingsText()), &error)}}, "1.0.0");
+    Location& location = platform.location;
+    // The answers come one after another from the event loop.
+    const auto settle = [] {
+        for (int pass = 0; pass < 6; ++pass)
+            drainEvents();
+    };
+    location.fix = Location::Fix{121.5, 31.25};
+    location.places = QList<Location::Place>{{"", "上海市"}};
+    // Refused, the position stays unknown to the application.
+    platform.permissions.setStatus(Permissions::Kind::Location, Permissions::Status::Denied);
+    environment.startLocationFix();
+    settle();
+    EXPECT_TRUE(environment.address().isEmpty());
+    EXPECT_TRUE(environment.longitude().isEmpty());
+    platform.permissions.setStatus(Permissions::Kind::Location, Permissions::Status::Granted);
+    environment.startLocationFix();
+    settle();
+    EXPECT_EQ(environment.longitude(), "121.500000");
+    EXPECT_EQ(environment.latitude(), "31.250000");
+    EXPECT_EQ(environment.address(), "上海市") << "no city: the province";
+
+    // A failed place lookup keeps the place; only the latest of two fixes counts.
+    location.places.reset();
+    location.fix = Location::Fix{120, 30};
+    environment.startLocationFix();
+    settle();
+    EXPECT_EQ(environment.longitude(), "120.000000");
+    EXPECT_EQ(environment.address(), "上海市");
+    location.places = QList<Location::Place>{{"杭州市", "浙江省"}};
+    location.holdAnswers = true;
+    environment.startLocationFix();
+    settle();
+    location.fix = Location::Fix{116.4, 39.9};
+    location.places = QList<Location::Place>{{"北京市", "北京市"}};
+    environment.startLocationFix();
+    settle();
+    location.deliverHeld();
+    settle();
+    location.deliverHeld();
+    settle();
+    EXPECT_EQ(environment.address(), "北京市");
+    EXPECT_EQ(environment.longitude(), "116.400000");
+}
+
 TEST_F(Shell, LinksBeforeSignInAreHeldAndOpenedAfter) {
     FakeNavigation navigation;
     JumpRouter router({"chengyutai"});

@@ -1,8 +1,9 @@
 import QtQuick
 import Chengyutai.UiKit
+import Chengyutai.Social
 
 // One post of a feed: its author, its picture with the live or replay mark, its text and counts. It only shows the
-// card map of its post; taps go to `opened`.
+// card map of its post; with `actions` its controls like, share and open the more menu, else taps go to `opened`.
 Rectangle {
     id: card
 
@@ -10,6 +11,7 @@ Rectangle {
     required property int row
 
     readonly property bool isPhoto: record.kind === "photo"
+    property FeedItemActions actions: null
 
     signal opened(int row)
     signal authorTapped(int row)
@@ -85,7 +87,7 @@ Rectangle {
             }
 
             TapHandler {
-                onTapped: card.authorTapped(card.row)
+                onTapped: card.actions ? card.actions.iconButtonTag(card.record) : card.authorTapped(card.row)
             }
         }
 
@@ -119,7 +121,26 @@ Rectangle {
             }
 
             TapHandler {
-                onTapped: card.opened(card.row)
+                onTapped: eventPoint => {
+                    if (!card.actions) {
+                        card.opened(card.row);
+                        return;
+                    }
+                    if (!card.isPhoto) {
+                        card.actions.playerButtonTap(card.record);
+                        return;
+                    }
+                    // Every tap on a photo is a like, with a heart where the finger was.
+                    const at = eventPoint.position;
+                    if (card.actions.likeTap(card.record, at.y + header.height))
+                        hearts.fly(at.x, at.y);
+                }
+            }
+
+            FlyingHeart {
+                id: hearts
+
+                anchors.fill: parent
             }
         }
 
@@ -154,10 +175,19 @@ Rectangle {
                 spacing: 20
 
                 Text {
+                    objectName: "feedCardLike"
                     anchors.verticalCenter: parent.verticalCenter
                     text: qsTr("赞 %1").arg(card.record.praise)
                     font: Theme.font(13)
-                    color: Theme.textSecondary
+                    color: card.record.liked ? Theme.accent : Theme.textSecondary
+                    Accessible.role: Accessible.Button
+                    Accessible.name: qsTr("赞")
+
+                    TapHandler {
+                        // A photo's like is its picture; a replay has the button.
+                        enabled: card.actions !== null && card.record.kind === "replay"
+                        onTapped: card.actions.likeButtonTap(card.record)
+                    }
                 }
 
                 Text {
@@ -168,8 +198,27 @@ Rectangle {
                     color: Theme.textSecondary
 
                     TapHandler {
-                        onTapped: card.opened(card.row)
+                        onTapped: card.actions ? card.actions.commentButtonTag(card.record) : card.opened(card.row)
                     }
+                }
+            }
+
+            Text {
+                objectName: "feedCardShare"
+                anchors.right: parent.right
+                anchors.rightMargin: 12
+                anchors.bottom: parent.bottom
+                height: 40
+                verticalAlignment: Text.AlignVCenter
+                visible: card.actions !== null && card.record.kind !== "live"
+                text: qsTr("分享")
+                font: Theme.font(13)
+                color: Theme.textSecondary
+                Accessible.role: Accessible.Button
+                Accessible.name: text
+
+                TapHandler {
+                    onTapped: card.actions.shareButtonTag(card.record)
                 }
             }
         }

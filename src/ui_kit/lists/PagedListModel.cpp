@@ -137,7 +137,26 @@ void PagedListModel::removeAt(int row) {
     beginRemoveRows({}, row, row);
     rows_.removeAt(row);
     endRemoveRows();
+    renumberFrom(row);
     total_ = std::max(total_ - 1, 0);
+    emit countChanged();
+    emit stateChanged();
+}
+
+void PagedListModel::renumberFrom(int row) {
+    // Delegates kept across an insertion or a removal hold their old row numbers until told.
+    if (row < rows_.size())
+        emit dataChanged(index(row), index(static_cast<int>(rows_.size()) - 1), {IndexRole});
+}
+
+void PagedListModel::insertAt(int row, const QVariant& record) {
+    row = std::clamp(row, 0, static_cast<int>(rows_.size()));
+    beginInsertRows({}, row, row);
+    rows_.insert(row, record);
+    endInsertRows();
+    renumberFrom(row + 1);
+    ++total_;
+    loaded_ = true;
     emit countChanged();
     emit stateChanged();
 }

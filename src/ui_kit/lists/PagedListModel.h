@@ -115,6 +115,8 @@ public:
 
     /// Edits by a screen after the fact, such as dropping a row that was unfollowed.
     void removeAt(int row);
+    /// A row placed by the screen, such as a post just published; it counts in the total.
+    void insertAt(int row, const QVariant& record);
     void replaceAt(int row, const QVariant& record);
 
 signals:
@@ -127,6 +129,7 @@ private:
     void ask(int page);
     void answered(const PageRequest& request, const QVariantList* rows, int total, const QString& error);
     void setBusy(bool refreshing, bool loadingMore);
+    void renumberFrom(int row);
 
     const Policy policy_;
     const Fetch fetch_;

@@ -10,6 +10,8 @@ Text {
     property alias source: runs.text
 
     signal topicTapped(string topic)
+    // A touch began on a run that answers taps.
+    signal runPressed(string text)
 
     text: runs.styledText
     textFormat: Text.StyledText
@@ -23,6 +25,16 @@ Text {
     Accessible.name: runs.text
     onLinkActivated: link => runs.activateLink(link)
 
+    // Sees each press without taking it from the label's links or from what lies behind.
+    TapHandler {
+        gesturePolicy: TapHandler.DragThreshold
+        grabPermissions: PointerHandler.ApprovesTakeOverByAnything
+        onPressedChanged: {
+            if (pressed)
+                runs.pressLink(label.linkAt(point.position.x, point.position.y));
+        }
+    }
+
     FontMetrics {
         id: fontMetrics
 
@@ -34,6 +46,7 @@ Text {
 
         textColor: label.color
         highlightColor: Theme.link
+        onTouchBeginRun: run => label.runPressed(run.originalText)
         onTouchTopicEndRun: run => label.topicTapped(run.originalText)
     }
 }

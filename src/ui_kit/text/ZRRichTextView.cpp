@@ -156,14 +156,26 @@ void ZRRichTextView::setHighlightColor(const QColor& colour) {
     rebuild();
 }
 
-void ZRRichTextView::activateLink(const QString& link) {
+const ZRRichTextRun* ZRRichTextView::runOf(const QString& link) const {
     bool ok = false;
     const int index = link.startsWith(u"run:") ? link.mid(4).toInt(&ok) : -1;
-    if (!ok || index < 0 || index >= runs_.size())
+    return ok && index >= 0 && index < runs_.size() ? &runs_.at(index) : nullptr;
+}
+
+void ZRRichTextView::pressLink(const QString& link) {
+    if (const ZRRichTextRun* run = runOf(link))
+        emit touchBeginRun(*run);
+}
+
+void ZRRichTextView::activateLink(const QString& link) {
+    const ZRRichTextRun* run = runOf(link);
+    if (!run)
         return;
-    emit touchEndRun(runs_.at(index));
-    if (runs_.at(index).kind == ZRRichTextRun::Kind::Topic)
-        emit touchTopicEndRun(runs_.at(index));
+    // Copied: a receiver may change the text, and with it the runs.
+    const ZRRichTextRun touched = *run;
+    emit touchEndRun(touched);
+    if (touched.kind == ZRRichTextRun::Kind::Topic)
+        emit touchTopicEndRun(touched);
 }
 
 void ZRRichTextView::rebuild() {

@@ -45,6 +45,8 @@ public:
     const QList<ZRRichTextRun>& runs() const { return runs_; }
     QString styledText() const { return styled_; }
 
+    /// From the view: a touch began on a link of the styled text (any other text is ignored).
+    Q_INVOKABLE void pressLink(const QString& link);
     /// From the view: a link of the styled text was tapped.
     Q_INVOKABLE void activateLink(const QString& link);
 
@@ -60,11 +62,14 @@ public:
 
 signals:
     void textChanged();
+    void touchBeginRun(const ZRRichTextRun& run);
     void touchEndRun(const ZRRichTextRun& run);
     void touchTopicEndRun(const ZRRichTextRun& run);
 
 private:
     void rebuild();
+    /// The run a link of the styled text stands for; null for anything else.
+    const ZRRichTextRun* runOf(const QString& link) const;
 
     QString text_;
     QColor textColor_{0x1E, 0x1E, 0x26};

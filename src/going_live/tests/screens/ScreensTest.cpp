@@ -1,8 +1,10 @@
 #include "going_live/broadcast/ZRLiveAnchorScreen.h"
 #include "going_live/chooser/ZRPublishPhotoOrLive.h"
 #include "going_live/publish/ZRPublishLiveViewController.h"
+#include "going_live/start/ZRLiveStartViewController.h"
 #include "going_live/tests/AnchorBackend.h"
 #include "going_live/topics/ZRLiveSelectTopicViewController.h"
+#include "platform/QNTFilePath.h"
 #include "platform/ThreadReaper.h"
 #include "tests/support/WindowItems.h"
 #include "ui_kit/UiKit.h"
@@ -104,6 +106,30 @@ TEST_F(ScreensTest, FromTheFormThroughTheTopicPickerToTheAnchorOnAir) {
     ASSERT_TRUE(waitUntil([&] { return item("cameraMenu") == nullptr; }));
     click("endLive");
     ASSERT_TRUE(waitUntil([&] { return base->top() == form; }));
+}
+
+TEST_F(ScreensTest, TheOlderStartShowsTheLibraryItsAlbumsAndTheMicroblogRow) {
+    const QString library = QNTFilePath::sharedInstance().photoPath();
+    QDir().mkpath(library + "/海边");
+    for (int i = 0; i < 6; ++i) {
+        QImage picture(480, 360, QImage::Format_RGB32);
+        picture.fill(QColor::fromHsv(20 + i * 30, 160, 230));
+        ASSERT_TRUE(picture.save(QStringLiteral("%1/%2photo%3.jpg").arg(library, i < 4 ? "" : "海边/").arg(i)));
+    }
+    auto* start = new ZRLiveStartViewController(*client);
+    base->push(start, false);
+    ASSERT_TRUE(waitUntil([&] { return item("liveStart") != nullptr && item("photo.3") != nullptr; }));
+    EXPECT_TRUE(item("weiboSwitch"));
+    screenshot("start");
+    click("photo.2");
+    EXPECT_EQ(start->selectedIndex(), 2);
+    click("pickerTitle");
+    ASSERT_TRUE(start->albumsShown());
+    EXPECT_EQ(start->indicatorRotation(), -180);
+    screenshot("start_albums");
+    click("album.1");
+    EXPECT_EQ(start->albumTitle(), "海边");
+    EXPECT_EQ(start->photos().size(), 2);
 }
 
 TEST(ChooserScreen, SlidesUpAndReportsLiveOnceItHasSlidAway) {

@@ -6,6 +6,8 @@
 
 #include <QSignalSpy>
 
+#include <numeric>
+
 namespace {
 
 /// The anchor's side with a recording publisher, the record's own address and the built-in watermark.
@@ -59,6 +61,38 @@ TEST_F(BroadcastTest, StartsPublishingWithTheWaterMarkAndTellsTheRoom) {
     frame = captured;
     log->sinks.picture(frame.data(), 368, 640);
     EXPECT_EQ(frame, captured);
+
+    // "美白" brightens without smoothing: the fine pattern keeps the contrast that "磨皮" takes away.
+    std::vector<std::uint8_t> grainy(368 * 640 * 4, 255);
+    std::uint32_t seed = 1;
+    for (std::size_t i = 0; i < grainy.size(); i += 4) {
+        seed = seed * 1664525u + 1013904223u;
+        const int grain = int(seed >> 28) - 8;
+        grainy[i] = std::uint8_t(110 + grain), grainy[i + 1] = std::uint8_t(140 + grain),
+        grainy[i + 2] = std::uint8_t(190 + grain);
+    }
+    const auto filtered = [&](qint64 choice) {
+        broadcast->ZRFilterPopViewSelectedAt(choice);
+        std::vector<std::uint8_t> out = grainy;
+        log->sinks.picture(out.data(), 368, 640);
+        return out;
+    };
+    const auto contrast = [](const std::vector<std::uint8_t>& picture) {
+        long sum = 0;
+        for (std::size_t i = 4; i < picture.size(); i += 4)
+            sum += std::abs(int(picture[i + 1]) - int(picture[i - 3]));
+        return sum;
+    };
+    const auto brightness = [](const std::vector<std::uint8_t>& picture) {
+        return std::accumulate(picture.begin(), picture.end(), 0L);
+    };
+    const std::vector<std::uint8_t> smoothed = filtered(Broadcast::SmoothSkin);
+    const std::vector<std::uint8_t> whitened = filtered(Broadcast::Whiten);
+    EXPECT_EQ(broadcast->liveFilterType(), Broadcast::WhitenFilter);
+    EXPECT_EQ(broadcast->filterButtonImage(), "ZRFilter_QN_on");
+    EXPECT_GT(brightness(whitened), brightness(grainy));
+    EXPECT_GT(contrast(whitened), 2 * contrast(smoothed))
+        << contrast(grainy) << " " << contrast(whitened) << " " << contrast(smoothed);
 }
 
 TEST_F(BroadcastTest, SendsNothingWhenClosedOrSentAwayBeforeTheAnswersCome) {
@@ -133,8 +167,7 @@ TEST_F(BroadcastTest, TheCameraMenuKeepsTheAnchorsMirroring) {
     EXPECT_EQ(tips[0][0].toString(), "镜像功能只有前置摄像头可用");
     EXPECT_FALSE(broadcast->mirrored());
 
-    // "美白" waits for the video engine: the choice changes nothing.
-    broadcast->ZRFilterPopViewSelectedAt(Broadcast::Whiten);
+    // The camera menu leaves the filter as it was.
     EXPECT_EQ(broadcast->liveFilterType(), Broadcast::BeautyFilter);
 }
 

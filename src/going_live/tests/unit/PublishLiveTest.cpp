@@ -1,6 +1,9 @@
+#include "creation/ZRPhotoPickerViewController.h"
 #include "going_live/publish/ZRPublishLiveViewController.h"
 #include "going_live/tests/AnchorBackend.h"
 #include "going_live/topics/ZRLiveSelectTopicViewController.h"
+#include "platform/QNTFilePath.h"
+#include "ui_kit/navigation/Navigator.h"
 #include "ui_kit/prompts/PromptCenter.h"
 
 #include <QSignalSpy>
@@ -135,6 +138,48 @@ TEST_F(PublishLiveTest, FailuresAlertAndARetryUsesTheLiveAlreadyMade) {
     form->publishBtnTag();
     ASSERT_TRUE(waitUntil([&] { return !room.isEmpty(); }, 15s));
     EXPECT_EQ(room[0][0].value<GoLiveHandOver>().live.scid, made);
+}
+
+TEST_F(PublishLiveTest, ACoverFromTheLibraryIsShownUploadedAndHandedToTheRoom) {
+    QDir().mkpath(QNTFilePath::sharedInstance().photoPath());
+    QImage beach(640, 480, QImage::Format_RGB32);
+    beach.fill(QColor(255, 140, 40));
+    ASSERT_TRUE(beach.save(QNTFilePath::sharedInstance().photoPath() + "/beach.jpg"));
+    Navigator navigator;
+    const auto form = open();
+
+    // "拍照上传" with the camera refused alerts and keeps the avatar.
+    platform.permissions.setStatus(Permissions::Kind::Camera, Permissions::Status::Denied);
+    form->pickPhotoBtnTag();
+    ASSERT_TRUE(prompts.current());
+    prompts.current()->choose(0);
+    drainEvents();
+    EXPECT_EQ(takeAlert(), "|请到设置->“澄屿台”中打开相机的访问权限");
+    EXPECT_TRUE(form->pickedCover().isEmpty());
+    platform.permissions.setStatus(Permissions::Kind::Camera, Permissions::Status::Granted);
+
+    form->pickPhotoBtnTag();
+    prompts.current()->choose(1); // "手机相册上传"
+    drainEvents();
+    ASSERT_EQ(navigator.presented().size(), 1);
+    auto* picker = qobject_cast<ZRPhotoPickerViewController*>(navigator.presented().first()->top());
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->extraViewHeight(), 0);
+    picker->btnNextClick();
+    drainEvents();
+    EXPECT_TRUE(navigator.presented().isEmpty());
+    EXPECT_EQ(form->currentImage().size(), QSize(480, 480));
+    ASSERT_TRUE(QFile::exists(form->pickedCover().toLocalFile())) << "the cover view shows the picked picture";
+
+    QSignalSpy room(form.get(), &ZRPublishLiveViewController::roomRequested);
+    form->publishBtnTag();
+    ASSERT_TRUE(waitUntil([&] { return !room.isEmpty(); }, 15s)) << takeAlert().toStdString();
+    const auto handOver = room[0][0].value<GoLiveHandOver>();
+    EXPECT_EQ(handOver.coverImage.size(), QSize(480, 480));
+    const auto live = liveRecord(handOver.live.scid);
+    ASSERT_TRUE(live);
+    EXPECT_FALSE(live->covers.b.isEmpty());
+    EXPECT_NE(live->covers.b, ZRLiveLoginUser::loginUser()->icon) << "the uploaded picture, not the avatar";
 }
 
 TEST_F(PublishLiveTest, TopicsPageInAndHintsFollowTheLatestText) {

@@ -141,6 +141,8 @@ KitScreen {
 
                             objectName: "comment"
                             width: 270
+                            onRunPressed: text => screen.controller.note("pressed " + text)
+                            onTopicTapped: topic => screen.controller.note("topic " + topic)
                             source: "今晚的歌太好听了[爱你][鼓掌] @夏天的风 下次唱 #夏日歌会# 吧！<b>不是粗体</b> 回放见 https://cy.example/replay/8"
                         }
                     }

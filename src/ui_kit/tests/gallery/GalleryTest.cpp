@@ -3,6 +3,7 @@
 #include "tests/support/PlatformTest.h"
 #include "tests/support/WindowItems.h"
 #include "ui_kit/UiKit.h"
+#include "ui_kit/images/Snapshot.h"
 #include "ui_kit/lists/PagedListModel.h"
 #include "ui_kit/pager/ZRInfiniteView.h"
 #include "ui_kit/prompts/ZRActionSheet.h"
@@ -402,6 +403,56 @@ TEST_F(GalleryTest, TheKitsWidgetsWorkInARealWindow) {
     settle();
     QTest::keyClick(window, Qt::Key_Escape); // Esc closes a presentation too
     EXPECT_TRUE(waitUntil([&] { return kit.navigator.presented().isEmpty() && screen->isVisible(); }));
+}
+
+TEST_F(GalleryTest, RichTextTellsWhereATouchBeganAndASnapshotDrawsWhatIsShown) {
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(waitFor("comment"));
+    QQuickItem* comment = item("comment");
+    reveal(comment);
+
+    // Where the topic lies is up to the font: the label itself says which link is under a point.
+    std::optional<QPoint> onTopic;
+    for (int y = 2; y < comment->height() && !onTopic; y += 4)
+        for (int x = 2; x < comment->width() && !onTopic; x += 4) {
+            QString link;
+            QMetaObject::invokeMethod(comment, "linkAt", Q_RETURN_ARG(QString, link), Q_ARG(qreal, x), Q_ARG(qreal, y));
+            if (!link.isEmpty())
+                onTopic = comment->mapToScene(QPointF(x, y)).toPoint();
+        }
+    ASSERT_TRUE(onTopic);
+    QTest::mousePress(window, Qt::LeftButton, {}, *onTopic);
+    EXPECT_TRUE(waitUntil([&] { return screen->answer == "pressed #夏日歌会#"; })) << screen->answer.toStdString();
+    QTest::mouseRelease(window, Qt::LeftButton, {}, *onTopic, 60);
+    EXPECT_TRUE(waitUntil([&] { return screen->answer == "topic #夏日歌会#"; })) << screen->answer.toStdString();
+    const QPoint plain = comment->mapToScene(QPointF(4, 4)).toPoint();
+    QTest::mouseClick(window, Qt::LeftButton, {}, plain);
+    settle();
+    EXPECT_EQ(screen->answer, "topic #夏日歌会#") << "plain text begins no run";
+
+    QImage snapshot;
+    QObject context;
+    ui_kit::snapshotImage(comment, &context, [&](const QImage& image) { snapshot = image; });
+    ASSERT_TRUE(waitUntil([&] { return !snapshot.isNull(); }));
+    const qreal scale = window->effectiveDevicePixelRatio();
+    EXPECT_EQ(snapshot.size(), QSize(qCeil(comment->width() * scale), qCeil(comment->height() * scale)));
+    EXPECT_EQ(snapshot.devicePixelRatio(), scale);
+    const QColor ink = comment->property("color").value<QColor>();
+    int inked = 0;
+    for (int y = 0; y < snapshot.height(); ++y)
+        for (int x = 0; x < snapshot.width(); ++x)
+            inked += snapshot.pixelColor(x, y).rgb() == ink.rgb();
+    EXPECT_GT(inked, 20) << "the text is drawn";
+
+    bool answered = false;
+    QQuickItem loose;
+    loose.setSize(QSizeF(10, 10));
+    ui_kit::snapshotImage(&loose, &context, [&](const QImage& image) {
+        answered = true;
+        EXPECT_TRUE(image.isNull());
+    });
+    EXPECT_TRUE(waitUntil([&] { return answered; })) << "an item in no window gives a null picture";
 }
 
 TEST_F(GalleryTest, EveryPictureDrawsOnOneSheet) {

@@ -129,6 +129,24 @@ TEST_F(PagedListModelTest, TheEmptyStateShowsOnceALoadHasFinishedWithNothing) {
     EXPECT_TRUE(model.isEmpty());
 }
 
+TEST_F(PagedListModelTest, RowsPlacedOrTakenByTheScreenRenumberTheRowsAfterThem) {
+    model.refresh();
+    requests[0].deliver(records(0, 3), 3);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    model.insertAt(0, "new");
+    EXPECT_EQ(model.rows(), (QVariantList{"new", "r0", "r1", "r2"}));
+    EXPECT_EQ(model.total(), 4);
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed[0][0].toModelIndex().row(), 1) << "the rows that moved down learn their new numbers";
+    EXPECT_EQ(changed[0][1].toModelIndex().row(), 3);
+    model.removeAt(1);
+    ASSERT_EQ(changed.size(), 2);
+    EXPECT_EQ(changed[1][0].toModelIndex().row(), 1);
+    EXPECT_EQ(model.data(model.index(1), PagedListModel::IndexRole).toInt(), 1);
+    model.removeAt(2);
+    EXPECT_EQ(changed.size(), 2) << "nothing after the last row";
+}
+
 TEST_F(PagedListModelTest, AFailedLoadMoreKeepsTheRowsAndMayBeTriedAgain) {
     model.refresh();
     requests[0].deliver(records(0, 20), 50);

@@ -118,6 +118,12 @@ TEST(ZRRichTextView, TextIsCutIntoRunsAndUserTextStaysText) {
 
     QSignalSpy topic(&view, &ZRRichTextView::touchTopicEndRun);
     QSignalSpy any(&view, &ZRRichTextView::touchEndRun);
+    QSignalSpy began(&view, &ZRRichTextView::touchBeginRun);
+    view.pressLink("run:1");
+    view.pressLink("run:9");
+    view.pressLink("");
+    ASSERT_EQ(began.size(), 1);
+    EXPECT_EQ(began[0][0].value<ZRRichTextRun>().originalText, "#话题<i>#");
     view.activateLink("run:1");
     view.activateLink("run:3"); // the mention is no link; a forged one does nothing special
     view.activateLink("javascript:x");

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QLocalServer>
+#include <QObject>
+#include <QPointer>
+#include <QQuickWindow>
+
+#include <functional>
+
+class QLocalSocket;
+
+/// A hand for scenario tests that drive the whole program from another process. On a local socket that only this
+/// user may open, it takes one JSON object a line and answers one a line: it finds the window's items by object name,
+/// reads their properties, clicks them, types into them and photographs them. The program opens it only when the
+/// environment names the socket (`CHENGYUTAI_AUTOMATION`); it never runs a script, opens a file or a route.
+class AutomationPort : public QObject {
+    Q_OBJECT
+
+public:
+    /// The window may change or be gone; it is asked for on every command.
+    using WindowSource = std::function<QQuickWindow*()>;
+
+    AutomationPort(WindowSource window, QObject* parent = nullptr);
+
+    /// Listens at that socket path, replacing a stale socket file; false with the reason when it cannot.
+    [[nodiscard]] bool listen(const QString& path, QString* error);
+
+    /// The answer to one command; exposed for tests that drive it in process.
+    QJsonObject answer(const QJsonObject& command);
+
+    /// The environment variable that names the socket.
+    static constexpr const char* kVariable = "CHENGYUTAI_AUTOMATION";
+
+private:
+    void serve(QLocalSocket* socket);
+
+    WindowSource window_;
+    QLocalServer server_;
+};

@@ -1,0 +1,95 @@
+#include "creation/ZRPhotoPickerViewController.h"
+#include "platform/QNTFilePath.h"
+#include "shell/ZRLiveNotificationCenter.h"
+#include "tests/support/PlatformTest.h"
+#include "tests/support/WindowItems.h"
+#include "ui_kit/UiKit.h"
+#include "ui_kit/navigation/Navigator.h"
+
+#include <QQuickView>
+#include <QTest>
+
+namespace {
+
+/// The photo library with a wide picture, left half red and right half blue, and an album of one green picture.
+class PickerTest : public PlatformTest {
+protected:
+    PickerTest() {
+        const QString library = QNTFilePath::sharedInstance().photoPath();
+        QDir().mkpath(library + "/旅行");
+        QImage wide(900, 300, QImage::Format_RGB32);
+        wide.fill(Qt::blue);
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 450; ++x)
+                wide.setPixelColor(x, y, Qt::red);
+        EXPECT_TRUE(wide.save(library + "/wide.png"));
+        QImage green(200, 200, QImage::Format_RGB32);
+        green.fill(Qt::green);
+        EXPECT_TRUE(green.save(library + "/旅行/green.png"));
+        EXPECT_TRUE(QFile(library + "/notes.txt").open(QIODevice::WriteOnly));
+    }
+
+    ZRLiveNotificationCenter centre;
+    ui_kit::Services kit{folder.path() + "/images"};
+};
+
+TEST_F(PickerTest, AlbumsFillTheGridAndTheCropAreaTakesTheMiddleSquare) {
+    auto* picker = new ZRPhotoPickerViewController;
+    QImage handed;
+    int calls = 0;
+    picker->setDelegate([&](const QImage& image) {
+        handed = image;
+        ++calls;
+    });
+    kit.navigator.present(picker, false);
+    EXPECT_EQ(picker->albums(), QStringList({"相机胶卷 (1)", "旅行 (1)"}));
+    ASSERT_EQ(picker->photos().size(), 1) << "only pictures are listed";
+    EXPECT_EQ(picker->selectedIndex(), 0);
+
+    QQuickView view;
+    view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    ui_kit::install(*view.engine());
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    view.setInitialProperties({{"controller", QVariant::fromValue(static_cast<CKBaseViewController*>(picker))}});
+    view.setSource(picker->view());
+    view.resize(375, 667);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(window_items::find(&view, "photo.0"));
+    QTest::qWait(300);
+    const QString shots = QCoreApplication::applicationDirPath() + "/../screenshots";
+    QDir().mkpath(shots);
+    EXPECT_TRUE(view.grabWindow().save(shots + "/creation-picker.png"));
+
+    // The middle of a 900 x 300 picture: 300 x 300 from x 300, red on its left half and blue on its right.
+    const QImage square = picker->captureImage();
+    ASSERT_EQ(square.size(), QSize(300, 300));
+    EXPECT_EQ(square.pixelColor(10, 150), QColor(Qt::red));
+    EXPECT_EQ(square.pixelColor(290, 150), QColor(Qt::blue));
+
+    picker->titleTapped();
+    EXPECT_TRUE(picker->albumsShown());
+    picker->selectAlbum(1);
+    EXPECT_FALSE(picker->albumsShown());
+    EXPECT_EQ(picker->albumTitle(), "旅行");
+    EXPECT_EQ(picker->captureImage().pixelColor(100, 100), QColor(Qt::green));
+
+    // The loading overlay holds the album list shut.
+    picker->showLoading();
+    EXPECT_EQ(picker->progressText(), "0%");
+    picker->titleTapped();
+    EXPECT_FALSE(picker->albumsShown());
+    picker->stopLoading();
+
+    // Opened for any other purpose than a live's cover, the confirm step hands nothing over.
+    picker->btnNextClick();
+    EXPECT_EQ(calls, 0);
+    picker->setIsFromePublishLive(true);
+    picker->setType(ZRPhotoPickerViewController::LiveCover);
+    picker->btnNextClick();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(handed.pixelColor(10, 10), QColor(Qt::green));
+    EXPECT_TRUE(kit.navigator.presented().isEmpty()) << "the picker closes itself";
+}
+
+} // namespace

@@ -1,0 +1,28 @@
+import QtQuick
+import Chengyutai.UiKit
+import Chengyutai.LiveRoom
+
+// The lock at the lower left: it slides the whole overlay off to the right, leaving the picture, and brings it back.
+// While an overlay covers the room the button lies beneath it.
+IconButton {
+    id: lock
+
+    required property LiveRoomScreen screen
+    readonly property bool held: screen !== null && screen.visit !== null && screen.visit.overlays.held
+    readonly property bool locked: screen !== null && screen.cleared
+
+    objectName: "lockButton"
+    text: locked ? qsTr("解锁") : qsTr("锁屏")
+    visible: screen !== null && screen.kind !== LiveRoomScreen.Replay
+    enabled: !held
+    width: screen !== null && screen.kind === LiveRoomScreen.Performer ? 30 : 35
+    height: width
+    iconName: locked ? "ZRLiveUnLock" : "ZRLiveLock"
+    iconSize: width - 9
+    onClicked: screen.toggleLock()
+
+    background: Rectangle {
+        radius: width / 2
+        color: "#4d000000"
+    }
+}

@@ -1,0 +1,142 @@
+#include "tests/scenarios/LiveLoop.h"
+
+#include "tests/support/RtmpRelay.h"
+#include "tests/support/Waiting.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QRegularExpression>
+
+#include <iostream>
+
+using namespace std::chrono_literals;
+
+const QSet<QString> LiveLoop::kAwaited = {
+    "go live",  // the publish button opens the chooser, which the route table does not map yet
+    "gift",     // the room's bottom bar has no gift button yet
+    "envelope", // nobody in a room can hand out an envelope yet
+    "replay",   // no screen opens a replay yet
+    "restart",  // depends on an anchor on air
+};
+
+LiveLoop::LiveLoop() : backend(folder.filePath("backend")) {
+    // Fixed ports, so that the windows find the backend again after it restarts.
+    QStringList ports;
+    for (const char* option : {"--api-port", "--room-port", "--rtmp-port", "--hls-port", "--flv-port"})
+        ports << option << QString::number(freeTcpPort());
+    backend.addArguments(ports);
+}
+
+void LiveLoop::SetUp() {
+    ASSERT_TRUE(backend.start()) << "the backend did not start";
+    anchor_.emplace(folder.filePath("anchor"), backend.settingsFile());
+    viewer_.emplace(folder.filePath("viewer"), backend.settingsFile());
+    ASSERT_TRUE(anchor_->start()) << anchor_->error().toStdString();
+    ASSERT_TRUE(viewer_->start()) << viewer_->error().toStdString();
+}
+
+void LiveLoop::signIn(AppProcess& app, const QString& phone, const QString& password) {
+    ASSERT_TRUE(app.waitFor("loginScreen"));
+    ASSERT_TRUE(app.type("loginPhone.field", phone));
+    ASSERT_TRUE(app.type("loginPassword.field", password));
+    ASSERT_TRUE(app.click("loginButton"));
+    ASSERT_TRUE(app.waitFor("tabBar")) << app.log().right(2000).toStdString();
+}
+
+QString LiveLoop::smsCode(const QString& phone) {
+    const QRegularExpression sent("SMS to \\+\\d+ " + QRegularExpression::escape(phone) + " code (\\d+)");
+    QString code;
+    (void)waitUntil([&] {
+        backendLog += backend.readLog();
+        auto matches = sent.globalMatch(QString::fromUtf8(backendLog));
+        while (matches.hasNext())
+            code = matches.next().captured(1);
+        return !code.isEmpty();
+    });
+    return code;
+}
+
+void LiveLoop::registerMember(AppProcess& app, const QString& phone, const QString& password, const QString& nickname) {
+    ASSERT_TRUE(app.click("register"));
+    ASSERT_TRUE(app.waitFor("registerScreen"));
+    ASSERT_TRUE(app.type("phone.field", phone));
+    ASSERT_TRUE(app.click("sendCode"));
+    const QString code = smsCode(phone);
+    ASSERT_FALSE(code.isEmpty()) << "no SMS code was logged";
+    ASSERT_TRUE(app.type("code.field", code));
+    ASSERT_TRUE(app.type("password.field", password));
+    ASSERT_TRUE(app.click("confirm"));
+    ASSERT_TRUE(app.waitFor("modifyUserInfoScreen"));
+    ASSERT_TRUE(app.click("nicknameRow"));
+    ASSERT_TRUE(app.type("input.field", nickname)) << app.names("").join(" ").toStdString();
+    ASSERT_TRUE(app.click("inputDone"));
+    ASSERT_TRUE(app.click("birthdayRow"));
+    ASSERT_TRUE(app.click("pickerDone"));
+    ASSERT_TRUE(app.click("save"));
+    ASSERT_TRUE(app.waitFor("tabBar")) << app.log().right(2000).toStdString();
+    // A new member is first shown people to follow.
+    // It may slide in after the tab bar, and "done" answers once its list has come, so it is tapped until it goes.
+    ASSERT_TRUE(app.waitFor("friendsRecommend"));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            if (app.has("recommendDone"))
+                (void)app.click("recommendDone");
+            return waitUntil([&] { return !app.has("friendsRecommend"); }, 2s);
+        },
+        30s));
+}
+
+bool LiveLoop::openLiveOf(AppProcess& app, const QString& nickname) {
+    QString tile;
+    const bool found = waitUntil([&] {
+        for (const QString& name : app.names("hotTile."))
+            if (app.read(name, "record.name").toString() == nickname && app.read(name, "record.kind") != "topic") {
+                tile = name;
+                return true;
+            }
+        return false;
+    });
+    if (found && app.click(tile) && app.waitFor("liveRoom"))
+        return true;
+    photograph(app, "missing-live");
+    std::cout << "no room for " << nickname.toStdString() << " (" << tile.toStdString() << ") among "
+              << app.names("").join(" ").toStdString() << "\n";
+    return false;
+}
+
+bool LiveLoop::stepReady(const QString& step, AppProcess& app, const QString& wayIn) {
+    const bool ready = app.waitFor(wayIn, kAwaited.contains(step) ? 5s : 30s);
+    if (ready)
+        return true;
+    if (kAwaited.contains(step)) {
+        std::cout << "[ awaited  ] " << step.toStdString() << ": \"" << wayIn.toStdString()
+                  << "\" is not on screen yet; the steps that need it are passed over\n";
+        return false;
+    }
+    ADD_FAILURE() << step.toStdString() << ": \"" << wayIn.toStdString() << "\" is not on screen";
+    return false;
+}
+
+double LiveLoop::likeness(const QImage& one, const QImage& other) {
+    constexpr int kSide = 12;
+    const QImage a =
+        one.scaled(kSide, kSide, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
+    const QImage b = other.scaled(kSide, kSide, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                         .convertToFormat(QImage::Format_RGB32);
+    double difference = 0;
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            difference += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+        }
+    return 1.0 - difference / (kSide * kSide * 3 * 255.0);
+}
+
+void LiveLoop::photograph(AppProcess& app, const QString& name) {
+    const QString shots = QCoreApplication::applicationDirPath() + "/../screenshots";
+    QDir().mkpath(shots);
+    const QImage shot = app.grab({});
+    EXPECT_FALSE(shot.isNull()) << name.toStdString();
+    shot.save(shots + "/loop-" + name + ".png");
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "tests/support/AppProcess.h"
+#include "tests/support/BackendProcess.h"
+
+#include <QImage>
+#include <QSet>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <optional>
+
+/// The real backend, its relay and two real application windows on one virtual display, each with an account of
+/// its own, meeting through the backend. The backend keeps its ports over a restart, so the windows find it again.
+class LiveLoop : public testing::Test {
+public:
+    /// How far two pictures agree, from 0 (opposites) to 1 (the same), on small thumbnails of them.
+    static double likeness(const QImage& one, const QImage& other);
+
+protected:
+    /// Steps of the loop whose screens are not reachable from the tab bar yet. Such a step checks whether its way
+    /// in is on screen; when it is not, it says so and the steps that need it are passed over. Once its screens are
+    /// wired, the step is taken off this list and must pass like any other.
+    static const QSet<QString> kAwaited;
+
+    LiveLoop();
+    void SetUp() override;
+
+    /// The apps are made in SetUp, so that a failure to start fails the test where it happened.
+    AppProcess& anchor() { return *anchor_; }
+    AppProcess& viewer() { return *viewer_; }
+
+    /// Signs in with the phone and password on the sign-in screen and waits for the tab bar.
+    void signIn(AppProcess& app, const QString& phone, const QString& password);
+    /// Registers a new member with the code from the backend's SMS log, then completes the profile.
+    void registerMember(AppProcess& app, const QString& phone, const QString& password, const QString& nickname);
+    /// Opens the hot tile of that anchor's live from the home tab; false when none shows.
+    [[nodiscard]] bool openLiveOf(AppProcess& app, const QString& nickname);
+    /// The SMS code that the backend last logged for the phone; empty when none came in time.
+    QString smsCode(const QString& phone);
+
+    /// True when the step runs; false, with a note in the output, when it is awaited and its way in is missing.
+    /// A step that is not awaited fails when its way in is missing.
+    [[nodiscard]] bool stepReady(const QString& step, AppProcess& app, const QString& wayIn);
+
+    /// A screenshot of the app's window under build/screenshots, named after the step.
+    void photograph(AppProcess& app, const QString& name);
+
+    QTemporaryDir folder;
+    BackendProcess backend;
+    QByteArray backendLog;
+    std::optional<AppProcess> anchor_;
+    std::optional<AppProcess> viewer_;
+};

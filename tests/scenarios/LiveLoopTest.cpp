@@ -1,0 +1,98 @@
+#include "tests/scenarios/LiveLoop.h"
+#include "tests/support/Waiting.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kAnchorPhone = "13800000002";
+const QString kAnchorName = "海风阿澈";
+// A demo live that both windows watch while the anchor cannot go on air from the tab bar.
+const QString kDemoAnchorName = "夜航星";
+
+/// Waits until the item's picture changes, which shows that the video behind it moves.
+bool pictureMoves(AppProcess& app, const QString& item) {
+    const QImage first = app.grab(item);
+    if (first.isNull())
+        return false;
+    return waitUntil([&] { return LiveLoop::likeness(first, app.grab(item)) < 0.995; }, 20s);
+}
+
+} // namespace
+
+TEST_F(LiveLoop, AnAnchorAndANewViewerMeetInALiveAndItsReplay) {
+    signIn(anchor(), kAnchorPhone, "123456");
+    ASSERT_NO_FATAL_FAILURE(registerMember(viewer(), "13900000123", "secret9", "新来的鱼"));
+    photograph(viewer(), "home");
+
+    // The anchor goes on air from the tab bar's publish button.
+    ASSERT_TRUE(anchor().click("tab.publish"));
+    const bool onAir = stepReady("go live", anchor(), "publishLive");
+    if (onAir) {
+        ASSERT_TRUE(anchor().click("publishLive"));
+        ASSERT_TRUE(anchor().click("publishButton"));
+        ASSERT_TRUE(anchor().waitFor("onAirBadge", 60s)) << anchor().log().right(2000).toStdString();
+        photograph(anchor(), "on-air");
+    } else {
+        // Both watch a demo live instead, so that what crosses between them is still proved.
+        ASSERT_TRUE(openLiveOf(anchor(), kDemoAnchorName));
+    }
+
+    // The viewer finds the live on the home tab and watches it: the picture moves, and it is the anchor's camera.
+    ASSERT_TRUE(openLiveOf(viewer(), onAir ? kAnchorName : kDemoAnchorName));
+    ASSERT_TRUE(viewer().waitFor("roomVideo", 60s));
+    EXPECT_TRUE(pictureMoves(viewer(), "roomVideo"));
+    if (onAir) {
+        const QImage preview = anchor().grab("anchorPreview");
+        EXPECT_GT(likeness(viewer().grab("roomVideo"), preview), 0.8) << "the viewer sees another picture";
+    }
+    photograph(viewer(), "watching");
+
+    // A comment from the viewer reaches the other window through the room server.
+    const QString words = "主播好，第一次来";
+    ASSERT_TRUE(viewer().click("commentButton"));
+    ASSERT_TRUE(viewer().type("commentField", words));
+    ASSERT_TRUE(viewer().click("sendComment"));
+    EXPECT_TRUE(waitUntil([&] { return anchor().texts("commentList").contains(words); }, 30s))
+        << anchor().texts("commentList").join(" | ").toStdString();
+    photograph(anchor(), "comment");
+
+    // A gift from the viewer: the viewer's coins go down by its price, once.
+    if (stepReady("gift", viewer(), "giftButton")) {
+        ASSERT_TRUE(viewer().click("giftButton"));
+        ASSERT_TRUE(viewer().waitFor("giftPanel"));
+        const int before = viewer().read("giftBalance", "text").toString().toInt();
+        const int price = viewer().read("giftCell.0", "record.price").toInt();
+        ASSERT_TRUE(viewer().click("giftCell.0"));
+        ASSERT_TRUE(viewer().click("giftSend"));
+        EXPECT_TRUE(
+            waitUntil([&] { return viewer().read("giftBalance", "text").toString().toInt() == before - price; }));
+        photograph(anchor(), "gift");
+    }
+
+    // An envelope from the anchor, grabbed by the viewer from the comments.
+    if (onAir && stepReady("envelope", anchor(), "envelopeButton")) {
+        ASSERT_TRUE(anchor().click("envelopeButton"));
+        ASSERT_TRUE(anchor().click("sendEnvelope"));
+        ASSERT_TRUE(viewer().click("envelopeRow"));
+        ASSERT_TRUE(viewer().click("grabButton"));
+        EXPECT_TRUE(viewer().waitFor("envelopeAmount"));
+        photograph(viewer(), "envelope");
+    }
+
+    if (!onAir)
+        return;
+    // The anchor ends: both windows say so.
+    ASSERT_TRUE(anchor().click("endLive"));
+    EXPECT_TRUE(anchor().waitFor("endFigures", 30s));
+    EXPECT_TRUE(viewer().waitFor("liveEnd", 60s));
+    photograph(anchor(), "ended");
+
+    // The replay plays, with the comment at its time.
+    if (stepReady("replay", viewer(), "replayPlay")) {
+        ASSERT_TRUE(viewer().click("replayPlay"));
+        EXPECT_TRUE(pictureMoves(viewer(), "roomVideo"));
+        EXPECT_TRUE(waitUntil([&] { return viewer().texts("commentList").contains(words); }, 60s));
+        photograph(viewer(), "replay");
+    }
+}

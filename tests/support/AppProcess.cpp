@@ -1,0 +1,156 @@
+#include "tests/support/AppProcess.h"
+
+#include "tests/support/Waiting.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcessEnvironment>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// One answer may carry a photograph of the whole window.
+constexpr auto kAnswerLimit = 20s;
+// Polls, a few milliseconds apart, that must find an item in the same place before it is clicked: a frame or more.
+constexpr int kStillPolls = 6;
+
+} // namespace
+
+AppProcess::AppProcess(QString folder, QByteArray settings) : folder_(std::move(folder)) {
+    QDir().mkpath(folder_ + "/settings");
+    setSettings(settings);
+}
+
+void AppProcess::setSettings(const QByteArray& settings) {
+    QFile file(folder_ + "/settings/release.ini");
+    if (file.open(QIODevice::WriteOnly))
+        file.write(settings);
+}
+
+bool AppProcess::start() {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"}) {
+        const QString path = folder_ + "/home/" + QString::fromLatin1(variable).toLower();
+        QDir().mkpath(path);
+        environment.insert(variable, path);
+    }
+    const QString socket = folder_ + "/hand.sock";
+    environment.insert("CHENGYUTAI_AUTOMATION", socket);
+    environment.remove("QT_QPA_PLATFORM");
+    process_.setProcessEnvironment(environment);
+    process_.setProgram(QCoreApplication::applicationDirPath() + "/chengyutai");
+    process_.setArguments({"--settings", folder_ + "/settings"});
+    process_.start();
+    if (!process_.waitForStarted()) {
+        error_ = process_.errorString();
+        return false;
+    }
+    const bool connected = waitUntil(
+        [&] {
+            if (process_.state() == QProcess::NotRunning)
+                return true;
+            socket_.connectToServer(socket);
+            return socket_.waitForConnected(200);
+        },
+        30s);
+    if (!connected || socket_.state() != QLocalSocket::ConnectedState) {
+        error_ = "the program did not open its automation socket: " + QString::fromUtf8(log());
+        return false;
+    }
+    return true;
+}
+
+void AppProcess::stop() {
+    socket_.abort();
+    if (process_.state() == QProcess::NotRunning)
+        return;
+    process_.terminate();
+    if (!process_.waitForFinished(10000))
+        kill();
+}
+
+void AppProcess::kill() {
+    socket_.abort();
+    if (process_.state() == QProcess::NotRunning)
+        return;
+    process_.kill();
+    process_.waitForFinished(10000);
+}
+
+QByteArray AppProcess::log() {
+    log_ += process_.readAllStandardError();
+    return log_;
+}
+
+QJsonObject AppProcess::ask(QJsonObject command) {
+    log();
+    if (socket_.state() != QLocalSocket::ConnectedState)
+        return {{"ok", false}, {"error", "not connected"}};
+    socket_.write(QJsonDocument(command).toJson(QJsonDocument::Compact) + '\n');
+    const bool answered = waitUntil(
+        [&] { return socket_.canReadLine() || socket_.state() != QLocalSocket::ConnectedState; }, kAnswerLimit);
+    if (!answered || !socket_.canReadLine())
+        return {{"ok", false}, {"error", "no answer"}};
+    return QJsonDocument::fromJson(socket_.readLine()).object();
+}
+
+bool AppProcess::has(const QString& name, const QString& below) {
+    return ask({{"op", "find"}, {"name", name}, {"below", below}}).value("ok").toBool();
+}
+
+bool AppProcess::waitFor(const QString& name, std::chrono::milliseconds limit, const QString& below) {
+    return waitUntil([&] { return has(name, below); }, limit);
+}
+
+bool AppProcess::click(const QString& name, const QString& below) {
+    if (!waitFor(name, 30s, below))
+        return false;
+    // Screens slide in and positioners lay out on the next frame: the item is clicked once it holds still.
+    QJsonObject last;
+    int sameTimes = 0;
+    const bool still = waitUntil([&] {
+        QJsonObject now = ask({{"op", "find"}, {"name", name}, {"below", below}});
+        sameTimes = now.value("ok").toBool() && now == last ? sameTimes + 1 : 0;
+        last = now;
+        return sameTimes >= kStillPolls;
+    });
+    return still && ask({{"op", "click"}, {"name", name}, {"below", below}}).value("ok").toBool();
+}
+
+bool AppProcess::type(const QString& name, const QString& text) {
+    return click(name) && ask({{"op", "type"}, {"name", name}, {"text", text}}).value("ok").toBool();
+}
+
+QJsonValue AppProcess::read(const QString& name, const QString& property, const QString& below) {
+    const QJsonObject answer = ask({{"op", "read"}, {"name", name}, {"property", property}, {"below", below}});
+    return answer.value("ok").toBool() ? answer.value("value") : QJsonValue(QJsonValue::Undefined);
+}
+
+QStringList AppProcess::names(const QString& prefix) {
+    QStringList names;
+    for (const QJsonValue& name : ask({{"op", "names"}, {"prefix", prefix}}).value("names").toArray())
+        names << name.toString();
+    return names;
+}
+
+QStringList AppProcess::texts(const QString& name) {
+    QStringList texts;
+    for (const QJsonValue& text : ask({{"op", "texts"}, {"name", name}}).value("texts").toArray())
+        texts << text.toString();
+    return texts;
+}
+
+bool AppProcess::key(const QString& key) {
+    return ask({{"op", "key"}, {"key", key}}).value("ok").toBool();
+}
+
+QImage AppProcess::grab(const QString& name) {
+    const QJsonObject answer = ask({{"op", "grab"}, {"name", name}});
+    if (!answer.value("ok").toBool())
+        return {};
+    return QImage::fromData(QByteArray::fromBase64(answer.value("png").toString().toLatin1()), "PNG");
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QImage>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+
+/// The real application program (beside the test program) in a process of its own, with its own data, caches and
+/// settings below a folder, on the display the test has set. It is driven from here over its automation socket:
+/// items are found by object name, read, clicked, typed into and photographed.
+class AppProcess {
+public:
+    /// `folder` holds everything of this application; `settings` is the text of its release.ini.
+    AppProcess(QString folder, QByteArray settings);
+    ~AppProcess() { stop(); }
+    AppProcess(const AppProcess&) = delete;
+    AppProcess& operator=(const AppProcess&) = delete;
+
+    /// Starts the program and connects to it; false (with the reason in error()) when either fails.
+    [[nodiscard]] bool start();
+    /// Asks it to close and waits; kills it when it does not.
+    void stop();
+    /// Kills it at once, as a phone does a program that crashed or was swiped away.
+    void kill();
+    bool isRunning() const { return process_.state() == QProcess::Running; }
+    /// Replaces the settings file for the next start.
+    void setSettings(const QByteArray& settings);
+
+    /// Whether a visible item of that name (below the named item, when given) is on screen.
+    bool has(const QString& name, const QString& below = {});
+    /// Waits until has(name) holds; false when it does not in time.
+    [[nodiscard]] bool waitFor(const QString& name, std::chrono::milliseconds limit = std::chrono::seconds(30),
+                               const QString& below = {});
+    /// Waits for the item, then clicks its middle.
+    [[nodiscard]] bool click(const QString& name, const QString& below = {});
+    /// Waits for the item, gives it the focus and commits the text as an input method would.
+    [[nodiscard]] bool type(const QString& name, const QString& text);
+    /// A property of a visible item, along a dotted path ("record.name"); undefined when there is none.
+    QJsonValue read(const QString& name, const QString& property, const QString& below = {});
+    /// The names of the visible items that start with the prefix, in the order of the item tree.
+    QStringList names(const QString& prefix);
+    /// The texts that the visible items below the named one show, in the order of the item tree.
+    QStringList texts(const QString& name);
+    /// A key press, as QKeySequence names it ("Esc").
+    bool key(const QString& key);
+    /// The item's pixels as the window shows them; null when there is no such item.
+    QImage grab(const QString& name);
+
+    /// Everything it has written to its standard error so far.
+    QByteArray log();
+    QString error() const { return error_; }
+
+private:
+    QJsonObject ask(QJsonObject command);
+
+    const QString folder_;
+    QProcess process_;
+    QLocalSocket socket_;
+    QByteArray log_;
+    QString error_;
+};
