@@ -33,7 +33,10 @@ bool hasComment(RoomComments& comments, const QString& content) {
 class Room : public RoomFixture {
 protected:
     Room() : stack(new CKBaseViewController(QUrl())) { stack.setShown(true); }
-    ~Room() override { stack.popToRoot(false); }
+    ~Room() override {
+        stack.popToRoot(false);
+        drainEvents();
+    }
 
     LiveRoomScreen* openAndWait(const ZRLiveModel& live) {
         RoomNavigator::open(stack, live);
@@ -54,7 +57,10 @@ TEST_F(Room, ATappedLiveOpensPlayingAndBothSidesSeeEntriesCommentsAndHearts) {
     ASSERT_TRUE(room->media());
     EXPECT_TRUE(room->media()->showingVideo()) << "the pre-played stream shows at once";
     LiveVisit* visit = room->visit();
-    ASSERT_TRUE(waitUntil([&] { return visit->entrances()->showing(); }));
+    ASSERT_TRUE(waitUntil([&] { return visit->audience()->contains(QString::number(self->memberId)); }));
+    EXPECT_FALSE(visit->entrances()->showing()) << "one's own entry waits a moment after the first list";
+    advance(LiveVisit::kOwnEntranceDelay);
+    ASSERT_TRUE(visit->entrances()->showing());
     EXPECT_THAT(visit->entrances()->text().toStdString(), testing::HasSubstr("橘子汽水")) << "one's own entry";
 
     const auto other = login("13800000006");
@@ -90,6 +96,27 @@ TEST_F(Room, ATappedLiveOpensPlayingAndBothSidesSeeEntriesCommentsAndHearts) {
     ASSERT_TRUE(waitUntil([&] { return !visit->audience()->contains(QString::number(other->memberId)); }))
         << "a leaver is erased from the strip";
     EXPECT_LT(visit->online(), onlineWithBoth);
+}
+
+TEST_F(Room, ARoomClosedAtOnceStartsNothingAndOneLeftBehindOutlivesTheServicesHarmlessly) {
+    signInAndStart();
+    const ZRLiveModel live = runningLive();
+    ZRSharedLivePlayer& player = rooms->player();
+    auto* closed = new LiveRoomScreen(live, false);
+    stack.push(closed, false);
+    closed->close();
+    EXPECT_EQ(stack.depth(), 1);
+    const quint64 startsBefore = player.currentStart();
+    drainEvents();
+    EXPECT_EQ(player.currentStart(), startsBefore) << "the closed room's queued start never runs";
+
+    // A room taken off the stack without closing keeps its start queued and goes later, when the services it was
+    // opened with may have gone already.
+    stack.push(new LiveRoomScreen(live, false), false);
+    stack.popToRoot(false);
+    chat.reset();
+    rooms.reset();
+    drainEvents();
 }
 
 TEST_F(Room, PagingWrapsRoundAndLeavesNothingOfTheLastLive) {
