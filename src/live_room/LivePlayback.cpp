@@ -19,8 +19,8 @@ LivePlayback::~LivePlayback() {
 }
 
 void LivePlayback::setSink(QVideoSink* sink) {
-    if (player_->isBound())
-        ZRSharedLivePlayer::getSharedInstance().setUIView(sink, 2);
+    if (ZRSharedLivePlayer* shared = player_->isBound() ? player_->shared() : nullptr)
+        shared->setUIView(sink, 2);
 }
 
 void LivePlayback::statusDidChange(qint64 status) {

@@ -348,8 +348,12 @@ void LiveRoomScreen::clean() {
     giftRoom_.reset();
     if (hadGifts)
         emit giftsChanged();
-    // The visit goes first: its last hearts reach its own live before the room is left.
-    visit_.reset();
+    // The visit goes first: its last hearts reach its own live before the room is left. The views let go of it
+    // before its parts are destroyed under them.
+    if (std::unique_ptr<LiveVisit> leaving = std::move(visit_)) {
+        emit visitChanged();
+        leaving.reset();
+    }
     feed_.leave();
     if (kind_ != Kind::Performer)
         media_.reset();

@@ -77,8 +77,10 @@ void LiveVisit::membersEntered(const RoomEntry& entry, bool firstList) {
     for (const RoomAudienceMember& member : entry.members) {
         const bool isAnchor = member.memberId.toLongLong() == live_.memberid.toLongLong();
         const bool isSelf = !selfId_.isEmpty() && member.memberId == selfId_;
-        // One's own entry is shown with the first list; after it, everyone else's as they come.
-        if (!isAnchor && (firstList ? isSelf : !isSelf))
+        // One's own entry is shown a moment after the first list; after it, everyone else's as they come.
+        if (!isAnchor && firstList && isSelf)
+            ZRLiveTimer::after(kOwnEntranceDelay, this, [this, member] { greet(member); });
+        else if (!isAnchor && !firstList && !isSelf)
             greet(member);
         if (member.online)
             online_ = *member.online;

@@ -97,6 +97,8 @@ public:
     static constexpr qint64 kHeadOfAudience = 10000;
     /// From this level on an entrant is greeted as a rich user.
     static constexpr int kRichLevel = 51;
+    /// One's own entrance follows the room's first list by this much.
+    static constexpr std::chrono::milliseconds kOwnEntranceDelay{500};
 
     /// An envelope card covers the room, or the last one went.
     void holdForEnvelopes(bool held) {

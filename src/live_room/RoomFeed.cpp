@@ -2,7 +2,7 @@
 
 #include "platform/Clock.h"
 
-RoomFeed::RoomFeed(ZRLiveChatManager& chat, QObject* parent) : QObject(parent), chat_(chat) {}
+RoomFeed::RoomFeed(ZRLiveChatManager& chat, QObject* parent) : QObject(parent), chat_(&chat) {}
 
 RoomFeed::~RoomFeed() {
     leave();
@@ -13,12 +13,14 @@ void RoomFeed::join(const QString& scid) {
     listReceived_ = false;
     retryDelay_ = kFirstRetry;
     retry_.invalidate();
-    chat_.setLiveDelegate(this);
-    if (chat_.hasConnectServer()) {
-        chat_.loginLiveRoom(scid);
+    if (!chat_)
+        return;
+    chat_->setLiveDelegate(this);
+    if (chat_->hasConnectServer()) {
+        chat_->loginLiveRoom(scid);
     } else {
-        chat_.setCurrentLiveId(scid);
-        chat_.startChatServer();
+        chat_->setCurrentLiveId(scid);
+        chat_->startChatServer();
     }
 }
 
@@ -27,29 +29,30 @@ void RoomFeed::leave() {
     if (scid_.isEmpty())
         return;
     scid_.clear();
-    if (chat_.liveDelegate() == this) {
-        chat_.logoutLiveRoom();
-        chat_.setLiveDelegate(nullptr);
+    if (chat_ && chat_->liveDelegate() == this) {
+        chat_->logoutLiveRoom();
+        chat_->setLiveDelegate(nullptr);
     }
 }
 
 bool RoomFeed::sendComment(qint64 memberId, const QString& content) {
-    return isJoined() && chat_.sendComment(scid_, memberId, content, Clock::sharedInstance().now().toSecsSinceEpoch());
+    return isJoined() && chat_ &&
+           chat_->sendComment(scid_, memberId, content, Clock::sharedInstance().now().toSecsSinceEpoch());
 }
 
 bool RoomFeed::sendPraise(qint64 memberId, qint64 count) {
-    return isJoined() && count > 0 && chat_.sendPraise(scid_, memberId, count);
+    return isJoined() && count > 0 && chat_ && chat_->sendPraise(scid_, memberId, count);
 }
 
 bool RoomFeed::sendLiveInfo(int status) {
-    return isJoined() && chat_.sendLiveInfo(scid_, status);
+    return isJoined() && chat_ && chat_->sendLiveInfo(scid_, status);
 }
 
 void RoomFeed::retryJoin() {
     const QString scid = scid_;
     retry_.startOnce(retryDelay_, [this, scid] {
-        if (scid_ == scid)
-            chat_.loginLiveRoom(scid);
+        if (scid_ == scid && chat_)
+            chat_->loginLiveRoom(scid);
     });
     retryDelay_ = std::min(retryDelay_ * 2, kLongestRetry);
 }

@@ -5,6 +5,7 @@
 #include "room_channel/ZRLiveChatManager.h"
 
 #include <QObject>
+#include <QPointer>
 
 /// The room's membership of the room channel: it joins the live on show, leaves it, and turns the channel's replies
 /// into typed signals for that live alone. A push that names another live is dropped, so that a late "ended" of the
@@ -58,7 +59,8 @@ private:
     void onReceivePing() override;
     void onServiceStatusConnectChanged(qint64 status) override;
 
-    ZRLiveChatManager& chat_;
+    /// The channel, for as long as it lives: a room may go after the services it was opened with.
+    QPointer<ZRLiveChatManager> chat_;
     QString scid_;
     bool listReceived_ = false;
     std::chrono::milliseconds retryDelay_ = kFirstRetry;

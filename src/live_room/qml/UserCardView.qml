@@ -166,12 +166,16 @@ Item {
                 height: 40
                 visible: view.followShown
 
-                FollowButtonView {
-                    objectName: "cardFollow"
+                // The card goes with its live when the room pages: the button goes with it.
+                Loader {
                     anchors.horizontalCenter: parent.horizontalCenter
                     anchors.bottom: parent.bottom
-                    width: 100
-                    button: view.card ? view.card.follow : null
+                    active: view.card !== null
+                    sourceComponent: FollowButtonView {
+                        objectName: "cardFollow"
+                        width: 100
+                        button: view.card.follow
+                    }
                 }
             }
         }

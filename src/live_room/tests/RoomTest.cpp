@@ -1,6 +1,7 @@
 #include "gifts/catalogue/GiftCatalogue.h"
 #include "live_room/GuardListScreen.h"
 #include "live_room/LiveEndScreen.h"
+#include "live_room/LivePlayback.h"
 #include "live_room/LiveRoomScreen.h"
 #include "live_room/ReplayHearts.h"
 #include "live_room/ReplayPlayback.h"
@@ -33,7 +34,10 @@ bool hasComment(RoomComments& comments, const QString& content) {
 class Room : public RoomFixture {
 protected:
     Room() : stack(new CKBaseViewController(QUrl())) { stack.setShown(true); }
-    ~Room() override { stack.popToRoot(false); }
+    ~Room() override {
+        stack.popToRoot(false);
+        drainEvents();
+    }
 
     LiveRoomScreen* openAndWait(const ZRLiveModel& live) {
         RoomNavigator::open(stack, live);
@@ -54,7 +58,10 @@ TEST_F(Room, ATappedLiveOpensPlayingAndBothSidesSeeEntriesCommentsAndHearts) {
     ASSERT_TRUE(room->media());
     EXPECT_TRUE(room->media()->showingVideo()) << "the pre-played stream shows at once";
     LiveVisit* visit = room->visit();
-    ASSERT_TRUE(waitUntil([&] { return visit->entrances()->showing(); }));
+    ASSERT_TRUE(waitUntil([&] { return visit->audience()->contains(QString::number(self->memberId)); }));
+    EXPECT_FALSE(visit->entrances()->showing()) << "one's own entry waits a moment after the first list";
+    advance(LiveVisit::kOwnEntranceDelay);
+    ASSERT_TRUE(visit->entrances()->showing());
     EXPECT_THAT(visit->entrances()->text().toStdString(), testing::HasSubstr("橘子汽水")) << "one's own entry";
 
     const auto other = login("13800000006");
@@ -92,6 +99,27 @@ TEST_F(Room, ATappedLiveOpensPlayingAndBothSidesSeeEntriesCommentsAndHearts) {
     EXPECT_LT(visit->online(), onlineWithBoth);
 }
 
+TEST_F(Room, ARoomClosedAtOnceStartsNothingAndOneLeftBehindOutlivesTheServicesHarmlessly) {
+    signInAndStart();
+    const ZRLiveModel live = runningLive();
+    ZRSharedLivePlayer& player = rooms->player();
+    auto* closed = new LiveRoomScreen(live, false);
+    stack.push(closed, false);
+    closed->close();
+    EXPECT_EQ(stack.depth(), 1);
+    const quint64 startsBefore = player.currentStart();
+    drainEvents();
+    EXPECT_EQ(player.currentStart(), startsBefore) << "the closed room's queued start never runs";
+
+    // A room taken off the stack without closing keeps its start queued and goes later, when the services it was
+    // opened with may have gone already.
+    stack.push(new LiveRoomScreen(live, false), false);
+    stack.popToRoot(false);
+    chat.reset();
+    rooms.reset();
+    drainEvents();
+}
+
 TEST_F(Room, PagingWrapsRoundAndLeavesNothingOfTheLastLive) {
     signInAndStart();
     const ZRLiveModel first = runningLive();
@@ -112,6 +140,10 @@ TEST_F(Room, PagingWrapsRoundAndLeavesNothingOfTheLastLive) {
     room->page(-1);
     EXPECT_EQ(room->visit()->scid(), lives.last().scid) << "up from the first wraps to the last";
     EXPECT_EQ(room->feed().scid(), lives.last().scid);
+    auto* playback = qobject_cast<LivePlayback*>(room->media());
+    ASSERT_TRUE(playback);
+    EXPECT_EQ(playback->url(), RoomNavigator::fastPlayUrl(lives.last(), *http, *environment)) << "the video follows";
+    EXPECT_FALSE(playback->showingVideo()) << "the last live's picture is not taken for this one's";
     EXPECT_EQ(room->comments()->table()->rowCount(), 0);
     EXPECT_EQ(room->visit()->likes()->pending(), 0);
     ASSERT_TRUE(waitUntil([&] { return !window.praises.empty(); })) << "hearts tapped just before are not lost";
@@ -160,12 +192,15 @@ TEST_F(Room, TheAnchorGoesAwayComesBackAndEnds) {
 TEST_F(Room, ARoomAboveStepsTheOneBelowAsideUntilItReturns) {
     signInAndStart();
     const ZRLiveModel below = runningLive(0);
-    const ZRLiveModel above = runningLive(1, false);
+    const ZRLiveModel above = runningLive(1);
     auto* first = new LiveRoomScreen(below, false);
     stack.push(first, false);
     ASSERT_TRUE(first->media());
+    ASSERT_TRUE(waitUntil([&] { return first->media()->showingVideo(); }, 30s));
     auto* second = new LiveRoomScreen(above, false);
     stack.push(second, false);
+    ASSERT_TRUE(waitUntil([&] { return second->media() && second->media()->showingVideo(); }, 30s))
+        << "the room above plays";
     EXPECT_TRUE(first->isSteppedOut());
     EXPECT_EQ(first->media(), nullptr);
     EXPECT_FALSE(first->feed().isJoined());
@@ -359,6 +394,36 @@ TEST_F(Room, TheGuardListOfAnAnchorWithoutGiversIsEmptyWithItsText) {
     EXPECT_EQ(guards.list()->emptyText(), "还没有收到礼物啊");
     EXPECT_TRUE(guards.header().isEmpty());
     EXPECT_EQ(guards.title(), "主播守护榜");
+}
+
+TEST_F(Room, TheGuardListPagesThroughTheAnchorsGiversMostFirst) {
+    signInAndStart();
+    const std::optional<ZRGiftTypeModel> gift = catalogueGift(ZRGiftTypeModel::Combo);
+    ASSERT_TRUE(gift);
+    constexpr int kGivers = 25;
+    for (int giver = 0; giver < kGivers; ++giver) {
+        const qint64 id =
+            backend->areas().accounts->create({.mobile = QStringLiteral("1390000%1").arg(giver, 4, 10, QChar('0')),
+                                               .password = "123456",
+                                               .nickname = QStringLiteral("守护%1").arg(giver)});
+        backend->areas().wallet->credit(id, gift->goldcoin * kGivers);
+        backend->areas().wallet->give(id, self->memberId, gift->giftid, giver + 1, {});
+    }
+    GuardListScreen guards(QString::number(self->memberId));
+    PagedListModel& list = *guards.list();
+    ASSERT_TRUE(waitUntil([&] { return list.rowCount() > 0 && !list.isRefreshing(); }));
+    EXPECT_EQ(list.rowCount(), 20) << "a page";
+    EXPECT_TRUE(list.canLoadMore());
+    EXPECT_THAT(guards.header().toStdString(), testing::HasSubstr("金币"));
+    const auto row = [&](int index) { return list.getDataAt(index).toMap(); };
+    EXPECT_EQ(row(0).value("nickname").toString(), "守护24") << "the biggest giver first";
+    EXPECT_EQ(row(0).value("rank").toInt(), 1);
+
+    list.loadMore();
+    ASSERT_TRUE(waitUntil([&] { return list.rowCount() == kGivers; }));
+    EXPECT_FALSE(list.canLoadMore());
+    EXPECT_EQ(row(20).value("rank").toInt(), 21) << "ranks go on across pages";
+    EXPECT_EQ(row(kGivers - 1).value("nickname").toString(), "守护0");
 }
 
 TEST_F(Room, TheAnchorsControllersAreRevokedOnTheServersWordAndOnlyTheNewestSearchCounts) {

@@ -169,9 +169,13 @@ TEST_F(RoomView, AFrameGiftPlaysFullScreenOverTheRoom) {
     advance(100ms);
     QQuickItem* player = window_items::find(&*view, "framePlayer");
     ASSERT_TRUE(player);
-    for (int frame = 0; frame < 12; ++frame)
-        advance(100ms);
-    ASSERT_TRUE(waitUntil([&] { return player->property("hasFrame").toBool(); }));
+    // Frames are decoded ahead on a worker and shown as the clock reaches them.
+    FrameDecoder& decoder = *screen->gifts()->scheduler()->frameDecoder();
+    for (int frame = 0; frame < 12 && !player->property("hasFrame").toBool(); ++frame) {
+        (void)waitUntil([&] { return decoder.ready() > 0; }, 2s);
+        advance(GiftScheduler::kFrame);
+    }
+    ASSERT_TRUE(player->property("hasFrame").toBool());
     EXPECT_EQ(player->width(), view->width()) << "the pack fills the room";
     QTest::qWait(300);
     screenshot("frame-gift");
@@ -213,6 +217,41 @@ TEST_F(RoomView, ARoomThatPlaysShowsTheVideoUnderItsOverlay) {
     QTest::qWait(600);
     screenshot("card");
     EXPECT_TRUE(item("cardNickname")->isVisible());
+}
+
+TEST_F(RoomView, ASwipeUpPagesToTheNextLiveAndASidewaysDragClearsTheScreen) {
+    signInAndStart();
+    const ZRLiveModel live = runningLive();
+    auto* screen = new LiveRoomScreen(live, false);
+    show(screen);
+    ASSERT_TRUE(waitUntil([&] { return screen->navigator()->lives().size() >= 2; }));
+    const ZRLiveModel next = screen->navigator()->lives().at(1);
+    publish(next);
+    ASSERT_TRUE(waitUntil([&] { return screen->media() && screen->media()->showingVideo(); }, 30s));
+    const RoomMedia* before = screen->media();
+
+    const auto drag = [&](QPoint from, QPoint to) {
+        QTest::mousePress(&*view, Qt::LeftButton, {}, from);
+        constexpr int kSteps = 12;
+        for (int step = 1; step <= kSteps; ++step) {
+            QTest::mouseMove(&*view, from + (to - from) * step / kSteps, 16);
+        }
+        QTest::mouseRelease(&*view, Qt::LeftButton, {}, to, 16);
+    };
+    drag({187, 520}, {187, 180});
+    ASSERT_TRUE(waitUntil([&] { return screen->visit()->scid() == next.scid; }, 5s)) << "the swipe pages";
+    EXPECT_NE(screen->media(), before);
+    ASSERT_TRUE(waitUntil([&] { return screen->media() && screen->media()->showingVideo(); }, 30s))
+        << "the next live plays";
+    EXPECT_EQ(screen->comments()->table()->rowCount(), 0);
+
+    drag({60, 400}, {320, 410});
+    ASSERT_TRUE(waitUntil([&] { return screen->cleared(); }, 5s)) << "a drag to the right clears the screen";
+    QTest::qWait(400);
+    screenshot("cleared");
+    EXPECT_EQ(screen->visit()->scid(), next.scid) << "a sideways drag does not page";
+    drag({320, 400}, {60, 410});
+    ASSERT_TRUE(waitUntil([&] { return !screen->cleared(); }, 5s)) << "and one to the left brings it back";
 }
 
 TEST_F(RoomView, AReplayHoldsItsVideoUnderItsControls) {

@@ -16,6 +16,7 @@ ZRLivePlayer::ZRLivePlayer(QVideoSink* host, const QString& url, quint64 type, b
     case Live: {
         nmlPlayerMode_ = 1;
         ZRSharedLivePlayer& shared = ZRSharedLivePlayer::getSharedInstance();
+        shared_ = &shared;
         if (hasPrePlayed && shared.currentPlayUrl() == url)
             ownedStart_ = shared.currentStart();
         else
@@ -79,17 +80,17 @@ void ZRLivePlayer::queueStart() {
     QMetaObject::invokeMethod(
         this,
         [this] {
+            // The room may have been left, or the shared player gone, since the start was queued.
             if (!isBound())
                 return;
-            ZRSharedLivePlayer& shared = ZRSharedLivePlayer::getSharedInstance();
-            shared.startPlay(theURL_);
-            ownedStart_ = shared.currentStart();
+            shared_->startPlay(theURL_);
+            ownedStart_ = shared_->currentStart();
         },
         Qt::QueuedConnection);
 }
 
 bool ZRLivePlayer::ownsStream() const {
-    return isBound() && ownedStart_ != 0 && ZRSharedLivePlayer::getSharedInstance().currentStart() == ownedStart_;
+    return isBound() && ownedStart_ != 0 && shared_->currentStart() == ownedStart_;
 }
 
 void ZRLivePlayer::play() {
@@ -120,14 +121,14 @@ double ZRLivePlayer::getDurationSeconds() const {
 
 void ZRLivePlayer::stop() {
     if (playerType_ == Live && ownsStream())
-        ZRSharedLivePlayer::getSharedInstance().stopPlay();
+        shared_->stopPlay();
     else if (playerType_ == Replay && replyPlayer_)
         replyPlayer_->stop();
 }
 
 void ZRLivePlayer::clean() {
     if (playerType_ == Live && isBound()) {
-        ZRSharedLivePlayer& shared = ZRSharedLivePlayer::getSharedInstance();
+        ZRSharedLivePlayer& shared = *shared_;
         if (ownsStream()) {
             shared.stopPlay();
             shared.setUIView(nullptr, 2);
@@ -152,7 +153,7 @@ bool ZRLivePlayer::isClean() const {
 
 void ZRLivePlayer::clearDisplay() {
     if (playerType_ == Live && ownsStream())
-        ZRSharedLivePlayer::getSharedInstance().cleanPlayer();
+        shared_->cleanPlayer();
 }
 
 void ZRLivePlayer::restart() {

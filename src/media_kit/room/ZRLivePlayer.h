@@ -66,7 +66,10 @@ public:
     void buildKind1Player() {}
     void buildKind3Player() {}
 
-    bool isBound() const { return nmlPlayerMode_ == 1; }
+    /// Bound to the shared player for as long as that lives: a wrapper whose room outlives the player touches nothing.
+    bool isBound() const { return nmlPlayerMode_ == 1 && shared_; }
+    /// The shared player this live wrapper is bound to; null for a replay, or once the shared player has gone.
+    ZRSharedLivePlayer* shared() const { return shared_.data(); }
     /// Whether the shared player still plays the stream that this wrapper started or took over.
     bool ownsStream() const;
     ZRReplayVideoPlayer* replayPlayer() const { return replyPlayer_.get(); }
@@ -84,6 +87,7 @@ private:
 
     const quint64 playerType_;
     qint64 nmlPlayerMode_ = 0;
+    QPointer<ZRSharedLivePlayer> shared_;
     QPointer<QVideoSink> playerView_;
     std::unique_ptr<ZRReplayVideoPlayer> replyPlayer_;
     QString theURL_;

@@ -139,6 +139,31 @@ TEST_F(DisplayQueue, AnEntranceEventOfAnotherNameIsDroppedAndHoldsNoBannerBack) 
     EXPECT_TRUE(entrances.isEmpty());
 }
 
+TEST_F(DisplayQueue, AnEntranceHoldsTheNextEntranceAndFrameGiftsUntilItEnds) {
+    const QString folder = packs.folderFor("5", "http://h/p/yacht.zip");
+    QDir().mkpath(folder);
+    QImage frame(8, 8, QImage::Format_ARGB32);
+    frame.fill(Qt::red);
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(frame.save(folder + '/' + PackStore::frameName(i)));
+    packs.setGifts({ZRGiftTypeModel{.giftid = 5, .fileurl = "http://h/p/yacht.zip", .status = 1}});
+    const ZRGiftModel entrance{
+        .giftid = "8", .name = GiftScheduler::kStarEntrance, .animationtype = 999, .childtype = 999, .memberid = "4"};
+    scheduler.addModeltoQueue(entrance);
+    scheduler.addModeltoQueue(entrance);
+    scheduler.addModeltoQueue({.giftid = "5", .name = "游艇", .animationtype = 2, .childtype = 1, .memberid = "3"});
+    QSignalSpy entrances(&scheduler, &GiftScheduler::starEntranceRequested);
+    tickFor(std::chrono::seconds(1));
+    EXPECT_EQ(entrances.size(), 1) << "one entrance at a time";
+    EXPECT_FALSE(scheduler.isShowingFrameAnimation()) << "frames wait for the entrance";
+    scheduler.starEntranceEnded();
+    scheduler.tick();
+    EXPECT_EQ(entrances.size(), 2);
+    scheduler.starEntranceEnded();
+    scheduler.tick();
+    EXPECT_TRUE(scheduler.isShowingFrameAnimation());
+}
+
 TEST_F(DisplayQueue, APackPlaysFrameByFrameOnTheClockAndHoldsOthersBack) {
     const QString folder = packs.folderFor("5", "http://h/p/yacht.zip");
     QDir().mkpath(folder);
