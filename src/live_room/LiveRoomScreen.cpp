@@ -164,7 +164,8 @@ void LiveRoomScreen::load(const ZRLiveModel& live, bool hasPrePlayed) {
     visit_ = std::make_unique<LiveVisit>(live, feed_, ZRLiveHttpClient::sharedInstance(), selfId_);
     connect(visit_.get(), &LiveVisit::liveEnded, this, &LiveRoomScreen::liveEnded);
     visit_->card()->setPerformerRoom(kind_ == Kind::Performer);
-    visit_->followPrompt()->addBlocker([this] { return systemInfo_.isUp(); });
+    // A locked room has slid its overlay away: the prompt would come up off screen.
+    visit_->followPrompt()->addBlocker([this] { return systemInfo_.isUp() || cleared_; });
     commentsRoom_->setLive(live);
     connect(visit_.get(), &LiveVisit::commentArrived, commentsRoom_.get(), &CommentsRoom::commentReceived);
     connect(visit_.get(), &LiveVisit::giftArrived, commentsRoom_.get(), &CommentsRoom::giftReceived);

@@ -91,8 +91,13 @@ TEST_F(Overlays, TheFollowPromptComesOnceThirtySecondsInAndHoldsTheButtonsOnlyFo
     room->page(1);
     EXPECT_FALSE(room->visit()->overlays()->held()) << "a disabled close button does not survive paging";
 
-    // The comment input used during the wait keeps the prompt away too.
+    // The comment input used during the wait keeps the prompt away too, and so does a locked room, whose overlay
+    // is off screen.
     room->visit()->followPrompt()->commentInputUsed();
+    advance(30s);
+    EXPECT_FALSE(room->visit()->followPrompt()->shown());
+    room->page(1);
+    room->toggleLock();
     advance(30s);
     EXPECT_FALSE(room->visit()->followPrompt()->shown());
 }
