@@ -14,6 +14,9 @@
 #include "shell/ZRLiveAppEnvironment.h"
 #include "ui_kit/navigation/NavigationStack.h"
 
+#include <QQuickItem>
+#include <QQuickWindow>
+
 #include <cmath>
 
 namespace {
@@ -365,6 +368,14 @@ void LiveRoomScreen::setCleared(bool cleared) {
         return;
     cleared_ = cleared;
     emit clearedChanged();
+}
+
+void LiveRoomScreen::captureScreen(QQuickItem* item) {
+    if (kind_ == Kind::Replay || !item || !item->window())
+        return;
+    if (NavigationStack* stack = navigationStack(); stack && stack->top() != this)
+        return;
+    screenshot_.show(item->window()->grabWindow());
 }
 
 void LiveRoomScreen::toggleLock() {

@@ -12,6 +12,7 @@
 #include "live_room/RoomNavigator.h"
 #include "live_room/VisitCommentsRoom.h"
 #include "live_room/overlays/AudienceGuide.h"
+#include "live_room/overlays/RoomScreenshot.h"
 #include "live_room/overlays/SystemInfoPanel.h"
 #include "ui_kit/navigation/CKBaseViewController.h"
 
@@ -19,6 +20,7 @@
 
 #include <memory>
 
+class QQuickItem;
 class QVideoSink;
 
 /// The one screen where a live is shown: to its anchor, to its audience, or as a replay. It builds the room's
@@ -42,6 +44,7 @@ class LiveRoomScreen : public CKBaseViewController {
     /// The server's messages put in front of the viewer; one panel for the screen's life.
     Q_PROPERTY(SystemInfoPanel* systemInfo READ systemInfo CONSTANT)
     Q_PROPERTY(AudienceGuide* guide READ guide CONSTANT)
+    Q_PROPERTY(RoomScreenshot* screenshot READ screenshot CONSTANT)
 
 public:
     enum class Kind { Performer = 0, Audience = 1, Replay = 2 };
@@ -68,6 +71,7 @@ public:
     bool confirmingEnd() const { return confirmingEnd_; }
     SystemInfoPanel* systemInfo() { return &systemInfo_; }
     AudienceGuide* guide() { return &guide_; }
+    RoomScreenshot* screenshot() { return &screenshot_; }
     /// How long the anchor's live has run.
     std::chrono::seconds liveTime() const;
     /// Whether the room stepped out of its live because another room opened above it.
@@ -78,6 +82,9 @@ public:
     /// The view's comment layer; the comments it shows stay until it has gone, should the room go first.
     Q_INVOKABLE void setCommentsLayer(QObject* layer) { commentsLayer_ = layer; }
     Q_INVOKABLE void like();
+    /// The capture button: a picture of the window the item is in, for the preview; nothing in a replay or while
+    /// another screen is over the room.
+    Q_INVOKABLE void captureScreen(QQuickItem* item);
     /// The lock button: slides the overlay away, or back.
     Q_INVOKABLE void toggleLock();
     Q_INVOKABLE bool sendComment(const QString& text);
@@ -148,4 +155,5 @@ private:
     SystemInfoPanel systemInfo_;
     OwnLevel ownLevel_{feed_, selfId_};
     AudienceGuide guide_;
+    RoomScreenshot screenshot_;
 };
