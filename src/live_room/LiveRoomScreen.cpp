@@ -157,8 +157,14 @@ void LiveRoomScreen::anchorInBackground(bool background) {
 
 void LiveRoomScreen::setBroadcast(std::unique_ptr<RoomMedia> broadcast) {
     media_ = std::move(broadcast);
-    if (media_)
+    if (media_) {
         media_->setSink(sink_);
+        // The anchor's clock runs from the moment his picture goes out, and waits while it does not.
+        connect(media_.get(), &RoomMedia::showingVideoChanged, this, [this, media = media_.get()] {
+            if (media_.get() == media)
+                liveClock_.setMode(media->showingVideo() ? LiveClock::Mode::Running : LiveClock::Mode::PoorNetwork);
+        });
+    }
     emit mediaChanged();
 }
 
@@ -287,6 +293,7 @@ void LiveRoomScreen::startReplay(const ZRLiveModel& live) {
     });
     // The live's likes fly as the replay plays, a little apart within each burst.
     auto hearts = std::make_shared<ReplayHearts>(live.praise_count);
+    connect(playback, &ReplayPlayback::jumped, this, [hearts] { hearts->restart(); });
     connect(playback, &ReplayPlayback::progressChanged, this, [this, playback, hearts] {
         const int burst = playback->seeking() ? 0 : hearts->flyAt(playback->position(), playback->duration());
         for (int heart = 0; heart < burst && visit_; ++heart)

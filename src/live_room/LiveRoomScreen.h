@@ -4,6 +4,7 @@
 #include "api/Records.h"
 #include "comments/RoomComments.h"
 #include "gifts/ZRGiftManager.h"
+#include "live_room/LiveClock.h"
 #include "live_room/LiveVisit.h"
 #include "live_room/OwnLevel.h"
 #include "live_room/RoomFeed.h"
@@ -45,6 +46,8 @@ class LiveRoomScreen : public CKBaseViewController {
     Q_PROPERTY(SystemInfoPanel* systemInfo READ systemInfo CONSTANT)
     Q_PROPERTY(AudienceGuide* guide READ guide CONSTANT)
     Q_PROPERTY(RoomScreenshot* screenshot READ screenshot CONSTANT)
+    /// The anchor's time on air, in his own room.
+    Q_PROPERTY(LiveClock* liveClock READ liveClock CONSTANT)
 
 public:
     enum class Kind { Performer = 0, Audience = 1, Replay = 2 };
@@ -72,6 +75,7 @@ public:
     SystemInfoPanel* systemInfo() { return &systemInfo_; }
     AudienceGuide* guide() { return &guide_; }
     RoomScreenshot* screenshot() { return &screenshot_; }
+    LiveClock* liveClock() { return &liveClock_; }
     /// How long the anchor's live has run.
     std::chrono::seconds liveTime() const;
     /// Whether the room stepped out of its live because another room opened above it.
@@ -156,4 +160,5 @@ private:
     OwnLevel ownLevel_{feed_, selfId_};
     AudienceGuide guide_;
     RoomScreenshot screenshot_;
+    LiveClock liveClock_;
 };

@@ -12,6 +12,8 @@ Rectangle {
     property bool showsCount: true
     // The anchor's own room has no follow button.
     property bool offersFollow: true
+    // In the anchor's own room his time on air stands where others see his name.
+    property string clockText: ""
     readonly property bool followShown: offersFollow && visit !== null && !visit.anchorFollow.hidden && !visit.anchorFollow.followed
 
     signal tapped
@@ -66,7 +68,7 @@ Rectangle {
                 color: "white"
                 font: Theme.caption
                 textFormat: Text.PlainText
-                text: capsule.visit ? capsule.visit.anchorName : ""
+                text: capsule.clockText.length > 0 ? capsule.clockText : (capsule.visit ? capsule.visit.anchorName : "")
             }
             Text {
                 id: countText
