@@ -201,7 +201,11 @@ void LiveRoomScreen::load(const ZRLiveModel& live, bool hasPrePlayed) {
         emit mediaChanged();
     }
     if (kind_ == Kind::Replay) {
-        // A replay's badge starts from what the anchor's replay has earned.
+        // Who was there, and a badge that starts from what the anchor's replay has earned.
+        ZRLiveHttpClient::sharedInstance().getReplayAudienceWithLiveID(
+            live.scid, 1, {.context = visit_.get(), .success = [visit = visit_.get()](const ZRUserPage& page) {
+                               visit->replayAudienceArrived(page);
+                           }});
         ZRLiveHttpClient::sharedInstance().getReplayMySimpleWalletSuccess(
             live.memberid,
             {.context = visit_.get(), .success = [visit = visit_.get()](qint64 coins) { visit->raiseIncome(coins); }});

@@ -54,6 +54,27 @@ LiveVisit::~LiveVisit() {
     likes_->flush();
 }
 
+void LiveVisit::replayAudienceArrived(const ZRUserPage& page) {
+    std::vector<RoomAudienceMember> members;
+    for (const ZRLiveUser& user : page.list)
+        members.push_back({.memberId = user.memberid,
+                           .nickname = user.nickname,
+                           .avatar = user.avatar,
+                           .level = int(user.level),
+                           .ytypevt = user.ytypevt});
+    audience_.merge(members);
+    totalViewers_ = std::max<qint64>(totalViewers_, page.total);
+    emit countsChanged();
+}
+
+QString LiveVisit::onlineText() const {
+    return QStringLiteral("%1人").arg(ZRLiveTool::getNumWith(online_));
+}
+
+QString LiveVisit::watchedText() const {
+    return QStringLiteral("%1观看").arg(ZRLiveTool::getNumWith(totalViewers_));
+}
+
 bool LiveVisit::followAnchorFromOutside() {
     if (anchorFollow_.isHidden() || anchorFollow_.isFollowed() || anchorFollow_.isLoading())
         return false;

@@ -9,6 +9,7 @@ Rectangle {
     id: capsule
 
     required property LiveVisit visit
+    // How many watch now; a replay shows how many watched in all instead.
     property bool showsCount: true
     // The anchor's own room has no follow button.
     property bool offersFollow: true
@@ -74,11 +75,10 @@ Rectangle {
                 id: countText
 
                 objectName: "onlineCount"
-                visible: capsule.showsCount
                 color: "#ccffffff"
                 font.family: Theme.fontFamily
                 font.pixelSize: 10
-                text: qsTr("%1人").arg(capsule.visit ? capsule.visit.online : 0)
+                text: capsule.visit ? (capsule.showsCount ? capsule.visit.onlineText : capsule.visit.watchedText) : ""
             }
         }
     }

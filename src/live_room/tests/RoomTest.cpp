@@ -498,3 +498,17 @@ TEST_F(AnchorClock, WaitsForHisPictureTicksAndStandsStillWhileTheNetworkIsPoor) 
     EXPECT_EQ(clock.text(), "00:01:11") << "the time since the start, not since the pause";
     EXPECT_EQ(LiveClock::timeText(3725s), "01:02:05");
 }
+
+TEST_F(Room, AReplayListsWhoWasThereAndCountsThem) {
+    signInAndStart();
+    const ZRLiveModel replay = recordedReplay();
+    const auto other = login("13800000006");
+    backend->areas().lives->addVisit(replay.scid, other->memberId);
+    backend->areas().lives->addVisit(replay.scid, self->memberId);
+    auto* room = new LiveRoomScreen(replay, false);
+    stack.push(room, false);
+    ASSERT_TRUE(waitUntil([&] { return room->visit()->totalViewers() == 2; }));
+    EXPECT_TRUE(room->visit()->audience()->contains(QString::number(other->memberId)));
+    EXPECT_FALSE(room->visit()->audience()->contains(QString::number(self->memberId))) << "the anchor is not listed";
+    EXPECT_EQ(room->visit()->watchedText(), "2观看");
+}
