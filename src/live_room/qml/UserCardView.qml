@@ -166,12 +166,16 @@ Item {
                 height: 40
                 visible: view.followShown
 
-                FollowButtonView {
-                    objectName: "cardFollow"
+                // Made only while there is a card: the button needs its member's relation.
+                Loader {
                     anchors.horizontalCenter: parent.horizontalCenter
                     anchors.bottom: parent.bottom
-                    width: 100
-                    button: view.card.follow
+                    active: view.card !== null
+                    sourceComponent: FollowButtonView {
+                        objectName: "cardFollow"
+                        width: 100
+                        button: view.card.follow
+                    }
                 }
             }
         }
