@@ -19,6 +19,7 @@ LiveVisit::LiveVisit(ZRLiveModel live, RoomFeed& feed, ZRLiveHttpClient& http, Q
             cardHold_.release();
     });
     connect(&card_, &UserCard::reportRequested, &report_, &RoomReport::open);
+    connect(this, &LiveVisit::countsChanged, &card_, [this] { card_.setAnchorIncome(income_); });
     followPrompt_.addBlocker([this] { return card_.isOpen(); });
     followPrompt_.arm();
     // Whether the viewer is a room controller here decides what his user cards offer.

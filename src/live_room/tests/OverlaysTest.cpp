@@ -1,6 +1,7 @@
 #include "backend/http/Envelope.h"
 #include "live_room/LiveRoomScreen.h"
 #include "live_room/tests/RoomFixture.h"
+#include "shell/ZRLiveTool.h"
 #include "tests/support/TinyServer.h"
 #include "ui_kit/navigation/NavigationStack.h"
 #include "ui_kit/prompts/PromptCenter.h"
@@ -150,6 +151,8 @@ TEST_F(Overlays, TheAnchorsCardReportsTheLiveWithTheChosenReasonAndLeadsToHisPag
     EXPECT_FALSE(card.canReport()) << "only the anchor's card reports the live";
     card.openMember(room->visit()->anchorId(), room->visit()->anchorName(), {});
     ASSERT_TRUE(card.canReport());
+    room->visit()->raiseIncome(123456);
+    EXPECT_EQ(card.receivedCoins(), ZRLiveTool::getNumWith(123456)) << "the anchor's card shows no less than the badge";
 
     card.requestReport();
     ASSERT_EQ(prompts.pending(), 1);
