@@ -20,7 +20,10 @@ Rectangle {
     signal tapped
 
     objectName: "anchorCapsule"
-    implicitWidth: Math.min(row.implicitWidth + 10, 170) + (followShown ? followPill.width + 6 : 0)
+    // Only the follow button's share of the width moves, and after a moment, as a follow narrows the capsule.
+    property real followWidth: followShown ? followPill.width + 6 : 0
+
+    implicitWidth: Math.min(row.implicitWidth + 10, 170) + followWidth
     implicitHeight: 40
     width: implicitWidth
     height: implicitHeight
@@ -28,7 +31,18 @@ Rectangle {
     color: "#59000000"
     clip: true
 
-    Behavior on width  {
+    // A new live takes its width at once; only a follow within the live animates.
+    onVisitChanged: {
+        followMotion.enabled = false;
+        Qt.callLater(() => {
+                if (followMotion)
+                    followMotion.enabled = true;
+            });
+    }
+
+    Behavior on followWidth  {
+        id: followMotion
+
         SequentialAnimation {
             PauseAnimation {
                 duration: 500
