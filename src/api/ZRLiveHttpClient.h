@@ -197,6 +197,9 @@ public:
     void getRoomControlListWithPage(int page, const Callbacks<ZRUserPage>& callbacks);
     /// "/member/api/get_watch_members": a page of the member's guard list; an empty list fails with 4006.
     void getGuardListWithPage(int page, const QString& memberId, const Callbacks<GuardPage>& callbacks);
+    /// "/live/api/get_live_playback_members" on the playback base: a page of those who were in a replay's live, and
+    /// their number in all.
+    void getReplayAudienceWithLiveID(const QString& scid, int page, const Callbacks<ZRUserPage>& callbacks);
     /// "/widget/api/feedback": `type` 4 reports a live, whose id goes as `did`.
     void feedbackWithContent(const QString& content, int type, const QString& dataid, const QString& contact,
                              const Callbacks<Done>& callbacks);

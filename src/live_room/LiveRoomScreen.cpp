@@ -15,6 +15,9 @@
 #include "shell/ZRLiveAppEnvironment.h"
 #include "ui_kit/navigation/NavigationStack.h"
 
+#include <QQuickItem>
+#include <QQuickWindow>
+
 #include <cmath>
 
 namespace {
@@ -162,9 +165,13 @@ void LiveRoomScreen::setBroadcast(std::unique_ptr<RoomMedia> broadcast) {
     media_ = std::move(broadcast);
     if (media_) {
         media_->setSink(sink_);
-        // The live time runs, and the room hears the live is on, from the moment the picture goes out.
-        connect(media_.get(), &RoomMedia::showingVideoChanged, this, [this] {
-            if (!media_ || !media_->showingVideo())
+        // The anchor's clock runs from the moment his picture goes out, and waits while it does not; the room hears
+        // the live is on once the picture is out.
+        connect(media_.get(), &RoomMedia::showingVideoChanged, this, [this, media = media_.get()] {
+            if (media_.get() != media)
+                return;
+            liveClock_.setMode(media->showingVideo() ? LiveClock::Mode::Running : LiveClock::Mode::PoorNetwork);
+            if (!media->showingVideo())
                 return;
             liveStart_ = Clock::sharedInstance().uptime();
             if (visit_)
@@ -183,7 +190,8 @@ void LiveRoomScreen::load(const ZRLiveModel& live, bool hasPrePlayed) {
     visit_ = std::make_unique<LiveVisit>(live, feed_, ZRLiveHttpClient::sharedInstance(), selfId_);
     connect(visit_.get(), &LiveVisit::liveEnded, this, &LiveRoomScreen::liveEnded);
     visit_->card()->setPerformerRoom(kind_ == Kind::Performer);
-    visit_->followPrompt()->addBlocker([this] { return systemInfo_.isUp(); });
+    // A locked room has slid its overlay away: the prompt would come up off screen.
+    visit_->followPrompt()->addBlocker([this] { return systemInfo_.isUp() || cleared_; });
     commentsRoom_->setLive(live);
     connect(visit_.get(), &LiveVisit::commentArrived, commentsRoom_.get(), &CommentsRoom::commentReceived);
     connect(visit_.get(), &LiveVisit::giftArrived, commentsRoom_.get(), &CommentsRoom::giftReceived);
@@ -210,7 +218,11 @@ void LiveRoomScreen::load(const ZRLiveModel& live, bool hasPrePlayed) {
         emit mediaChanged();
     }
     if (kind_ == Kind::Replay) {
-        // A replay's badge starts from what the anchor's replay has earned.
+        // Who was there, and a badge that starts from what the anchor's replay has earned.
+        ZRLiveHttpClient::sharedInstance().getReplayAudienceWithLiveID(
+            live.scid, 1, {.context = visit_.get(), .success = [visit = visit_.get()](const ZRUserPage& page) {
+                               visit->replayAudienceArrived(page);
+                           }});
         ZRLiveHttpClient::sharedInstance().getReplayMySimpleWalletSuccess(
             live.memberid,
             {.context = visit_.get(), .success = [visit = visit_.get()](qint64 coins) { visit->raiseIncome(coins); }});
@@ -318,6 +330,7 @@ void LiveRoomScreen::startReplay(const ZRLiveModel& live) {
     });
     // The live's likes fly as the replay plays, a little apart within each burst.
     auto hearts = std::make_shared<ReplayHearts>(live.praise_count);
+    connect(playback, &ReplayPlayback::jumped, this, [hearts] { hearts->restart(); });
     connect(playback, &ReplayPlayback::progressChanged, this, [this, playback, hearts] {
         const int burst = playback->seeking() ? 0 : hearts->flyAt(playback->position(), playback->duration());
         for (int heart = 0; heart < burst && visit_; ++heart)
@@ -419,6 +432,14 @@ void LiveRoomScreen::setCleared(bool cleared) {
     if (giftRoom_)
         giftRoom_->setAside(cleared);
     emit clearedChanged();
+}
+
+void LiveRoomScreen::captureScreen(QQuickItem* item) {
+    if (kind_ == Kind::Replay || !item || !item->window())
+        return;
+    if (NavigationStack* stack = navigationStack(); stack && stack->top() != this)
+        return;
+    screenshot_.show(item->window()->grabWindow());
 }
 
 void LiveRoomScreen::toggleLock() {

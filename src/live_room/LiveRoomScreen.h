@@ -4,6 +4,7 @@
 #include "api/Records.h"
 #include "comments/RoomComments.h"
 #include "gifts/ZRGiftManager.h"
+#include "live_room/LiveClock.h"
 #include "live_room/LiveVisit.h"
 #include "live_room/OwnLevel.h"
 #include "live_room/RoomFeed.h"
@@ -13,6 +14,7 @@
 #include "live_room/StarEntrance.h"
 #include "live_room/VisitCommentsRoom.h"
 #include "live_room/overlays/AudienceGuide.h"
+#include "live_room/overlays/RoomScreenshot.h"
 #include "live_room/overlays/SystemInfoPanel.h"
 #include "ui_kit/navigation/CKBaseViewController.h"
 
@@ -20,6 +22,7 @@
 
 #include <memory>
 
+class QQuickItem;
 class QVideoSink;
 
 /// The one screen where a live is shown: to its anchor, to its audience, or as a replay. It builds the room's
@@ -44,6 +47,9 @@ class LiveRoomScreen : public CKBaseViewController {
     /// The server's messages put in front of the viewer; one panel for the screen's life.
     Q_PROPERTY(SystemInfoPanel* systemInfo READ systemInfo CONSTANT)
     Q_PROPERTY(AudienceGuide* guide READ guide CONSTANT)
+    Q_PROPERTY(RoomScreenshot* screenshot READ screenshot CONSTANT)
+    /// The anchor's time on air, in his own room.
+    Q_PROPERTY(LiveClock* liveClock READ liveClock CONSTANT)
 
 public:
     enum class Kind { Performer = 0, Audience = 1, Replay = 2 };
@@ -71,6 +77,8 @@ public:
     bool confirmingEnd() const { return confirmingEnd_; }
     SystemInfoPanel* systemInfo() { return &systemInfo_; }
     AudienceGuide* guide() { return &guide_; }
+    RoomScreenshot* screenshot() { return &screenshot_; }
+    LiveClock* liveClock() { return &liveClock_; }
     /// How long the anchor's live has run.
     std::chrono::seconds liveTime() const;
     /// Whether the room stepped out of its live because another room opened above it.
@@ -83,6 +91,9 @@ public:
     /// The view's layer over the video where gift banners and animations are drawn; null when it goes.
     Q_INVOKABLE void setGiftOverlay(QQuickItem* overlay);
     Q_INVOKABLE void like();
+    /// The capture button: a picture of the window the item is in, for the preview; nothing in a replay or while
+    /// another screen is over the room.
+    Q_INVOKABLE void captureScreen(QQuickItem* item);
     /// The lock button: slides the overlay away, or back.
     Q_INVOKABLE void toggleLock();
     Q_INVOKABLE bool sendComment(const QString& text);
@@ -156,4 +167,6 @@ private:
     SystemInfoPanel systemInfo_;
     OwnLevel ownLevel_{feed_, selfId_};
     AudienceGuide guide_;
+    RoomScreenshot screenshot_;
+    LiveClock liveClock_;
 };

@@ -23,6 +23,7 @@ LiveVisit::LiveVisit(ZRLiveModel live, RoomFeed& feed, ZRLiveHttpClient& http, Q
             cardHold_.release();
     });
     connect(&card_, &UserCard::reportRequested, &report_, &RoomReport::open);
+    connect(this, &LiveVisit::countsChanged, &card_, [this] { card_.setAnchorIncome(income_); });
     followPrompt_.addBlocker([this] { return card_.isOpen(); });
     followPrompt_.arm();
     // Whether the viewer is a room controller here decides what his user cards offer.
@@ -59,6 +60,27 @@ LiveVisit::LiveVisit(ZRLiveModel live, RoomFeed& feed, ZRLiveHttpClient& http, Q
 
 LiveVisit::~LiveVisit() {
     likes_->flush();
+}
+
+void LiveVisit::replayAudienceArrived(const ZRUserPage& page) {
+    std::vector<RoomAudienceMember> members;
+    for (const ZRLiveUser& user : page.list)
+        members.push_back({.memberId = user.memberid,
+                           .nickname = user.nickname,
+                           .avatar = user.avatar,
+                           .level = int(user.level),
+                           .ytypevt = user.ytypevt});
+    audience_.merge(members);
+    totalViewers_ = std::max<qint64>(totalViewers_, page.total);
+    emit countsChanged();
+}
+
+QString LiveVisit::onlineText() const {
+    return QStringLiteral("%1人").arg(ZRLiveTool::getNumWith(online_));
+}
+
+QString LiveVisit::watchedText() const {
+    return QStringLiteral("%1观看").arg(ZRLiveTool::getNumWith(totalViewers_));
 }
 
 bool LiveVisit::followAnchorFromOutside() {

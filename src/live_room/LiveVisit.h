@@ -40,6 +40,9 @@ class LiveVisit : public QObject {
     Q_PROPERTY(qint64 online READ online NOTIFY countsChanged)
     Q_PROPERTY(qint64 totalViewers READ totalViewers NOTIFY countsChanged)
     Q_PROPERTY(qint64 hearts READ hearts NOTIFY countsChanged)
+    /// "1.2万人": how many watch now; "1.2万观看": how many watched a replay in all.
+    Q_PROPERTY(QString onlineText READ onlineText NOTIFY countsChanged)
+    Q_PROPERTY(QString watchedText READ watchedText NOTIFY countsChanged)
     /// The anchor's coins in this live; it never goes down.
     Q_PROPERTY(qint64 income READ income NOTIFY countsChanged)
     Q_PROPERTY(bool anchorAway READ anchorAway NOTIFY statusChanged)
@@ -72,6 +75,8 @@ public:
     qint64 online() const { return online_; }
     qint64 totalViewers() const { return totalViewers_; }
     qint64 hearts() const { return hearts_; }
+    QString onlineText() const;
+    QString watchedText() const;
     qint64 income() const { return income_; }
     bool anchorAway() const { return anchorAway_; }
     bool ended() const { return ended_; }
@@ -110,6 +115,8 @@ public:
     /// Something outside the room's own buttons (an envelope's grab) follows the anchor. False, and nothing sent,
     /// when the viewer follows him already or is the anchor.
     bool followAnchorFromOutside();
+    /// A page of a replay's audience and how many watched in all.
+    void replayAudienceArrived(const ZRUserPage& page);
     /// A reported total of the anchor's coins; the badge never goes down.
     void raiseIncome(qint64 total) {
         if (total > income_) {

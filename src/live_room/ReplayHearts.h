@@ -16,6 +16,9 @@ public:
     /// The hearts to fly at this play time of a replay of that length (both in seconds); 0 for none.
     int flyAt(double at, double duration);
 
+    /// After the viewer dragged the position: bursts start again from wherever it lies now, still within the count.
+    void restart() { flyedTime_ = 0; }
+
     static int uniform(int from, int to);
 
 private:

@@ -53,7 +53,8 @@ void UserCard::openHomePage() {
 }
 
 QString UserCard::receivedCoins() const {
-    return ZRLiveTool::getNumWith(member_.receivedCoins);
+    const bool anchor = !member_.memberid.isEmpty() && member_.memberid == anchorId_;
+    return ZRLiveTool::getNumWith(anchor ? std::max(member_.receivedCoins, anchorIncome_) : member_.receivedCoins);
 }
 QString UserCard::sentCoins() const {
     return ZRLiveTool::getNumWith(member_.sentCoins);

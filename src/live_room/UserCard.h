@@ -90,6 +90,14 @@ public:
     bool canReport() const { return isOpen() && !performerRoom_ && member_.memberid == anchorId_; }
     bool offersHomePage() const { return isOpen() && !performerRoom_; }
     ZRFollowButton* follow() { return &follow_; }
+    /// The anchor's coins in this live as the room's badge shows them: his card never shows fewer.
+    void setAnchorIncome(qint64 coins) {
+        if (coins == anchorIncome_)
+            return;
+        anchorIncome_ = coins;
+        if (member_.memberid == anchorId_)
+            emit changed();
+    }
     /// The anchor's own room offers neither "主页" nor the report.
     void setPerformerRoom(bool performer) {
         performerRoom_ = performer;
@@ -124,5 +132,6 @@ private:
     QString question_;
     Pending pending_ = Pending::None;
     bool performerRoom_ = false;
+    qint64 anchorIncome_ = 0;
     ZRFollowButton follow_;
 };

@@ -169,3 +169,15 @@ void ZRLiveHttpClient::feedbackWithContent(const QString& content, int type, con
 void ZRLiveHttpClient::postAbsolute(const QUrl& address, const Callbacks<Done>& callbacks) {
     call(ApiRequest{.absolute = address}, callbacks, [](const Envelope&) { return std::optional(Done{}); });
 }
+
+void ZRLiveHttpClient::getReplayAudienceWithLiveID(const QString& scid, int page,
+                                                   const Callbacks<ZRUserPage>& callbacks) {
+    call(ApiRequest{.base = ApiRequest::Base::Playback,
+                    .path = "/live/api/get_live_playback_members",
+                    .fields = {{"scid", scid}, {"page", QString::number(page)}}},
+         callbacks, [](const Envelope& envelope) -> std::optional<ZRUserPage> {
+             if (!envelope.data.isObject())
+                 return std::nullopt;
+             return userPageFromJson(envelope.data);
+         });
+}

@@ -85,9 +85,8 @@ TEST_F(HomeScenario, HotTilesAndBannersThenTheFollowedFeedOpenRooms) {
     ASSERT_TRUE(waitUntil([&] { return item("closeRoom") != nullptr; }));
     settle();
     screenshot("room");
-    // A first room shows the new viewer's guide over its buttons; a tap puts it away.
-    if (item("audienceGuide"))
-        click("audienceGuide");
+    // A first room shows the new viewer's guide over everything; a tap puts it away.
+    click("audienceGuide");
     click("closeRoom");
     ASSERT_TRUE(waitUntil([&] {
         settle();

@@ -9,15 +9,21 @@ Rectangle {
     id: capsule
 
     required property LiveVisit visit
+    // How many watch now; a replay shows how many watched in all instead.
     property bool showsCount: true
     // The anchor's own room has no follow button.
     property bool offersFollow: true
+    // In the anchor's own room his time on air stands where others see his name.
+    property string clockText: ""
     readonly property bool followShown: offersFollow && visit !== null && !visit.anchorFollow.hidden && !visit.anchorFollow.followed
 
     signal tapped
 
     objectName: "anchorCapsule"
-    implicitWidth: Math.min(row.implicitWidth + 10, 170) + (followShown ? followPill.width + 6 : 0)
+    // Only the follow button's share of the width moves, and after a moment, as a follow narrows the capsule.
+    property real followWidth: followShown ? followPill.width + 6 : 0
+
+    implicitWidth: Math.min(row.implicitWidth + 10, 170) + followWidth
     implicitHeight: 40
     width: implicitWidth
     height: implicitHeight
@@ -25,7 +31,18 @@ Rectangle {
     color: "#59000000"
     clip: true
 
-    Behavior on width  {
+    // A new live takes its width at once; only a follow within the live animates.
+    onVisitChanged: {
+        followMotion.enabled = false;
+        Qt.callLater(() => {
+                if (followMotion)
+                    followMotion.enabled = true;
+            });
+    }
+
+    Behavior on followWidth  {
+        id: followMotion
+
         SequentialAnimation {
             PauseAnimation {
                 duration: 500
@@ -66,17 +83,16 @@ Rectangle {
                 color: "white"
                 font: Theme.caption
                 textFormat: Text.PlainText
-                text: capsule.visit ? capsule.visit.anchorName : ""
+                text: capsule.clockText.length > 0 ? capsule.clockText : (capsule.visit ? capsule.visit.anchorName : "")
             }
             Text {
                 id: countText
 
                 objectName: "onlineCount"
-                visible: capsule.showsCount
                 color: "#ccffffff"
                 font.family: Theme.fontFamily
                 font.pixelSize: 10
-                text: qsTr("%1人").arg(capsule.visit ? capsule.visit.online : 0)
+                text: capsule.visit ? (capsule.showsCount ? capsule.visit.onlineText : capsule.visit.watchedText) : ""
             }
         }
     }

@@ -20,6 +20,8 @@ Item {
         anchors.fill: parent
         color: "#4d000000"
         opacity: view.shown ? 1 : 0
+        Accessible.role: Accessible.Button
+        Accessible.name: qsTr("关闭")
 
         Behavior on opacity  {
             NumberAnimation {

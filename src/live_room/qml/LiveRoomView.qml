@@ -182,6 +182,11 @@ FocusScope {
         visible: room.screen !== null && room.screen.kind === LiveRoomScreen.Audience && room.screen.guide.shown
     }
 
+    ScreenshotPreview {
+        anchors.fill: parent
+        shot: room.screen ? room.screen.screenshot : null
+    }
+
     SystemInfoPanelView {
         anchors.fill: parent
         panel: room.screen ? room.screen.systemInfo : null

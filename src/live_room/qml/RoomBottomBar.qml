@@ -112,6 +112,25 @@ Item {
         }
     }
 
+    // The anchor's capture button, at the right end of his bar.
+    IconButton {
+        objectName: "captureButton"
+        text: qsTr("截屏")
+        anchors.right: parent.right
+        anchors.rightMargin: 17
+        anchors.verticalCenter: parent.verticalCenter
+        width: 30
+        height: 30
+        visible: bar.screen !== null && bar.screen.kind === LiveRoomScreen.Performer
+        iconName: "ZRLiveCaptureScreen"
+        iconSize: 26
+        onClicked: bar.screen.captureScreen(bar)
+        background: Rectangle {
+            radius: width / 2
+            color: "#4d000000"
+        }
+    }
+
     IconButton {
         objectName: "giftButton"
         text: qsTr("礼物")

@@ -3,13 +3,14 @@ import Chengyutai.UiKit
 import Chengyutai.LiveRoom
 
 // The lock at the lower left: it slides the whole overlay off to the right, leaving the picture, and brings it back.
-// While an overlay covers the room the button lies beneath it.
+// While an overlay covers the room the button lies beneath it; an overlay that came while the room was locked
+// lies off screen with the rest, so then the button still brings everything back.
 IconButton {
     id: lock
 
     required property LiveRoomScreen screen
-    readonly property bool held: screen !== null && screen.visit !== null && screen.visit.overlays.held
     readonly property bool locked: screen !== null && screen.cleared
+    readonly property bool held: screen !== null && screen.visit !== null && screen.visit.overlays.held && !locked
 
     objectName: "lockButton"
     text: locked ? qsTr("解锁") : qsTr("锁屏")

@@ -60,6 +60,7 @@ Item {
         showsCount: overlay.screen !== null && overlay.screen.kind !== LiveRoomScreen.Replay
         offersFollow: overlay.screen !== null && overlay.screen.kind !== LiveRoomScreen.Performer
         color: overlay.panelColor
+        clockText: overlay.screen !== null && overlay.screen.kind === LiveRoomScreen.Performer ? overlay.screen.liveClock.text : ""
     }
 
     AudienceStrip {

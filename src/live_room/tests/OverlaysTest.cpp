@@ -1,6 +1,7 @@
 #include "backend/http/Envelope.h"
 #include "live_room/LiveRoomScreen.h"
 #include "live_room/tests/RoomFixture.h"
+#include "shell/ZRLiveTool.h"
 #include "tests/support/TinyServer.h"
 #include "ui_kit/navigation/NavigationStack.h"
 #include "ui_kit/prompts/PromptCenter.h"
@@ -91,8 +92,13 @@ TEST_F(Overlays, TheFollowPromptComesOnceThirtySecondsInAndHoldsTheButtonsOnlyFo
     room->page(1);
     EXPECT_FALSE(room->visit()->overlays()->held()) << "a disabled close button does not survive paging";
 
-    // The comment input used during the wait keeps the prompt away too.
+    // The comment input used during the wait keeps the prompt away too, and so does a locked room, whose overlay
+    // is off screen.
     room->visit()->followPrompt()->commentInputUsed();
+    advance(30s);
+    EXPECT_FALSE(room->visit()->followPrompt()->shown());
+    room->page(1);
+    room->toggleLock();
     advance(30s);
     EXPECT_FALSE(room->visit()->followPrompt()->shown());
 }
@@ -145,6 +151,8 @@ TEST_F(Overlays, TheAnchorsCardReportsTheLiveWithTheChosenReasonAndLeadsToHisPag
     EXPECT_FALSE(card.canReport()) << "only the anchor's card reports the live";
     card.openMember(room->visit()->anchorId(), room->visit()->anchorName(), {});
     ASSERT_TRUE(card.canReport());
+    room->visit()->raiseIncome(123456);
+    EXPECT_EQ(card.receivedCoins(), ZRLiveTool::getNumWith(123456)) << "the anchor's card shows no less than the badge";
 
     card.requestReport();
     ASSERT_EQ(prompts.pending(), 1);

@@ -796,3 +796,34 @@ TEST(ReplayHearts, BurstsFollowTheLikesPerSecondAndNeverPassTheirCount) {
     EXPECT_EQ(few.flyAt(3, 100), 0) << "a burst that passes the count flies nothing";
     EXPECT_EQ(few.flyAt(4, 100), 0);
 }
+
+class AnchorClock : public PlatformTest {};
+
+TEST_F(AnchorClock, WaitsForHisPictureTicksAndStandsStillWhileTheNetworkIsPoor) {
+    LiveClock clock;
+    EXPECT_EQ(clock.text(), "准备中...");
+    clock.setMode(LiveClock::Mode::Running);
+    EXPECT_EQ(clock.text(), "00:00:00");
+    advance(61s);
+    EXPECT_EQ(clock.text(), "00:01:01");
+    clock.setMode(LiveClock::Mode::PoorNetwork);
+    advance(10s);
+    EXPECT_EQ(clock.text(), "网络不佳");
+    clock.setMode(LiveClock::Mode::Running);
+    EXPECT_EQ(clock.text(), "00:01:11") << "the time since the start, not since the pause";
+    EXPECT_EQ(LiveClock::timeText(3725s), "01:02:05");
+}
+
+TEST_F(Room, AReplayListsWhoWasThereAndCountsThem) {
+    signInAndStart();
+    const ZRLiveModel replay = recordedReplay();
+    const auto other = login("13800000006");
+    backend->areas().lives->addVisit(replay.scid, other->memberId);
+    backend->areas().lives->addVisit(replay.scid, self->memberId);
+    auto* room = new LiveRoomScreen(replay, false);
+    stack.push(room, false);
+    ASSERT_TRUE(waitUntil([&] { return room->visit()->totalViewers() == 2; }));
+    EXPECT_TRUE(room->visit()->audience()->contains(QString::number(other->memberId)));
+    EXPECT_FALSE(room->visit()->audience()->contains(QString::number(self->memberId))) << "the anchor is not listed";
+    EXPECT_EQ(room->visit()->watchedText(), "2观看");
+}

@@ -454,3 +454,38 @@ TEST_F(RoomView, TheAnchorGoesLiveFromTheFormIntoHisRoomSeesHimselfAndEndsOnTheS
     screenshot("anchor-end");
     EXPECT_EQ(announced.size(), 1) << "once a live";
 }
+
+TEST_F(RoomView, TheAnchorsCaptureIsPreviewedAndSavedIntoThePhotoLibrary) {
+    signInAndStart("13800000001");
+    QStringList tips;
+    QObject::connect(&centre, &ZRLiveNotificationCenter::tipRequested,
+                     [&](const QString& text, std::chrono::milliseconds) { tips << text; });
+    QList<ZRLiveModel> lives = runningLives();
+    const auto own = std::find_if(lives.begin(), lives.end(), [&](const ZRLiveModel& live) {
+        return live.memberid.toLongLong() == self->memberId;
+    });
+    ASSERT_NE(own, lives.end());
+    auto* screen = new LiveRoomScreen(*own, false, LiveRoomScreen::Kind::Performer);
+    show(screen);
+    QTest::qWait(300);
+    EXPECT_EQ(item("lockButton")->width(), 30) << "the anchor's lock is the smaller one";
+    EXPECT_FALSE(item("anchorFollow")->isVisible());
+
+    ASSERT_TRUE(window_items::click(&*view, "captureButton"));
+    RoomScreenshot& shot = *screen->screenshot();
+    ASSERT_TRUE(shot.shown());
+    EXPECT_EQ(shot.picture().size(), view->size() * view->devicePixelRatio()) << "the whole window";
+    QTest::qWait(400);
+    screenshot("capture");
+    ASSERT_TRUE(window_items::click(&*view, "screenshotSave"));
+    ASSERT_TRUE(waitUntil([&] { return !shot.shown(); }));
+    EXPECT_TRUE(tips.contains("保存成功"));
+    EXPECT_EQ(QDir(platform.paths.photoPath()).entryList({"*.png"}).size(), 1);
+
+    platform.permissions.setStatus(Permissions::Kind::Photos, Permissions::Status::Denied);
+    ASSERT_TRUE(window_items::click(&*view, "captureButton"));
+    shot.save();
+    ASSERT_TRUE(waitUntil([&] { return !shot.shown(); })) << "a refused save still closes the preview";
+    EXPECT_TRUE(tips.contains("保存失败"));
+    EXPECT_EQ(QDir(platform.paths.photoPath()).entryList({"*.png"}).size(), 1);
+}

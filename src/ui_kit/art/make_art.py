@@ -26,6 +26,7 @@ ICONS = [
     ("ZRGuideSwipeVertical", "arrow-down-up", "textOnAccent", 1),
     ("ZRGuideSwipeHorizontal", "arrow-left-right", "textOnAccent", 1),
     ("ZRGuideHand", "hand-index-thumb-fill", "textOnAccent", 1),
+    ("ZRLiveCaptureScreen", "crop", "textOnAccent", 2),
     ("ZRMoreIcon", "three-dots", "text", 2),
     ("ZRArrowUp", "chevron-up", "accent", 3),
     ("ZRArrowDown", "chevron-down", "accent", 3),

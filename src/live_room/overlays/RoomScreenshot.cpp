@@ -1,0 +1,58 @@
+#include "live_room/overlays/RoomScreenshot.h"
+
+#include "platform/Clock.h"
+#include "platform/Permissions.h"
+#include "platform/QNTFilePath.h"
+#include "shell/ZRLiveTool.h"
+
+#include <QDir>
+#include <QFile>
+
+RoomScreenshot::~RoomScreenshot() {
+    removeShownFile();
+}
+
+void RoomScreenshot::show(const QImage& picture) {
+    if (picture.isNull())
+        return;
+    removeShownFile();
+    picture_ = picture;
+    // A new name for every picture, so that the view never shows the last one from its cache.
+    const QString folder = QNTFilePath::sharedInstance().tmpPath();
+    QDir().mkpath(folder);
+    const QString path = QStringLiteral("%1/room-shot-%2.png").arg(folder).arg(++taken_);
+    source_ = picture_.save(path, "PNG") ? QUrl::fromLocalFile(path) : QUrl();
+    emit changed();
+}
+
+void RoomScreenshot::removeShownFile() {
+    if (source_.isLocalFile())
+        QFile::remove(source_.toLocalFile());
+    source_.clear();
+}
+
+void RoomScreenshot::dismiss() {
+    if (!shown())
+        return;
+    picture_ = {};
+    removeShownFile();
+    emit changed();
+}
+
+void RoomScreenshot::save() {
+    if (!shown())
+        return;
+    const QImage picture = picture_;
+    Permissions::sharedInstance().request(Permissions::Kind::Photos, this, [this, picture](bool granted) {
+        bool saved = false;
+        if (granted) {
+            const QString folder = QNTFilePath::sharedInstance().photoPath();
+            const qint64 now = Clock::sharedInstance().secondsSince1970();
+            saved = QDir().mkpath(folder) &&
+                    picture.save(QStringLiteral("%1/room-%2-%3.png").arg(folder).arg(now).arg(taken_), "PNG");
+        }
+        // The preview goes whichever way it went; the tip tells which.
+        dismiss();
+        ZRLiveTool::showTips(saved ? QStringLiteral("保存成功") : QStringLiteral("保存失败"), std::chrono::seconds(1));
+    });
+}
