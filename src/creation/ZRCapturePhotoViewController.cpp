@@ -58,8 +58,8 @@ void ZRCapturePhotoViewController::startCamera() {
             first = shot->latest.isNull();
             shot->latest = std::move(square);
         }
-        if (first)
-            QMetaObject::invokeMethod(qApp, [self] {
+        if (first && QCoreApplication::instance())
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [self] {
                 if (self && !self->ready_) {
                     self->ready_ = true;
                     emit self->readyChanged();

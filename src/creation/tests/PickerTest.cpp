@@ -1,6 +1,7 @@
 #include "creation/ZRCapturePhotoViewController.h"
 #include "creation/ZRPhotoPickerViewController.h"
 #include "platform/QNTFilePath.h"
+#include "platform/ThreadReaper.h"
 #include "shell/ZRLiveNotificationCenter.h"
 #include "tests/support/PlatformTest.h"
 #include "tests/support/WindowItems.h"
@@ -125,6 +126,9 @@ TEST_F(PickerTest, TheCameraTakesAnUprightSquareFromEitherCamera) {
     QTest::qWait(300);
     const QString shots = QCoreApplication::applicationDirPath() + "/../screenshots";
     EXPECT_TRUE(view.grabWindow().save(shots + "/creation-camera.png"));
+    // The camera's thread ends before the application does.
+    kit.navigator.dismissAll(false);
+    ThreadReaper::shared().joinAll();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "going_live/tests/AnchorBackend.h"
 #include "going_live/topics/ZRLiveSelectTopicViewController.h"
 #include "platform/QNTFilePath.h"
+#include "platform/ThreadReaper.h"
 #include "ui_kit/navigation/Navigator.h"
 #include "ui_kit/prompts/PromptCenter.h"
 
@@ -172,6 +173,7 @@ TEST_F(PublishLiveTest, ACoverFromTheCameraOrTheLibraryIsShownUploadedAndHandedT
     EXPECT_TRUE(navigator.presented().isEmpty());
     const QUrl shot = form->pickedCover();
     EXPECT_FALSE(shot.isEmpty());
+    ThreadReaper::shared().joinAll(); // the camera's thread
 
     form->pickPhotoBtnTag();
     prompts.current()->choose(1); // "手机相册上传"
