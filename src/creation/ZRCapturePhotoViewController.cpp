@@ -68,6 +68,15 @@ void ZRCapturePhotoViewController::startCamera() {
     });
 }
 
+void ZRCapturePhotoViewController::viewWillAppear() {
+    if (!camera_)
+        startCamera();
+}
+
+void ZRCapturePhotoViewController::viewWillDisappear() {
+    stopCamera();
+}
+
 void ZRCapturePhotoViewController::stopCamera() {
     if (camera_)
         camera_->stop();

@@ -40,6 +40,11 @@ signals:
     void cameraChanged();
     void readyChanged();
 
+protected:
+    /// The camera runs only while the screen is on show.
+    void viewWillAppear() override;
+    void viewWillDisappear() override;
+
 private:
     void startCamera();
     void stopCamera();

@@ -128,6 +128,7 @@ TEST_F(PickerTest, TheCameraTakesAnUprightSquareFromEitherCamera) {
     EXPECT_TRUE(view.grabWindow().save(shots + "/creation-camera.png"));
     // The camera's thread ends before the application does.
     kit.navigator.dismissAll(false);
+    drainEvents();
     ThreadReaper::shared().joinAll();
 }
 

@@ -173,6 +173,7 @@ TEST_F(PublishLiveTest, ACoverFromTheCameraOrTheLibraryIsShownUploadedAndHandedT
     EXPECT_TRUE(navigator.presented().isEmpty());
     const QUrl shot = form->pickedCover();
     EXPECT_FALSE(shot.isEmpty());
+    drainEvents();
     ThreadReaper::shared().joinAll(); // the camera's thread
 
     form->pickPhotoBtnTag();
