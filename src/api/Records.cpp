@@ -32,6 +32,15 @@ QStringList streamAddresses(const JsonView& list) {
     return addresses;
 }
 
+std::optional<ZRLiveModel> ZRLiveModel::fromReplyData(const JsonView& data) {
+    if (!data.isDictionary())
+        return std::nullopt;
+    ZRLiveModel live = fromJson(data);
+    if (live.scid.isEmpty())
+        return std::nullopt;
+    return live;
+}
+
 ZRLiveModel ZRLiveModel::fromJson(const JsonView& json) {
     const JsonView covers = json["covers"];
     const JsonView weibo = json["weibo"];

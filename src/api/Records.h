@@ -66,6 +66,8 @@ struct ZRLiveModel {
 
     bool isReplay() const { return status > 10; }
     static ZRLiveModel fromJson(const JsonView& json);
+    /// The live a reply's data describes; nothing when it is no object or names no live.
+    static std::optional<ZRLiveModel> fromReplyData(const JsonView& data);
     bool operator==(const ZRLiveModel&) const = default;
 };
 

@@ -17,12 +17,7 @@ std::optional<ZRCovers> coversOf(const Envelope& envelope) {
 }
 
 std::optional<ZRLiveModel> liveOf(const Envelope& envelope) {
-    if (!envelope.data.isDictionary())
-        return std::nullopt;
-    ZRLiveModel live = ZRLiveModel::fromJson(envelope.data);
-    if (live.scid.isEmpty())
-        return std::nullopt;
-    return live;
+    return ZRLiveModel::fromReplyData(envelope.data);
 }
 
 /// Uploads the cover, then, while the caller's context lives, goes on with the picture's address.

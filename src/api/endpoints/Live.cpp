@@ -4,14 +4,7 @@
 
 void ZRLiveHttpClient::getLiveVideo(const QString& scid, const Callbacks<ZRLiveModel>& callbacks) {
     call(ApiRequest{.path = "/live/api/get_live_video", .fields = {{"scid", scid}}}, callbacks,
-         [](const Envelope& envelope) -> std::optional<ZRLiveModel> {
-             if (!envelope.data.isDictionary())
-                 return std::nullopt;
-             ZRLiveModel live = ZRLiveModel::fromJson(envelope.data);
-             if (live.scid.isEmpty())
-                 return std::nullopt;
-             return live;
-         });
+         [](const Envelope& envelope) { return ZRLiveModel::fromReplyData(envelope.data); });
 }
 
 void ZRLiveHttpClient::getRecommendLivesWithScid(const QString& scid, const Callbacks<QList<ZRLiveModel>>& callbacks) {

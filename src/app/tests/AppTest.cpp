@@ -1,10 +1,12 @@
 #include "api/ZRLiveLoginUser.h"
 #include "app/AppDelegate.h"
 #include "app/NotBuiltScreen.h"
+#include "going_live/publish/ZRPublishLiveViewController.h"
+#include "live_room/BroadcastMedia.h"
+#include "live_room/LiveRoomScreen.h"
 #include "tests/support/PlatformTest.h"
 #include "tests/support/TinyServer.h"
 #include "tests/support/WindowItems.h"
-
 #include "ui_kit/images/ImageCache.h"
 #include "ui_kit/prompts/Tips.h"
 
@@ -184,6 +186,18 @@ TEST_F(App, QuittingWhileLiveEndsTheLiveOnTheServerBeforeTheProcessGoes) {
     // No event is handled after the application's last signal: the request has been answered already.
     EXPECT_EQ(finished(), 1);
     EXPECT_TRUE(ZRLiveAppEnvironment::sharedInstance().currentLiveID().isEmpty());
+}
+
+TEST_F(App, ThePublishScreenOpensTheAnchorsRoomHostingHisBroadcast) {
+    signIn();
+    launch();
+    const GoLiveHandOver handOver{.live = ZRLiveModel{.scid = "77", .rtmpurl = server.url().toString() + "/77"}};
+    std::unique_ptr<CKBaseViewController> screen(
+        ZRPublishLiveViewController::openRoom(ZRLiveHttpClient::sharedInstance(), handOver));
+    auto* room = qobject_cast<LiveRoomScreen*>(screen.get());
+    ASSERT_TRUE(room);
+    EXPECT_EQ(room->kind(), LiveRoomScreen::Kind::Performer);
+    EXPECT_TRUE(qobject_cast<BroadcastMedia*>(room->media()));
 }
 
 TEST_F(App, TheWindowScalesThePhoneScreenToItsSize) {

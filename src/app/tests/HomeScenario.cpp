@@ -3,7 +3,6 @@
 #include "home/ZRPeopleRankViewController.h"
 #include "tests/support/BackendFixture.h"
 #include "tests/support/WindowItems.h"
-
 #include "ui_kit/navigation/NavigationStack.h"
 #include "ui_kit/navigation/Navigator.h"
 #include "ui_kit/prompts/Prompt.h"

@@ -1,5 +1,7 @@
+#include "creation/ZRCapturePhotoViewController.h"
 #include "creation/ZRPhotoPickerViewController.h"
 #include "platform/QNTFilePath.h"
+#include "platform/ThreadReaper.h"
 #include "shell/ZRLiveNotificationCenter.h"
 #include "tests/support/PlatformTest.h"
 #include "tests/support/WindowItems.h"
@@ -90,6 +92,44 @@ TEST_F(PickerTest, AlbumsFillTheGridAndTheCropAreaTakesTheMiddleSquare) {
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(handed.pixelColor(10, 10), QColor(Qt::green));
     EXPECT_TRUE(kit.navigator.presented().isEmpty()) << "the picker closes itself";
+}
+
+TEST_F(PickerTest, TheCameraTakesAnUprightSquareFromEitherCamera) {
+    auto* capture = new ZRCapturePhotoViewController;
+    std::vector<std::pair<QImage, bool>> taken;
+    capture->setDelegate([&](const QImage& image, bool back) { taken.emplace_back(image, back); });
+    kit.navigator.present(capture, false);
+    QQuickView view;
+    view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    ui_kit::install(*view.engine());
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    view.setInitialProperties({{"controller", QVariant::fromValue(static_cast<CKBaseViewController*>(capture))}});
+    view.setSource(capture->view());
+    view.resize(375, 667);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+
+    ASSERT_TRUE(waitUntil([&] { return capture->ready(); }));
+    capture->takePhoto();
+    capture->toggleCamera();
+    EXPECT_TRUE(capture->usingBackCamera());
+    EXPECT_FALSE(capture->ready()) << "the shutter waits for the back camera";
+    capture->takePhoto();
+    ASSERT_EQ(taken.size(), 1u);
+    ASSERT_TRUE(waitUntil([&] { return capture->ready(); }));
+    capture->takePhoto();
+    ASSERT_EQ(taken.size(), 2u);
+    EXPECT_FALSE(taken[0].second);
+    EXPECT_TRUE(taken[1].second);
+    // The stand-in's 640 x 480 picture, its middle square turned upright.
+    EXPECT_EQ(taken[0].first.size(), QSize(480, 480));
+    QTest::qWait(300);
+    const QString shots = QCoreApplication::applicationDirPath() + "/../screenshots";
+    EXPECT_TRUE(view.grabWindow().save(shots + "/creation-camera.png"));
+    // The camera's thread ends before the application does.
+    kit.navigator.dismissAll(false);
+    drainEvents();
+    ThreadReaper::shared().joinAll();
 }
 
 } // namespace

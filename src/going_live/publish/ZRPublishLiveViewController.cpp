@@ -2,6 +2,7 @@
 
 #include "api/ZRLiveHttpClient.h"
 #include "api/ZRLiveLoginUser.h"
+#include "creation/ZRCapturePhotoViewController.h"
 #include "creation/ZRPhotoPickerViewController.h"
 #include "going_live/broadcast/ZRLiveAnchorScreen.h"
 #include "going_live/topics/ZRLiveSelectTopicViewController.h"
@@ -142,8 +143,15 @@ void ZRPublishLiveViewController::pickPhotoBtnTag() {
                                                  {QStringLiteral("确定")});
                     return;
                 }
-                // This device takes no still pictures; the library is where its photos are.
-                ZRLiveTool::showTips(QStringLiteral("没有可用的相机"));
+                auto* capture = new ZRCapturePhotoViewController;
+                QPointer<ZRCapturePhotoViewController> shown(capture);
+                capture->setDelegate([self, shown](const QImage& image, bool backCamera) {
+                    if (self)
+                        self->selectedImage(image, backCamera);
+                    if (shown)
+                        shown->dismiss();
+                });
+                Navigator::sharedInstance().present(capture);
             } else if (index == 1) {
                 auto* picker = new ZRPhotoPickerViewController;
                 picker->presetExtraViewHeight(0);
@@ -158,6 +166,11 @@ void ZRPublishLiveViewController::pickPhotoBtnTag() {
         },
         {QStringLiteral("拍照上传"), QStringLiteral("手机相册上传")})
         ->show();
+}
+
+void ZRPublishLiveViewController::selectedImage(const QImage& image, bool backCamera) {
+    Q_UNUSED(backCamera); // the live starts on the front camera whichever took the cover
+    dismissCurrentViewControllerWithImage(image);
 }
 
 void ZRPublishLiveViewController::dismissCurrentViewControllerWithImage(const QImage& image) {

@@ -62,6 +62,8 @@ public:
     Q_INVOKABLE void pickPhotoBtnTag();
     /// The album picker's picture for the cover.
     void dismissCurrentViewControllerWithImage(const QImage& image);
+    /// The camera screen's picture for the cover.
+    void selectedImage(const QImage& image, bool backCamera);
     Q_INVOKABLE void closeBtnTag();
     Q_INVOKABLE void publishBtnTag();
 

@@ -267,6 +267,28 @@ TEST_F(Room, TheAnchorReportsHisLiveOnEveryKeepAliveAndEndsOnTheServersFigures) 
     EXPECT_EQ(stack.depth(), 1);
 }
 
+TEST_F(Room, ABroadcastThatCannotGoOnAlertsOnceAndItsButtonEndsTheLive) {
+    signInAndStart("13800000001");
+    const ZRLiveModel own = ownLive(runningLives(), self->memberId);
+    ASSERT_FALSE(own.scid.isEmpty());
+    struct StandInBroadcast : RoomMedia {
+        void setSink(QVideoSink*) override {}
+    };
+    auto* room = new LiveRoomScreen(own, false, LiveRoomScreen::Kind::Performer);
+    auto broadcast = std::make_unique<StandInBroadcast>();
+    RoomMedia* media = broadcast.get();
+    room->setBroadcast(std::move(broadcast));
+    stack.push(room, false);
+    emit media->failed("直播连接错误，再发起一个吧~");
+    emit media->failed("网络连接失败，再发起一个吧~");
+    EXPECT_EQ(room->alertText(), "直播连接错误，再发起一个吧~") << "one alert at a time";
+    room->answerAlert(true);
+    auto* end = qobject_cast<LiveEndScreen*>(stack.top());
+    ASSERT_TRUE(end) << "the alert's button ends the live";
+    EXPECT_EQ(room->media(), nullptr);
+    EXPECT_TRUE(end->isSelf());
+}
+
 TEST_F(Room, AViewerWhoseLiveEndsWithNowhereToGoSeesTheEndScreenAndFollowsOnce) {
     signInAndStart();
     ZRLiveModel live = runningLive();

@@ -393,7 +393,7 @@ TEST_F(RoomView, TheAnchorGoesLiveFromTheFormIntoHisRoomSeesHimselfAndEndsOnTheS
     // A bound microblog: the form's switch starts on and the live is announced once it is on air.
     user.check_weibo = "1";
     user.weibo_token = "microblog-token";
-    user.weibo_expiretime = QString::number(Clock::sharedInstance().secondsSince1970() + 3600);
+    user.weibo_expiretime = QString::number(qint64(Clock::sharedInstance().secondsSince1970()) + 3600);
     ASSERT_TRUE(user.archiver());
     // As the application opens it: the anchor's room, hosting his broadcast.
     ZRPublishLiveViewController::setRoomOpener(
@@ -403,10 +403,12 @@ TEST_F(RoomView, TheAnchorGoesLiveFromTheFormIntoHisRoomSeesHimselfAndEndsOnTheS
     stack->setShown(true);
     QSignalSpy statuses(&backend->room(), &RoomServer::liveStatusChanged);
     QStringList announced;
-    QObject::connect(&http->transport().network(), &QNetworkAccessManager::finished, &owner, [&](QNetworkReply* reply) {
-        if (reply->url().path() == "/live/api/share_weibo_live_video")
-            announced << reply->url().path();
-    });
+    QObject listening; // goes before the list it fills
+    QObject::connect(&http->transport().network(), &QNetworkAccessManager::finished, &listening,
+                     [&](QNetworkReply* reply) {
+                         if (reply->url().path() == "/live/api/share_weibo_live_video")
+                             announced << reply->url().path();
+                     });
     EXPECT_TRUE(form->weiboOn());
     form->publishBtnTag();
     ASSERT_TRUE(waitUntil([&] { return qobject_cast<LiveRoomScreen*>(stack->top()) != nullptr; }, 20s));

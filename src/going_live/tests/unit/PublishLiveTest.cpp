@@ -1,8 +1,10 @@
+#include "creation/ZRCapturePhotoViewController.h"
 #include "creation/ZRPhotoPickerViewController.h"
 #include "going_live/publish/ZRPublishLiveViewController.h"
 #include "going_live/tests/AnchorBackend.h"
 #include "going_live/topics/ZRLiveSelectTopicViewController.h"
 #include "platform/QNTFilePath.h"
+#include "platform/ThreadReaper.h"
 #include "ui_kit/navigation/Navigator.h"
 #include "ui_kit/prompts/PromptCenter.h"
 
@@ -140,7 +142,7 @@ TEST_F(PublishLiveTest, FailuresAlertAndARetryUsesTheLiveAlreadyMade) {
     EXPECT_EQ(room[0][0].value<GoLiveHandOver>().live.scid, made);
 }
 
-TEST_F(PublishLiveTest, ACoverFromTheLibraryIsShownUploadedAndHandedToTheRoom) {
+TEST_F(PublishLiveTest, ACoverFromTheCameraOrTheLibraryIsShownUploadedAndHandedToTheRoom) {
     QDir().mkpath(QNTFilePath::sharedInstance().photoPath());
     QImage beach(640, 480, QImage::Format_RGB32);
     beach.fill(QColor(255, 140, 40));
@@ -158,6 +160,22 @@ TEST_F(PublishLiveTest, ACoverFromTheLibraryIsShownUploadedAndHandedToTheRoom) {
     EXPECT_TRUE(form->pickedCover().isEmpty());
     platform.permissions.setStatus(Permissions::Kind::Camera, Permissions::Status::Granted);
 
+    // A shot from the camera screen becomes the cover, and the screen closes.
+    form->pickPhotoBtnTag();
+    prompts.current()->choose(0);
+    drainEvents();
+    ASSERT_EQ(navigator.presented().size(), 1);
+    auto* capture = qobject_cast<ZRCapturePhotoViewController*>(navigator.presented().first()->top());
+    ASSERT_TRUE(capture);
+    ASSERT_TRUE(waitUntil([&] { return capture->ready(); }));
+    capture->takePhoto();
+    drainEvents();
+    EXPECT_TRUE(navigator.presented().isEmpty());
+    const QUrl shot = form->pickedCover();
+    EXPECT_FALSE(shot.isEmpty());
+    drainEvents();
+    ThreadReaper::shared().joinAll(); // the camera's thread
+
     form->pickPhotoBtnTag();
     prompts.current()->choose(1); // "手机相册上传"
     drainEvents();
@@ -170,6 +188,7 @@ TEST_F(PublishLiveTest, ACoverFromTheLibraryIsShownUploadedAndHandedToTheRoom) {
     EXPECT_TRUE(navigator.presented().isEmpty());
     EXPECT_EQ(form->currentImage().size(), QSize(480, 480));
     ASSERT_TRUE(QFile::exists(form->pickedCover().toLocalFile())) << "the cover view shows the picked picture";
+    EXPECT_NE(form->pickedCover(), shot);
 
     QSignalSpy room(form.get(), &ZRPublishLiveViewController::roomRequested);
     form->publishBtnTag();

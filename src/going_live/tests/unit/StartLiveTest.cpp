@@ -80,7 +80,8 @@ TEST_F(StartLiveTest, AnExpiredTokenBindsFirstAndAHandedLiveGetsItsCoverWithProg
     bindMicroblog(false);
     ZRLiveNotificationCenter& centre = ZRLiveNotificationCenter::sharedInstance();
     int bindings = 0;
-    QObject::connect(&centre, &ZRLiveNotificationCenter::weiboBindingRequested, &owner, [&] { ++bindings; });
+    QObject counting; // goes before the count
+    QObject::connect(&centre, &ZRLiveNotificationCenter::weiboBindingRequested, &counting, [&] { ++bindings; });
 
     const auto made = answer<ZRLiveModel>([&](const auto& callbacks) {
         client->createLiveWithTitle("旧的直播", "来看我啊", std::nullopt, std::nullopt, callbacks);
