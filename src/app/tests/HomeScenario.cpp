@@ -1,4 +1,5 @@
 #include "app/AppDelegate.h"
+#include "home/ZRLiveDetailTopicViewController.h"
 #include "home/ZRLiveMoreTopicViewController.h"
 #include "home/ZRPeopleRankViewController.h"
 #include "tests/support/BackendFixture.h"
@@ -189,6 +190,7 @@ TEST_F(HomeScenario, RankListsAndTheCardsOfOnesOwnPostsInTheWindow) {
     ASSERT_TRUE(waitUntil([&] { return item("topicRow.0") != nullptr; }));
     settle();
     screenshot("more-topics");
+    const QVariantMap firstTopic = QQmlProperty::read(item("topicRow.0"), "record").toMap();
     click("topicRow.0");
     ASSERT_TRUE(waitUntil([&] { return item("topicPage") != nullptr; }));
     Navigator::sharedInstance().topStack()->popToRoot(false);
@@ -196,6 +198,11 @@ TEST_F(HomeScenario, RankListsAndTheCardsOfOnesOwnPostsInTheWindow) {
     ASSERT_TRUE(waitUntil([&] { return item("peopleRank") != nullptr; }));
     settle();
     screenshot("people-rank");
+    Navigator::sharedInstance().topStack()->push(new ZRLiveDetailTopicViewController(
+        api, {.topicid = firstTopic.value("topicid").toString(), .topic = firstTopic.value("topic").toString()}));
+    ASSERT_TRUE(waitUntil([&] { return item("feedCard.0", item("topicLives")) != nullptr; }));
+    settle();
+    screenshot("topic-lives");
     Navigator::sharedInstance().topStack()->popToRoot(false);
 
     // Hot photos: a tap on a picture flies a heart and likes; another's post offers only the share panel.

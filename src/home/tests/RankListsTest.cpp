@@ -1,7 +1,9 @@
+#include "home/ZRLiveDetailTopicViewController.h"
 #include "home/ZRLiveFoundViewController.h"
 #include "home/ZRLiveMoreTopicViewController.h"
 #include "home/ZRPeopleRankViewController.h"
 #include "home/ZRPhotoRankViewController.h"
+#include "shell/JumpRouter.h"
 #include "tests/support/BackendFixture.h"
 #include "tests/support/RecordingNavigation.h"
 #include "ui_kit/navigation/NavigationStack.h"
@@ -115,6 +117,37 @@ TEST_F(RankLists, HotPhotosAndAllTopicsPageFromTheServerAndTheFoundPageLeadsToTh
     const int before = photos.photos()->rowCount();
     emit centre.homePostDeleted(scid);
     EXPECT_EQ(photos.photos()->rowCount(), before - 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RankLists, ATopicsLivesScreenShowsItsCardsOrAnInvitationAndLeadsToGoingLiveUnderIt) {
+    JumpRouter router(QStringList{"chengyutai"});
+    router.setNavigation(&navigation);
+    ZRLiveTopicModel topic;
+    std::optional<ZRTopicPage> ranked;
+    QObject owner;
+    client->getRankTopicList(1, "0", {.context = &owner, .success = [&](const ZRTopicPage& page) { ranked = page; }});
+    ASSERT_TRUE(waitUntil([&] { return ranked.has_value(); }));
+    ASSERT_FALSE(ranked->list.isEmpty());
+    topic = ranked->list.first();
+
+    auto* lives = new ZRLiveDetailTopicViewController(*client, topic);
+    NavigationStack stack(lives);
+    EXPECT_EQ(lives->title(), topic.topic);
+    ASSERT_TRUE(waitUntil([&] { return settled(*lives->lives()); }));
+    ASSERT_GT(lives->lives()->rowCount(), 0);
+    for (const QVariant& row : lives->lives()->rows())
+        EXPECT_NE(row.toMap().value("kind").toString(), "photo");
+    lives->joinTopicBTh();
+    EXPECT_EQ(navigation.opened.value(0), "going");
+
+    ZRLiveDetailTopicViewController fresh(*client, ZRLiveTopicModel{.topic = "还没人来过的话题"});
+    ASSERT_TRUE(waitUntil([&] { return settled(*fresh.lives()); }));
+    EXPECT_TRUE(fresh.lives()->isEmpty());
+    EXPECT_EQ(fresh.lives()->emptyText(), "新鲜话题在等你参与哦~");
 }
 
 } // namespace
