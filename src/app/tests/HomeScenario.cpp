@@ -2,6 +2,7 @@
 #include "home/ZRLiveDetailTopicViewController.h"
 #include "home/ZRLiveMoreTopicViewController.h"
 #include "home/ZRPeopleRankViewController.h"
+#include "home/ZRRankView.h"
 #include "tests/support/BackendFixture.h"
 #include "ui_kit/navigation/NavigationStack.h"
 #include "ui_kit/navigation/Navigator.h"
@@ -9,6 +10,8 @@
 #include "ui_kit/prompts/PromptCenter.h"
 
 #include <QInputMethodEvent>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -204,6 +207,20 @@ TEST_F(HomeScenario, RankListsAndTheCardsOfOnesOwnPostsInTheWindow) {
     settle();
     screenshot("topic-lives");
     Navigator::sharedInstance().topStack()->popToRoot(false);
+
+    // The self-contained hot list, which no screen shows: its view over the window.
+    {
+        ZRRankView rank(api);
+        QQmlComponent component(qmlEngine(window->contentItem()), QUrl("qrc:/qt/qml/Chengyutai/Home/RankView.qml"));
+        std::unique_ptr<QObject> view(component.createWithInitialProperties(
+            {{"rank", QVariant::fromValue(&rank)}, {"width", window->width()}, {"height", window->height()}}));
+        ASSERT_TRUE(view) << component.errorString().toStdString();
+        qobject_cast<QQuickItem*>(view.get())->setParentItem(window->contentItem());
+        qobject_cast<QQuickItem*>(view.get())->setZ(100);
+        ASSERT_TRUE(waitUntil([&] { return item("feedCard.0", item("rankView")) && item("rankBanners"); }));
+        settle();
+        screenshot("rank-view");
+    }
 
     // Hot photos: a tap on a picture flies a heart and likes; another's post offers only the share panel.
     ZRLiveAppEnvironment::sharedInstance().open(route::PhotoRank{});
