@@ -241,13 +241,8 @@ TEST_F(HomeScenario, RankListsAndTheCardsOfOnesOwnPostsInTheWindow) {
     }));
 
     // One's own new photo comes first on the followed page, and its menu deletes it after asking.
-    std::optional<ZRLiveModel> made;
-    QObject owner;
-    api.call(ApiRequest{.path = "/live/api/create_picture",
-                        .fields = {{"linkurl", "http://img.example/own.jpg"}, {"desc", "刚拍的"}}},
-             Callbacks<ZRLiveModel>{.context = &owner, .success = [&](const ZRLiveModel& m) { made = m; }},
-             [](const Envelope& envelope) { return std::optional(ZRLiveModel::fromJson(envelope.data)); });
-    ASSERT_TRUE(waitUntil([&] { return made.has_value(); }));
+    std::optional<ZRLiveModel> made = publishPhotoThroughApi(api, "刚拍的");
+    ASSERT_TRUE(made.has_value());
     emit ZRLiveNotificationCenter::sharedInstance().homePostCreated(QVariant::fromValue(*made));
     ASSERT_TRUE(waitUntil([&] {
         settle();
@@ -279,12 +274,8 @@ TEST_F(HomeScenario, RankListsAndTheCardsOfOnesOwnPostsInTheWindow) {
     EXPECT_EQ(opened.count("photo rank"), 1);
 
     // The editor of a post's text, as the menu's 编辑 opens it: saved, it closes.
-    made.reset();
-    api.call(ApiRequest{.path = "/live/api/create_picture",
-                        .fields = {{"linkurl", "http://img.example/own2.jpg"}, {"desc", "再拍一张"}}},
-             Callbacks<ZRLiveModel>{.context = &owner, .success = [&](const ZRLiveModel& m) { made = m; }},
-             [](const Envelope& envelope) { return std::optional(ZRLiveModel::fromJson(envelope.data)); });
-    ASSERT_TRUE(waitUntil([&] { return made.has_value(); }));
+    made = publishPhotoThroughApi(api, "再拍一张");
+    ASSERT_TRUE(made.has_value());
     ZRLiveAppEnvironment::sharedInstance().open(route::EditPostText{made->scid, made->desc, true});
     ASSERT_TRUE(waitUntil([&] { return item("signatureField") != nullptr; }));
     settle();

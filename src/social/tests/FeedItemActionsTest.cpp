@@ -24,13 +24,8 @@ protected:
 
     /// A post the viewer publishes now.
     ZRLiveModel publishPhoto(const QString& desc) {
-        std::optional<ZRLiveModel> made;
-        QObject owner;
-        client->call(ApiRequest{.path = "/live/api/create_picture",
-                                .fields = {{"linkurl", "http://img.example/p.jpg"}, {"desc", desc}}},
-                     Callbacks<ZRLiveModel>{.context = &owner, .success = [&](const ZRLiveModel& m) { made = m; }},
-                     [](const Envelope& envelope) { return std::optional(ZRLiveModel::fromJson(envelope.data)); });
-        EXPECT_TRUE(waitUntil([&] { return made.has_value(); }));
+        const auto made = publishPhotoThroughApi(*client, desc);
+        EXPECT_TRUE(made.has_value());
         return made.value_or(ZRLiveModel{});
     }
 
