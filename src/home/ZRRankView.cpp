@@ -2,15 +2,12 @@
 
 #include "api/ZRLiveHttpClient.h"
 #include "home/Banners.h"
-#include "shell/ZRLiveNotificationCenter.h"
 #include "social/FeedCard.h"
 
 ZRRankView::ZRRankView(ZRLiveHttpClient& api, QObject* parent)
     : QObject(parent), api_(api), lives_(PagedListModel::Policy{.emptyText = QStringLiteral("暂无直播")},
                                          [this](const PageRequest& request) { getLiveDataPage(request); }),
       actions_(api, &lives_) {
-    connect(&ZRLiveNotificationCenter::sharedInstance(), &ZRLiveNotificationCenter::homePostDeleted, this,
-            [this](const QString& scid) { feed_card::removePost(lives_, scid); });
     lives_.loadInitialData();
 }
 

@@ -6,6 +6,7 @@
 #include "shell/ZRLiveNotificationCenter.h"
 #include "shell/ZRLiveTool.h"
 #include "shell/ZRUmeng.h"
+#include "social/FeedCard.h"
 #include "social/ZRPhotoMoreView.h"
 #include "ui_kit/lists/PagedListModel.h"
 #include "ui_kit/prompts/PromptCenter.h"
@@ -27,7 +28,14 @@ void open(const Route& route) {
 } // namespace
 
 FeedItemActions::FeedItemActions(ZRLiveHttpClient& api, PagedListModel* list, QObject* parent)
-    : QObject(parent), api_(api), list_(list) {}
+    : QObject(parent), api_(api), list_(list) {
+    // A post deleted anywhere leaves every list of cards at once.
+    connect(&ZRLiveNotificationCenter::sharedInstance(), &ZRLiveNotificationCenter::homePostDeleted, this,
+            [this](const QString& scid) {
+                if (list_)
+                    feed_card::removePost(*list_, scid);
+            });
+}
 
 FeedItemActions::~FeedItemActions() {
     delete menu_;

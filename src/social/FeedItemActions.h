@@ -24,7 +24,7 @@ public:
     /// The top bar of a photo card: a tap there is no like.
     static constexpr double kTopBarHeight = 55;
 
-    /// Likes update the card's row in `list`, when given.
+    /// Likes update the card's row in `list`, when given, and a post deleted anywhere leaves it.
     FeedItemActions(ZRLiveHttpClient& api, PagedListModel* list, QObject* parent = nullptr);
     ~FeedItemActions() override;
 

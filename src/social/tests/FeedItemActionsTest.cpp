@@ -130,9 +130,12 @@ TEST_F(FeedActions, OwnPostsGetTheMoreMenuWhoseDeleteAsksFirstAndEditOpensTheEdi
     EXPECT_EQ(deleted.count(), 0);
 
     // Confirmed: the lists hear of it once, before the request, and the server forgets the post.
+    list.reloadData({mine, feed_card::card(publishPhoto("留着的"))}, 1, 2);
     actions.doMoreBlock(ZRPhotoMoreView::Delete, mine);
     prompts.current()->choose(1);
     ASSERT_EQ(deleted.count(), 1);
+    ASSERT_EQ(list.rowCount(), 1) << "the card's own list drops it at once";
+    EXPECT_EQ(list.getDataAt(0).toMap().value("text").toString(), "留着的");
     EXPECT_EQ(deleted.first().first().toString(), photo.scid);
     EXPECT_TRUE(waitUntil([&] { return !exists(photo.scid); }));
 }
