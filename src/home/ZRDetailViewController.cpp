@@ -28,10 +28,17 @@ QString viewerId() {
 
 ZRDetailViewController::ZRDetailViewController(ZRLiveHttpClient& api, const QString& scid, QObject* parent)
     : CKBaseViewController(viewIn("Chengyutai.Home", "PostDetailView.qml"), parent), api_(api),
-      comments_(commentPolicy(), [this](const PageRequest& request) { getComments(request); }) {
+      comments_(commentPolicy(), [this](const PageRequest& request) { getComments(request); }), actions_(api, nullptr) {
     setTitle(QStringLiteral("详情页"));
     post_.scid = scid;
     post_.type = 1;
+    actions_.setDetailSubview(true);
+    connect(&actions_, &FeedItemActions::liked, this, [this](const QString& scid) {
+        if (scid == post_.scid) {
+            ++post_.praise_count;
+            emit postChanged();
+        }
+    });
     comments_.loadInitialData();
     connect(&ZRLiveNotificationCenter::sharedInstance(), &ZRLiveNotificationCenter::homePostDeleted, this,
             [this](const QString& deleted) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/Records.h"
+#include "social/FeedItemActions.h"
 #include "ui_kit/lists/PagedListModel.h"
 #include "ui_kit/navigation/CKBaseViewController.h"
 
@@ -20,6 +21,7 @@ class ZRDetailViewController : public CKBaseViewController {
     Q_PROPERTY(QVariantMap post READ post NOTIFY postChanged)
     Q_PROPERTY(qint64 commentCount READ commentCount NOTIFY postChanged)
     Q_PROPERTY(PagedListModel* comments READ comments CONSTANT)
+    Q_PROPERTY(FeedItemActions* feedActions READ feedActions CONSTANT)
     Q_PROPERTY(QString draft READ draft WRITE setDraft NOTIFY draftChanged)
     Q_PROPERTY(bool ownPost READ isOwnPost NOTIFY postChanged)
 
@@ -28,6 +30,8 @@ public:
     ~ZRDetailViewController() override;
 
     QVariantMap post() const;
+    /// The post's card at the top: a tap on its picture likes, its share button shares or opens the more menu.
+    FeedItemActions* feedActions() { return &actions_; }
     qint64 commentCount() const { return post_.comment_count; }
     PagedListModel* comments() { return &comments_; }
     QString draft() const { return draft_; }
@@ -61,6 +65,7 @@ private:
     ZRLiveHttpClient& api_;
     ZRLiveModel post_;
     PagedListModel comments_;
+    FeedItemActions actions_;
     QString draft_;
     QString answering_; ///< The comment the next send answers; used once.
     QSet<QString> deletedWhileSending_;

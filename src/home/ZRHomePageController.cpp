@@ -45,10 +45,7 @@ ZRHomePageController::ZRHomePageController(ZRLiveHttpClient& api, QObject* paren
     connect(&ZRLiveNotificationCenter::sharedInstance(), &ZRLiveNotificationCenter::followedRecommendFriendDone, this,
             [this] { followed_.refresh(); });
     connect(&ZRLiveNotificationCenter::sharedInstance(), &ZRLiveNotificationCenter::homePostDeleted, this,
-            [this](const QString& scid) {
-                feed_card::removePost(followed_, scid);
-                feed_card::removePost(*hot_.tiles(), scid);
-            });
+            [this](const QString& scid) { feed_card::removePost(*hot_.tiles(), scid); });
     connect(&ZRLiveNotificationCenter::sharedInstance(), &ZRLiveNotificationCenter::homePostEdited, this,
             [this] { followed_.refresh(); });
     connect(&ZRLiveNotificationCenter::sharedInstance(), &ZRLiveNotificationCenter::homePostCreated, this,

@@ -1,6 +1,7 @@
 #include "home/ZRLiveHotView.h"
 
 #include "api/ZRLiveHttpClient.h"
+#include "home/Banners.h"
 #include "home/HotTile.h"
 #include "shell/JumpRouter.h"
 #include "shell/ZRLiveAppEnvironment.h"
@@ -58,10 +59,7 @@ void ZRLiveHotView::apply(const ZRLivePage& reply, bool fromCache, const PageReq
         }
     }
     if (reply.hasSliders && !timerStarted_) {
-        // Banners without a picture go, together with their links, so that a tap's index finds its own banner.
-        QList<ZRSliderModel> shown;
-        std::copy_if(reply.sliders.begin(), reply.sliders.end(), std::back_inserter(shown),
-                     [](const ZRSliderModel& slider) { return !slider.cover.isEmpty(); });
+        const QList<ZRSliderModel> shown = banners::withPictures(reply.sliders);
         if (shown != sliders_) {
             sliders_ = shown;
             emit bannersChanged();
@@ -78,10 +76,7 @@ void ZRLiveHotView::apply(const ZRLivePage& reply, bool fromCache, const PageReq
 }
 
 QStringList ZRLiveHotView::bannerCovers() const {
-    QStringList covers;
-    for (const ZRSliderModel& slider : sliders_)
-        covers << slider.cover;
-    return covers;
+    return banners::covers(sliders_);
 }
 
 void ZRLiveHotView::open(int row) {
@@ -89,16 +84,6 @@ void ZRLiveHotView::open(int row) {
 }
 
 void ZRLiveHotView::clickImgAtIndex(int index) {
-    if (index < 0 || index >= sliders_.size())
-        return;
-    const ZRSliderModel& slider = sliders_.at(index);
-    if (slider.linkType == 0) {
-        const QUrl url(slider.linkData, QUrl::StrictMode);
-        if (url.scheme() == u"http" || url.scheme() == u"https")
-            ZRLiveAppEnvironment::sharedInstance().open(route::WebPage{url});
-        return;
-    }
-    if (JumpRouter::hasSharedInstance())
-        JumpRouter::sharedInstance().jumpToDetailViewControllerWithType(
-            Jump{.type = slider.linkType, .dataStr = slider.linkData, .topic = slider.linkTopic});
+    if (index >= 0 && index < sliders_.size())
+        banners::open(sliders_.at(index));
 }

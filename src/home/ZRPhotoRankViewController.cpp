@@ -21,8 +21,6 @@ ZRPhotoRankViewController::ZRPhotoRankViewController(ZRLiveHttpClient& api, QObj
     : CKBaseViewController(viewIn("Chengyutai.Home", "PhotoRankView.qml"), parent), api_(api),
       photos_([this](const PageRequest& request) { getPhotoDataPage(request); }), actions_(api, &photos_) {
     setTitle(QStringLiteral("热门图片"));
-    connect(&ZRLiveNotificationCenter::sharedInstance(), &ZRLiveNotificationCenter::homePostDeleted, this,
-            [this](const QString& scid) { feed_card::removePost(photos_, scid); });
     connect(&ZRLiveNotificationCenter::sharedInstance(), &ZRLiveNotificationCenter::homePostEdited, this,
             [this] { photos_.refresh(); });
     photos_.loadInitialData();

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "home/ZRBaseSearchView.h"
 #include "ui_kit/lists/PagedListModel.h"
 #include "ui_kit/navigation/CKBaseViewController.h"
+#include "ui_kit/search/ZRBaseSearchView.h"
 
 class ZRLiveHttpClient;
 

@@ -6,6 +6,7 @@
 #include "shell/ZRLiveNotificationCenter.h"
 #include "shell/ZRLiveTool.h"
 #include "shell/ZRUmeng.h"
+#include "social/FeedCard.h"
 #include "social/ZRPhotoMoreView.h"
 #include "ui_kit/lists/PagedListModel.h"
 #include "ui_kit/prompts/PromptCenter.h"
@@ -27,7 +28,14 @@ void open(const Route& route) {
 } // namespace
 
 FeedItemActions::FeedItemActions(ZRLiveHttpClient& api, PagedListModel* list, QObject* parent)
-    : QObject(parent), api_(api), list_(list) {}
+    : QObject(parent), api_(api), list_(list) {
+    // A post deleted anywhere leaves every list of cards at once.
+    connect(&ZRLiveNotificationCenter::sharedInstance(), &ZRLiveNotificationCenter::homePostDeleted, this,
+            [this](const QString& scid) {
+                if (list_)
+                    feed_card::removePost(*list_, scid);
+            });
+}
 
 FeedItemActions::~FeedItemActions() {
     delete menu_;
@@ -54,7 +62,7 @@ void FeedItemActions::playerButtonTap(const QVariantMap& card) {
 
 void FeedItemActions::commentButtonTag(const QVariantMap& card) {
     const QString scid = scidOf(card);
-    if (scid.isEmpty())
+    if (scid.isEmpty() || isDetailSubview_)
         return;
     // A replay's comments are its room's; a photo's are on its detail page.
     if (card.value("kind").toString() == u"replay")
@@ -63,7 +71,7 @@ void FeedItemActions::commentButtonTag(const QVariantMap& card) {
         open(route::PhotoDetail{scid});
 }
 
-QVariantMap FeedItemActions::liked(QVariantMap card) {
+QVariantMap FeedItemActions::withLike(QVariantMap card) {
     const qint64 count = card.value("praiseCount").toLongLong() + 1;
     card.insert("praiseCount", count);
     card.insert("praise", ZRLiveTool::getZanNumWith(count));
@@ -75,25 +83,31 @@ void FeedItemActions::likeButtonTap(const QVariantMap& card) {
     const QString scid = scidOf(card);
     if (scid.isEmpty())
         return;
-    // The reply counts on whichever row shows this post now, found by its id, never by the row tapped.
-    api_.LikePhotoOrViedo(scid, card.value("postType").toInt(), {.context = this, .success = [this, scid](const Done&) {
-                                                                     if (!list_)
-                                                                         return;
-                                                                     for (int row = 0; row < list_->rowCount(); ++row) {
-                                                                         const QVariantMap shown =
-                                                                             list_->getDataAt(row).toMap();
-                                                                         if (scidOf(shown) == scid)
-                                                                             list_->replaceAt(row, liked(shown));
-                                                                     }
-                                                                 }});
+    api_.LikePhotoOrViedo(scid, card.value("postType").toInt(),
+                          {.context = this, .success = [this, scid](const Done&) { countLike(scid); }});
+}
+
+void FeedItemActions::countLike(const QString& scid) {
+    emit liked(scid);
+    if (!list_)
+        return;
+    for (int row = 0; row < list_->rowCount(); ++row) {
+        const QVariantMap shown = list_->getDataAt(row).toMap();
+        if (scidOf(shown) == scid)
+            list_->replaceAt(row, withLike(shown));
+    }
 }
 
 bool FeedItemActions::likeTap(const QVariantMap& card, double y, bool flies) {
     if (y < kTopBarHeight || !isPhoto(card))
         return false;
+    if (isDetailSubview_)
+        ++likeNum_;
     if (ZRUmeng::hasSharedInstance())
-        ZRUmeng::umengEvent(QStringLiteral("UserLikeTap"),
-                            {{"type", QStringLiteral("picture")}, {"page", QStringLiteral("PictureListVC")}});
+        ZRUmeng::umengEvent(
+            QStringLiteral("UserLikeTap"),
+            {{"type", QStringLiteral("picture")},
+             {"page", isDetailSubview_ ? QStringLiteral("PictureDetailVC") : QStringLiteral("PictureListVC")}});
     if (!flies)
         return false;
     likeButtonTap(card);

@@ -24,7 +24,7 @@ public:
     /// The top bar of a photo card: a tap there is no like.
     static constexpr double kTopBarHeight = 55;
 
-    /// Likes update the card's row in `list`, when given.
+    /// Likes update the card's row in `list`, when given, and a post deleted anywhere leaves it.
     FeedItemActions(ZRLiveHttpClient& api, PagedListModel* list, QObject* parent = nullptr);
     ~FeedItemActions() override;
 
@@ -46,16 +46,27 @@ public:
     /// The menu open now, or nothing.
     ZRPhotoMoreView* moreMenu() const { return menu_; }
 
+    /// On a post's own detail page: the comment button stays put, and taps are counted there.
+    void setDetailSubview(bool detail) { isDetailSubview_ = detail; }
+    /// Taps on the picture counted on a detail page.
+    int likeNum() const { return likeNum_; }
+
     /// A like's new count, as a card shows it.
-    static QVariantMap liked(QVariantMap card);
+    static QVariantMap withLike(QVariantMap card);
 
 signals:
     void moreMenuChanged();
+    /// The server took a like of the post.
+    void liked(const QString& scid);
 
 private:
     void deletePost(const QVariantMap& card);
+    /// The reply counts on whichever row shows the post now, found by its id, never by the row tapped.
+    void countLike(const QString& scid);
 
     ZRLiveHttpClient& api_;
     QPointer<PagedListModel> list_;
     QPointer<ZRPhotoMoreView> menu_;
+    bool isDetailSubview_ = false;
+    int likeNum_ = 0;
 };

@@ -25,6 +25,23 @@ inline bool signInThroughApi(ZRLiveHttpClient& client, const QString& phone, con
     return true;
 }
 
+/// A photo published by the signed-in member through the API, as the photo publisher would.
+inline std::optional<ZRLiveModel> publishPhotoThroughApi(ZRLiveHttpClient& client, const QString& desc) {
+    QObject owner;
+    std::optional<ZRLiveModel> made;
+    bool failed = false;
+    client.call(
+        ApiRequest{.path = "/live/api/create_picture",
+                   .fields = {{"linkurl", "http://img.example/" + desc.toUtf8().toHex() + ".jpg"}, {"desc", desc}}},
+        Callbacks<ZRLiveModel>{.context = &owner,
+                               .success = [&](const ZRLiveModel& post) { made = post; },
+                               .failure = [&](const ApiError&) { failed = true; }},
+        [](const Envelope& envelope) { return std::optional(ZRLiveModel::fromJson(envelope.data)); });
+    if (!waitUntil([&] { return made || failed; }))
+        return std::nullopt;
+    return made;
+}
+
 /// A fresh platform, the real backend and an API client that speaks to it, with the notification centre.
 class BackendFixture : public PlatformTest {
 protected:

@@ -1,6 +1,8 @@
 #include "app/AppDelegate.h"
+#include "home/ZRLiveDetailTopicViewController.h"
 #include "home/ZRLiveMoreTopicViewController.h"
 #include "home/ZRPeopleRankViewController.h"
+#include "home/ZRRankView.h"
 #include "tests/support/BackendFixture.h"
 #include "tests/support/WindowItems.h"
 #include "ui_kit/navigation/NavigationStack.h"
@@ -9,6 +11,8 @@
 #include "ui_kit/prompts/PromptCenter.h"
 
 #include <QInputMethodEvent>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -181,6 +185,7 @@ TEST_F(HomeScenario, RankListsAndTheCardsOfOnesOwnPostsInTheWindow) {
     ASSERT_TRUE(waitUntil([&] { return item("topicRow.0") != nullptr; }));
     settle();
     screenshot("more-topics");
+    const QVariantMap firstTopic = QQmlProperty::read(item("topicRow.0"), "record").toMap();
     click("topicRow.0");
     ASSERT_TRUE(waitUntil([&] { return item("topicPage") != nullptr; }));
     Navigator::sharedInstance().topStack()->popToRoot(false);
@@ -188,7 +193,26 @@ TEST_F(HomeScenario, RankListsAndTheCardsOfOnesOwnPostsInTheWindow) {
     ASSERT_TRUE(waitUntil([&] { return item("peopleRank") != nullptr; }));
     settle();
     screenshot("people-rank");
+    Navigator::sharedInstance().topStack()->push(new ZRLiveDetailTopicViewController(
+        api, {.topicid = firstTopic.value("topicid").toString(), .topic = firstTopic.value("topic").toString()}));
+    ASSERT_TRUE(waitUntil([&] { return item("feedCard.0", item("topicLives")) != nullptr; }));
+    settle();
+    screenshot("topic-lives");
     Navigator::sharedInstance().topStack()->popToRoot(false);
+
+    // The self-contained hot list, which no screen shows: its view over the window.
+    {
+        ZRRankView rank(api);
+        QQmlComponent component(qmlEngine(window->contentItem()), QUrl("qrc:/qt/qml/Chengyutai/Home/RankView.qml"));
+        std::unique_ptr<QObject> view(component.createWithInitialProperties(
+            {{"rank", QVariant::fromValue(&rank)}, {"width", window->width()}, {"height", window->height()}}));
+        ASSERT_TRUE(view) << component.errorString().toStdString();
+        qobject_cast<QQuickItem*>(view.get())->setParentItem(window->contentItem());
+        qobject_cast<QQuickItem*>(view.get())->setZ(100);
+        ASSERT_TRUE(waitUntil([&] { return item("feedCard.0", item("rankView")) && item("rankBanners"); }));
+        settle();
+        screenshot("rank-view");
+    }
 
     // Hot photos: a tap on a picture flies a heart and likes; another's post offers only the share panel.
     ZRLiveAppEnvironment::sharedInstance().open(route::PhotoRank{});
@@ -209,13 +233,8 @@ TEST_F(HomeScenario, RankListsAndTheCardsOfOnesOwnPostsInTheWindow) {
     }));
 
     // One's own new photo comes first on the followed page, and its menu deletes it after asking.
-    std::optional<ZRLiveModel> made;
-    QObject owner;
-    api.call(ApiRequest{.path = "/live/api/create_picture",
-                        .fields = {{"linkurl", "http://img.example/own.jpg"}, {"desc", "刚拍的"}}},
-             Callbacks<ZRLiveModel>{.context = &owner, .success = [&](const ZRLiveModel& m) { made = m; }},
-             [](const Envelope& envelope) { return std::optional(ZRLiveModel::fromJson(envelope.data)); });
-    ASSERT_TRUE(waitUntil([&] { return made.has_value(); }));
+    std::optional<ZRLiveModel> made = publishPhotoThroughApi(api, "刚拍的");
+    ASSERT_TRUE(made.has_value());
     emit ZRLiveNotificationCenter::sharedInstance().homePostCreated(QVariant::fromValue(*made));
     ASSERT_TRUE(waitUntil([&] {
         settle();
@@ -247,12 +266,8 @@ TEST_F(HomeScenario, RankListsAndTheCardsOfOnesOwnPostsInTheWindow) {
     EXPECT_EQ(opened.count("photo rank"), 1);
 
     // The editor of a post's text, as the menu's 编辑 opens it: saved, it closes.
-    made.reset();
-    api.call(ApiRequest{.path = "/live/api/create_picture",
-                        .fields = {{"linkurl", "http://img.example/own2.jpg"}, {"desc", "再拍一张"}}},
-             Callbacks<ZRLiveModel>{.context = &owner, .success = [&](const ZRLiveModel& m) { made = m; }},
-             [](const Envelope& envelope) { return std::optional(ZRLiveModel::fromJson(envelope.data)); });
-    ASSERT_TRUE(waitUntil([&] { return made.has_value(); }));
+    made = publishPhotoThroughApi(api, "再拍一张");
+    ASSERT_TRUE(made.has_value());
     ZRLiveAppEnvironment::sharedInstance().open(route::EditPostText{made->scid, made->desc, true});
     ASSERT_TRUE(waitUntil([&] { return item("signatureField") != nullptr; }));
     settle();

@@ -48,6 +48,7 @@ KitScreen {
                     width: list.width
                     record: screen.detail.post
                     row: -1
+                    actions: screen.detail.feedActions
                 }
 
                 delegate: Rectangle {
@@ -231,6 +232,15 @@ KitScreen {
                     }
                 }
             }
+        }
+    }
+
+    Loader {
+        anchors.fill: parent
+        z: 3
+        active: screen.detail !== null && screen.detail.feedActions.moreMenu !== null
+        sourceComponent: PhotoMoreSheet {
+            menu: screen.detail.feedActions.moreMenu
         }
     }
 }

@@ -19,35 +19,17 @@ KitScreen {
         width: parent.width
         height: Theme.navigationBarHeight
 
-        KitTextField {
+        SearchBox {
             id: field
 
-            objectName: "searchField"
             anchors.left: parent.left
             anchors.leftMargin: Theme.margin
             anchors.right: cancel.left
             anchors.rightMargin: 8
             anchors.verticalCenter: parent.verticalCenter
             height: 34
-            leadingIcon: "ZRSearchIcon"
-            placeholderText: screen.box ? screen.box.placeholder : ""
             focus: true
-            inputMethodHints: Qt.ImhNoPredictiveText
-            onTextEdited: screen.box.text = text
-            onAccepted: screen.box.searchSubmit()
-            onActiveFocusChanged: {
-                if (activeFocus && screen.box)
-                    screen.box.beginEditing();
-            }
-
-            Connections {
-                target: screen.box
-
-                function onTextChanged() {
-                    if (field.text !== screen.box.text)
-                        field.text = screen.box.text;
-                }
-            }
+            box: screen.box
         }
 
         Text {
@@ -75,59 +57,10 @@ KitScreen {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
 
-        ListView {
-            id: hintList
-
-            objectName: "searchHints"
+        SearchHints {
             anchors.fill: parent
-            visible: screen.box && screen.box.layer === ZRBaseSearchView.Hints
-            model: screen.box ? screen.box.hints : []
-            clip: true
+            box: screen.box
             onMovementStarted: field.focus = false
-
-            delegate: Rectangle {
-                required property var modelData
-                required property int index
-
-                objectName: "hint." + index
-                width: hintList.width
-                height: 44
-                color: hintTap.pressed ? Theme.surfacePressed : Theme.surface
-                Accessible.role: Accessible.Button
-                Accessible.name: modelData.text
-
-                Row {
-                    x: Theme.margin
-                    anchors.verticalCenter: parent.verticalCenter
-
-                    Repeater {
-                        model: modelData.runs
-
-                        delegate: Text {
-                            required property var modelData
-
-                            text: modelData.text
-                            textFormat: Text.PlainText
-                            font: Theme.body
-                            color: modelData.marked ? Theme.accent : Theme.text
-                        }
-                    }
-                }
-
-                Rectangle {
-                    x: Theme.margin
-                    anchors.bottom: parent.bottom
-                    width: parent.width - x
-                    height: 1
-                    color: Theme.separator
-                }
-
-                TapHandler {
-                    id: hintTap
-
-                    onTapped: screen.box.tapHint(index)
-                }
-            }
         }
 
         BaseRotateLoadingView {

@@ -1,4 +1,5 @@
 #include "home/ZRAdvertisementViewController.h"
+#include "platform/SystemEvents.h"
 #include "tests/support/PlatformTest.h"
 #include "ui_kit/images/ImageCache.h"
 
@@ -96,6 +97,16 @@ TEST_F(Advertisement, ACachedVideoPlaysOnceWithoutCountdownAndABrokenOneIsDelete
     ASSERT_NE(ad.videoPlayer(), nullptr);
     ASSERT_TRUE(waitUntil([&] { return finished.count() == 1; })) << "its end closes the screen";
     EXPECT_FALSE(finished.at(0).at(0).toBool());
+
+    // Leaving the foreground ends it too, without the click.
+    ZRAdvertisementViewController left;
+    QSignalSpy leftSpy(&left, &ZRAdvertisementViewController::finished);
+    left.start();
+    ASSERT_TRUE(waitUntil([&] { return !left.videoFile().isEmpty(); }));
+    SystemEvents::sharedInstance().setInForeground(false);
+    ASSERT_EQ(leftSpy.count(), 1);
+    EXPECT_FALSE(leftSpy.at(0).at(0).toBool());
+    SystemEvents::sharedInstance().setInForeground(true);
 
     // A file that is no video closes the screen at once and is not kept for the next start.
     QFile broken(path);

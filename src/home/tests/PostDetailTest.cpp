@@ -1,6 +1,7 @@
 #include "home/ZRDetailViewController.h"
 #include "home/ZRHomePageController.h"
 #include "tests/support/BackendFixture.h"
+#include "tests/support/RecordingNavigation.h"
 #include "ui_kit/navigation/NavigationStack.h"
 
 namespace {
@@ -125,6 +126,26 @@ TEST_F(PostDetail, DeletingOnesOwnPhotoDropsItFromTheListsAndClosesOnlyItsOwnPag
     EXPECT_FALSE(holds(photo)) << "the lists drop it at once";
     ASSERT_TRUE(waitUntil([&] { return own.depth() == 1; }));
     EXPECT_EQ(other.depth(), 2) << "another post's page stays";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PostDetail, ATapOnThePictureLikesThisPostAndTheCommentButtonStaysPut) {
+    const qint64 before = detail->post().value("praiseCount").toLongLong();
+    FeedItemActions& actions = *detail->feedActions();
+    EXPECT_TRUE(actions.likeTap(detail->post(), 300));
+    EXPECT_FALSE(actions.likeTap(detail->post(), 10)) << "the top bar is no like";
+    EXPECT_EQ(actions.likeNum(), 1);
+    ASSERT_TRUE(waitUntil([&] { return detail->post().value("praiseCount").toLongLong() == before + 1; }));
+    // The page of the post opens nothing more from its own comment button.
+    RecordingNavigation navigation;
+    environment->setNavigation(&navigation);
+    actions.commentButtonTag(detail->post());
+    actions.iconButtonTag(detail->post());
+    environment->setNavigation(nullptr);
+    EXPECT_EQ(navigation.opened, QStringList{"user"});
 }
 
 } // namespace

@@ -1,7 +1,10 @@
+#include "home/ZRLiveDetailTopicViewController.h"
 #include "home/ZRLiveFoundViewController.h"
 #include "home/ZRLiveMoreTopicViewController.h"
 #include "home/ZRPeopleRankViewController.h"
 #include "home/ZRPhotoRankViewController.h"
+#include "home/ZRRankView.h"
+#include "shell/JumpRouter.h"
 #include "tests/support/BackendFixture.h"
 #include "tests/support/RecordingNavigation.h"
 #include "ui_kit/navigation/NavigationStack.h"
@@ -115,6 +118,81 @@ TEST_F(RankLists, HotPhotosAndAllTopicsPageFromTheServerAndTheFoundPageLeadsToTh
     const int before = photos.photos()->rowCount();
     emit centre.homePostDeleted(scid);
     EXPECT_EQ(photos.photos()->rowCount(), before - 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RankLists, ATopicsLivesScreenShowsItsCardsOrAnInvitationAndLeadsToGoingLiveUnderIt) {
+    JumpRouter router(QStringList{"chengyutai"});
+    router.setNavigation(&navigation);
+    ZRLiveTopicModel topic;
+    std::optional<ZRTopicPage> ranked;
+    QObject owner;
+    client->getRankTopicList(1, "0", {.context = &owner, .success = [&](const ZRTopicPage& page) { ranked = page; }});
+    ASSERT_TRUE(waitUntil([&] { return ranked.has_value(); }));
+    ASSERT_FALSE(ranked->list.isEmpty());
+    topic = ranked->list.first();
+
+    auto* lives = new ZRLiveDetailTopicViewController(*client, topic);
+    NavigationStack stack(lives);
+    EXPECT_EQ(lives->title(), topic.topic);
+    ASSERT_TRUE(waitUntil([&] { return settled(*lives->lives()); }));
+    ASSERT_GT(lives->lives()->rowCount(), 0);
+    for (const QVariant& row : lives->lives()->rows())
+        EXPECT_NE(row.toMap().value("kind").toString(), "photo");
+    lives->joinTopicBTh();
+    EXPECT_EQ(navigation.opened.value(0), "going");
+
+    ZRLiveDetailTopicViewController fresh(*client, ZRLiveTopicModel{.topic = "还没人来过的话题"});
+    ASSERT_TRUE(waitUntil([&] { return settled(*fresh.lives()); }));
+    EXPECT_TRUE(fresh.lives()->isEmpty());
+    EXPECT_EQ(fresh.lives()->emptyText(), "新鲜话题在等你参与哦~");
+}
+
+} // namespace
+
+namespace {
+
+TEST(RankViewPages, EachPageLeavesOutWhatThePageBeforeKept) {
+    const auto ids = [](const QList<ZRLiveModel>& posts) {
+        QStringList ids;
+        for (const ZRLiveModel& post : posts)
+            ids << post.scid;
+        return ids;
+    };
+    const QList<ZRLiveModel> one{post("a", 0), post("b", 0)};
+    const QList<ZRLiveModel> two{post("b", 0), post("c", 0)};
+    const QList<ZRLiveModel> three{post("a", 0), post("c", 0), post("d", 0)};
+    EXPECT_EQ(ids(ZRRankView::dropRepeats(two, {"a", "b"}, true)), (QStringList{"b", "c"})) << "a first page keeps all";
+    EXPECT_EQ(ids(ZRRankView::dropRepeats(two, {"a", "b"}, false)), QStringList{"c"});
+    EXPECT_EQ(ids(ZRRankView::dropRepeats(three, {"c"}, false)), (QStringList{"a", "d"}))
+        << "a post of the page before last comes back";
+    EXPECT_EQ(ids(ZRRankView::dropRepeats(one, {}, false)), (QStringList{"a", "b"}));
+}
+
+TEST_F(RankLists, TheHotListRefreshesOnItsTimerOnlyWhileInFront) {
+    ZRRankView rank(*client);
+    ASSERT_TRUE(waitUntil([&] { return settled(*rank.lives()) && rank.lives()->rowCount() > 0; }));
+    EXPECT_FALSE(rank.bannerCovers().isEmpty());
+    EXPECT_FALSE(rank.isTimerArmed()) << "not in front: no timer";
+
+    rank.setIsfreshData(true);
+    rank.updataReshTableViewData();
+    ASSERT_TRUE(rank.isTimerArmed());
+    advance(ZRRankView::kDefaultPeriod);
+    EXPECT_TRUE(rank.lives()->isRefreshing()) << "the timer asks for page 1";
+    ASSERT_TRUE(waitUntil([&] { return settled(*rank.lives()); }));
+    rank.setIsfreshData(false);
+    EXPECT_FALSE(rank.isTimerArmed());
+
+    const QString scid = rank.lives()->getDataAt(0).toMap().value("scid").toString();
+    const int before = rank.lives()->rowCount();
+    emit centre.homePostDeleted(scid);
+    EXPECT_EQ(rank.lives()->rowCount(), before - 1);
+    rank.clickImgAtIndex(0);
+    rank.clickImgAtIndex(99);
 }
 
 } // namespace

@@ -184,9 +184,18 @@ Rectangle {
                     Accessible.name: qsTr("赞")
 
                     TapHandler {
-                        // A photo's like is its picture; a replay has the button.
-                        enabled: card.actions !== null && card.record.kind === "replay"
-                        onTapped: card.actions.likeButtonTap(card.record)
+                        // A replay likes from its button; on a photo the button is part of the body, so a tap on
+                        // it likes as a tap on the picture does, with its heart rising from the picture's foot.
+                        enabled: card.actions !== null && (card.record.kind === "replay" || card.isPhoto)
+                        onTapped: eventPoint => {
+                            if (!card.isPhoto) {
+                                card.actions.likeButtonTap(card.record);
+                                return;
+                            }
+                            const at = parent.mapToItem(hearts, eventPoint.position.x, 0);
+                            if (card.actions.likeTap(card.record, header.height + picture.height))
+                                hearts.fly(at.x, hearts.height - 24);
+                        }
                     }
                 }
 

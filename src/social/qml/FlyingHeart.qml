@@ -32,7 +32,7 @@ Item {
             property real startX: 0
             property real startY: 0
             property int side: 1
-            property real progress: 0
+            property real progress
 
             width: 44
             height: 44

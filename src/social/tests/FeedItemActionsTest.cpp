@@ -24,13 +24,8 @@ protected:
 
     /// A post the viewer publishes now.
     ZRLiveModel publishPhoto(const QString& desc) {
-        std::optional<ZRLiveModel> made;
-        QObject owner;
-        client->call(ApiRequest{.path = "/live/api/create_picture",
-                                .fields = {{"linkurl", "http://img.example/p.jpg"}, {"desc", desc}}},
-                     Callbacks<ZRLiveModel>{.context = &owner, .success = [&](const ZRLiveModel& m) { made = m; }},
-                     [](const Envelope& envelope) { return std::optional(ZRLiveModel::fromJson(envelope.data)); });
-        EXPECT_TRUE(waitUntil([&] { return made.has_value(); }));
+        const auto made = publishPhotoThroughApi(*client, desc);
+        EXPECT_TRUE(made.has_value());
         return made.value_or(ZRLiveModel{});
     }
 
@@ -135,9 +130,12 @@ TEST_F(FeedActions, OwnPostsGetTheMoreMenuWhoseDeleteAsksFirstAndEditOpensTheEdi
     EXPECT_EQ(deleted.count(), 0);
 
     // Confirmed: the lists hear of it once, before the request, and the server forgets the post.
+    list.reloadData({mine, feed_card::card(publishPhoto("留着的"))}, 1, 2);
     actions.doMoreBlock(ZRPhotoMoreView::Delete, mine);
     prompts.current()->choose(1);
     ASSERT_EQ(deleted.count(), 1);
+    ASSERT_EQ(list.rowCount(), 1) << "the card's own list drops it at once";
+    EXPECT_EQ(list.getDataAt(0).toMap().value("text").toString(), "留着的");
     EXPECT_EQ(deleted.first().first().toString(), photo.scid);
     EXPECT_TRUE(waitUntil([&] { return !exists(photo.scid); }));
 }

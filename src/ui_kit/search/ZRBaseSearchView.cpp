@@ -1,4 +1,4 @@
-#include "home/ZRBaseSearchView.h"
+#include "ui_kit/search/ZRBaseSearchView.h"
 
 ZRBaseSearchView::ZRBaseSearchView(QString placeholder, QObject* parent)
     : QObject(parent), placeholder_(std::move(placeholder)) {}

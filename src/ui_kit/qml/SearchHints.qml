@@ -1,0 +1,58 @@
+import QtQuick
+import Chengyutai.UiKit
+
+// The hints of a search box while it shows them, the typed text marked in each.
+ListView {
+    id: hintList
+
+    required property ZRBaseSearchView box
+
+    objectName: "searchHints"
+    visible: box && box.layer === ZRBaseSearchView.Hints
+    model: box ? box.hints : []
+    clip: true
+
+    delegate: Rectangle {
+        required property var modelData
+        required property int index
+
+        objectName: "hint." + index
+        width: hintList.width
+        height: 44
+        color: hintTap.pressed ? Theme.surfacePressed : Theme.surface
+        Accessible.role: Accessible.Button
+        Accessible.name: modelData.text
+
+        Row {
+            x: Theme.margin
+            anchors.verticalCenter: parent.verticalCenter
+
+            Repeater {
+                model: modelData.runs
+
+                delegate: Text {
+                    required property var modelData
+
+                    text: modelData.text
+                    textFormat: Text.PlainText
+                    font: Theme.body
+                    color: modelData.marked ? Theme.accent : Theme.text
+                }
+            }
+        }
+
+        Rectangle {
+            x: Theme.margin
+            anchors.bottom: parent.bottom
+            width: parent.width - x
+            height: 1
+            color: Theme.separator
+        }
+
+        TapHandler {
+            id: hintTap
+
+            onTapped: hintList.box.tapHint(index)
+        }
+    }
+}
