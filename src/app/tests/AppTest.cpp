@@ -251,6 +251,38 @@ TEST_F(App, TheCommandLineAnswersInOneLine) {
     }
 }
 
+TEST_F(App, TheRunScriptSaysWhatIsWrongInOneLineBeforeItBuildsAnything) {
+    const struct {
+        QStringList arguments;
+        bool display;
+        int exitCode;
+        const char* says;
+    } cases[] = {
+        {{"--help"}, true, 0, "scripts/run [--profile NAME]"},
+        {{"--bogus"}, true, 2, "scripts/run: unknown option '--bogus'"},
+        {{"--profile"}, true, 2, "scripts/run: --profile needs a NAME"},
+        {{"--profile", "../up"}, true, 2, "scripts/run: a profile name"},
+        {{"--profile", "viewer"}, false, 1, "scripts/run: no display"},
+    };
+    for (const auto& c : cases) {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        if (!c.display) {
+            environment.remove("DISPLAY");
+            environment.remove("WAYLAND_DISPLAY");
+        }
+        process.setProcessEnvironment(environment);
+        process.start(CHENGYUTAI_SOURCE_DIR "/scripts/run", c.arguments);
+        ASSERT_TRUE(process.waitForFinished(20000));
+        const QString output = QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
+        EXPECT_EQ(process.exitCode(), c.exitCode) << c.says;
+        EXPECT_TRUE(output.contains(c.says)) << output.toStdString();
+        if (c.exitCode != 0) {
+            EXPECT_EQ(output.trimmed().count('\n'), 0) << output.toStdString();
+        }
+    }
+}
+
 namespace {
 
 /// The application against the real backend process, on free ports and with its own data, set up as scripts/run
