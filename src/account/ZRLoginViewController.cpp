@@ -114,6 +114,11 @@ void ZRLoginViewController::registerAction() {
     navigationStack()->push(new ZRMobileRegisterViewController(ZRMobileRegisterViewController::Register));
 }
 
+void ZRLoginViewController::serviceTextAction() {
+    auto& environment = ZRLiveAppEnvironment::sharedInstance();
+    environment.open(route::WebPage{environment.getPolicyUrl()});
+}
+
 void ZRLoginViewController::thirdLogin(int tag) {
     if (!ZRAdapter::hasSharedInstance())
         return;

@@ -49,6 +49,8 @@ public:
     Q_INVOKABLE void loginAction();
     Q_INVOKABLE void forgetPasswordAction();
     Q_INVOKABLE void registerAction();
+    /// The agreement link: the service agreement's page.
+    Q_INVOKABLE void serviceTextAction();
     Q_INVOKABLE void thirdLogin(int tag);
     /// Builds the outside services' buttons once, when this version is online.
     void buildMoreLogin();

@@ -1,6 +1,7 @@
 #include "account/ZRModifyUserInfoViewController.h"
 
 #include "account/AccountTips.h"
+#include "account/CameraPickerViewController.h"
 #include "account/PhotoLibraryViewController.h"
 #include "account/SignInFlow.h"
 #include "api/ZRLiveHttpClient.h"
@@ -150,8 +151,10 @@ void ZRModifyUserInfoViewController::modifyImageAction() {
                                                  {QStringLiteral("确定")});
                     return;
                 }
-                // This device takes no still pictures; the library is where its photos are.
-                account::tip(QStringLiteral("没有可用的相机"));
+                Navigator::sharedInstance().present(new CameraPickerViewController([screen](const QString& path) {
+                    if (screen)
+                        screen->takePicture(path);
+                }));
             } else if (index == 1) {
                 Navigator::sharedInstance().present(new PhotoLibraryViewController([screen](const QString& path) {
                     if (screen)

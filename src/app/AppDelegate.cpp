@@ -13,7 +13,6 @@
 #include "shell/ZRLiveTool.h"
 #include "ui_kit/UiKit.h"
 
-#include <QDesktopServices>
 #include <QEventLoop>
 #include <QJSEngine>
 #include <QLoggingCategory>
@@ -232,6 +231,11 @@ void AppDelegate::open(const Route& route) {
             tabBar_->doOperationAt(ZRTabBarController::GoLive, live->topic);
         return;
     }
+    // Pages of the web open in the system's browser.
+    if (const auto* page = std::get_if<route::WebPage>(&route)) {
+        emit routeOpened(routeName(route), openExternally(page->url));
+        return;
+    }
     CKBaseViewController* screen = route_table::screenFor(route);
     if (auto* gate = qobject_cast<ZRBindPhoneAndWeiboViewController*>(screen))
         gate->setDismissed([this] {
@@ -257,5 +261,5 @@ bool AppDelegate::isLiveOpen() const {
 }
 
 bool AppDelegate::openExternally(const QUrl& url) {
-    return QDesktopServices::openUrl(url);
+    return LinkOpener::sharedInstance().open(url);
 }

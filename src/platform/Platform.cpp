@@ -29,7 +29,8 @@ Platform::Options Platform::Options::standIns(const QString& folder, Clock::Mode
 Platform::Platform(const Options& options)
     : options(options), clock(options.clockMode), paths(options.dataRoot, options.cacheRoot),
       userDefaults(options.dataRoot + "/defaults.ini"),
-      secrets(options.dataRoot + "/secrets.json", options.keyringEntry), captureDevices(options.useDesktop) {
+      secrets(options.dataRoot + "/secrets.json", options.keyringEntry), captureDevices(options.useDesktop),
+      links(options.useDesktop) {
     device.identifier = deviceIdentifier();
     outside.setAccount(device.identifier);
     if (options.useDesktop)

@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/DeviceFacts.h"
+#include "platform/LinkOpener.h"
 #include "platform/Location.h"
 #include "platform/OutsideServices.h"
 #include "platform/Permissions.h"
@@ -41,4 +42,5 @@ struct Platform {
     CaptureDevices captureDevices;
     OutsideServices outside;
     Location location;
+    LinkOpener links;
 };

@@ -16,6 +16,18 @@ QQuickItem* find(QQuickWindow* window, const QString& name, QQuickItem* below) {
     return nullptr;
 }
 
+bool navigating(QQuickWindow* window) {
+    const std::function<bool(QQuickItem*)> busy = [&](QQuickItem* item) {
+        if (!item->isVisible())
+            return false;
+        if (item->objectName() == u"navigationView" && item->property("busy").toBool())
+            return true;
+        const auto children = item->childItems();
+        return std::any_of(children.begin(), children.end(), busy);
+    };
+    return busy(window->contentItem());
+}
+
 bool click(QQuickWindow* window, const QString& name) {
     return click(window, find(window, name));
 }

@@ -202,9 +202,18 @@ KitScreen {
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 55
         visible: !(view.screen && view.screen.stripExpanded)
+        objectName: "serviceText"
         text: qsTr("我同意《“澄屿台”使用协议》")
         font: Theme.caption
         color: "#b3ffffff"
+        Accessible.role: Accessible.Link
+        Accessible.name: text
+
+        MouseArea {
+            anchors.fill: parent
+            anchors.margins: -8
+            onClicked: view.screen.serviceTextAction()
+        }
     }
 
     ZRThirdLoginView {

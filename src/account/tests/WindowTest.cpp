@@ -33,7 +33,9 @@ protected:
             screenshot("missing-" + name);
             FAIL() << name.toStdString();
         }
-        // Positioners lay out on the next frame and screens slide in, so the place is read once it holds still.
+        // A navigation takes touches once it has arrived. Positioners lay out on the next frame and screens slide
+        // in, so the place is read once it holds still.
+        EXPECT_TRUE(waitUntil([&] { return !window_items::navigating(window); })) << name.toStdString();
         QPointF last(-1, -1);
         for (int frame = 0; frame < 40; ++frame) {
             QTest::qWait(60);
@@ -84,6 +86,11 @@ TEST_F(Window, ANewUserRegistersCompletesTheProfileAndFollowsALinkThatCameBefore
     click("thirdLoginTab");
     screenshot("login-strip");
     click("thirdLoginTab");
+    // The agreement opens in the browser.
+    click("serviceText");
+    ASSERT_EQ(platform.links.opened().size(), 1);
+    EXPECT_EQ(platform.links.opened().first(),
+              ZRLiveAppEnvironment::sharedInstance().getAPIBaseUrl().resolved(QUrl("/www/mobile/agreement")));
 
     // A link that arrives before anybody is signed in waits for the tab bar.
     QSignalSpy opened(&*delegate, &AppDelegate::routeOpened);
@@ -102,6 +109,16 @@ TEST_F(Window, ANewUserRegistersCompletesTheProfileAndFollowsALinkThatCameBefore
     ASSERT_TRUE(waitUntil([&] { return shows("modifyUserInfoScreen"); }));
     EXPECT_FALSE(ZRLiveLoginUser::isLogin());
 
+    // A photo from the camera goes to the library too; then the library's newest is picked.
+    click("avatarRow");
+    click("promptButton0");
+    ASSERT_TRUE(waitUntil([&] { return shows("cameraPreview"); }));
+    QTest::qWait(450);
+    screenshot("camera");
+    click("cameraShutter");
+    ASSERT_TRUE(waitUntil([&] { return !shows("cameraPickerScreen"); }));
+    EXPECT_EQ(QDir(QNTFilePath::sharedInstance().photoPath()).entryList({"*.jpg"}).size(), 1);
+    QTest::qWait(450);
     click("avatarRow");
     click("promptButton1");
     click("photo.0");

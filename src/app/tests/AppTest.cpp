@@ -252,23 +252,18 @@ TEST_F(App, AnArchiveFromBeforeTheFirstRunIsForgottenOnce) {
     EXPECT_TRUE(ZRUserDefaultTool::isKeyOn("kRemoveLoginWhenFirst110"));
 }
 
-TEST_F(App, TheCommandLineAnswersInOneLine) {
-    const QString program = QCoreApplication::applicationDirPath() + "/chengyutai";
-    const QString settings = folder.filePath("settings");
-    const struct {
-        QStringList arguments;
-        bool display;
-        int exitCode;
-        const char* says;
-    } cases[] = {
-        {{"--version"}, false, 0, "chengyutai 1.0.0"},
-        {{"--help"}, false, 0, "--profile <NAME>"},
-        {{"--bogus"}, true, 2, "chengyutai: Unknown option 'bogus'"},
-        {{"--profile", "../up", "--settings", settings}, true, 2, "chengyutai: a profile name"},
-        {{"--settings", folder.filePath("none")}, true, 1, "release.ini: cannot read the settings file"},
-        {{"--settings", settings}, false, 1, "chengyutai: no display"},
-    };
-    for (const auto& c : cases) {
+namespace {
+
+/// A command that the user runs, what it is given, and the one line it must answer with.
+struct CommandCase {
+    QStringList arguments;
+    bool display;
+    int exitCode;
+    const char* says;
+};
+
+void expectAnswers(const QString& program, std::initializer_list<CommandCase> cases) {
+    for (const CommandCase& c : cases) {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.remove("QT_QPA_PLATFORM");
@@ -286,6 +281,32 @@ TEST_F(App, TheCommandLineAnswersInOneLine) {
             EXPECT_EQ(output.trimmed().count('\n'), 0) << output.toStdString();
         }
     }
+}
+
+} // namespace
+
+TEST_F(App, TheCommandLineAnswersInOneLine) {
+    const QString settings = folder.filePath("settings");
+    expectAnswers(QCoreApplication::applicationDirPath() + "/chengyutai",
+                  {
+                      {{"--version"}, false, 0, "chengyutai 1.0.0"},
+                      {{"--help"}, false, 0, "--profile <NAME>"},
+                      {{"--bogus"}, true, 2, "chengyutai: Unknown option 'bogus'"},
+                      {{"--profile", "../up", "--settings", settings}, true, 2, "chengyutai: a profile name"},
+                      {{"--settings", folder.filePath("none")}, true, 1, "release.ini: cannot read the settings file"},
+                      {{"--settings", settings}, false, 1, "chengyutai: no display"},
+                  });
+}
+
+TEST_F(App, TheRunScriptSaysWhatIsWrongInOneLineBeforeItBuildsAnything) {
+    expectAnswers(CHENGYUTAI_SOURCE_DIR "/scripts/run",
+                  {
+                      {{"--help"}, true, 0, "scripts/run [--profile NAME]"},
+                      {{"--bogus"}, true, 2, "scripts/run: unknown option '--bogus'"},
+                      {{"--profile"}, true, 2, "scripts/run: --profile needs a NAME"},
+                      {{"--profile", "../up"}, true, 2, "scripts/run: a profile name"},
+                      {{"--profile", "viewer"}, false, 1, "scripts/run: no display"},
+                  });
 }
 
 namespace {

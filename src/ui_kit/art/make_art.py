@@ -34,6 +34,7 @@ ICONS = [
     ("ZRTipSuccess", "check-circle-fill", "textOnAccent", 0),
     ("ZRCameraIcon", "camera-fill", "textOnAccent", 2),
     ("ZRPictureIcon", "image-fill", "textOnAccent", 2),
+    ("ZRCameraSwitch", "arrow-repeat", "textOnAccent", 2),
     ("ZRTabHome", "house", "textTertiary", 1),
     ("ZRTabHomeOn", "house-fill", "accent", 1),
     ("ZRTabFound", "compass", "textTertiary", 1),

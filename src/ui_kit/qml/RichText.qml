@@ -25,13 +25,12 @@ Text {
     Accessible.name: runs.text
     onLinkActivated: link => runs.activateLink(link)
 
-    // Sees each press without taking it from the label's links or from what lies behind.
-    TapHandler {
-        gesturePolicy: TapHandler.DragThreshold
-        grabPermissions: PointerHandler.ApprovesTakeOverByAnything
-        onPressedChanged: {
-            if (pressed)
-                runs.pressLink(label.linkAt(point.position.x, point.position.y));
+    // Sees each press and lets it go on, to the label's links or to what lies behind.
+    MouseArea {
+        anchors.fill: parent
+        onPressed: mouse => {
+            runs.pressLink(label.linkAt(mouse.x, mouse.y));
+            mouse.accepted = false;
         }
     }
 

@@ -26,7 +26,7 @@ Window {
                 width: 52
                 height: 52
                 radius: 6
-                readonly property bool light: modelData.indexOf("White") >= 0 || ["ZRCameraIcon", "ZRPictureIcon", "ZRLiveShare", "ZRTipError", "ZRTipSuccess"].indexOf(modelData) >= 0
+                readonly property bool light: modelData.indexOf("White") >= 0 || ["ZRCameraIcon", "ZRCameraSwitch", "ZRPictureIcon", "ZRLiveShare", "ZRTipError", "ZRTipSuccess"].indexOf(modelData) >= 0
 
                 color: light ? Theme.letterbox : Theme.surface
 
