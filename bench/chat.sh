@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # One chat row as the room's comment list takes it, after an hour of chat beside the first minute.
 set -euo pipefail
-build=${1:?usage: bench/room.sh BUILD_DIR}
+build=${1:?usage: bench/chat.sh BUILD_DIR}
 target=1.25 # an hour-old room may cost at most this much more per row
 
-cmake --build "$build" --target room-bench >/dev/null
+cmake --build "$build" --target chat-bench >/dev/null
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
 pin=()
 command -v taskset >/dev/null && pin=(taskset -c 0)
-QT_QPA_PLATFORM=offscreen "${pin[@]}" "$build/bin/room-bench" --benchmark_format=json --benchmark_min_time=1 >"$out"
+QT_QPA_PLATFORM=offscreen "${pin[@]}" "$build/bin/chat-bench" --benchmark_format=json --benchmark_min_time=1 >"$out"
 
 python3 - "$out" "$target" <<'PY'
 import json, sys
