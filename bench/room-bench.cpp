@@ -5,9 +5,12 @@
 //
 // Prints one line per figure, "NAME VALUE": "p99@RATE" (the 99th percentile of the frame times in milliseconds at
 // that rate), then the memory of the process in MB: "rss-soak-start", "rss-soak-end" and "rss-soak-max" over ten
-// minutes at 1,000 pushes a second, and "rss-pages-10", "rss-pages-end" and "rss-pages-max" over 100 page changes.
+// minutes at 1,000 pushes a second, and "rss-pages-10", "rss-pages-end" and "rss-pages-max" over 100 page changes;
+// "rss-launch" and "rss-room" are the memory before the room opened and once it plays.
 // "frames@RATE" counts the frames measured. --short measures for less time (a minute of soak, 20 page changes) for a
-// quick look. With ROOM_BENCH_SHOT=FILE it saves the window as it was at 1,000 a second.
+// quick look. With ROOM_BENCH_SHOT=FILE it saves the window as it was at 1,000 a second; ROOM_BENCH_SOAK_MS and
+// ROOM_BENCH_PAGES set the soak and the page changes; ROOM_BENCH_TRACE=1 reports each page's memory on the error
+// stream, and ROOM_BENCH_TRACE=FOLDER also keeps the process's memory map every fifth page there.
 //
 // The frame time is the time between two frames while the window draws without pause, as it does while anything in
 // the room moves: each frame asks for the next.
@@ -243,6 +246,12 @@ int main(int argc, char** argv) {
         if (qEnvironmentVariableIsSet("ROOM_BENCH_TRACE"))
             std::fprintf(stderr, "page %d %s rss %.0f heap %.0f\n", page, qPrintable(loaded), rss,
                          double(mallinfo2().uordblks) / (1024.0 * 1024.0));
+        if (const QString dump = qEnvironmentVariable("ROOM_BENCH_TRACE"); page % 5 == 0 && dump.startsWith('/')) {
+            QFile maps("/proc/self/smaps");
+            QFile copy(QStringLiteral("%1/smaps-%2.txt").arg(dump).arg(page));
+            if (maps.open(QIODevice::ReadOnly) && copy.open(QIODevice::WriteOnly))
+                copy.write(maps.readAll());
+        }
         if (page == 10)
             pagesTenth = rss;
         pagesMax = std::max(pagesMax, rss);
