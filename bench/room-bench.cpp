@@ -201,12 +201,18 @@ int main(int argc, char** argv) {
     std::printf("rss-room %.0f\n", residentMegabytes());
 
     FrameClock frames(window);
+    // What reached the room, to tell a room that keeps up from one that was cut off.
+    qint64 comments = 0;
+    QObject::connect(topRoom()->visit(), &LiveVisit::commentArrived, [&comments] { ++comments; });
     for (const int rate : kRates) {
         if (!setLoad(scid, rate))
             return fail("the backend refused the load");
         run(3000); // the room fills up first
+        const qint64 before = comments;
         const std::vector<double> times = frames.measure(measureMs);
         std::printf("p99@%d %.1f\nframes@%d %zu\n", rate, percentile(times, 0.99), rate, times.size());
+        // A third of the pushes are comments.
+        std::printf("comments@%d %lld\nsent@%d %d\n", rate, comments - before, rate, rate * measureMs / 1000 / 3);
         std::fflush(stdout);
     }
     if (const QByteArray shot = qgetenv("ROOM_BENCH_SHOT"); !shot.isEmpty())

@@ -36,6 +36,7 @@ for rate in (10, 100, 1000):
         ratio = p99 / max(base, 0.1)
         line += f"   target <= 33 ms {verdict(p99 <= 33)}; {ratio:.2f} x the figure at 10, target <= 1.5 {verdict(ratio <= 1.5)}"
     print(line)
+    print(f"      comments that reached the room meanwhile: {int(figures[f'comments@{rate}'])} of {int(figures[f'sent@{rate}'])}")
 for phase, label in (("soak", "ten minutes at 1,000/s"), ("pages", "page changes")):
     start = figures[f"rss-{phase}-start" if phase == "soak" else "rss-pages-10"]
     end, peak = figures[f"rss-{phase}-end"], figures[f"rss-{phase}-max"]
