@@ -1,52 +1,269 @@
-// The cost of one chat row as the room's comment list takes it, in a fresh room and in one that has been
-// chatting for an hour; the bounded list should make the two the same.
+// The live room in the real application window under Xvfb, with a demo live playing and the backend pushing
+// comments, praise, entrances and gifts into it at 10, 100 and 1,000 a second.
+//
+//   room-bench [--short]
+//
+// Prints one line per figure, "NAME VALUE": "p99@RATE" (the 99th percentile of the frame times in milliseconds at
+// that rate), then the memory of the process in MB: "rss-soak-start", "rss-soak-end" and "rss-soak-max" over ten
+// minutes at 1,000 pushes a second, and "rss-pages-10", "rss-pages-end" and "rss-pages-max" over 100 page changes;
+// "rss-launch" and "rss-room" are the memory before the room opened and once it plays.
+// "frames@RATE" counts the frames measured. --short measures for less time (a minute of soak, 20 page changes) for a
+// quick look. With ROOM_BENCH_SHOT=FILE it saves the window as it was at 1,000 a second; ROOM_BENCH_SOAK_MS and
+// ROOM_BENCH_PAGES set the soak and the page changes; ROOM_BENCH_TRACE=1 reports each page's memory on the error
+// stream, and ROOM_BENCH_TRACE=FOLDER also keeps the process's memory map every fifth page there.
+//
+// The frame time is the time between two frames while the window draws without pause, as it does while anything in
+// the room moves: each frame asks for the next.
+#include "api/ZRLiveHttpClient.h"
+#include "app/AppDelegate.h"
+#include "live_room/LiveRoomScreen.h"
+#include "live_room/LiveVisit.h"
+#include "live_room/RoomMedia.h"
+#include "platform/ZRUserDefaultTool.h"
+#include "tests/support/BackendFixture.h"
+#include "tests/support/VirtualDisplay.h"
+#include "ui_kit/navigation/NavigationStack.h"
+#include "ui_kit/navigation/Navigator.h"
 
-#include "comments/table/ZRLiveCommentTable.h"
-
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
-#include <benchmark/benchmark.h>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <malloc.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
-constexpr int kHourOfRows = 30 * 3600; // a busy room: thirty rows a second
+constexpr int kRates[] = {10, 100, 1000};
 
-RoomPerson writer(int i) {
-    return {.memberId = QString::number(100000 + i % 500),
-            .nickname = QStringLiteral("观众%1").arg(i % 500),
-            .avatar = QStringLiteral("http://127.0.0.1:8080/avatars/%1.png").arg(i % 500),
-            .level = i % 18,
-            .ytypevt = i % 3};
+double percentile(std::vector<double> values, double p) {
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, static_cast<size_t>(p * static_cast<double>(values.size())))];
 }
 
-void appendRows(benchmark::State& state, int before) {
-    ZRLiveCommentTable table;
-    for (int i = 0; i < before; ++i)
-        table.appendComment(writer(i), QStringLiteral("主播好厉害 👍 第%1条").arg(i));
-    int i = before;
-    for (auto _ : state) {
-        table.appendComment(writer(i), QStringLiteral("主播好厉害 👍 第%1条").arg(i));
-        ++i;
+double residentMegabytes() {
+    QFile statm("/proc/self/statm");
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.value(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+/// Runs the event loop for the time given.
+void run(int milliseconds) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < milliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+bool runUntil(const std::function<bool()>& done, int milliseconds) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < milliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return done();
+}
+
+LiveRoomScreen* topRoom() {
+    NavigationStack* stack = Navigator::sharedInstance().topStack();
+    return stack ? qobject_cast<LiveRoomScreen*>(stack->top()) : nullptr;
+}
+
+bool isPlaying(LiveRoomScreen* room) {
+    return room && room->visit() && room->media() && room->media()->showingVideo();
+}
+
+/// Asks the backend to push `rate` events a second into the live's room; 0 stops them.
+bool setLoad(const QString& scid, int rate) {
+    QObject owner;
+    std::optional<bool> done;
+    ZRLiveHttpClient::sharedInstance().call(
+        ApiRequest{.path = "/_room_load", .fields = {{"scid", scid}, {"rate", QString::number(rate)}}},
+        Callbacks<bool>{.context = &owner,
+                        .success = [&](bool) { done = true; },
+                        .failure = [&](const ApiError&) { done = false; }},
+        [](const Envelope&) { return std::optional(true); });
+    return runUntil([&] { return done.has_value(); }, 10000) && *done;
+}
+
+QString firstRunningLive() {
+    QObject owner;
+    std::optional<QString> scid;
+    ZRLiveHttpClient::sharedInstance().call(
+        ApiRequest{.path = "/live/api/get_new_live_videos"},
+        Callbacks<QString>{.context = &owner,
+                           .success = [&](const QString& found) { scid = found; },
+                           .failure = [&](const ApiError&) { scid = QString(); }},
+        [](const Envelope& envelope) { return std::optional(envelope.data["list"][0]["scid"].text()); });
+    runUntil([&] { return scid.has_value(); }, 10000);
+    return scid.value_or(QString());
+}
+
+/// The frame times while the window draws without pause, for the time given.
+class FrameClock {
+public:
+    explicit FrameClock(QQuickWindow& window) : window_(window) {
+        clock_.start();
+        QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [this] {
+            const qint64 now = clock_.nsecsElapsed();
+            if (measuring_ && last_ >= 0)
+                frames_.push_back(static_cast<double>(now - last_) / 1e6);
+            last_ = now;
+            window_.update();
+        });
     }
-    state.SetItemsProcessed(state.iterations());
-}
 
-void rowInTheFirstMinute(benchmark::State& state) {
-    appendRows(state, 0);
-}
+    std::vector<double> measure(int milliseconds) {
+        frames_.clear();
+        last_ = -1;
+        measuring_ = true;
+        window_.update();
+        run(milliseconds);
+        measuring_ = false;
+        return frames_;
+    }
 
-void rowAfterAnHour(benchmark::State& state) {
-    appendRows(state, kHourOfRows);
-}
+private:
+    QQuickWindow& window_;
+    QElapsedTimer clock_;
+    qint64 last_ = -1;
+    bool measuring_ = false;
+    std::vector<double> frames_;
+};
 
-BENCHMARK(rowInTheFirstMinute);
-BENCHMARK(rowAfterAnHour);
+int fail(const char* why) {
+    std::fprintf(stderr, "room-bench: %s\n", why);
+    return 1;
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    VirtualDisplay display;
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    const QTemporaryDir home;
+    for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"})
+        qputenv(variable, home.path().toUtf8());
+    QGuiApplication application(argc, argv);
+    QQuickStyle::setStyle("Basic");
+    const bool quick = application.arguments().contains("--short");
+    const int measureMs = quick ? 10000 : 30000;
+    const int soakMs = qEnvironmentVariableIntValue("ROOM_BENCH_SOAK_MS") > 0
+                           ? qEnvironmentVariableIntValue("ROOM_BENCH_SOAK_MS")
+                           : (quick ? 60000 : 600000);
+    const int pages = qEnvironmentVariableIntValue("ROOM_BENCH_PAGES") > 0
+                          ? qEnvironmentVariableIntValue("ROOM_BENCH_PAGES")
+                          : (quick ? 20 : 100);
+
+    QTemporaryDir folder;
+    Platform platform(Platform::Options::standIns(folder.path()));
+    BackendProcess backend(folder.filePath("backend"));
+    if (!backend.start())
+        return fail("the backend did not start");
+    QDir().mkpath(folder.filePath("settings"));
+    QFile file(folder.filePath("settings/release.ini"));
+    if (!file.open(QIODevice::WriteOnly) || file.write(backend.settingsFile()) <= 0)
+        return fail("cannot write the settings");
+    file.close();
+
+    QString error;
+    const std::optional<SettingsByMode> settings = loadSettingsFolder(folder.filePath("settings"), &error);
+    if (!settings)
+        return fail("cannot read the settings");
+    ZRUserDefaultTool::setKeyOn("kRemoveLoginWhenFirst110", true);
+    AppDelegate delegate(*settings, "1.0.0");
+    if (!delegate.applicationDidFinishLaunching() || !delegate.window())
+        return fail("the application did not start");
+    QQuickWindow& window = *delegate.window();
+    if (!signInThroughApi(ZRLiveHttpClient::sharedInstance(), "13800000005"))
+        return fail("cannot sign in");
+    emit ZRLiveNotificationCenter::sharedInstance().userInfoDidChange();
+
+    run(2000);
+    std::printf("rss-launch %.0f\n", residentMegabytes());
+    const QString scid = firstRunningLive();
+    if (scid.isEmpty())
+        return fail("no live is running");
+    ZRLiveAppEnvironment::sharedInstance().open(route::LiveRoom{scid});
+    if (!runUntil([] { return isPlaying(topRoom()); }, 60000))
+        return fail("the room does not play");
+    run(3000);
+    std::printf("rss-room %.0f\n", residentMegabytes());
+
+    FrameClock frames(window);
+    // What reached the room, to tell a room that keeps up from one that was cut off.
+    qint64 comments = 0;
+    QObject::connect(topRoom()->visit(), &LiveVisit::commentArrived, [&comments] { ++comments; });
+    for (const int rate : kRates) {
+        if (!setLoad(scid, rate))
+            return fail("the backend refused the load");
+        run(3000); // the room fills up first
+        const qint64 before = comments;
+        const std::vector<double> times = frames.measure(measureMs);
+        std::printf("p99@%d %.1f\nframes@%d %zu\n", rate, percentile(times, 0.99), rate, times.size());
+        // A third of the pushes are comments.
+        std::printf("comments@%d %lld\nsent@%d %d\n", rate, comments - before, rate, rate * measureMs / 1000 / 3);
+        std::fflush(stdout);
+    }
+    if (const QByteArray shot = qgetenv("ROOM_BENCH_SHOT"); !shot.isEmpty())
+        window.grabWindow().save(QString::fromLocal8Bit(shot));
+
+    // Memory over a long busy time, sampled every ten seconds after the first minute's warm-up of caches.
+    double soakStart = 0, soakMax = 0;
+    QElapsedTimer soak;
+    soak.start();
+    while (soak.elapsed() < soakMs) {
+        run(10000);
+        const double rss = residentMegabytes();
+        if (soakStart == 0)
+            soakStart = rss;
+        soakMax = std::max(soakMax, rss);
+    }
+    std::printf("rss-soak-start %.0f\nrss-soak-end %.0f\nrss-soak-max %.0f\n", soakStart, residentMegabytes(), soakMax);
+    std::fflush(stdout);
+    setLoad(scid, 0);
+
+    // Page through the lives, each under a light load while it shows.
+    double pagesTenth = 0, pagesMax = 0;
+    QString loaded = scid;
+    for (int page = 1; page <= pages; ++page) {
+        LiveRoomScreen* room = topRoom();
+        if (!room)
+            return fail("the room went away");
+        room->page(1);
+        runUntil([] { return isPlaying(topRoom()); }, 15000);
+        if (LiveRoomScreen* now = topRoom(); now && now->visit()) {
+            setLoad(loaded, 0);
+            loaded = now->visit()->scid();
+            setLoad(loaded, 100);
+        }
+        run(1000);
+        const double rss = residentMegabytes();
+        if (qEnvironmentVariableIsSet("ROOM_BENCH_TRACE"))
+            std::fprintf(stderr, "page %d %s rss %.0f heap %.0f\n", page, qPrintable(loaded), rss,
+                         double(mallinfo2().uordblks) / (1024.0 * 1024.0));
+        if (const QString dump = qEnvironmentVariable("ROOM_BENCH_TRACE"); page % 5 == 0 && dump.startsWith('/')) {
+            QFile maps("/proc/self/smaps");
+            QFile copy(QStringLiteral("%1/smaps-%2.txt").arg(dump).arg(page));
+            if (maps.open(QIODevice::ReadOnly) && copy.open(QIODevice::WriteOnly))
+                copy.write(maps.readAll());
+        }
+        if (page == 10)
+            pagesTenth = rss;
+        pagesMax = std::max(pagesMax, rss);
+    }
+    setLoad(loaded, 0);
+    std::printf("rss-pages-10 %.0f\nrss-pages-end %.0f\nrss-pages-max %.0f\n", pagesTenth, residentMegabytes(),
+                pagesMax);
     return 0;
 }

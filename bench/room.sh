@@ -1,23 +1,48 @@
 #!/usr/bin/env bash
-# One chat row as the room's comment list takes it, after an hour of chat beside the first minute.
+# The live room in the real application window under Xvfb, a demo live playing, while the backend pushes comments,
+# praise, entrances and gifts into it at 10, 100 and 1,000 a second; then ten minutes at 1,000 a second and 100
+# page changes for the memory.
+#
+#   bench/room.sh BUILD_DIR [--short]
+#
+# Figures: the 99th percentile of the frame times at each rate (targets: at most 33 ms at 1,000 a second, and at most
+# 1.5 times the figure at 10), and the process's memory (target: under 300 MB, flat over the ten minutes and over the
+# page changes; "flat" here: the end within 5% of the start). --short measures a minute and 20 page changes.
 set -euo pipefail
-build=${1:?usage: bench/room.sh BUILD_DIR}
-target=1.25 # an hour-old room may cost at most this much more per row
-
-cmake --build "$build" --target room-bench >/dev/null
+build=${1:?usage: bench/room.sh BUILD_DIR [--short]}
+shift
+cmake --build "$build" --target room-bench chengyutai-backend >/dev/null
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
-pin=()
-command -v taskset >/dev/null && pin=(taskset -c 0)
-QT_QPA_PLATFORM=offscreen "${pin[@]}" "$build/bin/room-bench" --benchmark_format=json --benchmark_min_time=1 >"$out"
+"$build/bin/room-bench" "$@" >"$out"
 
-python3 - "$out" "$target" <<'PY'
-import json, sys
-runs = {b["name"]: b["items_per_second"] for b in json.load(open(sys.argv[1]))["benchmarks"]}
-target = float(sys.argv[2])
-fresh, hour = runs["rowInTheFirstMinute"], runs["rowAfterAnHour"]
-ratio = fresh / hour
-print(f"rows after an hour of chat: {hour:,.0f}/s   peer, rows in the first minute: {fresh:,.0f}/s   "
-      f"cost ratio {ratio:.2f}   target <= {target}   {'met' if ratio <= target else 'MISSED'}")
-sys.exit(0 if ratio <= target else 1)
+python3 - "$out" <<'PY'
+import sys
+figures = {}
+for line in open(sys.argv[1]):
+    name, _, value = line.strip().partition(" ")
+    if value:
+        figures[name] = float(value)
+missed = 0
+def verdict(ok):
+    global missed
+    missed += not ok
+    return "met" if ok else "MISSED"
+base = figures["p99@10"]
+for rate in (10, 100, 1000):
+    p99 = figures[f"p99@{rate}"]
+    line = f"p99 frame at {rate:>4} pushes/s: {p99:5.1f} ms ({int(figures[f'frames@{rate}'])} frames)"
+    if rate == 1000:
+        ratio = p99 / max(base, 0.1)
+        line += f"   target <= 33 ms {verdict(p99 <= 33)}; {ratio:.2f} x the figure at 10, target <= 1.5 {verdict(ratio <= 1.5)}"
+    print(line)
+    print(f"      comments that reached the room meanwhile: {int(figures[f'comments@{rate}'])} of {int(figures[f'sent@{rate}'])}")
+for phase, label in (("soak", "ten minutes at 1,000/s"), ("pages", "page changes")):
+    start = figures[f"rss-{phase}-start" if phase == "soak" else "rss-pages-10"]
+    end, peak = figures[f"rss-{phase}-end"], figures[f"rss-{phase}-max"]
+    growth = (end - start) / max(start, 1)
+    print(f"memory over {label}: {start:.0f} MB -> {end:.0f} MB (peak {peak:.0f})   "
+          f"target < 300 MB {verdict(peak < 300)}; flat (within 5%) {verdict(growth <= 0.05)}")
+print(f"memory of the window alone before the room: {figures['rss-launch']:.0f} MB; with the room: {figures['rss-room']:.0f} MB")
+sys.exit(1 if missed else 0)
 PY

@@ -9,8 +9,30 @@
 #include <csignal>
 #include <optional>
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #include <dlfcn.h>
+#endif
+#if defined(__SANITIZE_THREAD__)
+#include <cstdarg>
+#include <sched.h>
+#include <sys/types.h>
+
+/// QProcess starts a child with clone(CLONE_VM | CLONE_VFORK), and ThreadSanitizer's clone() handles only children
+/// with memory of their own: run in the parent's memory, its child half leaves the starting thread blind to every
+/// later lock and release, and each such lock shows as a race. A child that shares memory and only execs needs no
+/// watching, so it bypasses the sanitizer here; every other clone still goes through it.
+extern "C" int clone(int (*function)(void*), void* stack, int flags, void* argument, ...) {
+    va_list rest;
+    va_start(rest, argument);
+    auto* const parentTid = va_arg(rest, pid_t*);
+    void* const tls = va_arg(rest, void*);
+    auto* const childTid = va_arg(rest, pid_t*);
+    va_end(rest);
+    using Clone = int (*)(int (*)(void*), void*, int, void*, ...);
+    static const auto watched = reinterpret_cast<Clone>(dlsym(RTLD_NEXT, "clone"));
+    static const auto plain = reinterpret_cast<Clone>(dlsym(dlopen("libc.so.6", RTLD_NOW | RTLD_NOLOAD), "clone"));
+    return (flags & CLONE_VM ? plain : watched)(function, stack, flags, argument, parentTid, tls, childTid);
+}
 #endif
 
 namespace {

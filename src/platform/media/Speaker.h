@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <atomic>
 
 #include <chrono>
 #include <condition_variable>
@@ -70,15 +71,16 @@ public:
     /// Keeps every block played from now on (silence included) until recording is turned off.
     void setRecording(bool recording);
     std::vector<Played> takeRecording();
-    int sampleRate() const { return sampleRate_; }
-    int channels() const { return channels_; }
+    int sampleRate() const { return sampleRate_.load(); }
+    int channels() const { return channels_.load(); }
     std::int64_t bytesPlayed() const;
 
 private:
     void run(std::stop_token stop);
 
-    int sampleRate_ = 0;
-    int channels_ = 0;
+    // Set by the player's decoding thread, read by whoever asks what is playing.
+    std::atomic<int> sampleRate_ = 0;
+    std::atomic<int> channels_ = 0;
     std::size_t blockBytes_ = 0;
     SampleRing ring_;
     mutable std::mutex mutex_;
