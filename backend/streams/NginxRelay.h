@@ -55,6 +55,8 @@ public:
     void stop();
     bool isRunning() const { return nginx_.isRunning(); }
     qint64 processId() const { return nginx_.processId(); }
+    /// The running nginx, whose `finished` says that it went.
+    QProcess& process() { return nginx_.process(); }
     QString error() const { return error_; }
 
 private:

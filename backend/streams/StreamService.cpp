@@ -12,6 +12,10 @@ namespace backend {
 
 namespace {
 
+Q_LOGGING_CATEGORY(lcStreams, "chengyutai.backend.streams")
+// Long enough for a relay that crashes at once not to spin, short enough for viewers to wait it out.
+constexpr auto kRelayRestartDelay = std::chrono::seconds(1);
+
 const QString kLive = QStringLiteral("live");
 const QString kDemo = QStringLiteral("demo");
 
@@ -100,32 +104,61 @@ bool StreamService::start() {
     QDir().mkpath(replaysFolder());
     QDir().mkpath(filesFolder());
     const QString hooks = QStringLiteral("http://127.0.0.1:%1/hooks").arg(flvPort_);
-    const RelaySettings settings{.workFolder = streamsFolder_ + "/nginx",
-                                 .rtmpPorts = {rtmpPort_, backupRtmpPort_},
-                                 .httpPort = httpPort_,
-                                 .applications = {{.name = kLive,
-                                                   .hlsFolder = streamsFolder_ + "/hls/live",
-                                                   .recordFolder = streamsFolder_ + "/records",
-                                                   .dropIdlePlayers = true,
-                                                   .startAtKeyFrames = true,
-                                                   .hookBase = hooks},
-                                                  {.name = kDemo,
-                                                   .hlsFolder = streamsFolder_ + "/hls/demo",
-                                                   .dropIdlePlayers = true,
-                                                   .startAtKeyFrames = true,
-                                                   .hookBase = hooks}},
-                                 .served = {{.location = "/hls/", .path = streamsFolder_ + "/hls"},
-                                            {.location = "/replays/", .path = replaysFolder()},
-                                            {.location = "/files/", .path = filesFolder()}}};
-    if (!nginx_.start(settings)) {
+    relaySettings_ = {.workFolder = streamsFolder_ + "/nginx",
+                      .rtmpPorts = {rtmpPort_, backupRtmpPort_},
+                      .httpPort = httpPort_,
+                      .applications = {{.name = kLive,
+                                        .hlsFolder = streamsFolder_ + "/hls/live",
+                                        .recordFolder = streamsFolder_ + "/records",
+                                        .dropIdlePlayers = true,
+                                        .startAtKeyFrames = true,
+                                        .hookBase = hooks},
+                                       {.name = kDemo,
+                                        .hlsFolder = streamsFolder_ + "/hls/demo",
+                                        .dropIdlePlayers = true,
+                                        .startAtKeyFrames = true,
+                                        .hookBase = hooks}},
+                      .served = {{.location = "/hls/", .path = streamsFolder_ + "/hls"},
+                                 {.location = "/replays/", .path = replaysFolder()},
+                                 {.location = "/files/", .path = filesFolder()}}};
+    if (!nginx_.start(relaySettings_)) {
         error_ = nginx_.error();
         stop();
         return false;
     }
+    watchRelay();
     return true;
 }
 
+void StreamService::watchRelay() {
+    connect(&nginx_.process(), &QProcess::finished, this, &StreamService::relayWent, Qt::UniqueConnection);
+}
+
+void StreamService::relayWent() {
+    disconnect(&nginx_.process(), &QProcess::finished, this, &StreamService::relayWent);
+    qCWarning(lcStreams) << "the relay went; starting it again";
+    // Its hooks will not say so any more: every publisher was cut, and every recording ends where it was cut.
+    const QSet<QString> publishing = std::exchange(publishing_, {});
+    const QSet<QString> recording = std::exchange(recording_, {});
+    for (const QString& scid : publishing)
+        emit publishEnded(scid);
+    for (const QString& scid : publishing + recording)
+        makeReplay(scid);
+    relayRestart_.startOnce(kRelayRestartDelay, [this] {
+        if (!http_)
+            return;
+        if (nginx_.start(relaySettings_)) {
+            watchRelay();
+            return;
+        }
+        qCWarning(lcStreams) << "the relay did not come back:" << nginx_.error();
+        relayWent();
+    });
+}
+
 void StreamService::stop() {
+    disconnect(&nginx_.process(), &QProcess::finished, this, &StreamService::relayWent);
+    relayRestart_.invalidate();
     for (auto& [scid, ffmpeg] : making_)
         disconnect(&ffmpeg->process(), nullptr, this, nullptr);
     making_.clear();

@@ -43,6 +43,12 @@ protected:
     /// A step that is not awaited fails when its way in is missing.
     [[nodiscard]] bool stepReady(const QString& step, AppProcess& app, const QString& wayIn);
 
+    /// Waits until the picture of the room's video changes where no overlay lies over it.
+    [[nodiscard]] static bool pictureMoves(AppProcess& app, std::chrono::milliseconds limit);
+    /// Sends a comment from the room's bar as a person would: when the room cannot take it yet, the text stays in
+    /// the field and is sent again. False when it was not taken in time.
+    [[nodiscard]] static bool comment(AppProcess& app, const QString& words);
+
     /// A screenshot of the app's window under build/screenshots, named after the step.
     void photograph(AppProcess& app, const QString& name);
 

@@ -10,14 +10,6 @@ const QString kAnchorName = "海风阿澈";
 // A demo live that both windows watch while the anchor cannot go on air from the tab bar.
 const QString kDemoAnchorName = "夜航星";
 
-/// Waits until the item's picture changes, which shows that the video behind it moves.
-bool pictureMoves(AppProcess& app, const QString& item) {
-    const QImage first = app.grab(item);
-    if (first.isNull())
-        return false;
-    return waitUntil([&] { return LiveLoop::likeness(first, app.grab(item)) < 0.995; }, 20s);
-}
-
 } // namespace
 
 TEST_F(LiveLoop, AnAnchorAndANewViewerMeetInALiveAndItsReplay) {
@@ -41,7 +33,7 @@ TEST_F(LiveLoop, AnAnchorAndANewViewerMeetInALiveAndItsReplay) {
     // The viewer finds the live on the home tab and watches it: the picture moves, and it is the anchor's camera.
     ASSERT_TRUE(openLiveOf(viewer(), onAir ? kAnchorName : kDemoAnchorName));
     ASSERT_TRUE(viewer().waitFor("roomVideo", 60s));
-    EXPECT_TRUE(pictureMoves(viewer(), "roomVideo"));
+    EXPECT_TRUE(pictureMoves(viewer(), 20s));
     if (onAir) {
         const QImage preview = anchor().grab("anchorPreview");
         EXPECT_GT(likeness(viewer().grab("roomVideo"), preview), 0.8) << "the viewer sees another picture";
@@ -50,9 +42,7 @@ TEST_F(LiveLoop, AnAnchorAndANewViewerMeetInALiveAndItsReplay) {
 
     // A comment from the viewer reaches the other window through the room server.
     const QString words = "主播好，第一次来";
-    ASSERT_TRUE(viewer().click("commentButton"));
-    ASSERT_TRUE(viewer().type("commentField", words));
-    ASSERT_TRUE(viewer().click("sendComment"));
+    ASSERT_TRUE(comment(viewer(), words));
     EXPECT_TRUE(waitUntil([&] { return anchor().texts("commentList").contains(words); }, 30s))
         << anchor().texts("commentList").join(" | ").toStdString();
     photograph(anchor(), "comment");
@@ -91,7 +81,7 @@ TEST_F(LiveLoop, AnAnchorAndANewViewerMeetInALiveAndItsReplay) {
     // The replay plays, with the comment at its time.
     if (stepReady("replay", viewer(), "replayPlay")) {
         ASSERT_TRUE(viewer().click("replayPlay"));
-        EXPECT_TRUE(pictureMoves(viewer(), "roomVideo"));
+        EXPECT_TRUE(pictureMoves(viewer(), 20s));
         EXPECT_TRUE(waitUntil([&] { return viewer().texts("commentList").contains(words); }, 60s));
         photograph(viewer(), "replay");
     }

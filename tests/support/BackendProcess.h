@@ -16,6 +16,10 @@ public:
     /// Starts it and waits for "ready"; false when it does not come.
     [[nodiscard]] bool start();
     void stop();
+    /// Kills it at once, as a crash would; its relay goes with it.
+    void kill();
+    /// Kills only its RTMP relay, the nginx that it started; false when it has none running.
+    [[nodiscard]] bool killRelay();
     bool isRunning() const { return process_.state() == QProcess::Running; }
 
     /// The address of the API, "http://127.0.0.1:PORT".
