@@ -16,7 +16,6 @@ const QSet<QString> LiveLoop::kAwaited = {
     "gift",     // the room's bottom bar has no gift button yet
     "envelope", // nobody in a room can hand out an envelope yet
     "replay",   // no screen opens a replay yet
-    "restart",  // depends on an anchor on air
 };
 
 LiveLoop::LiveLoop() : backend(folder.filePath("backend")) {
