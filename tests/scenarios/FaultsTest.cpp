@@ -62,6 +62,8 @@ protected:
 
 TEST_F(Faults, TheBackendDiesAndComesBackOnItsPorts) {
     ASSERT_TRUE(roomWorks("断线之前"));
+    const qint64 before = coins("13800000005");
+    ASSERT_GE(before, 0);
     backend.kill();
     photograph(viewer(), "backend-down");
     nobodySignedOut();
@@ -69,6 +71,7 @@ TEST_F(Faults, TheBackendDiesAndComesBackOnItsPorts) {
     EXPECT_TRUE(roomWorks("重新连上了"));
     photograph(viewer(), "backend-back");
     nobodySignedOut();
+    EXPECT_EQ(coins("13800000005"), before) << "the wallet did not survive the crash whole";
 }
 
 TEST_F(Faults, TheRelayDiesAndComesBack) {

@@ -1,5 +1,6 @@
 #include "tests/scenarios/LiveLoop.h"
 
+#include "tests/support/BackendFixture.h"
 #include "tests/support/RtmpRelay.h"
 #include "tests/support/Waiting.h"
 
@@ -18,7 +19,7 @@ const QSet<QString> LiveLoop::kAwaited = {
     "replay",   // no screen opens a replay yet
 };
 
-LiveLoop::LiveLoop() : backend(folder.filePath("backend")) {
+LiveLoop::LiveLoop() : PlatformTest(Clock::Mode::RealTime), backend(folder.filePath("backend")) {
     // Fixed ports, so that the windows find the backend again after it restarts.
     QStringList ports;
     for (const char* option : {"--api-port", "--room-port", "--rtmp-port", "--hls-port", "--flv-port"})
@@ -28,6 +29,12 @@ LiveLoop::LiveLoop() : backend(folder.filePath("backend")) {
 
 void LiveLoop::SetUp() {
     ASSERT_TRUE(backend.start()) << "the backend did not start";
+    ServerSettings settings;
+    settings.api = settings.pay = settings.upload = settings.playback = settings.cdn = QUrl(backend.api());
+    settings.keys = {backend.key("secdata"), backend.key("signin"), backend.key("pay"), backend.key("payseal"),
+                     backend.key("redpacket")};
+    environment.emplace(SettingsByMode{{BuildMode::Release, settings}}, "1.0.0");
+    client.emplace(*environment, platform.paths.cachesPath() + "/api");
     anchor_.emplace(folder.filePath("anchor"), backend.settingsFile());
     viewer_.emplace(folder.filePath("viewer"), backend.settingsFile());
     ASSERT_TRUE(anchor_->start()) << anchor_->error().toStdString();
@@ -156,6 +163,19 @@ bool LiveLoop::comment(AppProcess& app, const QString& words) {
             return app.click("sendComment") && waitUntil([&] { return !app.has("commentInput"); }, 2s);
         },
         60s);
+}
+
+qint64 LiveLoop::coins(const QString& phone, const QString& password) {
+    if (!signInThroughApi(*client, phone, password))
+        return -1;
+    QObject owner;
+    std::optional<qint64> coins;
+    bool failed = false;
+    client->getMySimpleWalletSuccess(ZRLiveLoginUser::loginUser()->memberid,
+                                     {.context = &owner,
+                                      .success = [&](qint64 got) { coins = got; },
+                                      .failure = [&](const ApiError&) { failed = true; }});
+    return waitUntil([&] { return coins || failed; }) && coins ? *coins : -1;
 }
 
 void LiveLoop::photograph(AppProcess& app, const QString& name) {
