@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QTimer>
 
 namespace backend {
 
@@ -144,7 +145,7 @@ void StreamService::relayWent() {
         emit publishEnded(scid);
     for (const QString& scid : publishing + recording)
         makeReplay(scid);
-    relayRestart_.startOnce(kRelayRestartDelay, [this] {
+    const auto restart = [this] {
         if (!http_)
             return;
         if (nginx_.start(relaySettings_)) {
@@ -153,7 +154,12 @@ void StreamService::relayWent() {
         }
         qCWarning(lcStreams) << "the relay did not come back:" << nginx_.error();
         relayWent();
-    });
+    };
+    // Like the event times, the wait follows the process's clock where it has one.
+    if (Clock::hasSharedInstance())
+        relayRestart_.startOnce(kRelayRestartDelay, restart);
+    else
+        QTimer::singleShot(kRelayRestartDelay, this, restart);
 }
 
 void StreamService::stop() {
