@@ -67,7 +67,7 @@ TEST_F(Faults, TheBackendDiesAndComesBackOnItsPorts) {
     backend.kill();
     photograph(viewer(), "backend-down");
     nobodySignedOut();
-    ASSERT_TRUE(backend.start());
+    ASSERT_TRUE(backend.start(90s)) << backend.readLog().right(2000).toStdString();
     EXPECT_TRUE(roomWorks("重新连上了"));
     photograph(viewer(), "backend-back");
     nobodySignedOut();

@@ -28,7 +28,8 @@ LiveLoop::LiveLoop() : PlatformTest(Clock::Mode::RealTime), backend(folder.fileP
 }
 
 void LiveLoop::SetUp() {
-    ASSERT_TRUE(backend.start()) << "the backend did not start";
+    // Two windows, a relay and the demo's streams are a load of their own: a loaded machine gets time.
+    ASSERT_TRUE(backend.start(90s)) << "the backend did not start: " << backend.readLog().right(2000).toStdString();
     ServerSettings settings;
     settings.api = settings.pay = settings.upload = settings.playback = settings.cdn = QUrl(backend.api());
     settings.keys = {backend.key("secdata"), backend.key("signin"), backend.key("pay"), backend.key("payseal"),

@@ -11,15 +11,17 @@
 
 #include <csignal>
 
-bool BackendProcess::start() {
+bool BackendProcess::start(std::chrono::milliseconds limit) {
     process_.setProgram(QCoreApplication::applicationDirPath() + "/chengyutai-backend");
     process_.setArguments(QStringList{"--data", data_} + extra_);
     process_.start();
     QByteArray out;
-    const bool ready = waitUntil([&] {
-        out += process_.readAllStandardOutput();
-        return out.endsWith("ready\n") || process_.state() == QProcess::NotRunning;
-    });
+    const bool ready = waitUntil(
+        [&] {
+            out += process_.readAllStandardOutput();
+            return out.endsWith("ready\n") || process_.state() == QProcess::NotRunning;
+        },
+        limit);
     api_.clear();
     for (const QByteArray& line : out.split('\n'))
         if (line.startsWith("api "))
