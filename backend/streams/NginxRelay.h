@@ -64,6 +64,9 @@ private:
     QString error_;
 };
 
+/// The nginx program: the one on the PATH, else the one in the system's own program folders; empty when none.
+QString nginxProgram();
+
 /// A loopback TCP port that was free a moment ago.
 quint16 freeTcpPort();
 

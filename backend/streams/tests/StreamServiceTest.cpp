@@ -147,6 +147,15 @@ TEST_F(StreamServiceTest, keepsAnEndedLiveAsAReplay) {
     EXPECT_EQ(service.eventWindow("live-7", 0).size(), 1);
 }
 
+// A user's PATH leaves out the system's program folders, where Debian puts nginx.
+TEST(NginxProgram, IsFoundOutsideAUsersPath) {
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", "/usr/local/bin:/usr/bin:/bin");
+    const QString program = nginxProgram();
+    qputenv("PATH", path);
+    EXPECT_TRUE(program.endsWith("/nginx")) << program.toStdString();
+}
+
 // An nginx that dies is started again on its ports: the live it cut has ended, and its anchor publishes again.
 TEST_F(StreamServiceTest, startsARelayThatDiedAgainOnItsPorts) {
     const auto addresses = service.addressesFor("live-8");
