@@ -30,11 +30,7 @@ LiveLoop::LiveLoop() : PlatformTest(Clock::Mode::RealTime), backend(folder.fileP
 void LiveLoop::SetUp() {
     // Two windows, a relay and the demo's streams are a load of their own: a loaded machine gets time.
     ASSERT_TRUE(backend.start(90s)) << "the backend did not start: " << backend.readLog().right(2000).toStdString();
-    ServerSettings settings;
-    settings.api = settings.pay = settings.upload = settings.playback = settings.cdn = QUrl(backend.api());
-    settings.keys = {backend.key("secdata"), backend.key("signin"), backend.key("pay"), backend.key("payseal"),
-                     backend.key("redpacket")};
-    environment.emplace(SettingsByMode{{BuildMode::Release, settings}}, "1.0.0");
+    environment.emplace(SettingsByMode{{BuildMode::Release, serverSettingsOf(backend)}}, "1.0.0");
     client.emplace(*environment, platform.paths.cachesPath() + "/api");
     anchor_.emplace(folder.filePath("anchor"), backend.settingsFile());
     viewer_.emplace(folder.filePath("viewer"), backend.settingsFile());
