@@ -3,6 +3,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
@@ -65,7 +66,8 @@ QString nginxConfiguration(const RelaySettings& settings) {
                           "daemon off;\nmaster_process off;\nworker_processes 1;\n"
                           "pid %2/nginx.pid;\nerror_log %2/error.log warn;\n"
                           "events { worker_connections 512; }\n"
-                          "rtmp {\n  server {\n%3  }\n}\n"
+                          // Both logs are off, or nginx opens its built-in paths, which only root may write.
+                          "rtmp {\n  access_log off;\n  server {\n%3  }\n}\n"
                           "http {\n  access_log off;\n"
                           "  client_body_temp_path %2/body; proxy_temp_path %2/proxy;\n"
                           "  fastcgi_temp_path %2/fastcgi; uwsgi_temp_path %2/uwsgi; scgi_temp_path %2/scgi;\n"
@@ -98,7 +100,12 @@ bool NginxRelay::start(const RelaySettings& settings) {
     file.close();
     QFile::remove(log);
 
-    if (!nginx_.start("nginx", {"-p", settings.workFolder, "-c", path, "-e", log})) {
+    const QString program = nginxProgram();
+    if (program.isEmpty()) {
+        error_ = "nginx is not installed";
+        return false;
+    }
+    if (!nginx_.start(program, {"-p", settings.workFolder, "-c", path, "-e", log})) {
         error_ = "nginx did not start";
         return false;
     }
@@ -121,6 +128,12 @@ bool NginxRelay::start(const RelaySettings& settings) {
 
 void NginxRelay::stop() {
     nginx_.stop();
+}
+
+QString nginxProgram() {
+    // Debian installs it among the administrator's programs, which a user's PATH leaves out.
+    const QString found = QStandardPaths::findExecutable("nginx");
+    return found.isEmpty() ? QStandardPaths::findExecutable("nginx", {"/usr/sbin", "/usr/local/sbin", "/sbin"}) : found;
 }
 
 quint16 freeTcpPort() {

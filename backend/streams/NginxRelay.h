@@ -56,12 +56,17 @@ public:
     void stop();
     bool isRunning() const { return nginx_.isRunning(); }
     qint64 processId() const { return nginx_.processId(); }
+    /// The running nginx, whose `finished` says that it went.
+    QProcess& process() { return nginx_.process(); }
     QString error() const { return error_; }
 
 private:
     OwnedProcess nginx_;
     QString error_;
 };
+
+/// The nginx program: the one on the PATH, else the one in the system's own program folders; empty when none.
+QString nginxProgram();
 
 /// A loopback TCP port that was free a moment ago.
 quint16 freeTcpPort();

@@ -7,10 +7,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QTimer>
 
 namespace backend {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcStreams, "chengyutai.backend.streams")
+// Long enough for a relay that crashes at once not to spin, short enough for viewers to wait it out.
+constexpr auto kRelayRestartDelay = std::chrono::seconds(1);
 
 const QString kLive = QStringLiteral("live");
 const QString kDemo = QStringLiteral("demo");
@@ -100,33 +105,67 @@ bool StreamService::start() {
     QDir().mkpath(replaysFolder());
     QDir().mkpath(filesFolder());
     const QString hooks = QStringLiteral("http://127.0.0.1:%1/hooks").arg(flvPort_);
-    const RelaySettings settings{.workFolder = streamsFolder_ + "/nginx",
-                                 .rtmpPorts = {rtmpPort_, backupRtmpPort_},
-                                 .httpPort = httpPort_,
-                                 .applications = {{.name = kLive,
-                                                   .hlsFolder = streamsFolder_ + "/hls/live",
-                                                   .recordFolder = streamsFolder_ + "/records",
-                                                   .recordLimitBytes = options_.recordLimitBytes,
-                                                   .dropIdlePlayers = true,
-                                                   .startAtKeyFrames = true,
-                                                   .hookBase = hooks},
-                                                  {.name = kDemo,
-                                                   .hlsFolder = streamsFolder_ + "/hls/demo",
-                                                   .dropIdlePlayers = true,
-                                                   .startAtKeyFrames = true,
-                                                   .hookBase = hooks}},
-                                 .served = {{.location = "/hls/", .path = streamsFolder_ + "/hls"},
-                                            {.location = "/replays/", .path = replaysFolder()},
-                                            {.location = "/files/", .path = filesFolder()}}};
-    if (!nginx_.start(settings)) {
+    relaySettings_ = {.workFolder = streamsFolder_ + "/nginx",
+                      .rtmpPorts = {rtmpPort_, backupRtmpPort_},
+                      .httpPort = httpPort_,
+                      .applications = {{.name = kLive,
+                                        .hlsFolder = streamsFolder_ + "/hls/live",
+                                        .recordFolder = streamsFolder_ + "/records",
+                                        .recordLimitBytes = options_.recordLimitBytes,
+                                        .dropIdlePlayers = true,
+                                        .startAtKeyFrames = true,
+                                        .hookBase = hooks},
+                                       {.name = kDemo,
+                                        .hlsFolder = streamsFolder_ + "/hls/demo",
+                                        .dropIdlePlayers = true,
+                                        .startAtKeyFrames = true,
+                                        .hookBase = hooks}},
+                      .served = {{.location = "/hls/", .path = streamsFolder_ + "/hls"},
+                                 {.location = "/replays/", .path = replaysFolder()},
+                                 {.location = "/files/", .path = filesFolder()}}};
+    if (!nginx_.start(relaySettings_)) {
         error_ = nginx_.error();
         stop();
         return false;
     }
+    watchRelay();
     return true;
 }
 
+void StreamService::watchRelay() {
+    connect(&nginx_.process(), &QProcess::finished, this, &StreamService::relayWent, Qt::UniqueConnection);
+}
+
+void StreamService::relayWent() {
+    disconnect(&nginx_.process(), &QProcess::finished, this, &StreamService::relayWent);
+    qCWarning(lcStreams) << "the relay went; starting it again";
+    // Its hooks will not say so any more: every publisher was cut, and every recording ends where it was cut.
+    const QSet<QString> publishing = std::exchange(publishing_, {});
+    const QSet<QString> recording = std::exchange(recording_, {});
+    for (const QString& scid : publishing)
+        emit publishEnded(scid);
+    for (const QString& scid : publishing + recording)
+        makeReplay(scid);
+    const auto restart = [this] {
+        if (!http_)
+            return;
+        if (nginx_.start(relaySettings_)) {
+            watchRelay();
+            return;
+        }
+        qCWarning(lcStreams) << "the relay did not come back:" << nginx_.error();
+        relayWent();
+    };
+    // Like the event times, the wait follows the process's clock where it has one.
+    if (Clock::hasSharedInstance())
+        relayRestart_.startOnce(kRelayRestartDelay, restart);
+    else
+        QTimer::singleShot(kRelayRestartDelay, this, restart);
+}
+
 void StreamService::stop() {
+    disconnect(&nginx_.process(), &QProcess::finished, this, &StreamService::relayWent);
+    relayRestart_.invalidate();
     for (auto& [scid, ffmpeg] : making_)
         disconnect(&ffmpeg->process(), nullptr, this, nullptr);
     making_.clear();

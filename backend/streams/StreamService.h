@@ -3,6 +3,7 @@
 #include "backend/streams/NginxRelay.h"
 #include "backend/streams/ReplayEvents.h"
 #include "backend/streams/StreamHttpServer.h"
+#include "platform/ZRLiveTimer.h"
 
 #include <QHash>
 #include <QObject>
@@ -126,6 +127,9 @@ signals:
 private:
     void onHook(const QString& hook, const QMap<QString, QString>& fields);
     void makeReplay(const QString& scid);
+    /// nginx went without being asked: every stream on it was cut, and it is started again on its ports.
+    void relayWent();
+    void watchRelay();
     QString recordOf(const QString& scid) const;
     qint64 nowMs() const;
 
@@ -136,6 +140,8 @@ private:
     quint16 httpPort_ = 0;
     quint16 flvPort_ = 0;
     NginxRelay nginx_;
+    RelaySettings relaySettings_;
+    ZRLiveTimer relayRestart_;
     std::unique_ptr<StreamHttpServer> http_;
     ReplayEvents events_;
     QSet<QString> publishing_;

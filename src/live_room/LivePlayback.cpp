@@ -2,6 +2,11 @@
 
 #include "media_kit/room/ZRSharedLivePlayer.h"
 
+namespace {
+// How long a live whose publisher went mid-play waits before it asks for the stream again.
+constexpr auto kRejoinDelay = std::chrono::seconds(2);
+} // namespace
+
 LivePlayback::LivePlayback(const QString& url, bool hasPrePlayed, QVideoSink* sink, QObject* parent)
     : RoomMedia(parent), player_(std::make_unique<ZRLivePlayer>(sink, url, ZRLivePlayer::Live, hasPrePlayed)) {
     connect(player_.get(), &ZRLivePlayer::statusDidChange, this,
@@ -30,10 +35,17 @@ void LivePlayback::statusDidChange(qint64 status) {
         ready_ = true;
         break;
     case ZRLivePlayer::Playing:
+        rejoin_.invalidate();
         if (ready_)
             setShowingVideo(true);
         break;
     case ZRLivePlayer::NotFound:
+        // A stream that played and went (its relay restarted, its anchor's network dropped) is asked for again
+        // until it is back or the room closes; only one that never played is missing.
+        if (showingVideo()) {
+            rejoin_.startOnce(kRejoinDelay, [this] { player_->restart(); });
+            break;
+        }
         emit streamMissing();
         break;
     default:

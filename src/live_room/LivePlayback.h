@@ -2,6 +2,7 @@
 
 #include "live_room/RoomMedia.h"
 #include "media_kit/room/ZRLivePlayer.h"
+#include "platform/ZRLiveTimer.h"
 
 #include <memory>
 
@@ -22,6 +23,7 @@ private:
     void statusDidChange(qint64 status);
 
     std::unique_ptr<ZRLivePlayer> player_;
+    ZRLiveTimer rejoin_;
     bool ready_ = false;
     qint64 lastStatus_ = ZRLivePlayer::Other;
 };

@@ -1,5 +1,6 @@
 #include "tests/scenarios/LiveLoop.h"
 
+#include "tests/support/BackendFixture.h"
 #include "tests/support/RtmpRelay.h"
 #include "tests/support/Waiting.h"
 
@@ -16,10 +17,9 @@ const QSet<QString> LiveLoop::kAwaited = {
     "gift",     // the room's bottom bar has no gift button yet
     "envelope", // nobody in a room can hand out an envelope yet
     "replay",   // no screen opens a replay yet
-    "restart",  // depends on an anchor on air
 };
 
-LiveLoop::LiveLoop() : backend(folder.filePath("backend")) {
+LiveLoop::LiveLoop() : PlatformTest(Clock::Mode::RealTime), backend(folder.filePath("backend")) {
     // Fixed ports, so that the windows find the backend again after it restarts.
     QStringList ports;
     for (const char* option : {"--api-port", "--room-port", "--rtmp-port", "--hls-port", "--flv-port"})
@@ -28,7 +28,10 @@ LiveLoop::LiveLoop() : backend(folder.filePath("backend")) {
 }
 
 void LiveLoop::SetUp() {
-    ASSERT_TRUE(backend.start()) << "the backend did not start";
+    // Two windows, a relay and the demo's streams are a load of their own: a loaded machine gets time.
+    ASSERT_TRUE(backend.start(90s)) << "the backend did not start: " << backend.readLog().right(2000).toStdString();
+    environment.emplace(SettingsByMode{{BuildMode::Release, serverSettingsOf(backend)}}, "1.0.0");
+    client.emplace(*environment, platform.paths.cachesPath() + "/api");
     anchor_.emplace(folder.filePath("anchor"), backend.settingsFile());
     viewer_.emplace(folder.filePath("viewer"), backend.settingsFile());
     ASSERT_TRUE(anchor_->start()) << anchor_->error().toStdString();
@@ -57,20 +60,19 @@ QString LiveLoop::smsCode(const QString& phone) {
 }
 
 void LiveLoop::registerMember(AppProcess& app, const QString& phone, const QString& password, const QString& nickname) {
-    ASSERT_TRUE(app.click("register"));
-    ASSERT_TRUE(app.waitFor("registerScreen"));
+    ASSERT_TRUE(app.clickFor("register", "registerScreen"));
     ASSERT_TRUE(app.type("phone.field", phone));
     ASSERT_TRUE(app.click("sendCode"));
     const QString code = smsCode(phone);
     ASSERT_FALSE(code.isEmpty()) << "no SMS code was logged";
     ASSERT_TRUE(app.type("code.field", code));
     ASSERT_TRUE(app.type("password.field", password));
-    ASSERT_TRUE(app.click("confirm"));
-    ASSERT_TRUE(app.waitFor("modifyUserInfoScreen"));
-    ASSERT_TRUE(app.click("nicknameRow"));
+    ASSERT_TRUE(app.clickFor("confirm", "modifyUserInfoScreen"));
+    ASSERT_TRUE(app.clickFor("nicknameRow", "input.field"));
     ASSERT_TRUE(app.type("input.field", nickname)) << app.names("").join(" ").toStdString();
     ASSERT_TRUE(app.click("inputDone"));
-    ASSERT_TRUE(app.click("birthdayRow"));
+    ASSERT_TRUE(waitUntil([&] { return !app.has("input.field"); }));
+    ASSERT_TRUE(app.clickFor("birthdayRow", "pickerDone"));
     ASSERT_TRUE(app.click("pickerDone"));
     ASSERT_TRUE(app.click("save"));
     ASSERT_TRUE(app.waitFor("tabBar")) << app.log().right(2000).toStdString();
@@ -131,6 +133,46 @@ double LiveLoop::likeness(const QImage& one, const QImage& other) {
             difference += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
         }
     return 1.0 - difference / (kSide * kSide * 3 * 255.0);
+}
+
+bool LiveLoop::pictureMoves(AppProcess& app, std::chrono::milliseconds limit) {
+    // Above the comments, entrances and hearts, and below the anchor's capsule.
+    // Left of the hearts, above the comments and entrances, and below the anchor's capsule.
+    const auto middle = [&app] {
+        const QImage video = app.grab("roomVideo");
+        return video.copy(
+            QRectF(video.width() * 0.1, video.height() * 0.18, video.width() * 0.5, video.height() * 0.27).toRect());
+    };
+    if (!waitUntil([&] { return app.read("liveRoom", "videoShown").toBool(); }, limit))
+        return false;
+    const QImage first = middle();
+    return !first.isNull() && waitUntil([&] { return likeness(first, middle()) < 0.995; }, limit);
+}
+
+bool LiveLoop::comment(AppProcess& app, const QString& words) {
+    return waitUntil(
+        [&] {
+            if (!app.has("commentField") && !app.click("commentButton"))
+                return false;
+            if (app.read("commentField", "text").toString() != words && !app.type("commentField", words))
+                return false;
+            // The bar closes once the room has taken the comment.
+            return app.click("sendComment") && waitUntil([&] { return !app.has("commentInput"); }, 2s);
+        },
+        60s);
+}
+
+qint64 LiveLoop::coins(const QString& phone, const QString& password) {
+    if (!signInThroughApi(*client, phone, password))
+        return -1;
+    QObject owner;
+    std::optional<qint64> coins;
+    bool failed = false;
+    client->getMySimpleWalletSuccess(ZRLiveLoginUser::loginUser()->memberid,
+                                     {.context = &owner,
+                                      .success = [&](qint64 got) { coins = got; },
+                                      .failure = [&](const ApiError&) { failed = true; }});
+    return waitUntil([&] { return coins || failed; }) && coins ? *coins : -1;
 }
 
 void LiveLoop::photograph(AppProcess& app, const QString& name) {

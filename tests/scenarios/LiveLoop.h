@@ -1,7 +1,11 @@
 #pragma once
 
+#include "api/ZRLiveHttpClient.h"
+#include "shell/ZRLiveAppEnvironment.h"
+#include "shell/ZRLiveNotificationCenter.h"
 #include "tests/support/AppProcess.h"
 #include "tests/support/BackendProcess.h"
+#include "tests/support/PlatformTest.h"
 
 #include <QImage>
 #include <QSet>
@@ -12,7 +16,7 @@
 
 /// The real backend, its relay and two real application windows on one virtual display, each with an account of
 /// its own, meeting through the backend. The backend keeps its ports over a restart, so the windows find it again.
-class LiveLoop : public testing::Test {
+class LiveLoop : public PlatformTest {
 public:
     /// How far two pictures agree, from 0 (opposites) to 1 (the same), on small thumbnails of them.
     static double likeness(const QImage& one, const QImage& other);
@@ -43,12 +47,24 @@ protected:
     /// A step that is not awaited fails when its way in is missing.
     [[nodiscard]] bool stepReady(const QString& step, AppProcess& app, const QString& wayIn);
 
+    /// Waits until the picture of the room's video changes where no overlay lies over it.
+    [[nodiscard]] static bool pictureMoves(AppProcess& app, std::chrono::milliseconds limit);
+    /// Sends a comment from the room's bar as a person would: when the room cannot take it yet, the text stays in
+    /// the field and is sent again. False when it was not taken in time.
+    [[nodiscard]] static bool comment(AppProcess& app, const QString& words);
+
+    /// The coins of a member as the wallet tells them, asked by a client of the test's own; -1 when it does not
+    /// answer. The backend keeps its ports over a restart, so this works after one too.
+    qint64 coins(const QString& phone, const QString& password = "123456");
+
     /// A screenshot of the app's window under build/screenshots, named after the step.
     void photograph(AppProcess& app, const QString& name);
 
-    QTemporaryDir folder;
     BackendProcess backend;
     QByteArray backendLog;
     std::optional<AppProcess> anchor_;
     std::optional<AppProcess> viewer_;
+    ZRLiveNotificationCenter centre;
+    std::optional<ZRLiveAppEnvironment> environment;
+    std::optional<ZRLiveHttpClient> client;
 };

@@ -9,21 +9,22 @@ const QString kAnchorPhone = "13800000002";
 const QString kAnchorName = "海风阿澈";
 // A demo live that both windows watch while the anchor cannot go on air from the tab bar.
 const QString kDemoAnchorName = "夜航星";
-
-/// Waits until the item's picture changes, which shows that the video behind it moves.
-bool pictureMoves(AppProcess& app, const QString& item) {
-    const QImage first = app.grab(item);
-    if (first.isNull())
-        return false;
-    return waitUntil([&] { return LiveLoop::likeness(first, app.grab(item)) < 0.995; }, 20s);
-}
+const QString kViewerPhone = "13900000123";
+const QString kViewerPassword = "secret9";
 
 } // namespace
 
 TEST_F(LiveLoop, AnAnchorAndANewViewerMeetInALiveAndItsReplay) {
     signIn(anchor(), kAnchorPhone, "123456");
-    ASSERT_NO_FATAL_FAILURE(registerMember(viewer(), "13900000123", "secret9", "新来的鱼"));
+    ASSERT_NO_FATAL_FAILURE(registerMember(viewer(), kViewerPhone, kViewerPassword, "新来的鱼"));
     photograph(viewer(), "home");
+    const qint64 anchorCoins = coins(kAnchorPhone);
+    const qint64 viewerCoins = coins(kViewerPhone, kViewerPassword);
+    ASSERT_GE(anchorCoins, 0);
+    ASSERT_GE(viewerCoins, 0);
+    qint64 spent = 0;   // by the viewer on gifts
+    qint64 given = 0;   // by the anchor in envelopes
+    qint64 grabbed = 0; // by the viewer from envelopes
 
     // The anchor goes on air from the tab bar's publish button.
     ASSERT_TRUE(anchor().click("tab.publish"));
@@ -41,7 +42,7 @@ TEST_F(LiveLoop, AnAnchorAndANewViewerMeetInALiveAndItsReplay) {
     // The viewer finds the live on the home tab and watches it: the picture moves, and it is the anchor's camera.
     ASSERT_TRUE(openLiveOf(viewer(), onAir ? kAnchorName : kDemoAnchorName));
     ASSERT_TRUE(viewer().waitFor("roomVideo", 60s));
-    EXPECT_TRUE(pictureMoves(viewer(), "roomVideo"));
+    EXPECT_TRUE(pictureMoves(viewer(), 20s));
     if (onAir) {
         const QImage preview = anchor().grab("anchorPreview");
         EXPECT_GT(likeness(viewer().grab("roomVideo"), preview), 0.8) << "the viewer sees another picture";
@@ -50,9 +51,7 @@ TEST_F(LiveLoop, AnAnchorAndANewViewerMeetInALiveAndItsReplay) {
 
     // A comment from the viewer reaches the other window through the room server.
     const QString words = "主播好，第一次来";
-    ASSERT_TRUE(viewer().click("commentButton"));
-    ASSERT_TRUE(viewer().type("commentField", words));
-    ASSERT_TRUE(viewer().click("sendComment"));
+    ASSERT_TRUE(comment(viewer(), words));
     EXPECT_TRUE(waitUntil([&] { return anchor().texts("commentList").contains(words); }, 30s))
         << anchor().texts("commentList").join(" | ").toStdString();
     photograph(anchor(), "comment");
@@ -67,6 +66,7 @@ TEST_F(LiveLoop, AnAnchorAndANewViewerMeetInALiveAndItsReplay) {
         ASSERT_TRUE(viewer().click("giftSend"));
         EXPECT_TRUE(
             waitUntil([&] { return viewer().read("giftBalance", "text").toString().toInt() == before - price; }));
+        spent += price;
         photograph(anchor(), "gift");
     }
 
@@ -77,22 +77,29 @@ TEST_F(LiveLoop, AnAnchorAndANewViewerMeetInALiveAndItsReplay) {
         ASSERT_TRUE(viewer().click("envelopeRow"));
         ASSERT_TRUE(viewer().click("grabButton"));
         EXPECT_TRUE(viewer().waitFor("envelopeAmount"));
+        given += anchor().read("sendEnvelope", "amount").toInt();
+        grabbed += viewer().read("envelopeAmount", "text").toString().toInt();
         photograph(viewer(), "envelope");
     }
 
-    if (!onAir)
-        return;
-    // The anchor ends: both windows say so.
-    ASSERT_TRUE(anchor().click("endLive"));
-    EXPECT_TRUE(anchor().waitFor("endFigures", 30s));
-    EXPECT_TRUE(viewer().waitFor("liveEnd", 60s));
-    photograph(anchor(), "ended");
+    if (onAir) {
+        // The anchor ends: both windows say so.
+        ASSERT_TRUE(anchor().click("endLive"));
+        EXPECT_TRUE(anchor().waitFor("endFigures", 30s));
+        EXPECT_TRUE(viewer().waitFor("liveEnd", 60s));
+        photograph(anchor(), "ended");
 
-    // The replay plays, with the comment at its time.
-    if (stepReady("replay", viewer(), "replayPlay")) {
-        ASSERT_TRUE(viewer().click("replayPlay"));
-        EXPECT_TRUE(pictureMoves(viewer(), "roomVideo"));
-        EXPECT_TRUE(waitUntil([&] { return viewer().texts("commentList").contains(words); }, 60s));
-        photograph(viewer(), "replay");
+        // The replay plays, with the comment at its time.
+        if (stepReady("replay", viewer(), "replayPlay")) {
+            ASSERT_TRUE(viewer().click("replayPlay"));
+            EXPECT_TRUE(pictureMoves(viewer(), 20s));
+            EXPECT_TRUE(waitUntil([&] { return viewer().texts("commentList").contains(words); }, 60s));
+            photograph(viewer(), "replay");
+        }
     }
+
+    // The coins add up: what the viewer spent on gifts and what the anchor handed out in envelopes are gone from
+    // them, once; what the viewer grabbed has arrived. (An anchor's gifts are earnings, not coins.)
+    EXPECT_EQ(coins(kViewerPhone, kViewerPassword), viewerCoins - spent + grabbed);
+    EXPECT_EQ(coins(kAnchorPhone), anchorCoins - given);
 }

@@ -121,6 +121,16 @@ bool AppProcess::click(const QString& name, const QString& below) {
     return still && ask({{"op", "click"}, {"name", name}, {"below", below}}).value("ok").toBool();
 }
 
+bool AppProcess::clickFor(const QString& name, const QString& shows, std::chrono::milliseconds limit) {
+    return waitUntil(
+        [&] {
+            if (has(shows))
+                return true;
+            return has(name) && click(name) && waitFor(shows, 2s);
+        },
+        limit);
+}
+
 bool AppProcess::type(const QString& name, const QString& text) {
     return click(name) && ask({{"op", "type"}, {"name", name}, {"text", text}}).value("ok").toBool();
 }

@@ -38,6 +38,9 @@ public:
                                const QString& below = {});
     /// Waits for the item, then clicks its middle.
     [[nodiscard]] bool click(const QString& name, const QString& below = {});
+    /// Clicks the item until `shows` is on screen, for taps that a screen still sliding in may not take.
+    [[nodiscard]] bool clickFor(const QString& name, const QString& shows,
+                                std::chrono::milliseconds limit = std::chrono::seconds(30));
     /// Waits for the item, gives it the focus and commits the text as an input method would.
     [[nodiscard]] bool type(const QString& name, const QString& text);
     /// A property of a visible item, along a dotted path ("record.name"); undefined when there is none.

@@ -42,16 +42,21 @@ inline std::optional<ZRLiveModel> publishPhotoThroughApi(ZRLiveHttpClient& clien
     return made;
 }
 
+/// The server addresses and keys of a running backend, as the application's settings would give them.
+inline ServerSettings serverSettingsOf(const BackendProcess& backend) {
+    ServerSettings settings;
+    settings.api = settings.pay = settings.upload = settings.playback = settings.cdn = QUrl(backend.api());
+    settings.keys = {backend.key("secdata"), backend.key("signin"), backend.key("pay"), backend.key("payseal"),
+                     backend.key("redpacket")};
+    return settings;
+}
+
 /// A fresh platform, the real backend and an API client that speaks to it, with the notification centre.
 class BackendFixture : public PlatformTest {
 protected:
     BackendFixture() : backend(folder.filePath("backend")) {
         started = backend.start();
-        ServerSettings settings;
-        settings.api = settings.pay = settings.upload = settings.playback = settings.cdn = QUrl(backend.api());
-        settings.keys = {backend.key("secdata"), backend.key("signin"), backend.key("pay"), backend.key("payseal"),
-                         backend.key("redpacket")};
-        environment.emplace(SettingsByMode{{BuildMode::Release, settings}}, "1.0.0");
+        environment.emplace(SettingsByMode{{BuildMode::Release, serverSettingsOf(backend)}}, "1.0.0");
         client.emplace(*environment, platform.paths.cachesPath() + "/api");
     }
 

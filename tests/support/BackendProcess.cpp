@@ -3,19 +3,25 @@
 #include "tests/support/Waiting.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSettings>
 
-bool BackendProcess::start() {
+#include <csignal>
+
+bool BackendProcess::start(std::chrono::milliseconds limit) {
     process_.setProgram(QCoreApplication::applicationDirPath() + "/chengyutai-backend");
     process_.setArguments(QStringList{"--data", data_} + extra_);
     process_.start();
     QByteArray out;
-    const bool ready = waitUntil([&] {
-        out += process_.readAllStandardOutput();
-        return out.endsWith("ready\n") || process_.state() == QProcess::NotRunning;
-    });
+    const bool ready = waitUntil(
+        [&] {
+            out += process_.readAllStandardOutput();
+            return out.endsWith("ready\n") || process_.state() == QProcess::NotRunning;
+        },
+        limit);
     api_.clear();
     for (const QByteArray& line : out.split('\n'))
         if (line.startsWith("api "))
@@ -32,6 +38,32 @@ void BackendProcess::stop() {
     process_.terminate();
     if (!process_.waitForFinished(10000))
         process_.kill();
+}
+
+void BackendProcess::kill() {
+    if (process_.state() == QProcess::NotRunning)
+        return;
+    process_.kill();
+    process_.waitForFinished(10000);
+}
+
+bool BackendProcess::killRelay() {
+    if (process_.state() == QProcess::NotRunning)
+        return false;
+    // The relay is a direct child of the backend, by process id; nothing else of that name is touched.
+    const QString tasks = QString("/proc/%1/task").arg(process_.processId());
+    for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile children(tasks + "/" + task + "/children");
+        if (!children.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& child : children.readAll().split(' ')) {
+            QFile name("/proc/" + QString::fromLatin1(child.trimmed()) + "/comm");
+            if (child.trimmed().isEmpty() || !name.open(QIODevice::ReadOnly) || name.readAll().trimmed() != "nginx")
+                continue;
+            return ::kill(child.trimmed().toInt(), SIGKILL) == 0;
+        }
+    }
+    return false;
 }
 
 QByteArray BackendProcess::settingsFile() const {

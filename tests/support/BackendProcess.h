@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
+
 /// The real backend program (beside the test program) on free ports over a data folder, for tests that drive the
 /// client against it. It is stopped when this object goes.
 class BackendProcess {
@@ -13,9 +15,13 @@ public:
     explicit BackendProcess(QString dataFolder) : data_(std::move(dataFolder)) {}
     ~BackendProcess() { stop(); }
 
-    /// Starts it and waits for "ready"; false when it does not come.
-    [[nodiscard]] bool start();
+    /// Starts it and waits for "ready"; false when it does not come in time. A first start makes the demo's media.
+    [[nodiscard]] bool start(std::chrono::milliseconds limit = std::chrono::seconds(20));
     void stop();
+    /// Kills it at once, as a crash would; its relay goes with it.
+    void kill();
+    /// Kills only its RTMP relay, the nginx that it started; false when it has none running.
+    [[nodiscard]] bool killRelay();
     bool isRunning() const { return process_.state() == QProcess::Running; }
 
     /// The address of the API, "http://127.0.0.1:PORT".

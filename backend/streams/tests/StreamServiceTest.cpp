@@ -159,6 +159,34 @@ TEST_F(StreamServiceTest, keepsAnEndedLiveAsAReplay) {
     EXPECT_FALSE(service.hasReplay("live-8"));
 }
 
+// A user's PATH leaves out the system's program folders, where Debian puts nginx.
+TEST(NginxProgram, IsFoundOutsideAUsersPath) {
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", "/usr/local/bin:/usr/bin:/bin");
+    const QString program = nginxProgram();
+    qputenv("PATH", path);
+    EXPECT_TRUE(program.endsWith("/nginx")) << program.toStdString();
+}
+
+// An nginx that dies is started again on its ports: the live it cut has ended, and its anchor publishes again.
+TEST_F(StreamServiceTest, startsARelayThatDiedAgainOnItsPorts) {
+    const auto addresses = service.addressesFor("live-8");
+    QSignalSpy started(&service, &StreamService::publishStarted);
+    QSignalSpy ended(&service, &StreamService::publishEnded);
+    {
+        Publisher publisher(addresses.rtmpurl, 60);
+        ASSERT_TRUE(waitUntil([&] { return started.size() == 1; }, 30s));
+        const qint64 first = service.relayProcessId();
+        ASSERT_EQ(::kill(static_cast<pid_t>(first), SIGKILL), 0);
+        ASSERT_TRUE(waitUntil([&] { return ended.size() == 1; }, 30s));
+        EXPECT_EQ(ended[0][0].toString(), "live-8");
+        ASSERT_TRUE(waitUntil([&] { return service.isRunning() && service.relayProcessId() != first; }, 30s));
+    }
+    Publisher again(addresses.rtmpurl, 30);
+    ASSERT_TRUE(waitUntil([&] { return started.size() == 2; }, 30s));
+    EXPECT_EQ(probe(addresses.rtmpPlayUrl), (QStringList{"aac", "h264"}));
+}
+
 // nginx asks before anything is published, and a name that could leave the relay's folders is refused.
 TEST_F(StreamServiceTest, refusesToPublishUnderOtherNames) {
     QSignalSpy started(&service, &StreamService::publishStarted);
