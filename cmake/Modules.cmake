@@ -60,7 +60,7 @@ function(chengyutai_module name)
     target_link_libraries(${name} PUBLIC Qt6::Core)
     # A header precompiled at -O1 crashes GCC 12 in code built at -O2, so HOT libraries go without one.
     if(arg_URI)
-        _add_views(${name} ${arg_URI} "${sources}")
+        _add_views(${name} ${arg_URI} "${sources}" "${arg_DEPENDS}")
         if(NOT arg_HOT)
             target_precompile_headers(${name} REUSE_FROM pch_views)
         endif()
@@ -87,7 +87,7 @@ function(_alias_by_file_name)
     endforeach()
 endfunction()
 
-function(_add_views name uri sources)
+function(_add_views name uri sources depends)
     _own_files(views *.qml)
     list(FILTER views EXCLUDE REGEX "(^|/)tests/")
     _alias_by_file_name(${views})
@@ -106,7 +106,18 @@ function(_add_views name uri sources)
 
     target_link_libraries(${name} PUBLIC Qt6::Quick)
     set_target_properties(${name} PROPERTIES QT_QMLCACHEGEN_ARGUMENTS --only-bytecode)
-    qt_add_qml_module(${name} URI ${uri} VERSION 1.0 RESOURCE_PREFIX /qt/qml DEPENDENCIES QtQuick QML_FILES ${views})
+    # The QML modules of the libraries it uses, so that tools see the types of their properties.
+    set(qml_depends QtQuick)
+    foreach(dependency IN LISTS depends)
+        if(TARGET ${dependency})
+            get_target_property(dependency_uri ${dependency} QT_QML_MODULE_URI)
+            if(dependency_uri)
+                list(APPEND qml_depends ${dependency_uri})
+            endif()
+        endif()
+    endforeach()
+    qt_add_qml_module(${name} URI ${uri} VERSION 1.0 RESOURCE_PREFIX /qt/qml DEPENDENCIES ${qml_depends}
+                      QML_FILES ${views})
 
     # Whoever links the library also gets its QML module, without naming the plugin.
     target_link_libraries(${name} INTERFACE ${name}plugin $<TARGET_OBJECTS:${name}plugin_init>)

@@ -31,6 +31,14 @@ void ZRBindPhoneAndWeiboViewController::changeType() {
     emit changed();
 }
 
+QString ZRBindPhoneAndWeiboViewController::phoneTitle() const {
+    return phoneEnabled_ ? QStringLiteral("绑定手机号") : QStringLiteral("绑定手机号 ✓");
+}
+
+QString ZRBindPhoneAndWeiboViewController::weiboTitle() const {
+    return weiboBound_ ? QStringLiteral("绑定微博账号 ✓") : QStringLiteral("绑定微博账号（可选）");
+}
+
 void ZRBindPhoneAndWeiboViewController::bindPhoneBtn() {
     navigationStack()->push(new ZRBindIngPhoneViewController());
 }

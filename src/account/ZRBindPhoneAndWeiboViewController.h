@@ -14,6 +14,8 @@ class ZRBindPhoneAndWeiboViewController : public CKBaseViewController {
     Q_PROPERTY(bool phoneBound READ isPhoneBound NOTIFY changed)
     Q_PROPERTY(bool weiboBound READ isWeiboBound NOTIFY changed)
     Q_PROPERTY(bool nextEnabled READ isNextEnabled NOTIFY changed)
+    Q_PROPERTY(QString phoneTitle READ phoneTitle NOTIFY changed)
+    Q_PROPERTY(QString weiboTitle READ weiboTitle NOTIFY changed)
 
 public:
     ZRBindPhoneAndWeiboViewController();
@@ -22,6 +24,9 @@ public:
     bool isPhoneBound() const { return checkPassed_; }
     bool isWeiboBound() const { return weiboBound_; }
     bool isNextEnabled() const { return nextEnabled_; }
+    /// The buttons' titles: a tick once the phone (or the microblog account) is bound.
+    QString phoneTitle() const;
+    QString weiboTitle() const;
 
     /// Told once the gate has closed through its next button.
     void setDismissed(std::function<void()> dismissed) { dismissed_ = std::move(dismissed); }

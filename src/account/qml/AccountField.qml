@@ -13,10 +13,12 @@ Rectangle {
     property alias inputMethodHints: field.inputMethodHints
     property alias field: field
     property string value
-    property var accept: function (text) {
+    property bool dark: false
+
+    // Whether an edit stands; a form overrides it.
+    function accept(text: string): bool {
         return true;
     }
-    property bool dark: false
 
     implicitHeight: 43
     radius: 10

@@ -18,11 +18,13 @@ KitScreen {
         visible: view.screen !== null
 
         AccountButton {
+            id: bindPhoneButton
+
             objectName: "bindPhone"
             width: parent.width
             light: view.screen ? view.screen.phoneEnabled : true
             enabled: view.screen ? view.screen.phoneEnabled : false
-            text: view.screen && !view.screen.phoneEnabled ? qsTr("绑定手机号 ✓") : qsTr("绑定手机号")
+            text: view.screen ? view.screen.phoneTitle : ""
             background: Rectangle {
                 radius: height / 2
                 color: view.screen && !view.screen.phoneEnabled ? Theme.success : Theme.surface
@@ -30,7 +32,7 @@ KitScreen {
                 border.color: view.screen && view.screen.phoneBound ? Theme.success : Theme.accent
             }
             contentItem: Text {
-                text: parent.text
+                text: bindPhoneButton.text
                 font: Theme.body
                 color: view.screen && !view.screen.phoneEnabled ? Theme.textOnAccent : Theme.accent
                 horizontalAlignment: Text.AlignHCenter
@@ -40,10 +42,12 @@ KitScreen {
         }
 
         AccountButton {
+            id: bindWeiboButton
+
             objectName: "bindWeibo"
             width: parent.width
             enabled: view.screen ? !view.screen.weiboBound : false
-            text: view.screen && view.screen.weiboBound ? qsTr("绑定微博账号 ✓") : qsTr("绑定微博账号（可选）")
+            text: view.screen ? view.screen.weiboTitle : ""
             background: Rectangle {
                 radius: height / 2
                 color: view.screen && view.screen.weiboBound ? Theme.success : Theme.surface
@@ -51,7 +55,7 @@ KitScreen {
                 border.color: view.screen && view.screen.weiboBound ? Theme.success : Theme.accent
             }
             contentItem: Text {
-                text: parent.text
+                text: bindWeiboButton.text
                 font: Theme.body
                 color: view.screen && view.screen.weiboBound ? Theme.textOnAccent : Theme.accent
                 horizontalAlignment: Text.AlignHCenter

@@ -56,7 +56,7 @@ KitScreen {
             hint: qsTr("手机号（支持砚禾集用户）")
             inputMethodHints: Qt.ImhDialableCharactersOnly
             value: view.screen ? view.screen.phone : ""
-            accept: function (text) {
+            function accept(text: string): bool {
                 return view.screen.setPhone(text);
             }
         }
@@ -68,7 +68,7 @@ KitScreen {
             hint: qsTr("输入6位以上密码")
             echoMode: TextInput.Password
             value: view.screen ? view.screen.password : ""
-            accept: function (text) {
+            function accept(text: string): bool {
                 return view.screen.setPassword(text);
             }
         }

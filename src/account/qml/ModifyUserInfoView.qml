@@ -122,7 +122,7 @@ KitScreen {
 
                     objectName: "avatarImage"
                     anchors.fill: parent
-                    visible: source.toString().length > 0
+                    visible: source != ""
                     source: view.screen ? view.screen.pickedAvatar : ""
                     fillMode: Image.PreserveAspectFit
                     cache: false

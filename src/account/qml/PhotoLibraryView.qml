@@ -22,7 +22,7 @@ KitScreen {
             required property string modelData
 
             objectName: "photo." + index
-            width: GridView.view.cellWidth
+            width: (GridView.view as GridView).cellWidth
             height: width
             Accessible.role: Accessible.Button
             Accessible.name: qsTr("照片")

@@ -29,7 +29,7 @@ KitScreen {
             hint: view.screen ? view.screen.passwordPlaceholder : ""
             echoMode: TextInput.Password
             value: view.screen ? view.screen.password : ""
-            accept: function (text) {
+            function accept(text: string): bool {
                 view.screen.setPassword(text);
                 return true;
             }

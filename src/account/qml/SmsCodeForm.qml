@@ -52,7 +52,7 @@ Column {
         hint: form.phoneHint
         inputMethodHints: Qt.ImhDialableCharactersOnly
         value: form.request ? form.request.phone : ""
-        accept: function (text) {
+        function accept(text: string): bool {
             return form.request.setPhone(text);
         }
     }
@@ -67,7 +67,7 @@ Column {
             hint: form.codeHint
             inputMethodHints: Qt.ImhDigitsOnly
             value: form.request ? form.request.code : ""
-            accept: function (text) {
+            function accept(text: string): bool {
                 return form.request.setCode(text);
             }
         }

@@ -29,7 +29,7 @@ KitScreen {
         x: Theme.margin
         width: parent.width - 2 * Theme.margin
         value: view.screen ? view.screen.text : ""
-        accept: function (text) {
+        function accept(text: string): bool {
             view.screen.text = text;
             return true;
         }

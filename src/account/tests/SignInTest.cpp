@@ -183,6 +183,8 @@ TEST_F(SignIn, TheGoingLiveGateOpensOnceAPhoneIsBound) {
     tab.setShown(true);
     auto* gate = qobject_cast<ZRBindPhoneAndWeiboViewController*>(tab.root());
     EXPECT_FALSE(gate->isNextEnabled());
+    EXPECT_EQ(gate->phoneTitle(), "绑定手机号");
+    EXPECT_EQ(gate->weiboTitle(), "绑定微博账号（可选）");
     gate->bindPhoneBtn();
     auto* bind = qobject_cast<ZRBindIngPhoneViewController*>(tab.top());
     ASSERT_TRUE(bind);
@@ -193,6 +195,7 @@ TEST_F(SignIn, TheGoingLiveGateOpensOnceAPhoneIsBound) {
     tab.pop(false);
     EXPECT_TRUE(gate->isNextEnabled());
     EXPECT_FALSE(gate->isPhoneEnabled());
+    EXPECT_EQ(gate->phoneTitle(), "绑定手机号 ✓");
 }
 
 TEST_F(SignIn, WithTheBackendDownEachFormShowsItsTipAndKeepsWhatWasTyped) {

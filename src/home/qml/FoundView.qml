@@ -89,26 +89,28 @@ KitScreen {
                 }
 
                 delegate: Item {
+                    id: cover
+
                     required property var record
                     required property int row
 
                     objectName: "foundLive." + row
-                    width: grid.cellWidth
-                    height: grid.cellHeight
+                    width: (GridView.view as GridView).cellWidth
+                    height: (GridView.view as GridView).cellHeight
                     Accessible.role: Accessible.Button
                     Accessible.name: record.name
 
                     CachedImage {
                         anchors.fill: parent
                         anchors.margins: 0.75
-                        url: parent.record.cover
+                        url: cover.record.cover
 
                         Text {
                             x: 5
                             anchors.bottom: parent.bottom
                             anchors.bottomMargin: 4
                             width: parent.width - 10
-                            text: parent.parent.record.name
+                            text: cover.record.name
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
                             font: Theme.font(12, true)

@@ -6,7 +6,8 @@ Image {
     property string artName
 
     source: artName.length > 0 ? "image://art/" + artName : ""
-    sourceSize: Qt.size(Math.ceil(width * Display.renderScale), Math.ceil(height * Display.renderScale))
+    sourceSize.width: Math.ceil(width * Display.renderScale)
+    sourceSize.height: Math.ceil(height * Display.renderScale)
     fillMode: Image.PreserveAspectFit
     smooth: true
     asynchronous: false

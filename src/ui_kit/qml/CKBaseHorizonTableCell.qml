@@ -19,6 +19,6 @@ Item {
     }
 
     TapHandler {
-        onTapped: cell.ListView.view.didSelectAt(cell.index)
+        onTapped: (cell.ListView.view as CKBaseHorizonTable).didSelectAt(cell.index)
     }
 }

@@ -26,7 +26,15 @@ ListView {
     // Rows too few to fill the list leave it at its end from the start.
     onCountChanged: {
         if (count > 0 && contentHeight < height)
-            Qt.callLater(loadMoreWhenAtEnd);
+            afterLayout.restart();
+    }
+
+    // Asks again once the rows have been laid out.
+    Timer {
+        id: afterLayout
+
+        interval: 0
+        onTriggered: list.loadMoreWhenAtEnd()
     }
 
     function loadMoreWhenAtEnd() {

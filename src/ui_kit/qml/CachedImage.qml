@@ -24,7 +24,8 @@ Item {
 
         anchors.fill: parent
         source: Art.cached(root.url, root.round)
-        sourceSize: Qt.size(Math.ceil(root.width * Display.renderScale), Math.ceil(root.height * Display.renderScale))
+        sourceSize.width: Math.ceil(root.width * Display.renderScale)
+        sourceSize.height: Math.ceil(root.height * Display.renderScale)
         fillMode: root.fillMode
         asynchronous: true
         cache: false

@@ -8,8 +8,21 @@ AbstractButton {
 
     property bool outlined: false
     property bool compact: false
+    readonly property Gradient accentGradient: Gradient {
+        orientation: Gradient.Horizontal
 
-    implicitWidth: Math.max(compact ? 64 : 120, label.implicitWidth + (compact ? 24 : 40))
+        GradientStop {
+            position: 0
+            color: Theme.accentWarm
+        }
+
+        GradientStop {
+            position: 1
+            color: Theme.accent
+        }
+    }
+
+    implicitWidth: Math.max(compact ? 64 : 120, button.contentItem.implicitWidth + (compact ? 24 : 40))
     implicitHeight: compact ? 28 : 44
     focusPolicy: Qt.NoFocus
     Accessible.name: text
@@ -22,28 +35,10 @@ AbstractButton {
         border.width: button.outlined ? 1 : 0
         border.color: Theme.accent
 
-        gradient: button.outlined || button.pressed ? null : accentGradient
-
-        Gradient {
-            id: accentGradient
-
-            orientation: Gradient.Horizontal
-
-            GradientStop {
-                position: 0
-                color: Theme.accentWarm
-            }
-
-            GradientStop {
-                position: 1
-                color: Theme.accent
-            }
-        }
+        gradient: button.outlined || button.pressed ? null : button.accentGradient
     }
 
     contentItem: Text {
-        id: label
-
         text: button.text
         font: Theme.font(button.compact ? 13 : 16, !button.compact)
         color: button.outlined ? Theme.accent : Theme.textOnAccent

@@ -403,6 +403,8 @@ FocusScope {
                     height: 48
 
                     AbstractButton {
+                        id: cancelButton
+
                         objectName: "pickerCancel"
                         anchors.left: parent.left
                         height: parent.height
@@ -412,7 +414,7 @@ FocusScope {
                         Accessible.role: Accessible.Button
                         onClicked: host.prompt.cancel()
                         contentItem: Text {
-                            text: parent.text
+                            text: cancelButton.text
                             font: Theme.font(16)
                             color: Theme.textSecondary
                             horizontalAlignment: Text.AlignHCenter
@@ -421,6 +423,8 @@ FocusScope {
                     }
 
                     AbstractButton {
+                        id: doneButton
+
                         objectName: "pickerDone"
                         anchors.right: parent.right
                         height: parent.height
@@ -430,7 +434,7 @@ FocusScope {
                         Accessible.role: Accessible.Button
                         onClicked: pickerRoot.dates ? host.prompt.pickDate(pickerRoot.chosenDate()) : host.prompt.pickRow(first.currentIndex)
                         contentItem: Text {
-                            text: parent.text
+                            text: doneButton.text
                             font: Theme.font(16, true)
                             color: Theme.accent
                             horizontalAlignment: Text.AlignHCenter
