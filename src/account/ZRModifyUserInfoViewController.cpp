@@ -1,10 +1,10 @@
 #include "account/ZRModifyUserInfoViewController.h"
 
 #include "account/AccountTips.h"
-#include "account/CameraPickerViewController.h"
 #include "account/PhotoLibraryViewController.h"
 #include "account/SignInFlow.h"
 #include "api/ZRLiveHttpClient.h"
+#include "creation/ZRCapturePhotoViewController.h"
 #include "platform/Permissions.h"
 #include "platform/QNTFilePath.h"
 #include "shell/AnalyticsEvents.h"
@@ -151,10 +151,15 @@ void ZRModifyUserInfoViewController::modifyImageAction() {
                                                  {QStringLiteral("确定")});
                     return;
                 }
-                Navigator::sharedInstance().present(new CameraPickerViewController([screen](const QString& path) {
+                auto* camera = new ZRCapturePhotoViewController;
+                QPointer<ZRCapturePhotoViewController> shown(camera);
+                camera->setDelegate([screen, shown](const QImage& image, bool) {
                     if (screen)
-                        screen->takePicture(path);
-                }));
+                        screen->selectedImage(image);
+                    if (shown)
+                        shown->dismiss();
+                });
+                Navigator::sharedInstance().present(camera);
             } else if (index == 1) {
                 Navigator::sharedInstance().present(new PhotoLibraryViewController([screen](const QString& path) {
                     if (screen)
@@ -167,7 +172,10 @@ void ZRModifyUserInfoViewController::modifyImageAction() {
 }
 
 bool ZRModifyUserInfoViewController::takePicture(const QString& path) {
-    QImage image(path);
+    return selectedImage(QImage(path));
+}
+
+bool ZRModifyUserInfoViewController::selectedImage(QImage image) {
     if (image.isNull())
         return false;
     if (image.width() != image.height()) {

@@ -46,6 +46,8 @@ public:
     Q_INVOKABLE void modifyImageAction();
     /// A picked picture: its centred square becomes the avatar.
     Q_INVOKABLE bool takePicture(const QString& path);
+    /// A picture from the camera, as `takePicture` takes one from a file.
+    bool selectedImage(QImage image);
     /// A picker's result, by its tag: 1 gender, 2 birthday, 3 star sign.
     void toobarDonBtnHaveClick(int tag, const QString& resultString);
     void editDone(const QString& text, int type);

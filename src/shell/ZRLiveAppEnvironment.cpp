@@ -74,6 +74,7 @@ void ZRLiveAppEnvironment::setLocation(const QString& address, const QString& lo
     address_ = address;
     longitude_ = longitude;
     latitude_ = latitude;
+    emit locationChanged();
 }
 
 void ZRLiveAppEnvironment::startLocationFix() {
@@ -88,12 +89,14 @@ void ZRLiveAppEnvironment::startLocationFix() {
                 return;
             longitude_ = QString::asprintf("%f", fix.longitude);
             latitude_ = QString::asprintf("%f", fix.latitude);
+            emit locationChanged();
             Location::sharedInstance().reverseGeocode(
                 fix, this, [this, serial](const std::optional<QList<Location::Place>>& places) {
                     if (serial != locationFix_ || !places || places->isEmpty())
                         return;
                     const Location::Place& place = places->first();
                     address_ = place.locality.isEmpty() ? place.administrativeArea : place.locality;
+                    emit locationChanged();
                 });
         });
     });

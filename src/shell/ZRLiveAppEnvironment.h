@@ -114,6 +114,10 @@ public:
     void selectTabBarViewController(int index, bool popToRoot, bool animated);
     void open(const Route& route);
 
+signals:
+    /// The coordinates or the address have changed.
+    void locationChanged();
+
 private:
     const SettingsByMode settings_;
     const QString version_;

@@ -1,4 +1,3 @@
-#include "account/CameraPickerViewController.h"
 #include "account/SmsCodeRequest.h"
 #include "account/ZRAdapter.h"
 #include "account/ZRBindIngPhoneViewController.h"
@@ -35,58 +34,6 @@ TEST_F(Forms, TheSmsCodeFormCountsDownByTheClockAlsoInTheBackground) {
     advance(std::chrono::seconds(30));
     EXPECT_EQ(sms.sendTitle(), "重新发送");
     EXPECT_TRUE(sms.isSendEnabled());
-}
-
-TEST_F(Forms, TheCameraTakesAnUprightSquareIntoTheLibraryAndHandsItOver) {
-    // A landscape picture of the scene a quarter turn to the left: its middle square, turned back.
-    const std::uint32_t red = 0xffff0000, green = 0xff00ff00, blue = 0xff0000ff, white = 0xffffffff;
-    const std::uint32_t black = 0xff000000;
-    const std::uint32_t landscape[] = {black, red, green, black, black, blue, white, black};
-    const QImage square =
-        CameraPickerViewController::uprightSquare(reinterpret_cast<const std::uint8_t*>(landscape), 16, {4, 2});
-    ASSERT_EQ(square.size(), QSize(2, 2));
-    EXPECT_EQ(square.pixel(0, 0), blue);
-    EXPECT_EQ(square.pixel(1, 0), red);
-    EXPECT_EQ(square.pixel(0, 1), white);
-    EXPECT_EQ(square.pixel(1, 1), green);
-
-    QStringList taken;
-    auto* camera = new CameraPickerViewController([&](const QString& path) { taken << path; });
-    QPointer<CameraPickerViewController> open(camera);
-    Navigator::sharedInstance().present(camera, false);
-    EXPECT_FALSE(camera->takePicture()) << "nothing to take before the first picture";
-    ASSERT_TRUE(waitUntil([&] { return !camera->preview().isNull(); }));
-    EXPECT_EQ(camera->preview().width(), camera->preview().height());
-    EXPECT_FALSE(camera->isFront());
-    ASSERT_TRUE(camera->canSwitch());
-    camera->switchCamera();
-    EXPECT_TRUE(camera->isFront());
-
-    ASSERT_TRUE(camera->takePicture());
-    ASSERT_EQ(taken.size(), 1);
-    EXPECT_TRUE(taken[0].startsWith(QNTFilePath::sharedInstance().photoPath() + "/"));
-    EXPECT_EQ(QImage(taken[0]).size(), camera->preview().size()) << "the library keeps the photo";
-    EXPECT_TRUE(waitUntil([&] { return open.isNull(); })) << "the camera closes";
-
-    // Refused, it says where to allow it and closes; with one camera there is nothing to switch.
-    platform.permissions.setStatus(Permissions::Kind::Camera, Permissions::Status::Denied);
-    open = new CameraPickerViewController([&](const QString& path) { taken << path; });
-    Navigator::sharedInstance().present(open, false);
-    ASSERT_TRUE(waitUntil([&] { return open.isNull(); }));
-    ASSERT_TRUE(PromptCenter::sharedInstance().current());
-    EXPECT_EQ(PromptCenter::sharedInstance().current()->message(), "请到设置->“澄屿台”中打开相机的访问权限");
-    PromptCenter::sharedInstance().current()->choose(0);
-
-    platform.permissions.setStatus(Permissions::Kind::Camera, Permissions::Status::Granted);
-    platform.captureDevices.standInCameras = {Camera::Position::Front};
-    open = new CameraPickerViewController([&](const QString& path) { taken << path; });
-    Navigator::sharedInstance().present(open, false);
-    ASSERT_TRUE(waitUntil([&] { return !open->preview().isNull(); }));
-    EXPECT_TRUE(open->isFront());
-    EXPECT_FALSE(open->canSwitch());
-    open->cancel();
-    EXPECT_TRUE(waitUntil([&] { return open.isNull(); }));
-    EXPECT_EQ(taken.size(), 1);
 }
 
 TEST_F(Forms, TheSignInFormFiltersWhatIsTyped) {

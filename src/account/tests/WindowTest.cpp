@@ -112,11 +112,11 @@ TEST_F(Window, ANewUserRegistersCompletesTheProfileAndFollowsALinkThatCameBefore
     // A photo from the camera goes to the library too; then the library's newest is picked.
     click("avatarRow");
     click("promptButton0");
-    ASSERT_TRUE(waitUntil([&] { return shows("cameraPreview"); }));
+    ASSERT_TRUE(waitUntil([&] { return shows("capturePreview"); }));
     QTest::qWait(450);
     screenshot("camera");
-    click("cameraShutter");
-    ASSERT_TRUE(waitUntil([&] { return !shows("cameraPickerScreen"); }));
+    click("shutter");
+    ASSERT_TRUE(waitUntil([&] { return !shows("capturePhoto"); }));
     EXPECT_EQ(QDir(QNTFilePath::sharedInstance().photoPath()).entryList({"*.jpg"}).size(), 1);
     QTest::qWait(450);
     click("avatarRow");

@@ -33,6 +33,14 @@ KitScreen {
             view.capture.preview.videoSink = output.videoSink
     }
 
+    Text {
+        anchors.centerIn: output
+        visible: view.capture !== null && !view.capture.ready
+        text: qsTr("正在打开相机")
+        font: Theme.body
+        color: "#99ffffff"
+    }
+
     AbstractButton {
         objectName: "shutter"
         anchors.horizontalCenter: parent.horizontalCenter
@@ -55,11 +63,12 @@ KitScreen {
 
     IconButton {
         objectName: "captureFlip"
-        text: qsTr("切换摄像头")
+        text: view.capture && !view.capture.usingBackCamera ? qsTr("切换到后置摄像头") : qsTr("切换到前置摄像头")
         anchors.right: parent.right
         anchors.rightMargin: 24
         y: output.y + output.height + 24
         iconName: "ZRCaptureFlip"
+        visible: view.capture !== null && view.capture.canSwitch
         iconSize: 28
         onClicked: view.capture.toggleCamera()
     }

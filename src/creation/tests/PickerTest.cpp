@@ -1,7 +1,9 @@
 #include "creation/ZRCapturePhotoViewController.h"
 #include "creation/ZRPhotoPickerViewController.h"
+#include "platform/Permissions.h"
 #include "platform/QNTFilePath.h"
 #include "platform/ThreadReaper.h"
+#include "platform/media/CaptureDevices.h"
 #include "shell/ZRLiveNotificationCenter.h"
 #include "tests/support/PlatformTest.h"
 #include "tests/support/WindowItems.h"
@@ -94,8 +96,21 @@ TEST_F(PickerTest, AlbumsFillTheGridAndTheCropAreaTakesTheMiddleSquare) {
     EXPECT_TRUE(kit.navigator.presented().isEmpty()) << "the picker closes itself";
 }
 
-TEST_F(PickerTest, TheCameraTakesAnUprightSquareFromEitherCamera) {
+TEST_F(PickerTest, TheCameraTakesAnUprightSquareFromEitherCameraIntoTheLibrary) {
+    // A landscape picture of the scene a quarter turn to the left: its middle square, turned back.
+    const std::uint32_t red = 0xffff0000, green = 0xff00ff00, blue = 0xff0000ff, white = 0xffffffff;
+    const std::uint32_t black = 0xff000000;
+    const std::uint32_t landscape[] = {black, red, green, black, black, blue, white, black};
+    const QImage square =
+        ZRCapturePhotoViewController::uprightSquare(reinterpret_cast<const std::uint8_t*>(landscape), 16, {4, 2});
+    ASSERT_EQ(square.size(), QSize(2, 2));
+    EXPECT_EQ(square.pixel(0, 0), blue);
+    EXPECT_EQ(square.pixel(1, 0), red);
+    EXPECT_EQ(square.pixel(0, 1), white);
+    EXPECT_EQ(square.pixel(1, 1), green);
+
     auto* capture = new ZRCapturePhotoViewController;
+    capture->setIsUseFrontCamera(true);
     std::vector<std::pair<QImage, bool>> taken;
     capture->setDelegate([&](const QImage& image, bool back) { taken.emplace_back(image, back); });
     kit.navigator.present(capture, false);
@@ -110,7 +125,11 @@ TEST_F(PickerTest, TheCameraTakesAnUprightSquareFromEitherCamera) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
 
     ASSERT_TRUE(waitUntil([&] { return capture->ready(); }));
+    EXPECT_TRUE(capture->canSwitch());
     capture->takePhoto();
+    ASSERT_EQ(taken.size(), 1u);
+    EXPECT_TRUE(capture->lastSavedPath().startsWith(QNTFilePath::sharedInstance().photoPath() + "/"));
+    EXPECT_EQ(QImage(capture->lastSavedPath()).size(), taken[0].first.size()) << "the library keeps the photo";
     capture->toggleCamera();
     EXPECT_TRUE(capture->usingBackCamera());
     EXPECT_FALSE(capture->ready()) << "the shutter waits for the back camera";
@@ -127,6 +146,31 @@ TEST_F(PickerTest, TheCameraTakesAnUprightSquareFromEitherCamera) {
     const QString shots = QCoreApplication::applicationDirPath() + "/../screenshots";
     EXPECT_TRUE(view.grabWindow().save(shots + "/creation-camera.png"));
     // The camera's thread ends before the application does.
+    kit.navigator.dismissAll(false);
+    drainEvents();
+    ThreadReaper::shared().joinAll();
+}
+
+TEST_F(PickerTest, TheCameraSaysWhereToAllowItAndUsesTheOnlyCameraThereIs) {
+    // Refused, it says where to allow it and closes.
+    platform.permissions.setStatus(Permissions::Kind::Camera, Permissions::Status::Denied);
+    QPointer<ZRCapturePhotoViewController> open = new ZRCapturePhotoViewController;
+    kit.navigator.present(open, false);
+    ASSERT_TRUE(waitUntil([&] { return open.isNull(); }));
+    ASSERT_TRUE(kit.prompts.current());
+    EXPECT_EQ(kit.prompts.current()->message(), "请到设置->“澄屿台”中打开相机的访问权限");
+    kit.prompts.current()->choose(0);
+
+    // With the front camera alone, the back is asked for and the front used; there is nothing to switch to.
+    platform.permissions.setStatus(Permissions::Kind::Camera, Permissions::Status::Granted);
+    platform.captureDevices.standInCameras = {Camera::Position::Front};
+    open = new ZRCapturePhotoViewController;
+    kit.navigator.present(open, false);
+    ASSERT_TRUE(waitUntil([&] { return open->ready(); }));
+    EXPECT_FALSE(open->usingBackCamera());
+    EXPECT_FALSE(open->canSwitch());
+    open->toggleCamera();
+    EXPECT_TRUE(open->ready()) << "the camera on show keeps going";
     kit.navigator.dismissAll(false);
     drainEvents();
     ThreadReaper::shared().joinAll();

@@ -7,7 +7,6 @@
 #include "going_live/broadcast/ZRLiveAnchorScreen.h"
 #include "going_live/topics/ZRLiveSelectTopicViewController.h"
 #include "platform/Files.h"
-#include "platform/Location.h"
 #include "platform/Permissions.h"
 #include "platform/QNTFilePath.h"
 #include "shell/ZRLiveAppEnvironment.h"
@@ -55,7 +54,7 @@ void ZRPublishLiveViewController::startLocation() {
     const QString known =
         ZRLiveAppEnvironment::hasSharedInstance() ? ZRLiveAppEnvironment::sharedInstance().address() : QString();
     addressTitle_ = known.isEmpty() ? kLocating : known;
-    if (!Location::hasSharedInstance() || !Permissions::hasSharedInstance())
+    if (!Permissions::hasSharedInstance())
         return;
     if (Permissions::sharedInstance().status(Permissions::Kind::Location) == Permissions::Status::Denied) {
         QPointer<ZRPublishLiveViewController> self(this);
@@ -69,27 +68,19 @@ void ZRPublishLiveViewController::startLocation() {
                                    {QStringLiteral("确定"), QStringLiteral("取消")});
         return;
     }
-    Permissions::sharedInstance().request(Permissions::Kind::Location, this, [this](bool granted) {
-        if (!granted)
+    // The environment keeps the device's place for every screen; the title follows its city as it comes.
+    if (!ZRLiveAppEnvironment::hasSharedInstance())
+        return;
+    auto& environment = ZRLiveAppEnvironment::sharedInstance();
+    connect(&environment, &ZRLiveAppEnvironment::locationChanged, this, [this] {
+        // The anchor's choice to hide the place stands against a late answer.
+        const QString city = ZRLiveAppEnvironment::sharedInstance().address();
+        if (city.isEmpty() || city == addressTitle_)
             return;
-        Location::sharedInstance().requestFix(this, [this](const Location::Fix& fix) {
-            if (ZRLiveAppEnvironment::hasSharedInstance()) {
-                auto& environment = ZRLiveAppEnvironment::sharedInstance();
-                environment.setLocation(environment.address(), QString::asprintf("%f", fix.longitude),
-                                        QString::asprintf("%f", fix.latitude));
-            }
-            Location::sharedInstance().reverseGeocode(
-                fix, this, [this](const std::optional<QList<Location::Place>>& places) {
-                    if (!places || places->isEmpty())
-                        return;
-                    const Location::Place& place = places->first();
-                    const QString name = !place.locality.isEmpty() ? place.locality : place.administrativeArea;
-                    // The anchor's choice to hide the place stands against a late answer.
-                    addressTitle_ = name;
-                    emit addressChanged();
-                });
-        });
+        addressTitle_ = city;
+        emit addressChanged();
     });
+    environment.startLocationFix();
 }
 
 void ZRPublishLiveViewController::textViewDidChange(const QString& text) {
