@@ -9,6 +9,7 @@
 #include "media_kit/tests/StreamFeeds.h"
 #include "platform/Clock.h"
 #include "platform/ZRUserDefaultTool.h"
+#include "tests/support/RecordingNavigation.h"
 #include "tests/support/WindowItems.h"
 #include "ui_kit/UiKit.h"
 #include "ui_kit/images/ImageCache.h"
@@ -80,18 +81,6 @@ protected:
     std::optional<QQuickView> view;
 };
 
-/// Records the routes the room opens, where the application would push their screens.
-struct RecordedRoutes : AppNavigation {
-    void switchRootViewController(bool) override {}
-    bool selectTabBarViewController(int, bool, bool) override { return false; }
-    void dismissPresented() override {}
-    void open(const Route& route) override { opened << routeName(route); }
-    bool isReadyForLinks() const override { return true; }
-    bool isLiveOpen() const override { return true; }
-    bool openExternally(const QUrl&) override { return false; }
-    QStringList opened;
-};
-
 } // namespace
 
 TEST_F(RoomView, GiftsAndAStarsEntranceAreDrawnOverTheVideoAndThePanelTakesTheTopUpRoute) {
@@ -134,7 +123,8 @@ TEST_F(RoomView, GiftsAndAStarsEntranceAreDrawnOverTheVideoAndThePanelTakesTheTo
     EXPECT_FALSE(window_items::find(&*view, "starEntrance")) << "the entrance has gone";
 
     // The gift button opens the panel; a tap on the balance takes the way to top up.
-    RecordedRoutes routes;
+    RecordingNavigation routes;
+    routes.liveOpen = true;
     environment->setNavigation(&routes);
     ASSERT_TRUE(window_items::click(&*view, "giftButton"));
     ASSERT_TRUE(waitUntil([&] { return screen->gifts()->isPanelShown(); }));
@@ -142,8 +132,8 @@ TEST_F(RoomView, GiftsAndAStarsEntranceAreDrawnOverTheVideoAndThePanelTakesTheTo
     screenshot("gift-panel");
     EXPECT_EQ(item("roomBottomBar")->opacity(), 0) << "the bar steps away under the panel";
     ASSERT_TRUE(window_items::click(&*view, "giftBalance"));
-    ASSERT_TRUE(waitUntil([&] { return !routes.opened.isEmpty(); }));
-    EXPECT_EQ(routes.opened, QStringList{"top up"});
+    ASSERT_TRUE(waitUntil([&] { return !routes.names.isEmpty(); }));
+    EXPECT_EQ(routes.names, QStringList{"top up"});
     environment->setNavigation(nullptr);
 }
 
