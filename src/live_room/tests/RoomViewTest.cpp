@@ -10,6 +10,7 @@
 #include "platform/Clock.h"
 #include "platform/ZRUserDefaultTool.h"
 #include "tests/support/RecordingNavigation.h"
+#include "tests/support/Screenshots.h"
 #include "tests/support/WindowItems.h"
 #include "ui_kit/UiKit.h"
 #include "ui_kit/images/ImageCache.h"
@@ -70,9 +71,7 @@ protected:
     /// The share of pixels in the middle of the window that are neither the cover's nor black.
     QImage screenshot(const QString& name) {
         const QImage shot = view->grabWindow();
-        const QString shots = QCoreApplication::applicationDirPath() + "/../screenshots";
-        QDir().mkpath(shots);
-        EXPECT_TRUE(shot.save(shots + "/room-" + name + ".png"));
+        EXPECT_TRUE(saveScreenshot(shot, "room-" + name + ".png"));
         return shot;
     }
 
