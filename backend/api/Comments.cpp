@@ -218,7 +218,7 @@ void Comments::addRoutes(ApiServer& server) {
     server.route("/live/api/get_member_comment_lives", Seal::None, [this](const Call& call) {
         const qint64 member = call.memberId();
         const qint64 page = call.page();
-        const qint64 limit = std::clamp<qint64>(call.integer("limit", kPageSize), 1, 100);
+        const qint64 limit = call.pageSize("limit", kPageSize);
         const qint64 total = db_.number("SELECT count(*) FROM comments WHERE member = ?1", member);
         if (total == 0)
             throw Refusal{Result::EmptyList, QStringLiteral("还没有评论过")};

@@ -304,7 +304,7 @@ void Lives::addBanner(const QString& cover, const QJsonObject& link) {
 QJsonObject Lives::page(const Call& call, const QString& where, const QVariant& value, const QString& order,
                         qint64 limit, Count countAs) {
     const qint64 page = call.page();
-    limit = std::clamp<qint64>(call.integer("limit", limit), 1, 100);
+    limit = call.pageSize("limit", limit);
     // `where` and `order` are fragments of this file, never a caller's text; the values are bound. The filter's
     // value, if any, is ?1; the page's are ?2 and ?3.
     // An ended live without a replay has nothing to show.
@@ -569,7 +569,7 @@ void Lives::addRoutes(ApiServer& server) {
 
     server.route("/topic/api/get_rank_topics", Seal::None, [this](const Call& call) {
         const qint64 page = call.page();
-        const qint64 limit = std::clamp<qint64>(call.integer("limit", 20), 1, 100);
+        const qint64 limit = call.pageSize("limit", 20);
         const qint64 total = db_.number("SELECT count(*) FROM topics WHERE topic IN (SELECT topic FROM lives)");
         if (total == 0)
             throw Refusal{Result::EmptyList, QStringLiteral("暂无话题")};

@@ -223,7 +223,7 @@ void Social::addRoutes(ApiServer& server) {
         return success(data);
     });
     server.route("/member/api/get_controls", Seal::None, [this](const Call& call) {
-        const qint64 limit = std::clamp<qint64>(call.integer("limit", kPageSize), 1, 100);
+        const qint64 limit = call.pageSize("limit", kPageSize);
         return memberPage(
             call, "SELECT count(*) FROM controls WHERE anchor = ?1",
             "SELECT member FROM controls WHERE anchor = ?1 ORDER BY since DESC, member LIMIT ?2 OFFSET ?3",
@@ -256,7 +256,7 @@ void Social::addRoutes(ApiServer& server) {
     });
     server.route("/member/so_api/search_member", Seal::None, [this](const Call& call) {
         const qint64 page = call.page();
-        const qint64 limit = std::clamp<qint64>(call.integer("limit", kPageSize), 1, 100);
+        const qint64 limit = call.pageSize("limit", kPageSize);
         qint64 total = 0;
         QJsonArray rows;
         for (const qint64 member : areas_.accounts->search(call.required("key"), (page - 1) * limit, limit, &total))

@@ -395,7 +395,7 @@ void Wallet::addRoutes(ApiServer& server) {
     server.route("/outpour/api/get_exchange_history", Seal::Pay, [this](const Call& call) {
         const qint64 member = ownMember(call, "memberid");
         const qint64 page = call.page();
-        const qint64 size = std::clamp<qint64>(call.integer("size", 20), 1, 100);
+        const qint64 size = call.pageSize("size", 20);
         const qint64 total = db_.number("SELECT count(*) FROM withdrawals WHERE member = ?1", member);
         if (total == 0)
             throw Refusal{Result::EmptyList, QStringLiteral("暂无记录")};
@@ -410,7 +410,7 @@ void Wallet::addRoutes(ApiServer& server) {
     });
     server.route("/member/api/get_rank_members", Seal::None, [this](const Call& call) {
         const qint64 page = call.page();
-        const qint64 limit = std::clamp<qint64>(call.integer("limit", 30), 1, 100);
+        const qint64 limit = call.pageSize("limit", 30);
         const qint64 total = db_.number("SELECT count(*) FROM wallets WHERE received > 0");
         if (total == 0)
             throw Refusal{Result::EmptyList, QStringLiteral("暂无排行")};

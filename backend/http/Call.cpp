@@ -99,6 +99,11 @@ qint64 Call::page() const {
     return std::clamp<qint64>(integer("page", 1), 1, kLastPage);
 }
 
+qint64 Call::pageSize(const QString& name, qint64 fallback) const {
+    constexpr qint64 kLargestPage = 100;
+    return std::clamp<qint64>(integer(name, fallback), 1, kLargestPage);
+}
+
 const Upload& Call::upload(const QString& field) const {
     for (const Upload& upload : uploads)
         if (upload.field == field)

@@ -43,6 +43,8 @@ struct Call {
     qint64 integer(const QString& name, qint64 fallback) const;
     /// The page asked for: 1 when missing, never below 1 nor above a million.
     qint64 page() const;
+    /// The page size the field asks for: the fallback when missing, never below 1 nor above 100.
+    qint64 pageSize(const QString& name, qint64 fallback) const;
     /// The signed-in member, or a refusal (4003).
     qint64 memberId() const;
     /// The member the field names, or else the signed-in one.

@@ -3,6 +3,7 @@
 #include "room_channel/ZRLiveChatManager.h"
 #include "shell/ZRLiveAppEnvironment.h"
 #include "shell/ZRLiveNotificationCenter.h"
+#include "tests/support/ApiAnswers.h"
 #include "tests/support/PlatformTest.h"
 #include "tests/support/Probe.h"
 
@@ -58,19 +59,6 @@ protected:
         client.emplace(*environment, platform.paths.cachesPath() + "/api");
     }
 
-    /// What the call answers; a failure of the test when it fails.
-    template <typename T, typename Send>
-    std::optional<T> answer(Send send) {
-        std::optional<T> value;
-        std::optional<ApiError> error;
-        send(Callbacks<T>{.context = &owner,
-                          .success = [&](const T& got) { value = got; },
-                          .failure = [&](const ApiError& failed) { error = failed; }});
-        EXPECT_TRUE(waitUntil([&] { return value || error; }));
-        EXPECT_FALSE(error) << (error ? (error->text() + " " + error->detail) : QString()).toStdString();
-        return value;
-    }
-
     /// A call of the client's own kind whose reply's `data` is read by `parse`.
     template <typename T, typename Parse>
     std::optional<T> call(const ApiRequest& request, Parse parse) {
@@ -93,7 +81,6 @@ protected:
     ZRLiveNotificationCenter centre;
     std::optional<ZRLiveAppEnvironment> environment;
     std::optional<ZRLiveHttpClient> client;
-    QObject owner;
 };
 
 TEST_F(ContractTest, TheClientSpeaksWithTheBackend) {

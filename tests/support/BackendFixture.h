@@ -4,22 +4,22 @@
 #include "api/ZRLiveLoginUser.h"
 #include "shell/ZRLiveAppEnvironment.h"
 #include "shell/ZRLiveNotificationCenter.h"
+#include "tests/support/ApiAnswers.h"
 #include "tests/support/BackendProcess.h"
 #include "tests/support/PlatformTest.h"
 
 /// Signs a demo member in through the API, as the sign-in screen would; false when the server says no.
 inline bool signInThroughApi(ZRLiveHttpClient& client, const QString& phone, const QString& password = "123456") {
-    QObject owner;
-    std::optional<ZRLiveLoginUser> user;
-    bool failed = false;
-    client.call(ApiRequest{.path = "/member/api/login",
-                           .fields = {{"loginname", phone}, {"password", password}},
-                           .seal = ApiRequest::Seal::SignIn},
-                Callbacks<ZRLiveLoginUser>{.context = &owner,
-                                           .success = [&](const ZRLiveLoginUser& u) { user = u; },
-                                           .failure = [&](const ApiError&) { failed = true; }},
-                [](const Envelope& envelope) { return std::optional(ZRLiveLoginUser::fromJson(envelope.data)); });
-    if (!waitUntil([&] { return user || failed; }) || !user || !ZRLiveLoginUser::signIn(*user))
+    const std::optional<ZRLiveLoginUser> user =
+        awaitAnswer<ZRLiveLoginUser>([&](const auto& callbacks) {
+            client.call(ApiRequest{.path = "/member/api/login",
+                                   .fields = {{"loginname", phone}, {"password", password}},
+                                   .seal = ApiRequest::Seal::SignIn},
+                        callbacks, [](const Envelope& envelope) {
+                            return std::optional(ZRLiveLoginUser::fromJson(envelope.data));
+                        });
+        }).value;
+    if (!user || !ZRLiveLoginUser::signIn(*user))
         return false;
     client.setPublicConfig();
     return true;
@@ -27,19 +27,15 @@ inline bool signInThroughApi(ZRLiveHttpClient& client, const QString& phone, con
 
 /// A photo published by the signed-in member through the API, as the photo publisher would.
 inline std::optional<ZRLiveModel> publishPhotoThroughApi(ZRLiveHttpClient& client, const QString& desc) {
-    QObject owner;
-    std::optional<ZRLiveModel> made;
-    bool failed = false;
-    client.call(
-        ApiRequest{.path = "/live/api/create_picture",
-                   .fields = {{"linkurl", "http://img.example/" + desc.toUtf8().toHex() + ".jpg"}, {"desc", desc}}},
-        Callbacks<ZRLiveModel>{.context = &owner,
-                               .success = [&](const ZRLiveModel& post) { made = post; },
-                               .failure = [&](const ApiError&) { failed = true; }},
-        [](const Envelope& envelope) { return std::optional(ZRLiveModel::fromJson(envelope.data)); });
-    if (!waitUntil([&] { return made || failed; }))
-        return std::nullopt;
-    return made;
+    return awaitAnswer<ZRLiveModel>([&](const auto& callbacks) {
+               client.call(ApiRequest{.path = "/live/api/create_picture",
+                                      .fields = {{"linkurl", "http://img.example/" + desc.toUtf8().toHex() + ".jpg"},
+                                                 {"desc", desc}}},
+                           callbacks, [](const Envelope& envelope) {
+                               return std::optional(ZRLiveModel::fromJson(envelope.data));
+                           });
+           })
+        .value;
 }
 
 /// The server addresses and keys of a running backend, as the application's settings would give them.

@@ -5,6 +5,7 @@
 #include "account/ZRLoginViewController.h"
 #include "account/ZRModifyUserInfoViewController.h"
 #include "account/tests/AccountTest.h"
+#include "tests/support/RecordingNavigation.h"
 
 namespace {
 
@@ -99,24 +100,15 @@ TEST_F(Forms, TheRatingPromptComesBackAWeekAfterLater) {
 TEST_F(Forms, AJumpLinkWhileSignedOutIsHeldWithItsDecodedData) {
     EXPECT_FALSE(adapter->routeURL(QUrl("chengyutai://jump?type=2&dataStr=a%20b"), "com.example.other"));
     // Without a navigation the router keeps nothing; with one that is not ready it holds the link.
-    struct Waiting : AppNavigation {
-        void switchRootViewController(bool) override {}
-        bool selectTabBarViewController(int, bool, bool) override { return false; }
-        void dismissPresented() override {}
-        void open(const Route& route) override { opened << routeName(route); }
-        bool isReadyForLinks() const override { return ready; }
-        bool isLiveOpen() const override { return false; }
-        bool openExternally(const QUrl&) override { return false; }
-        bool ready = false;
-        QStringList opened;
-    } navigation;
+    RecordingNavigation navigation;
+    navigation.ready = false;
     jumps->setNavigation(&navigation);
     adapter->routeURL(QUrl("chengyutai://jump?type=2&dataStr=a%20b"), {});
     ASSERT_TRUE(jumps->heldJump());
     EXPECT_EQ(jumps->heldJump()->dataStr, "a b");
     navigation.ready = true;
     jumps->jumpIfNeeded();
-    EXPECT_EQ(navigation.opened, QStringList{routeName(route::PhotoDetail{"a b"})});
+    EXPECT_EQ(navigation.names, QStringList{routeName(route::PhotoDetail{"a b"})});
     jumps->setNavigation(nullptr);
 }
 

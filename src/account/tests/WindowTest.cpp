@@ -1,5 +1,6 @@
 #include "account/tests/AccountTest.h"
 #include "app/AppDelegate.h"
+#include "tests/support/Screenshots.h"
 #include "tests/support/WindowItems.h"
 
 #include <QQuickItem>
@@ -65,9 +66,7 @@ protected:
     void screenshot(const QString& name) {
         // Let animations of pushes and sheets finish on the wall clock.
         QTest::qWait(450);
-        const QString shots = QCoreApplication::applicationDirPath() + "/../screenshots";
-        QDir().mkpath(shots);
-        EXPECT_TRUE(window->grabWindow().save(shots + "/account-" + name + ".png"));
+        EXPECT_TRUE(saveScreenshot(window->grabWindow(), "account-" + name + ".png"));
     }
 
     std::optional<AppDelegate> delegate;

@@ -5,6 +5,7 @@
 #include "live_room/BroadcastMedia.h"
 #include "live_room/LiveRoomScreen.h"
 #include "tests/support/PlatformTest.h"
+#include "tests/support/Screenshots.h"
 #include "tests/support/TinyServer.h"
 #include "tests/support/WindowItems.h"
 #include "ui_kit/images/ImageCache.h"
@@ -70,11 +71,7 @@ protected:
     bool shows(const QString& name) const { return item(name) != nullptr; }
     void click(const QString& name) { ASSERT_TRUE(window_items::click(window, name)) << name.toStdString(); }
 
-    void screenshot(const QString& name) {
-        const QString shots = QCoreApplication::applicationDirPath() + "/../screenshots";
-        QDir().mkpath(shots);
-        EXPECT_TRUE(window->grabWindow().save(shots + "/app-" + name + ".png"));
-    }
+    void screenshot(const QString& name) { EXPECT_TRUE(saveScreenshot(window->grabWindow(), "app-" + name + ".png")); }
 
     QString error;
     QByteArray configReply = R"({"result":1,"data":{"isonline":1,"download_url":"http://d"}})";

@@ -4,6 +4,7 @@
 #include "home/ZRPeopleRankViewController.h"
 #include "home/ZRRankView.h"
 #include "tests/support/BackendFixture.h"
+#include "tests/support/Screenshots.h"
 #include "tests/support/WindowItems.h"
 #include "ui_kit/navigation/NavigationStack.h"
 #include "ui_kit/navigation/Navigator.h"
@@ -59,11 +60,7 @@ protected:
         }
     }
 
-    void screenshot(const QString& name) {
-        const QString shots = QCoreApplication::applicationDirPath() + "/../screenshots";
-        QDir().mkpath(shots);
-        EXPECT_TRUE(window->grabWindow().save(shots + "/home-" + name + ".png"));
-    }
+    void screenshot(const QString& name) { EXPECT_TRUE(saveScreenshot(window->grabWindow(), "home-" + name + ".png")); }
 
     BackendProcess backend;
     std::optional<AppDelegate> delegate;

@@ -6,6 +6,7 @@
 #include "platform/media/CaptureDevices.h"
 #include "shell/ZRLiveNotificationCenter.h"
 #include "tests/support/PlatformTest.h"
+#include "tests/support/Screenshots.h"
 #include "tests/support/WindowItems.h"
 #include "ui_kit/UiKit.h"
 #include "ui_kit/navigation/Navigator.h"
@@ -61,9 +62,7 @@ TEST_F(PickerTest, AlbumsFillTheGridAndTheCropAreaTakesTheMiddleSquare) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     ASSERT_TRUE(window_items::find(&view, "photo.0"));
     QTest::qWait(300);
-    const QString shots = QCoreApplication::applicationDirPath() + "/../screenshots";
-    QDir().mkpath(shots);
-    EXPECT_TRUE(view.grabWindow().save(shots + "/creation-picker.png"));
+    EXPECT_TRUE(saveScreenshot(view.grabWindow(), "creation-picker.png"));
 
     // The middle of a 900 x 300 picture: 300 x 300 from x 300, red on its left half and blue on its right.
     const QImage square = picker->captureImage();
@@ -143,8 +142,7 @@ TEST_F(PickerTest, TheCameraTakesAnUprightSquareFromEitherCameraIntoTheLibrary) 
     // The stand-in's 640 x 480 picture, its middle square turned upright.
     EXPECT_EQ(taken[0].first.size(), QSize(480, 480));
     QTest::qWait(300);
-    const QString shots = QCoreApplication::applicationDirPath() + "/../screenshots";
-    EXPECT_TRUE(view.grabWindow().save(shots + "/creation-camera.png"));
+    EXPECT_TRUE(saveScreenshot(view.grabWindow(), "creation-camera.png"));
     // The camera's thread ends before the application does.
     kit.navigator.dismissAll(false);
     drainEvents();

@@ -2,6 +2,7 @@
 #include "live_room/LiveRoomScreen.h"
 #include "live_room/tests/RoomFixture.h"
 #include "shell/ZRLiveTool.h"
+#include "tests/support/RecordingNavigation.h"
 #include "tests/support/TinyServer.h"
 #include "ui_kit/navigation/NavigationStack.h"
 #include "ui_kit/prompts/PromptCenter.h"
@@ -43,18 +44,6 @@ protected:
     NavigationStack stack;
     PromptCenter prompts;
     QStringList tips;
-};
-
-/// Records the routes the room opens.
-struct RecordingNavigation : AppNavigation {
-    void switchRootViewController(bool) override {}
-    bool selectTabBarViewController(int, bool, bool) override { return true; }
-    void dismissPresented() override {}
-    void open(const Route& route) override { routes.push_back(route); }
-    bool isReadyForLinks() const override { return true; }
-    bool isLiveOpen() const override { return true; }
-    bool openExternally(const QUrl&) override { return false; }
-    std::vector<Route> routes;
 };
 
 RoomSystemMessage infoMessage(const QJsonObject& fields) {
@@ -176,6 +165,7 @@ TEST_F(Overlays, TheAnchorsCardReportsTheLiveWithTheChosenReasonAndLeadsToHisPag
     ASSERT_TRUE(waitUntil([&] { return tips.contains("举报失败"); }));
 
     RecordingNavigation navigation;
+    navigation.liveOpen = true;
     environment->setNavigation(&navigation);
     const QString anchor = room->visit()->anchorId();
     ASSERT_TRUE(card.offersHomePage());

@@ -2,6 +2,7 @@
 
 #include "media_kit/tests/StreamFeeds.h"
 #include "platform/media/Speaker.h"
+#include "tests/support/ApiAnswers.h"
 
 #include <QProcess>
 
@@ -52,19 +53,16 @@ void RoomFixture::ChannelSession::requestChatHost(QObject*, std::function<void(c
 }
 
 std::optional<RoomFixture::Session> RoomFixture::login(const QString& phone) {
-    std::optional<Session> session;
-    bool done = false;
-    http->call(ApiRequest{.path = "/member/api/login",
-                          .fields = {{"loginname", phone}, {"password", "123456"}},
-                          .seal = ApiRequest::Seal::SignIn},
-               Callbacks<Session>{.context = &owner,
-                                  .success = [&](const Session& value) { session = value, done = true; },
-                                  .failure = [&](const ApiError&) { done = true; }},
-               [](const Envelope& envelope) -> std::optional<Session> {
-                   return Session{envelope.data["memberid"].integer(), envelope.data["accesstoken"].text()};
-               });
-    EXPECT_TRUE(waitUntil([&] { return done; }));
-    return session;
+    const ApiAnswer<Session> got = awaitAnswer<Session>([&](const auto& callbacks) {
+        http->call(ApiRequest{.path = "/member/api/login",
+                              .fields = {{"loginname", phone}, {"password", "123456"}},
+                              .seal = ApiRequest::Seal::SignIn},
+                   callbacks, [](const Envelope& envelope) -> std::optional<Session> {
+                       return Session{envelope.data["memberid"].integer(), envelope.data["accesstoken"].text()};
+                   });
+    });
+    EXPECT_TRUE(got.value || got.error);
+    return got.value;
 }
 
 void RoomFixture::signInAndStart(const QString& phone) {
@@ -79,17 +77,10 @@ void RoomFixture::signInAndStart(const QString& phone) {
 }
 
 QList<ZRLiveModel> RoomFixture::runningLives() {
-    QList<ZRLiveModel> lives;
-    bool done = false;
-    http->getRecommendLivesWithScid({}, {.context = &owner,
-                                         .success =
-                                             [&](const QList<ZRLiveModel>& list) {
-                                                 lives = list;
-                                                 done = true;
-                                             },
-                                         .failure = [&](const ApiError&) { done = true; }});
-    EXPECT_TRUE(waitUntil([&] { return done; }));
-    return lives;
+    const ApiAnswer<QList<ZRLiveModel>> got =
+        awaitAnswer<QList<ZRLiveModel>>([&](const auto& callbacks) { http->getRecommendLivesWithScid({}, callbacks); });
+    EXPECT_TRUE(got.value || got.error);
+    return got.value.value_or(QList<ZRLiveModel>{});
 }
 
 ZRLiveModel RoomFixture::runningLive(int which, bool publishIt) {

@@ -9,6 +9,8 @@
 #include "media_kit/tests/StreamFeeds.h"
 #include "platform/Clock.h"
 #include "platform/ZRUserDefaultTool.h"
+#include "tests/support/RecordingNavigation.h"
+#include "tests/support/Screenshots.h"
 #include "tests/support/WindowItems.h"
 #include "ui_kit/UiKit.h"
 #include "ui_kit/images/ImageCache.h"
@@ -69,27 +71,13 @@ protected:
     /// The share of pixels in the middle of the window that are neither the cover's nor black.
     QImage screenshot(const QString& name) {
         const QImage shot = view->grabWindow();
-        const QString shots = QCoreApplication::applicationDirPath() + "/../screenshots";
-        QDir().mkpath(shots);
-        EXPECT_TRUE(shot.save(shots + "/room-" + name + ".png"));
+        EXPECT_TRUE(saveScreenshot(shot, "room-" + name + ".png"));
         return shot;
     }
 
     ImageCache images{platform.paths.cachesPath() + "/images"};
     std::optional<NavigationStack> stack;
     std::optional<QQuickView> view;
-};
-
-/// Records the routes the room opens, where the application would push their screens.
-struct RecordedRoutes : AppNavigation {
-    void switchRootViewController(bool) override {}
-    bool selectTabBarViewController(int, bool, bool) override { return false; }
-    void dismissPresented() override {}
-    void open(const Route& route) override { opened << routeName(route); }
-    bool isReadyForLinks() const override { return true; }
-    bool isLiveOpen() const override { return true; }
-    bool openExternally(const QUrl&) override { return false; }
-    QStringList opened;
 };
 
 } // namespace
@@ -134,7 +122,8 @@ TEST_F(RoomView, GiftsAndAStarsEntranceAreDrawnOverTheVideoAndThePanelTakesTheTo
     EXPECT_FALSE(window_items::find(&*view, "starEntrance")) << "the entrance has gone";
 
     // The gift button opens the panel; a tap on the balance takes the way to top up.
-    RecordedRoutes routes;
+    RecordingNavigation routes;
+    routes.liveOpen = true;
     environment->setNavigation(&routes);
     ASSERT_TRUE(window_items::click(&*view, "giftButton"));
     ASSERT_TRUE(waitUntil([&] { return screen->gifts()->isPanelShown(); }));
@@ -142,8 +131,8 @@ TEST_F(RoomView, GiftsAndAStarsEntranceAreDrawnOverTheVideoAndThePanelTakesTheTo
     screenshot("gift-panel");
     EXPECT_EQ(item("roomBottomBar")->opacity(), 0) << "the bar steps away under the panel";
     ASSERT_TRUE(window_items::click(&*view, "giftBalance"));
-    ASSERT_TRUE(waitUntil([&] { return !routes.opened.isEmpty(); }));
-    EXPECT_EQ(routes.opened, QStringList{"top up"});
+    ASSERT_TRUE(waitUntil([&] { return !routes.names.isEmpty(); }));
+    EXPECT_EQ(routes.names, QStringList{"top up"});
     environment->setNavigation(nullptr);
 }
 

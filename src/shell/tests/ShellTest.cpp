@@ -8,6 +8,7 @@
 #include "shell/ZRLiveTool.h"
 #include "shell/ZRUmeng.h"
 #include "tests/support/PlatformTest.h"
+#include "tests/support/RecordingNavigation.h"
 
 #include <QSignalSpy>
 
@@ -35,28 +36,6 @@ protected:
     }
 
     ZRLiveNotificationCenter centre;
-};
-
-class FakeNavigation : public AppNavigation {
-public:
-    void switchRootViewController(bool) override {}
-    bool selectTabBarViewController(int index, bool, bool) override {
-        tabs << index;
-        return true;
-    }
-    void dismissPresented() override {}
-    void open(const Route& route) override { opened << routeName(route); }
-    bool isReadyForLinks() const override { return ready; }
-    bool isLiveOpen() const override { return false; }
-    bool openExternally(const QUrl& url) override {
-        external << url.toString();
-        return true;
-    }
-
-    bool ready = false;
-    QStringList opened;
-    QStringList external;
-    QList<int> tabs;
 };
 
 } // namespace
@@ -187,28 +166,28 @@ TEST_F(Shell, ALocationFixGivesCoordinatesAndTheCityOrElseTheProvince) {
 }
 
 TEST_F(Shell, LinksBeforeSignInAreHeldAndOpenedAfter) {
-    FakeNavigation navigation;
+    RecordingNavigation navigation;
+    navigation.ready = false;
     JumpRouter router({"chengyutai"});
     router.setNavigation(&navigation);
     QSignalSpy closing(&centre, &ZRLiveNotificationCenter::closeCurrentLive);
 
     router.jumpToDetailViewControllerWithType({.type = Jump::User, .dataStr = "1001"});
     router.jumpToDetailViewControllerWithType({.type = Jump::Live, .dataStr = "42"});
-    EXPECT_TRUE(navigation.opened.isEmpty());
+    EXPECT_TRUE(navigation.names.isEmpty());
     router.jumpIfNeeded();
-    EXPECT_TRUE(navigation.opened.isEmpty()) << "still signed out";
+    EXPECT_TRUE(navigation.names.isEmpty()) << "still signed out";
 
     navigation.ready = true;
     router.jumpIfNeeded();
-    EXPECT_EQ(navigation.opened, QStringList{"live 42"}) << "only the latest link is kept";
+    EXPECT_EQ(navigation.names, QStringList{"live 42"}) << "only the latest link is kept";
     EXPECT_EQ(closing.count(), 1);
     router.jumpIfNeeded();
-    EXPECT_EQ(navigation.opened.size(), 1);
+    EXPECT_EQ(navigation.names.size(), 1);
 }
 
 TEST_F(Shell, LinksOpenTheirScreensAndOnlySafeAddressesLeaveTheApplication) {
-    FakeNavigation navigation;
-    navigation.ready = true;
+    RecordingNavigation navigation;
     JumpRouter router({"chengyutai"});
     router.setNavigation(&navigation);
 
@@ -228,9 +207,9 @@ TEST_F(Shell, LinksOpenTheirScreensAndOnlySafeAddressesLeaveTheApplication) {
         {{.type = 12, .dataStr = "https://example.org"}, ""},
     };
     for (const auto& c : cases) {
-        navigation.opened.clear();
+        navigation.names.clear();
         router.jumpToDetailViewControllerWithType(c.jump);
-        EXPECT_EQ(navigation.opened.value(0), c.opened) << c.jump.dataStr.toStdString();
+        EXPECT_EQ(navigation.names.value(0), c.opened) << c.jump.dataStr.toStdString();
     }
 
     router.jumpToDetailViewControllerWithType(

@@ -1,7 +1,7 @@
 #include "api/ZRLiveHttpClient.h"
-#include "comments/HttpRoomPurchases.h"
 #include "comments/RoomComments.h"
 #include "comments/tests/ScriptedServer.h"
+#include "comments/tests/TestRoom.h"
 #include "shell/ZRLiveAppEnvironment.h"
 #include "shell/ZRLiveNotificationCenter.h"
 #include "tests/support/PlatformTest.h"
@@ -20,24 +20,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-/// A room of one viewer, whose server answers an envelope's opening with a long lucky list.
-class ShownRoom : public CommentsRoom {
-public:
-    explicit ShownRoom(ZRLiveHttpClient& api) : api_(api) {}
-    QString scid() const override { return "live-1"; }
-    QString anchorMemberId() const override { return "1001"; }
-    RoomPerson viewer() const override { return {.memberId = "2002", .nickname = "橘子汽水", .level = 4}; }
-    bool followsAnchor() const override { return false; }
-    std::optional<ZRGiftModel> bulletPrice() const override { return ZRGiftModel{.giftid = "20", .price = 1}; }
-    std::optional<ZRGiftModel> anchorEnvelope() const override { return ZRGiftModel{.giftid = "21", .price = 2000}; }
-    ZRLiveHttpClient& api() const override { return api_; }
-    RoomPurchases& purchases() const override { return purchases_; }
-
-private:
-    ZRLiveHttpClient& api_;
-    mutable HttpRoomPurchases purchases_{*this};
-};
-
 class CommentsDisplay : public PlatformTest {
 protected:
     CommentsDisplay() : PlatformTest(Clock::Mode::RealTime), kit(folder.filePath("images")) {
@@ -55,7 +37,11 @@ protected:
         });
         environment.emplace(scriptedSettings(server), "1.0.0");
         api.emplace(*environment, folder.filePath("api"));
-        room.emplace(*api);
+        // A room of one viewer, whose server answers an envelope's opening with a long lucky list.
+        room.emplace(*api, std::nullopt, RoomPerson{.memberId = "2002", .nickname = "橘子汽水", .level = 4}, "live-1",
+                     "1001");
+        room->bullet = ZRGiftModel{.giftid = "20", .price = 1};
+        room->envelope = ZRGiftModel{.giftid = "21", .price = 2000};
         comments.emplace(*room, RoomComments::Kind::Live);
         ui_kit::install(engine);
         engine.setInitialProperties({{"comments", QVariant::fromValue(&*comments)}});
@@ -96,7 +82,7 @@ protected:
     TinyServer server;
     std::optional<ZRLiveAppEnvironment> environment;
     std::optional<ZRLiveHttpClient> api;
-    std::optional<ShownRoom> room;
+    std::optional<TestRoom> room;
     std::optional<RoomComments> comments;
     QQmlApplicationEngine engine;
     QQuickWindow* window = nullptr;

@@ -1,28 +1,10 @@
 #include "api/ZRLiveHttpClient.h"
-#include "comments/HttpRoomPurchases.h"
 #include "comments/envelopes/ZRLiveRedEnvelopQueue.h"
 #include "comments/tests/ScriptedServer.h"
+#include "comments/tests/TestRoom.h"
 #include "tests/support/PlatformTest.h"
 
 namespace {
-
-/// The anchor's room, against a server that answers each purchase as the test says.
-class ScriptedRoom : public CommentsRoom {
-public:
-    explicit ScriptedRoom(ZRLiveHttpClient& api) : api_(api) {}
-    QString scid() const override { return "live-1"; }
-    QString anchorMemberId() const override { return "1001"; }
-    RoomPerson viewer() const override { return {.memberId = "1001", .nickname = "澄屿小鹿"}; }
-    bool followsAnchor() const override { return false; }
-    std::optional<ZRGiftModel> bulletPrice() const override { return std::nullopt; }
-    std::optional<ZRGiftModel> anchorEnvelope() const override { return ZRGiftModel{.giftid = "10", .price = 1000}; }
-    ZRLiveHttpClient& api() const override { return api_; }
-    RoomPurchases& purchases() const override { return purchases_; }
-
-private:
-    ZRLiveHttpClient& api_;
-    mutable HttpRoomPurchases purchases_{*this};
-};
 
 class HandOut : public PlatformTest {
 protected:
@@ -30,14 +12,16 @@ protected:
         server.setHandler([this](const TinyServer::Request&) { return TinyServer::deflated(answer); });
         environment.emplace(scriptedSettings(server), "1.0.0");
         api.emplace(*environment, folder.filePath("api"));
-        room.emplace(*api);
+        // The anchor's room, against a server that answers each purchase as the test says.
+        room.emplace(*api, std::nullopt, RoomPerson{.memberId = "1001", .nickname = "澄屿小鹿"}, "live-1", "1001");
+        room->envelope = ZRGiftModel{.giftid = "10", .price = 1000};
     }
 
     QByteArray answer;
     TinyServer server;
     std::optional<ZRLiveAppEnvironment> environment;
     std::optional<ZRLiveHttpClient> api;
-    std::optional<ScriptedRoom> room;
+    std::optional<TestRoom> room;
 };
 
 TEST_F(HandOut, APurchaseWhoseStatusSaysNoTakesTheFailurePath) {

@@ -12,18 +12,6 @@
 
 namespace {
 
-class Room : public GiftRoomContext {
-public:
-    QString scid() const override { return scid_; }
-    QString anchorId() const override { return anchor_; }
-    Kind kind() const override { return Kind::Audience; }
-    QQuickItem* overlay() const override { return overlay_; }
-
-    QQuickItem* overlay_ = nullptr;
-    QString scid_;
-    QString anchor_;
-};
-
 class GiftViews : public BackendTest {
 protected:
     GiftViews() : kit(platform.paths.cachesPath() + "/images"), packs(platform.paths.cachesPath()) {}
@@ -58,7 +46,7 @@ protected:
     PackStore packs;
     // Whatever the views show dies after them.
     std::optional<GiftScheduler> ownScheduler;
-    Room room;
+    TestGiftRoom room;
     std::optional<GiftCatalogue> catalogue;
     std::optional<ZRGiftManager> managed;
     QQmlApplicationEngine engine;

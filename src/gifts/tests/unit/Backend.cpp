@@ -9,20 +9,11 @@ bool BackendTest::start(const QString& phone) {
 }
 
 QJsonObject BackendTest::post(const QString& path, const wire::Fields& fields) {
-    QJsonObject data;
-    bool done = false;
-    QObject owner;
-    client->call(ApiRequest{.path = path, .fields = fields},
-                 Callbacks<QJsonObject>{.context = &owner,
-                                        .success =
-                                            [&](const QJsonObject& value) {
-                                                data = value;
-                                                done = true;
-                                            },
-                                        .failure = [&](const ApiError&) { done = true; }},
-                 [](const Envelope& envelope) { return std::optional(envelope.data.raw().toObject()); });
-    static_cast<void>(waitUntil([&] { return done; }));
-    return data;
+    return awaitAnswer<QJsonObject>([&](const auto& callbacks) {
+               client->call(ApiRequest{.path = path, .fields = fields}, callbacks,
+                            [](const Envelope& envelope) { return std::optional(envelope.data.raw().toObject()); });
+           })
+        .value.value_or(QJsonObject{});
 }
 
 std::pair<QString, QString> BackendTest::runningLive() {

@@ -6,21 +6,6 @@
 
 namespace {
 
-/// The room as gifts see it.
-class Room : public GiftRoomContext {
-public:
-    QString scid() const override { return scid_; }
-    QString anchorId() const override { return anchor_; }
-    Kind kind() const override { return kind_; }
-    QQuickItem* overlay() const override { return nullptr; }
-    bool isOverlayAside() const override { return aside_; }
-
-    bool aside_ = false;
-    QString scid_;
-    QString anchor_;
-    Kind kind_ = Kind::Audience;
-};
-
 class Shop : public BackendTest {
 protected:
     void SetUp() override {
@@ -51,7 +36,7 @@ protected:
         return live.value("goldcoins").toVariant().toLongLong();
     }
 
-    Room room;
+    TestGiftRoom room;
     std::optional<GiftCatalogue> catalogue;
     std::optional<ZRGiftManager> manager;
 };

@@ -1,25 +1,15 @@
 #include "api/BaseDownloadManager.h"
 #include "going_live/broadcast/ZRLiveSenderWaterMark.h"
 #include "shell/ZRLiveAppEnvironment.h"
+#include "tests/support/Pictures.h"
 #include "tests/support/PlatformTest.h"
 #include "tests/support/TinyServer.h"
 
-#include <QBuffer>
 #include <QFile>
 
 using namespace std::chrono_literals;
 
 namespace {
-
-QByteArray png(QSize size, QColor colour) {
-    QImage image(size, QImage::Format_ARGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 struct Made {
     QString path;

@@ -1,8 +1,8 @@
 #include "ui_kit/images/ImageCache.h"
 #include "platform/Files.h"
+#include "tests/support/Pictures.h"
 #include "tests/support/Waiting.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QHttpServer>
 #include <QHttpServerResponse>
@@ -12,16 +12,6 @@
 #include <optional>
 
 namespace {
-
-QByteArray png(QSize size, QColor colour) {
-    QImage image(size, QImage::Format_ARGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 /// A picture server of the test's own that counts what it is asked.
 class ImageCacheTest : public testing::Test {
