@@ -99,6 +99,25 @@ TEST_F(Room, ATappedLiveOpensPlayingAndBothSidesSeeEntriesCommentsAndHearts) {
     EXPECT_LT(visit->online(), onlineWithBoth);
 }
 
+TEST_F(Room, ASecondTapWhileALiveGetsReadyOpensNoSecondRoom) {
+    signInAndStart();
+    const ZRLiveModel live = runningLive();
+    CKBaseViewController* list = stack.top();
+    RoomNavigator::open(stack, live);
+    EXPECT_FALSE(list->isUserInteractionEnabled()) << "the list takes no touches while the live gets ready";
+    RoomNavigator::open(stack, live);
+    ASSERT_TRUE(waitUntil([&] { return stack.depth() == 2; }, 30s));
+    advance(1s);
+    EXPECT_EQ(stack.depth(), 2);
+    EXPECT_TRUE(list->isUserInteractionEnabled());
+
+    // A pre-play whose ready call the player drops leaves the list usable.
+    stack.popToRoot(false);
+    RoomNavigator::open(stack, live);
+    rooms->player().stopPlay();
+    EXPECT_TRUE(list->isUserInteractionEnabled());
+}
+
 TEST_F(Room, ARoomClosedAtOnceStartsNothingAndOneLeftBehindOutlivesTheServicesHarmlessly) {
     signInAndStart();
     const ZRLiveModel live = runningLive();
