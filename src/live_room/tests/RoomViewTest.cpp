@@ -141,6 +141,8 @@ TEST_F(RoomView, GiftsAndAStarsEntranceAreDrawnOverTheVideoAndThePanelTakesTheTo
     QTest::qWait(600);
     screenshot("gift-panel");
     EXPECT_EQ(item("roomBottomBar")->opacity(), 0) << "the bar steps away under the panel";
+    ASSERT_TRUE(window_items::click(&*view, item("lockButton")));
+    EXPECT_FALSE(screen->cleared()) << "the lock lies under the panel";
     ASSERT_TRUE(window_items::click(&*view, "giftBalance"));
     ASSERT_TRUE(waitUntil([&] { return !routes.opened.isEmpty(); }));
     EXPECT_EQ(routes.opened, QStringList{"top up"});
