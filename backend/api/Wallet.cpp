@@ -280,8 +280,11 @@ QJsonObject Wallet::walletInfo(qint64 memberId) {
 void Wallet::addRoutes(ApiServer& server) {
     server.route("/wallet/api/get_simple_wallet", Seal::Pay,
                  [this](const Call& call) { return success(walletInfo(ownMember(call, "memberid"))); });
+    // A replay's badge shows its anchor's coins to every viewer, as the guard list does: any signed-in member may
+    // ask for any member's, and the reply holds nothing else of his wallet.
     server.route("/wallet/api/get_replay_wallet", Seal::Pay, [this](const Call& call) {
-        return success(QJsonObject{{"giftgetgoldcoin", received(ownMember(call, "memberid"))}});
+        call.memberId();
+        return success(QJsonObject{{"giftgetgoldcoin", received(call.memberNamed("memberid"))}});
     });
     const auto catalogueReply = [this](const char* name, bool withHidden) {
         return [this, name, withHidden](const Call&) {

@@ -28,6 +28,10 @@ void LivePlayback::setSink(QVideoSink* sink) {
         shared->setUIView(sink, 2);
 }
 
+void LivePlayback::askAgainLater() {
+    rejoin_.startOnce(kRejoinDelay, [this] { player_->restart(); });
+}
+
 void LivePlayback::statusDidChange(qint64 status) {
     lastStatus_ = status;
     switch (status) {
@@ -43,7 +47,7 @@ void LivePlayback::statusDidChange(qint64 status) {
         // A stream that played and went (its relay restarted, its anchor's network dropped) is asked for again
         // until it is back or the room closes; only one that never played is missing.
         if (showingVideo()) {
-            rejoin_.startOnce(kRejoinDelay, [this] { player_->restart(); });
+            askAgainLater();
             break;
         }
         emit streamMissing();

@@ -18,6 +18,8 @@ public:
     void setSink(QVideoSink* sink) override;
     QString url() const { return player_->url(); }
     qint64 lastStatus() const { return lastStatus_; }
+    /// Asks for a stream that was missing once more, a moment from now.
+    void askAgainLater();
 
 private:
     void statusDidChange(qint64 status);

@@ -13,6 +13,7 @@
 #include "platform/SystemEvents.h"
 #include "shell/AnalyticsEvents.h"
 #include "shell/ZRLiveAppEnvironment.h"
+#include "shell/ZRLiveTool.h"
 #include "ui_kit/navigation/NavigationStack.h"
 
 #include <QQuickItem>
@@ -26,6 +27,7 @@ constexpr std::chrono::milliseconds kHeartSpacing{150};
 
 const QString kOwnRoom = QStringLiteral("重复走进了自己的房间~");
 const QString kNoNetwork = QStringLiteral("网络不稳定，请检查网络后重试");
+const QString kNotSent = QStringLiteral("操作未能完成，请检查网络");
 const QString kLiveEnded = QStringLiteral("直播已经结束啦，为你跳转另一个~");
 
 QString signedInId() {
@@ -206,13 +208,24 @@ void LiveRoomScreen::load(const ZRLiveModel& live, bool hasPrePlayed) {
                                 : RoomNavigator::fastPlayUrl(live, ZRLiveHttpClient::sharedInstance(), environment);
         environment.setCurrentLivePlayUrl(live.playurl);
         auto playback = std::make_unique<LivePlayback>(url, hasPrePlayed, sink_);
-        connect(playback.get(), &RoomMedia::streamMissing, this, [this] {
-            if (visit_ && visit_->scid() != firstLive_.scid)
+        connect(playback.get(), &RoomMedia::streamMissing, this, [this, playback = playback.get()] {
+            if (!visit_)
+                return;
+            if (visit_->scid() != firstLive_.scid) {
                 moveOnSilently();
+                return;
+            }
+            // The live the viewer chose stays: he is told its picture is not there yet, and it is asked for again
+            // until it comes or the live ends.
+            visit_->setWaitingForStream(true);
+            playback->askAgainLater();
         });
         connect(playback.get(), &RoomMedia::showingVideoChanged, this, [this] {
-            if (media_ && media_->showingVideo())
+            if (media_ && media_->showingVideo()) {
                 navigator_.livePlayed();
+                if (visit_)
+                    visit_->setWaitingForStream(false);
+            }
         });
         media_ = std::move(playback);
         emit mediaChanged();
@@ -454,8 +467,13 @@ void LiveRoomScreen::like() {
 }
 
 bool LiveRoomScreen::sendComment(const QString& text) {
-    if (!visit_ || !comments_ || !visit_->sendComment(text))
+    if (!visit_ || !comments_ || text.trimmed().isEmpty())
         return false;
+    if (!visit_->sendComment(text)) {
+        // The channel is away (reconnecting, or not in the room yet): the text stays in the field for another go.
+        ZRLiveTool::showTips(kNotSent);
+        return false;
+    }
     // The channel's echo of one's own comment is not shown: it shows here, once.
     comments_->table()->appendComment(commentsRoom_->viewer(), text.trimmed());
     return true;

@@ -90,6 +90,13 @@ bool LiveVisit::followAnchorFromOutside() {
     return true;
 }
 
+void LiveVisit::setWaitingForStream(bool waiting) {
+    if (waiting == waitingForStream_)
+        return;
+    waitingForStream_ = waiting;
+    emit statusChanged();
+}
+
 bool LiveVisit::sendComment(const QString& text) {
     const QString trimmed = text.trimmed();
     return !trimmed.isEmpty() && feed_.scid() == live_.scid && feed_.sendComment(selfId_.toLongLong(), trimmed);
@@ -200,6 +207,7 @@ void LiveVisit::liveInfoArrived(const RoomLiveInfo& info) {
             return;
         ended_ = true;
         anchorAway_ = false;
+        waitingForStream_ = false;
         emit statusChanged();
         emit liveEnded(info, runningInfo_);
         return;

@@ -46,6 +46,8 @@ class LiveVisit : public QObject {
     /// The anchor's coins in this live; it never goes down.
     Q_PROPERTY(qint64 income READ income NOTIFY countsChanged)
     Q_PROPERTY(bool anchorAway READ anchorAway NOTIFY statusChanged)
+    /// The live is on but its picture has not been found yet.
+    Q_PROPERTY(bool waitingForStream READ waitingForStream NOTIFY statusChanged)
     Q_PROPERTY(bool ended READ ended NOTIFY statusChanged)
     Q_PROPERTY(AudienceModel* audience READ audience CONSTANT)
     Q_PROPERTY(Entrances* entrances READ entrances CONSTANT)
@@ -79,6 +81,8 @@ public:
     QString watchedText() const;
     qint64 income() const { return income_; }
     bool anchorAway() const { return anchorAway_; }
+    bool waitingForStream() const { return waitingForStream_; }
+    void setWaitingForStream(bool waiting);
     bool ended() const { return ended_; }
     /// The last "running" status seen; empty while the live was never seen running.
     const std::optional<RoomLiveInfo>& runningInfo() const { return runningInfo_; }
@@ -163,6 +167,7 @@ private:
     qint64 income_ = 0;
     qint64 selfSortTag_ = 0;
     bool anchorAway_ = false;
+    bool waitingForStream_ = false;
     bool ended_ = false;
     std::optional<RoomLiveInfo> runningInfo_;
     OverlayStack overlays_;

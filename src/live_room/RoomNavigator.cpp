@@ -7,6 +7,10 @@
 #include "shell/ZRLiveNotificationCenter.h"
 #include "ui_kit/navigation/NavigationStack.h"
 
+#include <QPointer>
+
+#include <memory>
+
 RoomNavigator::RoomNavigator(ZRLiveHttpClient& http, bool mayPage, QObject* parent)
     : QObject(parent), http_(http), mayPage_(mayPage) {
     // A follow made anywhere reaches the lives still to come, so that paging back to the anchor knows it.
@@ -43,11 +47,23 @@ void RoomNavigator::open(NavigationStack& stack, const ZRLiveModel& live) {
         stack.push(new LiveRoomScreen(live, false));
         return;
     }
+    // The screen the live was chosen on takes no touches until its room is up, since a second tap would open another.
+    // The hold lives with the ready call, so it ends too when the player drops the call.
+    std::shared_ptr<void> hold;
+    if (CKBaseViewController* from = stack.top()) {
+        if (!from->isUserInteractionEnabled())
+            return;
+        from->setUserInteractionEnabled(false);
+        hold = std::shared_ptr<void>(nullptr, [from = QPointer(from)](void*) {
+            if (from)
+                from->setUserInteractionEnabled(true);
+        });
+    }
     const QString url = fastPlayUrl(live, ZRLiveHttpClient::sharedInstance(), ZRLiveAppEnvironment::sharedInstance());
     // The room is made after the ready call has returned, once the shared player counts itself ready.
-    ZRSharedLivePlayer::getSharedInstance().prePlayUrl(url, &stack, [stack = &stack, live](int) {
+    ZRSharedLivePlayer::getSharedInstance().prePlayUrl(url, &stack, [stack = &stack, hold, live](int) {
         QMetaObject::invokeMethod(
-            stack, [stack, live] { stack->push(new LiveRoomScreen(live, true)); }, Qt::QueuedConnection);
+            stack, [stack, hold, live] { stack->push(new LiveRoomScreen(live, true)); }, Qt::QueuedConnection);
     });
 }
 

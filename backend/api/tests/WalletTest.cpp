@@ -147,6 +147,13 @@ TEST_F(WalletTest, AGiftMovesCoinsOnlyWhileTheBalanceCoversIt) {
     EXPECT_EQ(guards["list"][0]["memberid"].toString().toLongLong(), viewer.member);
     EXPECT_EQ(dataOf(client->post("/live/api/get_live_video", {{"scid", scid}})).value("goldcoins").toInt(), 30)
         << "the live's income";
+
+    // A replay's badge: a viewer reads the anchor's coins received, and only a signed-in member may ask.
+    const wire::Fields anchorsWallet{{"memberid", QString::number(anchor.member)}};
+    const QJsonObject replayWallet = client->post("/wallet/api/get_replay_wallet", anchorsWallet, Seal::Pay, viewer);
+    EXPECT_EQ(dataOf(replayWallet).value("giftgetgoldcoin").toInteger(), 30);
+    EXPECT_FALSE(dataOf(replayWallet).contains("goldcoin")) << "nothing else of his wallet";
+    EXPECT_EQ(client->post("/wallet/api/get_replay_wallet", anchorsWallet, Seal::Pay).value("result").toInt(), 4003);
 }
 
 TEST_F(WalletTest, AnEnvelopePaysEachMemberOnce) {

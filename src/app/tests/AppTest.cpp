@@ -143,6 +143,23 @@ TEST_F(App, APushedScreenHasTheWholeHeightAndTheTabBarReturnsWithTheTabRoot) {
     EXPECT_EQ(item("tabView.0")->height(), short_);
 }
 
+TEST_F(App, ARoomOpenedByRouteOrLinkOnAnyTabCoversTheTabBar) {
+    signIn();
+    launch();
+    ZRTabBarController& tabs = *delegate->tabBar();
+    for (const int tab : {0, 1}) {
+        tabs.select(tab, true, false);
+        ASSERT_TRUE(waitUntil([&] { return shows("tabBar"); }));
+        if (tab == 0)
+            delegate->open(route::LiveRoom{"42"}); // as a home tile or the followed feed opens it
+        else
+            delegate->jumpRouter().jumpToDetailViewControllerWithType({.type = Jump::Live, .dataStr = "42"});
+        ASSERT_EQ(tabs.stack(tab)->depth(), 2) << "tab " << tab;
+        EXPECT_TRUE(waitUntil([&] { return !shows("tabBar"); })) << "tab " << tab;
+        tabs.stack(tab)->pop(false);
+    }
+}
+
 TEST_F(App, GoingLiveFromALinkPassesTheBindingGateAndTheRedDotFollowsTheCentre) {
     signIn();
     launch();

@@ -17,11 +17,13 @@ Item {
         bullets: root.comments.bullets
     }
 
+    // The chat stands on the comment bar while that is up, else on the layer's bottom edge: the room places what
+    // goes above the chat by that edge.
     CommentTableView {
         x: 0
         width: parent.width * 0.75
-        anchors.bottom: bar.top
-        anchors.bottomMargin: 10
+        anchors.bottom: root.inputShown ? bar.top : parent.bottom
+        anchors.bottomMargin: root.inputShown ? 10 : 0
         table: root.comments.table
     }
 

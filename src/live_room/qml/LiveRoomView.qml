@@ -147,11 +147,12 @@ FocusScope {
             }
         }
 
-        // It stays when the overlay slides away; over the overlay, unless something covers the room.
+        // It stays when the overlay slides away; over the overlay, unless something covers the room or the gift
+        // panel stands where it is.
         RoomLockButton {
             x: 10
             y: room.height - height - 10
-            z: held ? 0.5 : 2
+            z: held || (overlay.giftPanelUp && !locked) ? 0.5 : 2
             screen: room.screen
         }
     }

@@ -143,7 +143,7 @@ Item {
     Text {
         objectName: "anchorAway"
         anchors.centerIn: parent
-        visible: overlay.visit !== null && overlay.visit.anchorAway
+        visible: overlay.visit !== null && (overlay.visit.anchorAway || overlay.visit.waitingForStream)
         color: "white"
         font: Theme.body
         style: Text.Outline

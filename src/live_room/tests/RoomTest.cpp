@@ -7,6 +7,8 @@
 #include "live_room/ReplayPlayback.h"
 #include "live_room/RoomControllers.h"
 #include "live_room/tests/RoomFixture.h"
+#include "shell/ZRLiveNotificationCenter.h"
+#include "tests/support/TinyServer.h"
 #include "ui_kit/navigation/NavigationStack.h"
 
 #include <QSignalSpy>
@@ -99,6 +101,25 @@ TEST_F(Room, ATappedLiveOpensPlayingAndBothSidesSeeEntriesCommentsAndHearts) {
     EXPECT_LT(visit->online(), onlineWithBoth);
 }
 
+TEST_F(Room, ASecondTapWhileALiveGetsReadyOpensNoSecondRoom) {
+    signInAndStart();
+    const ZRLiveModel live = runningLive();
+    CKBaseViewController* list = stack.top();
+    RoomNavigator::open(stack, live);
+    EXPECT_FALSE(list->isUserInteractionEnabled()) << "the list takes no touches while the live gets ready";
+    RoomNavigator::open(stack, live);
+    ASSERT_TRUE(waitUntil([&] { return stack.depth() == 2; }, 30s));
+    advance(1s);
+    EXPECT_EQ(stack.depth(), 2);
+    EXPECT_TRUE(list->isUserInteractionEnabled());
+
+    // A pre-play whose ready call the player drops leaves the list usable.
+    stack.popToRoot(false);
+    RoomNavigator::open(stack, live);
+    rooms->player().stopPlay();
+    EXPECT_TRUE(list->isUserInteractionEnabled());
+}
+
 TEST_F(Room, ARoomClosedAtOnceStartsNothingAndOneLeftBehindOutlivesTheServicesHarmlessly) {
     signInAndStart();
     const ZRLiveModel live = runningLive();
@@ -187,6 +208,41 @@ TEST_F(Room, TheAnchorGoesAwayComesBackAndEnds) {
     backend->room().pushLiveInfo(second, RoomLiveInfo::Ended, {});
     ASSERT_TRUE(waitUntil([&] { return room->visit()->scid() != second; }));
     EXPECT_TRUE(room->alertText().isEmpty());
+}
+
+TEST_F(Room, ACommentTheChannelCannotTakeIsKeptWithTheNetworkTip) {
+    signInAndStart();
+    const ZRLiveModel live = runningLive();
+    auto* room = new LiveRoomScreen(live, false);
+    stack.push(room, false);
+    ASSERT_TRUE(waitUntil([&] { return room->visit()->audience()->contains(QString::number(self->memberId)); }));
+    QSignalSpy tips(&ZRLiveNotificationCenter::sharedInstance(), &ZRLiveNotificationCenter::tipRequested);
+    chat->stopChatServer();
+    EXPECT_FALSE(room->sendComment("断线时的评论")) << "the field keeps the text";
+    ASSERT_EQ(tips.size(), 1);
+    EXPECT_EQ(tips[0][0].toString(), "操作未能完成，请检查网络");
+    EXPECT_FALSE(hasComment(*room->comments(), "断线时的评论")) << "nothing is shown as sent";
+}
+
+TEST_F(Room, TheOpenedLiveWithoutAStreamSaysSoAndAsksAgainWhileItIsOn) {
+    signInAndStart();
+    TinyServer streams;
+    streams.setHandler([](const TinyServer::Request&) { return TinyServer::Answer{.status = 404}; });
+    ZRLiveModel live = runningLive(0, false);
+    live.playurl = streams.url().toString() + "/live/missing.flv";
+    auto* room = new LiveRoomScreen(live, false);
+    stack.push(room, false);
+    ASSERT_TRUE(waitUntil([&] { return room->visit()->waitingForStream(); }));
+    EXPECT_EQ(room->visit()->scid(), live.scid) << "the live the viewer chose stays";
+    const auto asked = streams.requests.size();
+    advance(2s);
+    ASSERT_TRUE(waitUntil([&] { return streams.requests.size() > asked; })) << "the stream is asked for again";
+    EXPECT_TRUE(room->visit()->waitingForStream());
+
+    ASSERT_TRUE(waitUntil([&] { return room->visit()->audience()->contains(QString::number(self->memberId)); }));
+    backend->room().pushLiveInfo(live.scid, RoomLiveInfo::Ended, {});
+    ASSERT_TRUE(waitUntil([&] { return room->media() == nullptr; })) << "an ended live is not asked for";
+    EXPECT_FALSE(room->visit()->waitingForStream());
 }
 
 TEST_F(Room, ARoomAboveStepsTheOneBelowAsideUntilItReturns) {

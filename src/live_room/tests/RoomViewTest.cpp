@@ -130,6 +130,8 @@ TEST_F(RoomView, GiftsAndAStarsEntranceAreDrawnOverTheVideoAndThePanelTakesTheTo
     QTest::qWait(600);
     screenshot("gift-panel");
     EXPECT_EQ(item("roomBottomBar")->opacity(), 0) << "the bar steps away under the panel";
+    ASSERT_TRUE(window_items::click(&*view, item("lockButton")));
+    EXPECT_FALSE(screen->cleared()) << "the lock lies under the panel";
     ASSERT_TRUE(window_items::click(&*view, "giftBalance"));
     ASSERT_TRUE(waitUntil([&] { return !routes.names.isEmpty(); }));
     EXPECT_EQ(routes.names, QStringList{"top up"});
@@ -200,6 +202,16 @@ TEST_F(RoomView, ARoomThatPlaysShowsTheVideoUnderItsOverlay) {
     screenshot("playing");
     EXPECT_TRUE(item("anchorName")->isVisible());
     EXPECT_TRUE(item("commentList")->isVisible());
+
+    // A full chat stops under the entering banner.
+    for (int line = 0; line < 6; ++line)
+        window.manager.sendComment(live.scid, other->memberId, QStringLiteral("第%1条").arg(line), 0);
+    ASSERT_TRUE(waitUntil([&] { return screen->comments()->table()->rowCount() >= 8; }));
+    QQuickItem* table = item("commentTable");
+    ASSERT_TRUE(waitUntil([&] { return table->height() >= 173; }));
+    const QQuickItem* banner = item("entranceBanner");
+    EXPECT_GE(table->mapToScene({}).y(), banner->mapToScene({0, banner->height()}).y());
+    screenshot("full-chat");
 
     screen->visit()->card()->openMember(QString::number(other->memberId), "小满", {});
     ASSERT_TRUE(waitUntil([&] { return !screen->visit()->card()->avatar().isEmpty(); }));

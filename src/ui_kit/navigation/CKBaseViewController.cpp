@@ -39,6 +39,13 @@ void CKBaseViewController::setSwipeBackEnabled(bool enabled) {
     emit swipeBackEnabledChanged();
 }
 
+void CKBaseViewController::setUserInteractionEnabled(bool enabled) {
+    if (enabled == userInteractionEnabled_)
+        return;
+    userInteractionEnabled_ = enabled;
+    emit userInteractionEnabledChanged();
+}
+
 void CKBaseViewController::dismiss() {
     if (!stack_)
         return;

@@ -25,6 +25,8 @@ class CKBaseViewController : public QObject {
     Q_PROPERTY(bool statusBarHidden READ isStatusBarHidden NOTIFY statusBarHiddenChanged)
     Q_PROPERTY(bool swipeBackEnabled READ isSwipeBackEnabled WRITE setSwipeBackEnabled NOTIFY swipeBackEnabledChanged)
     Q_PROPERTY(Appearance appearance READ appearance NOTIFY appearanceChanged)
+    Q_PROPERTY(bool userInteractionEnabled READ isUserInteractionEnabled WRITE setUserInteractionEnabled NOTIFY
+                   userInteractionEnabledChanged)
 
 public:
     enum class Appearance { Disappeared, Appearing, Appeared, Disappearing };
@@ -47,6 +49,9 @@ public:
     bool isStatusBarHidden() const { return statusBarHidden_; }
     bool isSwipeBackEnabled() const { return swipeBackEnabled_; }
     void setSwipeBackEnabled(bool enabled);
+    /// Off while the screen must take no touches, as while a room it opened gets ready.
+    bool isUserInteractionEnabled() const { return userInteractionEnabled_; }
+    void setUserInteractionEnabled(bool enabled);
     Appearance appearance() const { return appearance_; }
     bool isVisible() const { return appearance_ == Appearance::Appeared; }
 
@@ -69,6 +74,7 @@ signals:
     void navigationBarHiddenChanged();
     void statusBarHiddenChanged();
     void swipeBackEnabledChanged();
+    void userInteractionEnabledChanged();
     void appearanceChanged();
     void willAppear();
     void didAppear();
@@ -98,5 +104,6 @@ private:
     bool navigationBarHidden_ = false;
     bool statusBarHidden_ = false;
     bool swipeBackEnabled_ = true;
+    bool userInteractionEnabled_ = true;
     Appearance appearance_ = Appearance::Disappeared;
 };

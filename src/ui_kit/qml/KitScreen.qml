@@ -13,6 +13,7 @@ FocusScope {
     property color backgroundColor: Theme.background
 
     objectName: "screen"
+    enabled: controller === null || controller.userInteractionEnabled
     Component.onCompleted: {
         if (controller)
             controller.viewLoaded(screen);
