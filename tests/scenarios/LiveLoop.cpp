@@ -13,8 +13,6 @@
 using namespace std::chrono_literals;
 
 const QSet<QString> LiveLoop::kAwaited = {
-    "go live",  // the publish button opens the chooser, which the route table does not map yet
-    "gift",     // the room's bottom bar has no gift button yet
     "envelope", // nobody in a room can hand out an envelope yet
     "replay",   // no screen opens a replay yet
 };

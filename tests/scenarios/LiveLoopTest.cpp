@@ -28,6 +28,8 @@ TEST_F(LiveLoop, AnAnchorAndANewViewerMeetInALiveAndItsReplay) {
 
     // The anchor goes on air from the tab bar's publish button.
     ASSERT_TRUE(anchor().click("tab.publish"));
+    ASSERT_TRUE(waitUntil([&] { return anchor().read("publishChooser", "settled").toBool(); }));
+    ASSERT_TRUE(anchor().click("chooseLive"));
     const bool onAir = stepReady("go live", anchor(), "publishLive");
     if (onAir) {
         ASSERT_TRUE(anchor().click("publishLive"));
