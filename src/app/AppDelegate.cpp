@@ -231,6 +231,13 @@ void AppDelegate::open(const Route& route) {
             tabBar_->doOperationAt(ZRTabBarController::GoLive, live->topic);
         return;
     }
+    // The centre button's chooser is a panel over the tabs, not a screen of its own.
+    if (std::holds_alternative<route::PublishChooser>(route)) {
+        if (tabBar_)
+            tabBar_->showChooser();
+        emit routeOpened(routeName(route), tabBar_ != nullptr);
+        return;
+    }
     // Pages of the web open in the system's browser.
     if (const auto* page = std::get_if<route::WebPage>(&route)) {
         emit routeOpened(routeName(route), openExternally(page->url));

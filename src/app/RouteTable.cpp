@@ -26,6 +26,8 @@ CKBaseViewController* route_table::screenFor(const Route& route) {
                 return new ZRBindPhoneAndWeiboViewController();
             },
             [](const route::LiveRoom& live) -> CKBaseViewController* { return new LiveRoomScreen(live.scid); },
+            // A room asks for its record first, and shows an ended live as its replay.
+            [](const route::Replay& replay) -> CKBaseViewController* { return new LiveRoomScreen(replay.scid); },
             [](const route::FriendRecommend&) -> CKBaseViewController* {
                 if (!ZRLiveHttpClient::hasSharedInstance())
                     return nullptr;

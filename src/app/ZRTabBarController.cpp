@@ -20,6 +20,9 @@ ZRTabBarController::ZRTabBarController(Navigator& navigator, std::function<void(
         });
     }
     navigator_.setBase(stacks_[0].get());
+    QJSEngine::setObjectOwnership(&chooser_, QJSEngine::CppOwnership);
+    chooser_.setDismissBlock(
+        [this](int index) { doOperationAt(index == ZRPublishPhotoOrLive::Photo ? PublishPhoto : GoLive); });
     connect(&ZRLiveNotificationCenter::sharedInstance(), &ZRLiveNotificationCenter::tabRedDot, this,
             [this](bool shown) {
                 if (shown != redDot_) {

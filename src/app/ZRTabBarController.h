@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/RouteTable.h"
+#include "going_live/chooser/ZRPublishPhotoOrLive.h"
 #include "shell/Routes.h"
 #include "ui_kit/navigation/NavigationStack.h"
 
@@ -24,6 +25,7 @@ class ZRTabBarController : public QObject {
     Q_PROPERTY(QStringList tabTitles READ tabTitles CONSTANT)
     Q_PROPERTY(bool redDot READ hasRedDot NOTIFY redDotChanged)
     Q_PROPERTY(bool barShown READ isBarShown NOTIFY barShownChanged)
+    Q_PROPERTY(ZRPublishPhotoOrLive* chooser READ chooser CONSTANT)
 
 public:
     enum Operation { PublishPhoto = 0, GoLive = 1 };
@@ -44,6 +46,9 @@ public:
     Q_INVOKABLE void selectTab(int tab) { select(tab); }
     /// The centre button: the chooser between a photo and going live.
     Q_INVOKABLE void publish();
+    /// The chooser's panel, shown over the tabs and the bar; its choice goes to doOperationAt.
+    ZRPublishPhotoOrLive* chooser() { return &chooser_; }
+    void showChooser() { chooser_.showAtView(); }
     /// What the chooser picked; going live may carry a preset topic.
     void doOperationAt(Operation operation, const QString& topic = {});
     /// The way to going live: straight on for a user whose binding check passed, else through the binding gate.
@@ -65,4 +70,5 @@ private:
     int currentTab_ = 0;
     bool redDot_ = false;
     QString pendingTopic_;
+    ZRPublishPhotoOrLive chooser_;
 };

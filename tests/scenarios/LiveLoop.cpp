@@ -13,8 +13,7 @@
 using namespace std::chrono_literals;
 
 const QSet<QString> LiveLoop::kAwaited = {
-    "go live",  // the publish button opens the chooser, which the route table does not map yet
-    "gift",     // the room's bottom bar has no gift button yet
+    "go live",  // the chooser's live button leads to the header prompt, which is not a screen yet
     "envelope", // nobody in a room can hand out an envelope yet
     "replay",   // no screen opens a replay yet
 };
@@ -115,7 +114,9 @@ bool LiveLoop::stepReady(const QString& step, AppProcess& app, const QString& wa
                   << "\" is not on screen yet; the steps that need it are passed over\n";
         return false;
     }
-    ADD_FAILURE() << step.toStdString() << ": \"" << wayIn.toStdString() << "\" is not on screen";
+    ADD_FAILURE() << step.toStdString() << ": \"" << wayIn.toStdString() << "\" is not on screen among "
+                  << app.names("").join(" ").toStdString() << "\n"
+                  << app.log().right(1500).toStdString();
     return false;
 }
 

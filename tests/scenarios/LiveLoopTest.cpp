@@ -28,6 +28,8 @@ TEST_F(LiveLoop, AnAnchorAndANewViewerMeetInALiveAndItsReplay) {
 
     // The anchor goes on air from the tab bar's publish button.
     ASSERT_TRUE(anchor().click("tab.publish"));
+    ASSERT_TRUE(waitUntil([&] { return anchor().read("publishChooser", "settled").toBool(); }));
+    ASSERT_TRUE(anchor().click("chooseLive"));
     const bool onAir = stepReady("go live", anchor(), "publishLive");
     if (onAir) {
         ASSERT_TRUE(anchor().click("publishLive"));
@@ -35,7 +37,15 @@ TEST_F(LiveLoop, AnAnchorAndANewViewerMeetInALiveAndItsReplay) {
         ASSERT_TRUE(anchor().waitFor("onAirBadge", 60s)) << anchor().log().right(2000).toStdString();
         photograph(anchor(), "on-air");
     } else {
-        // Both watch a demo live instead, so that what crosses between them is still proved.
+        // Both watch a demo live instead, so that what crosses between them is still proved. The way on from the
+        // chooser may have left the window in a room of its own: the anchor steps back out of it first.
+        photograph(anchor(), "not-on-air");
+        if (anchor().has("liveRoom")) {
+            if (anchor().has("audienceGuide"))
+                (void)anchor().click("audienceGuide");
+            ASSERT_TRUE(anchor().click("closeRoom"));
+            ASSERT_TRUE(waitUntil([&] { return !anchor().has("liveRoom"); }));
+        }
         ASSERT_TRUE(openLiveOf(anchor(), kDemoAnchorName));
     }
 

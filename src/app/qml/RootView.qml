@@ -1,6 +1,7 @@
 import QtQuick
 import Chengyutai.UiKit
 import Chengyutai.App
+import Chengyutai.GoingLive
 
 // The window's base: the sign-in navigation, or the tab bar with one navigation per tab.
 Rectangle {
@@ -70,6 +71,10 @@ Rectangle {
                 anchors.bottom: parent.bottom
                 visible: tabs.controller.barShown
                 controller: tabs.controller
+            }
+
+            PublishPhotoOrLiveView {
+                model: tabs.controller.chooser
             }
         }
     }

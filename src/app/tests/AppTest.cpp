@@ -114,7 +114,11 @@ TEST_F(App, TheTabBarSwitchesTabsAndUnbuiltScreensShowTheCommonTip) {
     EXPECT_EQ(delegate->tabBar()->currentTab(), 2);
     EXPECT_FALSE(shows("tip"));
 
+    // The centre button opens the chooser over the bar; the photo picker is not a screen yet.
     click("tab.publish");
+    ASSERT_TRUE(waitUntil([&] { return item("publishChooser")->property("settled").toBool(); }));
+    click("choosePhoto");
+    advance(ZRPublishPhotoOrLive::kSlide);
     EXPECT_EQ(delegate->tabBar()->currentTab(), 2);
     EXPECT_EQ(Tips::sharedInstance().text(), delegate->notBuiltText());
     EXPECT_TRUE(waitUntil([&] { return shows("tip"); }));
@@ -434,9 +438,10 @@ TEST_F(Scenario, TheRealApplicationAgainstTheBackendSignsInClicksThroughAndSigns
         EXPECT_TRUE(shows(QString("tabView.%1").arg(tab)));
     }
     click("tab.publish");
-    EXPECT_EQ(Tips::sharedInstance().text(), delegate->notBuiltText());
+    EXPECT_TRUE(waitUntil([&] { return shows("publishChooser"); }));
     settle();
-    screenshot("scenario-tip");
+    screenshot("scenario-chooser");
+    click("chooserClose");
 
     // From now on every call is refused as a stale session; the application signs out once, however many follow.
     QSignalSpy signedOut(&ZRLiveNotificationCenter::sharedInstance(), &ZRLiveNotificationCenter::signedOut);

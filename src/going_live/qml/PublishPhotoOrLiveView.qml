@@ -8,6 +8,9 @@ Item {
 
     required property ZRPublishPhotoOrLive model
 
+    // Whether the panel has come to rest, so that its buttons stand where they are drawn.
+    readonly property bool settled: model.shown && panel.y === height - panel.height
+
     objectName: "publishChooser"
     anchors.fill: parent
     visible: model.shown || panel.y < height
@@ -43,6 +46,11 @@ Item {
                 duration: 300
                 easing.type: Easing.OutCubic
             }
+        }
+
+        // Taps on the panel between its buttons go nowhere, not to the screen below.
+        MouseArea {
+            anchors.fill: parent
         }
 
         // The top edge: an arc of a circle three panels high, touching the panel's top at its middle.

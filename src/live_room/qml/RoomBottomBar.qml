@@ -131,6 +131,20 @@ Item {
         }
     }
 
+    // The anchor's red-envelope button, when the catalogue prices an envelope for anchors.
+    IconButton {
+        objectName: "envelopeButton"
+        text: qsTr("红包")
+        x: 57
+        anchors.bottom: parent.bottom
+        width: 30
+        height: 30
+        visible: bar.screen !== null && bar.screen.kind === LiveRoomScreen.Performer && bar.screen.comments !== null && bar.screen.comments.envelopes.canHandOut
+        iconName: "ZRLiveRedEnvelopPerformerBtn"
+        iconSize: 30
+        onClicked: bar.screen.comments.envelopes.handOutRedEnvelop()
+    }
+
     IconButton {
         objectName: "giftButton"
         text: qsTr("礼物")
