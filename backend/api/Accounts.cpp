@@ -279,8 +279,9 @@ QList<qint64> Accounts::search(const QString& text, qint64 offset, qint64 limit,
 
 qint64 Accounts::create(const NewMember& member) {
     return db_.transaction([&] {
-        db_.prepare("INSERT INTO members (mobile, nickname, avatar, sex, birthday, constellation, about, level, "
-                    "ytypevt, ytypename, created) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)")
+        // A demo member's header picture is his avatar, as the profile screen sets both from one photo.
+        db_.prepare("INSERT INTO members (mobile, nickname, avatar, icon, sex, birthday, constellation, about, level, "
+                    "ytypevt, ytypename, created) VALUES (?1, ?2, ?3, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)")
             .bind(member.mobile, member.nickname, member.avatar, member.sex, 631152000.0, QStringLiteral("摩羯座"),
                   member.desc, member.level, member.ytypevt, member.ytypename, nowSeconds())
             .run();

@@ -73,8 +73,7 @@ TEST_F(Room, ATappedLiveOpensPlayingAndBothSidesSeeEntriesCommentsAndHearts) {
     ASSERT_TRUE(waitUntil([&] { return visit->audience()->contains(QString::number(other->memberId)); }));
     EXPECT_THAT(visit->entrances()->text().toStdString(), testing::HasSubstr("小满"));
     EXPECT_THAT(window.entered, Contains(QString::number(self->memberId)));
-    const qint64 onlineWithBoth = visit->online();
-    EXPECT_GE(onlineWithBoth, 2);
+    EXPECT_GE(visit->online(), 2);
 
     EXPECT_TRUE(room->sendComment("大家好"));
     ASSERT_TRUE(waitUntil([&] { return std::count(window.comments.begin(), window.comments.end(), "大家好") == 1; }));
@@ -98,7 +97,11 @@ TEST_F(Room, ATappedLiveOpensPlayingAndBothSidesSeeEntriesCommentsAndHearts) {
     window.manager.logoutLiveRoom();
     ASSERT_TRUE(waitUntil([&] { return !visit->audience()->contains(QString::number(other->memberId)); }))
         << "a leaver is erased from the strip";
-    EXPECT_LT(visit->online(), onlineWithBoth);
+    // The demo's viewers come and go meanwhile: the count follows the server's, which no longer has the leaver.
+    EXPECT_TRUE(waitUntil([&] { return visit->online() == backend->room().counts(live.scid).online; }))
+        << visit->online() << " against the server's " << backend->room().counts(live.scid).online;
+    const std::vector<qint64> members = backend->room().membersIn(live.scid);
+    EXPECT_EQ(std::count(members.begin(), members.end(), other->memberId), 0);
 }
 
 TEST_F(Room, ASecondTapWhileALiveGetsReadyOpensNoSecondRoom) {
