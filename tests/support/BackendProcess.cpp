@@ -11,9 +11,13 @@
 
 #include <csignal>
 
+#include <sys/prctl.h>
+
 bool BackendProcess::start(std::chrono::milliseconds limit) {
     process_.setProgram(QCoreApplication::applicationDirPath() + "/chengyutai-backend");
     process_.setArguments(QStringList{"--data", data_} + extra_);
+    // A test that crashes takes its backend, and with it the relay, down too.
+    process_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     process_.start();
     QByteArray out;
     const bool ready = waitUntil(
