@@ -547,7 +547,7 @@ void RtmpPlayer::audioRenderThread() {
             if (now >= due) {
                 if (sinks.onAudioData)
                     sinks.onAudioData(held->data.data(), held->data.size());
-                audioBufferQueue_.recycle(std::move(held));
+                audioBufferQueue_.recycle(std::exchange(held, nullptr));
                 continue;
             }
             waitForChange(seen, due);
@@ -629,7 +629,7 @@ void RtmpPlayer::videoRenderThread() {
                 height = picture->height;
                 if (sinks.onVideoData)
                     sinks.onVideoData(picture);
-                videoBufferQueue_.recycle(std::move(held));
+                videoBufferQueue_.recycle(std::exchange(held, nullptr));
                 if (!full) {
                     full = true;
                     event(PlayerEvent::VideoBufferFull, PlayerEvent::kBufferFull);

@@ -106,7 +106,7 @@ private:
     void videoDecodeThread();
     void audioRenderThread();
     void videoRenderThread();
-    static int interrupt(void* player);
+    static int interrupt(void* opaque);
 
     void event(int code, const char* text);
     void log(int level, const char* format, ...) __attribute__((format(printf, 3, 4)));
