@@ -104,7 +104,7 @@ QString makeWaterMark(const QString& folder) {
 }
 
 class PublisherTest : public PlatformTest {
-protected:
+public:
     PublisherTest() : PlatformTest(Clock::Mode::RealTime) {
         platform.captureDevices.cameraFile = makeSceneFile(folder.path());
         platform.captureDevices.standInLargest = QSize(640, 480);
