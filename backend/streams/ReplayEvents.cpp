@@ -59,7 +59,7 @@ ReplayEvents::Live* ReplayEvents::live(const QString& scid) {
         }
         std::sort(live.events.begin(), live.events.end(), earlier);
     }
-    return &*lives_.insert(scid, std::move(live));
+    return &*lives_.emplace(scid, std::move(live));
 }
 
 void ReplayEvents::begin(const QString& scid, qint64 startMs) {

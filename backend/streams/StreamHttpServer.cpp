@@ -78,7 +78,7 @@ std::optional<Request> readRequest(int descriptor, const std::stop_token& stop) 
             if (headEnd < 0 && data.size() > kMaxHead)
                 return std::nullopt;
             if (headEnd >= 0) {
-                static const QRegularExpression length("(?im)^content-length:\\s*(\\d+)\\s*$");
+                static const QRegularExpression length(R"((?im)^content-length:\s*(\d+)\s*$)");
                 const auto match = length.match(QString::fromLatin1(data.left(headEnd)));
                 bodySize = match.hasMatch() ? match.captured(1).toLongLong() : 0;
                 if (bodySize > kMaxBody)

@@ -143,8 +143,8 @@ bool ZRLiveChatManager::sendGift(const QString& liveId, qint64 memberId, qint64 
     return chatManager_ && chatManager_->sendGift(liveId, memberId, giftId, giftNum);
 }
 
-bool ZRLiveChatManager::sendPacket(std::shared_ptr<SXPacket> packet) {
-    return chatManager_ && chatManager_->sendPacket(std::move(packet));
+bool ZRLiveChatManager::sendPacket(const std::shared_ptr<SXPacket>& packet) {
+    return chatManager_ && chatManager_->sendPacket(packet);
 }
 
 void ZRLiveChatManager::attach(ZRLiveChatManagerDelegate*& slot, ZRLiveChatManagerDelegate* delegate) {

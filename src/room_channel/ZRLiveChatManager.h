@@ -94,7 +94,7 @@ public:
     bool sendComment(const QString& liveId, qint64 memberId, const QString& content, qint64 ts);
     bool sendPraise(const QString& liveId, qint64 memberId, qint64 praises);
     bool sendGift(const QString& liveId, qint64 memberId, qint64 giftId, qint64 giftNum);
-    bool sendPacket(std::shared_ptr<SXPacket> packet);
+    bool sendPacket(const std::shared_ptr<SXPacket>& packet);
 
     void setLiveDelegate(ZRLiveChatManagerDelegate* delegate) { attach(liveDelegate_, delegate); }
     ZRLiveChatManagerDelegate* liveDelegate() const { return liveDelegate_; }

@@ -62,7 +62,7 @@ TEST(ReplayEvents, refusesBadNamesAndSurvivesATornFile) {
     }
     QFile file(folder.path() + "/c/events.jsonl");
     ASSERT_TRUE(file.open(QIODevice::Append));
-    file.write("{\"id\":9,\"ts\":");
+    file.write(R"({"id":9,"ts":)");
     file.close();
     ReplayEvents reader(folder.path());
     EXPECT_EQ(reader.window("c", 0).size(), 1);

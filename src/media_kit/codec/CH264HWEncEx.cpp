@@ -61,7 +61,7 @@ std::unique_ptr<MP4Atom> MP4Atom::nextChild() {
     const std::vector<std::uint8_t> header = readAt(nextChild_, 8);
     if (header.size() < 8)
         return nullptr;
-    std::int64_t size = static_cast<std::int64_t>(bigEndian(header.data(), 4));
+    auto size = static_cast<std::int64_t>(bigEndian(header.data(), 4));
     const auto type = static_cast<std::uint32_t>(bigEndian(header.data() + 4, 4));
     std::int64_t headerSize = 8;
     if (size == 1) {
@@ -400,7 +400,7 @@ bool AVEncoder::onFileUpdate() {
                 return false;
             position_ += 8;
             n -= 8;
-            const std::int64_t size = static_cast<std::int64_t>(bigEndian(header, 4));
+            const auto size = static_cast<std::int64_t>(bigEndian(header, 4));
             if (bigEndian(header + 4, 4) == fourCC("mdat")) {
                 foundMDAT_ = true;
                 posMDAT_ = position_ - 8;

@@ -498,15 +498,19 @@ void RtmpPlayer::videoDecodeThread() {
     log(3, "VideoDecodeThread stop.");
 }
 
-// ---- Rendering: the buffering states and the playback clock ----
+// ---- Rendering: the pacer decides, the render threads act ----
 
-std::int64_t RtmpPlayer::dueAt(const Buffer& buffer) const {
-    return clockStartMs_ + (static_cast<std::int64_t>(buffer.timestamp) - clockOffsetMs_);
-}
-
-void RtmpPlayer::startClock(std::uint32_t timestamp) {
-    clockOffsetMs_ = timestamp;
-    clockStartMs_ = currentTimeMillis();
+PlaybackPacer::Phase RtmpPlayer::phase() const {
+    switch (state()) {
+    case Empty:
+        return PlaybackPacer::Phase::Empty;
+    case Buffering:
+        return PlaybackPacer::Phase::Buffering;
+    case Playing:
+        return PlaybackPacer::Phase::Playing;
+    default:
+        return PlaybackPacer::Phase::Other;
+    }
 }
 
 bool RtmpPlayer::audioLeads() const {
@@ -530,48 +534,34 @@ void RtmpPlayer::audioRenderThread() {
                 break;
             continue;
         }
-        const int span = std::max(audioBufferQueue_.span(), videoBufferQueue_.span());
-        const int maxBuffer = maxBufferTime;
-        switch (state()) {
-        case Playing: {
-            if (span > maxBuffer + maxBuffer / 10)
-                clockOffsetMs_ += span - maxBuffer;
-            std::int64_t due = dueAt(*held);
-            const std::int64_t now = currentTimeMillis();
-            if (due - now > maxBuffer) {
-                // The stream's time leapt ahead (its publisher started again): play on from here. A leap back needs
-                // nothing: what is overdue plays out, the queues run dry and buffering starts the clock afresh.
-                startClock(held->timestamp);
-                due = now;
-            }
-            if (now >= due) {
-                if (sinks.onAudioData)
-                    sinks.onAudioData(held->data.data(), held->data.size());
-                audioBufferQueue_.recycle(std::move(held));
-                continue;
-            }
-            waitForChange(seen, due);
+        const PlaybackPacer::Side side{
+            .timestamp = held->timestamp,
+            .spanMs = std::max(audioBufferQueue_.span(), videoBufferQueue_.span()),
+            .bufferMs = bufferTime,
+            .maxBufferMs = maxBufferTime,
+        };
+        const PlaybackPacer::Step step = pacer_.next(phase(), side, currentTimeMillis());
+        switch (step.action) {
+        case PlaybackPacer::Action::Render:
+            if (sinks.onAudioData)
+                sinks.onAudioData(held->data.data(), held->data.size());
+            audioBufferQueue_.recycle(std::exchange(held, nullptr));
             break;
-        }
-        case Buffering: {
-            if (span < bufferTime) {
-                waitForChange(seen);
-                break;
-            }
+        case PlaybackPacer::Action::StartPlaying: {
             std::lock_guard lock(stateMutex_);
-            startClock(held->timestamp);
+            pacer_.startClock(held->timestamp, currentTimeMillis());
             setState(Playing);
             event(PlayerEvent::AudioBufferFull, PlayerEvent::kBufferFull);
             break;
         }
-        case Empty: {
+        case PlaybackPacer::Action::StartBuffering: {
             std::lock_guard lock(stateMutex_);
             setState(Buffering);
             event(PlayerEvent::Buffering, PlayerEvent::kBuffering);
             break;
         }
-        default:
-            waitForChange(seen);
+        case PlaybackPacer::Action::Wait:
+            waitForChange(seen, step.untilMs);
             break;
         }
     }
@@ -597,71 +587,61 @@ void RtmpPlayer::videoRenderThread() {
                 break;
             continue;
         }
-        const bool leads = !audioLeads();
-        const int span = videoBufferQueue_.span();
-        const int maxBuffer = maxBufferTime;
-        switch (state()) {
-        case Playing: {
-            if (leads && span > maxBuffer + maxBuffer / 10)
-                clockOffsetMs_ += span - maxBuffer;
-            std::int64_t due = dueAt(*held);
-            const std::int64_t now = currentTimeMillis();
-            if (leads && due - now > maxBuffer) {
-                startClock(held->timestamp);
-                due = now;
+        const PlaybackPacer::Phase now = phase();
+        if (now == PlaybackPacer::Phase::Empty)
+            full = false;
+        // The first picture after buffering shows at once and stays until the next is due: a joiner sees the live
+        // as soon as its key frame arrives rather than once the sound has caught up with it.
+        const PlaybackPacer::Side side{
+            .timestamp = held->timestamp,
+            .spanMs = videoBufferQueue_.span(),
+            .leads = !audioLeads(),
+            .bufferMs = bufferTime,
+            .maxBufferMs = maxBufferTime,
+            .delayMs = now == PlaybackPacer::Phase::Playing && audioStarted_ && sinks.audioLatencyMs
+                           ? sinks.audioLatencyMs()
+                           : 0,
+            .renderAtOnce = !full,
+        };
+        const PlaybackPacer::Step step = pacer_.next(now, side, currentTimeMillis());
+        switch (step.action) {
+        case PlaybackPacer::Action::Render: {
+            const AVFrame* picture = held->frame.get();
+            if (width != 0 && (picture->width != width || picture->height != height)) {
+                // The stream changed size: the output starts again for the new geometry.
+                if (sinks.onVideoStop)
+                    sinks.onVideoStop();
+                if (sinks.onVideoStart)
+                    sinks.onVideoStart(picture->width, picture->height,
+                                       av_image_get_buffer_size(static_cast<AVPixelFormat>(picture->format),
+                                                                picture->width, picture->height, 1));
             }
-            if (audioStarted_ && sinks.audioLatencyMs)
-                due += sinks.audioLatencyMs();
-            // The first picture after buffering shows at once and stays until the next is due: a joiner sees the
-            // live as soon as its key frame arrives rather than once the sound has caught up with it.
-            if (now >= due || !full) {
-                const AVFrame* picture = held->frame.get();
-                if (width != 0 && (picture->width != width || picture->height != height)) {
-                    // The stream changed size: the output starts again for the new geometry.
-                    if (sinks.onVideoStop)
-                        sinks.onVideoStop();
-                    if (sinks.onVideoStart)
-                        sinks.onVideoStart(picture->width, picture->height,
-                                           av_image_get_buffer_size(static_cast<AVPixelFormat>(picture->format),
-                                                                    picture->width, picture->height, 1));
-                }
-                width = picture->width;
-                height = picture->height;
-                if (sinks.onVideoData)
-                    sinks.onVideoData(picture);
-                videoBufferQueue_.recycle(std::move(held));
-                if (!full) {
-                    full = true;
-                    event(PlayerEvent::VideoBufferFull, PlayerEvent::kBufferFull);
-                }
-                continue;
+            width = picture->width;
+            height = picture->height;
+            if (sinks.onVideoData)
+                sinks.onVideoData(picture);
+            videoBufferQueue_.recycle(std::exchange(held, nullptr));
+            if (!full) {
+                full = true;
+                event(PlayerEvent::VideoBufferFull, PlayerEvent::kBufferFull);
             }
-            waitForChange(seen, due);
             break;
         }
-        case Buffering: {
-            if (!leads || span < bufferTime) {
-                waitForChange(seen);
-                break;
-            }
+        case PlaybackPacer::Action::StartPlaying: {
             std::lock_guard lock(stateMutex_);
             full = false;
-            startClock(held->timestamp);
+            pacer_.startClock(held->timestamp, currentTimeMillis());
             setState(Playing);
             break;
         }
-        case Empty:
-            full = false;
-            if (leads) {
-                std::lock_guard lock(stateMutex_);
-                setState(Buffering);
-                event(PlayerEvent::Buffering, PlayerEvent::kBuffering);
-                break;
-            }
-            waitForChange(seen);
+        case PlaybackPacer::Action::StartBuffering: {
+            std::lock_guard lock(stateMutex_);
+            setState(Buffering);
+            event(PlayerEvent::Buffering, PlayerEvent::kBuffering);
             break;
-        default:
-            waitForChange(seen);
+        }
+        case PlaybackPacer::Action::Wait:
+            waitForChange(seen, step.untilMs);
             break;
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "media_kit/player/PlaybackPacer.h"
 #include "media_kit/queues/BufferQueue.h"
 #include "media_kit/queues/PacketQueue.h"
 #include "media_kit/queues/Wakeup.h"
@@ -106,7 +107,7 @@ private:
     void videoDecodeThread();
     void audioRenderThread();
     void videoRenderThread();
-    static int interrupt(void* player);
+    static int interrupt(void* opaque);
 
     void event(int code, const char* text);
     void log(int level, const char* format, ...) __attribute__((format(printf, 3, 4)));
@@ -114,9 +115,7 @@ private:
     /// Sleeps until a queue or the state changes, the deadline (wall-clock ms; 0 for none) passes or the attempt ends.
     void waitForChange(std::uint64_t seen, std::int64_t untilMs = 0);
     void setState(State state);
-    /// Wall-clock time at which the buffer is due.
-    std::int64_t dueAt(const Buffer& buffer) const;
-    void startClock(std::uint32_t timestamp);
+    PlaybackPacer::Phase phase() const;
     /// Whether the audio side moves the buffering states: while sound comes, it does; when only pictures come
     /// (a stream whose sound stopped), the video side takes over so that pictures never pile up.
     bool audioLeads() const;
@@ -133,8 +132,7 @@ private:
     std::atomic<int> videoDecodeErrors_ = 0;
     std::atomic<bool> audioStarted_ = false;
     std::atomic<bool> videoStarted_ = false;
-    std::atomic<std::int64_t> clockStartMs_ = 0;
-    std::atomic<std::int64_t> clockOffsetMs_ = 0;
+    PlaybackPacer pacer_;
 
     Wakeup wakeup_;
     PacketQueue audioPacketQueue_;

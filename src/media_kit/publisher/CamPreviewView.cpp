@@ -12,7 +12,7 @@ void CamPreviewView::setVideoSink(QVideoSink* sink) {
     emit videoSinkChanged();
 }
 
-void CamPreviewView::show(QPointer<CamPreviewView> view, const std::uint8_t* bgra, int width, int height) {
+void CamPreviewView::show(const QPointer<CamPreviewView>& view, const std::uint8_t* bgra, int width, int height) {
     QVideoFrame frame(QVideoFrameFormat(QSize(width, height), QVideoFrameFormat::Format_BGRA8888));
     if (!frame.map(QVideoFrame::WriteOnly))
         return;

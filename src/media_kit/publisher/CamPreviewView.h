@@ -18,7 +18,7 @@ public:
     void setVideoSink(QVideoSink* sink);
 
     /// From any thread: shows a copy of a BGRA picture, rows packed, on the view that the pointer still names.
-    static void show(QPointer<CamPreviewView> view, const std::uint8_t* bgra, int width, int height);
+    static void show(const QPointer<CamPreviewView>& view, const std::uint8_t* bgra, int width, int height);
 
 signals:
     void videoSinkChanged();

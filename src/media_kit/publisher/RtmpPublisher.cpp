@@ -3,9 +3,9 @@
 #include "media_kit/codec/H264Encoder.h"
 #include "media_kit/publisher/FFmpegLog.h"
 #include "media_kit/publisher/PublisherEvents.h"
+#include "media_kit/publisher/SendQueue.h"
 #include "media_kit/publisher/WaterMark.h"
 #include "media_kit/queues/MediaClock.h"
-#include "media_kit/queues/PacketQueue.h"
 #include "platform/ThreadReaper.h"
 
 extern "C" {
@@ -87,7 +87,8 @@ struct RtmpPublisher::Outlet {
 class RtmpPublisher::Run : public std::enable_shared_from_this<Run> {
 public:
     Run(const PublishSettings& settings, std::shared_ptr<Outlet> outlet, std::shared_ptr<PublishSwitches> switches)
-        : settings_(settings), outlet_(std::move(outlet)), switches_(std::move(switches)) {}
+        : settings_(settings), outlet_(std::move(outlet)), switches_(std::move(switches)),
+          sendQueue_(settings_.videoFps, settings_.dropFrameSeconds, outlet_->statistics) {}
 
     void start(const std::string& url, const std::string& pageUrl, const std::string& swfUrl) {
         setAddresses(url, pageUrl, swfUrl);
@@ -109,7 +110,7 @@ public:
             quit_ = true;
         }
         sleep_.notify_all();
-        queue_.abort();
+        sendQueue_.abort();
     }
 
     std::jthread takeThread() { return std::move(thread_); }
@@ -128,7 +129,6 @@ private:
     bool openAudio();
     Next openConnection();
     Next publishLoop();
-    void applyDropRule();
     bool write(AVPacket* packet);
     void cleanUp(bool published);
     /// False when stopped before the time passed.
@@ -148,15 +148,12 @@ private:
     std::atomic<bool> quit_ = false;
     std::atomic<bool> ended_ = false;
     std::atomic<int> state_ = 0;
-    std::atomic<bool> videoSent_ = false;
     std::atomic<std::int64_t> startTimeMs_ = 0;
     std::atomic<std::int64_t> lastVideoStamp_ = -1;
     std::atomic<std::int64_t> lastAudioStamp_ = -1;
     std::mutex sleepMutex_;
     std::condition_variable sleep_;
-    PacketQueue queue_;
-    /// After the drop rule has thrown pictures away, pictures are only written again from a key frame on.
-    bool awaitingKeyFrame_ = false;
+    SendQueue sendQueue_;
     std::chrono::steady_clock::time_point throttledUntil_;
 
     // One attempt's set-up. A feed holds its mutex while it works with its encoder, and works only in state 3;
@@ -209,7 +206,6 @@ bool RtmpPublisher::Run::sleepFor(std::chrono::steady_clock::duration time) {
 }
 
 RtmpPublisher::Run::Next RtmpPublisher::Run::attempt(bool& published) {
-    videoSent_ = false;
     state_ = 1;
     outlet_->event(PublisherEvent::StartOpen, "Start open output.");
     std::string url;
@@ -242,9 +238,7 @@ RtmpPublisher::Run::Next RtmpPublisher::Run::attempt(bool& published) {
         return Next::Retry;
     }
 
-    queue_.reset();
-    queue_.setStreamIndex(videoStream_ ? videoStream_->index : -1);
-    awaitingKeyFrame_ = false;
+    sendQueue_.restart(videoStream_ ? videoStream_->index : -1);
     if (quit_)
         return Next::End;
     outlet_->log(0, "Stream Header write success,start publishing...\n");
@@ -399,7 +393,7 @@ bool RtmpPublisher::Run::openAudio() {
     resampler_.reset(resampler);
     if (!audioFifo_ || swr_init(resampler) < 0)
         return fail("resampler");
-    audioSamples_.assign(static_cast<std::size_t>(frameSize * settings_.audioChannels), 0);
+    audioSamples_.assign(static_cast<std::size_t>(frameSize) * settings_.audioChannels, 0);
     samplesEncoded_ = 0;
     denoiseState_.reset(speex_preprocess_state_init(frameSize, settings_.audioSampleRate));
     if (denoiseState_) {
@@ -440,23 +434,11 @@ RtmpPublisher::Run::Next RtmpPublisher::Run::openConnection() {
 
 RtmpPublisher::Run::Next RtmpPublisher::Run::publishLoop() {
     ffmpeg::PacketPtr packet = ffmpeg::makePacket();
+    const auto writeNow = [this](AVPacket* keyFrame) { return av_write_frame(output_.get(), keyFrame) >= 0; };
     while (!quit_) {
-        applyDropRule();
-        if (queue_.get(packet.get(), true) < 0)
+        if (sendQueue_.next(packet.get(), writeNow) < 0)
             break;
         const bool video = videoStream_ && packet->stream_index == videoStream_->index;
-        // The first packets after every connection are pictures, and after a drop they start at a key frame.
-        const bool audioTooEarly = !video && videoStream_ && !videoSent_;
-        const bool pictureWithoutReference = video && awaitingKeyFrame_ && !(packet->flags & AV_PKT_FLAG_KEY);
-        if (audioTooEarly || pictureWithoutReference) {
-            ++outlet_->statistics.packetsDropped;
-            av_packet_unref(packet.get());
-            continue;
-        }
-        if (video) {
-            videoSent_ = true;
-            awaitingKeyFrame_ = false;
-        }
         const int size = packet->size;
         const std::int64_t pts = packet->pts;
         const int index = packet->stream_index;
@@ -492,39 +474,11 @@ RtmpPublisher::Run::Next RtmpPublisher::Run::publishLoop() {
     return Next::End;
 }
 
-void RtmpPublisher::Run::applyDropRule() {
-    auto& statistics = outlet_->statistics;
-    int pictures = queue_.streamPacketCount();
-    statistics.mostVideoQueued = std::max(statistics.mostVideoQueued.load(), pictures);
-    statistics.mostQueuedBytes = std::max<std::int64_t>(statistics.mostQueuedBytes, queue_.byteSize());
-    const int fps = settings_.videoFps;
-    if (!videoStream_ || pictures <= fps * settings_.dropFrameSeconds || pictures <= fps)
-        return;
-    // Keep only the key frames among the oldest pictures until no more than a second of video is left.
-    ffmpeg::PacketPtr packet = ffmpeg::makePacket();
-    while (pictures > fps && !queue_.isAborted() && queue_.get(packet.get(), false) == 1) {
-        if (packet->stream_index == videoStream_->index) {
-            --pictures;
-            if (packet->flags & AV_PKT_FLAG_KEY) {
-                videoSent_ = true;
-                awaitingKeyFrame_ = false;
-                if (av_write_frame(output_.get(), packet.get()) >= 0)
-                    ++statistics.videoPacketsWritten;
-                av_packet_unref(packet.get());
-                continue;
-            }
-            awaitingKeyFrame_ = true;
-        }
-        ++statistics.packetsDropped;
-        av_packet_unref(packet.get());
-    }
-}
-
 void RtmpPublisher::Run::cleanUp(bool published) {
     state_ = 0;
     std::scoped_lock feeds(videoMutex_, audioMutex_);
     if (published) {
-        queue_.flush();
+        sendQueue_.flush();
         if (output_)
             av_write_trailer(output_.get());
     }
@@ -552,7 +506,7 @@ void RtmpPublisher::Run::queuePacket(AVPacket* packet, AVStream* stream) {
     packet->pts = packet->dts = stamp;
     packet->duration = 0;
     packet->stream_index = stream->index;
-    if (queue_.put(packet) < 0)
+    if (sendQueue_.put(packet) < 0)
         av_packet_unref(packet);
 }
 
@@ -611,7 +565,7 @@ int RtmpPublisher::Run::putVideoData(const std::uint8_t* bgra, int size) {
 int RtmpPublisher::Run::putAudioData(const std::int16_t* samples, int count) {
     std::lock_guard lock(audioMutex_);
     // No sound goes out before the first picture, but only where pictures are to come.
-    if (state_ != 3 || !settings_.audioEnable || !audioCodec_ || (settings_.videoEnable && !videoSent_))
+    if (state_ != 3 || !settings_.audioEnable || !audioCodec_ || (settings_.videoEnable && !sendQueue_.videoSent()))
         return -1;
     const int channels = settings_.audioChannels;
     void* input[] = {const_cast<std::int16_t*>(samples)};

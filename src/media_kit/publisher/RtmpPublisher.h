@@ -1,5 +1,7 @@
 #pragma once
 
+#include "media_kit/publisher/PublishStatistics.h"
+
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -62,17 +64,7 @@ public:
     /// On the publish thread; the text lives for the call.
     using EventSink = std::function<void(int code, const char* text)>;
 
-    struct Statistics {
-        std::atomic<std::int64_t> videoPacketsWritten = 0;
-        std::atomic<std::int64_t> audioPacketsWritten = 0;
-        std::atomic<std::int64_t> packetsDropped = 0;
-        std::atomic<std::int64_t> bytesWritten = 0;
-        std::atomic<int> mostVideoQueued = 0;
-        std::atomic<std::int64_t> mostQueuedBytes = 0;
-        /// From a picture leaving the encoder to its packet leaving for the network.
-        std::atomic<std::int64_t> totalVideoDelayMs = 0;
-        std::atomic<std::int64_t> mostVideoDelayMs = 0;
-    };
+    using Statistics = PublishStatistics;
 
     RtmpPublisher();
     ~RtmpPublisher();

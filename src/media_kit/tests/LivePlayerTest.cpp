@@ -49,7 +49,7 @@ std::vector<std::int64_t> toneOnsets(const std::vector<ClockedSpeaker::Played>& 
 } // namespace
 
 class LivePlayerTest : public testing::Test {
-protected:
+public:
     LivePlayerTest() {
         auto speaker = std::make_unique<ClockedSpeaker>();
         speaker_ = speaker.get();

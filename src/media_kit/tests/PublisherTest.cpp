@@ -16,7 +16,6 @@
 #include <mutex>
 
 using namespace std::chrono_literals;
-using testing::Contains;
 
 namespace {
 
@@ -90,14 +89,14 @@ ProcessResult run(const QString& program, const QStringList& arguments, std::chr
 
 /// A picture whose left half is red and right half blue, upright in portrait, as a file for the camera.
 QString makeSceneFile(const QString& folder) {
-    const QString file = folder + "/scene.mp4";
+    QString file = folder + "/scene.mp4";
     run("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "color=c=red:s=480x640:r=25:d=2", "-vf",
                    "drawbox=x=240:y=0:w=240:h=640:color=blue:t=fill", "-c:v", "mpeg4", "-q:v", "2", "-y", file});
     return file;
 }
 
 QString makeWaterMark(const QString& folder) {
-    const QString file = folder + "/mark, [with] 'odd';name.png";
+    QString file = folder + "/mark, [with] 'odd';name.png";
     QImage mark(32, 32, QImage::Format_ARGB32);
     mark.fill(QColor(0, 255, 0));
     mark.save(file);
@@ -105,7 +104,7 @@ QString makeWaterMark(const QString& folder) {
 }
 
 class PublisherTest : public PlatformTest {
-protected:
+public:
     PublisherTest() : PlatformTest(Clock::Mode::RealTime) {
         platform.captureDevices.cameraFile = makeSceneFile(folder.path());
         platform.captureDevices.standInLargest = QSize(640, 480);

@@ -77,7 +77,7 @@ Heard hear(const std::vector<ClockedSpeaker::Played>& played, int sampleRate, in
 }
 
 class ReplayPlayerTest : public testing::Test {
-protected:
+public:
     ReplayPlayerTest() {
         auto speaker = std::make_unique<ClockedSpeaker>();
         speaker_ = speaker.get();

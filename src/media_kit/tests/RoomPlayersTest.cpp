@@ -27,7 +27,7 @@ QString refusingAddress() {
 } // namespace
 
 class RoomPlayersTest : public PlatformTest {
-protected:
+public:
     RoomPlayersTest() : kit(std::make_unique<ClockedSpeaker>()), shared(kit) {}
     ~RoomPlayersTest() override { kit.stopPlay(); }
 

@@ -143,7 +143,7 @@ bool SXChatManager::sendGift(const QString& liveId, qint64 memberId, qint64 gift
         [](QByteArray json) -> std::shared_ptr<SXPacket> { return std::make_shared<SXGiftPacket>(std::move(json)); });
 }
 
-bool SXChatManager::sendPacket(std::shared_ptr<SXPacket> packet) {
+bool SXChatManager::sendPacket(const std::shared_ptr<SXPacket>& packet) {
     if (client_.canWriteable()) {
         if (packet->currentSessionId == 0 && client_.currentSessionId() > 0)
             packet->currentSessionId = client_.currentSessionId();

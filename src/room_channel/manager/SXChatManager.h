@@ -83,7 +83,7 @@ public:
     bool sendPraise(const QString& liveId, qint64 memberId, qint64 praises);
     bool sendGift(const QString& liveId, qint64 memberId, qint64 giftId, qint64 giftNum);
     /// Stamps the packet with the session and the sdk code and sends it; a connection that is down is started.
-    bool sendPacket(std::shared_ptr<SXPacket> packet);
+    bool sendPacket(const std::shared_ptr<SXPacket>& packet);
 
     SXChatTextClient& client() { return client_; }
 

@@ -70,7 +70,7 @@ void SXLoginLiveReplyPacket::parseBody(std::string_view body) {
     if (!json.isArray())
         return;
     RoomEntry entry;
-    for (const QJsonValue& member : json.toArray())
+    for (const QJsonValue member : json.toArray())
         if (member.isObject())
             entry.members.push_back(audienceMember(member.toObject()));
     entry_ = std::move(entry);

@@ -17,7 +17,7 @@ std::string filled(SXPacket&& packet) {
 }
 
 /// A received frame, written by hand.
-std::string frame(std::int16_t command, std::string body, std::uint16_t code = 1) {
+std::string frame(std::int16_t command, const std::string& body, std::uint16_t code = 1) {
     const auto length = static_cast<std::uint16_t>(17 + body.size());
     std::string bytes;
     bytes += static_cast<char>(length >> 8);
@@ -37,8 +37,9 @@ std::unique_ptr<Reply> parsed(std::string_view bytes) {
     auto packet = SXBasicFamilyParser::parseIncoming(bytes);
     auto* reply = dynamic_cast<Reply*>(packet.get());
     EXPECT_NE(reply, nullptr);
-    packet.release();
-    return std::unique_ptr<Reply>(reply);
+    if (reply == nullptr)
+        return nullptr;
+    return std::unique_ptr<Reply>(static_cast<Reply*>(packet.release()));
 }
 
 } // namespace

@@ -88,9 +88,10 @@ TEST(RoomFrameReader, dropsWhatIsNoFrameAndGoesOnAtTheNextSeparator) {
         {"other family", otherFamily},       {"tail missing", noTail},   {"separator missing", noSeparator + "\r\n"},
         {"tiny piece", "\x00\x03\x02\r\n"s},
     };
+    const std::string twice = good + good;
     for (const Case& c : cases) {
         Reader reader;
-        const std::vector<std::string> got = readAll(reader, c.junk + good + good);
+        const std::vector<std::string> got = readAll(reader, c.junk + twice);
         EXPECT_EQ(got, std::vector(2, withoutSeparator(good))) << c.name;
         EXPECT_GE(reader.dropped(), 1) << c.name;
         EXPECT_EQ(reader.buffered(), 0) << c.name;
