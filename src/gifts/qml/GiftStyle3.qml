@@ -116,7 +116,7 @@ Item {
         height: 170
         scale: 0.2
         url: root.banner.cover
-        placeholder: "gift_loading"
+        placeholder: ""
         fillMode: Image.PreserveAspectFit
     }
 

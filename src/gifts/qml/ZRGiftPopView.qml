@@ -155,7 +155,8 @@ Item {
             Accessible.name: root.panel.balanceText
 
             Text {
-                text: "<font color='#f9743a'>充值</font>" + root.panel.balanceText.substring(2)
+                // Styled text folds the blanks around the colon; they are part of the line.
+                text: "<font color='#f9743a'>充值</font>" + root.panel.balanceText.substring(2).replace(/ /g, "&nbsp;")
                 textFormat: Text.StyledText
                 color: root.chat ? "#A5A5A5" : "white"
                 font.pixelSize: 13

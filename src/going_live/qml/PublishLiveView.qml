@@ -10,6 +10,7 @@ KitScreen {
     readonly property ZRPublishLiveViewController form: controller as ZRPublishLiveViewController
 
     objectName: "publishLive"
+    fromWindowTop: true
     backgroundColor: "#1B1D2B"
 
     Rectangle {

@@ -10,6 +10,7 @@ KitScreen {
     readonly property ZRLiveSelectTopicViewController picker: controller as ZRLiveSelectTopicViewController
 
     objectName: "selectTopic"
+    fromWindowTop: true
     backgroundColor: Theme.background
 
     Rectangle {

@@ -11,6 +11,8 @@ FocusScope {
     property alias barItems: bar.trailing
     default property alias content: body.data
     property color backgroundColor: Theme.background
+    // A screen without a navigation bar whose layout starts at the window's top, under the status bar, sets this.
+    property bool fromWindowTop: false
 
     objectName: "screen"
     enabled: controller === null || controller.userInteractionEnabled
@@ -29,7 +31,7 @@ FocusScope {
         id: body
 
         anchors.top: bar.visible ? bar.bottom : parent.top
-        anchors.topMargin: bar.visible || !screen.controller || screen.controller.statusBarHidden ? 0 : Theme.statusBarHeight
+        anchors.topMargin: bar.visible || screen.fromWindowTop || !screen.controller || screen.controller.statusBarHidden ? 0 : Theme.statusBarHeight
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom

@@ -74,11 +74,14 @@ protected:
 TEST_F(ScreensTest, FromTheFormThroughTheTopicPickerToTheAnchorOnAir) {
     ASSERT_TRUE(waitUntil([&] { return item("publishButton") != nullptr && form->addressTitle() == "杭州市"; }));
     screenshot("publish");
+    // Both screens lay out from the window's top: nothing but the status bar's place lies above them.
+    EXPECT_EQ(item("closeButton")->mapToScene({}).y(), 20);
 
     click("topicButton");
     ASSERT_TRUE(waitUntil([&] { return item("topicGrid") != nullptr; }));
     ASSERT_TRUE(waitUntil([&] { return item("topicGrid")->property("count").toInt() > 0; }));
     screenshot("topics");
+    EXPECT_EQ(item("topicSearch")->mapToScene({}).y(), 30);
     click("topicSearch");
     QTest::keyClick(window, 'a');
     ASSERT_TRUE(waitUntil([&] { return item("topicHints") != nullptr; }));
