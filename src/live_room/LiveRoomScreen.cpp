@@ -19,6 +19,7 @@
 #include <QQuickWindow>
 
 #include <cmath>
+#include <malloc.h>
 
 namespace {
 
@@ -374,6 +375,9 @@ void LiveRoomScreen::clean() {
     emit mediaChanged();
     if (ZRLiveAppEnvironment::hasSharedInstance())
         ZRLiveAppEnvironment::sharedInstance().setCurrentLivePlayUrl({});
+    // A visit's players, decoders and pictures were spread over the arenas of threads that are gone or going: what
+    // they freed goes back to the system rather than staying with the process for good.
+    malloc_trim(0);
 }
 
 void LiveRoomScreen::stepOut() {
