@@ -6,7 +6,9 @@
 // Prints one line per figure, "NAME VALUE": "p99@RATE" (the 99th percentile of the frame times in milliseconds at
 // that rate), then the memory of the process in MB: "rss-soak-start", "rss-soak-end" and "rss-soak-max" over ten
 // minutes at 1,000 pushes a second, and "rss-pages-10", "rss-pages-end" and "rss-pages-max" over 100 page changes;
-// "rss-launch" and "rss-room" are the memory before the room opened and once it plays.
+// "rss-launch" and "rss-room" are the memory before the room opened and once it plays; each "private-" figure beside
+// an "rss-" one is the part of it that is the process's own, without the pages of mapped files (libraries, fonts)
+// that the system shares and can drop.
 // "frames@RATE" counts the frames measured. --short measures for less time (a minute of soak, 20 page changes) for a
 // quick look. With ROOM_BENCH_SHOT=FILE it saves the window as it was at 1,000 a second; ROOM_BENCH_SOAK_MS and
 // ROOM_BENCH_PAGES set the soak and the page changes; ROOM_BENCH_TRACE=1 reports each page's memory on the error
@@ -50,12 +52,13 @@ double percentile(std::vector<double> values, double p) {
     return values[std::min(values.size() - 1, static_cast<size_t>(p * static_cast<double>(values.size())))];
 }
 
-double residentMegabytes() {
+double residentMegabytes(bool privateOnly = false) {
     QFile statm("/proc/self/statm");
     if (!statm.open(QIODevice::ReadOnly))
         return 0;
     const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.value(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+    const double pages = fields.value(1).toDouble() - (privateOnly ? fields.value(2).toDouble() : 0);
+    return pages * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
 /// Runs the event loop for the time given.
@@ -190,7 +193,7 @@ int main(int argc, char** argv) {
     emit ZRLiveNotificationCenter::sharedInstance().userInfoDidChange();
 
     run(2000);
-    std::printf("rss-launch %.0f\n", residentMegabytes());
+    std::printf("rss-launch %.0f\nprivate-launch %.0f\n", residentMegabytes(), residentMegabytes(true));
     const QString scid = firstRunningLive();
     if (scid.isEmpty())
         return fail("no live is running");
@@ -198,7 +201,7 @@ int main(int argc, char** argv) {
     if (!runUntil([] { return isPlaying(topRoom()); }, 60000))
         return fail("the room does not play");
     run(3000);
-    std::printf("rss-room %.0f\n", residentMegabytes());
+    std::printf("rss-room %.0f\nprivate-room %.0f\n", residentMegabytes(), residentMegabytes(true));
 
     FrameClock frames(window);
     // What reached the room, to tell a room that keeps up from one that was cut off.
@@ -263,7 +266,7 @@ int main(int argc, char** argv) {
         pagesMax = std::max(pagesMax, rss);
     }
     setLoad(loaded, 0);
-    std::printf("rss-pages-10 %.0f\nrss-pages-end %.0f\nrss-pages-max %.0f\n", pagesTenth, residentMegabytes(),
-                pagesMax);
+    std::printf("rss-pages-10 %.0f\nrss-pages-end %.0f\nrss-pages-max %.0f\nprivate-pages-end %.0f\n", pagesTenth,
+                residentMegabytes(), pagesMax, residentMegabytes(true));
     return 0;
 }

@@ -44,5 +44,7 @@ for phase, label in (("soak", "ten minutes at 1,000/s"), ("pages", "page changes
     print(f"memory over {label}: {start:.0f} MB -> {end:.0f} MB (peak {peak:.0f})   "
           f"target < 300 MB {verdict(peak < 300)}; flat (within 5%) {verdict(growth <= 0.05)}")
 print(f"memory of the window alone before the room: {figures['rss-launch']:.0f} MB; with the room: {figures['rss-room']:.0f} MB")
+print(f"      of which the process's own (no mapped files): {figures['private-launch']:.0f} MB, "
+      f"{figures['private-room']:.0f} MB; after the page changes {figures['private-pages-end']:.0f} MB")
 sys.exit(1 if missed else 0)
 PY

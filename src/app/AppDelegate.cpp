@@ -17,6 +17,8 @@
 #include <QJSEngine>
 #include <QLoggingCategory>
 
+#include <malloc.h>
+
 namespace {
 
 Q_LOGGING_CATEGORY(lcApp, "chengyutai.app")
@@ -35,6 +37,10 @@ AppDelegate::AppDelegate(SettingsByMode settings, QString version, QObject* pare
       jumpRouter_(environment_.settings().applicationSchemes),
       httpClient_(environment_, QNTFilePath::sharedInstance().cachesPath() + "/api"),
       kit_(QNTFilePath::sharedInstance().cachesPath() + "/images") {
+    // The room starts and ends a handful of media threads on every visit, and the window runs dozens of its own;
+    // a malloc arena for each would keep what every one of them ever freed. A few arenas shared by all keep
+    // contention low and memory flat.
+    mallopt(M_ARENA_MAX, 4);
     environment_.setNavigation(this);
     jumpRouter_.setNavigation(this);
     // The publish screen's start opens the anchor's room, which hosts the broadcast.

@@ -20,6 +20,7 @@
 #include <QQuickWindow>
 
 #include <cmath>
+#include <malloc.h>
 
 namespace {
 
@@ -387,6 +388,9 @@ void LiveRoomScreen::clean() {
     emit mediaChanged();
     if (ZRLiveAppEnvironment::hasSharedInstance())
         ZRLiveAppEnvironment::sharedInstance().setCurrentLivePlayUrl({});
+    // A visit's players, decoders and pictures were spread over the arenas of threads that are gone or going: what
+    // they freed goes back to the system rather than staying with the process for good.
+    malloc_trim(0);
 }
 
 void LiveRoomScreen::stepOut() {

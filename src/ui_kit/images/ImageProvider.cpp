@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -33,9 +34,21 @@ public:
         return QQuickTextureFactory::textureFactoryForImage(image_);
     }
 
+    /// Under the handoff's lock.
     void deliver(const QImage& image) {
+        if (std::exchange(done_, true))
+            return;
         image_ = image.isNull() ? empty() : image;
         emit finished();
+    }
+
+    /// The engine frees a response only once it has finished, a cancelled one too; the picture, should it still
+    /// come, goes nowhere.
+    void cancel() override {
+        const std::scoped_lock lock(handoff_->mutex);
+        handoff_->response = nullptr;
+        if (!std::exchange(done_, true))
+            emit finished();
     }
 
 private:
@@ -47,6 +60,7 @@ private:
 
     std::shared_ptr<Handoff> handoff_;
     QImage image_;
+    bool done_ = false;
 };
 
 /// The largest centred circle of the picture, the rest transparent: how avatars are shown.
@@ -72,17 +86,21 @@ QQuickImageResponse* ImageProvider::requestImageResponse(const QString& id, cons
     auto* response = new Response(handoff);
     const bool round = id.startsWith(u"round/");
     const QUrl url(QUrl::fromPercentEncoding((round ? id.mid(6) : id).toUtf8()));
-    // The cache lives on the main thread; this runs on the image reader's.
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [url, requestedSize, handoff, round] {
-        const auto deliver = [handoff, round](const QImage& image) {
-            const std::scoped_lock lock(handoff->mutex);
-            if (handoff->response)
-                handoff->response->deliver(round ? roundCut(image) : image);
-        };
-        if (ImageCache::hasSharedInstance())
-            ImageCache::sharedInstance().load(url, requestedSize, nullptr, deliver);
-        else
-            deliver({});
-    });
+    // The cache lives on the main thread; this runs on the image reader's. Queued even when asked from the main
+    // thread, so that the response is handed out before it can finish.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [url, requestedSize, handoff, round] {
+            const auto deliver = [handoff, round](const QImage& image) {
+                const std::scoped_lock lock(handoff->mutex);
+                if (handoff->response)
+                    handoff->response->deliver(round ? roundCut(image) : image);
+            };
+            if (ImageCache::hasSharedInstance())
+                ImageCache::sharedInstance().load(url, requestedSize, nullptr, deliver);
+            else
+                deliver({});
+        },
+        Qt::QueuedConnection);
     return response;
 }

@@ -2,13 +2,17 @@
 #include "platform/Files.h"
 #include "tests/support/Pictures.h"
 #include "tests/support/Waiting.h"
+#include "ui_kit/images/ImageProvider.h"
 
 #include <QDir>
 #include <QHttpServer>
 #include <QHttpServerResponse>
+#include <QQuickTextureFactory>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gmock/gmock.h>
 
+#include <memory>
 #include <optional>
 
 namespace {
@@ -132,3 +136,23 @@ TEST_F(ImageCacheTest, TheFolderIsEmptiedOnlyWhenOverALimit) {
 }
 
 } // namespace
+
+// The view's engine frees a response once it has finished: one that is cancelled before its picture comes must
+// finish all the same, and only once.
+TEST(ImageProviderTest, AResponseFinishesOnceWhetherServedOrCancelled) {
+    ASSERT_FALSE(ImageCache::hasSharedInstance()); // every picture comes out empty
+    ImageProvider provider;
+    const std::unique_ptr<QQuickImageResponse> cancelled(provider.requestImageResponse("round/http%3A%2F%2Fa", {}));
+    QSignalSpy cancelledFinished(cancelled.get(), &QQuickImageResponse::finished);
+    cancelled->cancel();
+    EXPECT_EQ(cancelledFinished.count(), 1);
+
+    const std::unique_ptr<QQuickImageResponse> served(provider.requestImageResponse("http%3A%2F%2Fb", {}));
+    QSignalSpy servedFinished(served.get(), &QQuickImageResponse::finished);
+    ASSERT_TRUE(waitUntil([&] { return servedFinished.count() == 1; }));
+    const std::unique_ptr<QQuickTextureFactory> texture(served->textureFactory());
+    EXPECT_EQ(texture->textureSize(), QSize(1, 1));
+    served->cancel(); // too late to matter
+    EXPECT_EQ(servedFinished.count(), 1);
+    EXPECT_EQ(cancelledFinished.count(), 1); // its picture came meanwhile and went nowhere
+}
