@@ -45,6 +45,9 @@ class LiveVisit : public QObject {
     Q_PROPERTY(QString watchedText READ watchedText NOTIFY countsChanged)
     /// The anchor's coins in this live; it never goes down.
     Q_PROPERTY(qint64 income READ income NOTIFY countsChanged)
+    /// The income and the hearts as their badges write them: "N" and "♥ N".
+    Q_PROPERTY(QString incomeCount READ incomeCount NOTIFY countsChanged)
+    Q_PROPERTY(QString heartsText READ heartsText NOTIFY countsChanged)
     Q_PROPERTY(bool anchorAway READ anchorAway NOTIFY statusChanged)
     Q_PROPERTY(bool ended READ ended NOTIFY statusChanged)
     Q_PROPERTY(AudienceModel* audience READ audience CONSTANT)
@@ -78,6 +81,8 @@ public:
     QString onlineText() const;
     QString watchedText() const;
     qint64 income() const { return income_; }
+    QString incomeCount() const { return QString::number(income_); }
+    QString heartsText() const { return QStringLiteral("♥ %1").arg(hearts_); }
     bool anchorAway() const { return anchorAway_; }
     bool ended() const { return ended_; }
     /// The last "running" status seen; empty while the live was never seen running.
