@@ -1,6 +1,7 @@
 #include "live_room/GuardListScreen.h"
 
 #include "api/ZRLiveHttpClient.h"
+#include "ui_kit/art/ArtCatalogue.h"
 
 GuardListScreen::GuardListScreen(QString memberId)
     : CKBaseViewController(viewIn("Chengyutai.LiveRoom", "GuardListView.qml")), memberId_(std::move(memberId)),
@@ -22,13 +23,18 @@ void GuardListScreen::load(const PageRequest& request) {
                  emit headerChanged();
                  QVariantList rows;
                  int rank = (request.page() - 1) * 20;
-                 for (const GuardPage::Guard& guard : guards.list)
-                     rows.append(QVariantMap{{"rank", ++rank},
+                 for (const GuardPage::Guard& guard : guards.list) {
+                     ++rank;
+                     rows.append(QVariantMap{{"rank", rank},
+                                             {"medal", art::rankMedal(rank)},
                                              {"memberid", guard.memberid},
                                              {"nickname", guard.nickname},
                                              {"avatar", guard.avatar},
                                              {"level", guard.level},
-                                             {"goldcoin", guard.goldcoin}});
+                                             {"levelBadge", art::gradeBadge(guard.level)},
+                                             {"goldcoin", guard.goldcoin},
+                                             {"contribution", QStringLiteral("贡献：%1").arg(guard.goldcoin)}});
+                 }
                  request.deliver(rows, guards.total);
              },
          .failure =

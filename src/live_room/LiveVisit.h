@@ -45,6 +45,9 @@ class LiveVisit : public QObject {
     Q_PROPERTY(QString watchedText READ watchedText NOTIFY countsChanged)
     /// The anchor's coins in this live; it never goes down.
     Q_PROPERTY(qint64 income READ income NOTIFY countsChanged)
+    /// The income and the hearts as their badges write them: "N" and "♥ N".
+    Q_PROPERTY(QString incomeCount READ incomeCount NOTIFY countsChanged)
+    Q_PROPERTY(QString heartsText READ heartsText NOTIFY countsChanged)
     Q_PROPERTY(bool anchorAway READ anchorAway NOTIFY statusChanged)
     /// The live is on but its picture has not been found yet.
     Q_PROPERTY(bool waitingForStream READ waitingForStream NOTIFY statusChanged)
@@ -80,6 +83,8 @@ public:
     QString onlineText() const;
     QString watchedText() const;
     qint64 income() const { return income_; }
+    QString incomeCount() const { return QString::number(income_); }
+    QString heartsText() const { return QStringLiteral("♥ %1").arg(hearts_); }
     bool anchorAway() const { return anchorAway_; }
     bool waitingForStream() const { return waitingForStream_; }
     void setWaitingForStream(bool waiting);

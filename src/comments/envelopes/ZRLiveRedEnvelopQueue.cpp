@@ -59,6 +59,13 @@ QList<QObject*> ZRLiveRedEnvelopQueue::cards() const {
     return list;
 }
 
+QQmlListProperty<ZRLiveRedEnvelopView> ZRLiveRedEnvelopQueue::cardList() {
+    using List = QQmlListProperty<ZRLiveRedEnvelopView>;
+    return List(
+        this, &cards_, [](List* list) { return qsizetype(static_cast<decltype(cards_)*>(list->data)->size()); },
+        [](List* list, qsizetype i) { return static_cast<decltype(cards_)*>(list->data)->at(size_t(i)).get(); });
+}
+
 bool ZRLiveRedEnvelopQueue::canHandOut() const {
     const std::optional<ZRGiftModel> gift = room_.anchorEnvelope();
     return gift && gift->price > 0;

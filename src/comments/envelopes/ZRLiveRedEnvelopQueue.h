@@ -17,7 +17,7 @@ class ZRLiveRedEnvelopQueue : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by the room's comments")
-    Q_PROPERTY(QList<QObject*> cards READ cards NOTIFY cardsChanged)
+    Q_PROPERTY(QQmlListProperty<ZRLiveRedEnvelopView> cards READ cardList NOTIFY cardsChanged)
     Q_PROPERTY(bool closeLocked READ closeLocked NOTIFY closeLockedChanged)
     Q_PROPERTY(bool canHandOut READ canHandOut CONSTANT)
 
@@ -38,6 +38,7 @@ public:
     void cleanRedEnvelop();
 
     QList<QObject*> cards() const;
+    QQmlListProperty<ZRLiveRedEnvelopView> cardList();
     bool closeLocked() const { return closeLocked_; }
     /// The catalogue holds the anchor's envelope at a price.
     bool canHandOut() const;

@@ -42,6 +42,8 @@ KitScreen {
     }
 
     AbstractButton {
+        id: shutter
+
         objectName: "shutter"
         anchors.horizontalCenter: parent.horizontalCenter
         y: output.y + output.height + (parent.height - output.y - output.height - height) / 2
@@ -55,7 +57,7 @@ KitScreen {
         background: Rectangle {
             radius: width / 2
             color: "white"
-            opacity: parent.enabled ? (parent.pressed ? 0.6 : 1) : 0.4
+            opacity: shutter.enabled ? (shutter.pressed ? 0.6 : 1) : 0.4
             border.width: 5
             border.color: Theme.accent
         }

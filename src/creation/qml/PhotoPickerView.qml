@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Chengyutai.UiKit
@@ -39,18 +40,19 @@ KitScreen {
 
             objectName: "pickerTitle"
             anchors.centerIn: parent
-            width: titleText.implicitWidth + indicatorSlot.width + 6
+            width: titleRow.implicitWidth + 3
             height: parent.height
             Accessible.name: view.picker ? view.picker.albumTitle : ""
             Accessible.role: Accessible.Button
             onClicked: view.picker.titleTapped()
 
-            contentItem: Row {
+            Row {
+                id: titleRow
+
+                anchors.verticalCenter: parent.verticalCenter
                 spacing: 3
 
                 Text {
-                    id: titleText
-
                     anchors.verticalCenter: parent.verticalCenter
                     text: view.picker ? view.picker.title || view.picker.albumTitle : ""
                     textFormat: Text.PlainText
@@ -68,21 +70,22 @@ KitScreen {
         }
 
         AbstractButton {
+            id: nextButton
+
             objectName: "pickerNext"
             anchors.right: parent.right
-            width: Math.max(60, nextText.implicitWidth + 24)
+            width: Math.max(60, implicitContentWidth + 24)
             height: parent.height
+            text: view.picker ? view.picker.rightButtonTitle : ""
             enabled: view.picker !== null && view.picker.selectedIndex >= 0 && !view.picker.loading
-            Accessible.name: nextText.text
+            Accessible.name: text
             Accessible.role: Accessible.Button
             onClicked: view.picker.btnNextClick()
 
             contentItem: Text {
-                id: nextText
-
-                text: view.picker ? view.picker.rightButtonTitle : ""
+                text: nextButton.text
                 color: Theme.accent
-                opacity: parent.enabled ? (parent.pressed ? 0.5 : 1) : 0.4
+                opacity: nextButton.enabled ? (nextButton.pressed ? 0.5 : 1) : 0.4
                 font: Theme.font(16)
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter

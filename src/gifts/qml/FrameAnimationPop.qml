@@ -1,6 +1,5 @@
 import QtQuick
 import Chengyutai.UiKit
-import Chengyutai.Gifts
 
 // The sender's caption of a large gift: avatar, nickname, level and " 送出 " with the gift's name highlighted, or
 // "降临直播间" for a star's entrance. With a plate over a frame animation; plain and shadowed in the middle.

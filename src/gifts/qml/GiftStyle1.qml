@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Chengyutai.UiKit
 import Chengyutai.Gifts
@@ -64,7 +65,7 @@ Item {
     states: [
         State {
             name: "in"
-            when: banner.phase === ComboBanner.In
+            when: root.banner.phase === ComboBanner.In
             PropertyChanges {
                 target: root
                 x: 10
@@ -72,7 +73,7 @@ Item {
         },
         State {
             name: "out"
-            when: banner.phase === ComboBanner.Out
+            when: root.banner.phase === ComboBanner.Out
             PropertyChanges {
                 target: root
                 x: -300
@@ -80,7 +81,7 @@ Item {
         },
         State {
             name: "away"
-            when: banner.phase === ComboBanner.Away
+            when: root.banner.phase === ComboBanner.Away
             PropertyChanges {
                 target: root
                 x: 10

@@ -1,5 +1,4 @@
 import QtQuick
-import Chengyutai.Gifts
 
 // One preset amount of the combo button: an orange disc that blooms out to its place on the arc and folds back.
 Rectangle {

@@ -1,6 +1,6 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Shapes
-import Chengyutai.UiKit
 import Chengyutai.Gifts
 
 // The combo send button: "连击" in the gifts' orange inside a ring that drains over five seconds, the countdown,

@@ -21,11 +21,13 @@ class ZRPublishLiveViewController : public CKBaseViewController {
     Q_PROPERTY(QString addressTitle READ addressTitle NOTIFY addressChanged)
     Q_PROPERTY(bool addressSelected READ addressSelected NOTIFY addressChanged)
     Q_PROPERTY(bool weiboOn READ weiboOn NOTIFY weiboChanged)
-    Q_PROPERTY(QUrl coverUrl READ coverUrl CONSTANT)
+    /// The avatar's address, the cover until a picture is picked.
+    Q_PROPERTY(QString coverUrl READ coverUrl CONSTANT)
     Q_PROPERTY(bool publishEnabled READ publishEnabled NOTIFY publishEnabledChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     /// The picture picked on this screen for the cover, as a file; empty while the avatar is the cover.
     Q_PROPERTY(QUrl pickedCover READ pickedCover NOTIFY coverChanged)
+    Q_PROPERTY(bool coverPicked READ coverPicked NOTIFY coverChanged)
 
 public:
     /// Opens the anchor's room for a live that is ready; set by whoever hosts the room.
@@ -45,10 +47,11 @@ public:
     QString addressTitle() const { return addressTitle_; }
     bool addressSelected() const { return addressSelected_; }
     bool weiboOn() const { return weibo_.isOn(); }
-    QUrl coverUrl() const { return QUrl(coverUrl_); }
+    QString coverUrl() const { return coverUrl_; }
     bool publishEnabled() const { return publishEnabled_; }
     bool busy() const { return busy_; }
     QUrl pickedCover() const { return pickedCover_; }
+    bool coverPicked() const { return !pickedCover_.isEmpty(); }
     const QImage& currentImage() const { return currentImage_; }
     const std::optional<ZRLiveModel>& liveModel() const { return liveModel_; }
 

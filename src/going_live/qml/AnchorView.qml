@@ -1,7 +1,5 @@
 import QtQuick
-import QtMultimedia
 import Chengyutai.UiKit
-import Chengyutai.MediaKit
 import Chengyutai.GoingLive
 
 // The anchor's screen: the camera as viewers see it, with the filter and camera buttons and their menus.

@@ -1,7 +1,6 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtMultimedia
-import Chengyutai.UiKit
-import Chengyutai.MediaKit
 import Chengyutai.GoingLive
 
 // What the anchor's room shows of its broadcast: the camera's picture filling the screen at 368 : 640, the filter
@@ -23,10 +22,11 @@ Item {
         }
     }
 
-    Loader {
-        anchors.fill: parent
-        active: view.broadcast !== null
-        sourceComponent: BroadcastButtons {
+    Repeater {
+        model: view.broadcast !== null ? 1 : 0
+
+        BroadcastButtons {
+            anchors.fill: parent
             broadcast: view.broadcast
         }
     }

@@ -58,7 +58,7 @@ KitScreen {
 
         CachedImage {
             anchors.fill: parent
-            url: screen.form ? screen.form.coverUrl.toString() : ""
+            url: screen.form ? screen.form.coverUrl : ""
             placeholder: "ZRIconImageDefault"
         }
 
@@ -66,7 +66,7 @@ KitScreen {
             objectName: "pickedCover"
             anchors.fill: parent
             source: screen.form ? screen.form.pickedCover : ""
-            visible: source.toString().length > 0
+            visible: screen.form !== null && screen.form.coverPicked
             sourceSize.width: 180
             fillMode: Image.PreserveAspectCrop
         }

@@ -1,6 +1,5 @@
 import QtQuick
 import Chengyutai.UiKit
-import Chengyutai.Social
 import Chengyutai.LiveRoom
 
 // The anchor's capsule at the top left: avatar, name, how many watch now and, for a viewer who does not follow the
@@ -34,10 +33,15 @@ Rectangle {
     // A new live takes its width at once; only a follow within the live animates.
     onVisitChanged: {
         followMotion.enabled = false;
-        Qt.callLater(() => {
-                if (followMotion)
-                    followMotion.enabled = true;
-            });
+        followArming.restart();
+    }
+
+    // Gives the follow its motion back once the new live's width has settled.
+    Timer {
+        id: followArming
+
+        interval: 0
+        onTriggered: followMotion.enabled = true
     }
 
     Behavior on followWidth  {

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Chengyutai.UiKit
 import Chengyutai.LiveRoom
@@ -30,6 +31,8 @@ Rectangle {
             model: [["ZRGuideSwipeVertical", qsTr("上下滑动 切换直播")], ["ZRGuideSwipeHorizontal", qsTr("左右滑动 清屏")]]
 
             delegate: Column {
+                id: tip
+
                 required property var modelData
 
                 width: parent.width
@@ -43,7 +46,7 @@ Rectangle {
                         anchors.centerIn: parent
                         width: 56 * guide.scale
                         height: width
-                        artName: parent.parent.modelData[0]
+                        artName: tip.modelData[0]
                     }
                     ArtImage {
                         x: parent.width / 2 + 6 * guide.scale
@@ -59,7 +62,7 @@ Rectangle {
                     wrapMode: Text.Wrap
                     color: "white"
                     font: Theme.font(14)
-                    text: parent.modelData[1]
+                    text: tip.modelData[1]
                 }
             }
         }

@@ -1,6 +1,6 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Chengyutai.UiKit
-import Chengyutai.LiveRoom
 
 // The audience strip: the members in the room, highest first, sliding sideways. Faces fade out over the last 40
 // points on the right, so the strip ends softly before the close button.

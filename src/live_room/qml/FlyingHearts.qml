@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Chengyutai.UiKit
 
@@ -26,7 +27,7 @@ Item {
             id: sprite
 
             property real drift: 0
-            property real progress: 0
+            property real progress
 
             width: 28
             height: 28

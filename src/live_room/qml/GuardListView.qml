@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Chengyutai.UiKit
 import Chengyutai.LiveRoom
@@ -35,6 +36,8 @@ KitScreen {
         pages: view.screen.list
 
         delegate: Rectangle {
+            id: entry
+
             required property var record
             required property int row
 
@@ -53,17 +56,17 @@ KitScreen {
                     anchors.centerIn: parent
                     width: 28
                     height: 28
-                    visible: record.rank <= 3
-                    artName: "ZRRank" + record.rank
+                    visible: entry.record.medal.length > 0
+                    artName: entry.record.medal
                 }
                 Text {
                     anchors.centerIn: parent
-                    visible: record.rank > 3
+                    visible: entry.record.medal.length === 0
                     color: "#181716"
                     font.family: Theme.fontFamily
                     font.pixelSize: 15
                     font.italic: true
-                    text: record.rank
+                    text: entry.record.rank
                 }
             }
             ZRLiveUserView {
@@ -71,9 +74,9 @@ KitScreen {
 
                 x: 67
                 anchors.verticalCenter: parent.verticalCenter
-                width: record.rank <= 3 ? 44 : 36
+                width: entry.record.medal.length > 0 ? 44 : 36
                 height: width
-                url: record.avatar
+                url: entry.record.avatar
             }
             Column {
                 anchors.left: face.right
@@ -89,20 +92,20 @@ KitScreen {
                         font.family: Theme.fontFamily
                         font.pixelSize: 15
                         textFormat: Text.PlainText
-                        text: record.nickname
+                        text: entry.record.nickname
                     }
                     ArtImage {
                         anchors.verticalCenter: parent.verticalCenter
                         width: 35
                         height: 15
-                        artName: "v" + Math.max(1, Math.min(record.level, 100))
+                        artName: entry.record.levelBadge
                     }
                 }
                 Text {
                     color: Theme.textSecondary
                     font.family: Theme.fontFamily
                     font.pixelSize: 12
-                    text: qsTr("贡献：%1").arg(record.goldcoin)
+                    text: entry.record.contribution
                 }
             }
         }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtMultimedia
 import Chengyutai.UiKit
@@ -196,14 +197,15 @@ FocusScope {
     }
 
     // The anchor's filter and camera buttons, while his own broadcast is what the room shows.
-    Loader {
+    Repeater {
         id: broadcastButtons
 
         readonly property BroadcastMedia broadcastMedia: room.screen ? room.screen.media as BroadcastMedia : null
 
-        anchors.fill: parent
-        active: broadcastMedia !== null && !(room.screen && room.screen.cleared)
-        sourceComponent: BroadcastButtons {
+        model: broadcastMedia !== null && !(room.screen && room.screen.cleared) ? 1 : 0
+
+        BroadcastButtons {
+            anchors.fill: parent
             broadcast: broadcastButtons.broadcastMedia ? broadcastButtons.broadcastMedia.broadcast : null
         }
     }

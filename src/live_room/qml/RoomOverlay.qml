@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Chengyutai.UiKit
 import Chengyutai.Comments
@@ -101,7 +102,7 @@ Item {
         radius: 8
         color: overlay.panelColor
         Accessible.role: Accessible.Button
-        Accessible.name: incomeText.text
+        Accessible.name: qsTr("金币：") + (overlay.visit ? overlay.visit.incomeCount : "0")
 
         Text {
             id: incomeText
@@ -109,7 +110,7 @@ Item {
             anchors.centerIn: parent
             font: Theme.font(15)
             textFormat: Text.StyledText
-            text: "<font color=\"#ffb72e\">" + qsTr("金币：") + "</font><font color=\"#ffffff\">" + (overlay.visit ? overlay.visit.income : 0) + "</font>"
+            text: "<font color=\"#ffb72e\">" + qsTr("金币：") + "</font><font color=\"#ffffff\">" + (overlay.visit ? overlay.visit.incomeCount : "0") + "</font>"
         }
         TapHandler {
             onTapped: overlay.screen.openGuardList()
@@ -136,7 +137,7 @@ Item {
             anchors.centerIn: parent
             color: "white"
             font: Theme.font(15)
-            text: qsTr("♥ %1").arg(overlay.visit ? overlay.visit.hearts : 0)
+            text: overlay.visit ? overlay.visit.heartsText : "♥ 0"
         }
     }
 
@@ -171,7 +172,7 @@ Item {
         anchors.bottomMargin: 8
     }
 
-    Loader {
+    Item {
         id: commentsLoader
 
         // Held, not bound: should the room go before the view, its comments stay until the layer has gone.
@@ -182,13 +183,19 @@ Item {
         anchors.right: parent.right
         anchors.bottom: bottomBar.top
         anchors.bottomMargin: 8
-        active: held !== null
         opacity: overlay.giftPanelUp ? 0 : 1
-        sourceComponent: CommentsLayer {
-            comments: commentsLoader.held
-            Component.onCompleted: overlay.screen.setCommentsLayer(this)
-        }
         Component.onCompleted: held = overlay.screen ? overlay.screen.comments : null
+
+        // Made while the room has comments.
+        Repeater {
+            model: commentsLoader.held !== null ? 1 : 0
+
+            CommentsLayer {
+                anchors.fill: parent
+                comments: commentsLoader.held
+                Component.onCompleted: overlay.screen.setCommentsLayer(this)
+            }
+        }
     }
     Connections {
         target: overlay.screen

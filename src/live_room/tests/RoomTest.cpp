@@ -499,11 +499,17 @@ TEST_F(Room, TheGuardListPagesThroughTheAnchorsGiversMostFirst) {
     const auto row = [&](int index) { return list.getDataAt(index).toMap(); };
     EXPECT_EQ(row(0).value("nickname").toString(), "守护24") << "the biggest giver first";
     EXPECT_EQ(row(0).value("rank").toInt(), 1);
+    EXPECT_EQ(row(0).value("medal").toString(), "ZRRank1");
+    EXPECT_EQ(row(2).value("medal").toString(), "ZRRank3");
+    EXPECT_EQ(row(3).value("medal").toString(), "") << "medals for the first three only";
+    EXPECT_EQ(row(0).value("contribution").toString(),
+              QStringLiteral("贡献：%1").arg(row(0).value("goldcoin").toLongLong()));
 
     list.loadMore();
     ASSERT_TRUE(waitUntil([&] { return list.rowCount() == kGivers; }));
     EXPECT_FALSE(list.canLoadMore());
     EXPECT_EQ(row(20).value("rank").toInt(), 21) << "ranks go on across pages";
+    EXPECT_EQ(row(20).value("medal").toString(), "");
     EXPECT_EQ(row(kGivers - 1).value("nickname").toString(), "守护0");
 }
 

@@ -1,6 +1,6 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Window
-import Chengyutai.UiKit
 import Chengyutai.Gifts
 
 // A room's overlay and gift panel over a stand-in for the stream.
@@ -33,10 +33,11 @@ Window {
         }
     }
 
-    Loader {
-        anchors.fill: parent
-        active: root.scheduler !== null
-        sourceComponent: GiftOverlay {
+    Repeater {
+        model: root.scheduler !== null ? 1 : 0
+
+        GiftOverlay {
+            anchors.fill: parent
             scheduler: root.scheduler
         }
     }

@@ -4,6 +4,10 @@ import Chengyutai.UiKit
 import Chengyutai.GoingLive
 
 Window {
+    id: root
+
+    required property ZRPublishPhotoOrLive chooser
+
     width: Theme.screenWidth
     height: Theme.screenHeight
     color: Theme.background
@@ -11,6 +15,6 @@ Window {
     visible: true
 
     PublishPhotoOrLiveView {
-        model: chooserModel
+        model: root.chooser
     }
 }

@@ -145,7 +145,7 @@ TEST(ChooserScreen, SlidesUpAndReportsLiveOnceItHasSlidAway) {
     chooser.setDismissBlock([&](int index) { chosen = index; });
     QQmlApplicationEngine engine;
     ui_kit::install(engine);
-    engine.rootContext()->setContextProperty("chooserModel", &chooser);
+    engine.setInitialProperties({{"chooser", QVariant::fromValue(&chooser)}});
     engine.load(QUrl::fromLocalFile(SCREENS_FOLDER "/Chooser.qml"));
     ASSERT_FALSE(engine.rootObjects().isEmpty());
     auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
