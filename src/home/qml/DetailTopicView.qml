@@ -51,12 +51,9 @@ KitScreen {
         }
     }
 
-    Loader {
+    PhotoMoreLayer {
         anchors.fill: parent
         z: 2
-        active: screen.topicLives !== null && screen.topicLives.feedActions.moreMenu !== null
-        sourceComponent: PhotoMoreSheet {
-            menu: screen.topicLives.feedActions.moreMenu
-        }
+        menu: screen.topicLives ? screen.topicLives.feedActions.moreMenu : null
     }
 }

@@ -161,13 +161,10 @@ KitScreen {
         }
     }
 
-    Loader {
+    PhotoMoreLayer {
         anchors.fill: parent
         z: 2
-        active: screen.home !== null && screen.home.feedActions.moreMenu !== null
-        sourceComponent: PhotoMoreSheet {
-            menu: screen.home.feedActions.moreMenu
-        }
+        menu: screen.home ? screen.home.feedActions.moreMenu : null
     }
 
     Component {

@@ -37,12 +37,9 @@ KitScreen {
         }
     }
 
-    Loader {
+    PhotoMoreLayer {
         anchors.fill: parent
         z: 2
-        active: screen.rank !== null && screen.rank.feedActions.moreMenu !== null
-        sourceComponent: PhotoMoreSheet {
-            menu: screen.rank.feedActions.moreMenu
-        }
+        menu: screen.rank ? screen.rank.feedActions.moreMenu : null
     }
 }
