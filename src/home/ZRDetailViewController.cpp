@@ -112,6 +112,9 @@ QVariantMap ZRDetailViewController::rowFor(const ZRCommentModel& comment) const 
             {"avatar", comment.avatar},
             {"content", comment.content},
             {"replyTo", comment.reply_nickname},
+            {"text", comment.reply_nickname.isEmpty()
+                         ? comment.content
+                         : QStringLiteral("回复@%1 :").arg(comment.reply_nickname) + comment.content},
             {"answering", QString()},
             {"time", time},
             {"sending", false},
@@ -154,6 +157,7 @@ void ZRDetailViewController::publish(const QString& content, const QString& answ
                      {"avatar", user ? user->icon : QString()},
                      {"content", content},
                      {"replyTo", QString()},
+                     {"text", content},
                      {"answering", answering},
                      {"time", kSending},
                      {"sending", true},
@@ -201,6 +205,17 @@ QStringList ZRDetailViewController::actionsFor(int row) const {
     if (!viewer.isEmpty() && post_.memberid == viewer)
         return {kReply, kDelete};
     return {kReply};
+}
+
+QVariantList ZRDetailViewController::sheetFor(int row) const {
+    const QStringList actions = actionsFor(row);
+    if (actions.isEmpty())
+        return {};
+    QVariantList sheet;
+    for (const QString& action : actions)
+        sheet << QVariantMap{{"title", action}, {"danger", action == kDelete}};
+    sheet << QVariantMap{{"title", QStringLiteral("取消")}, {"danger", false}};
+    return sheet;
 }
 
 void ZRDetailViewController::choose(int row, const QString& action) {

@@ -23,6 +23,7 @@ class ZRDetailViewController : public CKBaseViewController {
     Q_PROPERTY(PagedListModel* comments READ comments CONSTANT)
     Q_PROPERTY(FeedItemActions* feedActions READ feedActions CONSTANT)
     Q_PROPERTY(QString draft READ draft WRITE setDraft NOTIFY draftChanged)
+    Q_PROPERTY(bool canSend READ canSend NOTIFY draftChanged)
     Q_PROPERTY(bool ownPost READ isOwnPost NOTIFY postChanged)
 
 public:
@@ -36,6 +37,8 @@ public:
     PagedListModel* comments() { return &comments_; }
     QString draft() const { return draft_; }
     void setDraft(const QString& text);
+    /// The draft holds more than blanks.
+    bool canSend() const { return !draft_.trimmed().isEmpty(); }
 
     bool isOwnPost() const;
     /// Deletes one's own post: every list drops it at once, and this page closes.
@@ -46,6 +49,8 @@ public:
     /// What may be done with a comment: "重新发送", "删除评论", "回复评论", in that order of offer.
     Q_INVOKABLE QStringList actionsFor(int row) const;
     Q_INVOKABLE void choose(int row, const QString& action);
+    /// The sheet of a comment's actions: each {"title", "danger"}, then "取消"; none for no such comment.
+    Q_INVOKABLE QVariantList sheetFor(int row) const;
     /// Answering a comment: the draft starts with "回复@name :" and the next send carries its id, once.
     void replayCommentWithComment(int row);
     void resend(int row);

@@ -48,6 +48,12 @@ QVariantMap card(const ZRLiveModel& post) {
     else if (kind == Kind::Replay)
         audience = ZRLiveTool::getNumWith(post.views) + QStringLiteral("观看");
     const QString text = post.desc.isEmpty() ? post.title : post.desc;
+    const QString time = ZRLiveTool::convertTime(static_cast<double>(post.createtime));
+    QString mark;
+    if (kind == Kind::Live)
+        mark = QStringLiteral("直播中");
+    else if (kind == Kind::Replay)
+        mark = QStringLiteral("回放");
     // A picture's shape, guarded against records without a size.
     const double ratio = post.width > 0 && post.height > 0 ? std::clamp(double(post.height) / post.width, 0.5, 1.5) : 1;
     return {
@@ -62,7 +68,11 @@ QVariantMap card(const ZRLiveModel& post) {
         {"text", text},
         {"topic", post.topic},
         {"place", post.address},
-        {"time", ZRLiveTool::convertTime(static_cast<double>(post.createtime))},
+        {"time", time},
+        // The line under the name: the time, then the place if there is one.
+        {"stamp", post.address.isEmpty() ? time : time + QStringLiteral("  ") + post.address},
+        // The mark on a live's or a replay's cover.
+        {"mark", mark},
         {"audience", audience},
         {"praise", ZRLiveTool::getZanNumWith(post.praise_count)},
         {"comments", ZRLiveTool::getNumWith(post.comment_count)},

@@ -157,6 +157,20 @@ TEST_F(HomeScenario, HotTilesAndBannersThenTheFollowedFeedOpenRooms) {
     ASSERT_TRUE(waitUntil([&] { return item("comment.0") != nullptr; }));
     settle();
     screenshot("post-detail");
+    // One's own comment offers its delete, marked, over a veil that the last row closes.
+    QMetaObject::invokeMethod(item("commentList"), "positionViewAtEnd");
+    settle();
+    click("comment.0");
+    ASSERT_TRUE(waitUntil([&] { return item("commentAction.1") != nullptr; }));
+    EXPECT_EQ(item("commentAction.0")->property("modelData").toMap().value("title"), "删除评论");
+    settle();
+    screenshot("comment-actions");
+    click("commentAction.1");
+    EXPECT_TRUE(waitUntil([&] {
+        QQuickItem* action = item("commentAction.0");
+        return !action || !action->isVisible();
+    }));
+    EXPECT_NE(item("comment.0"), nullptr);
 
     ZRLiveAppEnvironment::sharedInstance().open(route::FriendRecommend{});
     ASSERT_TRUE(waitUntil([&] { return item("recommend.0") != nullptr; }));

@@ -26,37 +26,15 @@ KitScreen {
         }
     }
 
-    Loader {
+    ScreenBody {
         anchors.fill: parent
-        active: screen.topicLives !== null
-
-        sourceComponent: CKBasePagedTableView {
-            id: list
-
-            objectName: "topicLivesList"
-            pages: screen.topicLives.lives
-
-            delegate: FeedCardView {
-                width: list.width
-                actions: screen.topicLives.feedActions
-            }
-
-            EmptyState {
-                anchors.centerIn: parent
-                width: parent.width - 2 * Theme.margin
-                visible: list.pages.empty
-                text: list.pages.emptyText
-                imageName: list.pages.emptyImage
-            }
-        }
+        controller: screen.topicLives
+        view: Qt.resolvedUrl("DetailTopicList.qml")
     }
 
-    Loader {
+    PhotoMoreLayer {
         anchors.fill: parent
         z: 2
-        active: screen.topicLives !== null && screen.topicLives.feedActions.moreMenu !== null
-        sourceComponent: PhotoMoreSheet {
-            menu: screen.topicLives.feedActions.moreMenu
-        }
+        menu: screen.topicLives ? screen.topicLives.feedActions.moreMenu : null
     }
 }

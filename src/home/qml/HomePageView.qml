@@ -22,41 +22,13 @@ KitScreen {
         color: Theme.surface
         z: 1
 
-        Row {
+        HomeTabButtons {
             id: buttons
 
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.bottom: parent.bottom
             height: Theme.navigationBarHeight
-            spacing: 40
-
-            Repeater {
-                model: [qsTr("关注"), qsTr("热门")]
-
-                delegate: Item {
-                    required property string modelData
-                    required property int index
-
-                    readonly property bool selected: screen.home && screen.home.selectedIndex === index
-
-                    objectName: index === 0 ? "followedButton" : "hotButton"
-                    width: 50
-                    height: buttons.height
-                    Accessible.role: Accessible.PageTab
-                    Accessible.name: modelData
-
-                    Text {
-                        anchors.centerIn: parent
-                        text: parent.modelData
-                        font: Theme.font(17, parent.selected)
-                        color: parent.selected ? Theme.text : Theme.textTertiary
-                    }
-
-                    TapHandler {
-                        onTapped: screen.home.selectIndex(parent.index)
-                    }
-                }
-            }
+            home: screen.home
         }
 
         IconButton {
@@ -88,33 +60,16 @@ KitScreen {
         }
     }
 
-    ListView {
+    HomePager {
         id: pager
-
-        readonly property real position: width > 0 ? contentX / width : 0
 
         objectName: "homePager"
         anchors.top: titleBar.bottom
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        orientation: ListView.Horizontal
-        snapMode: ListView.SnapOneItem
-        highlightRangeMode: ListView.StrictlyEnforceRange
-        highlightMoveDuration: 350
-        boundsBehavior: Flickable.StopAtBounds
-        clip: true
+        home: screen.home
         onMovementEnded: screen.home.selectIndex(currentIndex)
-        model: 2
-
-        delegate: Loader {
-            required property int index
-
-            width: pager.width
-            height: pager.height
-            active: screen.home !== null
-            sourceComponent: index === 0 ? followedPage : hotPage
-        }
 
         Connections {
             target: screen.home
@@ -137,45 +92,9 @@ KitScreen {
         }
     }
 
-    Component {
-        id: followedPage
-
-        CKBasePagedTableView {
-            id: feed
-
-            objectName: "followedList"
-            pages: screen.home.followed
-
-            delegate: FeedCardView {
-                width: feed.width
-                actions: screen.home.feedActions
-            }
-
-            Connections {
-                target: screen.home
-
-                function onScrollToTop() {
-                    feed.positionViewAtBeginning();
-                }
-            }
-        }
-    }
-
-    Loader {
+    PhotoMoreLayer {
         anchors.fill: parent
         z: 2
-        active: screen.home !== null && screen.home.feedActions.moreMenu !== null
-        sourceComponent: PhotoMoreSheet {
-            menu: screen.home.feedActions.moreMenu
-        }
-    }
-
-    Component {
-        id: hotPage
-
-        HotView {
-            objectName: "hotPage"
-            hot: screen.home.hotView
-        }
+        menu: screen.home ? screen.home.feedActions.moreMenu : null
     }
 }

@@ -29,23 +29,28 @@ Item {
         Accessible.name: qsTr("热门")
 
         header: Column {
-            width: grid.width
+            id: hotHeader
+
+            readonly property GridView tiles: GridView.view as GridView
+            readonly property ZRLiveHotView hot: (tiles.parent as HotView).hot
+
+            width: tiles.width
 
             // Banners that arrive after the tiles grow the header above them; a grid at its top shows them.
             onHeightChanged: {
-                if (!grid.moving && grid.contentY < grid.originY + 200)
-                    grid.positionViewAtBeginning();
+                if (!tiles.moving && tiles.contentY < tiles.originY + 200)
+                    tiles.positionViewAtBeginning();
             }
 
             BannerView {
                 id: banners
 
                 objectName: "hotBanners"
-                width: grid.width
-                height: visible ? Math.round(grid.width * 157 / 621) : 0
-                visible: grid.hot.bannerCovers.length > 0
+                width: hotHeader.width
+                height: visible ? Math.round(hotHeader.width * 157 / 621) : 0
+                visible: hotHeader.hot.bannerCovers.length > 0
                 cornerRadius: 0
-                urls: grid.hot.bannerCovers
+                urls: hotHeader.hot.bannerCovers
                 strip.autoScroll: true
                 strip.autoTime: 5
 
@@ -53,13 +58,13 @@ Item {
                     target: banners.strip
 
                     function onClickImgAtIndex(index) {
-                        grid.hot.clickImgAtIndex(index);
+                        hotHeader.hot.clickImgAtIndex(index);
                     }
                 }
             }
 
             Item {
-                width: grid.width
+                width: hotHeader.width
                 height: 42
 
                 Row {
@@ -84,19 +89,22 @@ Item {
         }
 
         delegate: Item {
+            id: tile
+
             required property var record
             required property int row
+            readonly property GridView tiles: GridView.view as GridView
 
-            width: grid.cellWidth
-            height: grid.cellHeight
+            width: tiles.cellWidth
+            height: tiles.cellHeight
 
             HotTileView {
                 x: row % 2 === 0 ? 0 : 1
                 width: parent.width - 1
                 height: parent.height - 2
-                record: parent.record
-                row: parent.row
-                onOpened: row => grid.hot.open(row)
+                record: tile.record
+                row: tile.row
+                onOpened: row => (tile.tiles.parent as HotView).hot.open(row)
             }
         }
     }

@@ -12,37 +12,15 @@ KitScreen {
     objectName: "photoRank"
     backgroundColor: Theme.background
 
-    Loader {
+    ScreenBody {
         anchors.fill: parent
-        active: screen.rank !== null
-
-        sourceComponent: CKBasePagedTableView {
-            id: list
-
-            objectName: "photoRankList"
-            pages: screen.rank.photos
-
-            delegate: FeedCardView {
-                width: list.width
-                actions: screen.rank.feedActions
-            }
-
-            EmptyState {
-                anchors.centerIn: parent
-                width: parent.width - 2 * Theme.margin
-                visible: list.pages.empty
-                text: list.pages.emptyText
-                imageName: list.pages.emptyImage
-            }
-        }
+        controller: screen.rank
+        view: Qt.resolvedUrl("PhotoRankList.qml")
     }
 
-    Loader {
+    PhotoMoreLayer {
         anchors.fill: parent
         z: 2
-        active: screen.rank !== null && screen.rank.feedActions.moreMenu !== null
-        sourceComponent: PhotoMoreSheet {
-            menu: screen.rank.feedActions.moreMenu
-        }
+        menu: screen.rank ? screen.rank.feedActions.moreMenu : null
     }
 }

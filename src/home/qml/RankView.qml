@@ -13,24 +13,28 @@ CKBasePagedTableView {
     pages: rank.lives
 
     header: Rectangle {
-        width: list.width
-        visible: list.rank.bannerCovers.length > 0
+        id: rankHeader
+
+        readonly property RankView rankList: ListView.view as RankView
+
+        width: rankList.width
+        visible: rankList.rank.bannerCovers.length > 0
         height: visible ? headerColumn.implicitHeight : 0
         color: Theme.surface
 
         Column {
             id: headerColumn
 
-            width: list.width
+            width: rankHeader.rankList.width
 
             BannerView {
                 id: banners
 
                 objectName: "rankBanners"
-                width: list.width
-                height: Math.round(list.width * 314 / 1242)
+                width: rankHeader.rankList.width
+                height: Math.round(rankHeader.rankList.width * 314 / 1242)
                 cornerRadius: 0
-                urls: list.rank.bannerCovers
+                urls: rankHeader.rankList.rank.bannerCovers
                 strip.autoScroll: true
                 strip.autoTime: 5
 
@@ -38,7 +42,7 @@ CKBasePagedTableView {
                     target: banners.strip
 
                     function onClickImgAtIndex(index) {
-                        list.rank.clickImgAtIndex(index);
+                        rankHeader.rankList.rank.clickImgAtIndex(index);
                     }
                 }
             }
@@ -66,8 +70,8 @@ CKBasePagedTableView {
     }
 
     delegate: FeedCardView {
-        width: list.width
-        actions: list.rank.feedActions
+        width: ListView.view.width
+        actions: (ListView.view as RankView).rank.feedActions
     }
 
     EmptyState {

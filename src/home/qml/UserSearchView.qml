@@ -71,22 +71,11 @@ KitScreen {
             visible: screen.box && screen.box.layer === ZRBaseSearchView.Loading
         }
 
-        Loader {
+        ScreenBody {
             anchors.fill: parent
-            active: screen.search !== null
             visible: screen.box && screen.box.layer === ZRBaseSearchView.Results
-
-            sourceComponent: CKBasePagedTableView {
-                id: results
-
-                objectName: "searchResults"
-                pages: screen.search.results
-
-                delegate: MemberRowView {
-                    width: results.width
-                    onOpened: row => screen.search.open(row)
-                }
-            }
+            controller: screen.search
+            view: Qt.resolvedUrl("UserSearchResults.qml")
         }
     }
 }

@@ -50,6 +50,11 @@ TEST_F(PostDetail, AFailedSendShowsSendingThenFailedAndAResendCountsOnce) {
     ASSERT_TRUE(waitUntil([&] { return row(0).value("failed").toBool(); }));
     EXPECT_EQ(row(0).value("time"), "发送失败");
     EXPECT_EQ(detail->actionsFor(0), QStringList{"重新发送"});
+    const QVariantList sheet = detail->sheetFor(0);
+    ASSERT_EQ(sheet.size(), 2);
+    EXPECT_EQ(sheet[1].toMap().value("title"), "取消");
+    EXPECT_FALSE(sheet[0].toMap().value("danger").toBool());
+    EXPECT_TRUE(detail->sheetFor(5).isEmpty());
 
     detail->choose(0, "重新发送");
     EXPECT_EQ(row(0).value("time"), "发送中");
@@ -64,6 +69,7 @@ TEST_F(PostDetail, ACommentDeletedWhileSendingGoesOnceItHasAnIdAndAFailedDeleteC
     send("马上删掉");
     send("留下来");
     ASSERT_EQ(row(1).value("content"), "马上删掉");
+    EXPECT_TRUE(detail->sheetFor(1).value(0).toMap().value("danger").toBool()) << "deleting is marked";
     detail->choose(1, "删除评论");
     EXPECT_EQ(detail->comments()->rowCount(), 1);
     ASSERT_TRUE(waitUntil([&] { return !row(0).value("commentId").toString().isEmpty(); }));
@@ -93,6 +99,7 @@ TEST_F(PostDetail, AnAnswerCarriesTheIdOfItsCommentOnce) {
     detail->sendDraft();
     ASSERT_TRUE(waitUntil([&] { return !row(0).value("commentId").toString().isEmpty(); }));
     EXPECT_EQ(row(0).value("replyTo"), "橘子汽水");
+    EXPECT_TRUE(row(0).value("text").toString().startsWith("回复@橘子汽水 :"));
     send("再说一句");
     ASSERT_TRUE(waitUntil([&] { return !row(0).value("commentId").toString().isEmpty(); }));
     EXPECT_EQ(row(0).value("replyTo"), "") << "the answer was used once";

@@ -66,7 +66,7 @@ Rectangle {
                 }
 
                 Text {
-                    text: card.record.place.length > 0 ? card.record.time + "  " + card.record.place : card.record.time
+                    text: card.record.stamp
                     textFormat: Text.PlainText
                     font: Theme.font(12)
                     color: Theme.textTertiary
@@ -108,13 +108,13 @@ Rectangle {
                 height: 22
                 radius: 11
                 color: card.record.kind === "live" ? Theme.accent : Qt.rgba(0, 0, 0, 0.55)
-                visible: card.record.kind === "live" || card.record.kind === "replay"
+                visible: card.record.mark.length > 0
 
                 Text {
                     id: markText
 
                     anchors.centerIn: parent
-                    text: card.record.kind === "live" ? qsTr("直播中") : qsTr("回放")
+                    text: card.record.mark
                     font: Theme.font(12, true)
                     color: Theme.textOnAccent
                 }

@@ -56,10 +56,12 @@ Item {
 
                     required property string modelData
                     required property int index
-                    readonly property bool isCancel: index === sheet.menu.items.length - 1
+                    // The rows stand in the panel's column.
+                    readonly property ZRPhotoMoreView menu: (parent.parent.parent as PhotoMoreSheet).menu
+                    readonly property bool isCancel: index === menu.items.length - 1
 
                     objectName: "photoMoreItem." + index
-                    width: panel.width
+                    width: parent.width
                     height: 60
                     Accessible.role: Accessible.Button
                     Accessible.name: modelData
@@ -81,7 +83,7 @@ Item {
                     }
 
                     TapHandler {
-                        onTapped: sheet.menu.btnMoreClick(item.index)
+                        onTapped: item.menu.btnMoreClick(item.index)
                     }
                 }
             }

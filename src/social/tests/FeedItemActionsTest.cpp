@@ -144,6 +144,25 @@ TEST_F(FeedActions, OwnPostsGetTheMoreMenuWhoseDeleteAsksFirstAndEditOpensTheEdi
 
 namespace {
 
+TEST(FeedCard, TheLineUnderTheNameAndTheMarkOnTheCoverFollowThePost) {
+    const struct {
+        int type;
+        int status;
+        QString address;
+        QString mark;
+    } posts[] = {{0, 10, "杭州", "直播中"}, {0, 11, "", "回放"}, {1, 0, "西湖", ""}};
+    for (const auto& post : posts) {
+        ZRLiveModel model;
+        model.type = post.type;
+        model.status = post.status;
+        model.address = post.address;
+        const QVariantMap card = feed_card::card(model);
+        EXPECT_EQ(card.value("mark"), post.mark);
+        const QString time = card.value("time").toString();
+        EXPECT_EQ(card.value("stamp"), post.address.isEmpty() ? time : time + "  " + post.address);
+    }
+}
+
 TEST_F(FeedActions, TheEditorRefusesTooLongATextAndSavesAPostsDescriptionBeforeAnnouncingIt) {
     // Lengths in UTF-16 units: 139 letters and one emoji make 141.
     QString handed = "none";

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QQmlEngine>
 #include <QStringList>
+#include <QVariantList>
 
 #include <functional>
 
@@ -22,6 +23,8 @@ class Prompt : public QObject {
     Q_PROPERTY(QDateTime date READ date CONSTANT)
     Q_PROPERTY(DateMode dateMode READ dateMode CONSTANT)
     Q_PROPERTY(int rowHeight READ rowHeight CONSTANT)
+    Q_PROPERTY(QString view READ view CONSTANT)
+    Q_PROPERTY(QVariantList wheels READ wheels CONSTANT)
 
 public:
     enum class Kind { Alert, ActionSheet, ListPicker, DatePicker };
@@ -55,6 +58,16 @@ public:
     DateMode dateMode() const { return options_.dateMode; }
     int rowHeight() const { return options_.rowHeight; }
 
+    /// The view file, beside the prompt layer, that shows this kind of prompt.
+    QString view() const;
+    /// A picker's wheels, left to right: each {"labels": the rows' texts, "current": the row turned to at first,
+    /// "wide": whether it takes the panel's width}.
+    /// A list picker has one wheel of its titles; a time picker hours and minutes; a date picker years, months, days.
+    QVariantList wheels() const;
+    /// The date that a date picker's wheels stand on: the first date's time of day (or day, for a time picker)
+    /// with the wheels' fields, the day held within its month.
+    Q_INVOKABLE QDateTime dateAt(const QList<int>& rows) const;
+
     /// Puts the prompt in the queue of the prompt centre, which takes it.
     void show();
 
@@ -63,6 +76,8 @@ public:
     /// From the view: the picker's Done with the wheel's row, or the date on its wheels.
     Q_INVOKABLE void pickRow(int row);
     Q_INVOKABLE void pickDate(const QDateTime& date);
+    /// From the view: Done, with the rows that the wheels stand on.
+    Q_INVOKABLE void pickWheels(const QList<int>& rows);
     /// From the view: the backdrop was tapped or Esc pressed.
     Q_INVOKABLE void cancel();
 

@@ -38,29 +38,32 @@ Item {
         }
 
         delegate: Item {
+            id: page
+
             required property int index
             required property string modelData
+            readonly property BannerView banner: ListView.view.parent as BannerView
 
-            width: pictures.width
-            height: pictures.height
+            width: ListView.view.width
+            height: ListView.view.height
 
             Rectangle {
                 id: card
 
                 anchors.fill: parent
-                radius: banner.cornerRadius
+                radius: page.banner.cornerRadius
                 color: Theme.accentSoft
                 clip: true
 
                 CachedImage {
                     anchors.fill: parent
-                    url: modelData
+                    url: page.modelData
                     placeholder: "ZRLiveImageDefault"
                 }
             }
 
             TapHandler {
-                onTapped: banner.strip.tap(index)
+                onTapped: page.banner.strip.tap(page.index)
             }
 
             Accessible.role: Accessible.Button
@@ -81,12 +84,14 @@ Item {
 
             Rectangle {
                 required property int index
+                // The dots stand in a row on the banner.
+                readonly property bool current: index === (parent.parent as BannerView).strip.currentIndex
 
-                width: index === banner.strip.currentIndex ? 14 : 6
+                width: current ? 14 : 6
                 height: 6
                 radius: 3
                 color: Theme.textOnAccent
-                opacity: index === banner.strip.currentIndex ? 1 : 0.55
+                opacity: current ? 1 : 0.55
 
                 Behavior on width  {
                     NumberAnimation {

@@ -18,11 +18,11 @@ ListView {
     clip: true
     boundsBehavior: Flickable.StopAtBounds
     header: Item {
-        width: table.leftGap
+        width: (ListView.view as CKBaseHorizonTable).leftGap
         height: 1
     }
     footer: Item {
-        width: table.rightGap
+        width: (ListView.view as CKBaseHorizonTable).rightGap
         height: 1
     }
     onContentXChanged: tableDidScroll(contentX - originX, width)

@@ -73,19 +73,23 @@ ListView {
     }
 
     footer: Item {
-        width: list.width
-        height: list.pages.canLoadMore || list.pages.loadingMore ? 48 : (list.count > 0 ? 40 : 0)
+        id: footer
+
+        readonly property CKBasePagedTableView rows: ListView.view as CKBasePagedTableView
+
+        width: rows.width
+        height: rows.pages.canLoadMore || rows.pages.loadingMore ? 48 : (rows.count > 0 ? 40 : 0)
 
         Row {
             anchors.centerIn: parent
             spacing: 8
-            visible: list.pages.loadingMore || list.pages.canLoadMore
+            visible: footer.rows.pages.loadingMore || footer.rows.pages.canLoadMore
 
             BaseRotateLoadingView {
                 width: 18
                 height: 18
                 anchors.verticalCenter: parent.verticalCenter
-                running: list.pages.loadingMore
+                running: footer.rows.pages.loadingMore
                 visible: true
             }
 
@@ -99,7 +103,7 @@ ListView {
 
         Text {
             anchors.centerIn: parent
-            visible: !list.pages.canLoadMore && !list.pages.loadingMore && list.count > 0
+            visible: !footer.rows.pages.canLoadMore && !footer.rows.pages.loadingMore && footer.rows.count > 0
             text: qsTr("没有更多了")
             font: Theme.caption
             color: Theme.textTertiary

@@ -2,12 +2,10 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Chengyutai.UiKit
 
-// One wheel of a picker: the row in the middle is the chosen one; the wheel of a mouse turns it too.
+// One wheel of a picker, its model the rows' texts: the row in the middle is the chosen one; the wheel of a
+// mouse turns it too.
 Tumbler {
     id: wheel
-
-    // Turns a model value into the text shown.
-    property var label: value => value
 
     visibleItemCount: 5
     wrap: false
@@ -15,13 +13,15 @@ Tumbler {
     Accessible.name: objectName
 
     delegate: Text {
-        required property var modelData
+        required property string modelData
         required property int index
+        readonly property PickerWheel wheel: Tumbler.tumbler as PickerWheel
+        readonly property bool current: index === wheel.currentIndex
 
-        text: wheel.label(modelData)
+        text: modelData
         textFormat: Text.PlainText
-        font: Theme.font(index === wheel.currentIndex ? 18 : 16, index === wheel.currentIndex)
-        color: index === wheel.currentIndex ? Theme.text : Theme.textTertiary
+        font: Theme.font(current ? 18 : 16, current)
+        color: current ? Theme.text : Theme.textTertiary
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         opacity: 1.0 - Math.abs(Tumbler.displacement) / (wheel.visibleItemCount / 2) * 0.6

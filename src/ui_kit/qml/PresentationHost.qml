@@ -17,9 +17,10 @@ Item {
 
             property bool closing: false
 
-            width: host.width
-            height: host.height
-            y: closing ? host.height : 0
+            // Made on the host, which it covers.
+            width: parent.width
+            height: parent.height
+            y: closing ? parent.height : 0
 
             Behavior on y  {
                 enabled: presented.animated

@@ -13,11 +13,13 @@ ListView {
     clip: true
 
     delegate: Rectangle {
+        id: hint
+
         required property var modelData
         required property int index
 
         objectName: "hint." + index
-        width: hintList.width
+        width: ListView.view.width
         height: 44
         color: hintTap.pressed ? Theme.surfacePressed : Theme.surface
         Accessible.role: Accessible.Button
@@ -28,7 +30,7 @@ ListView {
             anchors.verticalCenter: parent.verticalCenter
 
             Repeater {
-                model: modelData.runs
+                model: hint.modelData.runs
 
                 delegate: Text {
                     required property var modelData
@@ -52,7 +54,7 @@ ListView {
         TapHandler {
             id: hintTap
 
-            onTapped: hintList.box.tapHint(index)
+            onTapped: (hint.ListView.view as SearchHints).box.tapHint(hint.index)
         }
     }
 }

@@ -85,6 +85,34 @@ TEST_F(PromptTest, PickersReportTheChosenTitleOrTheDateInSeconds) {
     EXPECT_EQ(picked[0][1], "631238400.000000");
 }
 
+TEST_F(PromptTest, APickersWheelsStartOnItsDateAndTheirRowsMakeTheDatePicked) {
+    const QDateTime start(QDate(1990, 1, 31), QTime(21, 7, 30));
+    struct Case {
+        Prompt::DateMode mode;
+        QList<int> firstRows;
+        QList<int> turnedTo;
+        QDateTime picked;
+    };
+    const std::vector<Case> cases = {
+        {Prompt::DateMode::Date, {70, 0, 30}, {80, 1, 30}, {QDate(2000, 2, 29), QTime(21, 7, 30)}}, // day held in Feb
+        {Prompt::DateMode::DateAndTime, {70, 0, 30}, {0, 11, 0}, {QDate(1920, 12, 1), QTime(21, 7, 30)}},
+        {Prompt::DateMode::Time, {21, 7}, {8, 5}, {QDate(1990, 1, 31), QTime(8, 5)}},
+    };
+    for (const Case& c : cases) {
+        Prompt prompt({.kind = Prompt::Kind::DatePicker, .date = start, .dateMode = c.mode});
+        QList<int> current;
+        for (const QVariant& wheel : prompt.wheels())
+            current << wheel.toMap().value("current").toInt();
+        EXPECT_EQ(current, c.firstRows);
+        EXPECT_EQ(prompt.dateAt(c.turnedTo), c.picked);
+    }
+    Prompt time({.kind = Prompt::Kind::DatePicker, .date = start, .dateMode = Prompt::DateMode::Time});
+    EXPECT_THAT(time.wheels().value(1).toMap().value("labels").toStringList().mid(0, 2), ElementsAre("00分", "01分"));
+    Prompt list({.kind = Prompt::Kind::ListPicker, .buttons = {"男", "女"}});
+    EXPECT_EQ(list.wheels().value(0).toMap().value("labels").toStringList(), QStringList({"男", "女"}));
+    EXPECT_EQ(list.view(), "PromptPicker.qml");
+}
+
 TEST_F(PromptTest, ATipShowsForItsDurationAndANewOneTakesItsPlace) {
     ZRLiveTool::showTips("关注成功", std::chrono::seconds(1));
     EXPECT_EQ(tips.text(), "关注成功");

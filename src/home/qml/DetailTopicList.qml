@@ -1,0 +1,32 @@
+import QtQuick
+import Chengyutai.UiKit
+import Chengyutai.Social
+import Chengyutai.Home
+
+// A topic's lives as feed cards.
+CKBasePagedTableView {
+    id: list
+
+    required property CKBaseViewController controller
+    readonly property ZRLiveDetailTopicViewController topicLives: controller as ZRLiveDetailTopicViewController
+
+    objectName: "topicLivesList"
+    pages: list.topicLives.lives
+
+    delegate: FeedCardView {
+        id: entry
+
+        readonly property DetailTopicList owner: ListView.view as DetailTopicList
+
+        width: entry.owner.width
+        actions: entry.owner.topicLives.feedActions
+    }
+
+    EmptyState {
+        anchors.centerIn: parent
+        width: parent.width - 2 * Theme.margin
+        visible: list.pages.empty
+        text: list.pages.emptyText
+        imageName: list.pages.emptyImage
+    }
+}

@@ -1,0 +1,30 @@
+import QtQuick
+import Chengyutai.UiKit
+import Chengyutai.Social
+import Chengyutai.Home
+
+// The followed feed on the home tab: the cards of those one follows.
+CKBasePagedTableView {
+    id: feed
+
+    required property CKBaseViewController controller
+    readonly property ZRHomePageController home: controller as ZRHomePageController
+
+    objectName: "followedList"
+    pages: home.followed
+
+    delegate: FeedCardView {
+        readonly property FollowedFeed owner: ListView.view as FollowedFeed
+
+        width: owner.width
+        actions: owner.home.feedActions
+    }
+
+    Connections {
+        target: feed.home
+
+        function onScrollToTop() {
+            feed.positionViewAtBeginning();
+        }
+    }
+}

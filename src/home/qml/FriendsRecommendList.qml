@@ -1,0 +1,110 @@
+import QtQuick
+import Chengyutai.UiKit
+import Chengyutai.Social
+import Chengyutai.Home
+
+// The members recommended, each with a follow button.
+CKBasePagedTableView {
+    id: list
+
+    required property CKBaseViewController controller
+    readonly property ZRFriendsRecommendViewController recommend: controller as ZRFriendsRecommendViewController
+
+    objectName: "recommendList"
+    pages: list.recommend.members
+
+    delegate: Rectangle {
+        id: member
+
+        required property var record
+        required property int row
+        readonly property FriendsRecommendList owner: ListView.view as FriendsRecommendList
+
+        objectName: "recommend." + row
+        width: member.owner.width
+        height: 74
+        color: Theme.surface
+        Accessible.role: Accessible.CheckBox
+        Accessible.name: record.nickname
+        Accessible.checked: record.ticked
+
+        ZRLiveUserView {
+            id: face
+
+            x: 20
+            anchors.verticalCenter: parent.verticalCenter
+            width: 58
+            height: 58
+            url: member.record.avatar
+            verifiedType: member.record.ytypevt
+        }
+
+        Column {
+            anchors.left: face.right
+            anchors.leftMargin: 12
+            anchors.right: tick.left
+            anchors.rightMargin: 15
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 8
+
+            Row {
+                spacing: 8
+
+                ArtImage {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 35
+                    height: 15
+                    artName: "v" + Math.max(1, Math.min(100, member.record.level))
+                }
+
+                Text {
+                    text: member.record.nickname
+                    textFormat: Text.PlainText
+                    font: Theme.font(15)
+                    color: Theme.text
+                }
+            }
+
+            Text {
+                text: member.record.desc
+                font: Theme.caption
+                color: Theme.textTertiary
+            }
+        }
+
+        Rectangle {
+            id: tick
+
+            objectName: "recommendTick"
+            anchors.right: parent.right
+            anchors.rightMargin: 15
+            anchors.verticalCenter: parent.verticalCenter
+            width: 26
+            height: 26
+            radius: 13
+            color: member.record.ticked ? Theme.accent : "transparent"
+            border.width: member.record.ticked ? 0 : 1.5
+            border.color: Theme.textTertiary
+
+            Text {
+                anchors.centerIn: parent
+                text: "✓"
+                font: Theme.font(15, true)
+                color: Theme.textOnAccent
+                visible: member.record.ticked
+            }
+        }
+
+        Rectangle {
+            x: 20
+            anchors.bottom: parent.bottom
+            width: parent.width - 20
+            height: 1
+            color: Theme.separator
+        }
+
+        TapHandler {
+            onTapped: member.owner.recommend.toggle(member.row)
+        }
+    }
+}

@@ -1,0 +1,32 @@
+import QtQuick
+import Chengyutai.UiKit
+import Chengyutai.Social
+import Chengyutai.Home
+
+// The liked photos as feed cards.
+CKBasePagedTableView {
+    id: list
+
+    required property CKBaseViewController controller
+    readonly property ZRPhotoRankViewController rank: controller as ZRPhotoRankViewController
+
+    objectName: "photoRankList"
+    pages: list.rank.photos
+
+    delegate: FeedCardView {
+        id: entry
+
+        readonly property PhotoRankList owner: ListView.view as PhotoRankList
+
+        width: entry.owner.width
+        actions: entry.owner.rank.feedActions
+    }
+
+    EmptyState {
+        anchors.centerIn: parent
+        width: parent.width - 2 * Theme.margin
+        visible: list.pages.empty
+        text: list.pages.emptyText
+        imageName: list.pages.emptyImage
+    }
+}
