@@ -13,7 +13,6 @@
 using namespace std::chrono_literals;
 
 const QSet<QString> LiveLoop::kAwaited = {
-    "go live",  // the chooser's live button leads to the header prompt, which is not a screen yet
     "envelope", // nobody in a room can hand out an envelope yet
     "replay",   // no screen opens a replay yet
 };

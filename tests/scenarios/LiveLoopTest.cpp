@@ -32,9 +32,15 @@ TEST_F(LiveLoop, AnAnchorAndANewViewerMeetInALiveAndItsReplay) {
     ASSERT_TRUE(anchor().click("chooseLive"));
     const bool onAir = stepReady("go live", anchor(), "publishLive");
     if (onAir) {
-        ASSERT_TRUE(anchor().click("publishLive"));
-        ASSERT_TRUE(anchor().click("publishButton"));
-        ASSERT_TRUE(anchor().waitFor("onAirBadge", 60s)) << anchor().log().right(2000).toStdString();
+        // The form slides in, and takes no tap until it has come to rest.
+        ASSERT_TRUE(anchor().clickFor("publishButton", "anchorScreen", 60s))
+            << "the form took no tap, among " << anchor().names("").join(" ").toStdString();
+        if (!anchor().waitFor("onAirBadge", 60s)) {
+            photograph(anchor(), "not-on-air");
+            FAIL() << "not on air, among " << anchor().names("").join(" ").toStdString() << "\n"
+                   << anchor().log().right(2000).toStdString() << "\n"
+                   << (backendLog += backend.readLog()).right(3000).toStdString();
+        }
         photograph(anchor(), "on-air");
     } else {
         // Both watch a demo live instead, so that what crosses between them is still proved. The way on from the
