@@ -26,6 +26,8 @@ protected:
     /// in is on screen; when it is not, it says so and the steps that need it are passed over. Once its screens are
     /// wired, the step is taken off this list and must pass like any other.
     static const QSet<QString> kAwaited;
+    /// Puts away the new viewer's guide if the room shows it.
+    static bool dismissGuide(AppProcess& app);
 
     LiveLoop();
     void SetUp() override;

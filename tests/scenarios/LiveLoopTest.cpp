@@ -5,8 +5,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString kAnchorPhone = "13800000002";
-const QString kAnchorName = "海风阿澈";
+const QString kAnchorPhone = "13800000008"; // a member with no demo live of his own
+const QString kAnchorName = "老周";
 // A demo live that both windows watch while the anchor cannot go on air from the tab bar.
 const QString kDemoAnchorName = "夜航星";
 const QString kViewerPhone = "13900000123";
@@ -16,12 +16,6 @@ const QString kViewerPassword = "secret9";
 
 TEST_F(LiveLoop, AnAnchorAndANewViewerMeetInALiveAndItsReplay) {
     signIn(anchor(), kAnchorPhone, "123456");
-    ASSERT_NO_FATAL_FAILURE(registerMember(viewer(), kViewerPhone, kViewerPassword, "新来的鱼"));
-    photograph(viewer(), "home");
-    const qint64 anchorCoins = coins(kAnchorPhone);
-    const qint64 viewerCoins = coins(kViewerPhone, kViewerPassword);
-    ASSERT_GE(anchorCoins, 0);
-    ASSERT_GE(viewerCoins, 0);
     qint64 spent = 0;   // by the viewer on gifts
     qint64 given = 0;   // by the anchor in envelopes
     qint64 grabbed = 0; // by the viewer from envelopes
@@ -33,9 +27,10 @@ TEST_F(LiveLoop, AnAnchorAndANewViewerMeetInALiveAndItsReplay) {
     const bool onAir = stepReady("go live", anchor(), "publishLive");
     if (onAir) {
         // The form slides in, and takes no tap until it has come to rest.
-        ASSERT_TRUE(anchor().clickFor("publishButton", "anchorScreen", 60s))
+        // The form opens the anchor's own room, which hosts his broadcast; he is on air once his picture goes out.
+        ASSERT_TRUE(anchor().clickFor("publishButton", "liveRoom", 60s))
             << "the form took no tap, among " << anchor().names("").join(" ").toStdString();
-        if (!anchor().waitFor("onAirBadge", 60s)) {
+        if (!waitUntil([&] { return anchor().read("liveRoom", "videoShown").toBool(); }, 60s)) {
             photograph(anchor(), "not-on-air");
             FAIL() << "not on air, among " << anchor().names("").join(" ").toStdString() << "\n"
                    << anchor().log().right(2000).toStdString() << "\n"
@@ -55,12 +50,20 @@ TEST_F(LiveLoop, AnAnchorAndANewViewerMeetInALiveAndItsReplay) {
         ASSERT_TRUE(openLiveOf(anchor(), kDemoAnchorName));
     }
 
+    // A new member joins once the live is on, so that his first home page lists it.
+    ASSERT_NO_FATAL_FAILURE(registerMember(viewer(), kViewerPhone, kViewerPassword, "新来的鱼"));
+    photograph(viewer(), "home");
+    const qint64 anchorCoins = coins(kAnchorPhone);
+    const qint64 viewerCoins = coins(kViewerPhone, kViewerPassword);
+    ASSERT_GE(anchorCoins, 0);
+    ASSERT_GE(viewerCoins, 0);
+
     // The viewer finds the live on the home tab and watches it: the picture moves, and it is the anchor's camera.
     ASSERT_TRUE(openLiveOf(viewer(), onAir ? kAnchorName : kDemoAnchorName));
     ASSERT_TRUE(viewer().waitFor("roomVideo", 60s));
     EXPECT_TRUE(pictureMoves(viewer(), 20s));
     if (onAir) {
-        const QImage preview = anchor().grab("anchorPreview");
+        const QImage preview = anchor().grab("roomVideo");
         EXPECT_GT(likeness(viewer().grab("roomVideo"), preview), 0.8) << "the viewer sees another picture";
     }
     photograph(viewer(), "watching");
@@ -100,9 +103,14 @@ TEST_F(LiveLoop, AnAnchorAndANewViewerMeetInALiveAndItsReplay) {
 
     if (onAir) {
         // The anchor ends: both windows say so.
+        ASSERT_TRUE(anchor().click("closeRoom"));
+        ASSERT_TRUE(anchor().waitFor("endLive"));
         ASSERT_TRUE(anchor().click("endLive"));
         EXPECT_TRUE(anchor().waitFor("endFigures", 30s));
-        EXPECT_TRUE(viewer().waitFor("liveEnd", 60s));
+        // The viewer is told, and asked whether to go on to another live.
+        EXPECT_TRUE(waitUntil(
+            [&] { return viewer().read("roomAlertText", "text").toString().contains(QStringLiteral("直播已经结束")); },
+            60s));
         photograph(anchor(), "ended");
 
         // The replay plays, with the comment at its time.
