@@ -123,12 +123,17 @@ function(_add_views name uri sources depends)
     target_link_libraries(${name} INTERFACE ${name}plugin $<TARGET_OBJECTS:${name}plugin_init>)
 endfunction()
 
-# chengyutai_tests(<name> [DISPLAY] [FOLDER <folder>] [LABEL <label>] [DEPENDS <target>...] [NEEDS <program target>...])
+# chengyutai_tests(<name> [DISPLAY] [FOLDER <folder>] [LABEL <label>] [PROCESSORS <n>] [DEPENDS <target>...]
+#                  [NEEDS <program target>...])
 #
 # The program <name>_tests, from the files in tests/. Each test case runs in a process of its own; with DISPLAY that
-# process has a virtual screen of its own too. NEEDS names programs that the tests start.
+# process has a virtual screen of its own too. NEEDS names programs that the tests start. PROCESSORS is how many cores
+# one test case keeps busy (several programs of its own, say), so that a parallel run counts it so.
 function(chengyutai_tests name)
-    cmake_parse_arguments(arg "DISPLAY" "FOLDER;LABEL" "DEPENDS;NEEDS" ${ARGN})
+    cmake_parse_arguments(arg "DISPLAY" "FOLDER;LABEL;PROCESSORS" "DEPENDS;NEEDS" ${ARGN})
+    if(NOT arg_PROCESSORS)
+        set(arg_PROCESSORS 1)
+    endif()
     if(NOT arg_FOLDER)
         set(arg_FOLDER tests)
     endif()
@@ -149,5 +154,5 @@ function(chengyutai_tests name)
         add_dependencies(${target} ${arg_NEEDS})
     endif()
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-                         PROPERTIES LABELS ${arg_LABEL} TIMEOUT 240)
+                         PROPERTIES LABELS ${arg_LABEL} TIMEOUT 240 PROCESSORS ${arg_PROCESSORS})
 endfunction()
