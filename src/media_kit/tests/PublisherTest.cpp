@@ -191,7 +191,11 @@ TEST_P(EachEncoder, PublishesPortraitH264AndAacWithTheWaterMarkOnAMirroredPictur
     EXPECT_EQ(video["codec_name"].toString(), "h264");
     EXPECT_EQ(video["width"].toInt(), 368);
     EXPECT_EQ(video["height"].toInt(), 640);
-    EXPECT_EQ(video["r_frame_rate"].toString(), "25/1");
+    // The reader guesses the rate from the stamps, which follow the capture's clock: on a busy machine a late picture
+    // makes it 299/12 rather than 25/1.
+    const QStringList rate = video["r_frame_rate"].toString().split('/');
+    ASSERT_EQ(rate.size(), 2) << video["r_frame_rate"].toString().toStdString();
+    EXPECT_NEAR(rate[0].toDouble() / rate[1].toDouble(), 25.0, 0.5) << video["r_frame_rate"].toString().toStdString();
     EXPECT_EQ(audio["codec_name"].toString(), "aac");
     EXPECT_EQ(audio["profile"].toString(), "LC") << "never HE-AAC";
     EXPECT_EQ(audio["sample_rate"].toString(), "44100");
