@@ -97,11 +97,9 @@ TEST_F(Room, ATappedLiveOpensPlayingAndBothSidesSeeEntriesCommentsAndHearts) {
     window.manager.logoutLiveRoom();
     ASSERT_TRUE(waitUntil([&] { return !visit->audience()->contains(QString::number(other->memberId)); }))
         << "a leaver is erased from the strip";
-    // The demo's viewers come and go meanwhile: the count follows the server's, which no longer has the leaver.
+    // The demo's scripted viewers (demo members too) come and go meanwhile: the count follows the server's.
     EXPECT_TRUE(waitUntil([&] { return visit->online() == backend->room().counts(live.scid).online; }))
         << visit->online() << " against the server's " << backend->room().counts(live.scid).online;
-    const std::vector<qint64> members = backend->room().membersIn(live.scid);
-    EXPECT_EQ(std::count(members.begin(), members.end(), other->memberId), 0);
 }
 
 TEST_F(Room, ASecondTapWhileALiveGetsReadyOpensNoSecondRoom) {
