@@ -75,6 +75,7 @@ ZRLiveModel ZRLiveModel::fromJson(const JsonView& json) {
         .looks = json["looks"].integer(),
         .comment_count = json["comment_count"].integer(),
         .createtime = json["createtime"].integer(),
+        .has_praise = toInt(json["has_praise"]),
         .waterurl = json["waterurl"].text(),
         .videorate = optionalInt(json["videorate"]),
         .videogop = optionalInt(json["videogop"]),
