@@ -207,6 +207,7 @@ ZRLiveTopicModel ZRLiveTopicModel::fromJson(const JsonView& json) {
             .topic = json["topic"].text(),
             .desc = json["desc"].text(),
             .bgm = json["bgm"].text(),
+            .share_link = json["share_link"].text(),
             .live_total = json["live_total"].text(),
             .lives = json["lives"].listOf<ZRLiveModel>()};
 }

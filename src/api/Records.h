@@ -179,7 +179,8 @@ struct ZRLiveTopicModel {
     QString topicid;
     QString topic;
     QString desc;
-    QString bgm; ///< Address of its banner picture.
+    QString bgm;        ///< Address of its banner picture.
+    QString share_link; ///< Address of its reward page.
     QString live_total;
     QList<ZRLiveModel> lives;
 

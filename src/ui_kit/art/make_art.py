@@ -43,6 +43,9 @@ ICONS = [
     ("ZRTabMeOn", "person-fill", "accent", 1),
     ("ZRTabPublish", "plus-lg", "textOnAccent", 2),
     ("ZRLiveGift", "gift-fill", "gold", 2),
+    ("ZRUserLiveLike", "heart", "textSecondary", 3),
+    ("ZRUserLiveComment", "chat", "textSecondary", 3),
+    ("ZRLiveNext", "chevron-right", "textTertiary", 3),
 ]
 
 # Gift banner bursts: (first frame, last frame, inner colour, outer colour), after the combo count bands.
