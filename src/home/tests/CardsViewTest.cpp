@@ -1,3 +1,4 @@
+#include "home/ZRDetailViewController.h"
 #include "home/ZRLiveTopicDetailViewController.h"
 
 #include "tests/support/BackendFixture.h"
@@ -68,6 +69,26 @@ TEST_F(CardsView, ATopicWithAPictureHeadsItsPageAndOffersItsRewardPageOnlyWhenIt
     auto third = show(bare);
     EXPECT_FALSE(item(*third, "topicHeader"));
     EXPECT_TRUE(item(*third, "topicTab.0"));
+}
+
+// The comment row shows the send's state where the time goes, and its avatar leads to the commenter.
+TEST_F(CardsView, ACommentRowShowsSendingThenItsTimeAndItsAvatarOpensTheCommenter) {
+    signIn("13800000005");
+    ZRDetailViewController detail(*client, QStringLiteral("10001"));
+    ASSERT_TRUE(waitUntil([&] { return !detail.comments()->isRefreshing(); }));
+    auto view = show(detail);
+    ASSERT_TRUE(backend.setFaults(R"([{"path":"/comment/api/create_comment","action":"delay","ms":300,"times":1}])"));
+    detail.setDraft("你好");
+    detail.sendDraft();
+    const auto shown = [&](const char* name) {
+        QQuickItem* found = window_items::find(view.get(), name, item(*view, "comment.0"));
+        return found ? found->property("text").toString() : QString();
+    };
+    ASSERT_TRUE(waitUntil([&] { return shown("commentTime") == "发送中"; }));
+    ASSERT_TRUE(waitUntil([&] { return shown("commentTime") == "刚刚"; }));
+    ASSERT_TRUE(
+        window_items::click(view.get(), window_items::find(view.get(), "commentAvatar", item(*view, "comment.0"))));
+    EXPECT_EQ(navigation.opened, QStringList{"user"});
 }
 
 } // namespace
