@@ -65,7 +65,8 @@ LiveMember LiveMember::fromJson(const JsonView& json) {
             .sentCoins = json["goldcoin"].integer(),
             .follows = json["focustotal"].integer(),
             .fans = json["fanstotal"].integer(),
-            .isBlack = json["isblack"].flag(),
+            // Only 1 counts as blacklisted.
+            .isBlack = json["isblack"].integer() == 1,
             .isControl = json["isRoomController"].flag()};
 }
 
@@ -111,13 +112,21 @@ void ZRLiveHttpClient::cancleblackListWithListString(const QString& memberIds, c
          [memberIds](const Envelope& envelope) { return confirmedMembers(envelope, memberIds, 0); });
 }
 
-void ZRLiveHttpClient::addRoomControllers(const QString& memberIds, const Callbacks<QStringList>& callbacks) {
-    call(ApiRequest{.path = "/member/api/control_members", .fields = {{"controlids", memberIds}}}, callbacks,
+void ZRLiveHttpClient::addRoomControllers(const QString& memberIds, const QString& scid,
+                                          const Callbacks<QStringList>& callbacks) {
+    wire::Fields fields{{"controlids", memberIds}};
+    if (!scid.isEmpty())
+        fields["scid"] = scid;
+    call(ApiRequest{.path = "/member/api/control_members", .fields = fields}, callbacks,
          [memberIds](const Envelope& envelope) { return confirmedMembers(envelope, memberIds, 1); });
 }
 
-void ZRLiveHttpClient::cancelRoomController(const QString& memberId, const Callbacks<QStringList>& callbacks) {
-    call(ApiRequest{.path = "/member/api/cancle_control", .fields = {{"controlid", memberId}}}, callbacks,
+void ZRLiveHttpClient::cancelRoomController(const QString& memberId, const QString& scid,
+                                            const Callbacks<QStringList>& callbacks) {
+    wire::Fields fields{{"controlid", memberId}};
+    if (!scid.isEmpty())
+        fields["scid"] = scid;
+    call(ApiRequest{.path = "/member/api/cancle_control", .fields = fields}, callbacks,
          [memberId](const Envelope& envelope) { return confirmedMembers(envelope, memberId, 0); });
 }
 
