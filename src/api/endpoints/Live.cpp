@@ -72,6 +72,13 @@ LiveMember LiveMember::fromJson(const JsonView& json) {
 
 namespace {
 
+/// The fields of a change made in a live, when it is.
+wire::Fields inLive(wire::Fields fields, const QString& scid) {
+    if (!scid.isEmpty())
+        fields["scid"] = scid;
+    return fields;
+}
+
 /// The members whose entry in the reply's data is the expected mark.
 std::optional<QStringList> confirmedMembers(const Envelope& envelope, const QString& memberIds, int mark) {
     QStringList confirmed;
@@ -114,19 +121,13 @@ void ZRLiveHttpClient::cancleblackListWithListString(const QString& memberIds, c
 
 void ZRLiveHttpClient::addRoomControllers(const QString& memberIds, const QString& scid,
                                           const Callbacks<QStringList>& callbacks) {
-    wire::Fields fields{{"controlids", memberIds}};
-    if (!scid.isEmpty())
-        fields["scid"] = scid;
-    call(ApiRequest{.path = "/member/api/control_members", .fields = fields}, callbacks,
-         [memberIds](const Envelope& envelope) { return confirmedMembers(envelope, memberIds, 1); });
+    call(ApiRequest{.path = "/member/api/control_members", .fields = inLive({{"controlids", memberIds}}, scid)},
+         callbacks, [memberIds](const Envelope& envelope) { return confirmedMembers(envelope, memberIds, 1); });
 }
 
 void ZRLiveHttpClient::cancelRoomController(const QString& memberId, const QString& scid,
                                             const Callbacks<QStringList>& callbacks) {
-    wire::Fields fields{{"controlid", memberId}};
-    if (!scid.isEmpty())
-        fields["scid"] = scid;
-    call(ApiRequest{.path = "/member/api/cancle_control", .fields = fields}, callbacks,
+    call(ApiRequest{.path = "/member/api/cancle_control", .fields = inLive({{"controlid", memberId}}, scid)}, callbacks,
          [memberId](const Envelope& envelope) { return confirmedMembers(envelope, memberId, 0); });
 }
 
