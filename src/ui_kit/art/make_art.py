@@ -20,6 +20,7 @@ ICONS = [
     ("ZRCheckMark", "check-lg", "accent", 2),
     ("ZRSearchIcon", "search", "textTertiary", 2),
     ("ZRLiveShare", "share-fill", "textOnAccent", 2),
+    ("ZRLiveShare_disable", "share-fill", "textTertiary", 2),
     ("ZRLiveLock", "lock-fill", "textOnAccent", 3),
     ("ZRLiveUnLock", "unlock-fill", "textOnAccent", 3),
     ("jubao", "flag", "textSecondary", 2),
