@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Chengyutai.UiKit
@@ -118,7 +119,7 @@ KitScreen {
 
             width: grid.cellWidth
             height: grid.cellHeight
-            Accessible.name: record.topic
+            Accessible.name: cell.record.topic
             Accessible.role: Accessible.Button
 
             Rectangle {
@@ -149,106 +150,115 @@ KitScreen {
         }
     }
 
-    ListView {
-        id: hints
+    // The hints, and "创建话题" under the last of them; when they fill the page it stays at the bottom.
+    Item {
+        id: hintsPane
 
-        objectName: "topicHints"
         anchors.top: bar.bottom
         anchors.bottom: parent.bottom
         width: parent.width
         visible: screen.picker.searching
-        clip: true
-        model: screen.picker.hints
-        onMovementStarted: search.focus = false
 
-        delegate: Rectangle {
-            id: row
+        ListView {
+            id: hints
 
-            required property string before
-            required property string matched
-            required property string after
-            required property string liveTotal
-            required property string topic
-            required property int index
+            objectName: "topicHints"
+            width: parent.width
+            height: Math.min(hints.contentHeight, hintsPane.height - createTopic.height)
+            clip: true
+            model: screen.picker.hints
+            onMovementStarted: search.focus = false
 
-            width: hints.width
-            height: 50
-            color: "white"
-            Accessible.name: topic
-            Accessible.role: Accessible.Button
+            delegate: Rectangle {
+                id: row
 
-            Row {
-                x: 15
-                width: parent.width - 130
-                anchors.verticalCenter: parent.verticalCenter
-                clip: true
+                required property string before
+                required property string matched
+                required property string after
+                required property string liveTotal
+                required property string topic
+                required property int index
 
-                Repeater {
-                    model: [row.before, row.matched, row.after]
+                width: hints.width
+                height: 50
+                color: "white"
+                Accessible.name: row.topic
+                Accessible.role: Accessible.Button
 
-                    delegate: Text {
-                        required property string modelData
-                        required property int index
+                Row {
+                    x: 15
+                    width: parent.width - 130
+                    anchors.verticalCenter: parent.verticalCenter
+                    clip: true
 
-                        text: modelData
-                        textFormat: Text.PlainText
-                        color: index === 1 ? Theme.accent : Theme.text
-                        font: Theme.font(15)
+                    Repeater {
+                        model: [row.before, row.matched, row.after]
+
+                        delegate: Text {
+                            id: part
+
+                            required property string modelData
+                            required property int index
+
+                            text: part.modelData
+                            textFormat: Text.PlainText
+                            // The middle run is what matched the search.
+                            color: part.index === 1 ? Theme.accent : Theme.text
+                            font: Theme.font(15)
+                        }
                     }
                 }
-            }
 
-            Text {
-                anchors.right: parent.right
-                anchors.rightMargin: 15
-                anchors.verticalCenter: parent.verticalCenter
-                text: row.liveTotal
-                color: Theme.textSecondary
-                font: Theme.font(13)
-            }
+                Text {
+                    anchors.right: parent.right
+                    anchors.rightMargin: 15
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: row.liveTotal
+                    color: Theme.textSecondary
+                    font: Theme.font(13)
+                }
 
-            Rectangle {
-                anchors.bottom: parent.bottom
-                width: parent.width
-                height: 1
-                color: "#DDDDDD"
-            }
+                Rectangle {
+                    anchors.bottom: parent.bottom
+                    width: parent.width
+                    height: 1
+                    color: "#DDDDDD"
+                }
 
-            TapHandler {
-                onTapped: {
-                    search.focus = false;
-                    screen.picker.selectTopicWithIndex(row.index);
+                TapHandler {
+                    onTapped: {
+                        search.focus = false;
+                        screen.picker.selectTopicWithIndex(row.index);
+                    }
                 }
             }
         }
 
-        footer: Item {
-            width: hints.width
-            height: 51
+        AbstractButton {
+            id: createTopic
 
-            AbstractButton {
-                objectName: "createTopic"
-                y: 1
-                width: parent.width
-                height: 50
-                Accessible.name: qsTr("创建话题")
-                Accessible.role: Accessible.Button
-                onClicked: {
-                    search.focus = false;
-                    screen.picker.creatBtnTag();
-                }
+            objectName: "createTopic"
+            anchors.top: hints.bottom
+            anchors.topMargin: 1
+            width: parent.width
+            height: 50
+            Accessible.name: qsTr("创建话题")
+            Accessible.role: Accessible.Button
+            onClicked: {
+                search.focus = false;
+                screen.picker.creatBtnTag();
+            }
 
-                background: Rectangle {
-                    color: "white"
-                }
+            background: Rectangle {
+                color: "white"
+            }
 
-                contentItem: Text {
-                    leftPadding: 12
-                    text: qsTr("创建话题")
-                    color: "#181716"
-                    font: Theme.font(15)
-                    verticalAlignment: Text.AlignVCenter
-                }
+            contentItem: Text {
+                leftPadding: 12
+                text: qsTr("创建话题")
+                color: "#181716"
+                font: Theme.font(15)
+                verticalAlignment: Text.AlignVCenter
             }
         }
     }
