@@ -13,8 +13,7 @@
 using namespace std::chrono_literals;
 
 const QSet<QString> LiveLoop::kAwaited = {
-    "envelope", // the viewer's envelope card does not yet come up in this run
-    "replay",   // the viewer does not yet open the ended live's replay card
+    "replay", // the viewer does not yet open the ended live's replay card
 };
 
 LiveLoop::LiveLoop() : PlatformTest(Clock::Mode::RealTime), backend(folder.filePath("backend")) {

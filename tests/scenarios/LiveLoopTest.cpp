@@ -75,36 +75,69 @@ TEST_F(LiveLoop, AnAnchorAndANewViewerMeetInALiveAndItsReplay) {
         << anchor().texts("commentList").join(" | ").toStdString();
     photograph(anchor(), "comment");
 
-    // A gift from the viewer: the viewer's coins go down by its price, once.
+    // An envelope from the anchor: the viewer's card comes up by itself; the grab shows the amount and the lucky
+    // list, and follows the anchor. Reopened from its comment row, it shows the same amount and pays nothing more.
+    if (onAir && stepReady("envelope", anchor(), "envelopeButton")) {
+        ASSERT_TRUE(anchor().click("envelopeButton"));
+        ASSERT_TRUE(anchor().waitFor("handOutCard"));
+        const qint64 price = anchor().read("handOutCard", "card.priceDigits").toString().toLongLong();
+        EXPECT_GT(price, 0);
+        ASSERT_TRUE(anchor().click("sendEnvelope"));
+        ASSERT_TRUE(waitUntil([&] { return !anchor().has("handOutCard"); }))
+            << anchor().read("handOutCard", "card.toast").toString().toStdString();
+        given += price;
+
+        // The card closes itself after a while: a late grab opens it again from its row.
+        ASSERT_TRUE(viewer().waitFor("envelopeRow", 60s)) << viewer().log().right(2000).toStdString();
+        if (!viewer().has("grabCard")) {
+            ASSERT_TRUE(viewer().click("envelopeRow"));
+        }
+        ASSERT_TRUE(viewer().click("grabButton"));
+        ASSERT_TRUE(viewer().waitFor("envelopeAmount"))
+            << viewer().read("grabCard", "card.toast").toString().toStdString() << " among "
+            << viewer().names("").join(" ").toStdString();
+        const QString amount = viewer().read("grabCard", "card.amountDigits").toString();
+        EXPECT_GT(amount.toLongLong(), 0) << viewer().read("grabCard", "card.amountText").toString().toStdString();
+        EXPECT_TRUE(waitUntil([&] { return viewer().texts("luckyList").contains(QStringLiteral("新来的鱼")); }))
+            << viewer().texts("luckyList").join(" | ").toStdString();
+        EXPECT_TRUE(waitUntil([&] { return viewer().read("liveRoom", "visit.anchorFollow.followed").toBool(); }))
+            << "grabbing the anchor's envelope follows the anchor";
+        grabbed += amount.toLongLong();
+        photograph(viewer(), "envelope");
+
+        ASSERT_TRUE(viewer().clickAt("envelopeCover", {0.5, 0.03}));
+        ASSERT_TRUE(waitUntil([&] { return !viewer().has("grabCard"); }));
+        ASSERT_TRUE(viewer().click("envelopeRow"));
+        ASSERT_TRUE(viewer().waitFor("envelopeAmount"));
+        EXPECT_EQ(viewer().read("grabCard", "card.amountDigits").toString(), amount);
+        ASSERT_TRUE(viewer().clickAt("envelopeCover", {0.5, 0.03}));
+        ASSERT_TRUE(waitUntil([&] { return !viewer().has("grabCard"); }));
+    }
+
+    // A gift from the viewer, paid from what the envelope brought: the coins go down by its price, once.
     if (stepReady("gift", viewer(), "giftButton")) {
         ASSERT_TRUE(viewer().click("giftButton"));
         ASSERT_TRUE(viewer().waitFor("giftPanel"));
-        const int before = viewer().read("giftBalance", "text").toString().toInt();
-        const int price = viewer().read("giftCell.0", "record.price").toInt();
+        const auto balance = [&] { return viewer().read("giftPanel", "panel.goldcoin").toInteger(-1); };
+        const qint64 before = viewerCoins + grabbed;
+        ASSERT_TRUE(waitUntil([&] { return balance() == before; })) << balance() << " coins, not " << before;
+        const qint64 price =
+            viewer().read("giftCell.0", "price").toString().remove(QStringLiteral("金币")).toLongLong();
+        ASSERT_GT(price, 0);
+        ASSERT_LE(price, before) << "the viewer cannot pay for the first gift";
         ASSERT_TRUE(viewer().click("giftCell.0"));
         ASSERT_TRUE(viewer().click("giftSend"));
-        EXPECT_TRUE(
-            waitUntil([&] { return viewer().read("giftBalance", "text").toString().toInt() == before - price; }));
+        EXPECT_TRUE(waitUntil([&] { return balance() == before - price; })) << balance();
         spent += price;
         photograph(anchor(), "gift");
-    }
-
-    // An envelope from the anchor, grabbed by the viewer from the comments.
-    if (onAir && stepReady("envelope", anchor(), "envelopeButton")) {
-        ASSERT_TRUE(anchor().click("envelopeButton"));
-        ASSERT_TRUE(anchor().click("sendEnvelope"));
-        ASSERT_TRUE(viewer().click("envelopeRow"));
-        ASSERT_TRUE(viewer().click("grabButton"));
-        EXPECT_TRUE(viewer().waitFor("envelopeAmount"));
-        given += anchor().read("sendEnvelope", "amount").toInt();
-        grabbed += viewer().read("envelopeAmount", "text").toString().toInt();
-        photograph(viewer(), "envelope");
+        ASSERT_TRUE(viewer().click("giftPanelOutside"));
+        ASSERT_TRUE(waitUntil([&] { return !viewer().has("giftPanel"); }));
     }
 
     if (onAir) {
         // The anchor ends: both windows say so.
-        ASSERT_TRUE(anchor().click("closeRoom"));
-        ASSERT_TRUE(anchor().waitFor("endLive"));
+        // His own envelope's card may still be up over the room: the first tap then closes it.
+        ASSERT_TRUE(anchor().clickFor("closeRoom", "endLive"));
         ASSERT_TRUE(anchor().click("endLive"));
         EXPECT_TRUE(anchor().waitFor("endFigures", 30s));
         // The viewer is told, and asked whether to go on to another live.
