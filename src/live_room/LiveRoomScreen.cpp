@@ -81,8 +81,10 @@ LiveRoomScreen::LiveRoomScreen(const QString& scid)
                .success =
                    [this](const ZRLiveModel& live) {
                        firstLive_ = live;
-                       if (live.isReplay())
+                       if (live.isReplay()) {
                            kind_ = Kind::Replay;
+                           emit kindChanged();
+                       }
                        start();
                    },
                .failure = [this](const ApiError& error) { showAlert(error.text(), false); }});

@@ -31,7 +31,7 @@ class LiveRoomScreen : public CKBaseViewController {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Opened through the room navigator")
-    Q_PROPERTY(Kind kind READ kind CONSTANT)
+    Q_PROPERTY(Kind kind READ kind NOTIFY kindChanged)
     Q_PROPERTY(LiveVisit* visit READ visit NOTIFY visitChanged)
     Q_PROPERTY(RoomMedia* media READ media NOTIFY mediaChanged)
     Q_PROPERTY(RoomNavigator* navigator READ navigator CONSTANT)
@@ -115,6 +115,8 @@ public:
     void setBroadcast(std::unique_ptr<RoomMedia> broadcast);
 
 signals:
+    /// A room opened by the live's id learns from its record that the live is a replay.
+    void kindChanged();
     void visitChanged();
     void mediaChanged();
     void commentsChanged();
