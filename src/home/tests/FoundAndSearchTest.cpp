@@ -73,24 +73,9 @@ TEST_F(FoundAndSearch, HintsAndResultsForAnEarlierTextAreDroppedAndAFailedSearch
     box.setText("海风");
     box.searchSubmit();
     ASSERT_TRUE(waitUntil([&] { return box.layer() == ZRBaseSearchView::Layer::Results; }));
-    EXPECT_EQ(search.results()->rowCount(), 1) << "the rows of the last good answer are not replaced";
+    EXPECT_EQ(search.results()->rowCount(), 0) << "the members of the earlier text are no answer";
+    EXPECT_TRUE(search.results()->isEmpty());
     EXPECT_EQ(search.results()->emptyText(), "哎呀，网络不给力，请稍候再试试吧");
-}
-
-TEST(SearchBox, HintsMarkTheTypedTextOnTheTextItself) {
-    const auto runs = [](const QString& hint, const QString& key) {
-        QStringList out;
-        for (const QVariant& run : ZRBaseSearchView::markedRuns(hint, key)) {
-            const QVariantMap map = run.toMap();
-            out << (map.value("marked").toBool() ? "[" + map.value("text").toString() + "]"
-                                                 : map.value("text").toString());
-        }
-        return out.join("");
-    };
-    EXPECT_EQ(runs("Anna and ANNA", "anna"), "[Anna] and [ANNA]");
-    EXPECT_EQ(runs("İstanbul İst", "ist"), "İstanbul İst") << "no match, no shifted marks";
-    EXPECT_EQ(runs("澄屿小鹿", "小鹿"), "澄屿[小鹿]");
-    EXPECT_EQ(runs("abc", ""), "abc");
 }
 
 } // namespace

@@ -12,7 +12,11 @@ KitTextField {
     placeholderText: box ? box.placeholder : ""
     inputMethodHints: Qt.ImhNoPredictiveText
     onTextEdited: box.text = text
-    onAccepted: box.searchSubmit()
+    onAccepted: {
+        box.searchSubmit();
+        if (!box.picker)
+            focus = false;
+    }
     onActiveFocusChanged: {
         if (activeFocus && box)
             box.beginEditing();

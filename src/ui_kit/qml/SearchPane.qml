@@ -1,0 +1,147 @@
+import QtQuick
+import Chengyutai.UiKit
+
+// The one search box on screen: its bar with the field and the cancel button, and under the bar the layer the
+// box shows: the host's page, the default area, the hints, the searching panel or the results.
+Item {
+    id: pane
+
+    required property ZRBaseSearchView box
+    property Component origin: null
+    property Component defaultArea: null
+    property Component results: null
+    property real barHeight: 50
+    property color barColor: Theme.surface
+    property string barName: "searchBar"
+    readonly property alias field: field
+    readonly property alias hintList: hintList
+
+    objectName: "searchPane"
+
+    Connections {
+        target: pane.box
+
+        // A search takes the keyboard away, as the field no longer edits.
+        function onLayerChanged() {
+            if (pane.box.layer === ZRBaseSearchView.Loading || pane.box.layer === ZRBaseSearchView.Origin)
+                field.focus = false;
+        }
+    }
+
+    Item {
+        id: area
+
+        anchors.top: bar.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+
+        Loader {
+            objectName: "searchOrigin"
+            anchors.fill: parent
+            active: pane.origin !== null
+            sourceComponent: pane.origin
+            visible: pane.box.layer === ZRBaseSearchView.Origin
+        }
+
+        Loader {
+            objectName: "searchDefault"
+            anchors.fill: parent
+            active: pane.defaultArea !== null
+            sourceComponent: pane.defaultArea
+            visible: pane.box.layer === ZRBaseSearchView.Default || (pane.box.picker && pane.box.text.trim().length === 0)
+        }
+
+        Loader {
+            objectName: "searchResults"
+            anchors.fill: parent
+            active: pane.results !== null
+            sourceComponent: pane.results
+            visible: pane.box.layer === ZRBaseSearchView.Results
+        }
+
+        SearchHints {
+            id: hintList
+
+            anchors.fill: parent
+            box: pane.box
+            onMovementStarted: field.focus = false
+        }
+
+        Text {
+            objectName: "hintsSearching"
+            x: Theme.margin
+            width: parent.width - 2 * Theme.margin
+            height: pane.box.hintRowHeight
+            verticalAlignment: Text.AlignVCenter
+            visible: pane.box.layer === ZRBaseSearchView.Hints && pane.box.searching && hintList.count === 0
+            text: pane.box.searchingText
+            font: Theme.body
+            color: Theme.textTertiary
+        }
+
+        Rectangle {
+            objectName: "searchingPanel"
+            anchors.fill: parent
+            visible: pane.box.layer === ZRBaseSearchView.Loading
+            color: Theme.toast
+
+            Text {
+                anchors.fill: parent
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                text: pane.box.searchingText
+                font: Theme.body
+                color: Theme.textOnAccent
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+        }
+    }
+
+    Rectangle {
+        id: bar
+
+        objectName: pane.barName
+        width: parent.width
+        height: pane.barHeight
+        color: pane.barColor
+
+        SearchBox {
+            id: field
+
+            anchors.left: parent.left
+            anchors.leftMargin: 12.5
+            anchors.right: cancel.visible ? cancel.left : parent.right
+            anchors.rightMargin: cancel.visible ? 0 : 12.5
+            anchors.verticalCenter: parent.verticalCenter
+            height: Math.min(34, pane.barHeight - 12)
+            box: pane.box
+        }
+
+        Text {
+            id: cancel
+
+            objectName: "searchCancel"
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            width: 60
+            height: pane.barHeight
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            visible: pane.box.showsCancel
+            text: pane.box.cancelText
+            font: Theme.body
+            color: Theme.text
+            Accessible.role: Accessible.Button
+            Accessible.name: text
+
+            TapHandler {
+                onTapped: {
+                    field.focus = false;
+                    pane.box.cancel();
+                }
+            }
+        }
+    }
+}
