@@ -12,11 +12,13 @@ SearchPane {
     box: search.searchView
 
     defaultArea: ZRSearchInterestedTableView {
+        anchors.fill: parent
         search: pane.search
         onDragBegan: pane.field.focus = false
     }
 
     results: ZRUserSearchTable {
+        anchors.fill: parent
         search: pane.search
         onMovementStarted: pane.field.focus = false
     }

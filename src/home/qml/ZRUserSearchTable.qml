@@ -1,6 +1,5 @@
 import QtQuick
 import Chengyutai.UiKit
-import Chengyutai.Social
 import Chengyutai.Home
 
 // The members found, a page at a time under the count of all found; a row opens the member's page.
@@ -39,6 +38,7 @@ CKBasePagedTableView {
 
         width: owner.width
         searchString: owner.search.query
+        box: owner.search.searchView
         onOpened: row => owner.search.openResult(row)
     }
 }

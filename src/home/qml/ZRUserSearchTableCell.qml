@@ -8,6 +8,7 @@ Rectangle {
     required property var record
     required property int row
     property string searchString
+    property ZRBaseSearchView box
 
     signal opened(int row)
 
@@ -35,7 +36,7 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
 
         Repeater {
-            model: ZRBaseSearchView.markedRuns(cell.record.nickname, cell.searchString)
+            model: cell.box ? cell.box.markedRuns(cell.record.nickname, cell.searchString) : []
 
             delegate: Text {
                 required property var modelData

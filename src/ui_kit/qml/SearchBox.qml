@@ -22,6 +22,15 @@ KitTextField {
             box.beginEditing();
     }
 
+    // A tap on the field turns the bar active, as taking the focus does.
+    TapHandler {
+        onTapped: {
+            if (field.box)
+                field.box.activate();
+            field.forceActiveFocus();
+        }
+    }
+
     Connections {
         target: field.box
 

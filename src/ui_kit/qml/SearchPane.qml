@@ -7,9 +7,10 @@ Item {
     id: pane
 
     required property ZRBaseSearchView box
-    property Component origin: null
-    property Component defaultArea: null
-    property Component results: null
+    /// What fills each area: the host's page, the default area and the results.
+    property alias origin: originArea.data
+    property alias defaultArea: defaultArea.data
+    property alias results: resultArea.data
     property real barHeight: 50
     property color barColor: Theme.surface
     property string barName: "searchBar"
@@ -36,27 +37,27 @@ Item {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
 
-        Loader {
+        Item {
+            id: originArea
+
             objectName: "searchOrigin"
             anchors.fill: parent
-            active: pane.origin !== null
-            sourceComponent: pane.origin
             visible: pane.box.layer === ZRBaseSearchView.Origin
         }
 
-        Loader {
+        Item {
+            id: defaultArea
+
             objectName: "searchDefault"
             anchors.fill: parent
-            active: pane.defaultArea !== null
-            sourceComponent: pane.defaultArea
             visible: pane.box.layer === ZRBaseSearchView.Default || (pane.box.picker && pane.box.text.trim().length === 0)
         }
 
-        Loader {
+        Item {
+            id: resultArea
+
             objectName: "searchResults"
             anchors.fill: parent
-            active: pane.results !== null
-            sourceComponent: pane.results
             visible: pane.box.layer === ZRBaseSearchView.Results
         }
 

@@ -96,7 +96,7 @@ public:
 
     /// The hint split into runs, the first occurrence of the key marked without regard to case. The match is
     /// made on the hint itself, so the marked run is always whole characters of it.
-    static QVariantList markedRuns(const QString& hint, const QString& key);
+    Q_INVOKABLE static QVariantList markedRuns(const QString& hint, const QString& key);
 
 signals:
     void textChanged();
