@@ -14,6 +14,14 @@ Item {
     property real barHeight: 50
     property color barColor: Theme.surface
     property string barName: "searchBar"
+    property string fieldName: "searchField"
+    property alias fieldIcon: field.leadingIcon
+    property string hintsName: "searchHints"
+    property real fieldHeight: Math.min(34, barHeight - 12)
+    /// A host whose hints are more than a line of text puts its own list here, and says how many rows it holds.
+    property alias hintArea: hintArea.data
+    property bool ownHints: false
+    property int hintCount: hintList.count
     readonly property alias field: field
     readonly property alias hintList: hintList
 
@@ -61,10 +69,19 @@ Item {
             visible: pane.box.layer === ZRBaseSearchView.Results
         }
 
+        Item {
+            id: hintArea
+
+            anchors.fill: parent
+            visible: pane.ownHints && pane.box.layer === ZRBaseSearchView.Hints
+        }
+
         SearchHints {
             id: hintList
 
+            objectName: pane.hintsName
             anchors.fill: parent
+            visible: !pane.ownHints && pane.box.layer === ZRBaseSearchView.Hints
             box: pane.box
             onMovementStarted: field.focus = false
         }
@@ -75,7 +92,7 @@ Item {
             width: parent.width - 2 * Theme.margin
             height: pane.box.hintRowHeight
             verticalAlignment: Text.AlignVCenter
-            visible: pane.box.layer === ZRBaseSearchView.Hints && pane.box.searching && hintList.count === 0
+            visible: pane.box.layer === ZRBaseSearchView.Hints && pane.box.searching && pane.hintCount === 0
             text: pane.box.searchingText
             font: Theme.body
             color: Theme.textTertiary
@@ -116,7 +133,8 @@ Item {
             anchors.right: cancel.visible ? cancel.left : parent.right
             anchors.rightMargin: cancel.visible ? 0 : 12.5
             anchors.verticalCenter: parent.verticalCenter
-            height: Math.min(34, pane.barHeight - 12)
+            objectName: pane.fieldName
+            height: pane.fieldHeight
             box: pane.box
         }
 
