@@ -32,6 +32,9 @@ ZRLiveFoundViewController::ZRLiveFoundViewController(ZRLiveHttpClient& api, QObj
     setNavigationBarHidden(true);
     lives_.loadInitialData();
     updateHeader();
+    // The tab bar goes while the member search is edited, and comes back only with its cancel.
+    connect(search_.searchView(), &ZRBaseSearchView::editBegan, this, [this] { setTabBarHidden(true); });
+    connect(search_.searchView(), &ZRBaseSearchView::editEnded, this, [this] { setTabBarHidden(false); });
     // The appearance that follows the set-up does not reload.
     gate_.markReloaded();
 }

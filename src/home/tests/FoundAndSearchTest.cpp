@@ -31,6 +31,17 @@ TEST_F(FoundAndSearch, TheFoundTabPagesTheNewestLivesUnderItsHeaderAndReloadsAtM
     advance(std::chrono::seconds(120));
     EXPECT_FALSE(found->lives()->isRefreshing()) << "the found tab has no timer";
 
+    // Searching from the bar hides the tab bar until cancel, whatever is searched meanwhile.
+    ZRBaseSearchView& box = *found->userSearch()->searchView();
+    box.beginEditing();
+    EXPECT_TRUE(found->isTabBarHidden());
+    box.setText("澄屿");
+    box.searchSubmit();
+    EXPECT_TRUE(found->isTabBarHidden());
+    box.cancel();
+    EXPECT_FALSE(found->isTabBarHidden());
+    EXPECT_EQ(box.layer(), ZRBaseSearchView::Layer::Origin);
+
     // Scrolled to the end: more pages until the server has no more, never a live twice in a row of pages.
     while (found->lives()->canLoadMore()) {
         const int before = found->lives()->rowCount();

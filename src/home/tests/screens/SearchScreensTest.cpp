@@ -114,7 +114,7 @@ TEST_F(SearchScreens, TheFoundTabSearchesInItsBarAndCancelBringsTheGridBack) {
     open(found);
     if (HasFatalFailure())
         return;
-    ASSERT_TRUE(waitUntil([&] { return shows("foundLive.0"); }, 10s));
+    ASSERT_TRUE(waitUntil([&] { return shows("foundLive.0") && shows("recommendTopic"); }, 10s));
     EXPECT_FALSE(shows("searchCancel"));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     ASSERT_TRUE(waitUntil([&] { return !window_items::navigating(window); }));
