@@ -2,11 +2,11 @@
 #include "home/ZRUserSearchViewController.h"
 #include "platform/ThreadReaper.h"
 #include "tests/support/BackendFixture.h"
+#include "tests/support/Screenshots.h"
 #include "tests/support/WindowItems.h"
 #include "ui_kit/UiKit.h"
 #include "ui_kit/navigation/NavigationStack.h"
 
-#include <QDir>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -63,8 +63,7 @@ protected:
 
     void screenshot(const QString& name) {
         QTest::qWait(500);
-        QDir().mkpath(SCREENSHOT_FOLDER);
-        EXPECT_TRUE(window->grabWindow().save(QStringLiteral(SCREENSHOT_FOLDER "/home_%1.png").arg(name)));
+        EXPECT_TRUE(saveScreenshot(window->grabWindow(), "home_" + name + ".png"));
     }
 
     ui_kit::Services kit;
