@@ -41,6 +41,20 @@ ZRTabBarController::~ZRTabBarController() {
         navigator_.setBase(nullptr);
 }
 
+int ZRTabBarController::tabAt(int slot) const {
+    constexpr int centre = route_table::kTabCount / 2 + 1;
+    if (slot < 0 || slot >= slotCount() || slot == centre)
+        return kPublishSlot;
+    return slot < centre ? slot : slot - 1;
+}
+
+QString ZRTabBarController::iconOf(int tab, bool selected) const {
+    static const std::array<QString, route_table::kTabCount> icons = {"ZRTabHome", "ZRTabFound", "ZRTabMe"};
+    if (tab < 0 || tab >= route_table::kTabCount)
+        return {};
+    return selected ? icons[tab] + "On" : icons[tab];
+}
+
 QStringList ZRTabBarController::tabTitles() const {
     QStringList titles;
     for (int tab = 0; tab < route_table::kTabCount; ++tab)

@@ -3,113 +3,114 @@ import QtQuick.Controls.Basic
 import Chengyutai.UiKit
 import Chengyutai.GoingLive
 
-// The topics found for the typed text, each with its lives, and "创建话题" after them.
-ListView {
+// The topics found for the typed text, each with its lives, and "创建话题" under the last of them; when they fill
+// the page it stays at the bottom.
+Item {
     id: hintList
 
     required property ZRLiveSelectTopicViewController picker
+    readonly property alias count: hints.count
 
     signal chosen
 
-    objectName: "topicHints"
-    anchors.fill: parent
-    clip: true
-    model: hintList.picker.hints
-    onMovementStarted: chosen()
+    ListView {
+        id: hints
 
-    delegate: Rectangle {
-        id: row
+        objectName: "topicHints"
+        width: parent.width
+        height: Math.min(hints.contentHeight, hintList.height - createTopic.height - 1)
+        clip: true
+        model: hintList.picker.hints
+        onMovementStarted: hintList.chosen()
 
-        required property string before
-        required property string matched
-        required property string after
-        required property string liveTotal
-        required property string topic
-        required property int index
-        readonly property TopicHintList owner: ListView.view as TopicHintList
+        delegate: Rectangle {
+            id: row
 
-        width: owner.width
-        height: 50
-        color: "white"
-        Accessible.name: topic
-        Accessible.role: Accessible.Button
+            required property string before
+            required property string matched
+            required property string after
+            required property string liveTotal
+            required property string topic
+            required property int index
+            readonly property TopicHintList owner: ListView.view ? ListView.view.parent as TopicHintList : null
 
-        Row {
-            x: 15
-            width: parent.width - 130
-            anchors.verticalCenter: parent.verticalCenter
-            clip: true
+            width: ListView.view ? ListView.view.width : 0
+            height: 50
+            color: "white"
+            Accessible.name: topic
+            Accessible.role: Accessible.Button
 
-            Repeater {
-                model: [row.before, row.matched, row.after]
+            Row {
+                x: 15
+                width: parent.width - 130
+                anchors.verticalCenter: parent.verticalCenter
+                clip: true
 
-                delegate: Text {
-                    required property string modelData
-                    required property int index
+                Repeater {
+                    model: [row.before, row.matched, row.after]
 
-                    text: modelData
-                    textFormat: Text.PlainText
-                    color: index === 1 ? Theme.accent : Theme.text
-                    font: Theme.font(15)
+                    delegate: Text {
+                        required property string modelData
+                        required property int index
+
+                        text: modelData
+                        textFormat: Text.PlainText
+                        color: index === 1 ? Theme.accent : Theme.text
+                        font: Theme.font(15)
+                    }
                 }
             }
-        }
 
-        Text {
-            anchors.right: parent.right
-            anchors.rightMargin: 15
-            anchors.verticalCenter: parent.verticalCenter
-            text: row.liveTotal
-            color: Theme.textSecondary
-            font: Theme.font(13)
-        }
+            Text {
+                anchors.right: parent.right
+                anchors.rightMargin: 15
+                anchors.verticalCenter: parent.verticalCenter
+                text: row.liveTotal
+                color: Theme.textSecondary
+                font: Theme.font(13)
+            }
 
-        Rectangle {
-            anchors.bottom: parent.bottom
-            width: parent.width
-            height: 1
-            color: "#DDDDDD"
-        }
+            Rectangle {
+                anchors.bottom: parent.bottom
+                width: parent.width
+                height: 1
+                color: "#DDDDDD"
+            }
 
-        TapHandler {
-            onTapped: {
-                row.owner.chosen();
-                row.owner.picker.selectTopicWithIndex(row.index);
+            TapHandler {
+                onTapped: {
+                    row.owner.chosen();
+                    row.owner.picker.selectTopicWithIndex(row.index);
+                }
             }
         }
     }
 
-    footer: Item {
-        id: create
+    AbstractButton {
+        id: createTopic
 
-        readonly property TopicHintList owner: ListView.view as TopicHintList
+        objectName: "createTopic"
+        anchors.top: hints.bottom
+        anchors.topMargin: 1
+        width: parent.width
+        height: 50
+        Accessible.name: qsTr("创建话题")
+        Accessible.role: Accessible.Button
+        onClicked: {
+            hintList.chosen();
+            hintList.picker.creatBtnTag();
+        }
 
-        width: owner.width
-        height: 51
+        background: Rectangle {
+            color: "white"
+        }
 
-        AbstractButton {
-            objectName: "createTopic"
-            y: 1
-            width: parent.width
-            height: 50
-            Accessible.name: qsTr("创建话题")
-            Accessible.role: Accessible.Button
-            onClicked: {
-                create.owner.chosen();
-                create.owner.picker.creatBtnTag();
-            }
-
-            background: Rectangle {
-                color: "white"
-            }
-
-            contentItem: Text {
-                leftPadding: 12
-                text: qsTr("创建话题")
-                color: "#181716"
-                font: Theme.font(15)
-                verticalAlignment: Text.AlignVCenter
-            }
+        contentItem: Text {
+            leftPadding: 12
+            text: qsTr("创建话题")
+            color: "#181716"
+            font: Theme.font(15)
+            verticalAlignment: Text.AlignVCenter
         }
     }
 }

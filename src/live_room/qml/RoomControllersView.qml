@@ -114,7 +114,7 @@ KitScreen {
         anchors.topMargin: 10
         x: 15
         z: 1
-        visible: view.searching && view.screen.searchView.searching && view.screen.results.count === 0
+        visible: view.searching && (view.screen.searchView.searching || view.screen.results.refreshing) && view.screen.results.count === 0
         text: view.screen.searchView.searchingText
         font: Theme.body
         color: Theme.textTertiary
