@@ -61,6 +61,17 @@ Item {
             visible: pane.box.layer === ZRBaseSearchView.Default || (pane.box.picker && pane.box.text.trim().length === 0)
         }
 
+        // What the result area says until a host fills it.
+        Text {
+            anchors.fill: parent
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            visible: resultArea.visible && resultArea.children.length === 0
+            text: qsTr("搜索结果")
+            font: Theme.body
+            color: Theme.textTertiary
+        }
+
         Item {
             id: resultArea
 
