@@ -14,10 +14,13 @@ ZRTabBarController::ZRTabBarController(Navigator& navigator, std::function<void(
         stacks_[tab] = std::make_unique<NavigationStack>(route_table::tabRoot(static_cast<route_table::Tab>(tab)));
         // Views receive the stacks from a method; without this the script engine would take them.
         QJSEngine::setObjectOwnership(stacks_[tab].get(), QJSEngine::CppOwnership);
-        connect(stacks_[tab].get(), &NavigationStack::changed, this, [this, tab] {
+        const auto barChanged = [this, tab] {
             if (tab == currentTab_)
                 emit barShownChanged();
-        });
+        };
+        connect(stacks_[tab].get(), &NavigationStack::changed, this, barChanged);
+        if (CKBaseViewController* root = stacks_[tab]->root())
+            connect(root, &CKBaseViewController::tabBarHiddenChanged, this, barChanged);
     }
     navigator_.setBase(stacks_[0].get());
     QJSEngine::setObjectOwnership(&chooser_, QJSEngine::CppOwnership);

@@ -40,7 +40,10 @@ public:
     QStringList tabTitles() const;
     bool hasRedDot() const { return redDot_; }
     /// The bar shows over the first screen of the current tab only; a pushed screen has the whole height.
-    bool isBarShown() const { return stacks_[currentTab_]->depth() <= 1; }
+    bool isBarShown() const {
+        const NavigationStack& stack = *stacks_[currentTab_];
+        return stack.depth() <= 1 && !(stack.root() && stack.root()->isTabBarHidden());
+    }
     Q_INVOKABLE NavigationStack* stack(int tab) const;
     /// The places of the bar: the tabs, with the centre button in the middle.
     int slotCount() const { return route_table::kTabCount + 1; }

@@ -3,7 +3,6 @@
 #include "api/ZRLiveHttpClient.h"
 #include "home/ZRLiveMoreTopicViewController.h"
 #include "home/ZRPeopleRankViewController.h"
-#include "home/ZRUserSearchViewController.h"
 #include "shell/ZRLiveAppEnvironment.h"
 #include "shell/ZRLiveTool.h"
 #include "ui_kit/navigation/NavigationStack.h"
@@ -14,17 +13,28 @@ PagedListModel::Policy foundPolicy() {
     return {.emptyText = QStringLiteral("暂无直播")};
 }
 
+ZRBaseSearchView::Settings searchSettings() {
+    return {.placeholder = QStringLiteral("搜索"),
+            .cancelText = QStringLiteral("取消"),
+            .searchingText = QStringLiteral("搜索中..."),
+            .hintRowHeight = 55};
+}
+
 } // namespace
 
 ZRLiveFoundViewController::ZRLiveFoundViewController(ZRLiveHttpClient& api, QObject* parent)
     : CKBaseViewController(viewIn("Chengyutai.Home", "FoundView.qml"), parent), api_(api),
       lives_(foundPolicy(), [this](const PageRequest& request) { getLivePage(request); }),
       gate_(
-          kNextRefreshKey, [this](bool) { lives_.refresh(); }, RefreshGate::Timer::None) {
+          kNextRefreshKey, [this](bool) { lives_.refresh(); }, RefreshGate::Timer::None),
+      search_(api, searchSettings(), this) {
     setTitle(QStringLiteral("发现"));
     setNavigationBarHidden(true);
     lives_.loadInitialData();
     updateHeader();
+    // The tab bar goes while the member search is edited, and comes back only with its cancel.
+    connect(search_.searchView(), &ZRBaseSearchView::editBegan, this, [this] { setTabBarHidden(true); });
+    connect(search_.searchView(), &ZRBaseSearchView::editEnded, this, [this] { setTabBarHidden(false); });
     // The appearance that follows the set-up does not reload.
     gate_.markReloaded();
 }
@@ -169,9 +179,4 @@ void ZRLiveFoundViewController::openMoreTopics() {
 void ZRLiveFoundViewController::peopleMoreBth() {
     if (navigationStack())
         navigationStack()->push(new ZRPeopleRankViewController(api_));
-}
-
-void ZRLiveFoundViewController::search() {
-    if (navigationStack())
-        navigationStack()->push(new ZRUserSearchViewController(api_));
 }

@@ -1,12 +1,22 @@
 #include "live_room/RoomControllers.h"
 
 #include "api/ZRLiveHttpClient.h"
+#include "shell/AnalyticsEvents.h"
 
 namespace {
 
 QVariantMap rowOf(const ZRLiveUser& user) {
     return {{"memberid", user.memberid}, {"nickname", user.nickname}, {"avatar", user.avatar},
             {"level", user.level},       {"sex", user.sex},           {"iscontrol", user.iscontrol}};
+}
+
+ZRBaseSearchView::Settings searchSettings() {
+    return {.placeholder = QStringLiteral("请输入您要添加的用户名或ID"),
+            .cancelText = QStringLiteral("取消"),
+            .searchingText = QStringLiteral("搜索中..."),
+            .hintRowHeight = 50,
+            .picker = true,
+            .historyCleanText = QStringLiteral("清空全部搜索记录")};
 }
 
 void deliverPage(const PageRequest& request, const ZRUserPage& page) {
@@ -35,12 +45,23 @@ RoomControllers::RoomControllers(ZRLiveHttpClient& http)
                        return;
                    }
                    // The request knows whether a newer search replaced it; its answer is then dropped.
-                   http_.searchMember(searchKey_, request.page(),
+                   const QString key = searchKey_;
+                   http_.searchMember(key, request.page(),
                                       {.context = this,
-                                       .success = [request](const ZRUserPage& page) { deliverPage(request, page); },
-                                       .failure = [request](const ApiError& error) { request.fail(error.text()); }});
-               }) {
+                                       .success =
+                                           [this, request, key](const ZRUserPage& page) {
+                                               box_.showResultView(key);
+                                               deliverPage(request, page);
+                                           },
+                                       .failure =
+                                           [this, request, key](const ApiError& error) {
+                                               box_.showResultView(key);
+                                               request.fail(error.text());
+                                           }});
+               }),
+      box_(searchSettings()) {
     setTitle(QStringLiteral("我的场控"));
+    connect(&box_, &ZRBaseSearchView::searchWanted, this, &RoomControllers::search);
 }
 
 void RoomControllers::revoke(int row) {
@@ -63,6 +84,8 @@ void RoomControllers::search(const QString& key) {
     searchKey_ = key.trimmed();
     emit searchKeyChanged();
     results_.refresh();
+    if (!searchKey_.isEmpty())
+        analytics::userSearch(searchKey_);
 }
 
 void RoomControllers::toggle(int row) {

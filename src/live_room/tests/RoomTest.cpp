@@ -601,11 +601,15 @@ TEST_F(Room, TheAnchorsControllersAreRevokedOnTheServersWordAndOnlyTheNewestSear
     ASSERT_TRUE(waitUntil([&] { return screen.results()->getDataAt(0).toMap().value("iscontrol").toInt() == 1; }));
     const QString made = screen.results()->getDataAt(0).toMap().value("memberid").toString();
 
-    // A search replaced at once by another: only the newer one's members are shown.
-    screen.search("小满");
-    screen.search("阿紫");
+    // Typed on at once: each edit searches, and only the newest text's members are shown, "搜索中..." till then.
+    ZRBaseSearchView& box = *screen.searchView();
+    box.setText("小满");
+    box.setText(" 阿紫 ");
+    EXPECT_EQ(screen.searchKey(), "阿紫");
+    EXPECT_TRUE(box.isSearching());
     ASSERT_TRUE(waitUntil([&] { return screen.results()->rowCount() > 0 && !screen.results()->isRefreshing(); }));
     drainEvents();
+    EXPECT_FALSE(box.isSearching());
     for (int row = 0; row < screen.results()->rowCount(); ++row)
         EXPECT_NE(screen.results()->getDataAt(row).toMap().value("memberid").toString(), made);
 
