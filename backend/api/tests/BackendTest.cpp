@@ -48,7 +48,7 @@ QByteArray TestClient::get(const QString& path, int* status, QString* contentTyp
     *status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (contentType)
         *contentType = reply->header(QNetworkRequest::ContentTypeHeader).toString();
-    const QByteArray body = reply->readAll();
+    QByteArray body = reply->readAll();
     reply->deleteLater();
     return body;
 }

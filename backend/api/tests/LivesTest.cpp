@@ -193,7 +193,7 @@ TEST_F(LivesTest, TopicsComeFromTitles) {
     };
     const auto fetch = [&](const QString& url, QString* type) {
         int status = 0;
-        const QByteArray body = client->get(QUrl(url).path(), &status, type);
+        QByteArray body = client->get(QUrl(url).path(), &status, type);
         EXPECT_EQ(status, 200) << url.toStdString();
         return body;
     };

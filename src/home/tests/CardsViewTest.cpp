@@ -14,10 +14,11 @@ namespace {
 
 /// Screens of the home tab in a window of the phone's size, over the real backend.
 class CardsView : public BackendFixture {
-protected:
+public:
     CardsView() { environment->setNavigation(&navigation); }
     ~CardsView() override { environment->setNavigation(nullptr); }
 
+protected:
     /// The screen's view in a window of its own; the screen stays the test's.
     std::unique_ptr<QQuickView> show(CKBaseViewController& screen) {
         auto view = std::make_unique<QQuickView>();
