@@ -1,4 +1,5 @@
 #include "home/ZRDetailViewController.h"
+#include "home/ZRFriendsRecommendViewController.h"
 #include "home/ZRLiveTopicDetailViewController.h"
 
 #include "tests/support/BackendFixture.h"
@@ -13,10 +14,11 @@ namespace {
 
 /// Screens of the home tab in a window of the phone's size, over the real backend.
 class CardsView : public BackendFixture {
-protected:
+public:
     CardsView() { environment->setNavigation(&navigation); }
     ~CardsView() override { environment->setNavigation(nullptr); }
 
+protected:
     /// The screen's view in a window of its own; the screen stays the test's.
     std::unique_ptr<QQuickView> show(CKBaseViewController& screen) {
         auto view = std::make_unique<QQuickView>();
@@ -89,6 +91,23 @@ TEST_F(CardsView, ACommentRowShowsSendingThenItsTimeAndItsAvatarOpensTheCommente
     ASSERT_TRUE(
         window_items::click(view.get(), window_items::find(view.get(), "commentAvatar", item(*view, "comment.0"))));
     EXPECT_EQ(navigation.opened, QStringList{"user"});
+}
+
+// A recommended member is ticked and unticked from the tick button alone; the rest of the row does nothing.
+TEST_F(CardsView, ARecommendedMemberTicksFromItsButtonOnly) {
+    signIn("13800000004");
+    ZRFriendsRecommendViewController screen(*client);
+    ASSERT_TRUE(waitUntil([&] { return !screen.members()->isRefreshing(); }));
+    ASSERT_GE(screen.members()->rowCount(), 1);
+    auto view = show(screen);
+    const auto ticked = [&] { return screen.members()->getDataAt(0).toMap().value("ticked").toBool(); };
+    ASSERT_TRUE(window_items::click(view.get(), "recommend.0"));
+    EXPECT_TRUE(ticked()) << "a tap on the row";
+    QQuickItem* tick = window_items::find(view.get(), "recommendTick", item(*view, "recommend.0"));
+    ASSERT_TRUE(window_items::click(view.get(), tick));
+    EXPECT_FALSE(ticked());
+    ASSERT_TRUE(window_items::click(view.get(), tick));
+    EXPECT_TRUE(ticked());
 }
 
 } // namespace

@@ -14,10 +14,11 @@ namespace {
 
 /// A card list of the viewer's feed, with its actions, over the real backend.
 class FeedActions : public BackendFixture {
-protected:
+public:
     FeedActions() { environment->setNavigation(&navigation); }
     ~FeedActions() override { environment->setNavigation(nullptr); }
 
+protected:
     void SetUp() override {
         BackendFixture::SetUp();
         signIn("13800000005");
