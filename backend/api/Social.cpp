@@ -123,6 +123,16 @@ void Social::tellInRoom(const Call& call, qint64 member, int type, const QString
         areas_.room->pushSystemMessage(scid, type, message, {}, member);
 }
 
+qint64 Social::blacklistOwner(const Call& call) {
+    const qint64 caller = call.memberId();
+    const qint64 anchor = call.integer("anchorid", 0);
+    if (anchor == 0 || anchor == caller)
+        return caller;
+    if (!isControl(anchor, caller))
+        throw Refusal{Result::BadField, QStringLiteral("你不是该主播的场控")};
+    return anchor;
+}
+
 QList<qint64> Social::ids(const QString& text) {
     QList<qint64> ids;
     for (const QString& piece : text.split(',', Qt::SkipEmptyParts)) {
@@ -185,7 +195,7 @@ void Social::addRoutes(ApiServer& server) {
     });
 
     server.route("/member/api/black_members", Seal::None, [this](const Call& call) {
-        const qint64 member = call.memberId();
+        const qint64 member = blacklistOwner(call);
         QJsonObject data;
         db_.transaction([&] {
             for (const qint64 black : ids(call.required("blackids"))) {
@@ -202,7 +212,7 @@ void Social::addRoutes(ApiServer& server) {
         return success(data);
     });
     server.route("/member/api/cancle_black", Seal::None, [this](const Call& call) {
-        const qint64 member = call.memberId();
+        const qint64 member = blacklistOwner(call);
         QJsonObject data;
         for (const qint64 black : ids(call.required("blackid"))) {
             db_.prepare("DELETE FROM blacks WHERE member = ?1 AND black = ?2").bind(member, black).run();

@@ -5,6 +5,7 @@
 #include "home/ZRPeopleRankViewController.h"
 #include "shell/ZRLiveAppEnvironment.h"
 #include "shell/ZRLiveTool.h"
+#include "social/FeedCard.h"
 #include "ui_kit/navigation/NavigationStack.h"
 
 namespace {
@@ -72,7 +73,8 @@ QVariantList ZRLiveFoundViewController::take(const ZRLivePage& reply, bool first
         rows << QVariantMap{{"scid", live.scid},
                             {"name", live.nickname},
                             {"cover", live.covers.s.isEmpty() ? live.covers.b : live.covers.s},
-                            {"live", live.status == 10}};
+                            {"live", live.status == 10},
+                            {"post", feed_card::keepPost(live)}};
     }
     lastLiveIds_ = taken;
     return rows;
@@ -136,7 +138,8 @@ QStringList ZRLiveFoundViewController::hotTopics() const {
 void ZRLiveFoundViewController::open(int row) {
     const QVariantMap live = lives_.getDataAt(row).toMap();
     if (!live.isEmpty())
-        ZRLiveAppEnvironment::sharedInstance().open(route::LiveRoom{live.value("scid").toString()});
+        ZRLiveAppEnvironment::sharedInstance().open(
+            route::LiveRoom{live.value("scid").toString(), feed_card::postOf(live)});
 }
 
 void ZRLiveFoundViewController::openTopicModel(const ZRLiveTopicModel& topic) {
@@ -155,10 +158,11 @@ void ZRLiveFoundViewController::openTopicLive(int index) {
         return;
     const ZRLiveModel& live = topics_.first().lives.at(index);
     auto& environment = ZRLiveAppEnvironment::sharedInstance();
+    const auto post = std::make_shared<const ZRLiveModel>(live);
     if (live.isReplay())
-        environment.open(route::Replay{live.scid});
+        environment.open(route::Replay{live.scid, post});
     else
-        environment.open(route::LiveRoom{live.scid});
+        environment.open(route::LiveRoom{live.scid, post});
 }
 
 void ZRLiveFoundViewController::openTopic(int index) {

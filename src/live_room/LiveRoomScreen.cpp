@@ -27,7 +27,6 @@ namespace {
 constexpr std::chrono::milliseconds kHeartSpacing{150};
 
 const QString kOwnRoom = QStringLiteral("重复走进了自己的房间~");
-const QString kNoNetwork = QStringLiteral("网络不稳定，请检查网络后重试");
 const QString kNotSent = QStringLiteral("操作未能完成，请检查网络");
 const QString kLiveEnded = QStringLiteral("直播已经结束啦，为你跳转另一个~");
 
@@ -138,7 +137,7 @@ void LiveRoomScreen::start() {
     }
     if (SystemEvents::hasSharedInstance() && !SystemEvents::sharedInstance().isReachable()) {
         refused_ = true;
-        showAlert(kNoNetwork, false);
+        showAlert(RoomNavigator::noNetworkText(), false);
         return;
     }
     if (kind_ == Kind::Performer) {
@@ -477,6 +476,12 @@ void LiveRoomScreen::like() {
 bool LiveRoomScreen::sendComment(const QString& text) {
     if (!visit_ || !comments_ || text.trimmed().isEmpty() || !visit_->standing()->allowsSpeaking())
         return false;
+    ZRLiveCommentInputView& rules = *comments_->input();
+    if (rules.bulletOn()) {
+        // A bullet keeps to the bar's limit and is charged; one's own flies next.
+        rules.edited(text);
+        return rules.text() == text && rules.sendComment();
+    }
     if (!visit_->sendComment(text)) {
         // The channel is away (reconnecting, or not in the room yet): the text stays in the field for another go.
         ZRLiveTool::showTips(kNotSent);
@@ -484,6 +489,7 @@ bool LiveRoomScreen::sendComment(const QString& text) {
     }
     // The channel's echo of one's own comment is not shown: it shows here, once.
     comments_->table()->appendComment(commentsRoom_->viewer(), text.trimmed());
+    rules.edited({});
     return true;
 }
 
@@ -591,7 +597,7 @@ void LiveRoomScreen::endLive() {
 void LiveRoomScreen::pushEndScreen(const ZRLiveModel& live, std::optional<LiveStatistics> statistics,
                                    const QString& duration, bool fromReplay) {
     if (NavigationStack* stack = navigationStack())
-        stack->push(new LiveEndScreen(live, live.isfocus, std::move(statistics), duration, fromReplay));
+        stack->push(new LiveEndScreen(live, live.isfocus, statistics, duration, fromReplay));
 }
 
 void LiveRoomScreen::openGuardList() {

@@ -62,6 +62,8 @@ public:
     ~LiveRoomScreen() override;
 
     Kind kind() const { return kind_; }
+    /// The room was opened on a stream the shared player plays already.
+    bool hasPrePlayed() const { return hasPrePlayed_; }
     LiveVisit* visit() const { return visit_.get(); }
     RoomMedia* media() const { return media_.get(); }
     RoomNavigator* navigator() { return &navigator_; }
@@ -96,6 +98,7 @@ public:
     Q_INVOKABLE void captureScreen(QQuickItem* item);
     /// The lock button: slides the overlay away, or back.
     Q_INVOKABLE void toggleLock();
+    /// Sends the bar's text as a comment, or as a paid bullet while the bar's switch is on; false when nothing went.
     Q_INVOKABLE bool sendComment(const QString& text);
     /// The comment entry was tapped: whether the input may open (a blacklisted viewer is told why not).
     Q_INVOKABLE bool mayComment() const;

@@ -110,7 +110,16 @@ QVariantMap card(const ZRLiveModel& post) {
         // One's own post offers more than sharing.
         {"own", own},
         {"shareLabel", own ? QStringLiteral("更多") : QStringLiteral("分享")},
+        {"post", keepPost(post)},
     };
+}
+
+QVariant keepPost(const ZRLiveModel& post) {
+    return QVariant::fromValue(std::make_shared<const ZRLiveModel>(post));
+}
+
+std::shared_ptr<const ZRLiveModel> postOf(const QVariantMap& row) {
+    return row.value("post").value<std::shared_ptr<const ZRLiveModel>>();
 }
 
 void removePost(PagedListModel& list, const QString& scid) {

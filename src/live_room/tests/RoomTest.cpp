@@ -39,11 +39,14 @@ bool hasComment(RoomComments& comments, const QString& content) {
 class Room : public RoomFixture {
 protected:
     Room() : stack(new CKBaseViewController(QUrl())) { stack.setShown(true); }
+
+public:
     ~Room() override {
         stack.popToRoot(false);
         drainEvents();
     }
 
+protected:
     LiveRoomScreen* openAndWait(const ZRLiveModel& live) {
         RoomNavigator::open(stack, live);
         EXPECT_TRUE(waitUntil([&] { return stack.depth() == 2; }, 30s));
@@ -837,7 +840,7 @@ TEST_F(Room, AViewersOwnGiftShowsOnceInEachClientAndCountsForTheAnchor) {
     // The purchase's answer and the room's push come in either order.
     ASSERT_TRUE(waitUntil([&] { return ownPushes() == 1 && !pushed.isEmpty() && !bought.isEmpty(); }));
     EXPECT_EQ(shop.goldcoin(), balance - combo->goldcoin);
-    const RoomGift ownPush = pushed.last().first().value<RoomGift>();
+    const auto ownPush = pushed.last().first().value<RoomGift>();
     ASSERT_TRUE(ownPush.goldcoins);
     EXPECT_GE(*ownPush.goldcoins, income + combo->goldcoin);
     EXPECT_EQ(room->visit()->income(), *ownPush.goldcoins) << "the purchase and its push count once";
