@@ -275,8 +275,9 @@ int main(int argc, char** argv) {
         run(1000);
         const double rss = residentMegabytes();
         if (qEnvironmentVariableIsSet("ROOM_BENCH_TRACE"))
-            std::fprintf(stderr, "page %d %s rss %.0f heap %.0f\n", page, qPrintable(loaded), rss,
-                         double(mallinfo2().uordblks) / (1024.0 * 1024.0));
+            std::fprintf(stderr, "page %d %s rss %.0f heap %.0f free %.0f\n", page, qPrintable(loaded), rss,
+                         double(mallinfo2().uordblks) / (1024.0 * 1024.0),
+                         double(mallinfo2().fordblks) / (1024.0 * 1024.0));
         if (page % 5 == 0)
             keepMemoryMap(QString::number(page));
         if (page == 10)
