@@ -149,6 +149,11 @@ void Lives::addPraise(const QString& scid, qint64 memberId, qint64 count) {
     db_.prepare("UPDATE lives SET praises = praises + ?2 WHERE scid = ?1")
         .bind(scid, std::min<qint64>(count, 1000))
         .run();
+    // Who liked what, so that each viewer's feeds show his own likes and each author hears of them.
+    db_.prepare("INSERT INTO praisers (scid, member, count, time) VALUES (?1, ?2, ?3, ?4) "
+                "ON CONFLICT (scid, member) DO UPDATE SET count = count + excluded.count, time = excluded.time")
+        .bind(scid, memberId, std::min<qint64>(count, 1000), nowSeconds())
+        .run();
     const QJsonObject member = areas_.accounts->row(memberId);
     addEvent(
         scid, "praise",
@@ -272,6 +277,10 @@ QJsonObject Lives::record(const QString& scid, std::optional<qint64> viewer) {
     record.insert("comment_count", query.integer(15));
     record.insert("goldcoins", query.integer(16));
     record.insert("createtime", query.integer(17));
+    if (viewer)
+        record.insert(
+            "has_praise",
+            db_.prepare("SELECT 1 FROM praisers WHERE scid = ?1 AND member = ?2").bind(scid, *viewer).next() ? 1 : 0);
     record.insert("starttime", query.integer(17));
     if (!query.isNull(18))
         record.insert("endtime", query.integer(18));

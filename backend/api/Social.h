@@ -37,6 +37,9 @@ public:
 private:
     QJsonObject memberPage(const Call& call, const char* countSql, const char* pageSql, qint64 owner, qint64 limit);
     QList<qint64> ids(const QString& text);
+    /// Tells a member in the call's live (its `scid`) of a change to his standing there, as a system message to him
+    /// alone; only the live's anchor or one of his room controllers can cause one.
+    void tellInRoom(const Call& call, qint64 member, int type, const QString& message);
 
     Areas& areas_;
     Database db_;

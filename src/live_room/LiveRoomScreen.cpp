@@ -248,6 +248,8 @@ void LiveRoomScreen::load(const ZRLiveModel& live, bool hasPrePlayed) {
 }
 
 void LiveRoomScreen::buildComments() {
+    commentsRoom_->setSpeechCheck(
+        [self = QPointer(this)] { return !self || !self->visit_ || self->visit_->standing()->allowsSpeaking(); });
     comments_ = std::make_unique<RoomComments>(*commentsRoom_, kind_ == Kind::Replay ? RoomComments::Kind::Replay
                                                                                      : RoomComments::Kind::Live);
     connect(comments_.get(), &RoomComments::commentToSend, this, [this](const QString& text) {
@@ -471,7 +473,7 @@ void LiveRoomScreen::like() {
 }
 
 bool LiveRoomScreen::sendComment(const QString& text) {
-    if (!visit_ || !comments_ || text.trimmed().isEmpty())
+    if (!visit_ || !comments_ || text.trimmed().isEmpty() || !visit_->standing()->allowsSpeaking())
         return false;
     if (!visit_->sendComment(text)) {
         // The channel is away (reconnecting, or not in the room yet): the text stays in the field for another go.
@@ -481,6 +483,15 @@ bool LiveRoomScreen::sendComment(const QString& text) {
     // The channel's echo of one's own comment is not shown: it shows here, once.
     comments_->table()->appendComment(commentsRoom_->viewer(), text.trimmed());
     return true;
+}
+
+bool LiveRoomScreen::mayComment() const {
+    return visit_ && visit_->standing()->allowsSpeaking();
+}
+
+void LiveRoomScreen::share() {
+    if (visit_ && visit_->standing()->allowsSpeaking())
+        ZRLiveAppEnvironment::sharedInstance().open(route::SharePost{visit_->scid()});
 }
 
 void LiveRoomScreen::page(int step) {

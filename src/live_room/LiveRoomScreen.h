@@ -97,6 +97,10 @@ public:
     /// The lock button: slides the overlay away, or back.
     Q_INVOKABLE void toggleLock();
     Q_INVOKABLE bool sendComment(const QString& text);
+    /// The comment entry was tapped: whether the input may open (a blacklisted viewer is told why not).
+    Q_INVOKABLE bool mayComment() const;
+    /// The share button: the live's share panel, unless the viewer is blacklisted.
+    Q_INVOKABLE void share();
     /// A vertical swipe: 1 the next live, -1 the previous one.
     Q_INVOKABLE void page(int step);
     /// The alert's buttons: "确定" (true) or "退出".

@@ -50,18 +50,19 @@ void Moderation::liftBlacklist(const QString& memberId, Done done) {
 }
 
 void Moderation::makeController(const QString& memberId, Done done) {
-    http_.addRoomControllers(memberId, {.context = this,
-                                        .success =
-                                            [memberId, done](const QStringList& confirmed) {
-                                                const bool ok = confirmed.contains(memberId);
-                                                tip(ok ? QStringLiteral("场控设置成功") : QStringLiteral("操作失败!"));
-                                                done(ok);
-                                            },
-                                        .failure = failure(done, QStringLiteral("操作失败!"))});
+    http_.addRoomControllers(memberId, scid_,
+                             {.context = this,
+                              .success =
+                                  [memberId, done](const QStringList& confirmed) {
+                                      const bool ok = confirmed.contains(memberId);
+                                      tip(ok ? QStringLiteral("场控设置成功") : QStringLiteral("操作失败!"));
+                                      done(ok);
+                                  },
+                              .failure = failure(done, QStringLiteral("操作失败!"))});
 }
 
 void Moderation::revokeController(const QString& memberId, Done done) {
-    http_.cancelRoomController(memberId,
+    http_.cancelRoomController(memberId, scid_,
                                {.context = this,
                                 .success =
                                     [memberId, done](const QStringList& confirmed) {

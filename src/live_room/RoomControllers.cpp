@@ -47,16 +47,16 @@ void RoomControllers::revoke(int row) {
     const QString id = controllers_.getDataAt(row).toMap().value("memberid").toString();
     if (id.isEmpty())
         return;
-    http_.cancelRoomController(id, {.context = this, .success = [this, id](const QStringList& confirmed) {
-                                        if (!confirmed.contains(id))
-                                            return;
-                                        // Find the row again: the list may have moved while the call was out.
-                                        for (int at = 0; at < controllers_.rowCount(); ++at)
-                                            if (controllers_.getDataAt(at).toMap().value("memberid") == id) {
-                                                controllers_.removeAt(at);
+    http_.cancelRoomController(id, {}, {.context = this, .success = [this, id](const QStringList& confirmed) {
+                                            if (!confirmed.contains(id))
                                                 return;
-                                            }
-                                    }});
+                                            // Find the row again: the list may have moved while the call was out.
+                                            for (int at = 0; at < controllers_.rowCount(); ++at)
+                                                if (controllers_.getDataAt(at).toMap().value("memberid") == id) {
+                                                    controllers_.removeAt(at);
+                                                    return;
+                                                }
+                                        }});
 }
 
 void RoomControllers::search(const QString& key) {
@@ -85,7 +85,7 @@ void RoomControllers::toggle(int row) {
         };
     };
     if (isControl)
-        http_.cancelRoomController(id, {.context = this, .success = apply(false)});
+        http_.cancelRoomController(id, {}, {.context = this, .success = apply(false)});
     else
-        http_.addRoomControllers(id, {.context = this, .success = apply(true)});
+        http_.addRoomControllers(id, {}, {.context = this, .success = apply(true)});
 }

@@ -20,6 +20,10 @@ QString kindName(Kind kind);
 /// The card of a post, with "kind" one of "live", "replay", "photo" or "" (no card).
 QVariantMap card(const ZRLiveModel& post);
 
+/// How long ago a moment was, by the platform clock: "刚刚", seconds, minutes, hours, days and weeks ago, then the
+/// local date, with the year once it is a year old.
+QString timeStringWithInterval(double secondsSince1970);
+
 /// The verification badge of an author: "ZRLiveYellowVSmall", "ZRLiveRedVSmall" or nothing.
 QString badgeFor(int ytypevt);
 

@@ -198,6 +198,48 @@ TEST_F(LivesTest, TopicsComeFromTitles) {
 
 namespace {
 
+// A like is the liker's own: his feeds show the post liked, nobody else's do, and the author hears who it was.
+TEST_F(LivesTest, ALikeComesBackLikedToTheLikerOnlyAndReachesTheAuthor) {
+    const Session author = signIn("13800000003");
+    const Session liker = signIn("13800000005");
+    const Session other = signIn("13800000002");
+    const QString scid = dataOf(client->post("/live/api/create_picture",
+                                             {{"desc", "晚霞"}, {"linkurl", "/files/a.png"}}, Seal::None, author))
+                             .value("scid")
+                             .toString();
+    const auto likedBy = [&](const Session& who) {
+        const QJsonArray rows =
+            dataOf(client->post("/live/api/get_rank_pictures", {{"page", "1"}, {"limit", "100"}}, Seal::None, who))
+                .value("list")
+                .toArray();
+        for (const QJsonValue& row : rows)
+            if (row["scid"] == scid)
+                return row["has_praise"].toInt(-1);
+        return -2;
+    };
+    EXPECT_EQ(likedBy(liker), 0);
+    for (int i = 0; i < 2; ++i)
+        dataOf(client->post("/praise/api/add_praise", {{"scid", scid}, {"type", "1"}, {"praises", "1"}}, Seal::None,
+                            liker));
+    EXPECT_EQ(likedBy(liker), 1);
+    EXPECT_EQ(likedBy(other), 0);
+    EXPECT_EQ(live(scid, liker).value("praise_count").toInt(), 2);
+    EXPECT_FALSE(live(scid).contains("has_praise")) << "nobody signed in, nothing to say";
+
+    const QJsonArray mine =
+        dataOf(client->post("/live/api/get_member_praise_lives", {{"page", "1"}}, Seal::None, liker))
+            .value("list")
+            .toArray();
+    ASSERT_EQ(mine.size(), 1);
+    EXPECT_EQ(mine.first()["scid"], scid);
+    const QJsonArray heard =
+        dataOf(client->post("/message/api/get_member_praises", {{"page", "1"}}, Seal::None, author))
+            .value("list")
+            .toArray();
+    ASSERT_EQ(heard.size(), 1) << "two taps of one liker are one row";
+    EXPECT_EQ(heard.first()["scid"], scid);
+}
+
 TEST_F(LivesTest, ScriptedViewersSendGiftsAsTheClockMoves) {
     const auto income = [&] {
         qint64 sum = 0;

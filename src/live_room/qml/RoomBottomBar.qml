@@ -11,6 +11,8 @@ Item {
     required property LiveRoomScreen screen
     readonly property bool audience: screen !== null && screen.kind === LiveRoomScreen.Audience
     readonly property bool landscape: screen !== null && screen.visit !== null && screen.visit.landscape
+    // A viewer the anchor blacklisted sees the comment entry faded and the share button greyed; both still answer.
+    readonly property bool blacklisted: screen !== null && screen.visit !== null && screen.visit.standing.blacklisted
 
     objectName: "roomBottomBar"
     height: 40
@@ -25,7 +27,7 @@ Item {
         height: 36
         radius: 18
         // Over a landscape picture's black letterbox the button is outlined instead of shaded.
-        color: bar.landscape ? "transparent" : "#4d000000"
+        color: bar.landscape ? "transparent" : bar.blacklisted ? "#1a000000" : "#4d000000"
         border.width: bar.landscape ? 1 : 0
         border.color: "#33ffffff"
         visible: !input.visible && bar.audience
@@ -41,6 +43,8 @@ Item {
         }
         TapHandler {
             onTapped: {
+                if (!bar.screen.mayComment())
+                    return;
                 input.visible = true;
                 field.forceActiveFocus();
             }
@@ -146,6 +150,20 @@ Item {
     }
 
     IconButton {
+        objectName: "shareButton"
+        text: qsTr("分享")
+        anchors.right: giftButton.visible ? giftButton.left : likeButton.left
+        anchors.rightMargin: 6
+        anchors.verticalCenter: parent.verticalCenter
+        visible: !input.visible && bar.screen !== null && bar.screen.kind !== LiveRoomScreen.Performer
+        iconName: bar.blacklisted ? "ZRLiveShare_disable" : "ZRLiveShare"
+        iconSize: 28
+        onClicked: bar.screen.share()
+    }
+
+    IconButton {
+        id: giftButton
+
         objectName: "giftButton"
         text: qsTr("礼物")
         anchors.right: likeButton.left

@@ -25,6 +25,8 @@ KitScreen {
         placeholderText: qsTr("请输入您要添加的用户名或ID")
         font: Theme.body
         Accessible.name: qsTr("添加场控")
+        // Each edit searches at once; the keyboard stays up.
+        onTextEdited: view.screen.search(text)
         onAccepted: view.screen.search(text)
         background: Rectangle {
             radius: 8
@@ -126,5 +128,14 @@ KitScreen {
         delegate: PersonRow {
             searchRow: true
         }
+    }
+    Text {
+        objectName: "controllerSearching"
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: field.y + field.height + 40
+        visible: view.searching && view.screen.results.refreshing && view.screen.results.count === 0
+        text: qsTr("搜索中...")
+        color: Theme.textSecondary
+        font: Theme.body
     }
 }

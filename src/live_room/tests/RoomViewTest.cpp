@@ -307,7 +307,9 @@ TEST_F(RoomView, TheGuardListAndTheControllersShowTheirRows) {
     auto* controllers = new RoomControllers(*http);
     show(controllers);
     controllers->search("小满");
+    EXPECT_TRUE(item("controllerSearching")->isVisible()) << "搜索中... until the answer comes";
     ASSERT_TRUE(waitUntil([&] { return controllers->results()->rowCount() > 0; }));
+    EXPECT_FALSE(item("controllerSearching")->isVisible());
     QTest::qWait(300);
     screenshot("controllers");
     EXPECT_TRUE(item("controllerResults")->isVisible());
