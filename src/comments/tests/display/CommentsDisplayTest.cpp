@@ -21,7 +21,7 @@ namespace {
 using namespace std::chrono_literals;
 
 class CommentsDisplay : public PlatformTest {
-protected:
+public:
     CommentsDisplay() : PlatformTest(Clock::Mode::RealTime), kit(folder.filePath("images")) {
         server.setHandler([](const TinyServer::Request&) {
             QJsonArray lucky;
@@ -54,6 +54,7 @@ protected:
         delete window;
     }
 
+protected:
     QQuickItem* item(const QString& name) const { return window_items::find(window, name); }
 
     /// Taps the item, at its centre unless a point inside it is given.
@@ -115,7 +116,7 @@ TEST_F(CommentsDisplay, ChatBulletsAndEnvelopesInARealWindow) {
     ASSERT_TRUE(waitUntil([&] { return item("luckyList") != nullptr; }));
     shoot("lucky");
     tap("showMoreLucky");
-    ZRLiveRedEnvelopView* card = qobject_cast<ZRLiveRedEnvelopView*>(comments->envelopes()->cards().at(0));
+    auto* card = qobject_cast<ZRLiveRedEnvelopView*>(comments->envelopes()->cards().at(0));
     EXPECT_FALSE(card->luckyList()->showMoreCell());
     tap("envelopeCover", QPointF(20, 20));
     ASSERT_TRUE(waitUntil([&] { return comments->envelopes()->cards().isEmpty(); }));
@@ -142,14 +143,14 @@ TEST_F(CommentsDisplay, ChatBulletsAndEnvelopesInARealWindow) {
     ASSERT_TRUE(waitUntil([&] { return comments->envelopes()->cards().isEmpty(); }));
 
     // The return notice springs up and a tap puts it away; the treasure notice reports its button.
-    QObject* notice = window->findChild<QObject*>("returnNotice");
+    auto* notice = window->findChild<QObject*>("returnNotice");
     ASSERT_TRUE(notice);
     QMetaObject::invokeMethod(notice, "show");
     shoot("returned");
     tap("returnAcknowledge");
     EXPECT_TRUE(waitUntil([&] { return !item("returnNotice"); }));
 
-    QObject* treasure = window->findChild<QObject*>("treasure");
+    auto* treasure = window->findChild<QObject*>("treasure");
     ASSERT_TRUE(treasure);
     treasure->setProperty("visible", true);
     shoot("treasure");
