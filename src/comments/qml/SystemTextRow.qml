@@ -13,6 +13,7 @@ Item {
     Rectangle {
         id: panel
 
+        objectName: "systemRow"
         x: 10
         width: Math.min(cell.row.width - 10, line.implicitWidth + (cell.row.levelIcon.length > 0 ? 57 : 20) + (suffix.visible ? 21 : 0))
         height: line.implicitHeight + 10

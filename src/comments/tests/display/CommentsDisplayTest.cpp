@@ -100,6 +100,12 @@ TEST_F(CommentsDisplay, ChatBulletsAndEnvelopesInARealWindow) {
                         "这是一条很长很长的评论，会折到第二行里去，看看面板会不会跟着长高");
     table.appendSysInfo("欢迎来到直播间，请文明发言");
     comments->appendFollowNotice();
+    // Each kind of row draws its own look: the member's with its avatar, the system text on its panel.
+    QQuickItem* avatar = item("commentAvatar");
+    ASSERT_TRUE(avatar);
+    EXPECT_GT(avatar->width(), 0);
+    EXPECT_TRUE(item("systemRow"));
+    shoot("rows");
     emit room->giftReceived({.scid = "live-1",
                              .animationType = 6,
                              .type = 7,
