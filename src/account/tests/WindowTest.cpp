@@ -102,6 +102,8 @@ TEST_F(Window, ANewUserRegistersCompletesTheProfileAndFollowsALinkThatCameBefore
     type("phone.field", "13800000007");
     click("sendCode");
     type("code.field", smsCode("13800000007"));
+    // The tip that the code went out has had its time.
+    advance(std::chrono::seconds(2));
     type("password.field", "secret7");
     screenshot("register");
     click("confirm");

@@ -500,6 +500,11 @@ TEST_F(App, TheLaunchAdvertisementCachedByOneStartShowsAtTheNextUntilSkipped) {
     launch();
     EXPECT_EQ(delegate->root(), AppDelegate::Root::Advertisement);
     ASSERT_TRUE(waitUntil([&] { return shows("skipAd"); }));
+    // The cached picture fills the screen once it has been decoded and faded in.
+    EXPECT_TRUE(waitUntil([&] {
+        const QImage shown = window->grabWindow();
+        return shown.pixelColor(shown.width() / 2, shown.height() / 2) == QColor(Qt::darkCyan);
+    }));
     screenshot("advertisement");
     click("advertisement");
     EXPECT_EQ(delegate->root(), AppDelegate::Root::Advertisement) << "an advertisement of type 0 takes no tap";
