@@ -122,6 +122,8 @@ TEST_F(App, TheTabBarSwitchesTabsAndUnbuiltScreensShowTheCommonTip) {
     EXPECT_EQ(delegate->tabBar()->currentTab(), 2);
     EXPECT_EQ(Tips::sharedInstance().text(), delegate->notBuiltText());
     EXPECT_TRUE(waitUntil([&] { return shows("tip"); }));
+    // Photographed once the chooser has slid away and the tip has faded in.
+    EXPECT_TRUE(waitUntil([&] { return !shows("publishChooser") && item("tip")->opacity() == 1; }));
     screenshot("tip");
     advance(1s);
     EXPECT_FALSE(Tips::sharedInstance().isShown());
