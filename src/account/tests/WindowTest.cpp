@@ -99,6 +99,11 @@ TEST_F(Window, ANewUserRegistersCompletesTheProfileAndFollowsALinkThatCameBefore
 
     click("register");
     ASSERT_TRUE(waitUntil([&] { return shows("registerScreen"); }));
+    click("areaRow");
+    ASSERT_TRUE(waitUntil([&] { return shows("area.1"); }));
+    screenshot("areas");
+    QTest::keyClick(window, Qt::Key_Escape); // back, as a phone's back does
+    ASSERT_TRUE(waitUntil([&] { return !shows("areaCodeScreen"); }));
     type("phone.field", "13800000007");
     click("sendCode");
     type("code.field", smsCode("13800000007"));
@@ -122,12 +127,15 @@ TEST_F(Window, ANewUserRegistersCompletesTheProfileAndFollowsALinkThatCameBefore
     QTest::qWait(450);
     click("avatarRow");
     click("promptButton1");
+    ASSERT_TRUE(waitUntil([&] { return shows("photo.0"); }));
+    screenshot("library");
     click("photo.0");
     ASSERT_TRUE(waitUntil([&] { return !shows("photoLibraryScreen"); }));
     QTest::qWait(450); // the sheet slides away on the wall clock
 
     click("nicknameRow");
     type("input.field", "Island");
+    screenshot("nickname");
     click("inputDone");
     QTest::qWait(450);
     click("birthdayRow");

@@ -173,6 +173,9 @@ TEST_F(App, GoingLiveFromALinkPassesTheBindingGateAndTheRedDotFollowsTheCentre) 
     QObject::connect(&*delegate, &AppDelegate::routeOpened, [&](const QString& route) { opened << route; });
     delegate->jumpRouter().jumpToDetailViewControllerWithType({.type = Jump::GoingLive, .topic = "夏天"});
     EXPECT_EQ(opened, QStringList{"bind phone and microblog"}) << "the user has not passed the check";
+    EXPECT_TRUE(waitUntil([&] { return shows("bindGateScreen"); }));
+    QTest::qWait(450); // the gate slides up on the wall clock
+    screenshot("bind-gate");
 
     auto user = *ZRLiveLoginUser::loginUser();
     user.check = "1";
