@@ -230,6 +230,9 @@ KitScreen {
         visible: view.screen ? view.screen.busy : false
     }
 
+    // Over the whole screen, the bars included.
+    // Over the whole screen, the bars included.
     ConsentSheetView {
+        parent: view
     }
 }

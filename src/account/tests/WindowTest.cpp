@@ -99,12 +99,14 @@ TEST_F(Window, ANewUserRegistersCompletesTheProfileAndFollowsALinkThatCameBefore
 
     click("register");
     ASSERT_TRUE(waitUntil([&] { return shows("registerScreen"); }));
+    type("phone.field", "13800000007");
+    // Once the form has slid in and holds still.
+    QTest::qWait(450);
     click("areaRow");
     ASSERT_TRUE(waitUntil([&] { return shows("area.1"); }));
     screenshot("areas");
     QTest::keyClick(window, Qt::Key_Escape); // back, as a phone's back does
     ASSERT_TRUE(waitUntil([&] { return !shows("areaCodeScreen"); }));
-    type("phone.field", "13800000007");
     click("sendCode");
     type("code.field", smsCode("13800000007"));
     // The tip that the code went out has had its time.

@@ -176,6 +176,12 @@ TEST_F(App, GoingLiveFromALinkPassesTheBindingGateAndTheRedDotFollowsTheCentre) 
     EXPECT_TRUE(waitUntil([&] { return shows("bindGateScreen"); }));
     QTest::qWait(450); // the gate slides up on the wall clock
     screenshot("bind-gate");
+    // The microblog binding asks for consent over the whole gate, its bar included.
+    click("bindWeibo");
+    ASSERT_TRUE(waitUntil([&] { return shows("consentSheet"); }));
+    screenshot("consent");
+    click("consentCancel");
+    EXPECT_TRUE(waitUntil([&] { return !shows("consentSheet"); }));
 
     auto user = *ZRLiveLoginUser::loginUser();
     user.check = "1";
