@@ -182,6 +182,11 @@ TEST_F(App, GoingLiveFromALinkPassesTheBindingGateAndTheRedDotFollowsTheCentre) 
     screenshot("consent");
     click("consentCancel");
     EXPECT_TRUE(waitUntil([&] { return !shows("consentSheet"); }));
+    advance(std::chrono::seconds(2)); // the tip that the consent was refused has had its time
+    click("bindPhone");
+    ASSERT_TRUE(waitUntil([&] { return shows("bindPhoneScreen"); }));
+    QTest::qWait(450);
+    screenshot("bind-phone");
 
     auto user = *ZRLiveLoginUser::loginUser();
     user.check = "1";
