@@ -116,6 +116,8 @@ TEST_F(Window, ANewUserRegistersCompletesTheProfileAndFollowsALinkThatCameBefore
     click("confirm");
     ASSERT_TRUE(waitUntil([&] { return shows("modifyUserInfoScreen"); }));
     EXPECT_FALSE(ZRLiveLoginUser::isLogin());
+    // A tap while the screen is still sliding in can miss its row; it is let settle first.
+    QTest::qWait(450);
 
     // A photo from the camera goes to the library too; then the library's newest is picked.
     click("avatarRow");
