@@ -235,6 +235,7 @@ void AppDelegate::dismissPresented() {
 }
 
 void AppDelegate::open(const Route& route) {
+    qCInfo(lcApp) << "opening" << routeName(route);
     // Going live starts from the tab bar, which passes its gate first.
     if (const auto* live = std::get_if<route::GoingLive>(&route)) {
         if (tabBar_)

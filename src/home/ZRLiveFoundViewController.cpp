@@ -137,9 +137,10 @@ QStringList ZRLiveFoundViewController::hotTopics() const {
 
 void ZRLiveFoundViewController::open(int row) {
     const QVariantMap live = lives_.getDataAt(row).toMap();
+    // The newest lives end soonest, and this list reloads at most every thirty seconds: the room asks the server
+    // for the live first, so that one that has ended since opens as its replay.
     if (!live.isEmpty())
-        ZRLiveAppEnvironment::sharedInstance().open(
-            route::LiveRoom{live.value("scid").toString(), feed_card::postOf(live)});
+        ZRLiveAppEnvironment::sharedInstance().open(route::LiveRoom{live.value("scid").toString()});
 }
 
 void ZRLiveFoundViewController::openTopicModel(const ZRLiveTopicModel& topic) {

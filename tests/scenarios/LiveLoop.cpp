@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <iostream>
 
 using namespace std::chrono_literals;
@@ -181,6 +182,37 @@ bool LiveLoop::comment(AppProcess& app, const QString& words) {
             return app.click("sendComment") && waitUntil([&] { return !app.has("commentInput"); }, 2s);
         },
         60s);
+}
+
+bool LiveLoop::serverLists(const QString& nickname, const QString& phone, const QString& password) {
+    if (!signInThroughApi(*client, phone, password))
+        return false;
+    QStringList seen;
+    const bool found = waitUntil(
+        [&] {
+            QObject owner;
+            std::optional<bool> listed;
+            client->getHotLiveList(1, {.context = &owner,
+                                       .success =
+                                           [&](const ZRLivePage& page) {
+                                               seen.clear();
+                                               for (const ZRLiveModel& live : page.list)
+                                                   seen << live.nickname + "/" + QString::number(live.status);
+                                               listed = std::any_of(
+                                                   page.list.begin(), page.list.end(),
+                                                   [&](const ZRLiveModel& live) { return live.nickname == nickname; });
+                                           },
+                                       .failure =
+                                           [&](const ApiError& error) {
+                                               seen = {error.text()};
+                                               listed = false;
+                                           }});
+            return waitUntil([&] { return listed.has_value(); }) && *listed;
+        },
+        60s);
+    if (!found)
+        std::cout << "the server lists " << seen.join(", ").toStdString() << "\n";
+    return found;
 }
 
 qint64 LiveLoop::coins(const QString& phone, const QString& password) {

@@ -52,6 +52,9 @@ protected:
 
     /// The coins of a member as the wallet tells them, asked by a client of the test's own; -1 when it does not
     /// answer. The backend keeps its ports over a restart, so this works after one too.
+    /// Whether the server lists a running live of the member of that name on its first page within a minute, asked
+    /// as the member of that phone.
+    bool serverLists(const QString& nickname, const QString& phone, const QString& password = "123456");
     qint64 coins(const QString& phone, const QString& password = "123456");
 
     /// A screenshot of the app's window under build/screenshots, named after the step.

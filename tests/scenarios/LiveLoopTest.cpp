@@ -34,6 +34,8 @@ TEST_F(LiveLoop, AnAnchorAndANewViewerMeetInALiveAndItsReplay) {
                << (backendLog += backend.readLog()).right(3000).toStdString();
     }
     photograph(anchor(), "on-air");
+    // His picture shows in his own room before the server lists the live; the viewer's lists come from the server.
+    ASSERT_TRUE(serverLists(kAnchorName, kAnchorPhone));
 
     // A new member joins once the live is on, so that his first home page lists it.
     ASSERT_NO_FATAL_FAILURE(registerMember(viewer(), kViewerPhone, kViewerPassword, "新来的鱼"));
@@ -157,8 +159,10 @@ TEST_F(LiveLoop, AnAnchorAndANewViewerMeetInALiveAndItsReplay) {
         << (moved ? "moved" : "stood still") << "; the comment " << (commented ? "came" : "did not come");
     photograph(viewer(), "replay");
 
-    // The coins add up: what the viewer spent on gifts and what the anchor handed out in envelopes are gone from
-    // them, once; what the viewer grabbed has arrived. (An anchor's gifts are earnings, not coins.)
+    // The coins add up: what the viewer spent on gifts is gone from him, once, and what he grabbed has arrived; the
+    // anchor's envelope cost him only what was grabbed, since the live's end returned the rest. Only the viewer
+    // takes from it. (An anchor's gifts are earnings, not coins.)
+    EXPECT_GT(given, grabbed);
     EXPECT_EQ(coins(kViewerPhone, kViewerPassword), viewerCoins - spent + grabbed);
-    EXPECT_EQ(coins(kAnchorPhone), anchorCoins - given);
+    EXPECT_EQ(coins(kAnchorPhone), anchorCoins - grabbed);
 }

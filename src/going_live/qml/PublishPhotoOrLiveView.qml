@@ -111,6 +111,8 @@ Item {
                 }
 
                 TapHandler {
+                    // Takes the touch for itself, so that the tile under the panel never sees it.
+                    gesturePolicy: TapHandler.WithinBounds
                     onTapped: chooser.model.btnClick(choice.index)
                 }
             }

@@ -37,6 +37,15 @@ Item {
 
             property bool animated: false
 
+            // A presented screen covers the base: a tap on a bare part of it, or on it while it slides, must not
+            // reach the screen beneath.
+            MouseArea {
+                anchors.fill: parent
+                z: -1
+                acceptedButtons: Qt.AllButtons
+                onWheel: wheel => wheel.accepted = true
+            }
+
             function release() {
                 const stack = presented.stack;
                 presented.destroy();

@@ -395,6 +395,10 @@ TEST_F(GalleryTest, TheKitsWidgetsWorkInARealWindow) {
     EXPECT_TRUE(waitUntil([&] { return kit.navigator.presented().size() == 1; }));
     ASSERT_TRUE(waitFor("presentedContent"));
     screenshot("presented");
+    // The base's button lies under a bare part of the presented screen, which takes the tap.
+    click("presentButton");
+    settle();
+    EXPECT_EQ(kit.navigator.presented().size(), 1);
     click("backButton");
     EXPECT_TRUE(waitUntil([&] { return kit.navigator.presented().isEmpty() && screen->isVisible(); }));
 
