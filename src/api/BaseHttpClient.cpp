@@ -205,7 +205,7 @@ void BaseHttpClient::send(const ApiRequest& request, const Callbacks<Envelope>& 
 
 void BaseHttpClient::upload(const QString& path, const QString& part, const QByteArray& content,
                             const QString& fileName, const QString& mimeType, const Callbacks<Envelope>& callbacks,
-                            std::function<void(qint64, qint64)> progress) {
+                            const std::function<void(qint64, qint64)>& progress) {
     auto* multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
     for (const auto& [name, value] : clientFields()) {
         QHttpPart part;
@@ -215,9 +215,9 @@ void BaseHttpClient::upload(const QString& path, const QString& part, const QByt
     }
     QHttpPart file;
     QString safeName = fileName;
-    safeName.remove(QRegularExpression("[\"\\\\\\r\\n]"));
+    safeName.remove(QRegularExpression(R"(["\\\r\n])"));
     file.setHeader(QNetworkRequest::ContentDispositionHeader,
-                   QString("form-data; name=\"%1\"; filename=\"%2\"").arg(part, safeName));
+                   QString(R"(form-data; name="%1"; filename="%2")").arg(part, safeName));
     file.setHeader(QNetworkRequest::ContentTypeHeader, mimeType);
     file.setBody(content);
     multipart->append(file);

@@ -28,17 +28,17 @@ ZRLiveIPManager::ZRLiveIPManager(const ZRLiveModel& live, QObject* parent) : QOb
 
 void ZRLiveIPManager::getChinaNetCenterRtmpWithBlcok(Answer answer) {
     if (!scheduled_)
-        schedule(std::move(answer));
+        schedule(answer);
     else
         answerNext(answer);
 }
 
 void ZRLiveIPManager::reGetChinaNetCenterRtmpWithBlcok(Answer answer) {
     scheduled_ = false;
-    schedule(std::move(answer));
+    schedule(answer);
 }
 
-void ZRLiveIPManager::schedule(Answer answer) {
+void ZRLiveIPManager::schedule(const Answer& answer) {
     scheduled_ = true;
     const int generation = ++generation_;
     const bool useCdn =

@@ -27,7 +27,7 @@ public:
     const QStringList& addresses() const { return addresses_; }
 
 private:
-    void schedule(Answer answer);
+    void schedule(const Answer& answer);
     void answerNext(const Answer& answer);
 
     const QString rtmpurl_;

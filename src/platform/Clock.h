@@ -24,7 +24,8 @@ public:
     struct Alarm {
         std::chrono::milliseconds deadline;
         quint64 serial;
-        auto operator<=>(const Alarm&) const = default;
+        auto operator<=>(const Alarm&) const =
+            default; // NOLINT(modernize-use-nullptr): the check misreads the defaulted comparison
     };
 
     explicit Clock(Mode mode);

@@ -46,7 +46,7 @@ QByteArray TestClient::get(const QString& path, int* status) {
     QNetworkReply* reply = network_.get(QNetworkRequest(QUrl(base_ + path)));
     EXPECT_TRUE(waitUntil([reply] { return reply->isFinished(); }));
     *status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QByteArray body = reply->readAll();
+    QByteArray body = reply->readAll();
     reply->deleteLater();
     return body;
 }

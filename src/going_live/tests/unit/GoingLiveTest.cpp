@@ -38,8 +38,10 @@ Probe probe(const QString& url, const QString& folder) {
 }
 
 class GoingLiveTest : public AnchorBackend {
-protected:
+public:
     ~GoingLiveTest() override { ThreadReaper::shared().joinAll(); }
+
+protected:
 };
 
 TEST_F(GoingLiveTest, TheAnchorsCameraReachesViewersWithTheLogoAndTheDateAndEndsAsAReplay) {
