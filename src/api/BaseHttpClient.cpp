@@ -205,7 +205,7 @@ void BaseHttpClient::send(const ApiRequest& request, const Callbacks<Envelope>& 
 
 void BaseHttpClient::upload(const QString& path, const QString& part, const QByteArray& content,
                             const QString& fileName, const QString& mimeType, const Callbacks<Envelope>& callbacks,
-                            const std::function<void(qint64, qint64)>& progress) {
+                            std::function<void(qint64, qint64)> progress) {
     auto* multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
     for (const auto& [name, value] : clientFields()) {
         QHttpPart part;
@@ -229,10 +229,11 @@ void BaseHttpClient::upload(const QString& path, const QString& part, const QByt
     multipart->setParent(reply);
     if (progress && callbacks.context) {
         // The transport ends with a report of 0 of 0, which says nothing.
-        connect(reply, &QNetworkReply::uploadProgress, callbacks.context, [progress](qint64 sent, qint64 total) {
-            if (total > 0)
-                progress(sent, total);
-        });
+        connect(reply, &QNetworkReply::uploadProgress, callbacks.context,
+                [progress = std::move(progress)](qint64 sent, qint64 total) {
+                    if (total > 0)
+                        progress(sent, total);
+                });
     }
     start(reply, callbacks, {}, true);
 }

@@ -93,7 +93,7 @@ public:
     /// Posts a file as the named part to the upload base. `progress` gets bytes sent and the total.
     void upload(const QString& path, const QString& part, const QByteArray& content, const QString& fileName,
                 const QString& mimeType, const Callbacks<Envelope>& callbacks,
-                const std::function<void(qint64, qint64)>& progress = {});
+                std::function<void(qint64, qint64)> progress = {});
 
     /// The body as the server meant it: inflated when it is a zlib stream, checked and parsed.
     static std::optional<Envelope> parseReply(const QByteArray& body, bool saysDeflated, ApiError* error);

@@ -26,14 +26,14 @@ ZRLiveIPManager::ZRLiveIPManager(const ZRLiveModel& live, QObject* parent) : QOb
         addresses_ << rtmpurl_;
 }
 
-void ZRLiveIPManager::getChinaNetCenterRtmpWithBlcok(Answer answer) {
+void ZRLiveIPManager::getChinaNetCenterRtmpWithBlcok(const Answer& answer) {
     if (!scheduled_)
         schedule(answer);
     else
         answerNext(answer);
 }
 
-void ZRLiveIPManager::reGetChinaNetCenterRtmpWithBlcok(Answer answer) {
+void ZRLiveIPManager::reGetChinaNetCenterRtmpWithBlcok(const Answer& answer) {
     scheduled_ = false;
     schedule(answer);
 }
