@@ -24,7 +24,10 @@ endif()
 
 find_program(MOLD mold)
 if(MOLD)
-    add_link_options(-fuse-ld=mold)
+    # This mold can leave an unmapped page inside the read-only-after-relocation range when segments share pages,
+    # and the loader then refuses the program ("cannot apply additional memory protection"); page-aligned segments
+    # never share one.
+    add_link_options(-fuse-ld=mold -Wl,-z,separate-loadable-segments)
 endif()
 
 find_program(CCACHE ccache)

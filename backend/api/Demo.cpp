@@ -99,6 +99,8 @@ void seedDemo(Areas& areas, const DemoContent& content) {
         if (firstPhoto.isEmpty())
             firstPhoto = scid;
     }
+    for (const DemoTopic& topic : content.topics)
+        areas.lives->describeTopic(topic.topic, topic.picture, topic.reward);
     // Banners of the hot list: going live on a topic, a photo, the photo ranking.
     areas.lives->addBanner(content.banners.value(0),
                            {{"t", 7}, {"d", QJsonObject{{"topic", QStringLiteral("海边日落")}}}});

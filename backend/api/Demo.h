@@ -20,6 +20,13 @@ struct DemoStream {
     QString cover;       ///< "/files/…"
 };
 
+/// A topic of the demo with the picture its page shows, and the page of its rewards where it has one.
+struct DemoTopic {
+    QString topic;
+    QString picture; ///< "/files/…"
+    QString reward;  ///< "/files/…", or empty
+};
+
 /// The demo members as the README names them; all share the password "123456".
 struct DemoMember {
     const char* mobile;
@@ -38,12 +45,14 @@ struct DemoContent {
     QStringList avatars;             ///< one for each of demoMembers(), in their order
     QStringList banners;
     QStringList photos;
+    std::vector<DemoTopic> topics;
     QList<QJsonObject> gifts;        ///< the room's catalogue, as the wallet keeps its items
     QList<QJsonObject> privateGifts; ///< the private chat's
 };
 
 /// Fills empty stores with the demo: members with avatars and coins, who follow each other, lives on the demo's
-/// streams, photo posts, banners and the gift catalogues. Stores that hold data already are left as they are.
+/// streams, photo posts, banners, the topics' pictures and the gift catalogues. Stores that hold data already are left
+/// as they are.
 void seedDemo(Areas& areas, const DemoContent& content);
 
 } // namespace backend

@@ -47,7 +47,9 @@ CREATE TABLE IF NOT EXISTS visits (
 CREATE TABLE IF NOT EXISTS topics (
     id INTEGER PRIMARY KEY AUTOINCREMENT,
     topic TEXT NOT NULL UNIQUE,
-    about TEXT NOT NULL DEFAULT ''
+    about TEXT NOT NULL DEFAULT '',
+    picture TEXT NOT NULL DEFAULT '',
+    link TEXT NOT NULL DEFAULT ''
 );
 CREATE TABLE IF NOT EXISTS banners (
     id INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -85,6 +87,12 @@ QString topicOf(const QString& title) {
 
 Lives::Lives(const QString& folder, Areas& areas) : areas_(areas), db_(folder + "/lives.sqlite") {
     db_.exec(kSchema);
+    // Stores made before topics had a picture and a reward page gain the columns, empty.
+    if (db_.number("SELECT count(*) FROM pragma_table_info('topics') WHERE name = 'picture'") == 0)
+        db_.transaction([&] {
+            db_.exec("ALTER TABLE topics ADD COLUMN picture TEXT NOT NULL DEFAULT ''");
+            db_.exec("ALTER TABLE topics ADD COLUMN link TEXT NOT NULL DEFAULT ''");
+        });
 }
 
 std::optional<qint64> Lives::anchorOf(const QString& scid) {
@@ -148,6 +156,11 @@ void Lives::addPraise(const QString& scid, qint64 memberId, qint64 count) {
         return;
     db_.prepare("UPDATE lives SET praises = praises + ?2 WHERE scid = ?1")
         .bind(scid, std::min<qint64>(count, 1000))
+        .run();
+    // Who liked what, so that each viewer's feeds show his own likes and each author hears of them.
+    db_.prepare("INSERT INTO praisers (scid, member, count, time) VALUES (?1, ?2, ?3, ?4) "
+                "ON CONFLICT (scid, member) DO UPDATE SET count = count + excluded.count, time = excluded.time")
+        .bind(scid, memberId, std::min<qint64>(count, 1000), nowSeconds())
         .run();
     const QJsonObject member = areas_.accounts->row(memberId);
     addEvent(
@@ -272,6 +285,10 @@ QJsonObject Lives::record(const QString& scid, std::optional<qint64> viewer) {
     record.insert("comment_count", query.integer(15));
     record.insert("goldcoins", query.integer(16));
     record.insert("createtime", query.integer(17));
+    if (viewer)
+        record.insert(
+            "has_praise",
+            db_.prepare("SELECT 1 FROM praisers WHERE scid = ?1 AND member = ?2").bind(scid, *viewer).next() ? 1 : 0);
     record.insert("starttime", query.integer(17));
     if (!query.isNull(18))
         record.insert("endtime", query.integer(18));
@@ -293,6 +310,15 @@ QJsonObject Lives::record(const QString& scid, std::optional<qint64> viewer) {
         record.insert("linkurl", cover);
     }
     return record;
+}
+
+void Lives::describeTopic(const QString& topic, const QString& picture, const QString& link) {
+    db_.transaction([&] {
+        db_.prepare("INSERT OR IGNORE INTO topics (topic) VALUES (?1)").bind(topic).run();
+        db_.prepare("UPDATE topics SET picture = ?2, link = ?3 WHERE topic = ?1")
+            .bind(topic, Areas::stored(picture), Areas::stored(link))
+            .run();
+    });
 }
 
 void Lives::addBanner(const QString& cover, const QJsonObject& link) {
@@ -344,7 +370,7 @@ qint64 Lives::topicId(const Call& call) {
 }
 
 QJsonObject Lives::topic(qint64 id, bool withLives) {
-    Statement query = db_.prepare("SELECT topic, about FROM topics WHERE id = ?1");
+    Statement query = db_.prepare("SELECT topic, about, picture, link FROM topics WHERE id = ?1");
     if (!query.bind(id).next())
         throw Refusal{Result::NotFound, QStringLiteral("话题不存在")};
     const QString name = query.text(0);
@@ -352,8 +378,8 @@ QJsonObject Lives::topic(qint64 id, bool withLives) {
     QJsonObject info{{"topicid", QString::number(id)},
                      {"topic", name},
                      {"desc", query.text(1).isEmpty() ? QStringLiteral("一起来聊聊#%1#").arg(name) : query.text(1)},
-                     {"bgm", ""},
-                     {"share_link", ""},
+                     {"bgm", areas_.url(query.text(2))},
+                     {"share_link", areas_.url(query.text(3))},
                      {"live_total", QString::number(lives)},
                      {"type", 2}};
     if (withLives) {

@@ -72,6 +72,9 @@ public:
     QString create(const NewLive& live);
     /// A banner of the hot list: its picture and the link it opens ({"t": link type, "d": link data}).
     void addBanner(const QString& cover, const QJsonObject& link);
+    /// Gives a topic, made when new, the picture of its page's header and the address of its reward page (empty
+    /// for none).
+    void describeTopic(const QString& topic, const QString& picture, const QString& link);
     bool isEmpty();
     /// Running lives, for the room server's scripted viewers.
     QStringList running();

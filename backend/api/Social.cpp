@@ -3,6 +3,7 @@
 #include "backend/api/Accounts.h"
 #include "backend/api/Lives.h"
 #include "backend/api/Wallet.h"
+#include "backend/room/RoomServer.h"
 
 #include <QJsonArray>
 
@@ -12,6 +13,11 @@ namespace {
 
 constexpr qint64 kPageSize = 20;
 constexpr qint64 kMaxIdsPerCall = 100;
+// System message types about a member's own standing in a live.
+constexpr int kMadeController = 9;
+constexpr int kControllerWithdrawn = 10;
+constexpr int kBlacklisted = 11;
+constexpr int kBlacklistLifted = 12;
 
 const char* kSchema = R"(
 CREATE TABLE IF NOT EXISTS follows (
@@ -107,6 +113,26 @@ qint64 Social::fanMark(qint64 member) {
     return db_.number("SELECT coalesce(max(rowid), 0) FROM follows WHERE friend = ?1", member);
 }
 
+void Social::tellInRoom(const Call& call, qint64 member, int type, const QString& message) {
+    const QString scid = call.text("scid");
+    if (!areas_.room || !areas_.lives || scid.isEmpty())
+        return;
+    const std::optional<qint64> anchor = areas_.lives->anchorOf(scid);
+    const qint64 caller = call.memberId();
+    if (anchor && (caller == *anchor || isControl(*anchor, caller)))
+        areas_.room->pushSystemMessage(scid, type, message, {}, member);
+}
+
+qint64 Social::blacklistOwner(const Call& call) {
+    const qint64 caller = call.memberId();
+    const qint64 anchor = call.integer("anchorid", 0);
+    if (anchor == 0 || anchor == caller)
+        return caller;
+    if (!isControl(anchor, caller))
+        throw Refusal{Result::BadField, QStringLiteral("你不是该主播的场控")};
+    return anchor;
+}
+
 QList<qint64> Social::ids(const QString& text) {
     QList<qint64> ids;
     for (const QString& piece : text.split(',', Qt::SkipEmptyParts)) {
@@ -169,7 +195,7 @@ void Social::addRoutes(ApiServer& server) {
     });
 
     server.route("/member/api/black_members", Seal::None, [this](const Call& call) {
-        const qint64 member = call.memberId();
+        const qint64 member = blacklistOwner(call);
         QJsonObject data;
         db_.transaction([&] {
             for (const qint64 black : ids(call.required("blackids"))) {
@@ -181,14 +207,17 @@ void Social::addRoutes(ApiServer& server) {
                 data.insert(QString::number(black), 1);
             }
         });
+        for (const QString& black : data.keys())
+            tellInRoom(call, black.toLongLong(), kBlacklisted, QStringLiteral("您已经被拉黑了"));
         return success(data);
     });
     server.route("/member/api/cancle_black", Seal::None, [this](const Call& call) {
-        const qint64 member = call.memberId();
+        const qint64 member = blacklistOwner(call);
         QJsonObject data;
         for (const qint64 black : ids(call.required("blackid"))) {
             db_.prepare("DELETE FROM blacks WHERE member = ?1 AND black = ?2").bind(member, black).run();
             data.insert(QString::number(black), 0);
+            tellInRoom(call, black, kBlacklistLifted, QStringLiteral("你已被主播解除拉黑"));
         }
         return success(data);
     });
@@ -211,6 +240,8 @@ void Social::addRoutes(ApiServer& server) {
                 data.insert(QString::number(member), 1);
             }
         });
+        for (const QString& member : data.keys())
+            tellInRoom(call, member.toLongLong(), kMadeController, QStringLiteral("你已被主播设为场控"));
         return success(data);
     });
     server.route("/member/api/cancle_control", Seal::None, [this](const Call& call) {
@@ -219,6 +250,7 @@ void Social::addRoutes(ApiServer& server) {
         for (const qint64 member : ids(call.required("controlid"))) {
             db_.prepare("DELETE FROM controls WHERE anchor = ?1 AND member = ?2").bind(anchor, member).run();
             data.insert(QString::number(member), 0);
+            tellInRoom(call, member, kControllerWithdrawn, QStringLiteral("你的场控权限已被取消"));
         }
         return success(data);
     });

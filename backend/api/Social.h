@@ -37,6 +37,12 @@ public:
 private:
     QJsonObject memberPage(const Call& call, const char* countSql, const char* pageSql, qint64 owner, qint64 limit);
     QList<qint64> ids(const QString& text);
+    /// Whose blacklist a change is made to: the anchor it names, when the caller is one of his room controllers;
+    /// otherwise the caller's own.
+    qint64 blacklistOwner(const Call& call);
+    /// Tells a member in the call's live (its `scid`) of a change to his standing there, as a system message to him
+    /// alone; only the live's anchor or one of his room controllers can cause one.
+    void tellInRoom(const Call& call, qint64 member, int type, const QString& message);
 
     Areas& areas_;
     Database db_;

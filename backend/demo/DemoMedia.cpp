@@ -39,6 +39,51 @@ bool savePicture(const QString& path, const QImage& image) {
            file.commit();
 }
 
+bool saveText(const QString& path, const QString& text) {
+    QDir().mkpath(QFileInfo(path).path());
+    QSaveFile file(path);
+    const QByteArray bytes = text.toUtf8();
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
+/// The reward page of a topic: its picture, then what the lives under it win.
+QString rewardPage(const DemoTopicPage& topic) {
+    static const char* const rewards[][2] = {{"话题榜第一名", "首页推荐位一周，专属“话题之星”勋章"},
+                                             {"第二至第十名", "限定头像框 30 天，1000 金币"},
+                                             {"每位参与的主播", "10 朵玫瑰，直播间话题标签"}};
+    QString rows;
+    for (const auto& reward : rewards)
+        rows += QStringLiteral("<li><b>%1</b><span>%2</span></li>\n")
+                    .arg(QString::fromUtf8(reward[0]), QString::fromUtf8(reward[1]));
+    return QStringLiteral(R"(<!DOCTYPE html>
+<html lang="zh-CN">
+<head>
+<meta charset="utf-8">
+<meta name="viewport" content="width=device-width, initial-scale=1">
+<title>#%1# 话题奖励</title>
+<style>
+body { margin: 0; font-family: "Noto Sans CJK SC", sans-serif; background: #f6f4f1; color: #2b2b2b; }
+img { display: block; width: 100%; }
+h1 { margin: 20px 16px 6px; font-size: 20px; }
+p { margin: 0 16px 16px; color: #8a8a8a; font-size: 13px; }
+ul { list-style: none; margin: 0 12px; padding: 0; }
+li { background: #fff; border-radius: 12px; margin-bottom: 10px; padding: 14px 16px; }
+b { display: block; color: #ff6826; font-size: 15px; margin-bottom: 4px; }
+span { font-size: 13px; }
+</style>
+</head>
+<body>
+<img src="%2" alt="">
+<h1>#%1# 话题奖励</h1>
+<p>在标题里带上 #%1#，开播即参与。榜单按直播的观看与点赞排名，每周一公布。</p>
+<ul>
+%3</ul>
+</body>
+</html>
+)")
+        .arg(topic.topic, QFileInfo(topic.picture).fileName(), rows);
+}
+
 QByteArray png(const QImage& image) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -87,6 +132,15 @@ DemoCatalogue DemoMedia::catalogue() const {
         catalogue.banners << QStringLiteral("demo/banners/%1.jpg").arg(i);
     for (int i = 1; i <= 8; ++i)
         catalogue.photos << QStringLiteral("demo/photos/%1.jpg").arg(i, 2, 10, QChar('0'));
+    // Two topics offer rewards, so a newcomer finds one on the hot list.
+    for (const DemoClip& clip : catalogue.lives) {
+        const QString topic = clip.title.section('#', 1, 1);
+        const bool rewarded = clip.name == "sunset" || clip.name == "lanterns";
+        catalogue.topics << DemoTopicPage{.topic = topic,
+                                          .scene = clip.scene,
+                                          .picture = "demo/topics/" + clip.name + ".jpg",
+                                          .reward = rewarded ? "demo/topics/" + clip.name + "-reward.html" : QString()};
+    }
 
     const auto gift = [&](DemoGift entry, const QString& pack = {}) {
         entry.listorder = static_cast<int>(catalogue.gifts.size()) + 1;
@@ -218,6 +272,17 @@ bool DemoMedia::makePictures(const DemoCatalogue& catalogue) {
                                         Scene::Rain,     Scene::Skyline, Scene::Sunset,   Scene::CloudSea};
     for (int i = 0; i < catalogue.photos.size(); ++i)
         made = made && make(catalogue.photos[i], [i] { return sceneImage({640, 640}, photoScenes[i % 8], i / 8.0); });
+    // The header of a topic's page is 375 by 128 points.
+    for (const DemoTopicPage& topic : catalogue.topics)
+        made = made && make(topic.picture, [&] { return sceneImage({750, 256}, topic.scene, 0.25); });
+    for (const DemoTopicPage& topic : catalogue.topics) {
+        if (topic.reward.isEmpty() || QFile::exists(files + topic.reward))
+            continue;
+        if (!saveText(files + topic.reward, rewardPage(topic))) {
+            error_ = "cannot write " + topic.reward;
+            return false;
+        }
+    }
     for (const DemoGift& gift : catalogue.gifts)
         made = made && make(gift.cover, [&] { return giftIcon(gift.look, 120); });
     return made;

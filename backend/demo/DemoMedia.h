@@ -51,6 +51,14 @@ struct DemoReplay {
     int clip = 0; ///< index into DemoCatalogue::lives
 };
 
+/// A topic's page: the picture at its head and, for some, a page of what its best lives win.
+struct DemoTopicPage {
+    QString topic; ///< without the "#"
+    Scene scene;
+    QString picture; ///< below the files folder
+    QString reward;  ///< below the files folder; empty when the topic offers nothing
+};
+
 /// One of the people who comment in the demo replays, for the accounts that stand for them.
 struct DemoViewer {
     QString nickname;
@@ -67,6 +75,7 @@ struct DemoCatalogue {
     QStringList avatars; ///< more than there are viewers, for the accounts
     QStringList banners;
     QStringList photos;
+    QList<DemoTopicPage> topics; ///< the topics of the lives' titles
     QList<DemoGift> gifts;
 };
 

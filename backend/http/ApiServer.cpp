@@ -62,6 +62,8 @@ QByteArray contentTypeOf(const QString& name) {
         return "application/zip";
     if (name.endsWith(".json"))
         return "application/json";
+    if (name.endsWith(".html"))
+        return "text/html; charset=utf-8";
     return "application/octet-stream";
 }
 

@@ -171,6 +171,9 @@ DemoContent demoContent(const demo::DemoCatalogue& catalogue, std::vector<DemoSt
         content.banners << stored(banner);
     for (const QString& photo : catalogue.photos)
         content.photos << stored(photo);
+    for (const demo::DemoTopicPage& topic : catalogue.topics)
+        content.topics.push_back(
+            {topic.topic, stored(topic.picture), topic.reward.isEmpty() ? QString() : stored(topic.reward)});
     for (const demo::DemoGift& gift : catalogue.gifts)
         content.gifts << giftItem(gift);
     // Private chat sells a few of the room's gifts under ids of its own.

@@ -75,6 +75,7 @@ ZRLiveModel ZRLiveModel::fromJson(const JsonView& json) {
         .looks = json["looks"].integer(),
         .comment_count = json["comment_count"].integer(),
         .createtime = json["createtime"].integer(),
+        .has_praise = toInt(json["has_praise"]),
         .waterurl = json["waterurl"].text(),
         .videorate = optionalInt(json["videorate"]),
         .videogop = optionalInt(json["videogop"]),
@@ -206,6 +207,7 @@ ZRLiveTopicModel ZRLiveTopicModel::fromJson(const JsonView& json) {
             .topic = json["topic"].text(),
             .desc = json["desc"].text(),
             .bgm = json["bgm"].text(),
+            .share_link = json["share_link"].text(),
             .live_total = json["live_total"].text(),
             .lives = json["lives"].listOf<ZRLiveModel>()};
 }

@@ -56,6 +56,7 @@ struct ZRLiveModel {
     qint64 looks = 0;
     qint64 comment_count = 0;
     qint64 createtime = 0;
+    int has_praise = 0; ///< 1: the viewer has liked the post.
     // The anchor's own live: its watermark picture and the server's encoder settings, each absent when not sent.
     QString waterurl;
     std::optional<int> videorate;
@@ -178,7 +179,8 @@ struct ZRLiveTopicModel {
     QString topicid;
     QString topic;
     QString desc;
-    QString bgm; ///< Address of its banner picture.
+    QString bgm;        ///< Address of its banner picture.
+    QString share_link; ///< Address of its reward page.
     QString live_total;
     QList<ZRLiveModel> lives;
 

@@ -190,9 +190,9 @@ public:
     void cancleblackListWithListString(const QString& memberIds, const QString& anchorId, const QString& scid,
                                        const Callbacks<QStringList>& callbacks);
     /// "/member/api/control_members" (the field "controlids") and "/member/api/cancle_control" ("controlid"):
-    /// success gets the members the reply confirms.
-    void addRoomControllers(const QString& memberIds, const Callbacks<QStringList>& callbacks);
-    void cancelRoomController(const QString& memberId, const Callbacks<QStringList>& callbacks);
+    /// success gets the members the reply confirms. Made in a live (`scid`), the change is told to the member there.
+    void addRoomControllers(const QString& memberIds, const QString& scid, const Callbacks<QStringList>& callbacks);
+    void cancelRoomController(const QString& memberId, const QString& scid, const Callbacks<QStringList>& callbacks);
     /// "/member/api/get_controls": a page of the signed-in anchor's room controllers, 20 to a page.
     void getRoomControlListWithPage(int page, const Callbacks<ZRUserPage>& callbacks);
     /// "/member/api/get_watch_members": a page of the member's guard list; an empty list fails with 4006.

@@ -249,6 +249,10 @@ void AppDelegate::open(const Route& route) {
         emit routeOpened(routeName(route), openExternally(page->url));
         return;
     }
+    if (NavigationStack* stack = kit_.navigator.topStack(); stack && route_table::openOn(route, *stack)) {
+        emit routeOpened(routeName(route), true);
+        return;
+    }
     CKBaseViewController* screen = route_table::screenFor(route);
     if (auto* gate = qobject_cast<ZRBindPhoneAndWeiboViewController*>(screen))
         gate->setDismissed([this] {

@@ -176,10 +176,12 @@ QJsonObject AutomationPort::answer(const QJsonObject& command) {
         return success({{"value", QJsonValue::fromVariant(value)}});
     }
     if (op == "click") {
-        const QPointF centre = area.center();
-        if (!QRectF(0, 0, window->width(), window->height()).contains(centre))
+        // The middle, unless the command names a share of the item's width and height.
+        const QPointF at(area.x() + area.width() * command.value("x").toDouble(0.5),
+                         area.y() + area.height() * command.value("y").toDouble(0.5));
+        if (!QRectF(0, 0, window->width(), window->height()).contains(at))
             return failure(name + " lies outside the window");
-        clickAt(window, centre);
+        clickAt(window, at);
         return success();
     }
     if (op == "type") {

@@ -12,6 +12,7 @@
 #include "home/ZRLiveTopicDetailViewController.h"
 #include "home/ZRPhotoRankViewController.h"
 #include "live_room/LiveRoomScreen.h"
+#include "live_room/RoomNavigator.h"
 #include "social/ZRInputSignatureViewController.h"
 
 QString route_table::notBuiltText() {
@@ -62,6 +63,18 @@ CKBaseViewController* route_table::screenFor(const Route& route) {
             [](const auto&) -> CKBaseViewController* { return nullptr; },
         },
         route);
+}
+
+bool route_table::openOn(const Route& route, NavigationStack& stack) {
+    const std::shared_ptr<const ZRLiveModel>* live = nullptr;
+    if (const auto* room = std::get_if<route::LiveRoom>(&route))
+        live = &room->live;
+    else if (const auto* replay = std::get_if<route::Replay>(&route))
+        live = &replay->live;
+    if (!live || !*live || !ZRLiveHttpClient::hasSharedInstance())
+        return false;
+    RoomNavigator::open(stack, **live);
+    return true;
 }
 
 QString route_table::tabTitle(Tab tab) {

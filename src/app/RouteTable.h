@@ -5,6 +5,7 @@
 #include <QString>
 
 class CKBaseViewController;
+class NavigationStack;
 
 /// Which screen shows each route and each root of the window: the one place that knows every feature's screens.
 namespace route_table {
@@ -14,6 +15,9 @@ QString notBuiltText();
 
 /// A new screen for the route, for its caller to push; nothing while that screen is not built.
 CKBaseViewController* screenFor(const Route& route);
+/// Opens a route whose screen comes later on the stack by itself (a live given with its record, which plays
+/// first); false for every other route, which screenFor() makes.
+bool openOn(const Route& route, NavigationStack& stack);
 
 /// The tabs of the tab bar, in order; the publish button sits between the second and the third.
 enum class Tab { Home = 0, Found = 1, Me = 2 };

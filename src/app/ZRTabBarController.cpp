@@ -14,10 +14,13 @@ ZRTabBarController::ZRTabBarController(Navigator& navigator, std::function<void(
         stacks_[tab] = std::make_unique<NavigationStack>(route_table::tabRoot(static_cast<route_table::Tab>(tab)));
         // Views receive the stacks from a method; without this the script engine would take them.
         QJSEngine::setObjectOwnership(stacks_[tab].get(), QJSEngine::CppOwnership);
-        connect(stacks_[tab].get(), &NavigationStack::changed, this, [this, tab] {
+        const auto barChanged = [this, tab] {
             if (tab == currentTab_)
                 emit barShownChanged();
-        });
+        };
+        connect(stacks_[tab].get(), &NavigationStack::changed, this, barChanged);
+        if (CKBaseViewController* root = stacks_[tab]->root())
+            connect(root, &CKBaseViewController::tabBarHiddenChanged, this, barChanged);
     }
     navigator_.setBase(stacks_[0].get());
     QJSEngine::setObjectOwnership(&chooser_, QJSEngine::CppOwnership);
@@ -36,6 +39,20 @@ ZRTabBarController::~ZRTabBarController() {
     if (navigator_.base() && std::any_of(stacks_.begin(), stacks_.end(),
                                          [this](const auto& stack) { return stack.get() == navigator_.base(); }))
         navigator_.setBase(nullptr);
+}
+
+int ZRTabBarController::tabAt(int slot) const {
+    constexpr int centre = route_table::kTabCount / 2 + 1;
+    if (slot < 0 || slot >= slotCount() || slot == centre)
+        return kPublishSlot;
+    return slot < centre ? slot : slot - 1;
+}
+
+QString ZRTabBarController::iconOf(int tab, bool selected) const {
+    static const std::array<QString, route_table::kTabCount> icons = {"ZRTabHome", "ZRTabFound", "ZRTabMe"};
+    if (tab < 0 || tab >= route_table::kTabCount)
+        return {};
+    return selected ? icons[tab] + "On" : icons[tab];
 }
 
 QStringList ZRTabBarController::tabTitles() const {

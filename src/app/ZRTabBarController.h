@@ -26,6 +26,8 @@ class ZRTabBarController : public QObject {
     Q_PROPERTY(bool redDot READ hasRedDot NOTIFY redDotChanged)
     Q_PROPERTY(bool barShown READ isBarShown NOTIFY barShownChanged)
     Q_PROPERTY(ZRPublishPhotoOrLive* chooser READ chooser CONSTANT)
+    Q_PROPERTY(int slotCount READ slotCount CONSTANT)
+    Q_PROPERTY(int redDotTab READ redDotTab CONSTANT)
 
 public:
     enum Operation { PublishPhoto = 0, GoLive = 1 };
@@ -38,8 +40,20 @@ public:
     QStringList tabTitles() const;
     bool hasRedDot() const { return redDot_; }
     /// The bar shows over the first screen of the current tab only; a pushed screen has the whole height.
-    bool isBarShown() const { return stacks_[currentTab_]->depth() <= 1; }
+    bool isBarShown() const {
+        const NavigationStack& stack = *stacks_[currentTab_];
+        return stack.depth() <= 1 && !(stack.root() && stack.root()->isTabBarHidden());
+    }
     Q_INVOKABLE NavigationStack* stack(int tab) const;
+    /// The places of the bar: the tabs, with the centre button in the middle.
+    int slotCount() const { return route_table::kTabCount + 1; }
+    /// The tab at a place of the bar; kPublishSlot at the centre button's.
+    Q_INVOKABLE int tabAt(int slot) const;
+    static constexpr int kPublishSlot = -1;
+    /// The picture of a tab, plain or selected.
+    Q_INVOKABLE QString iconOf(int tab, bool selected) const;
+    /// The tab whose button carries the red dot of unread news.
+    int redDotTab() const { return static_cast<int>(route_table::Tab::Me); }
 
     /// Selects a tab, optionally back at its first screen; false for a tab that does not exist.
     bool select(int tab, bool popToRoot = false, bool animated = true);

@@ -52,6 +52,8 @@ public:
     /// The catalogue's price entry of one bullet and the anchor's red envelope; nothing when it has none.
     virtual std::optional<ZRGiftModel> bulletPrice() const = 0;
     virtual std::optional<ZRGiftModel> anchorEnvelope() const = 0;
+    /// Asked before one's own comment or bullet goes out; the room shows why when it says no.
+    virtual bool allowsSpeaking() const { return true; }
     virtual ZRLiveHttpClient& api() const = 0;
     virtual RoomPurchases& purchases() const = 0;
 

@@ -42,6 +42,7 @@ RoomComments::RoomComments(CommentsRoom& room, Kind kind, QObject* parent)
     connect(&room, &CommentsRoom::systemMessageReceived, this, &RoomComments::receivedSystemMessage);
     connect(&room, &CommentsRoom::liveChanged, this, &RoomComments::liveChanged);
 
+    input_.setSendGate([&room] { return room.allowsSpeaking(); });
     connect(&input_, &ZRLiveCommentInputView::sendmsg, this, [this](const QString& text) {
         // Shown at once; the channel's echo of it is not shown again.
         table_.appendComment(room_.viewer(), text);

@@ -135,8 +135,12 @@ void ZRGiftManager::giftButtonTapped() {
     if (catalogue_.ishaveDatainLocal(catalogueKind()))
         return popMenu();
     catalogue_.forceGetGiftTypeFromNet(catalogueKind(), [self = QPointer(this)](bool haveItems) {
-        if (self && haveItems)
+        if (!self)
+            return;
+        if (haveItems)
             self->popMenu();
+        else
+            ZRLiveTool::showTips(kDownloadFailed, std::chrono::seconds(1));
     });
 }
 

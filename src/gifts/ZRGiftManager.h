@@ -27,6 +27,8 @@ class ZRGiftManager : public QObject {
     Q_PROPERTY(bool panelShown READ isPanelShown NOTIFY panelShownChanged)
 
 public:
+    static inline const QString kDownloadFailed = QStringLiteral("下载礼物包失败,请重新下载!");
+
     ZRGiftManager(GiftRoomContext& context, ZRLiveHttpClient& api, GiftCatalogue& catalogue, PackStore* packs,
                   QObject* parent = nullptr);
     ~ZRGiftManager() override;
@@ -40,7 +42,8 @@ public:
 
     Q_INVOKABLE void popMenu();
     Q_INVOKABLE void dismissMenu();
-    /// The room's gift button: a catalogue without items is fetched first, and the panel opens once it has some.
+    /// The room's gift button: a catalogue without items is fetched first, and the panel opens once it has some;
+    /// when it still has none, the viewer is asked to try again.
     Q_INVOKABLE void giftButtonTapped();
     Q_INVOKABLE void showShortBalance(int reason);
     /// Puts the banners and the panel into the room's overlay, once it has one.

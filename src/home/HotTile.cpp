@@ -39,16 +39,17 @@ QVariantMap hot_tile::tile(const ZRLiveModel& record) {
             {"place", record.address},
             {"badge", feed_card::badgeFor(record.ytypevt)},
             {"mark", mark},
-            {"markWidth", markWidth}};
+            {"markWidth", markWidth},
+            {"post", feed_card::keepPost(record)}};
 }
 
 void hot_tile::open(const QVariantMap& tile) {
     const QString kind = tile.value("kind").toString();
     auto& environment = ZRLiveAppEnvironment::sharedInstance();
     if (kind == u"live")
-        environment.open(route::LiveRoom{tile.value("scid").toString()});
+        environment.open(route::LiveRoom{tile.value("scid").toString(), feed_card::postOf(tile)});
     else if (kind == u"replay")
-        environment.open(route::Replay{tile.value("scid").toString()});
+        environment.open(route::Replay{tile.value("scid").toString(), feed_card::postOf(tile)});
     else if (kind == u"topic" && !tile.value("topicid").toString().isEmpty())
         environment.open(route::TopicPage{tile.value("topicid").toString()});
 }

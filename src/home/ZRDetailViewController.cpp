@@ -2,6 +2,7 @@
 
 #include "api/ZRLiveHttpClient.h"
 #include "api/ZRLiveLoginUser.h"
+#include "shell/ZRLiveAppEnvironment.h"
 #include "shell/ZRLiveNotificationCenter.h"
 #include "shell/ZRLiveTool.h"
 #include "shell/ZRUmeng.h"
@@ -65,6 +66,12 @@ void ZRDetailViewController::deletePost() {
 }
 
 ZRDetailViewController::~ZRDetailViewController() = default;
+
+void ZRDetailViewController::clickIcon(int row) {
+    const QString memberid = comments_.getDataAt(row).toMap().value("memberid").toString();
+    if (!memberid.isEmpty())
+        ZRLiveAppEnvironment::sharedInstance().open(route::UserPage{memberid});
+}
 
 QVariantMap ZRDetailViewController::post() const {
     return feed_card::card(post_);

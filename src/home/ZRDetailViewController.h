@@ -46,6 +46,8 @@ public:
 
     /// Sends the draft, as a new comment or as the answer that was set up.
     Q_INVOKABLE void sendDraft();
+    /// A tap on a commenter's avatar: that member's page.
+    Q_INVOKABLE void clickIcon(int row);
     /// What may be done with a comment: "重新发送", "删除评论", "回复评论", in that order of offer.
     Q_INVOKABLE QStringList actionsFor(int row) const;
     Q_INVOKABLE void choose(int row, const QString& action);

@@ -132,9 +132,9 @@ void ZRHomePageController::open(int row) {
     const QString scid = card.value("scid").toString();
     auto& environment = ZRLiveAppEnvironment::sharedInstance();
     if (kind == u"live")
-        environment.open(route::LiveRoom{scid});
+        environment.open(route::LiveRoom{scid, feed_card::postOf(card)});
     else if (kind == u"replay")
-        environment.open(route::Replay{scid});
+        environment.open(route::Replay{scid, feed_card::postOf(card)});
     else if (kind == u"photo")
         environment.open(route::PhotoDetail{scid});
 }

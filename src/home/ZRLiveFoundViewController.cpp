@@ -3,9 +3,9 @@
 #include "api/ZRLiveHttpClient.h"
 #include "home/ZRLiveMoreTopicViewController.h"
 #include "home/ZRPeopleRankViewController.h"
-#include "home/ZRUserSearchViewController.h"
 #include "shell/ZRLiveAppEnvironment.h"
 #include "shell/ZRLiveTool.h"
+#include "social/FeedCard.h"
 #include "ui_kit/navigation/NavigationStack.h"
 
 namespace {
@@ -14,17 +14,28 @@ PagedListModel::Policy foundPolicy() {
     return {.emptyText = QStringLiteral("暂无直播")};
 }
 
+ZRBaseSearchView::Settings searchSettings() {
+    return {.placeholder = QStringLiteral("搜索"),
+            .cancelText = QStringLiteral("取消"),
+            .searchingText = QStringLiteral("搜索中..."),
+            .hintRowHeight = 55};
+}
+
 } // namespace
 
 ZRLiveFoundViewController::ZRLiveFoundViewController(ZRLiveHttpClient& api, QObject* parent)
     : CKBaseViewController(viewIn("Chengyutai.Home", "FoundView.qml"), parent), api_(api),
       lives_(foundPolicy(), [this](const PageRequest& request) { getLivePage(request); }),
       gate_(
-          kNextRefreshKey, [this](bool) { lives_.refresh(); }, RefreshGate::Timer::None) {
+          kNextRefreshKey, [this](bool) { lives_.refresh(); }, RefreshGate::Timer::None),
+      search_(api, searchSettings(), this) {
     setTitle(QStringLiteral("发现"));
     setNavigationBarHidden(true);
     lives_.loadInitialData();
     updateHeader();
+    // The tab bar goes while the member search is edited, and comes back only with its cancel.
+    connect(search_.searchView(), &ZRBaseSearchView::editBegan, this, [this] { setTabBarHidden(true); });
+    connect(search_.searchView(), &ZRBaseSearchView::editEnded, this, [this] { setTabBarHidden(false); });
     // The appearance that follows the set-up does not reload.
     gate_.markReloaded();
 }
@@ -62,7 +73,8 @@ QVariantList ZRLiveFoundViewController::take(const ZRLivePage& reply, bool first
         rows << QVariantMap{{"scid", live.scid},
                             {"name", live.nickname},
                             {"cover", live.covers.s.isEmpty() ? live.covers.b : live.covers.s},
-                            {"live", live.status == 10}};
+                            {"live", live.status == 10},
+                            {"post", feed_card::keepPost(live)}};
     }
     lastLiveIds_ = taken;
     return rows;
@@ -126,7 +138,8 @@ QStringList ZRLiveFoundViewController::hotTopics() const {
 void ZRLiveFoundViewController::open(int row) {
     const QVariantMap live = lives_.getDataAt(row).toMap();
     if (!live.isEmpty())
-        ZRLiveAppEnvironment::sharedInstance().open(route::LiveRoom{live.value("scid").toString()});
+        ZRLiveAppEnvironment::sharedInstance().open(
+            route::LiveRoom{live.value("scid").toString(), feed_card::postOf(live)});
 }
 
 void ZRLiveFoundViewController::openTopicModel(const ZRLiveTopicModel& topic) {
@@ -145,10 +158,11 @@ void ZRLiveFoundViewController::openTopicLive(int index) {
         return;
     const ZRLiveModel& live = topics_.first().lives.at(index);
     auto& environment = ZRLiveAppEnvironment::sharedInstance();
+    const auto post = std::make_shared<const ZRLiveModel>(live);
     if (live.isReplay())
-        environment.open(route::Replay{live.scid});
+        environment.open(route::Replay{live.scid, post});
     else
-        environment.open(route::LiveRoom{live.scid});
+        environment.open(route::LiveRoom{live.scid, post});
 }
 
 void ZRLiveFoundViewController::openTopic(int index) {
@@ -169,9 +183,4 @@ void ZRLiveFoundViewController::openMoreTopics() {
 void ZRLiveFoundViewController::peopleMoreBth() {
     if (navigationStack())
         navigationStack()->push(new ZRPeopleRankViewController(api_));
-}
-
-void ZRLiveFoundViewController::search() {
-    if (navigationStack())
-        navigationStack()->push(new ZRUserSearchViewController(api_));
 }

@@ -2,6 +2,7 @@
 
 #include "api/Records.h"
 #include "home/RefreshGate.h"
+#include "home/UserSearch.h"
 #include "ui_kit/lists/PagedListModel.h"
 #include "ui_kit/navigation/CKBaseViewController.h"
 
@@ -10,8 +11,8 @@
 
 class ZRLiveHttpClient;
 
-/// The found tab: a search entry over the newest lives in three columns, under a header of the recommended topic
-/// with its lives, three more hot topics and the top of the talent rank. The grid loads page by page, leaving out
+/// The found tab: the member search's bar over the newest lives in three columns, under a header of the recommended
+/// topic with its lives, three more hot topics and the top of the talent rank. The grid loads page by page, leaving out
 /// what the page before already brought; it reloads on coming to the front at most once in 30 seconds.
 class ZRLiveFoundViewController : public CKBaseViewController {
     Q_OBJECT
@@ -24,6 +25,7 @@ class ZRLiveFoundViewController : public CKBaseViewController {
     Q_PROPERTY(QStringList topicLiveCovers READ topicLiveCovers NOTIFY topicsChanged)
     Q_PROPERTY(QStringList hotTopics READ hotTopics NOTIFY topicsChanged)
     Q_PROPERTY(QVariantList people READ people NOTIFY peopleChanged)
+    Q_PROPERTY(UserSearch* userSearch READ userSearch CONSTANT)
 
 public:
     static constexpr auto kNextRefreshKey = "FoundeString";
@@ -57,8 +59,8 @@ public:
     Q_INVOKABLE void openMoreTopics();
     /// 更多 of the talent strip: the whole rank.
     Q_INVOKABLE void peopleMoreBth();
-    /// The search entry.
-    Q_INVOKABLE void search();
+    /// The member search in the bar above the grid.
+    UserSearch* userSearch() { return &search_; }
 
 signals:
     void topicsChanged();
@@ -80,4 +82,5 @@ private:
     QList<ZRLiveTopicModel> topics_;
     QList<ZRLiveUser> ranked_;
     QVariantList people_;
+    UserSearch search_;
 };

@@ -3,6 +3,7 @@
 #include "api/ZRLiveHttpClient.h"
 #include "home/HotTile.h"
 #include "shell/JumpRouter.h"
+#include "shell/ZRLiveAppEnvironment.h"
 
 namespace {
 
@@ -83,6 +84,11 @@ void ZRLiveTopicDetailViewController::joinTopicAction() {
     if (JumpRouter::hasSharedInstance())
         JumpRouter::sharedInstance().jumpToDetailViewControllerWithType(
             Jump{.type = Jump::GoingLive, .topic = model_.topic});
+}
+
+void ZRLiveTopicDetailViewController::toipcLinkAction() {
+    if (!model_.share_link.isEmpty())
+        ZRLiveAppEnvironment::sharedInstance().open(route::WebPage{QUrl(model_.share_link)});
 }
 
 void ZRLiveTopicDetailViewController::open(int tab, int row) {

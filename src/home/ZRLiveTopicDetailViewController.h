@@ -15,6 +15,7 @@ class ZRLiveTopicDetailViewController : public CKBaseViewController {
     Q_PROPERTY(QString topic READ topic NOTIFY topicChanged)
     Q_PROPERTY(QString desc READ desc NOTIFY topicChanged)
     Q_PROPERTY(QString picture READ picture NOTIFY topicChanged)
+    Q_PROPERTY(QString rewardLink READ rewardLink NOTIFY topicChanged)
     Q_PROPERTY(bool loaded READ isLoaded NOTIFY topicChanged)
     Q_PROPERTY(int selectedTab READ selectedTab WRITE setSelectedTab NOTIFY selectedTabChanged)
     Q_PROPERTY(PagedListModel* hotLives READ hotLives CONSTANT)
@@ -22,6 +23,7 @@ class ZRLiveTopicDetailViewController : public CKBaseViewController {
 
 public:
     enum Tab { Hot = 0, Newest = 1 };
+    Q_ENUM(Tab)
 
     /// A topic known by its record.
     ZRLiveTopicDetailViewController(ZRLiveHttpClient& api, const ZRLiveTopicModel& topic, QObject* parent = nullptr);
@@ -32,6 +34,8 @@ public:
     QString topic() const { return model_.topic; }
     QString desc() const { return model_.desc; }
     QString picture() const { return model_.bgm; }
+    /// The topic's reward page; empty when it has none.
+    QString rewardLink() const { return model_.share_link; }
     bool isLoaded() const { return loaded_; }
     int selectedTab() const { return selectedTab_; }
     void setSelectedTab(int tab);
@@ -40,6 +44,8 @@ public:
 
     /// 参与: going live under this topic.
     Q_INVOKABLE void joinTopicAction();
+    /// 查看奖励: the reward page, inside the application.
+    Q_INVOKABLE void toipcLinkAction();
     /// A card of a tab opens its live or replay.
     Q_INVOKABLE void open(int tab, int row);
 

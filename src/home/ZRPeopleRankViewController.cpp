@@ -3,6 +3,7 @@
 #include "api/ZRLiveHttpClient.h"
 #include "shell/ZRLiveAppEnvironment.h"
 #include "shell/ZRLiveTool.h"
+#include "social/FeedCard.h"
 
 ZRPeopleRankViewController::ZRPeopleRankViewController(ZRLiveHttpClient& api, QObject* parent)
     : CKBaseViewController(viewIn("Chengyutai.Home", "PeopleRankView.qml"), parent), api_(api),
@@ -24,12 +25,15 @@ QVariantMap ZRPeopleRankViewController::row(const ZRLiveUser& member, int place)
         for (qsizetype slot = 0; slot < shown; ++slot) {
             if (live && slot == 0) {
                 thumbnails << QVariantMap{{"cover", member.live->covers.b}, {"live", true}};
-                targets << QVariantMap{{"kind", "live"}, {"scid", member.live->scid}};
+                targets << QVariantMap{
+                    {"kind", "live"}, {"scid", member.live->scid}, {"post", feed_card::keepPost(*member.live)}};
                 continue;
             }
             const ZRLiveModel& post = member.pictures.at(slot - (live ? 1 : 0));
             thumbnails << QVariantMap{{"cover", post.covers.s}, {"live", false}};
-            targets << QVariantMap{{"kind", post.type == 1 ? "photo" : "replay"}, {"scid", post.scid}};
+            targets << QVariantMap{{"kind", post.type == 1 ? "photo" : "replay"},
+                                   {"scid", post.scid},
+                                   {"post", feed_card::keepPost(post)}};
         }
     }
     return {
@@ -88,9 +92,9 @@ void ZRPeopleRankViewController::selectPhotoBth(int row, int slot) {
         return;
     auto& environment = ZRLiveAppEnvironment::sharedInstance();
     if (kind == u"live")
-        environment.open(route::LiveRoom{scid});
+        environment.open(route::LiveRoom{scid, feed_card::postOf(target)});
     else if (kind == u"photo")
         environment.open(route::PhotoDetail{scid});
     else
-        environment.open(route::Replay{scid});
+        environment.open(route::Replay{scid, feed_card::postOf(target)});
 }

@@ -27,7 +27,6 @@ namespace {
 constexpr std::chrono::milliseconds kHeartSpacing{150};
 
 const QString kOwnRoom = QStringLiteral("重复走进了自己的房间~");
-const QString kNoNetwork = QStringLiteral("网络不稳定，请检查网络后重试");
 const QString kNotSent = QStringLiteral("操作未能完成，请检查网络");
 const QString kLiveEnded = QStringLiteral("直播已经结束啦，为你跳转另一个~");
 
@@ -81,8 +80,10 @@ LiveRoomScreen::LiveRoomScreen(const QString& scid)
                .success =
                    [this](const ZRLiveModel& live) {
                        firstLive_ = live;
-                       if (live.isReplay())
+                       if (live.isReplay()) {
                            kind_ = Kind::Replay;
+                           emit kindChanged();
+                       }
                        start();
                    },
                .failure = [this](const ApiError& error) { showAlert(error.text(), false); }});
@@ -136,7 +137,7 @@ void LiveRoomScreen::start() {
     }
     if (SystemEvents::hasSharedInstance() && !SystemEvents::sharedInstance().isReachable()) {
         refused_ = true;
-        showAlert(kNoNetwork, false);
+        showAlert(RoomNavigator::noNetworkText(), false);
         return;
     }
     if (kind_ == Kind::Performer) {
@@ -248,6 +249,8 @@ void LiveRoomScreen::load(const ZRLiveModel& live, bool hasPrePlayed) {
 }
 
 void LiveRoomScreen::buildComments() {
+    commentsRoom_->setSpeechCheck(
+        [self = QPointer(this)] { return !self || !self->visit_ || self->visit_->standing()->allowsSpeaking(); });
     comments_ = std::make_unique<RoomComments>(*commentsRoom_, kind_ == Kind::Replay ? RoomComments::Kind::Replay
                                                                                      : RoomComments::Kind::Live);
     connect(comments_.get(), &RoomComments::commentToSend, this, [this](const QString& text) {
@@ -471,8 +474,14 @@ void LiveRoomScreen::like() {
 }
 
 bool LiveRoomScreen::sendComment(const QString& text) {
-    if (!visit_ || !comments_ || text.trimmed().isEmpty())
+    if (!visit_ || !comments_ || text.trimmed().isEmpty() || !visit_->standing()->allowsSpeaking())
         return false;
+    ZRLiveCommentInputView& rules = *comments_->input();
+    if (rules.bulletOn()) {
+        // A bullet keeps to the bar's limit and is charged; one's own flies next.
+        rules.edited(text);
+        return rules.text() == text && rules.sendComment();
+    }
     if (!visit_->sendComment(text)) {
         // The channel is away (reconnecting, or not in the room yet): the text stays in the field for another go.
         ZRLiveTool::showTips(kNotSent);
@@ -480,7 +489,17 @@ bool LiveRoomScreen::sendComment(const QString& text) {
     }
     // The channel's echo of one's own comment is not shown: it shows here, once.
     comments_->table()->appendComment(commentsRoom_->viewer(), text.trimmed());
+    rules.edited({});
     return true;
+}
+
+bool LiveRoomScreen::mayComment() const {
+    return visit_ && visit_->standing()->allowsSpeaking();
+}
+
+void LiveRoomScreen::share() {
+    if (visit_ && visit_->standing()->allowsSpeaking())
+        ZRLiveAppEnvironment::sharedInstance().open(route::SharePost{visit_->scid()});
 }
 
 void LiveRoomScreen::page(int step) {
@@ -578,7 +597,7 @@ void LiveRoomScreen::endLive() {
 void LiveRoomScreen::pushEndScreen(const ZRLiveModel& live, std::optional<LiveStatistics> statistics,
                                    const QString& duration, bool fromReplay) {
     if (NavigationStack* stack = navigationStack())
-        stack->push(new LiveEndScreen(live, live.isfocus, std::move(statistics), duration, fromReplay));
+        stack->push(new LiveEndScreen(live, live.isfocus, statistics, duration, fromReplay));
 }
 
 void LiveRoomScreen::openGuardList() {

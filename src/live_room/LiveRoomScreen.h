@@ -31,7 +31,7 @@ class LiveRoomScreen : public CKBaseViewController {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Opened through the room navigator")
-    Q_PROPERTY(Kind kind READ kind CONSTANT)
+    Q_PROPERTY(Kind kind READ kind NOTIFY kindChanged)
     Q_PROPERTY(LiveVisit* visit READ visit NOTIFY visitChanged)
     Q_PROPERTY(RoomMedia* media READ media NOTIFY mediaChanged)
     Q_PROPERTY(RoomNavigator* navigator READ navigator CONSTANT)
@@ -62,6 +62,8 @@ public:
     ~LiveRoomScreen() override;
 
     Kind kind() const { return kind_; }
+    /// The room was opened on a stream the shared player plays already.
+    bool hasPrePlayed() const { return hasPrePlayed_; }
     LiveVisit* visit() const { return visit_.get(); }
     RoomMedia* media() const { return media_.get(); }
     RoomNavigator* navigator() { return &navigator_; }
@@ -96,7 +98,12 @@ public:
     Q_INVOKABLE void captureScreen(QQuickItem* item);
     /// The lock button: slides the overlay away, or back.
     Q_INVOKABLE void toggleLock();
+    /// Sends the bar's text as a comment, or as a paid bullet while the bar's switch is on; false when nothing went.
     Q_INVOKABLE bool sendComment(const QString& text);
+    /// The comment entry was tapped: whether the input may open (a blacklisted viewer is told why not).
+    Q_INVOKABLE bool mayComment() const;
+    /// The share button: the live's share panel, unless the viewer is blacklisted.
+    Q_INVOKABLE void share();
     /// A vertical swipe: 1 the next live, -1 the previous one.
     Q_INVOKABLE void page(int step);
     /// The alert's buttons: "确定" (true) or "退出".
@@ -111,6 +118,8 @@ public:
     void setBroadcast(std::unique_ptr<RoomMedia> broadcast);
 
 signals:
+    /// A room opened by the live's id learns from its record that the live is a replay.
+    void kindChanged();
     void visitChanged();
     void mediaChanged();
     void commentsChanged();

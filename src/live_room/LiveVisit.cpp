@@ -26,11 +26,15 @@ LiveVisit::LiveVisit(ZRLiveModel live, RoomFeed& feed, ZRLiveHttpClient& http, Q
     connect(this, &LiveVisit::countsChanged, &card_, [this] { card_.setAnchorIncome(income_); });
     followPrompt_.addBlocker([this] { return card_.isOpen(); });
     followPrompt_.arm();
-    // Whether the viewer is a room controller here decides what his user cards offer.
+    // Whether the viewer is a room controller here decides what his user cards offer; whether he is blacklisted,
+    // whether he may speak.
+    connect(&standing_, &OwnStanding::changed, this, [this] { card_.setSelfIsController(standing_.controller()); });
     if (!selfId_.isEmpty() && selfId_ != live_.memberid)
-        http.getLiveMemberInfo(selfId_, live_.memberid, {.context = this, .success = [this](const LiveMember& self) {
-                                                             card_.setSelfIsController(self.isControl);
-                                                         }});
+        http.getLiveMemberInfo(
+            selfId_, live_.memberid,
+            {.context = this,
+             .success = [this](const LiveMember& self) { standing_.recordArrived(self.isControl, self.isBlack); },
+             .failure = [this](const ApiError&) { standing_.recordFailed(); }});
     connect(&feed, &RoomFeed::commentRefused, this,
             [](const QString& reason) { ZRLiveTool::showTips(reason, std::chrono::seconds(2)); });
     // Hearts are reported to this live alone: once the feed has left it, they are not sent elsewhere.
@@ -53,6 +57,8 @@ LiveVisit::LiveVisit(ZRLiveModel live, RoomFeed& feed, ZRLiveHttpClient& http, Q
     });
     connect(&feed, &RoomFeed::liveInfoArrived, this, &LiveVisit::liveInfoArrived);
     connect(&feed, &RoomFeed::systemMessageArrived, this, [this](const RoomSystemMessage& message) {
+        if (!selfId_.isEmpty() && selfId_ != live_.memberid)
+            standing_.messageArrived(message);
         if (!message.message.isEmpty())
             emit systemMessageArrived(message);
     });

@@ -6,6 +6,7 @@
 #include "live_room/Entrances.h"
 #include "live_room/Likes.h"
 #include "live_room/Moderation.h"
+#include "live_room/OwnStanding.h"
 #include "live_room/UserCard.h"
 #include "live_room/overlays/FollowPrompt.h"
 #include "live_room/overlays/OverlayStack.h"
@@ -62,6 +63,8 @@ class LiveVisit : public QObject {
     Q_PROPERTY(ZRFollowButton* anchorFollow READ anchorFollow CONSTANT)
     Q_PROPERTY(FollowPrompt* followPrompt READ followPrompt CONSTANT)
     Q_PROPERTY(RoomReport* report READ report CONSTANT)
+    /// Whether the signed-in viewer is a room controller here, or blacklisted.
+    Q_PROPERTY(OwnStanding* standing READ standing CONSTANT)
 
 public:
     /// `selfId` is the signed-in member, empty when nobody is.
@@ -100,6 +103,7 @@ public:
     ZRFollowButton* anchorFollow() { return &anchorFollow_; }
     FollowPrompt* followPrompt() { return &followPrompt_; }
     RoomReport* report() { return &report_; }
+    OwnStanding* standing() { return &standing_; }
 
     /// One's own purchase in this live adds to the anchor's income at once.
     void addIncome(qint64 coins) {
@@ -181,4 +185,5 @@ private:
     ZRFollowButton anchorFollow_;
     FollowPrompt followPrompt_;
     RoomReport report_;
+    OwnStanding standing_;
 };

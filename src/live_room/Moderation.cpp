@@ -24,7 +24,7 @@ std::function<void(const ApiError&)> failure(Moderation::Done done, QString othe
 Moderation::Moderation(ZRLiveHttpClient& http, QString anchorId, QString scid, bool byAnchor, QObject* parent)
     : QObject(parent), http_(http), anchorId_(std::move(anchorId)), scid_(std::move(scid)), byAnchor_(byAnchor) {}
 
-void Moderation::blacklist(const QString& memberId, Done done) {
+void Moderation::blacklist(const QString& memberId, const Done& done) {
     http_.blackListWithListString(memberId, anchorParameter(), scid_,
                                   {.context = this,
                                    .success =
@@ -38,7 +38,7 @@ void Moderation::blacklist(const QString& memberId, Done done) {
                                    .failure = failure(done, QStringLiteral("请求失败"))});
 }
 
-void Moderation::liftBlacklist(const QString& memberId, Done done) {
+void Moderation::liftBlacklist(const QString& memberId, const Done& done) {
     http_.cancleblackListWithListString(memberId, anchorParameter(), scid_,
                                         {.context = this,
                                          .success =
@@ -49,19 +49,20 @@ void Moderation::liftBlacklist(const QString& memberId, Done done) {
                                          .failure = failure(done, QStringLiteral("请求失败"))});
 }
 
-void Moderation::makeController(const QString& memberId, Done done) {
-    http_.addRoomControllers(memberId, {.context = this,
-                                        .success =
-                                            [memberId, done](const QStringList& confirmed) {
-                                                const bool ok = confirmed.contains(memberId);
-                                                tip(ok ? QStringLiteral("场控设置成功") : QStringLiteral("操作失败!"));
-                                                done(ok);
-                                            },
-                                        .failure = failure(done, QStringLiteral("操作失败!"))});
+void Moderation::makeController(const QString& memberId, const Done& done) {
+    http_.addRoomControllers(memberId, scid_,
+                             {.context = this,
+                              .success =
+                                  [memberId, done](const QStringList& confirmed) {
+                                      const bool ok = confirmed.contains(memberId);
+                                      tip(ok ? QStringLiteral("场控设置成功") : QStringLiteral("操作失败!"));
+                                      done(ok);
+                                  },
+                              .failure = failure(done, QStringLiteral("操作失败!"))});
 }
 
-void Moderation::revokeController(const QString& memberId, Done done) {
-    http_.cancelRoomController(memberId,
+void Moderation::revokeController(const QString& memberId, const Done& done) {
+    http_.cancelRoomController(memberId, scid_,
                                {.context = this,
                                 .success =
                                     [memberId, done](const QStringList& confirmed) {

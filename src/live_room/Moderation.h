@@ -19,10 +19,10 @@ public:
     /// `byAnchor` when the anchor himself acts; a room controller acts in the anchor's name.
     Moderation(ZRLiveHttpClient& http, QString anchorId, QString scid, bool byAnchor, QObject* parent = nullptr);
 
-    void blacklist(const QString& memberId, Done done);
-    void liftBlacklist(const QString& memberId, Done done);
-    void makeController(const QString& memberId, Done done);
-    void revokeController(const QString& memberId, Done done);
+    void blacklist(const QString& memberId, const Done& done);
+    void liftBlacklist(const QString& memberId, const Done& done);
+    void makeController(const QString& memberId, const Done& done);
+    void revokeController(const QString& memberId, const Done& done);
 
 private:
     QString anchorParameter() const { return byAnchor_ ? QString() : anchorId_; }

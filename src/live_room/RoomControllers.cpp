@@ -1,12 +1,22 @@
 #include "live_room/RoomControllers.h"
 
 #include "api/ZRLiveHttpClient.h"
+#include "shell/AnalyticsEvents.h"
 
 namespace {
 
 QVariantMap rowOf(const ZRLiveUser& user) {
     return {{"memberid", user.memberid}, {"nickname", user.nickname}, {"avatar", user.avatar},
             {"level", user.level},       {"sex", user.sex},           {"iscontrol", user.iscontrol}};
+}
+
+ZRBaseSearchView::Settings searchSettings() {
+    return {.placeholder = QStringLiteral("请输入您要添加的用户名或ID"),
+            .cancelText = QStringLiteral("取消"),
+            .searchingText = QStringLiteral("搜索中..."),
+            .hintRowHeight = 50,
+            .picker = true,
+            .historyCleanText = QStringLiteral("清空全部搜索记录")};
 }
 
 void deliverPage(const PageRequest& request, const ZRUserPage& page) {
@@ -35,34 +45,47 @@ RoomControllers::RoomControllers(ZRLiveHttpClient& http)
                        return;
                    }
                    // The request knows whether a newer search replaced it; its answer is then dropped.
-                   http_.searchMember(searchKey_, request.page(),
+                   const QString key = searchKey_;
+                   http_.searchMember(key, request.page(),
                                       {.context = this,
-                                       .success = [request](const ZRUserPage& page) { deliverPage(request, page); },
-                                       .failure = [request](const ApiError& error) { request.fail(error.text()); }});
-               }) {
+                                       .success =
+                                           [this, request, key](const ZRUserPage& page) {
+                                               box_.showResultView(key);
+                                               deliverPage(request, page);
+                                           },
+                                       .failure =
+                                           [this, request, key](const ApiError& error) {
+                                               box_.showResultView(key);
+                                               request.fail(error.text());
+                                           }});
+               }),
+      box_(searchSettings()) {
     setTitle(QStringLiteral("我的场控"));
+    connect(&box_, &ZRBaseSearchView::searchWanted, this, &RoomControllers::search);
 }
 
 void RoomControllers::revoke(int row) {
     const QString id = controllers_.getDataAt(row).toMap().value("memberid").toString();
     if (id.isEmpty())
         return;
-    http_.cancelRoomController(id, {.context = this, .success = [this, id](const QStringList& confirmed) {
-                                        if (!confirmed.contains(id))
-                                            return;
-                                        // Find the row again: the list may have moved while the call was out.
-                                        for (int at = 0; at < controllers_.rowCount(); ++at)
-                                            if (controllers_.getDataAt(at).toMap().value("memberid") == id) {
-                                                controllers_.removeAt(at);
+    http_.cancelRoomController(id, {}, {.context = this, .success = [this, id](const QStringList& confirmed) {
+                                            if (!confirmed.contains(id))
                                                 return;
-                                            }
-                                    }});
+                                            // Find the row again: the list may have moved while the call was out.
+                                            for (int at = 0; at < controllers_.rowCount(); ++at)
+                                                if (controllers_.getDataAt(at).toMap().value("memberid") == id) {
+                                                    controllers_.removeAt(at);
+                                                    return;
+                                                }
+                                        }});
 }
 
 void RoomControllers::search(const QString& key) {
     searchKey_ = key.trimmed();
     emit searchKeyChanged();
     results_.refresh();
+    if (!searchKey_.isEmpty())
+        analytics::userSearch(searchKey_);
 }
 
 void RoomControllers::toggle(int row) {
@@ -85,7 +108,7 @@ void RoomControllers::toggle(int row) {
         };
     };
     if (isControl)
-        http_.cancelRoomController(id, {.context = this, .success = apply(false)});
+        http_.cancelRoomController(id, {}, {.context = this, .success = apply(false)});
     else
-        http_.addRoomControllers(id, {.context = this, .success = apply(true)});
+        http_.addRoomControllers(id, {}, {.context = this, .success = apply(true)});
 }

@@ -2,6 +2,7 @@
 
 #include "ui_kit/lists/PagedListModel.h"
 #include "ui_kit/navigation/CKBaseViewController.h"
+#include "ui_kit/search/ZRBaseSearchView.h"
 
 class ZRLiveHttpClient;
 
@@ -15,6 +16,7 @@ class RoomControllers : public CKBaseViewController {
     Q_PROPERTY(PagedListModel* controllers READ controllers CONSTANT)
     Q_PROPERTY(PagedListModel* results READ results CONSTANT)
     Q_PROPERTY(QString searchKey READ searchKey NOTIFY searchKeyChanged)
+    Q_PROPERTY(ZRBaseSearchView* searchView READ searchView CONSTANT)
 
 public:
     explicit RoomControllers(ZRLiveHttpClient& http);
@@ -22,6 +24,8 @@ public:
     PagedListModel* controllers() { return &controllers_; }
     PagedListModel* results() { return &results_; }
     QString searchKey() const { return searchKey_; }
+    /// The search as one types: every edit searches for the trimmed text, "搜索中..." until its members come.
+    ZRBaseSearchView* searchView() { return &box_; }
 
     /// "确定" on "是否取消TA的场控的权限" for a row of the list: the row goes once the server confirms.
     Q_INVOKABLE void revoke(int row);
@@ -40,4 +44,5 @@ private:
     PagedListModel controllers_;
     PagedListModel results_;
     QString searchKey_;
+    ZRBaseSearchView box_;
 };

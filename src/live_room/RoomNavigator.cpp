@@ -3,9 +3,11 @@
 #include "api/ZRLiveHttpClient.h"
 #include "live_room/LiveRoomScreen.h"
 #include "media_kit/room/ZRSharedLivePlayer.h"
+#include "platform/SystemEvents.h"
 #include "shell/ZRLiveAppEnvironment.h"
 #include "shell/ZRLiveNotificationCenter.h"
 #include "ui_kit/navigation/NavigationStack.h"
+#include "ui_kit/prompts/PromptCenter.h"
 
 #include <QPointer>
 
@@ -25,7 +27,7 @@ RoomNavigator::RoomNavigator(ZRLiveHttpClient& http, bool mayPage, QObject* pare
 
 QString RoomNavigator::fastPlayUrl(const ZRLiveModel& live, ZRLiveHttpClient& http,
                                    const ZRLiveAppEnvironment& environment) {
-    const QString url = live.playurl;
+    QString url = live.playurl;
     if (environment.doNotUseChinaNetIP())
         return url;
     QString lastMatch;
@@ -42,7 +44,15 @@ QString RoomNavigator::fastPlayUrl(const ZRLiveModel& live, ZRLiveHttpClient& ht
     return url;
 }
 
+QString RoomNavigator::noNetworkText() {
+    return QStringLiteral("网络不稳定，请检查网络后重试");
+}
+
 void RoomNavigator::open(NavigationStack& stack, const ZRLiveModel& live) {
+    if (SystemEvents::hasSharedInstance() && !SystemEvents::sharedInstance().isReachable()) {
+        Alerts::showAlertWithMessage(noNetworkText(), {}, {QStringLiteral("确定")});
+        return;
+    }
     if (live.isReplay()) {
         stack.push(new LiveRoomScreen(live, false));
         return;

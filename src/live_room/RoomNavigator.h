@@ -30,8 +30,11 @@ public:
     /// itself, after asking for the addresses, when none is known.
     static QString fastPlayUrl(const ZRLiveModel& live, ZRLiveHttpClient& http,
                                const ZRLiveAppEnvironment& environment);
-    /// Opens the room for a live on the stack: a replay at once, a running live after its pre-play is ready.
+    /// Opens the room for a live on the stack: a replay at once, a running live after its pre-play is ready;
+    /// without a network, nothing but an alert.
     static void open(NavigationStack& stack, const ZRLiveModel& live);
+    /// What a room that cannot reach the network says.
+    static QString noNetworkText();
 
     /// Asks for the lives to page through once.
     void fetch(const QString& scid);

@@ -46,6 +46,9 @@ public:
         const auto envelope = GiftCatalogue::sharedInstance().presenterRedEnvelopModel();
         return envelope ? std::optional(priced(*envelope)) : std::nullopt;
     }
+    /// The room says whether the viewer may speak in the live on show.
+    void setSpeechCheck(std::function<bool()> check) { speechCheck_ = std::move(check); }
+    bool allowsSpeaking() const override { return !speechCheck_ || speechCheck_(); }
     ZRLiveHttpClient& api() const override { return http_; }
     RoomPurchases& purchases() const override { return purchases_; }
 
@@ -65,4 +68,5 @@ private:
     const QString selfId_;
     ZRLiveHttpClient& http_;
     mutable HttpRoomPurchases purchases_;
+    std::function<bool()> speechCheck_;
 };

@@ -14,7 +14,7 @@ ZRLiveAudienceInFliter::ZRLiveAudienceInFliter(QString cachesFolder) : folder_(s
     QFile file(filePath());
     if (!file.open(QIODevice::ReadOnly))
         return;
-    for (const QJsonValue& value : QJsonDocument::fromJson(file.readAll()).array()) {
+    for (const auto& value : QJsonDocument::fromJson(file.readAll()).array()) {
         const QJsonObject record = value.toObject();
         ZRLiveAudienceInFliterModel shown{.scid = record.value("scid").toString(),
                                           .starMemberid = record.value("starMemberid").toString(),

@@ -3,16 +3,23 @@
 #include <QString>
 #include <QUrl>
 
+#include <memory>
 #include <variant>
+
+struct ZRLiveModel;
 
 /// The screens that one feature may open in another. The application's route table maps each to its screen.
 namespace route {
 
+/// A live or a replay. An opener that holds the live's record gives it, and the room then opens with its video
+/// already playing; a link names the live alone, and the room asks for the record first.
 struct LiveRoom {
     QString scid;
+    std::shared_ptr<const ZRLiveModel> live;
 };
 struct Replay {
     QString scid;
+    std::shared_ptr<const ZRLiveModel> live;
 };
 struct PhotoDetail {
     QString scid;

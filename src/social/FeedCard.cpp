@@ -1,5 +1,7 @@
 #include "social/FeedCard.h"
 
+#include "api/ZRLiveLoginUser.h"
+#include "platform/Clock.h"
 #include "shell/ZRLiveTool.h"
 #include "ui_kit/lists/PagedListModel.h"
 
@@ -40,15 +42,37 @@ QString badgeFor(int ytypevt) {
     }
 }
 
+QString timeStringWithInterval(double secondsSince1970) {
+    const QDateTime now = Clock::sharedInstance().now();
+    const auto then = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(secondsSince1970 * 1000));
+    const auto seconds = static_cast<qint64>(static_cast<double>(now.toMSecsSinceEpoch()) / 1000 - secondsSince1970);
+    constexpr qint64 kMinute = 60, kHour = 3600, kDay = 86400, kWeek = 604800;
+    if (seconds <= 0)
+        return QStringLiteral("刚刚");
+    if (seconds < kMinute)
+        return QStringLiteral("%1秒前").arg(seconds);
+    if (seconds < kHour)
+        return QStringLiteral("%1分钟前").arg(seconds / kMinute);
+    if (seconds < kDay)
+        return QStringLiteral("%1小时前").arg(seconds / kHour);
+    if (seconds < kWeek)
+        return QStringLiteral("%1天前").arg(seconds / kDay);
+    if (seconds < 4 * kWeek)
+        return QStringLiteral("%1周前").arg(seconds / kWeek);
+    return then.toLocalTime().toString(seconds < 365 * kDay ? QStringLiteral("MM-dd") : QStringLiteral("yy-MM-dd"));
+}
+
 QVariantMap card(const ZRLiveModel& post) {
     const Kind kind = kindOf(post);
     QString audience;
     if (kind == Kind::Live)
-        audience = ZRLiveTool::getNumWith(post.online) + QStringLiteral("人在看");
+        audience = QStringLiteral("%1人").arg(post.online);
     else if (kind == Kind::Replay)
         audience = ZRLiveTool::getNumWith(post.views) + QStringLiteral("观看");
     const QString text = post.desc.isEmpty() ? post.title : post.desc;
-    const QString time = ZRLiveTool::convertTime(static_cast<double>(post.createtime));
+    const QString time = timeStringWithInterval(static_cast<double>(post.createtime));
+    const auto viewer = ZRLiveLoginUser::loginUser();
+    const bool own = viewer && !post.memberid.isEmpty() && viewer->memberid == post.memberid;
     QString mark;
     if (kind == Kind::Live)
         mark = QStringLiteral("直播中");
@@ -69,8 +93,8 @@ QVariantMap card(const ZRLiveModel& post) {
         {"topic", post.topic},
         {"place", post.address},
         {"time", time},
-        // The line under the name: the time, then the place if there is one.
-        {"stamp", post.address.isEmpty() ? time : time + QStringLiteral("  ") + post.address},
+        // The line under the name: where a live is, and when a replay or a photo was made.
+        {"stamp", kind == Kind::Live ? post.address : time},
         // The mark on a live's or a replay's cover.
         {"mark", mark},
         {"audience", audience},
@@ -82,8 +106,20 @@ QVariantMap card(const ZRLiveModel& post) {
         {"status", post.status},
         {"desc", post.desc},
         {"praiseCount", post.praise_count},
-        {"liked", false},
+        {"liked", post.has_praise == 1},
+        // One's own post offers more than sharing.
+        {"own", own},
+        {"shareLabel", own ? QStringLiteral("更多") : QStringLiteral("分享")},
+        {"post", keepPost(post)},
     };
+}
+
+QVariant keepPost(const ZRLiveModel& post) {
+    return QVariant::fromValue(std::make_shared<const ZRLiveModel>(post));
+}
+
+std::shared_ptr<const ZRLiveModel> postOf(const QVariantMap& row) {
+    return row.value("post").value<std::shared_ptr<const ZRLiveModel>>();
 }
 
 void removePost(PagedListModel& list, const QString& scid) {

@@ -4,6 +4,8 @@
 
 #include <QVariantMap>
 
+#include <memory>
+
 class PagedListModel;
 
 /// What one post's card shows in every feed: a live, a replay or a photo. Views bind to the map; every key is set
@@ -19,6 +21,15 @@ QString kindName(Kind kind);
 
 /// The card of a post, with "kind" one of "live", "replay", "photo" or "" (no card).
 QVariantMap card(const ZRLiveModel& post);
+
+/// The record a card or tile keeps under "post", for a room that opens with its video already playing; nothing for a
+/// row without one.
+QVariant keepPost(const ZRLiveModel& post);
+std::shared_ptr<const ZRLiveModel> postOf(const QVariantMap& row);
+
+/// How long ago a moment was, by the platform clock: "刚刚", seconds, minutes, hours, days and weeks ago, then the
+/// local date, with the year once it is a year old.
+QString timeStringWithInterval(double secondsSince1970);
 
 /// The verification badge of an author: "ZRLiveYellowVSmall", "ZRLiveRedVSmall" or nothing.
 QString badgeFor(int ytypevt);

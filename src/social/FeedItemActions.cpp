@@ -53,9 +53,9 @@ void FeedItemActions::playerButtonTap(const QVariantMap& card) {
     if (scid.isEmpty())
         return;
     if (kind == u"live")
-        open(route::LiveRoom{scid});
+        open(route::LiveRoom{scid, feed_card::postOf(card)});
     else if (kind == u"replay")
-        open(route::Replay{scid});
+        open(route::Replay{scid, feed_card::postOf(card)});
     else if (kind == u"photo")
         open(route::PhotoDetail{scid});
 }
@@ -66,7 +66,7 @@ void FeedItemActions::commentButtonTag(const QVariantMap& card) {
         return;
     // A replay's comments are its room's; a photo's are on its detail page.
     if (card.value("kind").toString() == u"replay")
-        open(route::Replay{scid});
+        open(route::Replay{scid, feed_card::postOf(card)});
     else if (isPhoto(card))
         open(route::PhotoDetail{scid});
 }

@@ -6,7 +6,8 @@
 
 #include <QQmlEngine>
 
-/// The kit's services as QML singletons: views see the one instance that the services' owner made.
+/// The kit's services as QML singletons: views see the one instance that the services' owner made. The services'
+/// own classes carry no QML macro: a second registration of a class hides its properties from qmllint.
 namespace ui_kit::singletons {
 
 template <typename T>

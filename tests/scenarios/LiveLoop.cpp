@@ -12,11 +12,6 @@
 
 using namespace std::chrono_literals;
 
-const QSet<QString> LiveLoop::kAwaited = {
-    "envelope", // the viewer's envelope card does not yet come up in this run
-    "replay",   // the viewer does not yet open the ended live's replay card
-};
-
 LiveLoop::LiveLoop() : PlatformTest(Clock::Mode::RealTime), backend(folder.filePath("backend")) {
     // Fixed ports, so that the windows find the backend again after it restarts.
     QStringList ports;
@@ -34,6 +29,17 @@ void LiveLoop::SetUp() {
     viewer_.emplace(folder.filePath("viewer"), backend.settingsFile());
     ASSERT_TRUE(anchor_->start()) << anchor_->error().toStdString();
     ASSERT_TRUE(viewer_->start()) << viewer_->error().toStdString();
+}
+
+void LiveLoop::TearDown() {
+    if (!HasFailure())
+        return;
+    std::cout << "backend " << (backend.isRunning() ? "runs" : "has stopped") << ":\n"
+              << (backendLog += backend.readLog()).right(3000).toStdString() << "\n";
+    for (const auto& [name, app] : {std::pair{"anchor", &anchor_}, std::pair{"viewer", &viewer_}})
+        if (app->has_value())
+            std::cout << name << ((*app)->isRunning() ? " runs" : " has stopped") << ":\n"
+                      << (*app)->log().right(2000).toStdString() << "\n";
 }
 
 void LiveLoop::signIn(AppProcess& app, const QString& phone, const QString& password) {
@@ -88,9 +94,19 @@ void LiveLoop::registerMember(AppProcess& app, const QString& phone, const QStri
 
 /// A first room shows the new viewer's guide over its buttons and its picture; a tap puts it away.
 bool LiveLoop::dismissGuide(AppProcess& app) {
-    if (app.waitFor("audienceGuide", 3s))
-        return app.click("audienceGuide") && waitUntil([&] { return !app.has("audienceGuide"); });
-    return true;
+    if (!app.waitFor("audienceGuide", 3s))
+        return true;
+    // A tap while it is still coming up may not reach it: it is tapped until it goes.
+    const bool gone = waitUntil(
+        [&] {
+            if (app.has("audienceGuide"))
+                (void)app.click("audienceGuide");
+            return waitUntil([&] { return !app.has("audienceGuide"); }, 2s);
+        },
+        30s);
+    if (!gone)
+        std::cout << "the guide stays up among " << app.names("").join(" ").toStdString() << "\n";
+    return gone;
 }
 
 bool LiveLoop::openLiveOf(AppProcess& app, const QString& nickname) {
@@ -124,20 +140,6 @@ bool LiveLoop::openLiveOf(AppProcess& app, const QString& nickname) {
     return false;
 }
 
-bool LiveLoop::stepReady(const QString& step, AppProcess& app, const QString& wayIn) {
-    if (kAwaited.contains(step)) {
-        std::cout << "[ awaited  ] " << step.toStdString() << ": not yet proven through \"" << wayIn.toStdString()
-                  << "\"; the steps that need it are passed over\n";
-        return false;
-    }
-    if (app.waitFor(wayIn, 30s))
-        return true;
-    ADD_FAILURE() << step.toStdString() << ": \"" << wayIn.toStdString() << "\" is not on screen among "
-                  << app.names("").join(" ").toStdString() << "\n"
-                  << app.log().right(1500).toStdString();
-    return false;
-}
-
 double LiveLoop::likeness(const QImage& one, const QImage& other) {
     constexpr int kSide = 12;
     const QImage a =
@@ -154,18 +156,18 @@ double LiveLoop::likeness(const QImage& one, const QImage& other) {
     return 1.0 - difference / (kSide * kSide * 3 * 255.0);
 }
 
-bool LiveLoop::pictureMoves(AppProcess& app, std::chrono::milliseconds limit) {
-    // Above the comments, entrances and hearts, and below the anchor's capsule.
+QImage LiveLoop::videoMiddle(AppProcess& app) {
     // Left of the hearts, above the comments and entrances, and below the anchor's capsule.
-    const auto middle = [&app] {
-        const QImage video = app.grab("roomVideo");
-        return video.copy(
-            QRectF(video.width() * 0.1, video.height() * 0.18, video.width() * 0.5, video.height() * 0.27).toRect());
-    };
+    const QImage video = app.grab("roomVideo");
+    return video.copy(
+        QRectF(video.width() * 0.1, video.height() * 0.18, video.width() * 0.5, video.height() * 0.27).toRect());
+}
+
+bool LiveLoop::pictureMoves(AppProcess& app, std::chrono::milliseconds limit) {
     if (!waitUntil([&] { return app.read("liveRoom", "videoShown").toBool(); }, limit))
         return false;
-    const QImage first = middle();
-    return !first.isNull() && waitUntil([&] { return likeness(first, middle()) < 0.995; }, limit);
+    const QImage first = videoMiddle(app);
+    return !first.isNull() && waitUntil([&] { return likeness(first, videoMiddle(app)) < 0.995; }, limit);
 }
 
 bool LiveLoop::comment(AppProcess& app, const QString& words) {

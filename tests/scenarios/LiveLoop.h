@@ -8,7 +8,6 @@
 #include "tests/support/PlatformTest.h"
 
 #include <QImage>
-#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -22,15 +21,13 @@ public:
     static double likeness(const QImage& one, const QImage& other);
 
 protected:
-    /// Steps of the loop whose screens are not reachable from the tab bar yet. Such a step checks whether its way
-    /// in is on screen; when it is not, it says so and the steps that need it are passed over. Once its screens are
-    /// wired, the step is taken off this list and must pass like any other.
-    static const QSet<QString> kAwaited;
     /// Puts away the new viewer's guide if the room shows it.
     static bool dismissGuide(AppProcess& app);
 
     LiveLoop();
     void SetUp() override;
+    /// A failed run prints what the backend and both windows last said, and whether each still runs.
+    void TearDown() override;
 
     /// The apps are made in SetUp, so that a failure to start fails the test where it happened.
     AppProcess& anchor() { return *anchor_; }
@@ -45,10 +42,8 @@ protected:
     /// The SMS code that the backend last logged for the phone; empty when none came in time.
     QString smsCode(const QString& phone);
 
-    /// True when the step runs; false, with a note in the output, when it is awaited and its way in is missing.
-    /// A step that is not awaited fails when its way in is missing.
-    [[nodiscard]] bool stepReady(const QString& step, AppProcess& app, const QString& wayIn);
-
+    /// The part of the room's video that no overlay lies over.
+    [[nodiscard]] static QImage videoMiddle(AppProcess& app);
     /// Waits until the picture of the room's video changes where no overlay lies over it.
     [[nodiscard]] static bool pictureMoves(AppProcess& app, std::chrono::milliseconds limit);
     /// Sends a comment from the room's bar as a person would: when the room cannot take it yet, the text stays in

@@ -107,6 +107,14 @@ bool AppProcess::waitFor(const QString& name, std::chrono::milliseconds limit, c
 }
 
 bool AppProcess::click(const QString& name, const QString& below) {
+    return clickAt(name, below, {0.5, 0.5});
+}
+
+bool AppProcess::clickAt(const QString& name, QPointF share) {
+    return clickAt(name, {}, share);
+}
+
+bool AppProcess::clickAt(const QString& name, const QString& below, QPointF share) {
     if (!waitFor(name, 30s, below))
         return false;
     // Screens slide in and positioners lay out on the next frame: the item is clicked once it holds still.
@@ -118,7 +126,9 @@ bool AppProcess::click(const QString& name, const QString& below) {
         last = now;
         return sameTimes >= kStillPolls;
     });
-    return still && ask({{"op", "click"}, {"name", name}, {"below", below}}).value("ok").toBool();
+    return still && ask({{"op", "click"}, {"name", name}, {"below", below}, {"x", share.x()}, {"y", share.y()}})
+                        .value("ok")
+                        .toBool();
 }
 
 bool AppProcess::clickFor(const QString& name, const QString& shows, std::chrono::milliseconds limit) {

@@ -4,6 +4,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QLocalSocket>
+#include <QPointF>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -38,6 +39,8 @@ public:
                                const QString& below = {});
     /// Waits for the item, then clicks its middle.
     [[nodiscard]] bool click(const QString& name, const QString& below = {});
+    /// Waits for the item, then clicks it at that share of its width and height ({0.5, 0.1}: near its top middle).
+    [[nodiscard]] bool clickAt(const QString& name, QPointF share);
     /// Clicks the item until `shows` is on screen, for taps that a screen still sliding in may not take.
     [[nodiscard]] bool clickFor(const QString& name, const QString& shows,
                                 std::chrono::milliseconds limit = std::chrono::seconds(30));
@@ -60,6 +63,7 @@ public:
 
 private:
     QJsonObject ask(const QJsonObject& command);
+    bool clickAt(const QString& name, const QString& below, QPointF share);
 
     const QString folder_;
     QProcess process_;

@@ -42,10 +42,12 @@ QJsonObject TestClient::postRaw(const QString& path, const QByteArray& body, con
     return finish(network_.post(request, body));
 }
 
-QByteArray TestClient::get(const QString& path, int* status) {
+QByteArray TestClient::get(const QString& path, int* status, QString* contentType) {
     QNetworkReply* reply = network_.get(QNetworkRequest(QUrl(base_ + path)));
     EXPECT_TRUE(waitUntil([reply] { return reply->isFinished(); }));
     *status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (contentType)
+        *contentType = reply->header(QNetworkRequest::ContentTypeHeader).toString();
     QByteArray body = reply->readAll();
     reply->deleteLater();
     return body;

@@ -24,7 +24,7 @@ public:
     QJsonObject postRaw(const QString& path, const QByteArray& body,
                         const QByteArray& contentType = "application/x-www-form-urlencoded");
     /// The body of a GET; the status goes to `status`.
-    QByteArray get(const QString& path, int* status);
+    QByteArray get(const QString& path, int* status, QString* contentType = nullptr);
     /// Whether the last call's connection was closed without a reply.
     bool lastDropped() const { return dropped_; }
 

@@ -1,9 +1,13 @@
 #include "backend/api/tests/BackendTest.h"
 
 #include "backend/api/Lives.h"
+#include "backend/store/Database.h"
 
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QTemporaryDir>
+#include <QUrl>
 
 using backend::Seal;
 
@@ -183,6 +187,25 @@ TEST_F(LivesTest, TopicsComeFromTitles) {
     ASSERT_FALSE(lives.isEmpty());
     EXPECT_EQ(lives.first()["topic"], top.value("topic"));
 
+    // The demo's topics have pictures, and two have reward pages that a browser shows.
+    const auto topicInfo = [&](const QString& topic) {
+        return dataOf(client->post("/topic/api/get_topic_info", {{"topic", topic}})).value("topic_info").toObject();
+    };
+    const auto fetch = [&](const QString& url, QString* type) {
+        int status = 0;
+        QByteArray body = client->get(QUrl(url).path(), &status, type);
+        EXPECT_EQ(status, 200) << url.toStdString();
+        return body;
+    };
+    QString type;
+    const QJsonObject rewarded = topicInfo("海边日落");
+    EXPECT_FALSE(QImage::fromData(fetch(rewarded.value("bgm").toString(), &type)).isNull());
+    EXPECT_TRUE(fetch(rewarded.value("share_link").toString(), &type).contains("#海边日落# 话题奖励"));
+    EXPECT_EQ(type, "text/html; charset=utf-8");
+    const QJsonObject plain = topicInfo("夜航");
+    EXPECT_FALSE(plain.value("bgm").toString().isEmpty());
+    EXPECT_EQ(plain.value("share_link"), "");
+
     const Session anchor = signIn("13800000003");
     const QString scid = dataOf(client->post("/live/api/create_picture",
                                              {{"desc", "#无人问津#"}, {"linkurl", "/files/a.png"}}, Seal::None, anchor))
@@ -198,6 +221,48 @@ TEST_F(LivesTest, TopicsComeFromTitles) {
 
 namespace {
 
+// A like is the liker's own: his feeds show the post liked, nobody else's do, and the author hears who it was.
+TEST_F(LivesTest, ALikeComesBackLikedToTheLikerOnlyAndReachesTheAuthor) {
+    const Session author = signIn("13800000003");
+    const Session liker = signIn("13800000005");
+    const Session other = signIn("13800000002");
+    const QString scid = dataOf(client->post("/live/api/create_picture",
+                                             {{"desc", "晚霞"}, {"linkurl", "/files/a.png"}}, Seal::None, author))
+                             .value("scid")
+                             .toString();
+    const auto likedBy = [&](const Session& who) {
+        const QJsonArray rows =
+            dataOf(client->post("/live/api/get_rank_pictures", {{"page", "1"}, {"limit", "100"}}, Seal::None, who))
+                .value("list")
+                .toArray();
+        for (const QJsonValue& row : rows)
+            if (row["scid"] == scid)
+                return row["has_praise"].toInt(-1);
+        return -2;
+    };
+    EXPECT_EQ(likedBy(liker), 0);
+    for (int i = 0; i < 2; ++i)
+        dataOf(client->post("/praise/api/add_praise", {{"scid", scid}, {"type", "1"}, {"praises", "1"}}, Seal::None,
+                            liker));
+    EXPECT_EQ(likedBy(liker), 1);
+    EXPECT_EQ(likedBy(other), 0);
+    EXPECT_EQ(live(scid, liker).value("praise_count").toInt(), 2);
+    EXPECT_FALSE(live(scid).contains("has_praise")) << "nobody signed in, nothing to say";
+
+    const QJsonArray mine =
+        dataOf(client->post("/live/api/get_member_praise_lives", {{"page", "1"}}, Seal::None, liker))
+            .value("list")
+            .toArray();
+    ASSERT_EQ(mine.size(), 1);
+    EXPECT_EQ(mine.first()["scid"], scid);
+    const QJsonArray heard =
+        dataOf(client->post("/message/api/get_member_praises", {{"page", "1"}}, Seal::None, author))
+            .value("list")
+            .toArray();
+    ASSERT_EQ(heard.size(), 1) << "two taps of one liker are one row";
+    EXPECT_EQ(heard.first()["scid"], scid);
+}
+
 TEST_F(LivesTest, ScriptedViewersSendGiftsAsTheClockMoves) {
     const auto income = [&] {
         qint64 sum = 0;
@@ -209,6 +274,30 @@ TEST_F(LivesTest, ScriptedViewersSendGiftsAsTheClockMoves) {
     const qint64 before = income();
     advance(std::chrono::seconds(60));
     EXPECT_GT(income(), before);
+}
+
+} // namespace
+
+namespace {
+
+// A store from before topics had pictures keeps its topics and takes a picture and a reward page for them.
+TEST(Lives, olderTopicStoresGainPictures) {
+    const QTemporaryDir data;
+    const QString folder = data.path();
+    {
+        backend::Database old(folder + "/lives.sqlite");
+        old.exec("CREATE TABLE topics (id INTEGER PRIMARY KEY AUTOINCREMENT, topic TEXT NOT NULL UNIQUE, "
+                 "about TEXT NOT NULL DEFAULT ''); INSERT INTO topics (topic) VALUES ('老话题')");
+    }
+    backend::Areas areas{.apiBase = "http://127.0.0.1:9"};
+    backend::Lives lives(folder, areas);
+    lives.describeTopic("老话题", "/files/a.jpg", "http://127.0.0.1:9/files/b.html");
+    backend::Database store(folder + "/lives.sqlite");
+    backend::Statement row = store.prepare("SELECT id, picture, link FROM topics WHERE topic = '老话题'");
+    ASSERT_TRUE(row.next());
+    EXPECT_EQ(row.integer(0), 1);
+    EXPECT_EQ(row.text(1), "/files/a.jpg");
+    EXPECT_EQ(row.text(2), "/files/b.html") << "kept without the port, which changes from run to run";
 }
 
 } // namespace

@@ -116,6 +116,36 @@ TEST_F(SocialTest, BlacklistsAndRoomControllersAnswerPerMember) {
     EXPECT_EQ(client->post("/member/api/get_blacks", {}, Seal::None, anchor).value("result"), 4006);
 }
 
+TEST_F(SocialTest, ARoomControllersBlacklistingIsTheAnchorsAndOnlyHisControllersMayMakeIt) {
+    const Session controller = signIn("13800000006");
+    dataOf(client->post("/member/api/control_members", {{"controlids", id(controller)}}, Seal::None, anchor));
+    const auto blacklistedByAnchor = [&] {
+        return client
+            ->post("/member/api/get_member_info_for_live", {{"memberid", id(viewer)}, {"anchormemberid", id(anchor)}})
+            .value("isblack")
+            .toInt();
+    };
+
+    dataOf(client->post("/member/api/black_members", {{"blackids", id(viewer)}, {"anchorid", id(anchor)}}, Seal::None,
+                        controller));
+    EXPECT_EQ(blacklistedByAnchor(), 1) << "the room's blacklist is the anchor's, whoever moderates it";
+    EXPECT_EQ(client->post("/member/api/get_blacks", {}, Seal::None, controller).value("result"), 4006)
+        << "nothing goes to the controller's own list";
+    dataOf(client->post("/member/api/cancle_black", {{"blackid", id(viewer)}, {"anchorid", id(anchor)}}, Seal::None,
+                        controller));
+    EXPECT_EQ(blacklistedByAnchor(), 0);
+
+    // A member who does not moderate the anchor's room changes nothing by naming him.
+    dataOf(client->post("/member/api/cancle_control", {{"controlid", id(controller)}}, Seal::None, anchor));
+    EXPECT_NE(client
+                  ->post("/member/api/black_members", {{"blackids", id(viewer)}, {"anchorid", id(anchor)}}, Seal::None,
+                         controller)
+                  .value("result")
+                  .toInt(),
+              1);
+    EXPECT_EQ(blacklistedByAnchor(), 0);
+}
+
 } // namespace
 
 namespace {

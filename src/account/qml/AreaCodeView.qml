@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Chengyutai.UiKit
 import Chengyutai.Account
@@ -38,6 +39,8 @@ KitScreen {
         }
 
         delegate: Rectangle {
+            id: area
+
             required property int index
             required property string country
             required property string code
@@ -77,7 +80,7 @@ KitScreen {
             }
 
             TapHandler {
-                onTapped: view.screen.select(index)
+                onTapped: view.screen.select(area.index)
             }
         }
     }

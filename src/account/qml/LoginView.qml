@@ -1,5 +1,5 @@
+pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls.Basic
 import Chengyutai.UiKit
 import Chengyutai.Account
 
@@ -156,6 +156,8 @@ KitScreen {
                     }]
 
                 delegate: Column {
+                    id: service
+
                     required property var modelData
 
                     objectName: "thirdLogin." + modelData.tag
@@ -174,7 +176,7 @@ KitScreen {
 
                         Text {
                             anchors.centerIn: parent
-                            text: modelData.mark
+                            text: service.modelData.mark
                             font: Theme.font(17, true)
                             color: Theme.textOnAccent
                         }
@@ -182,13 +184,13 @@ KitScreen {
 
                     Text {
                         anchors.horizontalCenter: parent.horizontalCenter
-                        text: modelData.name
+                        text: service.modelData.name
                         font: Theme.caption
                         color: "#e6ffffff"
                     }
 
                     TapHandler {
-                        onTapped: view.screen.thirdLogin(modelData.tag)
+                        onTapped: view.screen.thirdLogin(service.modelData.tag)
                     }
                 }
             }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Chengyutai.UiKit
 import Chengyutai.Account
 

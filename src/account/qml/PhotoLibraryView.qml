@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Chengyutai.UiKit
 import Chengyutai.Account
@@ -18,6 +19,8 @@ KitScreen {
         model: view.screen ? view.screen.photos : []
 
         delegate: Item {
+            id: photo
+
             required property int index
             required property string modelData
 
@@ -36,7 +39,7 @@ KitScreen {
             }
 
             TapHandler {
-                onTapped: view.screen.select(index)
+                onTapped: view.screen.select(photo.index)
             }
         }
     }

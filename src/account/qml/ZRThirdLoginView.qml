@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Chengyutai.UiKit
 import Chengyutai.Account
@@ -77,6 +78,8 @@ Item {
                     }]
 
                 delegate: Column {
+                    id: service
+
                     required property var modelData
 
                     objectName: "stripLogin." + modelData.index
@@ -95,7 +98,7 @@ Item {
 
                         Text {
                             anchors.centerIn: parent
-                            text: modelData.mark
+                            text: service.modelData.mark
                             font: Theme.font(15, true)
                             color: Theme.textOnAccent
                         }
@@ -103,13 +106,13 @@ Item {
 
                     Text {
                         anchors.horizontalCenter: parent.horizontalCenter
-                        text: modelData.name
+                        text: service.modelData.name
                         font: Theme.caption
                         color: "#b3ffffff"
                     }
 
                     TapHandler {
-                        onTapped: strip.screen.thirdBtnClickWithIndex(modelData.index)
+                        onTapped: strip.screen.thirdBtnClickWithIndex(service.modelData.index)
                     }
                 }
             }

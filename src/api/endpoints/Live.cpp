@@ -65,11 +65,19 @@ LiveMember LiveMember::fromJson(const JsonView& json) {
             .sentCoins = json["goldcoin"].integer(),
             .follows = json["focustotal"].integer(),
             .fans = json["fanstotal"].integer(),
-            .isBlack = json["isblack"].flag(),
+            // Only 1 counts as blacklisted.
+            .isBlack = json["isblack"].integer() == 1,
             .isControl = json["isRoomController"].flag()};
 }
 
 namespace {
+
+/// The fields of a change made in a live, when it is.
+wire::Fields inLive(wire::Fields fields, const QString& scid) {
+    if (!scid.isEmpty())
+        fields["scid"] = scid;
+    return fields;
+}
 
 /// The members whose entry in the reply's data is the expected mark.
 std::optional<QStringList> confirmedMembers(const Envelope& envelope, const QString& memberIds, int mark) {
@@ -111,13 +119,15 @@ void ZRLiveHttpClient::cancleblackListWithListString(const QString& memberIds, c
          [memberIds](const Envelope& envelope) { return confirmedMembers(envelope, memberIds, 0); });
 }
 
-void ZRLiveHttpClient::addRoomControllers(const QString& memberIds, const Callbacks<QStringList>& callbacks) {
-    call(ApiRequest{.path = "/member/api/control_members", .fields = {{"controlids", memberIds}}}, callbacks,
-         [memberIds](const Envelope& envelope) { return confirmedMembers(envelope, memberIds, 1); });
+void ZRLiveHttpClient::addRoomControllers(const QString& memberIds, const QString& scid,
+                                          const Callbacks<QStringList>& callbacks) {
+    call(ApiRequest{.path = "/member/api/control_members", .fields = inLive({{"controlids", memberIds}}, scid)},
+         callbacks, [memberIds](const Envelope& envelope) { return confirmedMembers(envelope, memberIds, 1); });
 }
 
-void ZRLiveHttpClient::cancelRoomController(const QString& memberId, const Callbacks<QStringList>& callbacks) {
-    call(ApiRequest{.path = "/member/api/cancle_control", .fields = {{"controlid", memberId}}}, callbacks,
+void ZRLiveHttpClient::cancelRoomController(const QString& memberId, const QString& scid,
+                                            const Callbacks<QStringList>& callbacks) {
+    call(ApiRequest{.path = "/member/api/cancle_control", .fields = inLive({{"controlid", memberId}}, scid)}, callbacks,
          [memberId](const Envelope& envelope) { return confirmedMembers(envelope, memberId, 0); });
 }
 

@@ -29,10 +29,10 @@ Window {
 
         KitRoot {
             anchors.fill: parent
-            base: Component {
-                RootView {
-                    app: window.app
-                }
+            base: RootView {
+                anchors.fill: parent
+                focus: true
+                app: window.app
             }
         }
     }

@@ -1,7 +1,7 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Chengyutai.UiKit
 import Chengyutai.App
-import Chengyutai.GoingLive
 
 // The window's base: the sign-in navigation, or the tab bar with one navigation per tab.
 Rectangle {
@@ -39,43 +39,26 @@ Rectangle {
         }
     }
 
+    // The main screen, made afresh for each tab bar. It comes from a file, not an inline component: a loader makes
+    // its item in a context of its own, which a bound component refuses. Clearing the source destroys the item at
+    // once, before its tab bar goes.
     Loader {
+        id: tabsLoader
+
+        readonly property ZRTabBarController controller: root.app.root === AppDelegate.Tabs ? root.app.tabBar : null
+
+        function follow() {
+            if (tabsLoader.controller)
+                tabsLoader.setSource("TabsView.qml", {
+                        "controller": tabsLoader.controller
+                    });
+            else
+                tabsLoader.source = "";
+        }
+
         objectName: "tabsLoader"
         anchors.fill: parent
-        active: root.app.root === AppDelegate.Tabs && root.app.tabBar !== null
-
-        sourceComponent: Item {
-            id: tabs
-
-            readonly property ZRTabBarController controller: root.app.tabBar
-
-            Repeater {
-                model: tabs.controller.tabTitles.length
-
-                delegate: NavigationView {
-                    required property int index
-
-                    objectName: "tabView." + index
-                    width: tabs.width
-                    height: tabs.height - (tabBar.visible ? tabBar.height : 0)
-                    visible: tabs.controller.currentTab === index
-                    stack: tabs.controller.stack(index)
-                }
-            }
-
-            TabBar {
-                id: tabBar
-
-                anchors.left: parent.left
-                anchors.right: parent.right
-                anchors.bottom: parent.bottom
-                visible: tabs.controller.barShown
-                controller: tabs.controller
-            }
-
-            PublishPhotoOrLiveView {
-                model: tabs.controller.chooser
-            }
-        }
+        onControllerChanged: follow()
+        Component.onCompleted: follow()
     }
 }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Chengyutai.UiKit
 import Chengyutai.App
@@ -7,9 +8,6 @@ Rectangle {
     id: bar
 
     required property ZRTabBarController controller
-    // The pictures of the tabs, in order, plain and selected.
-    readonly property var icons: ["ZRTabHome", "ZRTabFound", "ZRTabMe"]
-    readonly property var selectedIcons: ["ZRTabHomeOn", "ZRTabFoundOn", "ZRTabMeOn"]
 
     objectName: "tabBar"
     height: Theme.tabBarHeight
@@ -25,22 +23,21 @@ Rectangle {
         anchors.fill: parent
 
         Repeater {
-            model: bar.controller.tabTitles.length + 1
+            model: bar.controller.slotCount
 
             delegate: Item {
                 id: slot
 
                 required property int index
-                // The publish button takes the third place.
-                readonly property bool isPublish: index === 2
-                readonly property int tab: index < 2 ? index : index - 1
-                readonly property bool selected: !isPublish && bar.controller.currentTab === tab
+                readonly property int tab: bar.controller.tabAt(slot.index)
+                readonly property bool isPublish: slot.tab < 0
+                readonly property bool selected: !slot.isPublish && bar.controller.currentTab === slot.tab
 
-                objectName: isPublish ? "tab.publish" : "tab." + tab
-                width: bar.width / (bar.controller.tabTitles.length + 1)
+                objectName: slot.isPublish ? "tab.publish" : "tab." + slot.tab
+                width: bar.width / bar.controller.slotCount
                 height: bar.height
                 Accessible.role: Accessible.Button
-                Accessible.name: isPublish ? qsTr("发布") : bar.controller.tabTitles[tab]
+                Accessible.name: slot.isPublish ? qsTr("发布") : bar.controller.tabTitles[slot.tab]
 
                 Rectangle {
                     anchors.centerIn: parent
@@ -68,7 +65,7 @@ Rectangle {
                     width: 24
                     height: 24
                     visible: !slot.isPublish
-                    artName: slot.isPublish ? "" : (slot.selected ? bar.selectedIcons : bar.icons)[slot.tab]
+                    artName: bar.controller.iconOf(slot.tab, slot.selected)
                 }
 
                 Text {
@@ -93,7 +90,7 @@ Rectangle {
                     height: 8
                     radius: 4
                     color: Theme.danger
-                    visible: slot.tab === 2 && !slot.isPublish && bar.controller.redDot
+                    visible: slot.tab === bar.controller.redDotTab && bar.controller.redDot
                 }
 
                 TapHandler {

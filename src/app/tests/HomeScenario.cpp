@@ -3,6 +3,8 @@
 #include "home/ZRLiveMoreTopicViewController.h"
 #include "home/ZRPeopleRankViewController.h"
 #include "home/ZRRankView.h"
+#include "live_room/LiveRoomScreen.h"
+#include "media_kit/room/ZRSharedLivePlayer.h"
 #include "tests/support/BackendFixture.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/WindowItems.h"
@@ -80,11 +82,23 @@ TEST_F(HomeScenario, HotTilesAndBannersThenTheFollowedFeedOpenRooms) {
     ASSERT_TRUE(waitUntil([&] { return item("hotTile.0") && item("hotBanners"); }));
     settle();
     screenshot("hot");
+    // The tile's live plays in the shared player before its room goes on the stack.
+    NavigationStack* home = Navigator::sharedInstance().topStack();
+    ASSERT_TRUE(home);
+    QString playingAtPush;
+    bool prePlayed = false;
+    QObject::connect(home, &NavigationStack::pushed, [&](CKBaseViewController* screen) {
+        playingAtPush = ZRSharedLivePlayer::getSharedInstance().currentPlayUrl();
+        if (auto* room = qobject_cast<LiveRoomScreen*>(screen))
+            prePlayed = room->hasPrePlayed();
+    });
     click("hotTile.0");
     ASSERT_EQ(opened.size(), 1);
     EXPECT_TRUE(opened.value(0).startsWith("live ")) << opened.value(0).toStdString();
     // The live's room is open above the home page now: its close button leads back to the page.
     ASSERT_TRUE(waitUntil([&] { return item("closeRoom") != nullptr; }));
+    EXPECT_TRUE(prePlayed);
+    EXPECT_FALSE(playingAtPush.isEmpty());
     settle();
     screenshot("room");
     // A first room shows the new viewer's guide over everything; a tap puts it away.
@@ -103,6 +117,8 @@ TEST_F(HomeScenario, HotTilesAndBannersThenTheFollowedFeedOpenRooms) {
     ASSERT_EQ(opened.size(), 2);
     EXPECT_TRUE(opened.value(1).startsWith("live ") || opened.value(1).startsWith("replay ") ||
                 opened.value(1).startsWith("photo "));
+    // A live's room goes on the stack once its video is ready.
+    ASSERT_TRUE(waitUntil([&] { return home->depth() == 2; }, std::chrono::seconds(30)));
 
     // Back at the feed the tab bar shows again; the found tab, then member search from it: hints while typing,
     // then the members found.

@@ -45,7 +45,7 @@ void ZRLiveCommentInputView::setOn(bool on) {
 }
 
 bool ZRLiveCommentInputView::sendComment() {
-    if (!canSend())
+    if (!canSend() || (gate_ && !gate_()))
         return false;
     const QString text = text_;
     text_.clear();

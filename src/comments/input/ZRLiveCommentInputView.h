@@ -48,6 +48,8 @@ public:
     /// Sends as a bullet while the switch is on, else as a comment; the entry empties. Refused while the text is
     /// blank or over the limit.
     Q_INVOKABLE bool sendComment();
+    /// Asked before anything is sent; when it says no, the text stays in the entry.
+    void setSendGate(std::function<bool()> gate) { gate_ = std::move(gate); }
     /// Bullets closed: the switch goes off.
     void setDanmuClose() { setOn(false); }
 
@@ -60,6 +62,7 @@ signals:
 private:
     const bool fromLiveRoom_;
     const std::function<qint64()> bulletPrice_;
+    std::function<bool()> gate_;
     QString text_;
     bool bulletOn_ = false;
 };

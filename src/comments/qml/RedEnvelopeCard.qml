@@ -361,6 +361,15 @@ Item {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 visible: root.card.couponIssued
+                text: qsTr("请到滴滴打车中查看")
+                font: Theme.font(15)
+                color: CommentsStyle.ink
+            }
+
+            Text {
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                visible: root.card.couponIssued
                 text: root.card.couponAmount + " " + qsTr("有效日期") + root.card.couponExpiry
                 font: Theme.font(15)
                 color: CommentsStyle.ink

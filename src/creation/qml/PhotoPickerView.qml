@@ -11,7 +11,7 @@ KitScreen {
 
     readonly property BasePickerViewController picker: controller as BasePickerViewController
     /// What the strip under the crop area shows.
-    property Component extraContent
+    property alias extraContent: extra.data
     /// The arrow beside the title, which the screen built on the picker may turn.
     property alias titleIndicator: indicatorSlot.data
 
@@ -129,14 +129,14 @@ KitScreen {
             }
         }
 
-        Loader {
+        Item {
             id: extra
 
             y: crop.height
             width: page.width
             height: view.picker ? view.picker.extraViewHeight : 0
-            active: height > 0 && view.extraContent !== null
-            sourceComponent: view.extraContent
+            visible: height > 0
+            clip: true
         }
 
         GridView {

@@ -115,14 +115,14 @@ void GiftCatalogue::loadAllGiftData() {
 }
 
 void GiftCatalogue::getGiftTypeFromNet(Kind kind, Answer answer) {
-    refresh(kind, false, std::move(answer));
+    refresh(kind, false, answer);
 }
 
 void GiftCatalogue::forceGetGiftTypeFromNet(Kind kind, Answer answer) {
-    refresh(kind, true, std::move(answer));
+    refresh(kind, true, answer);
 }
 
-void GiftCatalogue::refresh(Kind kind, bool force, Answer answer) {
+void GiftCatalogue::refresh(Kind kind, bool force, const Answer& answer) {
     auto& requested = requested_[static_cast<int>(kind)];
     const auto now = Clock::sharedInstance().uptime();
     if (!force && requested && now - *requested <= kRefreshInterval)

@@ -56,7 +56,7 @@ signals:
     void stored(GiftCatalogue::Kind kind);
 
 private:
-    void refresh(Kind kind, bool force, Answer answer);
+    void refresh(Kind kind, bool force, const Answer& answer);
     void store(Kind kind, qint64 sent, const GiftCatalogueReply& reply, bool force, const Answer& answer);
     void fetchPacks() const;
     QVariantList items(const char* file) const;

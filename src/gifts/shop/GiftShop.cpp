@@ -82,7 +82,7 @@ void GiftShop::showShortBalance(ShortBalance reason) {
                                  {QStringLiteral("取消"), QStringLiteral("去充值")});
 }
 
-void GiftShop::buy(Purchase purchase) {
+void GiftShop::buy(const Purchase& purchase) {
     const QString giftid = QString::number(purchase.gift.giftid);
     wire::Fields fields;
     if (purchase.kind == Kind::Envelope) {

@@ -76,7 +76,7 @@ private:
         QString message;
         std::function<void(bool)> done;
     };
-    void buy(Purchase purchase);
+    void buy(const Purchase& purchase);
     void bought(const Purchase& purchase, const GiftPurchaseReply& reply);
     void refused(const Purchase& purchase, const QString& why);
     void queueEcho(const ZRGiftTypeModel& gift, qint64 amount, bool withChildType);

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Chengyutai.UiKit
@@ -27,6 +28,7 @@ PhotoPickerView {
     }
 
     extraContent: Rectangle {
+        anchors.fill: parent
         color: "white"
 
         ArtImage {
@@ -56,7 +58,7 @@ PhotoPickerView {
             anchors.verticalCenter: parent.verticalCenter
             Accessible.name: qsTr("将直播同步到新浪微博")
             checked: view.start !== null && view.start.weiboOn
-            onToggled: view.start.switchChange(checked)
+            onToggled: view.start.switchChange(weiboSwitch.checked)
         }
 
         // The switch follows the screen, also when a binding turns it back off.

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Chengyutai.UiKit
 import Chengyutai.GoingLive
 
@@ -21,235 +20,38 @@ KitScreen {
         color: "#2B2B2D"
     }
 
-    Rectangle {
-        id: bar
+    SearchPane {
+        id: pane
 
         y: 20
         width: parent.width
-        height: 50
-        color: "white"
+        height: parent.height - 20
+        box: screen.picker.searchView
+        barColor: "white"
+        fieldName: "topicSearch"
+        fieldIcon: "ZRSelectTopic"
+        fieldHeight: 30
+        ownHints: true
+        hintCount: hints.count
+        Component.onCompleted: field.forceActiveFocus()
 
-        TextField {
-            id: search
-
-            objectName: "topicSearch"
-            x: 12.5
-            y: 10
-            width: parent.width - 25 - cancel.width - 8
-            height: 30
-            leftPadding: 30
-            placeholderText: qsTr("请输入要搜索的话题")
-            placeholderTextColor: "#888888"
-            font: Theme.font(14)
-            focus: true
-            Accessible.name: qsTr("请输入要搜索的话题")
-            onTextEdited: screen.picker.searchTextEdited(text)
-            onAccepted: screen.picker.searchTextDone()
-
-            background: Rectangle {
-                radius: 8
-                color: Theme.background
-            }
-
-            ArtImage {
-                artName: "ZRSelectTopic"
-                x: 8
-                width: 14
-                height: 14
-                anchors.verticalCenter: parent.verticalCenter
-            }
-        }
-
-        AbstractButton {
-            id: cancel
-
-            objectName: "searchCancel"
-            anchors.right: parent.right
-            anchors.rightMargin: 12.5
-            anchors.verticalCenter: parent.verticalCenter
-            width: 40
-            height: 30
-            Accessible.name: qsTr("取消")
-            Accessible.role: Accessible.Button
-            onClicked: screen.picker.searchCancel()
-
-            contentItem: Text {
-                text: qsTr("取消")
-                color: Theme.text
-                font: Theme.font(15)
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
-            }
-        }
-    }
-
-    Rectangle {
-        anchors.top: bar.bottom
-        anchors.bottom: parent.bottom
-        width: parent.width
-        color: "white"
-    }
-
-    GridView {
-        id: grid
-
-        objectName: "topicGrid"
-        anchors.top: bar.bottom
-        anchors.bottom: parent.bottom
-        width: parent.width
-        visible: !screen.picker.searching
-        topMargin: 15
-        leftMargin: 10
-        cellWidth: (width - 20) / 2
-        cellHeight: 49
-        clip: true
-        model: screen.picker.topics
-        onMovementStarted: search.focus = false
-        onAtYEndChanged: {
-            if (atYEnd && screen.picker.topics.canLoadMore)
-                screen.picker.topics.loadMore();
-        }
-
-        delegate: Item {
-            id: cell
-
-            required property var record
-            required property int index
-
-            width: grid.cellWidth
-            height: grid.cellHeight
-            Accessible.name: record.topic
-            Accessible.role: Accessible.Button
-
-            Rectangle {
-                width: parent.width - 10
-                height: 40
-                radius: 20
-                color: "#FEEDDD"
-
-                Text {
-                    x: 10
-                    width: parent.width - 20
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: " " + cell.record.topic + " "
-                    textFormat: Text.PlainText
-                    color: "#181716"
-                    font: Theme.font(15)
-                    horizontalAlignment: Text.AlignHCenter
-                    elide: Text.ElideMiddle
-                }
-            }
-
-            TapHandler {
-                onTapped: {
-                    search.focus = false;
-                    screen.picker.selectGridTopic(cell.index);
-                }
-            }
-        }
-    }
-
-    ListView {
-        id: hints
-
-        objectName: "topicHints"
-        anchors.top: bar.bottom
-        anchors.bottom: parent.bottom
-        width: parent.width
-        visible: screen.picker.searching
-        clip: true
-        model: screen.picker.hints
-        onMovementStarted: search.focus = false
-
-        delegate: Rectangle {
-            id: row
-
-            required property string before
-            required property string matched
-            required property string after
-            required property string liveTotal
-            required property string topic
-            required property int index
-
-            width: hints.width
-            height: 50
+        defaultArea: Rectangle {
+            anchors.fill: parent
             color: "white"
-            Accessible.name: topic
-            Accessible.role: Accessible.Button
 
-            Row {
-                x: 15
-                width: parent.width - 130
-                anchors.verticalCenter: parent.verticalCenter
-                clip: true
-
-                Repeater {
-                    model: [row.before, row.matched, row.after]
-
-                    delegate: Text {
-                        required property string modelData
-                        required property int index
-
-                        text: modelData
-                        textFormat: Text.PlainText
-                        color: index === 1 ? Theme.accent : Theme.text
-                        font: Theme.font(15)
-                    }
-                }
-            }
-
-            Text {
-                anchors.right: parent.right
-                anchors.rightMargin: 15
-                anchors.verticalCenter: parent.verticalCenter
-                text: row.liveTotal
-                color: Theme.textSecondary
-                font: Theme.font(13)
-            }
-
-            Rectangle {
-                anchors.bottom: parent.bottom
-                width: parent.width
-                height: 1
-                color: "#DDDDDD"
-            }
-
-            TapHandler {
-                onTapped: {
-                    search.focus = false;
-                    screen.picker.selectTopicWithIndex(row.index);
-                }
+            TopicGrid {
+                anchors.fill: parent
+                picker: screen.picker
+                onChosen: pane.field.focus = false
             }
         }
 
-        footer: Item {
-            width: hints.width
-            height: 51
+        hintArea: TopicHintList {
+            id: hints
 
-            AbstractButton {
-                objectName: "createTopic"
-                y: 1
-                width: parent.width
-                height: 50
-                Accessible.name: qsTr("创建话题")
-                Accessible.role: Accessible.Button
-                onClicked: {
-                    search.focus = false;
-                    screen.picker.creatBtnTag();
-                }
-
-                background: Rectangle {
-                    color: "white"
-                }
-
-                contentItem: Text {
-                    leftPadding: 12
-                    text: qsTr("创建话题")
-                    color: "#181716"
-                    font: Theme.font(15)
-                    verticalAlignment: Text.AlignVCenter
-                }
-            }
+            anchors.fill: parent
+            picker: screen.picker
+            onChosen: pane.field.focus = false
         }
     }
 }

@@ -4,6 +4,15 @@
 
 namespace {
 
+ZRBaseSearchView::Settings searchSettings() {
+    return {.placeholder = QStringLiteral("请输入要搜索的话题"),
+            .cancelText = QStringLiteral("取消"),
+            .searchingText = QStringLiteral("搜索中..."),
+            .hintRowHeight = 50,
+            .showCancelForDefault = true,
+            .returnAsksHints = true};
+}
+
 QVariantMap rowOf(const ZRLiveTopicModel& topic) {
     return {{"topic", topic.topic}, {"topicid", topic.topicid}, {"live_total", topic.live_total}};
 }
@@ -27,31 +36,25 @@ ZRLiveSelectTopicViewController::ZRLiveSelectTopicViewController(ZRLiveHttpClien
                        .failure = [request](const ApiError& error) { request.fail(error.text()); },
                        .cached = request.page() == 1 ? std::function<void(const ZRTopicPage&)>(apply) : nullptr});
               }),
-      hints_(this) {
+      box_(searchSettings()), hints_(this) {
     setTitle(QStringLiteral("选择话题"));
+    connect(&box_, &ZRBaseSearchView::hintsWanted, this, &ZRLiveSelectTopicViewController::searchToGetHint);
+    connect(&box_, &ZRBaseSearchView::cancelled, this, &ZRLiveSelectTopicViewController::searchCancel);
     setNavigationBarHidden(true);
     topics_.loadInitialData();
-}
-
-void ZRLiveSelectTopicViewController::searchTextEdited(const QString& text) {
-    if (searchText_ == text)
-        return;
-    searchText_ = text;
-    emit searchTextChanged();
-    if (const QString trimmed = text.trimmed(); !trimmed.isEmpty())
-        searchToGetHint(trimmed);
-}
-
-void ZRLiveSelectTopicViewController::searchTextDone() {
-    searchToGetHint(searchText_);
 }
 
 void ZRLiveSelectTopicViewController::searchToGetHint(const QString& text) {
     const quint64 asked = ++asked_;
     const auto take = [this, asked, text](const QList<ZRLiveTopicModel>& topics) {
         // Only the answer to the latest text counts: one for an older text may come after it.
-        if (asked == asked_)
-            hints_.reload(topics, text);
+        if (asked != asked_)
+            return;
+        hints_.reload(topics, text);
+        QStringList names;
+        for (const ZRLiveTopicModel& topic : topics)
+            names << topic.topic;
+        box_.reloadHints(text, names);
     };
     api_.getSearchTopicWithKeyWord(
         text, {.context = this, .success = take, .failure = [take](const ApiError&) { take({}); }});
@@ -69,7 +72,7 @@ void ZRLiveSelectTopicViewController::selectGridTopic(int index) {
 }
 
 void ZRLiveSelectTopicViewController::creatBtnTag() {
-    selectTopicWithString('#' + searchText_ + '#');
+    selectTopicWithString('#' + box_.text() + '#');
 }
 
 void ZRLiveSelectTopicViewController::selectTopicWithString(const QString& text) {

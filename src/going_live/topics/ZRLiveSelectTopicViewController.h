@@ -3,6 +3,7 @@
 #include "going_live/topics/TopicHints.h"
 #include "ui_kit/lists/PagedListModel.h"
 #include "ui_kit/navigation/CKBaseViewController.h"
+#include "ui_kit/search/ZRBaseSearchView.h"
 
 class ZRLiveHttpClient;
 
@@ -14,8 +15,7 @@ class ZRLiveSelectTopicViewController : public CKBaseViewController {
     QML_UNCREATABLE("Opened by the publish screen")
     Q_PROPERTY(PagedListModel* topics READ topics CONSTANT)
     Q_PROPERTY(TopicHints* hints READ hints CONSTANT)
-    Q_PROPERTY(QString searchText READ searchText NOTIFY searchTextChanged)
-    Q_PROPERTY(bool searching READ searching NOTIFY searchTextChanged)
+    Q_PROPERTY(ZRBaseSearchView* searchView READ searchView CONSTANT)
 
 public:
     explicit ZRLiveSelectTopicViewController(ZRLiveHttpClient& api, QObject* parent = nullptr);
@@ -24,15 +24,16 @@ public:
 
     PagedListModel* topics() { return &topics_; }
     TopicHints* hints() { return &hints_; }
-    QString searchText() const { return searchText_; }
-    /// The hints show while the trimmed text is not empty, the grid otherwise.
-    bool searching() const { return !searchText_.trimmed().isEmpty(); }
+    /// The search bar: the grid while its trimmed text is empty, the hints otherwise; "搜索中..." while they come.
+    ZRBaseSearchView* searchView() { return &box_; }
+    QString searchText() const { return box_.text(); }
+    bool searching() const { return !box_.text().trimmed().isEmpty(); }
 
     /// Every edit of the search text.
-    Q_INVOKABLE void searchTextEdited(const QString& text);
+    void searchTextEdited(const QString& text) { box_.setText(text); }
     /// The return key: hints for the text as typed.
-    Q_INVOKABLE void searchTextDone();
-    Q_INVOKABLE void searchToGetHint(const QString& text);
+    void searchTextDone() { box_.searchSubmit(); }
+    void searchToGetHint(const QString& text);
     Q_INVOKABLE void selectTopicWithIndex(int index);
     Q_INVOKABLE void selectGridTopic(int index);
     /// "创建话题": the typed text between two "#".
@@ -40,16 +41,13 @@ public:
     Q_INVOKABLE void selectTopicWithString(const QString& text);
     Q_INVOKABLE void searchCancel();
 
-signals:
-    void searchTextChanged();
-
 private:
     void choose(const QString& topic);
 
     ZRLiveHttpClient& api_;
     PagedListModel topics_;
+    ZRBaseSearchView box_;
     TopicHints hints_;
-    QString searchText_;
     quint64 asked_ = 0;
     std::function<void(const QString&)> delegate_;
 };

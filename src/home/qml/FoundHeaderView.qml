@@ -61,16 +61,19 @@ Column {
             model: header.found.topicLiveCovers
 
             delegate: CachedImage {
+                id: topicLive
+
                 required property string modelData
                 required property int index
+                readonly property FoundHeaderView owner: parent ? parent.parent as FoundHeaderView : null
 
                 objectName: "topicLive." + index
-                width: header.cell
-                height: header.cell
+                width: owner ? owner.cell : 0
+                height: width
                 url: modelData
 
                 TapHandler {
-                    onTapped: header.found.openTopicLive(parent.index)
+                    onTapped: topicLive.owner.found.openTopicLive(topicLive.index)
                 }
             }
         }
@@ -92,11 +95,14 @@ Column {
                 model: header.found.hotTopics
 
                 delegate: Text {
+                    id: hotTopic
+
                     required property string modelData
                     required property int index
+                    readonly property FoundHeaderView owner: parent && parent.parent ? parent.parent.parent as FoundHeaderView : null
 
                     objectName: "hotTopic." + index
-                    width: (header.width - 52) / 2
+                    width: owner ? (owner.width - 52) / 2 : 0
                     height: 38
                     verticalAlignment: Text.AlignVCenter
                     text: index < 3 ? "#" + modelData + "#" : modelData
@@ -108,7 +114,7 @@ Column {
                     Accessible.name: modelData
 
                     TapHandler {
-                        onTapped: parent.index < 3 ? header.found.openTopic(parent.index) : header.found.openMoreTopics()
+                        onTapped: hotTopic.index < 3 ? hotTopic.owner.found.openTopic(hotTopic.index) : hotTopic.owner.found.openMoreTopics()
                     }
                 }
             }
@@ -164,8 +170,11 @@ Column {
                 model: header.found.people
 
                 delegate: Column {
+                    id: talent
+
                     required property var modelData
                     required property int index
+                    readonly property FoundHeaderView owner: parent && parent.parent ? parent.parent.parent as FoundHeaderView : null
 
                     objectName: "talent." + index
                     spacing: 4
@@ -190,7 +199,7 @@ Column {
                     }
 
                     TapHandler {
-                        onTapped: header.found.openPerson(parent.index)
+                        onTapped: talent.owner.found.openPerson(talent.index)
                     }
                 }
             }

@@ -2,7 +2,7 @@ import QtQuick
 import Chengyutai.UiKit
 import Chengyutai.Home
 
-// The found tab: a search entry, then the header of topics and talents over the newest lives, three to a row.
+// The found tab: the member search's bar, then the header of topics and talents over the newest lives, three to a row.
 KitScreen {
     id: screen
 
@@ -11,119 +11,25 @@ KitScreen {
     objectName: "foundPage"
     backgroundColor: Theme.surface
 
-    Rectangle {
-        id: searchEntry
+    UserSearchPane {
+        anchors.fill: parent
+        search: screen.found.userSearch
+        barHeight: Theme.navigationBarHeight
+        barName: "foundSearch"
 
-        objectName: "foundSearch"
-        x: Theme.margin
-        y: (Theme.navigationBarHeight - height) / 2
-        width: parent.width - 2 * Theme.margin
-        height: 32
-        radius: height / 2
-        color: Theme.background
-        Accessible.role: Accessible.Button
-        Accessible.name: qsTr("搜索用户")
+        origin: Item {
+            anchors.fill: parent
 
-        Row {
-            anchors.centerIn: parent
-            spacing: 6
-
-            ArtImage {
-                anchors.verticalCenter: parent.verticalCenter
-                width: 16
-                height: 16
-                artName: "ZRSearchIcon"
-            }
-
-            Text {
-                anchors.verticalCenter: parent.verticalCenter
-                text: qsTr("搜索用户")
-                font: Theme.font(14)
-                color: Theme.textTertiary
-            }
-        }
-
-        TapHandler {
-            onTapped: screen.found.search()
-        }
-    }
-
-    Loader {
-        anchors.top: parent.top
-        anchors.topMargin: Theme.navigationBarHeight
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        active: screen.found !== null
-
-        sourceComponent: Item {
             Rectangle {
                 anchors.fill: parent
                 color: Theme.background
             }
 
-            GridView {
+            FoundGrid {
                 id: grid
 
-                objectName: "foundGrid"
                 anchors.fill: parent
-                clip: true
-                model: screen.found.lives
-                cellWidth: width / 3
-                cellHeight: cellWidth
-                cacheBuffer: cellHeight * 3
-                boundsBehavior: Flickable.DragOverBounds
-                onAtYEndChanged: {
-                    if (atYEnd && count > 0 && screen.found.lives.canLoadMore && !screen.found.lives.loadingMore)
-                        screen.found.lives.loadMore();
-                }
-
-                header: FoundHeaderView {
-                    width: grid.width
-                    found: screen.found
-                    // Topics that arrive after the lives grow the header above them; a grid at its top shows them.
-                    onHeightChanged: {
-                        if (!grid.moving && grid.contentY < grid.originY + 400)
-                            grid.positionViewAtBeginning();
-                    }
-                }
-
-                delegate: Item {
-                    id: cover
-
-                    required property var record
-                    required property int row
-
-                    objectName: "foundLive." + row
-                    width: (GridView.view as GridView).cellWidth
-                    height: (GridView.view as GridView).cellHeight
-                    Accessible.role: Accessible.Button
-                    Accessible.name: record.name
-
-                    CachedImage {
-                        anchors.fill: parent
-                        anchors.margins: 0.75
-                        url: cover.record.cover
-
-                        Text {
-                            x: 5
-                            anchors.bottom: parent.bottom
-                            anchors.bottomMargin: 4
-                            width: parent.width - 10
-                            text: cover.record.name
-                            textFormat: Text.PlainText
-                            elide: Text.ElideRight
-                            font: Theme.font(12, true)
-                            color: "white"
-                            style: Text.Raised
-                            styleColor: Qt.rgba(48 / 255, 18 / 255, 0, 0.6)
-                        }
-                    }
-
-                    TapHandler {
-                        onTapped: screen.found.open(parent.row)
-                    }
-                }
+                found: screen.found
             }
 
             PullToRefresh {

@@ -3,7 +3,7 @@ import Chengyutai.UiKit
 import Chengyutai.Social
 import Chengyutai.Home
 
-// The members recommended, each with a follow button.
+// The members recommended, each with a tick button; only the button ticks, the row itself does nothing.
 CKBasePagedTableView {
     id: list
 
@@ -24,9 +24,6 @@ CKBasePagedTableView {
         width: member.owner.width
         height: 74
         color: Theme.surface
-        Accessible.role: Accessible.CheckBox
-        Accessible.name: record.nickname
-        Accessible.checked: record.ticked
 
         ZRLiveUserView {
             id: face
@@ -67,31 +64,45 @@ CKBasePagedTableView {
 
             Text {
                 text: member.record.desc
+                textFormat: Text.PlainText
                 font: Theme.caption
                 color: Theme.textTertiary
             }
         }
 
-        Rectangle {
+        Item {
             id: tick
 
             objectName: "recommendTick"
             anchors.right: parent.right
             anchors.rightMargin: 15
             anchors.verticalCenter: parent.verticalCenter
-            width: 26
-            height: 26
-            radius: 13
-            color: member.record.ticked ? Theme.accent : "transparent"
-            border.width: member.record.ticked ? 0 : 1.5
-            border.color: Theme.textTertiary
+            width: 45
+            height: 45
+            Accessible.role: Accessible.CheckBox
+            Accessible.name: member.record.nickname
+            Accessible.checked: member.record.ticked
 
-            Text {
+            Rectangle {
                 anchors.centerIn: parent
-                text: "✓"
-                font: Theme.font(15, true)
-                color: Theme.textOnAccent
-                visible: member.record.ticked
+                width: 26
+                height: 26
+                radius: 13
+                color: member.record.ticked ? Theme.accent : "transparent"
+                border.width: member.record.ticked ? 0 : 1.5
+                border.color: Theme.textTertiary
+
+                Text {
+                    anchors.centerIn: parent
+                    text: "✓"
+                    font: Theme.font(15, true)
+                    color: Theme.textOnAccent
+                    visible: member.record.ticked
+                }
+            }
+
+            TapHandler {
+                onTapped: member.owner.recommend.toggle(member.row)
             }
         }
 
@@ -101,10 +112,6 @@ CKBasePagedTableView {
             width: parent.width - 20
             height: 1
             color: Theme.separator
-        }
-
-        TapHandler {
-            onTapped: member.owner.recommend.toggle(member.row)
         }
     }
 }

@@ -53,6 +53,15 @@ Item {
                 width: 36
                 height: 36
                 url: comment.record.avatar
+                objectName: "commentAvatar"
+                Accessible.role: Accessible.Button
+                Accessible.name: comment.record.nickname
+
+                // The avatar's tap is its own; the row's tap does not follow it.
+                TapHandler {
+                    gesturePolicy: TapHandler.ReleaseWithinBounds
+                    onTapped: comment.owner.detail.clickIcon(comment.row)
+                }
             }
 
             Text {
@@ -68,6 +77,8 @@ Item {
             }
 
             Text {
+                id: time
+
                 objectName: "commentTime"
                 anchors.right: parent.right
                 anchors.rightMargin: 12
@@ -81,8 +92,8 @@ Item {
                 id: text
 
                 anchors.left: name.left
-                anchors.right: parent.right
-                anchors.rightMargin: 12
+                anchors.right: time.left
+                anchors.rightMargin: 10
                 anchors.top: name.bottom
                 anchors.topMargin: 4
                 text: comment.record.text

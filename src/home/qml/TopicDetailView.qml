@@ -2,11 +2,16 @@ import QtQuick
 import Chengyutai.UiKit
 import Chengyutai.Home
 
-// One topic: its picture and description, 参与 to go live under it, and its lives in the tabs 最热 and 最新.
+// One topic: with a picture, a header of the picture, its title, its description and the way to its reward page;
+// 参与 to go live under it; and its lives in the tabs 最热 and 最新.
 KitScreen {
     id: screen
 
     readonly property ZRLiveTopicDetailViewController topicPage: controller as ZRLiveTopicDetailViewController
+    readonly property bool loaded: topicPage !== null && topicPage.loaded
+    readonly property bool hasPicture: loaded && topicPage.picture.length > 0
+    readonly property bool hasDesc: loaded && topicPage.desc.length > 0
+    readonly property bool hasReward: loaded && topicPage.rewardLink.length > 0
 
     objectName: "topicPage"
     backgroundColor: Theme.surface
@@ -17,7 +22,7 @@ KitScreen {
         text: qsTr("参与")
         font: Theme.font(15, true)
         color: Theme.accent
-        visible: screen.topicPage && screen.topicPage.loaded
+        visible: screen.loaded
         Accessible.role: Accessible.Button
         Accessible.name: text
 
@@ -26,147 +31,111 @@ KitScreen {
         }
     }
 
-    Loader {
+    Item {
         anchors.fill: parent
-        active: screen.topicPage !== null && screen.topicPage.loaded
+        visible: screen.loaded
 
-        sourceComponent: Item {
-            Column {
-                id: topicHeader
+        // Only a topic with a picture has a header; the room under the picture holds the description, and the
+        // reward link below it.
+        Rectangle {
+            id: topicHeader
+
+            objectName: "topicHeader"
+            width: parent.width
+            height: screen.hasPicture ? picture.height + (screen.hasDesc ? desc.height + 10 : 0) + Math.max(0, (screen.hasDesc ? 40 : 0) - (screen.hasReward ? 0 : 30)) : 0
+            visible: screen.hasPicture
+            color: Theme.background
+
+            CachedImage {
+                id: picture
 
                 width: parent.width
+                height: Math.round(width * 128 / 375)
+                url: screen.hasPicture ? screen.topicPage.picture : ""
+            }
 
-                CachedImage {
-                    width: parent.width
-                    height: visible ? Math.round(width * 128 / 375) : 0
-                    visible: screen.topicPage.picture.length > 0
-                    url: screen.topicPage.picture
-                }
+            Rectangle {
+                objectName: "topicTitle"
+                anchors.horizontalCenter: parent.horizontalCenter
+                y: 50
+                width: title.width + 20
+                height: 32
+                radius: 16
+                color: Qt.rgba(1, 1, 1, 0.8)
 
                 Text {
-                    x: 15.4
-                    width: parent.width - 30.8
-                    topPadding: 10
-                    bottomPadding: 10
-                    visible: text.length > 0
-                    text: screen.topicPage.desc
+                    id: title
+
+                    anchors.centerIn: parent
+                    width: Math.min(implicitWidth, topicHeader.width - 60)
+                    text: screen.loaded ? screen.topicPage.topic : ""
                     textFormat: Text.PlainText
-                    wrapMode: Text.Wrap
-                    font: Theme.font(12)
-                    color: Theme.textSecondary
-                }
-
-                Row {
-                    width: parent.width
-                    height: 44
-
-                    Repeater {
-                        model: [qsTr("最热"), qsTr("最新")]
-
-                        delegate: Item {
-                            required property string modelData
-                            required property int index
-
-                            readonly property bool selected: screen.topicPage.selectedTab === index
-
-                            objectName: "topicTab." + index
-                            width: topicHeader.width / 2
-                            height: 44
-                            Accessible.role: Accessible.PageTab
-                            Accessible.name: modelData
-
-                            Text {
-                                anchors.centerIn: parent
-                                text: parent.modelData
-                                font: Theme.font(15, parent.selected)
-                                color: parent.selected ? Theme.text : Theme.textTertiary
-                            }
-
-                            Rectangle {
-                                anchors.bottom: parent.bottom
-                                anchors.horizontalCenter: parent.horizontalCenter
-                                width: 40
-                                height: 2
-                                radius: 1
-                                color: Theme.accent
-                                visible: parent.selected
-                            }
-
-                            TapHandler {
-                                onTapped: screen.topicPage.selectedTab = parent.index
-                            }
-                        }
-                    }
+                    elide: Text.ElideRight
+                    font: Theme.font(15)
+                    color: Theme.text
                 }
             }
 
-            Repeater {
-                model: 2
+            Text {
+                id: desc
 
-                delegate: Item {
-                    required property int index
+                x: 15.4
+                anchors.top: picture.bottom
+                anchors.topMargin: 10
+                width: parent.width - 30.8
+                visible: screen.hasDesc
+                text: screen.hasDesc ? screen.topicPage.desc : ""
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font: Theme.font(12)
+                color: Theme.text
+            }
 
-                    readonly property PagedListModel pages: index === 0 ? screen.topicPage.hotLives : screen.topicPage.newLives
+            Text {
+                objectName: "topicReward"
+                anchors.right: parent.right
+                anchors.rightMargin: 26
+                anchors.bottom: parent.bottom
+                anchors.bottomMargin: 12
+                height: 17
+                visible: screen.hasReward
+                text: qsTr("查看奖励") + " ›"
+                verticalAlignment: Text.AlignVCenter
+                font: Theme.font(12)
+                color: Theme.accent
+                Accessible.role: Accessible.Link
+                Accessible.name: qsTr("查看奖励")
 
-                    anchors.top: topicHeader.bottom
-                    anchors.left: parent.left
-                    anchors.right: parent.right
-                    anchors.bottom: parent.bottom
-                    visible: screen.topicPage.selectedTab === index
-
-                    Rectangle {
-                        anchors.fill: parent
-                        color: Theme.background
-                    }
-
-                    GridView {
-                        id: grid
-
-                        objectName: "topicGrid." + parent.index
-                        anchors.fill: parent
-                        clip: true
-                        model: parent.pages
-                        cellWidth: width / 2
-                        cellHeight: cellWidth + 53 + 2
-                        boundsBehavior: Flickable.DragOverBounds
-                        onAtYEndChanged: {
-                            if (atYEnd && count > 0 && model.canLoadMore && !model.loadingMore)
-                                model.loadMore();
-                        }
-
-                        delegate: Item {
-                            required property var record
-                            required property int row
-
-                            width: grid.cellWidth
-                            height: grid.cellHeight
-
-                            HotTileView {
-                                x: row % 2 === 0 ? 0 : 1
-                                width: parent.width - 1
-                                height: parent.height - 2
-                                record: parent.record
-                                row: parent.row
-                                onOpened: row => screen.topicPage.open(screen.topicPage.selectedTab, row)
-                            }
-                        }
-                    }
-
-                    PullToRefresh {
-                        view: grid
-                        model: parent.pages
-                        onRefreshRequested: parent.pages.refresh()
-                    }
-
-                    EmptyState {
-                        anchors.centerIn: parent
-                        width: parent.width - 2 * Theme.margin
-                        visible: parent.pages.empty
-                        text: parent.pages.emptyText
-                        imageName: parent.pages.emptyImage
-                    }
+                TapHandler {
+                    onTapped: screen.topicPage.toipcLinkAction()
                 }
             }
+        }
+
+        TopicTabs {
+            id: tabs
+
+            anchors.top: topicHeader.bottom
+            width: parent.width
+            topicPage: screen.topicPage
+        }
+
+        TopicLivesGrid {
+            anchors.top: tabs.bottom
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            topicPage: screen.topicPage
+            tabIndex: ZRLiveTopicDetailViewController.Hot
+        }
+
+        TopicLivesGrid {
+            anchors.top: tabs.bottom
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            topicPage: screen.topicPage
+            tabIndex: ZRLiveTopicDetailViewController.Newest
         }
     }
 }

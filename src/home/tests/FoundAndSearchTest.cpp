@@ -31,6 +31,17 @@ TEST_F(FoundAndSearch, TheFoundTabPagesTheNewestLivesUnderItsHeaderAndReloadsAtM
     advance(std::chrono::seconds(120));
     EXPECT_FALSE(found->lives()->isRefreshing()) << "the found tab has no timer";
 
+    // Searching from the bar hides the tab bar until cancel, whatever is searched meanwhile.
+    ZRBaseSearchView& box = *found->userSearch()->searchView();
+    box.beginEditing();
+    EXPECT_TRUE(found->isTabBarHidden());
+    box.setText("澄屿");
+    box.searchSubmit();
+    EXPECT_TRUE(found->isTabBarHidden());
+    box.cancel();
+    EXPECT_FALSE(found->isTabBarHidden());
+    EXPECT_EQ(box.layer(), ZRBaseSearchView::Layer::Origin);
+
     // Scrolled to the end: more pages until the server has no more, never a live twice in a row of pages.
     while (found->lives()->canLoadMore()) {
         const int before = found->lives()->rowCount();
@@ -73,24 +84,9 @@ TEST_F(FoundAndSearch, HintsAndResultsForAnEarlierTextAreDroppedAndAFailedSearch
     box.setText("海风");
     box.searchSubmit();
     ASSERT_TRUE(waitUntil([&] { return box.layer() == ZRBaseSearchView::Layer::Results; }));
-    EXPECT_EQ(search.results()->rowCount(), 1) << "the rows of the last good answer are not replaced";
+    EXPECT_EQ(search.results()->rowCount(), 0) << "the members of the earlier text are no answer";
+    EXPECT_TRUE(search.results()->isEmpty());
     EXPECT_EQ(search.results()->emptyText(), "哎呀，网络不给力，请稍候再试试吧");
-}
-
-TEST(SearchBox, HintsMarkTheTypedTextOnTheTextItself) {
-    const auto runs = [](const QString& hint, const QString& key) {
-        QStringList out;
-        for (const QVariant& run : ZRBaseSearchView::markedRuns(hint, key)) {
-            const QVariantMap map = run.toMap();
-            out << (map.value("marked").toBool() ? "[" + map.value("text").toString() + "]"
-                                                 : map.value("text").toString());
-        }
-        return out.join("");
-    };
-    EXPECT_EQ(runs("Anna and ANNA", "anna"), "[Anna] and [ANNA]");
-    EXPECT_EQ(runs("İstanbul İst", "ist"), "İstanbul İst") << "no match, no shifted marks";
-    EXPECT_EQ(runs("澄屿小鹿", "小鹿"), "澄屿[小鹿]");
-    EXPECT_EQ(runs("abc", ""), "abc");
 }
 
 } // namespace

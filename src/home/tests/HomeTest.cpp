@@ -11,7 +11,7 @@ namespace {
 
 /// The home page over the real backend, with a navigation that records what it opens.
 class Home : public BackendFixture {
-protected:
+public:
     Home() {
         environment->setNavigation(&navigation);
         router.emplace(QStringList{"chengyutai"});
@@ -20,6 +20,7 @@ protected:
 
     ~Home() override { stack.reset(); }
 
+protected:
     /// The home page as the root of a tab's stack that is not yet shown.
     void makeHome() {
         stack.reset();

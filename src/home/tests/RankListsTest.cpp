@@ -12,10 +12,11 @@
 namespace {
 
 class RankLists : public BackendFixture {
-protected:
+public:
     RankLists() { environment->setNavigation(&navigation); }
     ~RankLists() override { environment->setNavigation(nullptr); }
 
+protected:
     void SetUp() override {
         BackendFixture::SetUp();
         signIn("13800000005");

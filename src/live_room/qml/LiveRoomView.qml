@@ -155,7 +155,7 @@ FocusScope {
             y: room.height - height - 10
             z: held || (overlay.giftPanelUp && !locked) ? 0.5 : 2
             // The gift panel is see-through: the button steps away under it, as the bottom bar does.
-            visible: room.screen !== null && room.screen.kind !== LiveRoomScreen.Replay && (locked || !overlay.giftPanelUp)
+            visible: room.screen !== null && room.screen.kind !== LiveRoomScreen.Replay && (locked || !overlay.giftPanelUp && !overlay.typing)
             screen: room.screen
         }
     }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import Chengyutai.UiKit
+import Chengyutai.Comments
 import Chengyutai.LiveRoom
 
 // The bottom bar: the comment input behind its button, and the heart. Features the room hosts add their buttons
@@ -11,6 +12,12 @@ Item {
     required property LiveRoomScreen screen
     readonly property bool audience: screen !== null && screen.kind === LiveRoomScreen.Audience
     readonly property bool landscape: screen !== null && screen.visit !== null && screen.visit.landscape
+    // A viewer the anchor blacklisted sees the comment entry faded and the share button greyed; both still answer.
+    readonly property bool blacklisted: screen !== null && screen.visit !== null && screen.visit.standing.blacklisted
+    // The comment input is open over the bar's left end, where the lock button stands otherwise.
+    readonly property bool typing: input.visible
+    // The comment bar's rules: its limit, and the bullet switch with its price.
+    readonly property ZRLiveCommentInputView rules: screen !== null && screen.comments !== null ? screen.comments.input : null
 
     objectName: "roomBottomBar"
     height: 40
@@ -25,7 +32,7 @@ Item {
         height: 36
         radius: 18
         // Over a landscape picture's black letterbox the button is outlined instead of shaded.
-        color: bar.landscape ? "transparent" : "#4d000000"
+        color: bar.landscape ? "transparent" : bar.blacklisted ? "#1a000000" : "#4d000000"
         border.width: bar.landscape ? 1 : 0
         border.color: "#33ffffff"
         visible: !input.visible && bar.audience
@@ -41,6 +48,8 @@ Item {
         }
         TapHandler {
             onTapped: {
+                if (!bar.screen.mayComment())
+                    return;
                 input.visible = true;
                 field.forceActiveFocus();
             }
@@ -63,21 +72,40 @@ Item {
         radius: 20
         color: "#e6ffffff"
 
+        Loader {
+            id: bulletSwitch
+
+            x: 9
+            anchors.verticalCenter: parent.verticalCenter
+            active: bar.rules !== null
+            visible: active
+
+            sourceComponent: BulletSwitch {
+                input: bar.rules
+            }
+        }
+
         TextField {
             id: field
 
             objectName: "commentField"
-            anchors.left: parent.left
+            anchors.left: bulletSwitch.visible ? bulletSwitch.right : parent.left
             anchors.right: send.left
-            anchors.leftMargin: 14
+            anchors.leftMargin: bulletSwitch.visible ? 6 : 14
             anchors.verticalCenter: parent.verticalCenter
             background: null
             color: Theme.text
             font: Theme.body
-            placeholderText: qsTr("说点什么...")
+            placeholderText: bar.rules !== null && bar.rules.bulletOn ? bar.rules.placeholder : qsTr("说点什么...")
             maximumLength: 100
             Accessible.name: qsTr("评论")
             onAccepted: send.clicked()
+            // Every edit passes the bar's rules, which keep a text within its limit.
+            onTextEdited: if (bar.rules !== null) {
+                const kept = bar.rules.edited(text);
+                if (kept !== text)
+                    text = kept;
+            }
             onActiveFocusChanged: if (!activeFocus && text.length === 0)
                 input.visible = false
         }
@@ -146,6 +174,20 @@ Item {
     }
 
     IconButton {
+        objectName: "shareButton"
+        text: qsTr("分享")
+        anchors.right: giftButton.visible ? giftButton.left : likeButton.left
+        anchors.rightMargin: 6
+        anchors.verticalCenter: parent.verticalCenter
+        visible: !input.visible && bar.screen !== null && bar.screen.kind !== LiveRoomScreen.Performer
+        iconName: bar.blacklisted ? "ZRLiveShare_disable" : "ZRLiveShare"
+        iconSize: 28
+        onClicked: bar.screen.share()
+    }
+
+    IconButton {
+        id: giftButton
+
         objectName: "giftButton"
         text: qsTr("礼物")
         anchors.right: likeButton.left

@@ -14,7 +14,7 @@ KitScreen {
     objectName: "roomControllers"
     backgroundColor: "#f7f7f7"
 
-    TextField {
+    SearchBox {
         id: field
 
         objectName: "controllerSearch"
@@ -22,14 +22,8 @@ KitScreen {
         y: 10
         width: parent.width - 24
         height: 36
-        placeholderText: qsTr("请输入您要添加的用户名或ID")
-        font: Theme.body
+        box: view.screen.searchView
         Accessible.name: qsTr("添加场控")
-        onAccepted: view.screen.search(text)
-        background: Rectangle {
-            radius: 8
-            color: "white"
-        }
     }
 
     component PersonRow: Rectangle {
@@ -114,6 +108,18 @@ KitScreen {
         delegate: PersonRow {
         }
     }
+    Text {
+        objectName: "controllerSearching"
+        anchors.top: field.bottom
+        anchors.topMargin: 10
+        x: 15
+        z: 1
+        visible: view.searching && (view.screen.searchView.searching || view.screen.results.refreshing) && view.screen.results.count === 0
+        text: view.screen.searchView.searchingText
+        font: Theme.body
+        color: Theme.textTertiary
+    }
+
     CKBasePagedTableView {
         objectName: "controllerResults"
         visible: view.searching

@@ -13,6 +13,8 @@ Item {
     required property LiveVisit visit
     // The gift panel stands where the comments and the bottom bar are: they step away while it is up.
     readonly property bool giftPanelUp: screen !== null && screen.gifts !== null && screen.gifts.panelShown
+    // The comment input is open: the lock button makes way for it.
+    readonly property bool typing: bottomBar.typing
 
     // Over a landscape picture the letterbox is black: the panels turn light to stand out of it.
     readonly property bool landscape: visit !== null && visit.landscape

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Chengyutai.UiKit
@@ -162,19 +163,22 @@ Item {
                 }
             }
             Item {
+                id: followRow
+
                 width: parent.width
                 height: 40
                 visible: view.followShown
 
                 // The card goes with its live when the room pages: the button goes with it.
-                Loader {
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    anchors.bottom: parent.bottom
-                    active: view.card !== null
-                    sourceComponent: FollowButtonView {
+                Repeater {
+                    model: view.card !== null ? 1 : 0
+
+                    delegate: FollowButtonView {
                         objectName: "cardFollow"
+                        anchors.horizontalCenter: followRow.horizontalCenter
+                        anchors.bottom: followRow.bottom
                         width: 100
-                        button: view.card.follow
+                        button: view.card ? view.card.follow : null
                     }
                 }
             }

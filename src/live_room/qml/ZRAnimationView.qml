@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Chengyutai.LiveRoom
 
@@ -18,13 +19,14 @@ Item {
         screen.setGiftOverlay(null)
 
     // Made for each entrance and gone after it: most of a room's time there is none.
-    Loader {
-        anchors.fill: parent
-        // Under whatever the gifts add later, the panel above all.
-        z: -1
-        active: giftLayer.screen !== null && giftLayer.screen.starEntrance.showing
-        sourceComponent: ZRLiveStarInView {
-            entrance: giftLayer.screen.starEntrance
+    Repeater {
+        model: giftLayer.screen !== null && giftLayer.screen.starEntrance.showing ? 1 : 0
+
+        delegate: ZRLiveStarInView {
+            anchors.fill: giftLayer
+            // Under whatever the gifts add later, the panel above all.
+            z: -1
+            entrance: giftLayer.screen ? giftLayer.screen.starEntrance : null
         }
     }
 }

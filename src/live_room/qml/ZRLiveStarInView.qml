@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Chengyutai.UiKit
 import Chengyutai.LiveRoom
@@ -60,7 +61,7 @@ Item {
 
             required property int index
 
-            anchors.fill: parent
+            anchors.fill: view
             opacity: index === 0 ? view.starsBottom : view.starsTop
 
             Repeater {
@@ -148,7 +149,7 @@ Item {
             delegate: Rectangle {
                 required property int index
 
-                anchors.horizontalCenter: parent.horizontalCenter
+                anchors.horizontalCenter: halo.horizontalCenter
                 y: head.y - halo.y + head.height / 2 - height / 2
                 width: (118 + index * 22) * view.k
                 height: width

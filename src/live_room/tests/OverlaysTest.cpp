@@ -20,12 +20,15 @@ protected:
         QObject::connect(&centre, &ZRLiveNotificationCenter::tipRequested,
                          [this](const QString& text, std::chrono::milliseconds) { tips << text; });
     }
+
+public:
     ~Overlays() override {
         // The rooms go while the services they use are still there.
         stack.popToRoot(false);
         drainEvents();
     }
 
+protected:
     /// A room on a live whose anchor the viewer does not follow.
     LiveRoomScreen* openUnfollowedLive() {
         for (const ZRLiveModel& live : runningLives()) {

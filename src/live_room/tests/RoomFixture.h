@@ -81,8 +81,11 @@ protected:
     };
 
     RoomFixture();
+
+public:
     ~RoomFixture() override;
 
+protected:
     /// Signs in over HTTP; the session, or nothing.
     std::optional<Session> login(const QString& phone);
     /// Signs in as the application's user and starts the room services.

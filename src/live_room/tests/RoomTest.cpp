@@ -8,8 +8,11 @@
 #include "live_room/RoomControllers.h"
 #include "live_room/tests/RoomFixture.h"
 #include "shell/ZRLiveNotificationCenter.h"
+#include "tests/support/ApiAnswers.h"
+#include "tests/support/RecordingNavigation.h"
 #include "tests/support/TinyServer.h"
 #include "ui_kit/navigation/NavigationStack.h"
+#include "ui_kit/prompts/PromptCenter.h"
 
 #include <QSignalSpy>
 
@@ -36,15 +39,35 @@ bool hasComment(RoomComments& comments, const QString& content) {
 class Room : public RoomFixture {
 protected:
     Room() : stack(new CKBaseViewController(QUrl())) { stack.setShown(true); }
+
+public:
     ~Room() override {
         stack.popToRoot(false);
         drainEvents();
     }
 
+protected:
     LiveRoomScreen* openAndWait(const ZRLiveModel& live) {
         RoomNavigator::open(stack, live);
         EXPECT_TRUE(waitUntil([&] { return stack.depth() == 2; }, 30s));
         return qobject_cast<LiveRoomScreen*>(stack.top());
+    }
+
+    /// Calls the API as another member's own client would, and waits for the answer.
+    void asMember(const Session& member, const std::function<void(const Callbacks<QStringList>&)>& call) {
+        const ClientIdentity own = http->transport().identity();
+        ClientIdentity theirs = own;
+        theirs.memberid = QString::number(member.memberId);
+        theirs.accessToken = member.token;
+        http->transport().setIdentity(theirs);
+        QObject context;
+        bool answered = false;
+        // The request's fields are sealed as it is sent: one's own identity is back before anything else goes.
+        call({.context = &context,
+              .success = [&](const QStringList&) { answered = true; },
+              .failure = [&](const ApiError&) { answered = true; }});
+        http->transport().setIdentity(own);
+        ASSERT_TRUE(waitUntil([&] { return answered; }));
     }
 
     NavigationStack stack;
@@ -466,6 +489,66 @@ TEST_F(Room, FromAUserCardTheAnchorBlacklistsAViewerAndMakesAndRevokesARoomContr
     EXPECT_FALSE(card.blacklisted());
 }
 
+TEST_F(Room, TheViewerTheAnchorBlacklistsIsToldAndStillGivesButNeitherCommentsNorSendsBulletsNorShares) {
+    PromptCenter prompts;
+    signInAndStart();
+    const auto anchor = login("13800000001");
+    ASSERT_TRUE(anchor);
+    const ZRLiveModel live = ownLive(runningLives(), anchor->memberId);
+    publish(live);
+    ASSERT_TRUE(fetchCatalogue());
+    LiveRoomScreen* room = openAndWait(live);
+    ASSERT_TRUE(room && room->gifts());
+    LiveVisit* visit = room->visit();
+    const QString selfId = QString::number(self->memberId);
+    ASSERT_TRUE(waitUntil([&] { return visit->audience()->contains(selfId); }));
+    QStringList tips;
+    QObject::connect(&centre, &ZRLiveNotificationCenter::tipRequested,
+                     [&](const QString& text, std::chrono::milliseconds) { tips << text; });
+    RecordingNavigation navigation;
+    environment->setNavigation(&navigation);
+    room->share();
+    EXPECT_EQ(navigation.names, QStringList{"share " + live.scid});
+
+    // Made a room controller first: a blacklisting takes that away.
+    asMember(*anchor, [&](const auto& callbacks) { http->addRoomControllers(selfId, live.scid, callbacks); });
+    ASSERT_TRUE(waitUntil([&] { return visit->standing()->controller(); }));
+    EXPECT_TRUE(tips.contains("你已被主播设为场控"));
+    asMember(*anchor, [&](const auto& callbacks) { http->blackListWithListString(selfId, {}, live.scid, callbacks); });
+    ASSERT_TRUE(waitUntil([&] { return visit->standing()->blacklisted(); }));
+    EXPECT_FALSE(visit->standing()->controller());
+    ASSERT_EQ(prompts.pending(), 1);
+    EXPECT_EQ(prompts.current()->message(), "您已经被拉黑了,将不能再进行评论");
+    EXPECT_EQ(prompts.current()->buttons(), QStringList{"确定"});
+    EXPECT_FALSE(tips.contains("您已经被拉黑了")) << "the alert alone tells it";
+    prompts.current()->choose(0);
+
+    tips.clear();
+    navigation.names.clear();
+    EXPECT_FALSE(room->mayComment());
+    EXPECT_FALSE(room->sendComment("还能说话吗"));
+    ZRLiveCommentInputView& input = *room->comments()->input();
+    input.toggleBullet();
+    input.edited("弹幕还能飞吗");
+    EXPECT_FALSE(input.sendComment());
+    EXPECT_EQ(input.text(), "弹幕还能飞吗") << "a refused text stays in the entry";
+    room->share();
+    EXPECT_TRUE(navigation.names.isEmpty());
+    EXPECT_EQ(tips.count("你被主播列入黑名单"), 4);
+    EXPECT_FALSE(hasComment(*room->comments(), "还能说话吗"));
+    room->gifts()->giftButtonTapped();
+    EXPECT_TRUE(room->gifts()->isPanelShown()) << "gifts are still welcome";
+    room->gifts()->dismissMenu();
+
+    asMember(*anchor,
+             [&](const auto& callbacks) { http->cancleblackListWithListString(selfId, {}, live.scid, callbacks); });
+    ASSERT_TRUE(waitUntil([&] { return !visit->standing()->blacklisted(); }));
+    EXPECT_TRUE(tips.contains("你已被主播解除拉黑"));
+    EXPECT_TRUE(room->mayComment());
+    EXPECT_TRUE(input.sendComment());
+    environment->setNavigation(nullptr);
+}
+
 TEST_F(Room, TheGuardListOfAnAnchorWithoutGiversIsEmptyWithItsText) {
     signInAndStart();
     GuardListScreen guards(QString::number(self->memberId));
@@ -521,11 +604,15 @@ TEST_F(Room, TheAnchorsControllersAreRevokedOnTheServersWordAndOnlyTheNewestSear
     ASSERT_TRUE(waitUntil([&] { return screen.results()->getDataAt(0).toMap().value("iscontrol").toInt() == 1; }));
     const QString made = screen.results()->getDataAt(0).toMap().value("memberid").toString();
 
-    // A search replaced at once by another: only the newer one's members are shown.
-    screen.search("小满");
-    screen.search("阿紫");
+    // Typed on at once: each edit searches, and only the newest text's members are shown, "搜索中..." till then.
+    ZRBaseSearchView& box = *screen.searchView();
+    box.setText("小满");
+    box.setText(" 阿紫 ");
+    EXPECT_EQ(screen.searchKey(), "阿紫");
+    EXPECT_TRUE(box.isSearching());
     ASSERT_TRUE(waitUntil([&] { return screen.results()->rowCount() > 0 && !screen.results()->isRefreshing(); }));
     drainEvents();
+    EXPECT_FALSE(box.isSearching());
     for (int row = 0; row < screen.results()->rowCount(); ++row)
         EXPECT_NE(screen.results()->getDataAt(row).toMap().value("memberid").toString(), made);
 
@@ -753,7 +840,7 @@ TEST_F(Room, AViewersOwnGiftShowsOnceInEachClientAndCountsForTheAnchor) {
     // The purchase's answer and the room's push come in either order.
     ASSERT_TRUE(waitUntil([&] { return ownPushes() == 1 && !pushed.isEmpty() && !bought.isEmpty(); }));
     EXPECT_EQ(shop.goldcoin(), balance - combo->goldcoin);
-    const RoomGift ownPush = pushed.last().first().value<RoomGift>();
+    const auto ownPush = pushed.last().first().value<RoomGift>();
     ASSERT_TRUE(ownPush.goldcoins);
     EXPECT_GE(*ownPush.goldcoins, income + combo->goldcoin);
     EXPECT_EQ(room->visit()->income(), *ownPush.goldcoins) << "the purchase and its push count once";

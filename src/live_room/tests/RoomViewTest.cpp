@@ -1,3 +1,4 @@
+#include "api/ZRLiveLoginUser.h"
 #include "gifts/catalogue/GiftCatalogue.h"
 #include "going_live/publish/ZRPublishLiveViewController.h"
 #include "live_room/BroadcastMedia.h"
@@ -16,6 +17,7 @@
 #include "ui_kit/images/ImageCache.h"
 #include "ui_kit/navigation/NavigationStack.h"
 
+#include <QInputMethodEvent>
 #include <QNetworkReply>
 #include <QQuickItem>
 #include <QQuickView>
@@ -28,12 +30,13 @@ namespace {
 
 /// The room's view in a real window of a phone's size.
 class RoomView : public RoomFixture {
-protected:
+public:
     ~RoomView() override {
         view.reset();
         stack.reset();
     }
 
+protected:
     // The picture is what these tests look at: the new viewer's guide was seen already.
     RoomView() { ZRUserDefaultTool::setKeyOn(AudienceGuide::kSeenKey, true); }
 
@@ -70,7 +73,7 @@ protected:
 
     /// The share of pixels in the middle of the window that are neither the cover's nor black.
     QImage screenshot(const QString& name) {
-        const QImage shot = view->grabWindow();
+        QImage shot = view->grabWindow();
         EXPECT_TRUE(saveScreenshot(shot, "room-" + name + ".png"));
         return shot;
     }
@@ -220,6 +223,57 @@ TEST_F(RoomView, ARoomThatPlaysShowsTheVideoUnderItsOverlay) {
     EXPECT_TRUE(item("cardNickname")->isVisible());
 }
 
+TEST_F(RoomView, TheCommentBarSwitchesToAPricedBulletThatIsChargedAndFliesInBothRooms) {
+    signInAndStart();
+    const auto user = ZRLiveLoginUser::fromJson(
+        JsonView(QJsonObject{{"memberid", QString::number(self->memberId)}, {"nickname", "橘子汽水"}}));
+    ASSERT_TRUE(user.archiver());
+    ASSERT_TRUE(fetchCatalogue());
+    const QList<ZRGiftTypeModel> prices = GiftCatalogue::sharedInstance().getDanmuTypeFromLocal();
+    ASSERT_FALSE(prices.isEmpty());
+    const ZRLiveModel live = runningLive();
+    auto* screen = new LiveRoomScreen(live, false);
+    show(screen);
+    const auto other = login("13800000006");
+    OtherMember window(other->memberId, other->token, roomHost());
+    window.join(live.scid);
+    ASSERT_TRUE(waitUntil([&] { return screen->visit()->audience()->contains(QString::number(other->memberId)); }));
+
+    ASSERT_TRUE(window_items::click(&*view, "commentButton"));
+    QQuickItem* bar = item("commentInput");
+    ASSERT_TRUE(bar && bar->isVisible());
+    QQuickItem* field = item("commentField", bar);
+    ASSERT_TRUE(window_items::click(&*view, item("bulletSwitch", bar)));
+    EXPECT_TRUE(screen->comments()->input()->bulletOn());
+    EXPECT_THAT(field->property("placeholderText").toString().toStdString(),
+                testing::HasSubstr(QString::number(prices.first().goldcoin).toStdString()))
+        << "the switch shows the bullet's price";
+    QTest::qWait(400);
+    screenshot("bullet-switch");
+
+    field->forceActiveFocus();
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("满屏弹幕"));
+    QCoreApplication::sendEvent(field, &commit);
+    const qint64 spentBefore = backend->areas().wallet->given(self->memberId);
+    ASSERT_TRUE(window_items::click(&*view, item("sendComment", bar)));
+    EXPECT_EQ(field->property("text").toString(), QString()) << "the bar empties once the bullet is away";
+    ZRBulletQueue& bullets = *screen->comments()->bullets();
+    const auto ownFlies = [&] {
+        for (int row = 0; row < bullets.flying(); ++row)
+            if (bullets.flight(row).record.message == "满屏弹幕")
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(ownFlies() || bullets.pending() > 0) << "one's own bullet waits for no reply";
+    ASSERT_TRUE(waitUntil([&] { return std::count(window.comments.begin(), window.comments.end(), "满屏弹幕") == 1; }))
+        << "the other room receives it";
+    EXPECT_EQ(backend->areas().wallet->given(self->memberId) - spentBefore, prices.first().goldcoin);
+    for (int step = 0; step < 20 && !ownFlies(); ++step)
+        advance(500ms);
+    EXPECT_TRUE(ownFlies());
+}
+
 TEST_F(RoomView, ASwipeUpPagesToTheNextLiveAndASidewaysDragClearsTheScreen) {
     signInAndStart();
     const ZRLiveModel live = runningLive();
@@ -307,7 +361,9 @@ TEST_F(RoomView, TheGuardListAndTheControllersShowTheirRows) {
     auto* controllers = new RoomControllers(*http);
     show(controllers);
     controllers->search("小满");
+    EXPECT_TRUE(item("controllerSearching")->isVisible()) << "搜索中... until the answer comes";
     ASSERT_TRUE(waitUntil([&] { return controllers->results()->rowCount() > 0; }));
+    EXPECT_FALSE(item("controllerSearching")->isVisible());
     QTest::qWait(300);
     screenshot("controllers");
     EXPECT_TRUE(item("controllerResults")->isVisible());

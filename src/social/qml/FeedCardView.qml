@@ -220,7 +220,7 @@ Rectangle {
                 height: 40
                 verticalAlignment: Text.AlignVCenter
                 visible: card.actions !== null && card.record.kind !== "live"
-                text: qsTr("分享")
+                text: card.record.shareLabel
                 font: Theme.font(13)
                 color: Theme.textSecondary
                 Accessible.role: Accessible.Button

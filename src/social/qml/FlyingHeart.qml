@@ -1,5 +1,6 @@
 import QtQuick
 import Chengyutai.UiKit
+import Chengyutai.Social
 
 // Hearts that rise from where a photo was tapped, tilted a little one way or the other; each costs a sprite only
 // while it flies.
@@ -16,6 +17,7 @@ Item {
             return;
         const side = Math.random() < 0.5 ? -1 : 1;
         heart.createObject(field, {
+                "field": field,
                 "artName": colours[Math.floor(Math.random() * colours.length)],
                 "startX": x + side * (1 + Math.floor(Math.random() * 3)),
                 "startY": y + side * (1 + Math.floor(Math.random() * 3)),
@@ -29,6 +31,7 @@ Item {
         ArtImage {
             id: sprite
 
+            required property FlyingHeart field
             property real startX: 0
             property real startY: 0
             property int side: 1
@@ -42,8 +45,11 @@ Item {
             opacity: 1 - progress * progress
             scale: 0.5 + Math.min(progress * 5, 0.7)
 
-            Component.onCompleted: field.flying += 1
-            Component.onDestruction: field.flying -= 1
+            Component.onCompleted: sprite.field.flying += 1
+            Component.onDestruction: {
+                if (sprite.field)
+                    sprite.field.flying -= 1;
+            }
 
             NumberAnimation on progress  {
                 from: 0

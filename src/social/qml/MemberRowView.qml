@@ -9,6 +9,8 @@ Rectangle {
     required property var record
     required property int row
     property string detail: record.desc
+    /// A picture after the name, such as the level badge.
+    property string nameBadge
 
     signal opened(int row)
 
@@ -44,13 +46,29 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         spacing: 3
 
-        Text {
+        Row {
             width: parent.width
-            text: member.record.nickname
-            textFormat: Text.PlainText
-            elide: Text.ElideRight
-            font: Theme.font(15, true)
-            color: Theme.text
+            spacing: 5
+
+            Text {
+                width: Math.min(implicitWidth, parent.width - (badge.visible ? badge.width + 5 : 0))
+                text: member.record.nickname
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                font: Theme.font(15, true)
+                color: Theme.text
+            }
+
+            ArtImage {
+                id: badge
+
+                objectName: "memberBadge"
+                anchors.verticalCenter: parent.verticalCenter
+                width: 35
+                height: 15
+                visible: member.nameBadge.length > 0
+                artName: member.nameBadge
+            }
         }
 
         Text {

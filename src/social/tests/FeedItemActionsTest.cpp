@@ -2,6 +2,7 @@
 #include "social/FeedCard.h"
 #include "social/ZRInputSignatureViewController.h"
 #include "tests/support/BackendFixture.h"
+#include "tests/support/PlatformTest.h"
 #include "tests/support/RecordingNavigation.h"
 #include "ui_kit/lists/PagedListModel.h"
 #include "ui_kit/prompts/Prompt.h"
@@ -13,10 +14,11 @@ namespace {
 
 /// A card list of the viewer's feed, with its actions, over the real backend.
 class FeedActions : public BackendFixture {
-protected:
+public:
     FeedActions() { environment->setNavigation(&navigation); }
     ~FeedActions() override { environment->setNavigation(nullptr); }
 
+protected:
     void SetUp() override {
         BackendFixture::SetUp();
         signIn("13800000005");
@@ -86,6 +88,7 @@ TEST_F(FeedActions, EveryAcceptedTapOnAPhotoLikesTheRowOfThatPostWhereverItIsNow
 TEST_F(FeedActions, OwnPostsGetTheMoreMenuWhoseDeleteAsksFirstAndEditOpensTheEditor) {
     const ZRLiveModel photo = publishPhoto("要删的");
     const QVariantMap mine = feed_card::card(photo);
+    EXPECT_EQ(mine.value("shareLabel"), "更多");
     QVariantMap theirs = mine;
     theirs["memberid"] = "someone-else";
     actions.shareButtonTag(theirs);
@@ -144,23 +147,73 @@ TEST_F(FeedActions, OwnPostsGetTheMoreMenuWhoseDeleteAsksFirstAndEditOpensTheEdi
 
 namespace {
 
-TEST(FeedCard, TheLineUnderTheNameAndTheMarkOnTheCoverFollowThePost) {
+class FeedCardTest : public PlatformTest {};
+
+// A live tells where it is; a replay and a photo when they were made, counted from the clock's now.
+TEST_F(FeedCardTest, TheLineUnderTheNameTheMarkAndTheLikeFollowThePost) {
+    const qint64 hourAgo = static_cast<qint64>(platform.clock.secondsSince1970()) - 3600;
     const struct {
         int type;
         int status;
         QString address;
+        int hasPraise;
         QString mark;
-    } posts[] = {{0, 10, "杭州", "直播中"}, {0, 11, "", "回放"}, {1, 0, "西湖", ""}};
+        QString stamp;
+        QString audience;
+        bool liked;
+    } posts[] = {{0, 10, "杭州", 0, "直播中", "杭州", "12345人", false},
+                 {0, 11, "", 1, "回放", "1小时前", "2观看", true},
+                 {1, 0, "西湖", 2, "", "1小时前", "", false}};
     for (const auto& post : posts) {
         ZRLiveModel model;
         model.type = post.type;
         model.status = post.status;
         model.address = post.address;
+        model.online = 12345;
+        model.views = 2;
+        model.createtime = hourAgo;
+        model.has_praise = post.hasPraise;
         const QVariantMap card = feed_card::card(model);
         EXPECT_EQ(card.value("mark"), post.mark);
-        const QString time = card.value("time").toString();
-        EXPECT_EQ(card.value("stamp"), post.address.isEmpty() ? time : time + "  " + post.address);
+        EXPECT_EQ(card.value("stamp"), post.stamp) << post.type << post.status;
+        EXPECT_EQ(card.value("audience"), post.audience);
+        EXPECT_EQ(card.value("liked"), post.liked) << "a post the viewer liked comes back liked";
+        EXPECT_EQ(card.value("shareLabel"), "分享") << "nobody is signed in";
     }
+    advance(std::chrono::hours(23));
+    ZRLiveModel later;
+    later.type = 1;
+    later.createtime = hourAgo;
+    EXPECT_EQ(feed_card::card(later).value("stamp"), "1天前") << "the time moves with the clock";
+}
+
+TEST_F(FeedCardTest, RelativeTimesStepFromSecondsToWeeksThenToDates) {
+    const double now = platform.clock.secondsSince1970();
+    const auto date = [&](double ago, const char* format) {
+        return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>((now - ago) * 1000)).toLocalTime().toString(format);
+    };
+    const struct {
+        double ago;
+        QString text;
+    } cases[] = {
+        {-600, "刚刚"},
+        {0, "刚刚"},
+        {1, "1秒前"},
+        {59, "59秒前"},
+        {60, "1分钟前"},
+        {3599, "59分钟前"},
+        {3600, "1小时前"},
+        {86399, "23小时前"},
+        {86400, "1天前"},
+        {604799, "6天前"},
+        {604800, "1周前"},
+        {2419199, "3周前"},
+        {2419200, date(2419200, "MM-dd")},
+        {31535999, date(31535999, "MM-dd")},
+        {31536000, date(31536000, "yy-MM-dd")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(feed_card::timeStringWithInterval(now - c.ago), c.text) << c.ago;
 }
 
 TEST_F(FeedActions, TheEditorRefusesTooLongATextAndSavesAPostsDescriptionBeforeAnnouncingIt) {

@@ -20,6 +20,7 @@ ICONS = [
     ("ZRCheckMark", "check-lg", "accent", 2),
     ("ZRSearchIcon", "search", "textTertiary", 2),
     ("ZRLiveShare", "share-fill", "textOnAccent", 2),
+    ("ZRLiveShare_disable", "share-fill", "textTertiary", 2),
     ("ZRLiveLock", "lock-fill", "textOnAccent", 3),
     ("ZRLiveUnLock", "unlock-fill", "textOnAccent", 3),
     ("jubao", "flag", "textSecondary", 2),
@@ -43,6 +44,9 @@ ICONS = [
     ("ZRTabMeOn", "person-fill", "accent", 1),
     ("ZRTabPublish", "plus-lg", "textOnAccent", 2),
     ("ZRLiveGift", "gift-fill", "gold", 2),
+    ("ZRUserLiveLike", "heart", "textSecondary", 3),
+    ("ZRUserLiveComment", "chat", "textSecondary", 3),
+    ("ZRLiveNext", "chevron-right", "textTertiary", 3),
 ]
 
 # Gift banner bursts: (first frame, last frame, inner colour, outer colour), after the combo count bands.

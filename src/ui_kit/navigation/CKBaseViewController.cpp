@@ -25,6 +25,13 @@ bool CKBaseViewController::showsBackButton() const {
     return stack_->root() != this || stack_->isPresented();
 }
 
+void CKBaseViewController::setTabBarHidden(bool hidden) {
+    if (hidden == tabBarHidden_)
+        return;
+    tabBarHidden_ = hidden;
+    emit tabBarHiddenChanged();
+}
+
 void CKBaseViewController::setNavigationBarHidden(bool hidden) {
     if (hidden == navigationBarHidden_)
         return;

@@ -47,6 +47,9 @@ public:
     bool isNavigationBarHidden() const { return navigationBarHidden_; }
     void setNavigationBarHidden(bool hidden);
     bool isStatusBarHidden() const { return statusBarHidden_; }
+    /// A tab's first screen may hide the tab bar for a while, as when its search is active.
+    bool isTabBarHidden() const { return tabBarHidden_; }
+    void setTabBarHidden(bool hidden);
     bool isSwipeBackEnabled() const { return swipeBackEnabled_; }
     void setSwipeBackEnabled(bool enabled);
     /// Off while the screen must take no touches, as while a room it opened gets ready.
@@ -73,6 +76,7 @@ signals:
     void placeChanged();
     void navigationBarHiddenChanged();
     void statusBarHiddenChanged();
+    void tabBarHiddenChanged();
     void swipeBackEnabledChanged();
     void userInteractionEnabledChanged();
     void appearanceChanged();
@@ -101,6 +105,7 @@ private:
     QPointer<QObject> viewItem_;
     QString title_;
     NavigationStack* stack_ = nullptr;
+    bool tabBarHidden_ = false;
     bool navigationBarHidden_ = false;
     bool statusBarHidden_ = false;
     bool swipeBackEnabled_ = true;

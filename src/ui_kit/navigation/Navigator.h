@@ -9,7 +9,6 @@
 /// stacks presented over it, the last on top. Only the topmost stack is shown.
 class Navigator : public QObject, public Service<Navigator> {
     Q_OBJECT
-    QML_ANONYMOUS
     Q_PROPERTY(NavigationStack* base READ base WRITE setBase NOTIFY baseChanged)
     Q_PROPERTY(QList<NavigationStack*> presented READ presented NOTIFY presentedChanged)
     Q_PROPERTY(NavigationStack* topStack READ topStack NOTIFY topChanged)

@@ -10,7 +10,6 @@
 /// Shows the prompts of the whole application one after the other, each with its own answer.
 class PromptCenter : public QObject, public Service<PromptCenter> {
     Q_OBJECT
-    QML_ANONYMOUS
     Q_PROPERTY(Prompt* current READ current NOTIFY currentChanged)
 
 public:

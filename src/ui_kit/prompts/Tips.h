@@ -12,7 +12,6 @@
 /// on show. Screens ask for tips through ZRLiveTool::showTips, which reaches this through the notification centre.
 class Tips : public QObject, public Service<Tips> {
     Q_OBJECT
-    QML_ANONYMOUS
     Q_PROPERTY(QString text READ text NOTIFY changed)
     Q_PROPERTY(bool shown READ isShown NOTIFY changed)
 

@@ -13,44 +13,59 @@ FocusScope {
             Navigator.back();
     }
 
-    property Component base: defaultBase
+    // An item of the application's own in the base's place, such as a tab bar, which follows the base stack
+    // itself. Without one, the base stack shows in a navigation view, a fresh one for each new base stack (signing
+    // in or out).
+    property Item base
 
     objectName: "kitRoot"
     focus: true
     Keys.onEscapePressed: goBack()
     Keys.onBackPressed: goBack()
 
+    FocusScope {
+        id: baseHolder
+
+        objectName: "baseHolder"
+        anchors.fill: parent
+        focus: true
+
+        Binding {
+            target: root.base
+            property: "parent"
+            value: baseHolder
+            when: root.base !== null
+        }
+
+        Loader {
+            id: baseLoader
+
+            function reload() {
+                baseLoader.sourceComponent = null;
+                if (root.base === null && Navigator.base !== null)
+                    baseLoader.sourceComponent = defaultBase;
+            }
+
+            objectName: "baseLoader"
+            anchors.fill: parent
+            focus: true
+            Component.onCompleted: reload()
+
+            Connections {
+                function onBaseChanged() {
+                    baseLoader.reload();
+                }
+
+                target: Navigator
+            }
+        }
+    }
+
     Component {
         id: defaultBase
 
         NavigationView {
             stack: Navigator.base
-        }
-    }
-
-    Loader {
-        id: baseLoader
-
-        function reload() {
-            baseLoader.sourceComponent = null;
-            if (root.base !== defaultBase || Navigator.base !== null)
-                baseLoader.sourceComponent = root.base;
-        }
-
-        objectName: "baseLoader"
-        anchors.fill: parent
-        focus: true
-        Component.onCompleted: reload()
-
-        // With the default base, a new base stack (signing in or out) gets a fresh view; a base of the
-        // application's own, such as a tab bar, follows the base stack itself.
-        Connections {
-            function onBaseChanged() {
-                if (root.base === defaultBase)
-                    baseLoader.reload();
-            }
-
-            target: Navigator
         }
     }
 

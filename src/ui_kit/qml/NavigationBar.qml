@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Chengyutai.UiKit
 
 // The bar at the top of a screen: its title, a back button and room for the screen's own buttons on the right.

@@ -12,10 +12,23 @@ KitTextField {
     placeholderText: box ? box.placeholder : ""
     inputMethodHints: Qt.ImhNoPredictiveText
     onTextEdited: box.text = text
-    onAccepted: box.searchSubmit()
+    onAccepted: {
+        box.searchSubmit();
+        if (!box.picker)
+            focus = false;
+    }
     onActiveFocusChanged: {
         if (activeFocus && box)
             box.beginEditing();
+    }
+
+    // A tap on the field turns the bar active, as taking the focus does.
+    TapHandler {
+        onTapped: {
+            if (field.box)
+                field.box.activate();
+            field.forceActiveFocus();
+        }
     }
 
     Connections {

@@ -20,7 +20,7 @@ ListView {
 
         objectName: "hint." + index
         width: ListView.view.width
-        height: 44
+        height: hint.ListView.view ? (hint.ListView.view as SearchHints).box.hintRowHeight : 44
         color: hintTap.pressed ? Theme.surfacePressed : Theme.surface
         Accessible.role: Accessible.Button
         Accessible.name: modelData.text

@@ -1,68 +1,143 @@
 #include "ui_kit/search/ZRBaseSearchView.h"
 
-ZRBaseSearchView::ZRBaseSearchView(QString placeholder, QObject* parent)
-    : QObject(parent), placeholder_(std::move(placeholder)) {}
+ZRBaseSearchView::ZRBaseSearchView(Settings settings, QObject* parent)
+    : QObject(parent), settings_(std::move(settings)) {
+    if (settings_.picker) {
+        layer_ = Layer::Results;
+    } else if (settings_.showCancelForDefault) {
+        active_ = true;
+        layer_ = Layer::Default;
+    }
+}
+
+bool ZRBaseSearchView::isCurrent(const QString& asked) const {
+    return asked.trimmed() == text_.trimmed();
+}
 
 void ZRBaseSearchView::setText(const QString& text) {
     if (text == text_)
         return;
-    text_ = text;
-    emit textChanged();
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty()) {
-        reloadHints({});
-        setLayer(Layer::Default);
+    putText(text);
+    loading_ = false;
+    adjust(true);
+    if (settings_.picker) {
+        const QString trimmed = text.trimmed();
+        setAsked(false, !trimmed.isEmpty());
+        emit searchWanted(trimmed);
+    }
+}
+
+void ZRBaseSearchView::adjust(bool hinting) {
+    const QString trimmed = text_.trimmed();
+    if (settings_.picker) {
+        setLayer(Layer::Results);
         return;
     }
-    setLayer(Layer::Hints);
-    emit hintsWanted(trimmed);
+    if (trimmed.isEmpty()) {
+        setAsked(false, false);
+        setLayer(Layer::Default, true);
+        return;
+    }
+    setLayer(Layer::Hints, true);
+    if (hinting) {
+        setAsked(true, false);
+        emit hintsWanted(trimmed);
+    } else {
+        setAsked(false, false);
+    }
 }
 
 void ZRBaseSearchView::beginEditing() {
-    setLayer(text_.trimmed().isEmpty() ? Layer::Default : Layer::Hints);
+    if (!settings_.jumpOnSearchBegin) {
+        if (!settings_.showCancelForDefault && !settings_.picker)
+            activate();
+        loading_ = false;
+        adjust(false);
+    }
+    emit editBegan();
+}
+
+void ZRBaseSearchView::activate() {
+    if (settings_.picker)
+        return;
+    setLayer(text_.trimmed().isEmpty() ? Layer::Default : Layer::Hints, true);
 }
 
 void ZRBaseSearchView::searchSubmit() {
-    search(text_);
+    if (settings_.returnAsksHints) {
+        setAsked(true, false);
+        emit hintsWanted(text_);
+        return;
+    }
+    const QString trimmed = text_.trimmed();
+    if (settings_.picker) {
+        setAsked(false, !trimmed.isEmpty());
+        emit searchWanted(trimmed);
+        return;
+    }
+    if (trimmed.isEmpty())
+        return;
+    putText(trimmed);
+    startSearch(trimmed);
 }
 
 void ZRBaseSearchView::tapHint(int index) {
-    if (index >= 0 && index < hints_.size())
-        search(hints_.at(index).toMap().value("text").toString());
+    if (index < 0 || index >= hints_.size())
+        return;
+    const QVariantMap hint = hints_.at(index).toMap();
+    const QString search = hint.value("search").toString();
+    putText(search);
+    startSearch(search);
 }
 
-void ZRBaseSearchView::search(const QString& text) {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
-        return;
-    if (text_ != trimmed) {
-        text_ = trimmed;
-        emit textChanged();
-    }
-    setLayer(Layer::Loading);
-    emit searchWanted(trimmed);
+void ZRBaseSearchView::startSearch(const QString& text) {
+    loading_ = true;
+    setAsked(false, true);
+    if (!settings_.picker)
+        setLayer(Layer::Loading);
+    emit searchWanted(text);
 }
 
 void ZRBaseSearchView::cancel() {
-    if (!text_.isEmpty()) {
-        text_.clear();
-        emit textChanged();
+    if (!settings_.showCancelForDefault) {
+        putText({});
+        loading_ = false;
+        setAsked(false, false);
+        setLayer(settings_.picker ? Layer::Results : Layer::Origin, false);
+        emit editEnded();
     }
-    reloadHints({});
-    setLayer(Layer::Origin);
+    emit cancelled();
 }
 
-void ZRBaseSearchView::reloadHints(const QStringList& hints) {
+bool ZRBaseSearchView::reloadHints(const QString& asked, const QList<Hint>& hints) {
+    if (!isCurrent(asked))
+        return false;
     const QString key = text_.trimmed();
     hints_.clear();
-    for (const QString& hint : hints)
-        hints_ << QVariantMap{{"text", hint}, {"runs", markedRuns(hint, key)}};
+    for (const Hint& hint : hints)
+        hints_ << QVariantMap{{"text", hint.shown},
+                              {"search", hint.search.isNull() ? hint.shown : hint.search},
+                              {"runs", markedRuns(hint.shown, key)}};
+    setAsked(false, resultsAsked_);
     emit hintsChanged();
+    return true;
 }
 
-void ZRBaseSearchView::showResultView() {
-    if (layer_ == Layer::Loading)
+bool ZRBaseSearchView::reloadHints(const QString& asked, const QStringList& hints) {
+    QList<Hint> pairs;
+    for (const QString& hint : hints)
+        pairs << Hint{hint, hint};
+    return reloadHints(asked, pairs);
+}
+
+bool ZRBaseSearchView::showResultView(const QString& asked) {
+    if (!isCurrent(asked))
+        return false;
+    setAsked(hintsAsked_, false);
+    // An answer that comes after editing began again fills the host's list but leaves the layers alone.
+    if (loading_ && !settings_.picker)
         setLayer(Layer::Results);
+    return true;
 }
 
 QVariantList ZRBaseSearchView::markedRuns(const QString& hint, const QString& key) {
@@ -71,23 +146,37 @@ QVariantList ZRBaseSearchView::markedRuns(const QString& hint, const QString& ke
         if (!text.isEmpty())
             runs << QVariantMap{{"text", text}, {"marked", marked}};
     };
-    qsizetype from = 0;
-    if (!key.isEmpty()) {
-        // Matched on the hint itself: a lower-cased copy need not keep the same positions.
-        for (qsizetype at = hint.indexOf(key, 0, Qt::CaseInsensitive); at >= 0;
-             at = hint.indexOf(key, from, Qt::CaseInsensitive)) {
-            run(hint.mid(from, at - from), false);
-            run(hint.mid(at, key.size()), true);
-            from = at + key.size();
-        }
+    // Found in the hint itself: a lower-cased copy need not keep the same positions or lengths.
+    const qsizetype at = key.isEmpty() ? -1 : hint.indexOf(key, 0, Qt::CaseInsensitive);
+    if (at < 0) {
+        run(hint, false);
+        return runs;
     }
-    run(hint.mid(from), false);
+    run(hint.left(at), false);
+    run(hint.mid(at, key.size()), true);
+    run(hint.mid(at + key.size()), false);
     return runs;
 }
 
-void ZRBaseSearchView::setLayer(Layer layer) {
-    if (layer != layer_) {
+void ZRBaseSearchView::putText(const QString& text) {
+    if (text != text_) {
+        text_ = text;
+        emit textChanged();
+    }
+}
+
+void ZRBaseSearchView::setLayer(Layer layer, bool active) {
+    if (layer != layer_ || active != active_) {
         layer_ = layer;
+        active_ = active;
         emit layerChanged();
     }
+}
+
+void ZRBaseSearchView::setAsked(bool hints, bool results) {
+    if (hints == hintsAsked_ && results == resultsAsked_)
+        return;
+    hintsAsked_ = hints;
+    resultsAsked_ = results;
+    emit searchingChanged();
 }

@@ -18,7 +18,7 @@ QJsonObject BackendTest::post(const QString& path, const wire::Fields& fields) {
 
 std::pair<QString, QString> BackendTest::runningLive() {
     const QJsonObject lives = post("/live/api/get_new_live_videos", {});
-    for (const QJsonValue& live : lives.value("list").toArray()) {
+    for (const auto& live : lives.value("list").toArray()) {
         const QJsonObject record = live.toObject();
         if (record.value("status").toInt() == 10)
             return {record.value("scid").toVariant().toString(), record.value("memberid").toVariant().toString()};

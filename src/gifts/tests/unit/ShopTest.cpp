@@ -164,3 +164,32 @@ TEST_F(Shop, APrivateChatGiftAnswersBothWays) {
 }
 
 } // namespace
+
+namespace {
+
+class GiftButton : public BackendTest {};
+
+TEST_F(GiftButton, WithoutACatalogueItFetchesOneFirstAndAFailedFetchAsksToTryAgain) {
+    ASSERT_TRUE(start());
+    TestGiftRoom room;
+    std::tie(room.scid_, room.anchor_) = runningLive();
+    // The room's own fetch on opening fails too.
+    ASSERT_TRUE(backend.setFaults(R"([{"path": "/gift/api/get_gift_list", "action": "refuse", "result": 500}])"));
+    GiftCatalogue catalogue(*api, nullptr);
+    ZRGiftManager manager(room, *api, catalogue, nullptr);
+    QStringList tips;
+    QObject::connect(&centre, &ZRLiveNotificationCenter::tipRequested,
+                     [&](const QString& text, std::chrono::milliseconds) { tips << text; });
+
+    manager.giftButtonTapped();
+    ASSERT_TRUE(waitUntil([&] { return !tips.isEmpty(); }));
+    EXPECT_EQ(tips, QStringList{"下载礼物包失败,请重新下载!"});
+    EXPECT_FALSE(manager.isPanelShown());
+
+    ASSERT_TRUE(backend.setFaults("[]"));
+    manager.giftButtonTapped();
+    ASSERT_TRUE(waitUntil([&] { return manager.isPanelShown(); }));
+    EXPECT_EQ(tips.size(), 1);
+}
+
+} // namespace

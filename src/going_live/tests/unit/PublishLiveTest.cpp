@@ -214,8 +214,10 @@ TEST_F(PublishLiveTest, TopicsPageInAndHintsFollowTheLatestText) {
     const QString key = first.left(1);
     picker.searchTextEdited("zzzz-none");
     picker.searchTextEdited(key);
+    EXPECT_TRUE(picker.searchView()->isSearching()) << "搜索中... until the hints come";
     ASSERT_TRUE(waitUntil([&] { return picker.hints()->rowCount() > 0; }));
     drainEvents();
+    EXPECT_FALSE(picker.searchView()->isSearching());
     EXPECT_GT(picker.hints()->rowCount(), 0);
     const QModelIndex row = picker.hints()->index(0);
     EXPECT_EQ(picker.hints()->data(row, TopicHints::MatchRole).toString(), key);

@@ -1,0 +1,113 @@
+#include "home/ZRDetailViewController.h"
+#include "home/ZRFriendsRecommendViewController.h"
+#include "home/ZRLiveTopicDetailViewController.h"
+
+#include "tests/support/BackendFixture.h"
+#include "tests/support/RecordingNavigation.h"
+#include "tests/support/WindowItems.h"
+#include "ui_kit/UiKit.h"
+
+#include <QQuickView>
+#include <QTest>
+
+namespace {
+
+/// Screens of the home tab in a window of the phone's size, over the real backend.
+class CardsView : public BackendFixture {
+public:
+    CardsView() { environment->setNavigation(&navigation); }
+    ~CardsView() override { environment->setNavigation(nullptr); }
+
+protected:
+    /// The screen's view in a window of its own; the screen stays the test's.
+    std::unique_ptr<QQuickView> show(CKBaseViewController& screen) {
+        auto view = std::make_unique<QQuickView>();
+        view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        ui_kit::install(*view->engine());
+        view->setResizeMode(QQuickView::SizeRootObjectToView);
+        view->setInitialProperties({{"controller", QVariant::fromValue(&screen)}});
+        view->setSource(screen.view());
+        view->resize(375, 667);
+        view->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        return view;
+    }
+
+    QQuickItem* item(QQuickView& view, const QString& name) { return window_items::find(&view, name); }
+
+    RecordingNavigation navigation;
+    ui_kit::Services kit{folder.path() + "/images"};
+};
+
+TEST_F(CardsView, ATopicWithAPictureHeadsItsPageAndOffersItsRewardPageOnlyWhenItHasOne) {
+    const ZRLiveTopicModel rewarded{.topicid = "1",
+                                    .topic = "海边日落",
+                                    .desc = "晒出你看到的日落",
+                                    .bgm = "http://127.0.0.1:9/topic.png",
+                                    .share_link = "https://example.com/reward"};
+    ZRLiveTopicDetailViewController page(*client, rewarded);
+    auto view = show(page);
+    QQuickItem* header = item(*view, "topicHeader");
+    ASSERT_TRUE(header);
+    const double picture = std::round(375.0 * 128 / 375);
+    EXPECT_GT(header->height(), picture + 50) << "the description and the link lie under the picture";
+    ASSERT_TRUE(item(*view, "topicTitle"));
+    ASSERT_TRUE(item(*view, "topicReward"));
+    EXPECT_EQ(item(*view, "topicReward")->property("text").toString().left(4), "查看奖励");
+    ASSERT_TRUE(window_items::click(view.get(), "topicReward"));
+    EXPECT_EQ(navigation.names, QStringList{"web https://example.com/reward"});
+
+    // Without a reward page the link is not offered; without a picture there is no header at all.
+    ZRLiveTopicModel plain = rewarded;
+    plain.share_link.clear();
+    plain.desc.clear();
+    ZRLiveTopicDetailViewController unrewarded(*client, plain);
+    auto second = show(unrewarded);
+    ASSERT_TRUE(item(*second, "topicHeader"));
+    EXPECT_EQ(item(*second, "topicHeader")->height(), picture);
+    EXPECT_FALSE(item(*second, "topicReward"));
+    plain.bgm.clear();
+    ZRLiveTopicDetailViewController bare(*client, plain);
+    auto third = show(bare);
+    EXPECT_FALSE(item(*third, "topicHeader"));
+    EXPECT_TRUE(item(*third, "topicTab.0"));
+}
+
+// The comment row shows the send's state where the time goes, and its avatar leads to the commenter.
+TEST_F(CardsView, ACommentRowShowsSendingThenItsTimeAndItsAvatarOpensTheCommenter) {
+    signIn("13800000005");
+    ZRDetailViewController detail(*client, QStringLiteral("10001"));
+    ASSERT_TRUE(waitUntil([&] { return !detail.comments()->isRefreshing(); }));
+    auto view = show(detail);
+    ASSERT_TRUE(backend.setFaults(R"([{"path":"/comment/api/create_comment","action":"delay","ms":300,"times":1}])"));
+    detail.setDraft("你好");
+    detail.sendDraft();
+    const auto shown = [&](const char* name) {
+        QQuickItem* found = window_items::find(view.get(), name, item(*view, "comment.0"));
+        return found ? found->property("text").toString() : QString();
+    };
+    ASSERT_TRUE(waitUntil([&] { return shown("commentTime") == "发送中"; }));
+    ASSERT_TRUE(waitUntil([&] { return shown("commentTime") == "刚刚"; }));
+    ASSERT_TRUE(
+        window_items::click(view.get(), window_items::find(view.get(), "commentAvatar", item(*view, "comment.0"))));
+    EXPECT_EQ(navigation.opened, QStringList{"user"});
+}
+
+// A recommended member is ticked and unticked from the tick button alone; the rest of the row does nothing.
+TEST_F(CardsView, ARecommendedMemberTicksFromItsButtonOnly) {
+    signIn("13800000004");
+    ZRFriendsRecommendViewController screen(*client);
+    ASSERT_TRUE(waitUntil([&] { return !screen.members()->isRefreshing(); }));
+    ASSERT_GE(screen.members()->rowCount(), 1);
+    auto view = show(screen);
+    const auto ticked = [&] { return screen.members()->getDataAt(0).toMap().value("ticked").toBool(); };
+    ASSERT_TRUE(window_items::click(view.get(), "recommend.0"));
+    EXPECT_TRUE(ticked()) << "a tap on the row";
+    QQuickItem* tick = window_items::find(view.get(), "recommendTick", item(*view, "recommend.0"));
+    ASSERT_TRUE(window_items::click(view.get(), tick));
+    EXPECT_FALSE(ticked());
+    ASSERT_TRUE(window_items::click(view.get(), tick));
+    EXPECT_TRUE(ticked());
+}
+
+} // namespace
