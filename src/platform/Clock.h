@@ -24,8 +24,8 @@ public:
     struct Alarm {
         std::chrono::milliseconds deadline;
         quint64 serial;
-        auto operator<=>(const Alarm&) const =
-            default; // NOLINT(modernize-use-nullptr): the check misreads the defaulted comparison
+        // NOLINTNEXTLINE(modernize-use-nullptr): the check takes the defaulted comparison for one against 0
+        auto operator<=>(const Alarm&) const = default;
     };
 
     explicit Clock(Mode mode);

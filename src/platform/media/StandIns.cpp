@@ -265,7 +265,7 @@ public:
         auto random = std::make_shared<QRandomGenerator>(3);
         thread_ = startPacedThread(nanoseconds(1s) * frames / sampleRate, false,
                                    [=, delivery = std::move(delivery)](std::int64_t tick) {
-                                       std::size_t at = 0; // frames of `channels` samples each, one after another
+                                       std::size_t at = 0;
                                        for (int i = 0; i < frames; ++i) {
                                            const double t = static_cast<double>(tick * frames + i) / sampleRate;
                                            const double tone = 6000 * std::sin(2 * std::numbers::pi * 440 * t);

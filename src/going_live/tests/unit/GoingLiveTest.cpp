@@ -40,8 +40,6 @@ Probe probe(const QString& url, const QString& folder) {
 class GoingLiveTest : public AnchorBackend {
 public:
     ~GoingLiveTest() override { ThreadReaper::shared().joinAll(); }
-
-protected:
 };
 
 TEST_F(GoingLiveTest, TheAnchorsCameraReachesViewersWithTheLogoAndTheDateAndEndsAsAReplay) {
