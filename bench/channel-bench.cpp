@@ -37,7 +37,7 @@ std::string commentStream() {
 void commentFramesToTypedReplies(benchmark::State& state) {
     const std::string stream = commentStream();
     constexpr std::size_t kRead = 64 * 1024; // what one read from the socket gives at most
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the loop's value is a token, never read
         room_frame::Reader reader;
         int comments = 0;
         for (std::size_t at = 0; at < stream.size(); at += kRead) {
@@ -59,9 +59,10 @@ void commentFramesToTypedReplies(benchmark::State& state) {
 
 void jsonParseAlone(benchmark::State& state) {
     std::vector<QByteArray> bodies;
+    bodies.reserve(kFrames);
     for (int i = 0; i < kFrames; ++i)
         bodies.push_back(commentBody(i));
-    for (auto _ : state)
+    for (auto _ : state) // NOLINT(clang-analyzer-deadcode.DeadStores): the loop's value is a token, never read
         for (const QByteArray& body : bodies)
             benchmark::DoNotOptimize(QJsonDocument::fromJson(body).object());
     state.SetItemsProcessed(state.iterations() * kFrames);

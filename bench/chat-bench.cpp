@@ -23,7 +23,7 @@ void appendRows(benchmark::State& state, int before) {
     for (int i = 0; i < before; ++i)
         table.appendComment(writer(i), QStringLiteral("主播好厉害 👍 第%1条").arg(i));
     int i = before;
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the loop's value is a token, never read
         table.appendComment(writer(i), QStringLiteral("主播好厉害 👍 第%1条").arg(i));
         ++i;
     }

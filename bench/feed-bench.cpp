@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
     VirtualDisplay display;
     qputenv("QT_QPA_PLATFORM", "xcb");
     QGuiApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
+    const QStringList args = QGuiApplication::arguments().mid(1);
     const bool covers = !args.contains("--no-covers");
     const int seconds = args.isEmpty() || args.last().startsWith("--") ? 8 : args.last().toInt();
 
@@ -117,12 +117,12 @@ int main(int argc, char** argv) {
     QElapsedTimer wait;
     wait.start();
     while (hot.tiles()->rowCount() < kTiles && wait.elapsed() < 20000)
-        app.processEvents(QEventLoop::AllEvents, 50);
+        QGuiApplication::processEvents(QEventLoop::AllEvents, 50);
     if (hot.tiles()->rowCount() < kTiles) {
         std::fprintf(stderr, "feed-bench: the tiles did not arrive\n");
         return 1;
     }
-    QQuickItem* grid = view.rootObject()->findChild<QQuickItem*>("hotGrid");
+    auto* grid = view.rootObject()->findChild<QQuickItem*>("hotGrid");
     if (!grid) {
         std::fprintf(stderr, "feed-bench: no grid\n");
         return 1;
@@ -153,7 +153,7 @@ int main(int argc, char** argv) {
             QMetaObject::invokeMethod(grid, "flick", Q_ARG(qreal, 0), Q_ARG(qreal, velocity));
             last = -1; // the pause between flings is not a frame
         }
-        app.processEvents(QEventLoop::AllEvents, 5);
+        QGuiApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     if (const QByteArray shot = qgetenv("FEED_BENCH_SHOT"); !shot.isEmpty())
         view.grabWindow().save(QString::fromLocal8Bit(shot));

@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
-    const QStringList arguments = application.arguments();
+    const QStringList arguments = QGuiApplication::arguments();
     if (arguments.size() != 3 && !(arguments.size() == 4 && arguments[1] == "--cycles"))
         return usage();
     const bool cycling = arguments[1] == "--cycles";
@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
             std::printf("%lld %d\n", static_cast<long long>(clock.elapsed()), code);
             std::fflush(stdout);
             if (code == PlayerEvent::Closed)
-                application.quit();
+                QGuiApplication::quit();
         });
         shared.startPlay(url);
         // Resident memory once playing has settled, and again at the end.
@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
             std::printf("rss %ld kB\n", residentKilobytes());
             shared.stopPlay();
         });
-        application.exec();
+        QGuiApplication::exec();
         std::printf("pictures %lld\n", static_cast<long long>(player.videoOutput().pictures()));
         return 0;
     }
@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
             std::fflush(stdout);
         }
         if (cycle == count) {
-            application.quit();
+            QGuiApplication::quit();
             return;
         }
         ++cycle;
@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
         }
     });
     QTimer::singleShot(0, next);
-    application.exec();
+    QGuiApplication::exec();
     std::fflush(stdout);
     return 0;
 }

@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
         publisher.stopPreview();
         publisher.stopPublish();
     });
-    application.exec();
+    QCoreApplication::exec();
     ThreadReaper::shared().joinAll();
     const RtmpPublisher::Statistics& statistics = publisher.rtmpPublisher().statistics();
     std::printf("cpu_seconds %.3f\npictures %d\nvideo_packets %lld\naudio_packets %lld\ndropped %lld\n"

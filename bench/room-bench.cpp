@@ -178,7 +178,7 @@ int main(int argc, char** argv) {
         qputenv(variable, home.path().toUtf8());
     QGuiApplication application(argc, argv);
     QQuickStyle::setStyle("Basic");
-    const bool quick = application.arguments().contains("--short");
+    const bool quick = QGuiApplication::arguments().contains("--short");
     const int measureMs = quick ? 10000 : 30000;
     const int soakMs = qEnvironmentVariableIntValue("ROOM_BENCH_SOAK_MS") > 0
                            ? qEnvironmentVariableIntValue("ROOM_BENCH_SOAK_MS")

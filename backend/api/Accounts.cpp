@@ -52,7 +52,7 @@ bool isPhoneNumber(const QString& text) {
 }
 
 QString requiredPhone(const Call& call, const QString& field) {
-    const QString mobile = call.required(field);
+    QString mobile = call.required(field);
     if (!isPhoneNumber(mobile))
         throw Refusal{Result::BadField, QStringLiteral("请填写正确手机号码")};
     return mobile;

@@ -245,7 +245,7 @@ QString Lives::create(const NewLive& live) {
                   live.startTime ? live.startTime : nowSeconds())
             .run();
         const qint64 id = db_.lastInsertId();
-        const QString scid = QString::number(id);
+        QString scid = QString::number(id);
         db_.prepare("UPDATE lives SET scid = ?1, stream = CASE stream WHEN '' THEN ?1 ELSE stream END WHERE id = ?2")
             .bind(scid, id)
             .run();

@@ -105,7 +105,7 @@ qint64 catalogueVersion(const QJsonObject& data) {
     QJsonObject items = data;
     for (const char* list : {"list", "nodisplay"}) {
         QJsonArray kept;
-        for (const QJsonValue& item : data.value(list).toArray()) {
+        for (const auto& item : data.value(list).toArray()) {
             QJsonObject fields = item.toObject();
             fields.remove("cover");
             fields.remove("fileurl");
@@ -349,8 +349,8 @@ void Wallet::addRoutes(ApiServer& server) {
     server.route("/inpour/api/create_inpour_order", Seal::Pay, [this](const Call& call) {
         const qint64 member = ownMember(call, "memberid");
         const QString id = call.required("productid");
-        const auto product = std::find_if(std::begin(kProducts), std::end(kProducts),
-                                          [&](const Product& product) { return id == product.id; });
+        const auto* const product = std::find_if(std::begin(kProducts), std::end(kProducts),
+                                                 [&](const Product& product) { return id == product.id; });
         if (product == std::end(kProducts))
             throw Refusal{Result::NotFound, QStringLiteral("商品不存在")};
         db_.prepare("INSERT INTO orders (member, productid, goldcoin, price, time) VALUES (?1, ?2, ?3, ?4, ?5)")
@@ -390,8 +390,8 @@ void Wallet::addRoutes(ApiServer& server) {
     server.route("/exchange/api/exchange_goldcoin", Seal::Pay, [this](const Call& call) {
         const qint64 member = ownMember(call, "memberid");
         const qint64 id = call.integer("exchangeid", 0);
-        const auto exchange = std::find_if(std::begin(kExchanges), std::end(kExchanges),
-                                           [&](const Exchange& exchange) { return exchange.id == id; });
+        const auto* const exchange = std::find_if(std::begin(kExchanges), std::end(kExchanges),
+                                                  [&](const Exchange& exchange) { return exchange.id == id; });
         if (exchange == std::end(kExchanges))
             throw Refusal{Result::NotFound, QStringLiteral("兑换项不存在")};
         const bool done = db_.transaction([&] {

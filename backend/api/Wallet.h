@@ -33,8 +33,9 @@ public:
     QJsonArray guards(qint64 memberId, qint64 limit, qint64 offset = 0, std::optional<qint64> viewer = {});
 
     /// A gift (or, for the bullet price, a bullet with the text) from the buyer to the receiver, in the live when
-    /// `scid` names one, and its push to the live's room; answers the buyer's balance. Refuses as buy_gift does.
-    qint64 give(qint64 buyer, qint64 receiver, qint64 giftId, qint64 amount, QString scid, const QString& text = {});
+    /// `scid` names one, and its push to the live's room; answers the buyer's balance. Refuses as buy_gift does. A
+    /// bullet is always one, whatever is asked.
+    qint64 give(qint64 buyer, qint64 receiver, qint64 giftId, qint64 asked, QString scid, const QString& text = {});
 
     /// The live ended: what nobody took of its envelopes goes back to their senders, once.
     void returnUnclaimed(const QString& scid);

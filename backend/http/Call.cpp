@@ -72,7 +72,7 @@ QString Call::text(const QString& name) const {
 }
 
 QString Call::required(const QString& name) const {
-    const QString value = text(name).trimmed();
+    QString value = text(name).trimmed();
     if (value.isEmpty())
         throw Refusal{Result::BadField, QStringLiteral("缺少参数%1").arg(name)};
     return value;

@@ -24,7 +24,7 @@ const char* actionName(Fault::Action action) {
 
 bool Faults::set(const QJsonArray& rules, QString* error) {
     std::vector<Fault> read;
-    for (const QJsonValue& value : rules) {
+    for (const auto& value : rules) {
         const QJsonObject rule = value.toObject();
         Fault fault;
         fault.path = rule.value("path").toString("*");

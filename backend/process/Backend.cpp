@@ -178,7 +178,7 @@ void Backend::sendScriptedGift() {
     if (lives.isEmpty() || scriptedViewers_.empty())
         return;
     const quint64 turn = scriptedTurn_++;
-    const QString scid = lives[static_cast<qsizetype>(turn % static_cast<quint64>(lives.size()))];
+    const QString& scid = lives[static_cast<qsizetype>(turn % static_cast<quint64>(lives.size()))];
     const RoomMember& viewer = scriptedViewers_[turn % scriptedViewers_.size()];
     const std::optional<qint64> anchor = lives_->anchorOf(scid);
     if (!anchor || *anchor == viewer.memberId)

@@ -20,7 +20,7 @@ QByteArray hexOf(const wire::Key& key) {
 /// The value the file holds under the name when it is `digits` hexadecimal digits, else a fresh random one.
 QByteArray keptOrFresh(const QString& path, const QString& name, int digits) {
     if (QFileInfo::exists(path)) {
-        const QByteArray kept = QSettings(path, QSettings::IniFormat).value(name).toByteArray();
+        QByteArray kept = QSettings(path, QSettings::IniFormat).value(name).toByteArray();
         static const QRegularExpression hex("^[0-9a-f]*$");
         if (kept.size() == digits && hex.match(QString::fromLatin1(kept)).hasMatch())
             return kept;
@@ -35,10 +35,10 @@ QByteArray keptOrFresh(const QString& path, const QString& name, int digits) {
 QByteArray keptOrFreshForm(const QString& path, const QString& name, const QByteArray& prefix, int length,
                            const QByteArray& alphabet) {
     if (QFileInfo::exists(path)) {
-        const QByteArray kept = QSettings(path, QSettings::IniFormat).value(name).toByteArray();
+        QByteArray kept = QSettings(path, QSettings::IniFormat).value(name).toByteArray();
         const auto ofAlphabet = [&](char c) { return alphabet.contains(c); };
         if (kept.size() == prefix.size() + length && kept.startsWith(prefix) &&
-            std::all_of(kept.begin() + prefix.size(), kept.end(), ofAlphabet))
+            std::all_of(kept.cbegin() + prefix.size(), kept.cend(), ofAlphabet))
             return kept;
     }
     QByteArray fresh = prefix;

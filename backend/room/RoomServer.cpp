@@ -535,7 +535,7 @@ void RoomServer::actScripted(Scripted& member) {
         } else if (roll < 4) {
             roomMessage(member.connection, Command::Praise, {{"scid", member.scid}, {"praises", random.bounded(1, 6)}});
         } else {
-            const auto line = kScriptedLines[random.bounded(int(std::size(kScriptedLines)))];
+            const auto* const line = kScriptedLines[random.bounded(int(std::size(kScriptedLines)))];
             roomMessage(member.connection, Command::Comment,
                         {{"scid", member.scid}, {"content", QString::fromUtf8(line)}});
         }

@@ -83,7 +83,7 @@ void ZRModifyUserInfoViewController::editDone(const QString& text, int type) {
         nickname_ = text;
     else if (type == Signature)
         desc_ = text;
-    emit changed();
+    emit changed(); // NOLINT(readability-misleading-indentation): `emit` expands to nothing, so the call looks indented
 }
 
 void ZRModifyUserInfoViewController::pickSex() {

@@ -35,7 +35,7 @@ BaseDownloadManager::~BaseDownloadManager() {
 }
 
 void BaseDownloadManager::appendDownloadJobWithID(const QString& id, const QUrl& url, const QString& outputPath,
-                                                  QObject* context, Completion completion) {
+                                                  QObject* context, const Completion& completion) {
     const auto call = [context = QPointer<QObject>(context), completion](const QString& path, bool ok) {
         if (context && completion)
             completion(path, ok);

@@ -27,7 +27,7 @@ public:
     /// succeeded; a failed fetch removes the output. Without a network an existing output counts as done.
     /// The completion runs unless `context` has died.
     void appendDownloadJobWithID(const QString& id, const QUrl& url, const QString& outputPath, QObject* context,
-                                 Completion completion);
+                                 const Completion& completion);
     bool isRunning(const QString& id) const { return jobs_.contains(id); }
 
 private:

@@ -215,9 +215,9 @@ void BaseHttpClient::upload(const QString& path, const QString& part, const QByt
     }
     QHttpPart file;
     QString safeName = fileName;
-    safeName.remove(QRegularExpression("[\"\\\\\\r\\n]"));
+    safeName.remove(QRegularExpression(R"(["\\\r\n])"));
     file.setHeader(QNetworkRequest::ContentDispositionHeader,
-                   QString("form-data; name=\"%1\"; filename=\"%2\"").arg(part, safeName));
+                   QString(R"(form-data; name="%1"; filename="%2")").arg(part, safeName));
     file.setHeader(QNetworkRequest::ContentTypeHeader, mimeType);
     file.setBody(content);
     multipart->append(file);
@@ -229,10 +229,11 @@ void BaseHttpClient::upload(const QString& path, const QString& part, const QByt
     multipart->setParent(reply);
     if (progress && callbacks.context) {
         // The transport ends with a report of 0 of 0, which says nothing.
-        connect(reply, &QNetworkReply::uploadProgress, callbacks.context, [progress](qint64 sent, qint64 total) {
-            if (total > 0)
-                progress(sent, total);
-        });
+        connect(reply, &QNetworkReply::uploadProgress, callbacks.context,
+                [progress = std::move(progress)](qint64 sent, qint64 total) {
+                    if (total > 0)
+                        progress(sent, total);
+                });
     }
     start(reply, callbacks, {}, true);
 }

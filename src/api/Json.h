@@ -40,7 +40,7 @@ public:
     template <typename T>
     QList<T> listOf() const {
         QList<T> rows;
-        for (const QJsonValue& row : value_.toArray())
+        for (const auto& row : value_.toArray())
             rows << T::fromJson(JsonView(row));
         return rows;
     }

@@ -26,19 +26,19 @@ ZRLiveIPManager::ZRLiveIPManager(const ZRLiveModel& live, QObject* parent) : QOb
         addresses_ << rtmpurl_;
 }
 
-void ZRLiveIPManager::getChinaNetCenterRtmpWithBlcok(Answer answer) {
+void ZRLiveIPManager::getChinaNetCenterRtmpWithBlcok(const Answer& answer) {
     if (!scheduled_)
-        schedule(std::move(answer));
+        schedule(answer);
     else
         answerNext(answer);
 }
 
-void ZRLiveIPManager::reGetChinaNetCenterRtmpWithBlcok(Answer answer) {
+void ZRLiveIPManager::reGetChinaNetCenterRtmpWithBlcok(const Answer& answer) {
     scheduled_ = false;
-    schedule(std::move(answer));
+    schedule(answer);
 }
 
-void ZRLiveIPManager::schedule(Answer answer) {
+void ZRLiveIPManager::schedule(const Answer& answer) {
     scheduled_ = true;
     const int generation = ++generation_;
     const bool useCdn =

@@ -20,14 +20,14 @@ public:
 
     /// The first call schedules and answers the first address; each later call answers the next. A failed
     /// scheduling answers from the list there is. The answer comes on the main thread, never during the call.
-    void getChinaNetCenterRtmpWithBlcok(Answer answer);
+    void getChinaNetCenterRtmpWithBlcok(const Answer& answer);
     /// Starts the turn over with a fresh scheduling query.
-    void reGetChinaNetCenterRtmpWithBlcok(Answer answer);
+    void reGetChinaNetCenterRtmpWithBlcok(const Answer& answer);
 
     const QStringList& addresses() const { return addresses_; }
 
 private:
-    void schedule(Answer answer);
+    void schedule(const Answer& answer);
     void answerNext(const Answer& answer);
 
     const QString rtmpurl_;

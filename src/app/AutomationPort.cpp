@@ -58,7 +58,7 @@ QVariant step(const QVariant& value, const QString& name) {
     QVariant plain = value;
     if (plain.metaType() == QMetaType::fromType<QJSValue>())
         plain = plain.value<QJSValue>().toVariant();
-    if (QObject* object = plain.value<QObject*>())
+    if (auto* object = plain.value<QObject*>())
         return object->property(name.toUtf8());
     if (plain.metaType() == QMetaType::fromType<QVariantMap>())
         return plain.toMap().value(name);

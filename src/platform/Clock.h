@@ -24,6 +24,7 @@ public:
     struct Alarm {
         std::chrono::milliseconds deadline;
         quint64 serial;
+        // NOLINTNEXTLINE(modernize-use-nullptr): the check takes the defaulted comparison for one against 0
         auto operator<=>(const Alarm&) const = default;
     };
 

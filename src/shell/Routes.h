@@ -85,3 +85,6 @@ template <typename... Ts>
 struct Overloaded : Ts... {
     using Ts::operator()...;
 };
+// Spelled out for compilers that do not yet deduce an aggregate's arguments from its initialisers.
+template <typename... Ts>
+Overloaded(Ts...) -> Overloaded<Ts...>;

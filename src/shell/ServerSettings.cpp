@@ -55,7 +55,7 @@ std::optional<ServerSettings> ServerSettings::load(const QString& path, QString*
         return base;
     };
     const auto hex = [&](const QString& name, int digits) {
-        const QString value = file.value(name).toString();
+        QString value = file.value(name).toString();
         static const QRegularExpression pattern("^[0-9a-fA-F]*$");
         if (value.size() != digits || !pattern.match(value).hasMatch())
             fail(QStringLiteral("%1 must be %2 hexadecimal digits").arg(name).arg(digits));
@@ -82,7 +82,7 @@ std::optional<ServerSettings> ServerSettings::load(const QString& path, QString*
     if (file.childGroups().contains("outside")) {
         const auto form = [&](const char* key, const char* pattern) {
             const QString name = QStringLiteral("outside/") + key;
-            const QString value = file.value(name).toString();
+            QString value = file.value(name).toString();
             if (!QRegularExpression(QStringLiteral("^%1$").arg(pattern)).match(value).hasMatch())
                 fail(name + " is not of its service's form");
             return value;

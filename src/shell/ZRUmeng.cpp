@@ -48,7 +48,7 @@ void ZRUmeng::endLogPageView(const QString& page) {
     send({.kind = AnalyticsEvent::Kind::PageEnd, .name = page});
 }
 
-void ZRUmeng::send(AnalyticsEvent event) {
+void ZRUmeng::send(const AnalyticsEvent& event) {
     if (!hasSharedInstance() || (event.name.isEmpty() && event.kind == AnalyticsEvent::Kind::Event))
         return;
     if (const Sink& sink = sharedInstance().sink_)

@@ -42,7 +42,7 @@ public:
     static void endLogPageView(const QString& page);
 
 private:
-    static void send(AnalyticsEvent event);
+    static void send(const AnalyticsEvent& event);
 
     const QString appKey_;
     const QString version_;

@@ -28,6 +28,12 @@ bool playable(const QString& address) {
 /// The application's real client against the real backend process: the backend on free ports in a folder of the
 /// test's own, and the client's settings as the backend writes them.
 class ContractTest : public PlatformTest {
+public:
+    ~ContractTest() override {
+        backend_.terminate();
+        EXPECT_TRUE(backend_.waitForFinished(10000));
+    }
+
 protected:
     ContractTest() : PlatformTest(Clock::Mode::RealTime) {
         backend_.setProgram(QCoreApplication::applicationDirPath() + "/chengyutai-backend");
@@ -35,11 +41,6 @@ protected:
             {"--data", folder.path() + "/backend", "--client-settings", folder.path() + "/settings/release.ini"});
         backend_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         backend_.start();
-    }
-
-    ~ContractTest() override {
-        backend_.terminate();
-        EXPECT_TRUE(backend_.waitForFinished(10000));
     }
 
     void SetUp() override {

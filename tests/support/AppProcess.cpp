@@ -20,7 +20,7 @@ constexpr int kStillPolls = 6;
 
 } // namespace
 
-AppProcess::AppProcess(QString folder, QByteArray settings) : folder_(std::move(folder)) {
+AppProcess::AppProcess(QString folder, const QByteArray& settings) : folder_(std::move(folder)) {
     QDir().mkpath(folder_ + "/settings");
     setSettings(settings);
 }
@@ -86,7 +86,7 @@ QByteArray AppProcess::log() {
     return log_;
 }
 
-QJsonObject AppProcess::ask(QJsonObject command) {
+QJsonObject AppProcess::ask(const QJsonObject& command) {
     log();
     if (socket_.state() != QLocalSocket::ConnectedState)
         return {{"ok", false}, {"error", "not connected"}};
@@ -152,14 +152,14 @@ QJsonValue AppProcess::read(const QString& name, const QString& property, const 
 
 QStringList AppProcess::names(const QString& prefix) {
     QStringList names;
-    for (const QJsonValue& name : ask({{"op", "names"}, {"prefix", prefix}}).value("names").toArray())
+    for (const auto& name : ask({{"op", "names"}, {"prefix", prefix}}).value("names").toArray())
         names << name.toString();
     return names;
 }
 
 QStringList AppProcess::texts(const QString& name) {
     QStringList texts;
-    for (const QJsonValue& text : ask({{"op", "texts"}, {"name", name}}).value("texts").toArray())
+    for (const auto& text : ask({{"op", "texts"}, {"name", name}}).value("texts").toArray())
         texts << text.toString();
     return texts;
 }

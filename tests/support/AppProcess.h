@@ -17,7 +17,7 @@
 class AppProcess {
 public:
     /// `folder` holds everything of this application; `settings` is the text of its release.ini.
-    AppProcess(QString folder, QByteArray settings);
+    AppProcess(QString folder, const QByteArray& settings);
     ~AppProcess() { stop(); }
     AppProcess(const AppProcess&) = delete;
     AppProcess& operator=(const AppProcess&) = delete;
@@ -62,7 +62,7 @@ public:
     QString error() const { return error_; }
 
 private:
-    QJsonObject ask(QJsonObject command);
+    QJsonObject ask(const QJsonObject& command);
     bool clickAt(const QString& name, const QString& below, QPointF share);
 
     const QString folder_;

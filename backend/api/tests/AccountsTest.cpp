@@ -18,9 +18,11 @@ void keepCodes(QtMsgType type, const QMessageLogContext& context, const QString&
 }
 
 class AccountsTest : public BackendTest {
+public:
+    ~AccountsTest() override { qInstallMessageHandler(previousHandler); }
+
 protected:
     AccountsTest() { previousHandler = qInstallMessageHandler(keepCodes); }
-    ~AccountsTest() override { qInstallMessageHandler(previousHandler); }
 
     QString askCode(const QString& mobile, const QString& method) {
         loggedCodes.clear();

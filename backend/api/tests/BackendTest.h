@@ -42,9 +42,11 @@ private:
 
 /// A backend of the test's own with the demo data, on free ports, in a fresh folder.
 class BackendTest : public PlatformTest {
+public:
+    ~BackendTest() override;
+
 protected:
     BackendTest();
-    ~BackendTest() override;
 
     /// Signs a demo member in by phone and password.
     Session signIn(const char* mobile, const char* password = "123456");

@@ -65,7 +65,7 @@ TEST_F(LivesTest, AnEndedLiveWithoutAReplayIsNotOffered) {
             .value("scid")
             .toString();
     };
-    const auto listed = [&](const char* path, const QString& scid, wire::Fields fields = {}) {
+    const auto listed = [&](const char* path, const QString& scid, const wire::Fields& fields = {}) {
         const QJsonArray rows = client->post(path, fields).value("data")["list"].toArray();
         return std::any_of(rows.begin(), rows.end(), [&](const QJsonValue& row) { return row["scid"] == scid; });
     };

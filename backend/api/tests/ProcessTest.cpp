@@ -16,9 +16,10 @@ namespace {
 
 /// The real program on free ports over one data folder, started and stopped as a test asks.
 class ProcessTest : public testing::Test {
-protected:
+public:
     ~ProcessTest() override { stop(); }
 
+protected:
     /// Starts the program and reads its addresses; false when it does not say "ready".
     bool start() {
         process_ = std::make_unique<QProcess>();

@@ -12,10 +12,12 @@
 
 /// The real backend process on free ports, and the client's services against it, in a fresh folder.
 class AccountTest : public PlatformTest {
+public:
+    ~AccountTest() override;
+
 protected:
     /// Without the client's services the test makes its own (the whole application, say).
     explicit AccountTest(bool withClient = true);
-    ~AccountTest() override;
 
     void startBackend();
     void stopBackend();

@@ -10,9 +10,11 @@
 namespace {
 
 class SignIn : public AccountTest {
+public:
+    ~SignIn() override { stack.reset(); }
+
 protected:
     SignIn() { stack = std::make_unique<NavigationStack>(new ZRLoginViewController()); }
-    ~SignIn() override { stack.reset(); }
 
     ZRLoginViewController* login() { return qobject_cast<ZRLoginViewController*>(stack->root()); }
     template <typename T>

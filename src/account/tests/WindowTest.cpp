@@ -12,9 +12,11 @@ namespace {
 
 /// The whole application in its window against the real backend, clicked as a new user would.
 class Window : public AccountTest {
+public:
+    ~Window() override { delegate.reset(); }
+
 protected:
     Window() : AccountTest(false) {}
-    ~Window() override { delegate.reset(); }
 
     void launch() {
         QString error;

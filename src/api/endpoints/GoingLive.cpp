@@ -29,13 +29,13 @@ void uploadCoverThen(ZRLiveHttpClient& client, const QByteArray& jpeg, std::func
     client.uploadFile(ZRLiveHttpClient::Upload::File, jpeg, "cover.jpg", "image/jpeg",
                       {.context = callbacks.context,
                        .success =
-                           [owned, context, then](const QString& url) {
+                           [owned, context, then = std::move(then)](const QString& url) {
                                if (owned && !context)
                                    return;
                                then(url);
                            },
                        .failure = callbacks.failure},
-                      [progress](qint64 sent, qint64 total) {
+                      [progress = std::move(progress)](qint64 sent, qint64 total) {
                           if (progress && total > 0)
                               progress(static_cast<double>(sent) / static_cast<double>(total));
                       });

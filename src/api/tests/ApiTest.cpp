@@ -289,8 +289,8 @@ TEST_F(Api, UploadsReportProgressAndGiveTheStoredAddress) {
     server.setHandler([](const TinyServer::Request& request) {
         const bool ok = request.path == "/common/api/upload_file" &&
                         request.contentType.startsWith("multipart/form-data") &&
-                        request.body.contains("name=\"file\"; filename=\"a.png\"") &&
-                        request.body.contains("PNGDATA") && request.body.contains("name=\"secdata\"");
+                        request.body.contains(R"(name="file"; filename="a.png")") && request.body.contains("PNGDATA") &&
+                        request.body.contains("name=\"secdata\"");
         return TinyServer::deflated(ok ? R"({"result":1,"data":{"url":"http://h/f/1.png"}})" : R"({"result":0})");
     });
     Outcome outcome;

@@ -348,6 +348,13 @@ namespace {
 /// The application against the real backend process, on free ports and with its own data, set up as scripts/run
 /// sets it up.
 class Scenario : public App {
+public:
+    ~Scenario() override {
+        delegate.reset();
+        backend.terminate();
+        backend.waitForFinished(10000);
+    }
+
 protected:
     Scenario() {
         backend.setProgram(QCoreApplication::applicationDirPath() + "/chengyutai-backend");
@@ -383,12 +390,6 @@ protected:
         QFile settings(folder.filePath("settings/release.ini"));
         EXPECT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
         settings.write(text);
-    }
-
-    ~Scenario() override {
-        delegate.reset();
-        backend.terminate();
-        backend.waitForFinished(10000);
     }
 
     /// Signs in as a demo member through the real sign-in call.

@@ -25,9 +25,11 @@ namespace {
 
 /// The application in its window against the real backend, signed in as a demo viewer.
 class HomeScenario : public PlatformTest {
+public:
+    ~HomeScenario() override { delegate.reset(); }
+
 protected:
     HomeScenario() : backend(folder.filePath("backend")) {}
-    ~HomeScenario() override { delegate.reset(); }
 
     void startBackend() {
         ASSERT_TRUE(backend.start());

@@ -24,8 +24,8 @@ std::int64_t littleEndian32(const std::uint8_t* bytes) {
 
 } // namespace
 
-CBeautyResourceLoader::CBeautyResourceLoader(std::filesystem::path resourceFolder)
-    : bundle_(std::move(resourceFolder) / "liveMakeupEngine.bundle") {}
+CBeautyResourceLoader::CBeautyResourceLoader(const std::filesystem::path& resourceFolder)
+    : bundle_(resourceFolder / "liveMakeupEngine.bundle") {}
 
 int CBeautyResourceLoader::loadResource(const char* name, std::span<std::uint8_t> destination) {
     const std::unique_ptr<std::FILE, FileCloser> file(std::fopen((bundle_ / name).c_str(), "rb"));

@@ -17,7 +17,7 @@ public:
 /// file layout and the scheme are described in AdjustmentFile.h).
 class CBeautyResourceLoader : public IBeautyResourceLoader {
 public:
-    explicit CBeautyResourceLoader(std::filesystem::path resourceFolder);
+    explicit CBeautyResourceLoader(const std::filesystem::path& resourceFolder);
     int loadResource(const char* name, std::span<std::uint8_t> destination) override;
 
 private:

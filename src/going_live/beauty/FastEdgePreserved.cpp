@@ -26,7 +26,7 @@ constexpr int kMaxWindowRadius = ((kMaxSmoothRadius + 7) / 8) * 8 - 1;
 
 // The skin weight of each chroma distance: 64 on a plateau around the reference, then falling off as a Gaussian.
 std::array<std::uint8_t, 256> buildGaussianWeights(float spread, float scale) {
-    const int plateau = static_cast<int>(std::min(std::sqrt(spread), 12.0f) * scale + 0.5f);
+    const int plateau = static_cast<int>(std::lround(std::min(std::sqrt(spread), 12.0f) * scale));
     std::array<std::uint8_t, 256> weights{};
     for (int d = 0; d < 48; ++d) {
         const float fall = static_cast<float>((d - plateau) * (d - plateau)) / (4 * spread);
@@ -170,7 +170,7 @@ int CFastEdgePreserved::process(Call& call) {
     // With no strength the formula leaves every pixel as it was (and would divide 0 by 0 in flat areas).
     const int strength = soften * 6 / 10;
     call.smooth = strength > 0 && call.radius > 0;
-    const auto diameter = static_cast<std::size_t>(2 * call.radius + 1);
+    const std::size_t diameter = 2 * static_cast<std::size_t>(call.radius) + 1;
     call.smoothing = {.diameter = diameter,
                       .inverseArea = 1.0f / static_cast<float>(diameter * diameter),
                       .strength = static_cast<float>(strength),

@@ -5,8 +5,8 @@
 namespace weibo_status {
 
 QString shareWeiboTitle(const QString& card, const QString& downloadUrl) {
-    const QString text = QStringLiteral("分享了“澄屿台”直播视频，真是想不到竟然有这种演技！（来自%1）APP下载地址：%2")
-                             .arg(card, downloadUrl);
+    QString text = QStringLiteral("分享了“澄屿台”直播视频，真是想不到竟然有这种演技！（来自%1）APP下载地址：%2")
+                       .arg(card, downloadUrl);
     if (QNTString::ZRStringCount(text) <= kMostLength)
         return text;
     qsizetype cut = std::min<qsizetype>(kMostLength, text.size());

@@ -67,11 +67,9 @@ bool AudioTempo::build() {
                                      graph_.get()) < 0)
         return false;
     const AVSampleFormat formats[] = {AV_SAMPLE_FMT_S16, AV_SAMPLE_FMT_NONE};
-    if (av_opt_set_int_list(sink_, "sample_fmts", formats, AV_SAMPLE_FMT_NONE, AV_OPT_SEARCH_CHILDREN) < 0 ||
-        avfilter_link(source_, 0, tempo, 0) < 0 || avfilter_link(tempo, 0, sink_, 0) < 0 ||
-        avfilter_graph_config(graph_.get(), nullptr) < 0)
-        return false;
-    return true;
+    return av_opt_set_int_list(sink_, "sample_fmts", formats, AV_SAMPLE_FMT_NONE, AV_OPT_SEARCH_CHILDREN) >= 0 &&
+           avfilter_link(source_, 0, tempo, 0) >= 0 && avfilter_link(tempo, 0, sink_, 0) >= 0 &&
+           avfilter_graph_config(graph_.get(), nullptr) >= 0;
 }
 
 std::span<const std::uint8_t> AudioTempo::process(std::span<const std::uint8_t> samples) {

@@ -263,17 +263,18 @@ public:
             return false;
         auto block = std::make_shared<std::vector<std::int16_t>>(static_cast<std::size_t>(frames * channels));
         auto random = std::make_shared<QRandomGenerator>(3);
-        thread_ = startPacedThread(
-            nanoseconds(1s) * frames / sampleRate, false, [=, delivery = std::move(delivery)](std::int64_t tick) {
-                for (int i = 0; i < frames; ++i) {
-                    const double t = static_cast<double>(tick * frames + i) / sampleRate;
-                    const double tone = 6000 * std::sin(2 * std::numbers::pi * 440 * t);
-                    const double noise = static_cast<double>(random->bounded(600)) - 300;
-                    for (int c = 0; c < channels; ++c)
-                        (*block)[static_cast<std::size_t>(i * channels + c)] = static_cast<std::int16_t>(tone + noise);
-                }
-                delivery(block->data(), frames);
-            });
+        thread_ = startPacedThread(nanoseconds(1s) * frames / sampleRate, false,
+                                   [=, delivery = std::move(delivery)](std::int64_t tick) {
+                                       std::size_t at = 0;
+                                       for (int i = 0; i < frames; ++i) {
+                                           const double t = static_cast<double>(tick * frames + i) / sampleRate;
+                                           const double tone = 6000 * std::sin(2 * std::numbers::pi * 440 * t);
+                                           const double noise = static_cast<double>(random->bounded(600)) - 300;
+                                           for (int c = 0; c < channels; ++c)
+                                               (*block)[at++] = static_cast<std::int16_t>(tone + noise);
+                                       }
+                                       delivery(block->data(), frames);
+                                   });
         return true;
     }
 

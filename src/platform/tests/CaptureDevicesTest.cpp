@@ -33,10 +33,11 @@ struct Pictures {
 
 double meanDifference(const QImage& a, const QImage& b) {
     double total = 0;
+    int samples = 0;
     for (int y = 0; y < a.height(); y += 4)
-        for (int x = 0; x < a.width(); x += 4)
+        for (int x = 0; x < a.width(); x += 4, ++samples)
             total += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y)));
-    return total / ((a.height() / 4) * (a.width() / 4));
+    return samples > 0 ? total / samples : 0;
 }
 
 } // namespace

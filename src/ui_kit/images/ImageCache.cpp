@@ -125,6 +125,7 @@ void ImageCache::downloaded(const QUrl& url, QNetworkReply* reply) {
     const bool queued = post([this, url, bytes, file, waiting]() mutable {
         // Only what decodes is kept, so that a page of text from a broken address never counts as a picture.
         std::vector<QImage> images;
+        images.reserve(waiting.size());
         const bool valid = isPicture(bytes);
         if (valid && !files::write(file, bytes))
             qWarning("Cannot store a downloaded picture in %s", qPrintable(file));

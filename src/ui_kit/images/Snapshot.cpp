@@ -10,7 +10,7 @@
 
 namespace ui_kit {
 
-void snapshotImage(QQuickItem* item, QObject* context, std::function<void(const QImage&)> done) {
+void snapshotImage(QQuickItem* item, QObject* context, const std::function<void(const QImage&)>& done) {
     const auto fail = [context, done] {
         QMetaObject::invokeMethod(
             context, [done] { done({}); }, Qt::QueuedConnection);

@@ -99,7 +99,7 @@ TEST(Wire, InflateTakesOnlyOneWholeBoundedStream) {
         {"empty", "", wire::InflateFailure::NotDeflated},
         {"cut", vector.left(vector.size() - 5), wire::InflateFailure::Cut},
         {"header only", vector.left(2), wire::InflateFailure::Cut},
-        {"bad check sum", vector.left(vector.size() - 1) + "\x7e", wire::InflateFailure::NotDeflated},
+        {"bad check sum", vector.left(vector.size() - 1) + '\x7e', wire::InflateFailure::NotDeflated},
         {"bytes after the end", vector + "x", wire::InflateFailure::NotDeflated},
         {"garbage after a header", QByteArray::fromHex("789cffffffffffff"), wire::InflateFailure::NotDeflated},
         {"without end", bomb, wire::InflateFailure::TooLarge},

@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
     }
     constexpr int side = beauty::kLookupImageSide;
     std::vector<std::uint8_t> file(beauty::kAdjustmentHeaderBytes + beauty::kLookupImageBytes);
-    putLittleEndian(&file[0], beauty::kAdjustmentMagic);
+    putLittleEndian(file.data(), beauty::kAdjustmentMagic);
     putLittleEndian(&file[4], side * 4);
     putLittleEndian(&file[8], side);
 

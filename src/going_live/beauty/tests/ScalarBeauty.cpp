@@ -81,7 +81,7 @@ Result filter(const std::vector<std::uint8_t>& input, int width, int height, con
     }
     const float bias = static_cast<float>(s.varCorrect * ((1000 - s.softenSkin) * 600)) / 1000 / 100;
     const int diameter = 2 * radius + 1;
-    const float area = static_cast<float>(diameter * diameter);
+    const auto area = static_cast<float>(diameter * diameter);
     const auto at = [&](int x, int y) {
         return luma[std::clamp(y, 0, height - 1) * width + std::clamp(x, 0, width - 1)];
     };

@@ -23,7 +23,7 @@ struct Result {
 };
 
 /// `image` is the unscrambled lookup image, or empty when the grade could not be loaded (no colour stage then).
-Result filter(const std::vector<std::uint8_t>& pixels, int width, int height, const Settings& settings,
+Result filter(const std::vector<std::uint8_t>& input, int width, int height, const Settings& settings,
               const std::vector<std::uint8_t>& image);
 
 /// The 4 bytes of a pixel from luma and its block's chroma, in the settings' channel order.

@@ -23,13 +23,14 @@ namespace {
 
 /// The going-live screens in a real window against the real backend, driven by clicks and photographed.
 class ScreensTest : public AnchorBackend {
-protected:
-    ScreensTest() : kit(folder.path() + "/images") {}
-
+public:
     ~ScreensTest() override {
         engine.reset();
         ThreadReaper::shared().joinAll();
     }
+
+protected:
+    ScreensTest() : kit(folder.path() + "/images") {}
 
     void SetUp() override {
         AnchorBackend::SetUp();

@@ -38,7 +38,7 @@ Probe probe(const QString& url, const QString& folder) {
 }
 
 class GoingLiveTest : public AnchorBackend {
-protected:
+public:
     ~GoingLiveTest() override { ThreadReaper::shared().joinAll(); }
 };
 

@@ -44,7 +44,7 @@ protected:
     QString takeAlert() {
         if (!prompts.current())
             return {};
-        const QString text = prompts.current()->title() + "|" + prompts.current()->message();
+        QString text = prompts.current()->title() + "|" + prompts.current()->message();
         prompts.current()->choose(0);
         drainEvents();
         return text;

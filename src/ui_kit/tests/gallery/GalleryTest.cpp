@@ -30,7 +30,7 @@ class GalleryScreen : public CKBaseViewController {
     Q_PROPERTY(ZRInfiniteView* rooms READ rooms CONSTANT)
 
 public:
-    GalleryScreen(QUrl view, QStringList pictures)
+    GalleryScreen(QUrl view, const QStringList& pictures)
         : CKBaseViewController(std::move(view)), avatars(pictures.mid(0, 4)), people_(fetch(pictures)) {
         setTitle(QStringLiteral("组件"));
         banners = pictures.mid(4);
@@ -160,6 +160,12 @@ QString drawPicture(const QString& folder, const QString& name, QSize size, QCol
 }
 
 class GalleryTest : public PlatformTest {
+public:
+    ~GalleryTest() override {
+        engine.clearComponentCache();
+        delete window;
+    }
+
 protected:
     GalleryTest() : PlatformTest(Clock::Mode::Manual), kit(folder.path() + "/images") {
         QStringList pictures;
@@ -181,11 +187,6 @@ protected:
         ui_kit::install(engine);
         engine.load(QUrl::fromLocalFile(GALLERY_FOLDER "/Gallery.qml"));
         window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().first());
-    }
-
-    ~GalleryTest() override {
-        engine.clearComponentCache();
-        delete window;
     }
 
     /// The visible item of that name, searched through the items below the window.
@@ -442,7 +443,7 @@ TEST_F(GalleryTest, RichTextTellsWhereATouchBeganAndASnapshotDrawsWhatIsShown) {
     const qreal scale = window->effectiveDevicePixelRatio();
     EXPECT_EQ(snapshot.size(), QSize(qCeil(comment->width() * scale), qCeil(comment->height() * scale)));
     EXPECT_EQ(snapshot.devicePixelRatio(), scale);
-    const QColor ink = comment->property("color").value<QColor>();
+    const auto ink = comment->property("color").value<QColor>();
     int inked = 0;
     for (int y = 0; y < snapshot.height(); ++y)
         for (int x = 0; x < snapshot.width(); ++x)

@@ -12,8 +12,8 @@ namespace {
 /// "name-" (will disappear) and "name." (did disappear).
 class LoggedScreen : public CKBaseViewController {
 public:
-    LoggedScreen(QString name, QStringList& log) : CKBaseViewController(QUrl("qrc:/none.qml")), log_(log) {
-        setTitle(std::move(name));
+    LoggedScreen(const QString& name, QStringList& log) : CKBaseViewController(QUrl("qrc:/none.qml")), log_(log) {
+        setTitle(name);
     }
 
 protected:
