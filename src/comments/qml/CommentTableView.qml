@@ -1,19 +1,20 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Chengyutai.UiKit
 import Chengyutai.Comments
 
-// The room's chat at its lower left: it grows upward to 173 points, follows new rows, and while the reader has
-// scrolled up a tip counts what is held back.
+// The room's chat at its lower left: it grows upward to 173 points, then stays there with its top edge fading out,
+// follows new rows, and while the reader has scrolled up a tip counts what is held back.
 Item {
     id: root
 
     required property ZRLiveCommentTable table
 
     objectName: "commentTable"
-    height: Math.min(173, list.contentHeight)
+    height: Math.min(173, chatList.contentHeight)
 
     ListView {
-        id: list
+        id: chatList
 
         objectName: "commentList"
         anchors.fill: parent
@@ -27,19 +28,34 @@ Item {
         Accessible.name: qsTr("评论")
 
         readonly property real distanceFromBottom: Math.max(0, contentHeight - contentY - height + originY)
+        // Once the chat is full, rows fade out over its top points instead of being cut off at its edge.
+        readonly property bool faded: root.height >= 173
+        readonly property real fadeLength: 36
+
+        // How opaque a row from `top` to `bottom` in the content is: the fade taken at the middle of its shown part.
+        function fadeAt(top: real, bottom: real): real {
+            if (!chatList.faded)
+                return 1;
+            const shownTop = Math.max(top - chatList.contentY, 0);
+            const shownBottom = Math.min(bottom - chatList.contentY, chatList.height);
+            return Math.max(0, Math.min(1, (shownTop + shownBottom) / 2 / chatList.fadeLength));
+        }
 
         onContentYChanged: root.table.scrolled(distanceFromBottom, dragging)
         onDraggingChanged: if (!dragging)
             root.table.dragEnded(distanceFromBottom)
 
         delegate: CommentTableRow {
+            id: chatRow
+
+            opacity: chatList.fadeAt(chatRow.y, chatRow.y + chatRow.height)
         }
 
         Connections {
             target: root.table
 
             function onScrollToBottom() {
-                list.positionViewAtEnd();
+                chatList.positionViewAtEnd();
             }
         }
     }

@@ -15,7 +15,8 @@ FocusScope {
     readonly property LiveVisit visit: screen ? screen.visit : null
     readonly property bool videoShown: screen !== null && screen.media !== null && screen.media.showingVideo
     // Covers fill the screen: they are decoded for its pixels, not at whatever size they were sent.
-    readonly property size coverSize: Qt.size(Math.ceil(width * Display.renderScale), Math.ceil(height * Display.renderScale))
+    readonly property int coverWidth: Math.ceil(width * Display.renderScale)
+    readonly property int coverHeight: Math.ceil(height * Display.renderScale)
 
     objectName: "liveRoom"
     Accessible.name: visit ? visit.anchorName : ""
@@ -39,7 +40,8 @@ FocusScope {
             objectName: "roomCover"
             anchors.fill: parent
             source: room.width > 0 && room.visit && room.visit.cover.length > 0 ? "image://cache/" + room.visit.cover : ""
-            sourceSize: room.coverSize
+            sourceSize.width: room.coverWidth
+            sourceSize.height: room.coverHeight
             fillMode: Image.PreserveAspectCrop
             asynchronous: true
             opacity: room.videoShown && room.visit && room.visit.landscape ? 0 : 1
@@ -171,7 +173,8 @@ FocusScope {
         y: page.y - room.height
         visible: page.y > 0
         source: room.width > 0 && room.screen && room.screen.navigator.previousCover.length > 0 ? "image://cache/" + room.screen.navigator.previousCover : ""
-        sourceSize: room.coverSize
+        sourceSize.width: room.coverWidth
+        sourceSize.height: room.coverHeight
         fillMode: Image.PreserveAspectCrop
     }
     Image {
@@ -181,7 +184,8 @@ FocusScope {
         y: page.y + room.height
         visible: page.y < 0
         source: room.width > 0 && room.screen && room.screen.navigator.nextCover.length > 0 ? "image://cache/" + room.screen.navigator.nextCover : ""
-        sourceSize: room.coverSize
+        sourceSize.width: room.coverWidth
+        sourceSize.height: room.coverHeight
         fillMode: Image.PreserveAspectCrop
     }
 

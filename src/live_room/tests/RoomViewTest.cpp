@@ -338,22 +338,31 @@ TEST_F(RoomView, ALandscapeLiveIsFittedBetweenItsOverlay) {
         std::find_if(lives.begin(), lives.end(), [](const ZRLiveModel& live) { return live.width > live.height; });
     ASSERT_NE(wide, lives.end());
     publishers.push_back(std::make_unique<Publisher>());
-    publishers.back()->start(wide->playurl, {.width = 640, .height = 368});
+    publishers.back()->start(wide->playurl, {.width = 640, .height = 368, .colourful = true});
     auto* screen = new LiveRoomScreen(*wide, false);
     show(screen);
     ASSERT_TRUE(waitUntil([&] { return screen->media() && screen->media()->showingVideo(); }, 30s));
-    // The picture's first frame of each second is white: wait for one, to see where the video lies.
+    // The picture fades in over the cover: look once it is whole, where its colours lie.
+    const auto colouredAcross = [](const QImage& shot, int y) {
+        int coloured = 0;
+        for (int x = 0; x < shot.width(); ++x)
+            coloured += shot.pixelColor(x, y).hsvSaturation() > 100 ? 1 : 0;
+        return coloured;
+    };
+    ASSERT_TRUE(waitUntil([&] { return item("roomVideo")->opacity() == 1.0; }));
     QImage shot;
     ASSERT_TRUE(waitUntil(
         [&] {
-            shot = view->grabWindow();
-            return shot.pixelColor(shot.width() / 2, 200).lightness() > 200;
+            shot = screenshot("landscape");
+            return colouredAcross(shot, 226) > shot.width() / 2;
         },
-        20s));
-    screenshot("landscape");
+        20s))
+        << "the picture is on screen";
     // Below the header at the stream's own height: 118 to 334 points on a 375-point-wide room.
     EXPECT_LT(shot.pixelColor(shot.width() / 2, 100).lightness(), 60) << "above the picture";
     EXPECT_LT(shot.pixelColor(shot.width() / 2, 360).lightness(), 60) << "below the picture";
+    EXPECT_GT(colouredAcross(shot, 122), shot.width() / 2) << "the picture's top edge";
+    EXPECT_GT(colouredAcross(shot, 330), shot.width() / 2) << "the picture's bottom edge";
 }
 
 TEST_F(RoomView, TheGuardListAndTheControllersShowTheirRows) {

@@ -7,7 +7,11 @@
 
 QStringList Publisher::sourceArguments(FeedShape shape) {
     QStringList arguments{"-hide_banner", "-loglevel", "error", "-nostdin"};
-    if (shape.video)
+    if (shape.video && shape.colourful)
+        arguments << "-f"
+                  << "lavfi"
+                  << "-i" << QStringLiteral("testsrc2=s=%1x%2:r=25").arg(shape.width).arg(shape.height);
+    else if (shape.video)
         arguments << "-f"
                   << "lavfi"
                   << "-i"

@@ -17,6 +17,8 @@ struct FeedShape {
     int height = 640;
     /// Sound stops after this many seconds while pictures go on; 0 for no end.
     int audioSeconds = 0;
+    /// A moving, colourful test picture in place of the white and black one, for pictures of the screen.
+    bool colourful = false;
 };
 
 /// `ffmpeg` publishing a generated live stream in real time to an RTMP address.

@@ -134,6 +134,26 @@ TEST_F(CommentsDisplay, ChatBulletsAndEnvelopesInARealWindow) {
     EXPECT_TRUE(item("bullet"));
     EXPECT_TRUE(item("envelopeRow"));
     shoot("chat");
+    // Full, the chat fades out at its top edge: the row cut off there is faint, the rows well below it whole.
+    QQuickItem* list = item("commentList");
+    ASSERT_TRUE(list);
+    const qreal top = list->property("contentY").toReal();
+    int cut = 0;
+    int whole = 0;
+    for (QQuickItem* row : list->property("contentItem").value<QQuickItem*>()->childItems()) {
+        const qreal shownTop = row->y() - top;
+        if (!row->isVisible() || row->height() <= 0 || shownTop + row->height() <= 0 || shownTop >= list->height())
+            continue;
+        if (shownTop < 0) {
+            ++cut;
+            EXPECT_LT(row->opacity(), 0.5) << "a row cut off at the top";
+        } else if (shownTop >= 36) {
+            ++whole;
+            EXPECT_EQ(row->opacity(), 1.0) << "a row below the fade";
+        }
+    }
+    EXPECT_EQ(cut, 1);
+    EXPECT_GE(whole, 2);
 
     // Scrolled up, new rows wait behind the tip.
     table.scrolled(200, true);
