@@ -109,6 +109,11 @@ Item {
         }
     }
 
+    KeepsPlace {
+        view: grid
+        pages: grid.hot.tiles
+    }
+
     PullToRefresh {
         view: grid
         model: grid.hot.tiles
