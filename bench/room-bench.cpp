@@ -12,7 +12,8 @@
 // "frames@RATE" counts the frames measured. --short measures for less time (a minute of soak, 20 page changes) for a
 // quick look. With ROOM_BENCH_SHOT=FILE it saves the window as it was at 1,000 a second; ROOM_BENCH_SOAK_MS and
 // ROOM_BENCH_PAGES set the soak and the page changes; ROOM_BENCH_TRACE=1 reports each page's memory on the error
-// stream, and ROOM_BENCH_TRACE=FOLDER also keeps the process's memory map every fifth page there.
+// stream, and ROOM_BENCH_TRACE=FOLDER also keeps the process's memory map there at launch, in the room, after the
+// soak and every fifth page.
 //
 // The frame time is the time between two frames while the window draws without pause, as it does while anything in
 // the room moves: each frame asks for the next.
@@ -69,6 +70,13 @@ void run(int milliseconds) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
+/// Does what a tap or a swipe does: from the event loop, as the application's own input is. What is deleted later on
+/// the way (views, delegates) goes once it has returned there; called straight from main(), it would stay for good.
+void fromEventLoop(std::function<void()> action) {
+    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(action), Qt::QueuedConnection);
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
 bool runUntil(const std::function<bool()>& done, int milliseconds) {
     QElapsedTimer timer;
     timer.start();
@@ -110,6 +118,17 @@ QString firstRunningLive() {
         [](const Envelope& envelope) { return std::optional(envelope.data["list"][0]["scid"].text()); });
     runUntil([&] { return scid.has_value(); }, 10000);
     return scid.value_or(QString());
+}
+
+/// With ROOM_BENCH_TRACE=FOLDER, keeps the process's memory map there under the name given.
+void keepMemoryMap(const QString& name) {
+    const QString folder = qEnvironmentVariable("ROOM_BENCH_TRACE");
+    if (!folder.startsWith('/'))
+        return;
+    QFile maps("/proc/self/smaps");
+    QFile copy(QStringLiteral("%1/smaps-%2.txt").arg(folder, name));
+    if (maps.open(QIODevice::ReadOnly) && copy.open(QIODevice::WriteOnly))
+        copy.write(maps.readAll());
 }
 
 /// The frame times while the window draws without pause, for the time given.
@@ -194,14 +213,16 @@ int main(int argc, char** argv) {
 
     run(2000);
     std::printf("rss-launch %.0f\nprivate-launch %.0f\n", residentMegabytes(), residentMegabytes(true));
+    keepMemoryMap("launch");
     const QString scid = firstRunningLive();
     if (scid.isEmpty())
         return fail("no live is running");
-    ZRLiveAppEnvironment::sharedInstance().open(route::LiveRoom{scid});
+    fromEventLoop([&scid] { ZRLiveAppEnvironment::sharedInstance().open(route::LiveRoom{scid}); });
     if (!runUntil([] { return isPlaying(topRoom()); }, 60000))
         return fail("the room does not play");
     run(3000);
     std::printf("rss-room %.0f\nprivate-room %.0f\n", residentMegabytes(), residentMegabytes(true));
+    keepMemoryMap("room");
 
     FrameClock frames(window);
     // What reached the room, to tell a room that keeps up from one that was cut off.
@@ -233,6 +254,7 @@ int main(int argc, char** argv) {
         soakMax = std::max(soakMax, rss);
     }
     std::printf("rss-soak-start %.0f\nrss-soak-end %.0f\nrss-soak-max %.0f\n", soakStart, residentMegabytes(), soakMax);
+    keepMemoryMap("soak");
     std::fflush(stdout);
     setLoad(scid, 0);
 
@@ -243,7 +265,7 @@ int main(int argc, char** argv) {
         LiveRoomScreen* room = topRoom();
         if (!room)
             return fail("the room went away");
-        room->page(1);
+        fromEventLoop([room] { room->page(1); });
         runUntil([] { return isPlaying(topRoom()); }, 15000);
         if (LiveRoomScreen* now = topRoom(); now && now->visit()) {
             setLoad(loaded, 0);
@@ -253,14 +275,11 @@ int main(int argc, char** argv) {
         run(1000);
         const double rss = residentMegabytes();
         if (qEnvironmentVariableIsSet("ROOM_BENCH_TRACE"))
-            std::fprintf(stderr, "page %d %s rss %.0f heap %.0f\n", page, qPrintable(loaded), rss,
-                         double(mallinfo2().uordblks) / (1024.0 * 1024.0));
-        if (const QString dump = qEnvironmentVariable("ROOM_BENCH_TRACE"); page % 5 == 0 && dump.startsWith('/')) {
-            QFile maps("/proc/self/smaps");
-            QFile copy(QStringLiteral("%1/smaps-%2.txt").arg(dump).arg(page));
-            if (maps.open(QIODevice::ReadOnly) && copy.open(QIODevice::WriteOnly))
-                copy.write(maps.readAll());
-        }
+            std::fprintf(stderr, "page %d %s rss %.0f heap %.0f free %.0f\n", page, qPrintable(loaded), rss,
+                         double(mallinfo2().uordblks) / (1024.0 * 1024.0),
+                         double(mallinfo2().fordblks) / (1024.0 * 1024.0));
+        if (page % 5 == 0)
+            keepMemoryMap(QString::number(page));
         if (page == 10)
             pagesTenth = rss;
         pagesMax = std::max(pagesMax, rss);

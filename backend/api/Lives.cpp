@@ -3,6 +3,7 @@
 #include "backend/api/Accounts.h"
 #include "backend/api/Areas.h"
 #include "backend/api/Social.h"
+#include "backend/api/Wallet.h"
 #include "backend/room/RoomServer.h"
 
 #include <QJsonDocument>
@@ -413,6 +414,12 @@ void Lives::keepReplay(const QString& scid) {
             .run();
 }
 
+void Lives::ended(const QString& scid) {
+    keepReplay(scid);
+    if (areas_.wallet)
+        areas_.wallet->returnUnclaimed(scid);
+}
+
 void Lives::settleReplays() {
     if (!areas_.streams)
         return;
@@ -449,7 +456,7 @@ QJsonObject Lives::finish(const Call& call) {
             areas_.room->pushLiveInfo(scid, 1, LiveFacts{facts.integer(0), facts.integer(1)});
             areas_.room->removeScriptedViewers(scid);
         }
-        keepReplay(scid);
+        ended(scid);
     }
     Statement stats = db_.prepare("SELECT hits, income, comments, max_online, member FROM lives WHERE scid = ?1");
     stats.bind(scid).next();
@@ -479,7 +486,7 @@ void Lives::addRoutes(ApiServer& server) {
             .bind(member, int(Replay), nowSeconds(), int(Running))
             .run();
         for (const QString& scid : ended)
-            keepReplay(scid);
+            this->ended(scid);
         NewLive live;
         live.anchor = member;
         live.title = call.text("title").left(100);

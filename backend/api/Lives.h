@@ -96,6 +96,8 @@ private:
     qint64 topicId(const Call& call);
     QJsonObject topic(qint64 id, bool withLives);
     QJsonObject finish(const Call& call);
+    /// The live has just ended: its replay is kept and its envelopes return what nobody took.
+    void ended(const QString& scid);
     /// The live has just ended: the relay keeps its recording as its replay, or says that there is none.
     void keepReplay(const QString& scid);
 

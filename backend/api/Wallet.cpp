@@ -52,7 +52,8 @@ CREATE TABLE IF NOT EXISTS envelopes (
     giftid INTEGER NOT NULL,
     coins INTEGER NOT NULL,
     packets INTEGER NOT NULL,
-    time INTEGER NOT NULL
+    time INTEGER NOT NULL,
+    returned INTEGER
 );
 CREATE TABLE IF NOT EXISTS orders (
     id INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -146,6 +147,39 @@ constexpr qint64 kDiamondsPerYuan = 10;
 
 Wallet::Wallet(const QString& folder, Areas& areas) : areas_(areas), db_(folder + "/wallet.sqlite") {
     db_.exec(kSchema);
+    // Stores made before unclaimed coins went back to the sender gain the column, with nothing returned yet.
+    if (db_.number("SELECT count(*) FROM pragma_table_info('envelopes') WHERE name = 'returned'") == 0)
+        db_.exec("ALTER TABLE envelopes ADD COLUMN returned INTEGER");
+}
+
+void Wallet::returnUnclaimed(const QString& scid) {
+    db_.transaction([&] {
+        Statement pending = db_.prepare("SELECT id, sender FROM envelopes WHERE scid = ?1 AND returned IS NULL");
+        pending.bind(scid);
+        QList<std::pair<qint64, qint64>> envelopes;
+        while (pending.next())
+            envelopes.append({pending.integer(0), pending.integer(1)});
+        for (const auto& [envelope, sender] : envelopes) {
+            const qint64 left = db_.number(
+                "SELECT coalesce(sum(coins), 0) FROM packets WHERE envelope = ?1 AND taker IS NULL", envelope);
+            // Marked in the same transaction as the credit, so that a second call (or one after a restart) finds
+            // nothing left to return.
+            db_.prepare("UPDATE envelopes SET returned = ?2 WHERE id = ?1").bind(envelope, left).run();
+            db_.prepare("UPDATE wallets SET goldcoin = goldcoin + ?2, given = given - ?2 WHERE member = ?1")
+                .bind(sender, left)
+                .run();
+        }
+    });
+}
+
+void Wallet::settleEnvelopes() {
+    Statement query = db_.prepare("SELECT DISTINCT scid FROM envelopes WHERE returned IS NULL");
+    QStringList scids;
+    while (query.next())
+        scids.append(query.text(0));
+    for (const QString& scid : scids)
+        if (!areas_.lives || !areas_.lives->isRunning(scid))
+            returnUnclaimed(scid);
 }
 
 void Wallet::open(qint64 memberId) {
@@ -586,8 +620,9 @@ QJsonObject Wallet::openEnvelope(const Call& call) {
         Statement mine = db_.prepare("SELECT coins FROM packets WHERE envelope = ?1 AND taker = ?2");
         if (mine.bind(envelope, member).next())
             return mine.integer(0);
+        // What was returned to the sender is no longer there to take.
         Statement next = db_.prepare("SELECT seq, coins FROM packets WHERE envelope = ?1 AND taker IS NULL "
-                                     "ORDER BY seq LIMIT 1");
+                                     "AND (SELECT returned FROM envelopes WHERE id = ?1) IS NULL ORDER BY seq LIMIT 1");
         if (!next.bind(envelope).next())
             return qint64{0};
         const qint64 seq = next.integer(0);
@@ -599,7 +634,9 @@ QJsonObject Wallet::openEnvelope(const Call& call) {
         return coins;
     });
 
-    const qint64 leftCount = db_.number("SELECT count(*) FROM packets WHERE envelope = ?1 AND taker IS NULL", envelope);
+    const qint64 leftCount = db_.number("SELECT count(*) FROM packets WHERE envelope = ?1 AND taker IS NULL "
+                                        "AND (SELECT returned FROM envelopes WHERE id = ?1) IS NULL",
+                                        envelope);
     // The lucky list comes best first.
     Statement takers = db_.prepare("SELECT taker, coins FROM packets WHERE envelope = ?1 AND taker IS NOT NULL "
                                    "ORDER BY coins DESC, taken, seq");

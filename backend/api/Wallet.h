@@ -36,6 +36,11 @@ public:
     /// `scid` names one, and its push to the live's room; answers the buyer's balance. Refuses as buy_gift does.
     qint64 give(qint64 buyer, qint64 receiver, qint64 giftId, qint64 amount, QString scid, const QString& text = {});
 
+    /// The live ended: what nobody took of its envelopes goes back to their senders, once.
+    void returnUnclaimed(const QString& scid);
+    /// Returns what envelopes of lives that ended while the process was down still hold; when the process starts.
+    void settleEnvelopes();
+
     /// A catalogue entry; `catalogue` is "room" or "private". The item's fields are as the client reads them.
     void addGift(const QString& catalogue, const QJsonObject& item);
     bool hasGifts();

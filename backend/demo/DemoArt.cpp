@@ -274,9 +274,10 @@ void giftFigure(QPainter& p, GiftLook look, double size, double t) {
             for (int ray = 0; ray < 12; ++ray) {
                 const double a = kTau * ray / 12;
                 QColor spark = burst == 1 ? kSand : burst == 2 ? kCoral : colour;
-                spark.setAlphaF(1 - local);
+                // A spark keeps some light to the end, so that the still picture reads at an icon's size.
+                spark.setAlphaF(1 - 0.7 * local);
                 p.setBrush(spark);
-                p.drawEllipse(centre + QPointF(std::cos(a), std::sin(a)) * r * local, size * 0.02, size * 0.02);
+                p.drawEllipse(centre + QPointF(std::cos(a), std::sin(a)) * r * local, size * 0.032, size * 0.032);
             }
         }
         break;

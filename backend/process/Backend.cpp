@@ -147,6 +147,7 @@ bool Backend::start(QString* error) {
         addScriptedViewers();
     }
     lives_->settleReplays();
+    wallet_->settleEnvelopes();
     return true;
 }
 

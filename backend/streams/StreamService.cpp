@@ -72,6 +72,8 @@ double playlistSeconds(const QString& playlist) {
 
 StreamService::StreamService(Options options, QObject* parent)
     : QObject(parent), options_(std::move(options)), streamsFolder_(options_.dataFolder + "/streams"),
+      hlsSweeper_({streamsFolder_ + "/hls/" + kLive, streamsFolder_ + "/hls/" + kDemo},
+                  std::chrono::seconds(RelaySettings::Application{}.hlsPlaylistSeconds)),
       events_(replaysFolder()) {}
 
 StreamService::~StreamService() {
@@ -129,6 +131,7 @@ bool StreamService::start() {
         return false;
     }
     watchRelay();
+    hlsSweeper_.start();
     return true;
 }
 
@@ -166,6 +169,7 @@ void StreamService::relayWent() {
 void StreamService::stop() {
     disconnect(&nginx_.process(), &QProcess::finished, this, &StreamService::relayWent);
     relayRestart_.invalidate();
+    hlsSweeper_.stop();
     for (auto& [scid, ffmpeg] : making_)
         disconnect(&ffmpeg->process(), nullptr, this, nullptr);
     making_.clear();

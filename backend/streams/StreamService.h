@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backend/streams/HlsSweeper.h"
 #include "backend/streams/NginxRelay.h"
 #include "backend/streams/ReplayEvents.h"
 #include "backend/streams/StreamHttpServer.h"
@@ -142,6 +143,7 @@ private:
     NginxRelay nginx_;
     RelaySettings relaySettings_;
     ZRLiveTimer relayRestart_;
+    HlsSweeper hlsSweeper_; ///< for the live and demo applications; recordings and replays lie elsewhere
     std::unique_ptr<StreamHttpServer> http_;
     ReplayEvents events_;
     QSet<QString> publishing_;

@@ -75,8 +75,8 @@ void ZRAdapter::bindIngWeiBo() {
 
 void ZRAdapter::authorizeWeibo() {
     OutsideServices::sharedInstance().authorize(
-        OutsideServices::Kind::Weibo, isBind_ ? QStringLiteral("绑定微博账号") : QStringLiteral("登录澄屿台"), {}, this,
-        [this](OutsideServices::Answer answer, const OutsideServices::Grant& grant) {
+        OutsideServices::Kind::Weibo, isBind_ ? QStringLiteral("绑定澄屿台账号") : QStringLiteral("登录澄屿台"), {},
+        this, [this](OutsideServices::Answer answer, const OutsideServices::Grant& grant) {
             weiboAuthorized(answer, grant);
         });
 }

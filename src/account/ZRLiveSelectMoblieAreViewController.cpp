@@ -6,8 +6,8 @@ void AreaCodeModel::setSections(const QList<AreaCodeSection>& sections) {
     beginResetModel();
     rows_.clear();
     for (qsizetype s = 0; s < sections.size(); ++s)
-        for (const AreaCodeRow& row : sections[s].list)
-            rows_.append({row, sections[s].sort, s == 0});
+        for (qsizetype r = 0; r < sections[s].list.size(); ++r)
+            rows_.append({sections[s].list[r], sections[s].sort, s == 0, r == 0});
     endResetModel();
 }
 
@@ -28,13 +28,19 @@ QVariant AreaCodeModel::data(const QModelIndex& index, int role) const {
         return row.sort;
     case FirstSectionRole:
         return row.firstSection;
+    case StartsSectionRole:
+        return row.startsSection;
     default:
         return {};
     }
 }
 
 QHash<int, QByteArray> AreaCodeModel::roleNames() const {
-    return {{CountryRole, "country"}, {CodeRole, "code"}, {SortRole, "sort"}, {FirstSectionRole, "firstSection"}};
+    return {{CountryRole, "country"},
+            {CodeRole, "code"},
+            {SortRole, "sort"},
+            {FirstSectionRole, "firstSection"},
+            {StartsSectionRole, "startsSection"}};
 }
 
 ZRLiveSelectMoblieAreViewController::ZRLiveSelectMoblieAreViewController(Picked picked)

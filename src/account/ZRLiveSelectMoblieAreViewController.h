@@ -14,7 +14,7 @@ class AreaCodeModel : public QAbstractListModel {
     QML_UNCREATABLE("Owned by the picker")
 
 public:
-    enum Role { CountryRole = Qt::UserRole + 1, CodeRole, SortRole, FirstSectionRole };
+    enum Role { CountryRole = Qt::UserRole + 1, CodeRole, SortRole, FirstSectionRole, StartsSectionRole };
     using QAbstractListModel::QAbstractListModel;
 
     void setSections(const QList<AreaCodeSection>& sections);
@@ -28,6 +28,7 @@ private:
         AreaCodeRow row;
         QString sort;
         bool firstSection = false;
+        bool startsSection = false; ///< the first row of its section, which carries the section's header
     };
     QList<Row> rows_;
 };

@@ -41,6 +41,10 @@ AppDelegate::AppDelegate(SettingsByMode settings, QString version, QObject* pare
     // a malloc arena for each would keep what every one of them ever freed. A few arenas shared by all keep
     // contention low and memory flat.
     mallopt(M_ARENA_MAX, 4);
+    // Pictures, video frames and textures come and go in blocks of hundreds of kilobytes. Left to itself, malloc
+    // raises the size it maps on its own after the first is freed, and keeps the rest within the arenas, where
+    // what is freed stays resident among what is not; mapped on their own, they go back when freed.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     environment_.setNavigation(this);
     jumpRouter_.setNavigation(this);
     // The publish screen's start opens the anchor's room, which hosts the broadcast.

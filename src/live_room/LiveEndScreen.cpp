@@ -106,6 +106,10 @@ void LiveEndScreen::openAnchorPage() {
         ZRLiveAppEnvironment::sharedInstance().open(route::UserPage{anchor});
 }
 
+void LiveEndScreen::share() {
+    ZRLiveAppEnvironment::sharedInstance().open(route::SharePost{live_.scid});
+}
+
 void LiveEndScreen::close() {
     NavigationStack* stack = navigationStack();
     if (!stack)

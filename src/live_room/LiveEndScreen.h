@@ -48,6 +48,8 @@ public:
     Q_INVOKABLE void goHome();
     /// "去主播首页".
     Q_INVOKABLE void openAnchorPage();
+    /// The share card and its button: the share panel of the ended live.
+    Q_INVOKABLE void share();
     /// The close button and "完成": back below the room.
     Q_INVOKABLE void close();
 

@@ -12,7 +12,7 @@ void tip(const QString& text) {
 }
 
 /// A refusal that says why shows the server's words; anything else the given text.
-std::function<void(const ApiError&)> failure(Moderation::Done done, QString otherwise) {
+auto failure(Moderation::Done done, QString otherwise) {
     return [done = std::move(done), otherwise = std::move(otherwise)](const ApiError& error) {
         tip(error.kind == ApiError::Kind::Server && error.code == kRefusedWithReason ? error.text() : otherwise);
         done(false);

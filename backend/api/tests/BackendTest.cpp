@@ -68,6 +68,17 @@ QJsonObject TestClient::finish(QNetworkReply* reply) {
 }
 
 BackendTest::BackendTest() {
+    startServer();
+}
+
+void BackendTest::restart() {
+    client.reset();
+    streams = nullptr;
+    server.reset();
+    startServer();
+}
+
+void BackendTest::startServer() {
     backend::Backend::Options options;
     options.dataFolder = dataFolder();
     auto host = std::make_unique<backend::NoStreams>(dataFolder());

@@ -52,10 +52,15 @@ protected:
     qint64 balance(const Session& session);
 
     QString dataFolder() const { return folder.path() + "/backend"; }
+    /// Stops the server and starts another on the same data, as a restart of the process does.
+    void restart();
 
     std::unique_ptr<backend::Backend> server;
     backend::NoStreams* streams = nullptr; ///< the server's
     std::unique_ptr<TestClient> client;
+
+private:
+    void startServer();
 };
 
 /// The data of a successful reply; a failure of the test otherwise.

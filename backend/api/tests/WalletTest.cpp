@@ -1,4 +1,5 @@
 #include "backend/api/tests/BackendTest.h"
+#include "backend/store/Database.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -204,6 +205,54 @@ TEST_F(WalletTest, AnEnvelopePaysEachMemberOnce) {
                   .toInt(),
               4001)
         << "only the anchor hands out the anchor's envelope";
+}
+
+// What nobody took goes back to the sender when the live ends: once, and also when the process was down as it ended.
+TEST_F(WalletTest, UnclaimedEnvelopesReturnToTheSenderOnce) {
+    const auto handOut = [&] {
+        return dataOf(client->post("/redPacket/api/buy",
+                                   {{"giftid", kEnvelope},
+                                    {"fromid", QString::number(viewer.member)},
+                                    {"scid", scid},
+                                    {"anchor", "0"}},
+                                   Seal::Pay, viewer))
+            .value("timestamp")
+            .toString();
+    };
+    const qint64 start = balance(viewer);
+    const QString first = handOut();
+    const QString second = handOut();
+    const qint64 taken = dataOf(open(anchor, first, viewer)).value("balance").toInteger();
+    ASSERT_GT(taken, 0);
+    restart();
+    EXPECT_EQ(balance(viewer), start - 200) << "nothing goes back while the live runs";
+
+    const wire::Fields finish{{"scid", scid}};
+    dataOf(client->post("/live/api/finish_live_video", finish, Seal::None, anchor));
+    EXPECT_EQ(balance(viewer), start - taken) << "all but the one packet taken";
+    const QJsonObject late = dataOf(open(signIn("13800000002"), second, viewer));
+    EXPECT_EQ(late.value("balance").toInteger(), 0) << "a returned packet cannot be taken as well";
+    EXPECT_EQ(late.value("leftcount").toInt(), 0);
+    EXPECT_EQ(dataOf(open(anchor, first, viewer)).value("balance").toInteger(), taken) << "a taker keeps his share";
+    dataOf(client->post("/live/api/finish_live_video", finish, Seal::None, anchor));
+    restart();
+    EXPECT_EQ(balance(viewer), start - taken) << "returned once";
+
+    // The live ends while the wallet does not hear of it: the next start returns the envelope.
+    scid = dataOf(client->post("/live/api/create_live_video", {{"title", "再来"}}, Seal::None, anchor))
+               .value("scid")
+               .toString();
+    handOut();
+    client.reset();
+    server.reset();
+    backend::Database(dataFolder() + "/lives.sqlite")
+        .prepare("UPDATE lives SET status = 11 WHERE scid = ?1")
+        .bind(scid)
+        .run();
+    restart();
+    EXPECT_EQ(balance(viewer), start - taken);
+    restart();
+    EXPECT_EQ(balance(viewer), start - taken);
 }
 
 } // namespace

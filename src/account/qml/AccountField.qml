@@ -33,6 +33,9 @@ Rectangle {
         anchors.fill: parent
         anchors.leftMargin: 14
         anchors.rightMargin: 14
+        // The row's margin alone places the text, so that it lines up with the labels of the rows around it.
+        leftPadding: 0
+        rightPadding: 0
         verticalAlignment: TextInput.AlignVCenter
         font: Theme.body
         color: row.dark ? Theme.textOnAccent : Theme.text

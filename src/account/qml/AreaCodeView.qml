@@ -19,68 +19,74 @@ KitScreen {
         anchors.bottomMargin: 49
         clip: true
         model: view.screen ? view.screen.areas : null
-        section.property: "sort"
-        section.delegate: Rectangle {
-            required property string section
-
-            width: ListView.view.width
-            height: 30
-            color: Theme.background
-
-            Text {
-                x: 10
-                height: parent.height
-                verticalAlignment: Text.AlignVCenter
-                text: parent.section
-                textFormat: Text.PlainText
-                font: Theme.font(12, true)
-                color: Theme.textSecondary
-            }
-        }
-
-        delegate: Rectangle {
+        // Each section's first row carries the section's header above it.
+        delegate: Column {
             id: area
 
             required property int index
             required property string country
             required property string code
+            required property string sort
+            required property bool firstSection
+            required property bool startsSection
 
-            objectName: "area." + index
             width: ListView.view.width
-            height: 50
-            color: Theme.surface
-            Accessible.role: Accessible.Button
-            Accessible.name: country
 
-            Text {
-                x: 10
-                anchors.verticalCenter: parent.verticalCenter
-                text: parent.country
-                textFormat: Text.PlainText
-                font: Theme.body
-                color: Theme.text
-            }
+            Rectangle {
+                width: parent.width
+                height: 30
+                visible: area.startsSection
+                color: Theme.background
 
-            Text {
-                anchors.right: parent.right
-                anchors.rightMargin: 20
-                anchors.verticalCenter: parent.verticalCenter
-                text: parent.code
-                textFormat: Text.PlainText
-                font: Theme.body
-                color: Theme.textTertiary
+                Text {
+                    x: 10
+                    height: parent.height
+                    verticalAlignment: Text.AlignVCenter
+                    text: area.sort
+                    textFormat: Text.PlainText
+                    font: Theme.font(12, true)
+                    color: area.firstSection ? Theme.textTertiary : Theme.text
+                }
             }
 
             Rectangle {
-                x: 10
-                width: parent.width - 10
-                height: 0.5
-                anchors.bottom: parent.bottom
-                color: Theme.separator
-            }
+                objectName: "area." + area.index
+                width: parent.width
+                height: 50
+                color: Theme.surface
+                Accessible.role: Accessible.Button
+                Accessible.name: area.country
 
-            TapHandler {
-                onTapped: view.screen.select(area.index)
+                Text {
+                    x: 10
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: area.country
+                    textFormat: Text.PlainText
+                    font: Theme.body
+                    color: Theme.text
+                }
+
+                Text {
+                    anchors.right: parent.right
+                    anchors.rightMargin: 20
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: area.code
+                    textFormat: Text.PlainText
+                    font: Theme.body
+                    color: Theme.textTertiary
+                }
+
+                Rectangle {
+                    x: 10
+                    width: parent.width - 10
+                    height: 0.5
+                    anchors.bottom: parent.bottom
+                    color: Theme.separator
+                }
+
+                TapHandler {
+                    onTapped: view.screen.select(area.index)
+                }
             }
         }
     }

@@ -86,6 +86,8 @@ KitScreen {
         }
     }
 
+    // Over the whole screen, the bars included.
     ConsentSheetView {
+        parent: view
     }
 }

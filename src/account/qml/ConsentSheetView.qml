@@ -18,12 +18,26 @@ Rectangle {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        height: 230
+        // As tall as what it says, so that a longer text never pushes the buttons off the screen.
+        height: content.implicitHeight + 40
         color: Theme.surface
         radius: 14
 
+        // Rounded at the top only; the bottom edge meets the screen's.
+        Rectangle {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            height: parent.radius
+            color: parent.color
+        }
+
         Column {
-            anchors.fill: parent
+            id: content
+
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: parent.top
             anchors.margins: 20
             spacing: 14
 

@@ -82,13 +82,17 @@ KitScreen {
             onClicked: view.screen.loginAction()
         }
 
+        // Both links take a finger's 44 points, however short their words.
         Item {
             width: parent.width
-            height: 30
+            height: 44
 
             Text {
                 objectName: "forgetPassword"
                 anchors.left: parent.left
+                width: Math.max(44, implicitWidth)
+                height: parent.height
+                verticalAlignment: Text.AlignVCenter
                 text: qsTr("忘记密码")
                 font: Theme.caption
                 color: "#e6ffffff"
@@ -97,11 +101,22 @@ KitScreen {
                 }
                 Accessible.role: Accessible.Button
                 Accessible.name: text
+
+                Rectangle {
+                    y: parent.height / 2 + parent.contentHeight / 2 + 1
+                    width: parent.implicitWidth
+                    height: 0.5
+                    color: "#b4b4b4"
+                }
             }
 
             Text {
                 objectName: "register"
                 anchors.right: parent.right
+                width: Math.max(44, implicitWidth)
+                height: parent.height
+                horizontalAlignment: Text.AlignRight
+                verticalAlignment: Text.AlignVCenter
                 text: qsTr("注册 ›")
                 font: Theme.caption
                 color: "#e6ffffff"
@@ -230,6 +245,9 @@ KitScreen {
         visible: view.screen ? view.screen.busy : false
     }
 
+    // Over the whole screen, the bars included.
+    // Over the whole screen, the bars included.
     ConsentSheetView {
+        parent: view
     }
 }

@@ -75,6 +75,9 @@ TEST_F(Forms, TheAreaPickerListsTheServersSectionsAndFillsTheForm) {
     ASSERT_TRUE(waitUntil([&] { return areas->rowCount() > 0; }));
     EXPECT_EQ(areas->data(areas->index(1), AreaCodeModel::CodeRole).toString(), "+852");
     EXPECT_TRUE(areas->data(areas->index(1), AreaCodeModel::FirstSectionRole).toBool());
+    // Only the first row of each section carries its header.
+    for (const auto& [row, starts] : {std::pair{0, true}, {1, false}, {3, false}, {4, true}, {5, false}, {6, true}})
+        EXPECT_EQ(areas->data(areas->index(row), AreaCodeModel::StartsSectionRole).toBool(), starts) << row;
     picker->select(1);
     EXPECT_EQ(picked.code, "852");
 }

@@ -100,13 +100,24 @@ TEST_F(Window, ANewUserRegistersCompletesTheProfileAndFollowsALinkThatCameBefore
     click("register");
     ASSERT_TRUE(waitUntil([&] { return shows("registerScreen"); }));
     type("phone.field", "13800000007");
+    // Once the form has slid in and holds still.
+    QTest::qWait(450);
+    click("areaRow");
+    ASSERT_TRUE(waitUntil([&] { return shows("area.1"); }));
+    screenshot("areas");
+    QTest::keyClick(window, Qt::Key_Escape); // back, as a phone's back does
+    ASSERT_TRUE(waitUntil([&] { return !shows("areaCodeScreen"); }));
     click("sendCode");
     type("code.field", smsCode("13800000007"));
+    // The tip that the code went out has had its time.
+    advance(std::chrono::seconds(2));
     type("password.field", "secret7");
     screenshot("register");
     click("confirm");
     ASSERT_TRUE(waitUntil([&] { return shows("modifyUserInfoScreen"); }));
     EXPECT_FALSE(ZRLiveLoginUser::isLogin());
+    // A tap while the screen is still sliding in can miss its row; it is let settle first.
+    QTest::qWait(450);
 
     // A photo from the camera goes to the library too; then the library's newest is picked.
     click("avatarRow");
@@ -120,12 +131,15 @@ TEST_F(Window, ANewUserRegistersCompletesTheProfileAndFollowsALinkThatCameBefore
     QTest::qWait(450);
     click("avatarRow");
     click("promptButton1");
+    ASSERT_TRUE(waitUntil([&] { return shows("photo.0"); }));
+    screenshot("library");
     click("photo.0");
     ASSERT_TRUE(waitUntil([&] { return !shows("photoLibraryScreen"); }));
     QTest::qWait(450); // the sheet slides away on the wall clock
 
     click("nicknameRow");
     type("input.field", "Island");
+    screenshot("nickname");
     click("inputDone");
     QTest::qWait(450);
     click("birthdayRow");

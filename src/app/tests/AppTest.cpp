@@ -122,6 +122,8 @@ TEST_F(App, TheTabBarSwitchesTabsAndUnbuiltScreensShowTheCommonTip) {
     EXPECT_EQ(delegate->tabBar()->currentTab(), 2);
     EXPECT_EQ(Tips::sharedInstance().text(), delegate->notBuiltText());
     EXPECT_TRUE(waitUntil([&] { return shows("tip"); }));
+    // Photographed once the chooser has slid away and the tip has faded in.
+    EXPECT_TRUE(waitUntil([&] { return !shows("publishChooser") && item("tip")->opacity() == 1; }));
     screenshot("tip");
     advance(1s);
     EXPECT_FALSE(Tips::sharedInstance().isShown());
@@ -171,6 +173,20 @@ TEST_F(App, GoingLiveFromALinkPassesTheBindingGateAndTheRedDotFollowsTheCentre) 
     QObject::connect(&*delegate, &AppDelegate::routeOpened, [&](const QString& route) { opened << route; });
     delegate->jumpRouter().jumpToDetailViewControllerWithType({.type = Jump::GoingLive, .topic = "夏天"});
     EXPECT_EQ(opened, QStringList{"bind phone and microblog"}) << "the user has not passed the check";
+    EXPECT_TRUE(waitUntil([&] { return shows("bindGateScreen"); }));
+    QTest::qWait(450); // the gate slides up on the wall clock
+    screenshot("bind-gate");
+    // The microblog binding asks for consent over the whole gate, its bar included.
+    click("bindWeibo");
+    ASSERT_TRUE(waitUntil([&] { return shows("consentSheet"); }));
+    screenshot("consent");
+    click("consentCancel");
+    EXPECT_TRUE(waitUntil([&] { return !shows("consentSheet"); }));
+    advance(std::chrono::seconds(2)); // the tip that the consent was refused has had its time
+    click("bindPhone");
+    ASSERT_TRUE(waitUntil([&] { return shows("bindPhoneScreen"); }));
+    QTest::qWait(450);
+    screenshot("bind-phone");
 
     auto user = *ZRLiveLoginUser::loginUser();
     user.check = "1";
@@ -500,6 +516,11 @@ TEST_F(App, TheLaunchAdvertisementCachedByOneStartShowsAtTheNextUntilSkipped) {
     launch();
     EXPECT_EQ(delegate->root(), AppDelegate::Root::Advertisement);
     ASSERT_TRUE(waitUntil([&] { return shows("skipAd"); }));
+    // The cached picture fills the screen once it has been decoded and faded in.
+    EXPECT_TRUE(waitUntil([&] {
+        const QImage shown = window->grabWindow();
+        return shown.pixelColor(shown.width() / 2, shown.height() / 2) == QColor(Qt::darkCyan);
+    }));
     screenshot("advertisement");
     click("advertisement");
     EXPECT_EQ(delegate->root(), AppDelegate::Root::Advertisement) << "an advertisement of type 0 takes no tap";

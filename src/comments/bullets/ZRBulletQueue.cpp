@@ -100,8 +100,9 @@ void ZRBulletQueue::release() {
     pending_.pop_front();
     emit pendingChanged();
 
-    // A sender without an avatar flies with the default picture; a bullet without text or name is not shown.
-    if (!record.message.isEmpty() && !record.sender.nickname.isEmpty()) {
+    // A paid bullet always flies: a sender without an avatar with the default picture, one without a nickname with an
+    // empty name. Only a bullet without text has nothing to show.
+    if (!record.message.isEmpty()) {
         QFont font;
         font.setPixelSize(13);
         const QFontMetricsF metrics(font);

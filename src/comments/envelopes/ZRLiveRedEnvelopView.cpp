@@ -62,13 +62,13 @@ QString ZRLiveRedEnvelopView::rappedNickname() const {
     QFont font;
     font.setPixelSize(15);
     const QFontMetricsF metrics(font);
-    const QString whole = QStringLiteral("%1的红包").arg(nickname());
+    QString whole = QStringLiteral("%1的红包").arg(nickname());
     if (metrics.horizontalAdvance(whole) <= kNicknameWidth)
         return whole;
     QString name = nickname();
     while (!name.isEmpty()) {
         name = text_cut::dropLast(name, 1);
-        const QString line = QStringLiteral("%1...的红包").arg(name);
+        QString line = QStringLiteral("%1...的红包").arg(name);
         if (metrics.horizontalAdvance(line) <= kNicknameWidth)
             return line;
     }

@@ -44,7 +44,9 @@ void ZRPlayBackClass::buildLabelAt(double position) {
     std::chrono::milliseconds delay{0};
     while (next_ < events_.size() && !paused_) {
         const ReplayEvent& event = events_[next_];
-        const double due = double(event.ts / 1000);
+        // Whole seconds: the fraction of the time stamp is dropped.
+        const qint64 dueSeconds = event.ts / 1000;
+        const auto due = static_cast<double>(dueSeconds);
         if (due > position)
             return;
         if (position - due <= kWindow && event.id != lastCommentId_) {

@@ -14,6 +14,8 @@ KitScreen {
     property alias extraContent: extra.data
     /// The arrow beside the title, which the screen built on the picker may turn.
     property alias titleIndicator: indicatorSlot.data
+    /// The colour of the top bar's right button's title.
+    property color rightButtonColor: Theme.accent
 
     objectName: "photoPicker"
     backgroundColor: "#111217"
@@ -84,7 +86,7 @@ KitScreen {
 
             contentItem: Text {
                 text: nextButton.text
-                color: Theme.accent
+                color: view.rightButtonColor
                 opacity: nextButton.enabled ? (nextButton.pressed ? 0.5 : 1) : 0.4
                 font: Theme.font(16)
                 horizontalAlignment: Text.AlignHCenter

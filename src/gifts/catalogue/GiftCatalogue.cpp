@@ -114,11 +114,11 @@ void GiftCatalogue::loadAllGiftData() {
     getGiftTypeFromNet(Kind::PrivateChat);
 }
 
-void GiftCatalogue::getGiftTypeFromNet(Kind kind, Answer answer) {
+void GiftCatalogue::getGiftTypeFromNet(Kind kind, const Answer& answer) {
     refresh(kind, false, answer);
 }
 
-void GiftCatalogue::forceGetGiftTypeFromNet(Kind kind, Answer answer) {
+void GiftCatalogue::forceGetGiftTypeFromNet(Kind kind, const Answer& answer) {
     refresh(kind, true, answer);
 }
 

@@ -31,9 +31,9 @@ public:
     using Answer = std::function<void(bool haveItems)>;
     /// Refreshes unless one was asked for in the last 600 s. `answer` hears of a new list stored or of a failed
     /// request; an unchanged catalogue and a skipped refresh say nothing.
-    void getGiftTypeFromNet(Kind kind, Answer answer = {});
+    void getGiftTypeFromNet(Kind kind, const Answer& answer = {});
     /// Refreshes at once and always answers.
-    void forceGetGiftTypeFromNet(Kind kind, Answer answer = {});
+    void forceGetGiftTypeFromNet(Kind kind, const Answer& answer = {});
     /// Both catalogues, unless refreshed lately.
     void loadAllGiftData();
 

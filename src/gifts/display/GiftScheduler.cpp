@@ -60,10 +60,24 @@ void GiftScheduler::stop() {
 
 void GiftScheduler::addModeltoQueue(const ZRGiftModel& model) {
     queue_.append({nextSerial_++, model});
+    trimQueue();
 }
 
 void GiftScheduler::insertAtHead(const ZRGiftModel& model) {
     queue_.prepend({nextSerial_++, model});
+    trimQueue();
+}
+
+void GiftScheduler::trimQueue() {
+    while (queue_.size() > kMaxQueued) {
+        const auto ordinary = std::find_if(queue_.begin() + 1, queue_.end(), [](const Queued& queued) {
+            return !isStar(queued.model) && !isFrameGift(queued.model);
+        });
+        const Iterator dropped = ordinary != queue_.end() ? ordinary : queue_.begin() + 1;
+        if (isStar(dropped->model))
+            reduceWaitingCount();
+        queue_.erase(dropped);
+    }
 }
 
 void GiftScheduler::cleanQueue() {

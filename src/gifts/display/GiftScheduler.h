@@ -50,6 +50,12 @@ public:
     void stop();
     void tick();
 
+    /// What may wait to be shown: a busy room pushes gifts faster than banners show them, and a queue without end
+    /// would grow for as long as the room is open and lag ever further behind.
+    static constexpr qsizetype kMaxQueued = 200;
+
+    /// Once the queue holds kMaxQueued, the oldest ordinary gift waiting goes to make room (star entrances and
+    /// frame animations stay while there is any other).
     void addModeltoQueue(const ZRGiftModel& model);
     /// The buyer's own gift: the next event the tick sees.
     void insertAtHead(const ZRGiftModel& model);
@@ -108,6 +114,8 @@ private:
     };
     using Iterator = QList<Queued>::iterator;
     ZRGiftModel take(Iterator at);
+    /// Drops the oldest waiting model, ordinary gifts first, while the queue is over its bound; the head is kept.
+    void trimQueue();
     bool framesPresent(const ZRGiftModel& model) const;
     void setBannersHidden(bool hidden);
     void showFrameAnimationWithModel(const ZRGiftModel& model);

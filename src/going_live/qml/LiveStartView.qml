@@ -12,6 +12,8 @@ PhotoPickerView {
     readonly property ZRLiveStartViewController start: controller as ZRLiveStartViewController
 
     objectName: "liveStart"
+    // The going-live orange of the publish screen's own start button.
+    rightButtonColor: "#f9743a"
 
     titleIndicator: ArtImage {
         objectName: "albumIndicator"

@@ -176,11 +176,12 @@ Rectangle {
         color: "#59ffffff"
         clip: true
 
+        // The card shows the upper part of the square cover.
         Image {
             id: thumbnail
 
-            width: 90
-            height: 90
+            width: 120
+            height: 120
             source: view.screen && view.screen.cover.length > 0 ? "image://cache/" + view.screen.cover : ""
             fillMode: Image.PreserveAspectCrop
         }
@@ -216,6 +217,22 @@ Rectangle {
                 font.pixelSize: 13
                 text: qsTr("即将生成点播视频")
             }
+        }
+        TapHandler {
+            onTapped: view.screen.share()
+        }
+        IconButton {
+            objectName: "endShareButton"
+            text: qsTr("分享")
+            iconName: "ZRLiveShare"
+            iconSize: 22
+            width: 32
+            height: 32
+            anchors.right: parent.right
+            anchors.rightMargin: 5
+            anchors.top: parent.top
+            anchors.topMargin: 5
+            onClicked: view.screen.share()
         }
     }
 }

@@ -14,6 +14,8 @@ FocusScope {
     readonly property LiveRoomScreen screen: controller as LiveRoomScreen
     readonly property LiveVisit visit: screen ? screen.visit : null
     readonly property bool videoShown: screen !== null && screen.media !== null && screen.media.showingVideo
+    // Covers fill the screen: they are decoded for its pixels, not at whatever size they were sent.
+    readonly property size coverSize: Qt.size(Math.ceil(width * Display.renderScale), Math.ceil(height * Display.renderScale))
 
     objectName: "liveRoom"
     Accessible.name: visit ? visit.anchorName : ""
@@ -36,7 +38,8 @@ FocusScope {
 
             objectName: "roomCover"
             anchors.fill: parent
-            source: room.visit && room.visit.cover.length > 0 ? "image://cache/" + room.visit.cover : ""
+            source: room.width > 0 && room.visit && room.visit.cover.length > 0 ? "image://cache/" + room.visit.cover : ""
+            sourceSize: room.coverSize
             fillMode: Image.PreserveAspectCrop
             asynchronous: true
             opacity: room.videoShown && room.visit && room.visit.landscape ? 0 : 1
@@ -167,7 +170,8 @@ FocusScope {
         height: room.height
         y: page.y - room.height
         visible: page.y > 0
-        source: room.screen && room.screen.navigator.previousCover.length > 0 ? "image://cache/" + room.screen.navigator.previousCover : ""
+        source: room.width > 0 && room.screen && room.screen.navigator.previousCover.length > 0 ? "image://cache/" + room.screen.navigator.previousCover : ""
+        sourceSize: room.coverSize
         fillMode: Image.PreserveAspectCrop
     }
     Image {
@@ -176,7 +180,8 @@ FocusScope {
         height: room.height
         y: page.y + room.height
         visible: page.y < 0
-        source: room.screen && room.screen.navigator.nextCover.length > 0 ? "image://cache/" + room.screen.navigator.nextCover : ""
+        source: room.width > 0 && room.screen && room.screen.navigator.nextCover.length > 0 ? "image://cache/" + room.screen.navigator.nextCover : ""
+        sourceSize: room.coverSize
         fillMode: Image.PreserveAspectCrop
     }
 

@@ -4,7 +4,7 @@ import QtQuick.Shapes
 import Chengyutai.UiKit
 import Chengyutai.LiveRoom
 
-// A replay's controls: play or pause, the position to drag or tap, and the time.
+// A replay's controls: play or pause, the position to drag or tap, and under it the time.
 Item {
     id: controls
 
@@ -75,8 +75,7 @@ Item {
 
         objectName: "replaySlider"
         anchors.left: playButton.right
-        anchors.right: time.left
-        anchors.rightMargin: 8
+        anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
         from: 0
         to: 1
@@ -115,12 +114,14 @@ Item {
         id: time
 
         objectName: "replayTime"
+        // Under the slider's right end, clear of the handle.
         anchors.right: parent.right
-        anchors.rightMargin: 10
-        anchors.verticalCenter: parent.verticalCenter
+        anchors.rightMargin: slider.rightPadding
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: -3
         color: "white"
         font.family: Theme.fontFamily
-        font.pixelSize: 12
+        font.pixelSize: 10
         text: controls.playback ? controls.playback.timeText : "00:00/00:00"
     }
 }

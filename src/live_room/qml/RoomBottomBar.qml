@@ -11,6 +11,7 @@ Item {
 
     required property LiveRoomScreen screen
     readonly property bool audience: screen !== null && screen.kind === LiveRoomScreen.Audience
+    readonly property bool performer: screen !== null && screen.kind === LiveRoomScreen.Performer
     readonly property bool landscape: screen !== null && screen.visit !== null && screen.visit.landscape
     // A viewer the anchor blacklisted sees the comment entry faded and the share button greyed; both still answer.
     readonly property bool blacklisted: screen !== null && screen.visit !== null && screen.visit.standing.blacklisted
@@ -26,25 +27,25 @@ Item {
         id: commentButton
 
         objectName: "commentButton"
-        // Right of the lock button.
+        // Right of the lock button, up to the share button.
         x: 55
-        width: 150
-        height: 36
-        radius: 18
+        width: shareButton.x - x - 4
+        height: 35
+        radius: 8
         // Over a landscape picture's black letterbox the button is outlined instead of shaded.
         color: bar.landscape ? "transparent" : bar.blacklisted ? "#1a000000" : "#4d000000"
         border.width: bar.landscape ? 1 : 0
         border.color: "#33ffffff"
         visible: !input.visible && bar.audience
         Accessible.role: Accessible.Button
-        Accessible.name: qsTr("说点什么...")
+        Accessible.name: qsTr("说点什么吧..")
 
         Text {
-            x: 14
+            x: 12
             anchors.verticalCenter: parent.verticalCenter
-            color: "#ccffffff"
-            font: Theme.caption
-            text: qsTr("说点什么...")
+            color: "white"
+            font: Theme.font(15)
+            text: qsTr("说点什么吧..")
         }
         TapHandler {
             onTapped: {
@@ -72,16 +73,22 @@ Item {
         radius: 20
         color: "#e6ffffff"
 
-        Loader {
+        // Made while the room has the bar's rules.
+        Row {
             id: bulletSwitch
 
             x: 9
             anchors.verticalCenter: parent.verticalCenter
-            active: bar.rules !== null
-            visible: active
+            visible: bar.rules !== null
 
-            sourceComponent: BulletSwitch {
-                input: bar.rules
+            Repeater {
+                model: bar.rules !== null ? [bar.rules] : []
+
+                BulletSwitch {
+                    required property ZRLiveCommentInputView modelData
+
+                    input: modelData
+                }
             }
         }
 
@@ -174,15 +181,24 @@ Item {
     }
 
     IconButton {
+        id: shareButton
+
         objectName: "shareButton"
         text: qsTr("分享")
-        anchors.right: giftButton.visible ? giftButton.left : likeButton.left
-        anchors.rightMargin: 6
+        // The anchor's stands between his camera buttons and the capture button.
+        anchors.right: bar.performer ? parent.right : giftButton.visible ? giftButton.left : likeButton.left
+        anchors.rightMargin: bar.performer ? 65 : 6
         anchors.verticalCenter: parent.verticalCenter
-        visible: !input.visible && bar.screen !== null && bar.screen.kind !== LiveRoomScreen.Performer
+        visible: !input.visible && bar.screen !== null
         iconName: bar.blacklisted ? "ZRLiveShare_disable" : "ZRLiveShare"
-        iconSize: 28
+        width: bar.performer ? 30 : implicitWidth
+        height: width
+        iconSize: bar.performer ? 22 : 28
         onClicked: bar.screen.share()
+        background: Rectangle {
+            radius: width / 2
+            color: bar.performer ? "#4d000000" : "transparent"
+        }
     }
 
     IconButton {
@@ -190,8 +206,9 @@ Item {
 
         objectName: "giftButton"
         text: qsTr("礼物")
-        anchors.right: likeButton.left
-        anchors.rightMargin: 6
+        // At the bar's right end where there is no heart (replays).
+        anchors.right: bar.audience ? likeButton.left : parent.right
+        anchors.rightMargin: bar.audience ? 6 : 4
         anchors.verticalCenter: parent.verticalCenter
         visible: !input.visible && bar.screen !== null && bar.screen.gifts !== null && bar.screen.gifts.hasPanel
         iconName: "ZRLiveGift"

@@ -228,10 +228,12 @@ Item {
         }
     }
 
+    // In the bottom row, left of the share and gift buttons: the comments keep the space above it.
     ReplayControls {
         anchors.left: parent.left
         anchors.right: parent.right
-        anchors.bottom: bottomBar.top
+        anchors.rightMargin: 100
+        anchors.verticalCenter: bottomBar.verticalCenter
         visible: playback !== null
         opacity: overlay.giftPanelUp ? 0 : 1
         playback: overlay.screen && overlay.screen.kind === LiveRoomScreen.Replay ? overlay.screen.media as ReplayPlayback : null

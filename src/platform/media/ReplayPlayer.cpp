@@ -58,7 +58,9 @@ struct ReplayPlayer::Item {
     /// A pause was asked since the clock was last set: it starts afresh even if the pause was too short to see.
     bool paused = false;
     double speed = 1.0;
-    std::optional<std::int64_t> seekTo;    ///< Asked for, not yet taken by the reader.
+    std::optional<std::int64_t> seekTo; ///< Asked for, not yet taken by the reader.
+    /// Taken by the reader and not yet carried out: what the backlog and the end say still belongs to the old place.
+    bool seekRunning = false;
     std::deque<ffmpeg::PacketPtr> backlog; ///< Read, not yet decoded.
     std::int64_t backlogBytes = 0;
     std::uint64_t generation = 0; ///< Bumped by every seek the reader carried out.
@@ -74,6 +76,8 @@ struct ReplayPlayer::Item {
     std::atomic<std::int64_t> position = 0;
     std::atomic<std::int64_t> duration = 0;
     std::atomic<std::int64_t> loaded = 0;
+
+    bool seekPending() const { return seekTo || seekRunning; }
 };
 
 /// The threads of one item. They own what they touch, or share it, so that they may outlive the player.
@@ -245,6 +249,7 @@ void ReplayPlayer::Worker::read(AVFormatContext* input) {
             return;
         if (item_->seekTo) {
             const std::int64_t to = *std::exchange(item_->seekTo, std::nullopt);
+            item_->seekRunning = true;
             lock.unlock();
             setLoading(true);
             const std::int64_t target = (to + startMs_) * 1000;
@@ -256,6 +261,7 @@ void ReplayPlayer::Worker::read(AVFormatContext* input) {
             item_->inputEnded = false;
             item_->readError = 0;
             item_->landedAt = to;
+            item_->seekRunning = false;
             ++item_->generation;
             item_->position = to;
             lock.unlock();
@@ -313,8 +319,8 @@ ffmpeg::PacketPtr ReplayPlayer::Worker::nextPacket() {
     for (;;) {
         if (item_->closed || left())
             return nullptr;
-        if (item_->seekTo) {
-            item_->changed.wait(lock, [&] { return item_->closed || !item_->seekTo; });
+        if (item_->seekPending()) {
+            item_->changed.wait(lock, [&] { return item_->closed || !item_->seekPending(); });
             continue;
         }
         if (item_->generation != generation_) {
@@ -349,16 +355,19 @@ ffmpeg::PacketPtr ReplayPlayer::Worker::nextPacket() {
                 if (codec && !decodePacket(codec, nullptr))
                     return nullptr;
             lock.lock();
-            if (item_->generation == generation && !item_->seekTo && !item_->closed) {
+            if (item_->generation == generation && !item_->seekPending() && !item_->closed) {
                 item_->playing = false;
-                // The end is told before the rate falls, so that nobody takes the stop for a stall.
+                // The end is told before the rate's fall is, so that nobody takes the stop for a stall; the rate
+                // itself is 0 already when the end is heard.
+                const bool wasPlaying = item_->rate.exchange(0) != 0;
                 if (error != 0)
                     fail(ffmpeg::errorText(error));
                 else
                     post([](ReplayPlayer& player) { emit player.playedToEnd(); });
-                setRate(0);
-                item_->changed.wait(lock,
-                                    [&] { return item_->closed || item_->seekTo || item_->generation != generation; });
+                if (wasPlaying)
+                    post([](ReplayPlayer& player) { emit player.rateChanged(0); });
+                item_->changed.wait(
+                    lock, [&] { return item_->closed || item_->seekPending() || item_->generation != generation; });
             }
             continue;
         }
@@ -439,7 +448,7 @@ bool ReplayPlayer::Worker::present(const AVFrame* frame, bool audio, std::int64_
     for (;;) {
         if (item_->closed || left())
             return false;
-        if (item_->seekTo || item_->generation != generation_)
+        if (item_->seekPending() || item_->generation != generation_)
             return true;
         if (!item_->playing) {
             anchored_ = false;
@@ -451,7 +460,7 @@ bool ReplayPlayer::Worker::present(const AVFrame* frame, bool audio, std::int64_
                 setLoading(false);
             }
             item_->changed.wait(lock, [&] {
-                return item_->closed || item_->playing || item_->seekTo || item_->generation != generation_;
+                return item_->closed || item_->playing || item_->seekPending() || item_->generation != generation_;
             });
             continue;
         }
@@ -478,7 +487,7 @@ bool ReplayPlayer::Worker::present(const AVFrame* frame, bool audio, std::int64_
         }
         const double speed = anchorSpeed_;
         item_->changed.wait_for(lock, std::chrono::milliseconds(due - now), [&] {
-            return item_->closed || !item_->playing || item_->seekTo || item_->generation != generation_ ||
+            return item_->closed || !item_->playing || item_->seekPending() || item_->generation != generation_ ||
                    item_->speed != speed;
         });
     }

@@ -10,6 +10,8 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 
+#include <cmath>
+
 namespace {
 
 constexpr std::size_t maxQueuedJobs = 512;
@@ -177,8 +179,14 @@ QImage ImageCache::decode(const QByteArray& bytes, QSize target) {
     const QSize full = reader.size();
     if (full.isEmpty())
         return {};
-    if (target.isValid() && !target.isEmpty() && (full.width() > target.width() || full.height() > target.height())) {
-        const QSize covering = full.scaled(target, Qt::KeepAspectRatioByExpanding);
+    // One side given alone bounds that side, as a view's source size does; the other follows the shape.
+    QSize bound = target;
+    if (bound.width() > 0 && bound.height() <= 0)
+        bound.setHeight(int(std::ceil(double(full.height()) * bound.width() / full.width())));
+    else if (bound.height() > 0 && bound.width() <= 0)
+        bound.setWidth(int(std::ceil(double(full.width()) * bound.height() / full.height())));
+    if (!bound.isEmpty() && (full.width() > bound.width() || full.height() > bound.height())) {
+        const QSize covering = full.scaled(bound, Qt::KeepAspectRatioByExpanding);
         if (covering.width() < full.width())
             reader.setScaledSize(covering);
     }

@@ -50,7 +50,8 @@ public:
     /// comes once it is done.
     void trimIfOverLimits(const QObject* context = nullptr, std::function<void(bool cleared)> done = {});
 
-    /// Picture decoding as the cache does it: from a file's bytes, at most the size that covers the target.
+    /// Picture decoding as the cache does it: from a file's bytes, at most the size that covers the target. A target
+    /// with one side only bounds that side; one with neither keeps the picture's own size.
     static QImage decode(const QByteArray& bytes, QSize target);
 
 private:

@@ -23,7 +23,8 @@ Item {
         id: remote
 
         anchors.fill: parent
-        source: Art.cached(root.url, root.round)
+        // Asked for once laid out: a size of nothing would decode the whole picture.
+        source: root.width > 0 && root.height > 0 ? Art.cached(root.url, root.round) : ""
         sourceSize.width: Math.ceil(root.width * Display.renderScale)
         sourceSize.height: Math.ceil(root.height * Display.renderScale)
         fillMode: root.fillMode

@@ -21,7 +21,7 @@ namespace {
 using namespace std::chrono_literals;
 
 class CommentsDisplay : public PlatformTest {
-protected:
+public:
     CommentsDisplay() : PlatformTest(Clock::Mode::RealTime), kit(folder.filePath("images")) {
         server.setHandler([](const TinyServer::Request&) {
             QJsonArray lucky;
@@ -54,6 +54,7 @@ protected:
         delete window;
     }
 
+protected:
     QQuickItem* item(const QString& name) const { return window_items::find(window, name); }
 
     /// Taps the item, at its centre unless a point inside it is given.
@@ -99,6 +100,12 @@ TEST_F(CommentsDisplay, ChatBulletsAndEnvelopesInARealWindow) {
                         "这是一条很长很长的评论，会折到第二行里去，看看面板会不会跟着长高");
     table.appendSysInfo("欢迎来到直播间，请文明发言");
     comments->appendFollowNotice();
+    // Each kind of row draws its own look: the member's with its avatar, the system text on its panel.
+    QQuickItem* avatar = item("commentAvatar");
+    ASSERT_TRUE(avatar);
+    EXPECT_GT(avatar->width(), 0);
+    EXPECT_TRUE(item("systemRow"));
+    shoot("rows");
     emit room->giftReceived({.scid = "live-1",
                              .animationType = 6,
                              .type = 7,
@@ -115,7 +122,7 @@ TEST_F(CommentsDisplay, ChatBulletsAndEnvelopesInARealWindow) {
     ASSERT_TRUE(waitUntil([&] { return item("luckyList") != nullptr; }));
     shoot("lucky");
     tap("showMoreLucky");
-    ZRLiveRedEnvelopView* card = qobject_cast<ZRLiveRedEnvelopView*>(comments->envelopes()->cards().at(0));
+    auto* card = qobject_cast<ZRLiveRedEnvelopView*>(comments->envelopes()->cards().at(0));
     EXPECT_FALSE(card->luckyList()->showMoreCell());
     tap("envelopeCover", QPointF(20, 20));
     ASSERT_TRUE(waitUntil([&] { return comments->envelopes()->cards().isEmpty(); }));
@@ -142,14 +149,14 @@ TEST_F(CommentsDisplay, ChatBulletsAndEnvelopesInARealWindow) {
     ASSERT_TRUE(waitUntil([&] { return comments->envelopes()->cards().isEmpty(); }));
 
     // The return notice springs up and a tap puts it away; the treasure notice reports its button.
-    QObject* notice = window->findChild<QObject*>("returnNotice");
+    auto* notice = window->findChild<QObject*>("returnNotice");
     ASSERT_TRUE(notice);
     QMetaObject::invokeMethod(notice, "show");
     shoot("returned");
     tap("returnAcknowledge");
     EXPECT_TRUE(waitUntil([&] { return !item("returnNotice"); }));
 
-    QObject* treasure = window->findChild<QObject*>("treasure");
+    auto* treasure = window->findChild<QObject*>("treasure");
     ASSERT_TRUE(treasure);
     treasure->setProperty("visible", true);
     shoot("treasure");

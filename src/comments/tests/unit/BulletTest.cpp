@@ -54,6 +54,16 @@ TEST_F(Bullets, OwnBulletsJumpTheQueueAndTheMiddleIsTrimmed) {
     EXPECT_EQ(crowded.flight(crowded.flying() - 1).record.message, "弹幕0") << "the front stays";
 }
 
+TEST_F(Bullets, ASenderWithoutNameOrAvatarStillFlies) {
+    queue.append({.sender = {.memberId = "3001"}, .message = "无名弹幕"});
+    ASSERT_EQ(queue.flying(), 1) << "a paid bullet is shown whatever its sender lacks";
+    EXPECT_EQ(queue.flight(0).shownName, "");
+    EXPECT_EQ(queue.flight(0).shownText, "无名弹幕");
+    queue.clear();
+    queue.append({.sender = {.memberId = "3002", .nickname = "有名"}});
+    EXPECT_EQ(queue.flying(), 0) << "nothing to show without a text";
+}
+
 TEST_F(Bullets, CutTextAndNamesOnCharacterBoundaries) {
     const QString faces = QString::fromUtf8("😀😁😂😃😄😅😆");
     queue.append({.sender = {.nickname = faces}, .message = QString(25, 'x') + faces});

@@ -220,6 +220,21 @@ TEST_F(RedEnvelopes, TheCouponIsOnlySaidSentOnceIssuedAndTakesDigitsOnly) {
     EXPECT_EQ(grab->toast(), "红包还没有抢完");
 }
 
+TEST_F(RedEnvelopes, ALongSendersNameIsCutWithinItselfOnCharacterBoundaries) {
+    for (const QString& name : {QString::fromUtf8("😀").repeated(40), QString(60, QChar(u'长'))}) {
+        auto envelope = std::make_shared<ZRRedEnvelopModel>();
+        envelope->gift.nickname = name;
+        const auto grab = ZRLiveRedEnvelopView::grabCard(envelope, *viewerRoom);
+        ASSERT_TRUE(grab);
+        const QString line = grab->rappedNickname();
+        ASSERT_TRUE(line.endsWith("...的红包")) << line.toStdString();
+        const QString kept = line.chopped(QString("...的红包").size());
+        EXPECT_FALSE(kept.isEmpty());
+        EXPECT_TRUE(name.startsWith(kept)) << "cut from the name's end only";
+        EXPECT_FALSE(kept.back().isHighSurrogate()) << "no half character";
+    }
+}
+
 TEST(LuckyList, ShowsFiveAndTheMoreRowUntilAskedAndBestLuckFirst) {
     ZRLiveRedEnvelopRappedList list;
     QList<ZRRedEnvelopModel::Lucky> entries;

@@ -66,6 +66,26 @@ ZRGiftModel sender(const QString& id, const QString& name, int animationtype, qi
             .amount = amount};
 }
 
+/// A wrapped present in a colour of its own, as a gift's picture; its file's address.
+QString giftPicture(const QString& folder, const QString& name, const QColor& colour) {
+    QImage picture(160, 160, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawRoundedRect(QRectF(28, 70, 104, 76), 10, 10);
+    painter.setBrush(colour.lighter(125));
+    painter.drawRoundedRect(QRectF(20, 50, 120, 28), 8, 8);
+    painter.setBrush(QColor(255, 214, 102));
+    painter.drawRect(QRectF(72, 50, 16, 96));
+    painter.drawEllipse(QRectF(46, 22, 34, 30));
+    painter.drawEllipse(QRectF(80, 22, 34, 30));
+    painter.end();
+    const QString path = folder + '/' + name + ".png";
+    return picture.save(path) ? QUrl::fromLocalFile(path).toString() : QString();
+}
+
 TEST_F(GiftViews, TheBannersAndAPackPlayInARealWindow) {
     // A pack of large frames, drawn here: a rising ring of light.
     const QString folder = packs.folderFor("5", "http://h/p/yacht.zip");
@@ -89,13 +109,16 @@ TEST_F(GiftViews, TheBannersAndAPackPlayInARealWindow) {
     GiftScheduler& scheduler = ownScheduler.emplace(&packs);
     show(&scheduler);
 
-    scheduler.addModeltoQueue(sender("1", "棒棒糖", 1, 66));
-    scheduler.addModeltoQueue([] {
-        ZRGiftModel other = sender("2", "玫瑰", 1);
-        other.nickname = "夜航星";
-        other.memberid = "2003";
-        return other;
-    }());
+    const QString pictures = PlatformTest::folder.filePath("pictures");
+    QDir().mkpath(pictures);
+    ZRGiftModel lollipop = sender("1", "棒棒糖", 1, 66);
+    lollipop.cover = giftPicture(pictures, "lollipop", QColor(255, 120, 170));
+    scheduler.addModeltoQueue(lollipop);
+    ZRGiftModel rose = sender("2", "玫瑰", 1);
+    rose.nickname = "夜航星";
+    rose.memberid = "2003";
+    rose.cover = giftPicture(pictures, "rose", QColor(235, 64, 90));
+    scheduler.addModeltoQueue(rose);
     for (int i = 0; i < 8; ++i) {
         advance(GiftScheduler::kTick);
         scheduler.tick();
@@ -123,7 +146,8 @@ TEST_F(GiftViews, TheBannersAndAPackPlayInARealWindow) {
                                .level = 40,
                                .nickname = "澄屿小鹿",
                                .memberid = "2001",
-                               .ytypevt = 2});
+                               .ytypevt = 2,
+                               .cover = giftPicture(pictures, "castle", QColor(90, 140, 240))});
     scheduler.tick();
     ASSERT_TRUE(scheduler.giftStyle3()->isShowing());
     advance(LargeBanner::kEntrance);

@@ -241,6 +241,39 @@ TEST_F(DisplayQueue, AFloatingGiftWaitsForTheBuyersOwnBannerAndReplacesAnothers)
     EXPECT_FALSE(scheduler.isPiaoing()) << "150 spawns, 0.03 s apart";
 }
 
+// A room that pushes gifts faster than they show keeps a bounded queue: the oldest ordinary gifts go, the buyer's own
+// at the head, star entrances and frame animations stay.
+TEST_F(DisplayQueue, ABusyRoomDropsTheOldestOrdinaryGiftsBeyondTheBound) {
+    const ZRGiftModel entrance{
+        .giftid = "8", .name = GiftScheduler::kStarEntrance, .animationtype = 999, .childtype = 999, .memberid = "4"};
+    const ZRGiftModel frames{.giftid = "5", .name = "游艇", .animationtype = 2, .childtype = 1, .memberid = "3"};
+    scheduler.insertAtHead(gift("own", 1, "self"));
+    scheduler.addModeltoQueue(entrance);
+    scheduler.addWaitingCount();
+    scheduler.addModeltoQueue(frames);
+    for (int i = 0; i < 3 * GiftScheduler::kMaxQueued; ++i)
+        scheduler.addModeltoQueue(gift(QString::number(i), 1, QString::number(3000 + i)));
+    const QList<ZRGiftModel> queue = scheduler.queue();
+    ASSERT_EQ(queue.size(), GiftScheduler::kMaxQueued);
+    EXPECT_EQ(queue[0].giftid, "own");
+    EXPECT_EQ(queue[1].giftid, "8");
+    EXPECT_EQ(queue[2].giftid, "5");
+    EXPECT_EQ(queue[3].giftid, QString::number(3 * GiftScheduler::kMaxQueued - (GiftScheduler::kMaxQueued - 3)))
+        << "the newest ordinary gifts are the ones kept";
+    EXPECT_EQ(queue.last().giftid, QString::number(3 * GiftScheduler::kMaxQueued - 1));
+    EXPECT_EQ(scheduler.waitingCount(), 1);
+
+    // Entrances alone beyond the bound: the oldest after the head goes, and no longer counts as waiting.
+    scheduler.cleanQueue();
+    scheduler.setWaitingCount(0);
+    for (int i = 0; i <= GiftScheduler::kMaxQueued; ++i) {
+        scheduler.addModeltoQueue(entrance);
+        scheduler.addWaitingCount();
+    }
+    EXPECT_EQ(scheduler.queue().size(), GiftScheduler::kMaxQueued);
+    EXPECT_EQ(scheduler.waitingCount(), GiftScheduler::kMaxQueued);
+}
+
 TEST_F(DisplayQueue, TheWaitingCounterAndRepeatLookups) {
     scheduler.reduceWaitingCount();
     EXPECT_EQ(scheduler.waitingCount(), 0);

@@ -67,8 +67,9 @@ TEST_F(GoingLiveTest, TheAnchorsCameraReachesViewersWithTheLogoAndTheDateAndEnds
     EXPECT_EQ(seen.width, 368);
     EXPECT_EQ(seen.height, 640);
     ASSERT_FALSE(seen.picture.isNull());
-    // The logo's orange disc at the top left, and the date's white strokes at the right, 100 pixels down.
-    const QColor disc = seen.picture.pixelColor(18, 31);
+    // The logo's orange disc at the right, clear of the room's controls at the top, and under it the date's white
+    // strokes, 100 pixels down.
+    const QColor disc = seen.picture.pixelColor(269, 78);
     EXPECT_GT(disc.red(), 200);
     EXPECT_LT(disc.blue(), 140);
     int white = 0;

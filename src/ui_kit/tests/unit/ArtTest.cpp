@@ -106,9 +106,11 @@ bool pictureExists(const QString& name, bool prefix = false) {
 
 TEST(Art, EveryPictureThatTheCodeNamesExists) {
     // Views name pictures through properties ending in artName, iconName, imageName or placeholder (any case); C++
-    // through the art functions. Each literal on such a line is a name.
-    const QRegularExpression qmlLine(R"(\b\w*(?:[aA]rtName|[iI]conName|[iI]mageName|[pP]laceholder)\s*:\s*(.+)$)",
-                                     QRegularExpression::MultilineOption);
+    // through the art functions. Each literal on such a line is a name. A property read off another object
+    // ("rules.placeholder : ...", inside a condition) binds nothing.
+    const QRegularExpression qmlLine(
+        R"((?<![.\w])\w*(?:[aA]rtName|[iI]conName|[iI]mageName|[pP]laceholder)\s*:\s*(.+)$)",
+        QRegularExpression::MultilineOption);
     const QRegularExpression cppCall(R"(\bart::(?:url|image|has|path)\(\s*(?:QStringLiteral\()?u?"([^"]+)\")");
     // A literal followed by "+" starts the names of a series.
     const QRegularExpression literal(R"re("([^"]*)"(\s*\+)?)re");

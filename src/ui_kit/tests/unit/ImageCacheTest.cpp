@@ -74,6 +74,21 @@ TEST_F(ImageCacheTest, ADownloadIsKeptAndDecodedAtTheSizeShown) {
     EXPECT_EQ(served["wide.png"], 1);
 }
 
+// A view that gives one side of its source size only, or none yet, still gets no more pixels than that side needs.
+TEST(ImageCacheDecode, BoundsThePictureBySideGiven) {
+    const QByteArray wide = png(QSize(400, 200), Qt::red);
+    const struct {
+        QSize target;
+        QSize decoded;
+    } cases[] = {
+        {QSize(50, 50), QSize(100, 50)}, {QSize(100, 0), QSize(100, 50)},  {QSize(100, -1), QSize(100, 50)},
+        {QSize(0, 20), QSize(40, 20)},   {QSize(800, 0), QSize(400, 200)}, {QSize(0, 0), QSize(400, 200)},
+        {QSize(), QSize(400, 200)},
+    };
+    for (const auto& [target, decoded] : cases)
+        EXPECT_EQ(ImageCache::decode(wide, target).size(), decoded) << target.width() << "x" << target.height();
+}
+
 TEST_F(ImageCacheTest, AnUnreadableEntryCountsAsAbsentAndWhatIsNoPictureIsNotKept) {
     ImageCache cache(folder.path());
     ASSERT_TRUE(files::write(cache.fileFor(address("wide.png")), "cut off"));
