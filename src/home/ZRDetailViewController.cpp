@@ -47,6 +47,19 @@ ZRDetailViewController::ZRDetailViewController(ZRLiveHttpClient& api, const QStr
                 if (deleted == post_.scid)
                     dismiss();
             });
+    // Its text edited, from this page's menu or elsewhere: the header shows what the server now holds.
+    connect(&ZRLiveNotificationCenter::sharedInstance(), &ZRLiveNotificationCenter::homePostEdited, this,
+            [this](const QString& edited) {
+                if (edited == post_.scid)
+                    loadPost();
+            });
+}
+
+void ZRDetailViewController::loadPost() {
+    api_.getPictureDetailWithScid(post_.scid, {.context = this, .success = [this](const ZRLiveModel& post) {
+                                                   post_ = post;
+                                                   emit postChanged();
+                                               }});
 }
 
 bool ZRDetailViewController::isOwnPost() const {
@@ -86,10 +99,7 @@ void ZRDetailViewController::setDraft(const QString& text) {
 
 void ZRDetailViewController::getComments(const PageRequest& request) {
     if (request.page() == comments_.policy().basePageIndex)
-        api_.getPictureDetailWithScid(post_.scid, {.context = this, .success = [this](const ZRLiveModel& post) {
-                                                       post_ = post;
-                                                       emit postChanged();
-                                                   }});
+        loadPost();
     api_.getCommentList(request.page(), post_.scid,
                         {.context = this,
                          .success =

@@ -63,6 +63,7 @@ signals:
     void draftChanged();
 
 private:
+    void loadPost();
     void getComments(const PageRequest& request);
     void publish(const QString& content, const QString& answering, const QString& key, bool again);
     QVariantMap rowFor(const ZRCommentModel& comment) const;

@@ -100,10 +100,13 @@ void ZRLiveFoundViewController::updateHeader() {
                                                                              {"ytypevt", member.ytypevt}};
                                                   emit peopleChanged();
                                               }});
-    api_.getRankTopicList(1, QStringLiteral("1"), {.context = this, .success = [this](const ZRTopicPage& reply) {
-                                                       topics_ = reply.list;
-                                                       emit topicsChanged();
-                                                   }});
+    api_.getRankTopicList(1, QStringLiteral("1"),
+                          {.context = this, .success = [this](const ZRTopicPage& reply) { showTopics(reply.list); }});
+}
+
+void ZRLiveFoundViewController::showTopics(const QList<ZRLiveTopicModel>& topics) {
+    topics_ = topics;
+    emit topicsChanged();
 }
 
 QString ZRLiveFoundViewController::recommendTopic() const {

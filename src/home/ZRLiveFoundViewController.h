@@ -43,6 +43,8 @@ public:
     QStringList hotTopics() const;
     /// Up to four members: "memberid", "nickname", "avatar", "ytypevt".
     QVariantList people() const { return people_; }
+    /// A topic reply: the header shows its topics alone, so a shorter reply leaves no cell of the one before.
+    void showTopics(const QList<ZRLiveTopicModel>& topics);
 
     /// The reload rule on coming to the front.
     void reshDataFoundtView();

@@ -8,6 +8,7 @@
 #include "tests/support/BackendFixture.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/WindowItems.h"
+#include "ui_kit/lists/PagedListModel.h"
 #include "ui_kit/navigation/NavigationStack.h"
 #include "ui_kit/navigation/Navigator.h"
 #include "ui_kit/prompts/Prompt.h"
@@ -82,6 +83,21 @@ TEST_F(HomeScenario, HotTilesAndBannersThenTheFollowedFeedOpenRooms) {
     ASSERT_TRUE(waitUntil([&] { return item("hotTile.0") && item("hotBanners"); }));
     settle();
     screenshot("hot");
+    // A reload of the page at its top makes room for its spinner above the banners and the title.
+    auto* tiles = QQmlProperty::read(item("hotGrid"), "hot.tiles").value<PagedListModel*>();
+    ASSERT_TRUE(tiles);
+    tiles->refresh();
+    ASSERT_TRUE(tiles->isRefreshing());
+    QQuickItem* spinner = item("pullToRefresh");
+    ASSERT_TRUE(spinner && spinner->isVisible());
+    screenshot("hot-refreshing");
+    EXPECT_LE(spinner->mapToScene({0, spinner->height()}).y(), item("hotHeader")->mapToScene({0, 0}).y() + 0.5);
+    ASSERT_TRUE(waitUntil([&] {
+        settle();
+        return !tiles->isRefreshing();
+    }));
+    EXPECT_NEAR(item("hotHeader")->mapToScene({0, 0}).y(), item("hotGrid")->mapToScene({0, 0}).y(), 0.5)
+        << "and gives it back once the tiles are in";
     // The tile's live plays in the shared player before its room goes on the stack.
     NavigationStack* home = Navigator::sharedInstance().topStack();
     ASSERT_TRUE(home);

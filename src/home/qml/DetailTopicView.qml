@@ -18,6 +18,7 @@ KitScreen {
         text: qsTr("参与")
         font: Theme.font(15, true)
         color: Theme.accent
+        rightPadding: 12
         Accessible.role: Accessible.Button
         Accessible.name: text
 

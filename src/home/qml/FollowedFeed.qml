@@ -20,6 +20,11 @@ CKBasePagedTableView {
         actions: owner.home.feedActions
     }
 
+    KeepsPlace {
+        view: feed
+        pages: feed.home.followed
+    }
+
     Connections {
         target: feed.home
 

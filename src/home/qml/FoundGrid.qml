@@ -72,4 +72,9 @@ GridView {
             onTapped: cover.owner.found.open(cover.row)
         }
     }
+
+    KeepsPlace {
+        view: grid
+        pages: grid.found.lives
+    }
 }

@@ -18,6 +18,7 @@ KitScreen {
         font: Theme.font(15, true)
         color: Theme.accent
         opacity: screen.recommend && screen.recommend.sending ? 0.5 : 1
+        rightPadding: 12
         Accessible.role: Accessible.Button
         Accessible.name: text
 

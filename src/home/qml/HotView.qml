@@ -34,6 +34,7 @@ Item {
             readonly property GridView tiles: GridView.view as GridView
             readonly property ZRLiveHotView hot: (tiles.parent as HotView).hot
 
+            objectName: "hotHeader"
             width: tiles.width
 
             // Banners that arrive after the tiles grow the header above them; a grid at its top shows them.
@@ -107,6 +108,11 @@ Item {
                 onOpened: row => (tile.tiles.parent as HotView).hot.open(row)
             }
         }
+    }
+
+    KeepsPlace {
+        view: grid
+        pages: grid.hot.tiles
     }
 
     PullToRefresh {

@@ -20,6 +20,7 @@ KitScreen {
         font: Theme.font(15)
         color: Theme.danger
         visible: screen.detail !== null && screen.detail.ownPost
+        rightPadding: 12
         Accessible.role: Accessible.Button
         Accessible.name: text
 

@@ -11,6 +11,7 @@ Item {
 
     readonly property real pulled: Math.max(0, view.originY - view.contentY)
     readonly property real threshold: 64
+    readonly property bool turning: model.refreshing
 
     // A pull went past the spinner: the view reloads what it shows.
     signal refreshRequested
@@ -21,6 +22,21 @@ Item {
     y: model.refreshing ? 0 : pulled - height
     z: 2
     visible: model.canRefresh && (model.refreshing || pulled > 4)
+
+    onTurningChanged: {
+        if (!turning)
+            view.returnToBounds();
+        else if (view.contentY <= view.originY && !view.moving)
+            view.contentY = view.originY - threshold;
+    }
+
+    // While it turns the spinner keeps a place of its own above the first row, so that it never covers the header;
+    // a view resting at its top moves down to show it, and returns once the rows are in.
+    Binding {
+        target: pull.view
+        property: "topMargin"
+        value: pull.turning ? pull.threshold : 0
+    }
 
     Row {
         anchors.centerIn: parent

@@ -81,4 +81,9 @@ CKBasePagedTableView {
         text: list.pages.emptyText
         imageName: list.pages.emptyImage
     }
+
+    KeepsPlace {
+        view: list
+        pages: list.rank.lives
+    }
 }

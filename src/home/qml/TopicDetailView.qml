@@ -23,6 +23,7 @@ KitScreen {
         font: Theme.font(15, true)
         color: Theme.accent
         visible: screen.loaded
+        rightPadding: 12
         Accessible.role: Accessible.Button
         Accessible.name: text
 

@@ -39,6 +39,10 @@ TEST_F(Advertisement, TheFirstStartShowsNothingAndLaterStartsRotate) {
     launch_ad::cacheLaunchList({{.data = "x"}, {.data = "y"}});
     EXPECT_EQ(launch_ad::chooseEntry()->data, "x");
     EXPECT_EQ(launch_ad::chooseEntry()->data, "y");
+    // Nor are two videos that both lack a picture.
+    launch_ad::cacheLaunchList({{.video = "http://a/1.mp4"}, {.video = "http://a/2.mp4"}});
+    EXPECT_EQ(launch_ad::chooseEntry()->video, "http://a/1.mp4");
+    EXPECT_EQ(launch_ad::chooseEntry()->video, "http://a/2.mp4");
 }
 
 TEST_F(Advertisement, VideosAreNamedByTheDigestOfTheirAddress) {

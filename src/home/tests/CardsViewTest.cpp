@@ -1,11 +1,13 @@
 #include "home/ZRDetailViewController.h"
 #include "home/ZRFriendsRecommendViewController.h"
+#include "home/ZRHomePageController.h"
 #include "home/ZRLiveTopicDetailViewController.h"
 
 #include "tests/support/BackendFixture.h"
 #include "tests/support/RecordingNavigation.h"
 #include "tests/support/WindowItems.h"
 #include "ui_kit/UiKit.h"
+#include "ui_kit/navigation/NavigationStack.h"
 
 #include <QQuickView>
 #include <QTest>
@@ -108,6 +110,40 @@ TEST_F(CardsView, ARecommendedMemberTicksFromItsButtonOnly) {
     EXPECT_FALSE(ticked());
     ASSERT_TRUE(window_items::click(view.get(), tick));
     EXPECT_TRUE(ticked());
+}
+
+} // namespace
+
+namespace {
+
+// A timed reload swaps every row of a page; the reader stays where they were, on either page.
+TEST_F(CardsView, AReloadKeepsTheFollowedFeedAndTheHotGridWhereTheReaderWas) {
+    signIn("13800000005");
+    auto* home = new ZRHomePageController(*client);
+    NavigationStack stack(home);
+    ASSERT_TRUE(
+        waitUntil([&] { return !home->followed()->isRefreshing() && !home->hotView()->tiles()->isRefreshing(); }));
+    auto view = show(*home);
+    const struct {
+        const char* name;
+        ZRHomePageController::Page page;
+        PagedListModel* rows;
+    } pages[] = {{"followedList", ZRHomePageController::Followed, home->followed()},
+                 {"hotGrid", ZRHomePageController::Hot, home->hotView()->tiles()}};
+    for (const auto& page : pages) {
+        home->selectIndex(page.page);
+        ASSERT_TRUE(waitUntil([&] { return item(*view, page.name) != nullptr; })) << page.name;
+        QQuickItem* list = item(*view, page.name);
+        ASSERT_TRUE(waitUntil([&] { return list->property("contentHeight").toDouble() > list->height() + 300; }))
+            << page.name << " has too few rows to scroll";
+        const double top = list->property("originY").toDouble();
+        list->setProperty("contentY", top + 300);
+        drainEvents();
+        page.rows->refresh();
+        ASSERT_TRUE(waitUntil([&] { return !page.rows->isRefreshing(); }));
+        drainEvents();
+        EXPECT_NEAR(list->property("contentY").toDouble() - list->property("originY").toDouble(), 300, 1) << page.name;
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "home/ZRLiveFoundViewController.h"
 #include "home/ZRUserSearchViewController.h"
 #include "tests/support/BackendFixture.h"
+#include "tests/support/RecordingNavigation.h"
 #include "ui_kit/navigation/NavigationStack.h"
 
 namespace {
@@ -87,6 +88,32 @@ TEST_F(FoundAndSearch, HintsAndResultsForAnEarlierTextAreDroppedAndAFailedSearch
     EXPECT_EQ(search.results()->rowCount(), 0) << "the members of the earlier text are no answer";
     EXPECT_TRUE(search.results()->isEmpty());
     EXPECT_EQ(search.results()->emptyText(), "哎呀，网络不给力，请稍候再试试吧");
+}
+
+TEST_F(FoundAndSearch, AShorterTopicReplyLeavesNoCellOfTheLongerOneAndItsTapsDoNothing) {
+    RecordingNavigation navigation;
+    environment->setNavigation(&navigation);
+    ZRLiveFoundViewController found(*client);
+    const auto topic = [](const QString& name, int lives) {
+        ZRLiveTopicModel model{.topicid = name, .topic = name};
+        for (int i = 0; i < lives; ++i)
+            model.lives << ZRLiveModel{.scid = name + QString::number(i), .status = 10};
+        return model;
+    };
+    found.showTopics({topic("t0", 5), topic("t1", 0), topic("t2", 0), topic("t3", 0), topic("t4", 0)});
+    EXPECT_EQ(found.topicLiveCovers().size(), 5);
+    EXPECT_EQ(found.hotTopics(), (QStringList{"t1", "t2", "t3", "更多话题"}));
+
+    found.showTopics({topic("n0", 1), topic("n1", 0)});
+    EXPECT_EQ(found.topicLiveCovers().size(), 1);
+    EXPECT_EQ(found.hotTopics(), QStringList{"n1"});
+    found.openTopicLive(3);
+    found.openTopic(2);
+    EXPECT_TRUE(navigation.opened.isEmpty()) << "the cells gone with the longer reply open nothing";
+    found.openTopicLive(0);
+    found.openTopic(0);
+    EXPECT_EQ(navigation.opened, (QStringList{"live", "topic"}));
+    environment->setNavigation(nullptr);
 }
 
 } // namespace

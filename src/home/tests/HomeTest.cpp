@@ -1,3 +1,4 @@
+#include "home/Banners.h"
 #include "home/ZRHomePageController.h"
 #include "home/ZRLiveTopicDetailViewController.h"
 #include "shell/JumpRouter.h"
@@ -72,6 +73,19 @@ TEST_F(Home, OpensOnHotWithBannersAndTilesThatLeadToRoomsAndLinks) {
     home->open(static_cast<int>(cardKinds.indexOf("photo")));
     home->open(static_cast<int>(cardKinds.indexOf("live")));
     EXPECT_EQ(navigation.opened, (QStringList{"photo", "live"}));
+}
+
+TEST_F(Home, ABannerWithoutAPictureLeavesTheStripAndTheTapsOfTheOthersWithIt) {
+    const auto page = [](const QString& cover, const QString& address) {
+        return ZRSliderModel{.cover = cover, .linkData = address};
+    };
+    const QList<ZRSliderModel> shown = banners::withPictures(
+        {page("http://p/a.jpg", "https://a/"), page("", "https://b/"), page("http://p/c.jpg", "https://c/")});
+    EXPECT_EQ(banners::covers(shown), (QStringList{"http://p/a.jpg", "http://p/c.jpg"}));
+    for (const ZRSliderModel& banner : shown)
+        banners::open(banner);
+    EXPECT_EQ(navigation.names, (QStringList{"web https://a/", "web https://c/"}))
+        << "the second picture opens the third banner, not the one without a picture";
 }
 
 TEST_F(Home, ReloadsOnComingIntoViewAtMostEveryThirtySecondsAndOnTheTimerOnlyInView) {

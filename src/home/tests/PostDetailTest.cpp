@@ -1,5 +1,7 @@
 #include "home/ZRDetailViewController.h"
 #include "home/ZRHomePageController.h"
+#include "home/ZRPhotoRankViewController.h"
+#include "social/ZRInputSignatureViewController.h"
 #include "tests/support/BackendFixture.h"
 #include "tests/support/RecordingNavigation.h"
 #include "ui_kit/navigation/NavigationStack.h"
@@ -153,6 +155,37 @@ TEST_F(PostDetail, ATapOnThePictureLikesThisPostAndTheCommentButtonStaysPut) {
     actions.iconButtonTag(detail->post());
     environment->setNavigation(nullptr);
     EXPECT_EQ(navigation.opened, QStringList{"user"});
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PostDetail, EditingOnesOwnPhotoShowsOnItsPageAndInEveryList) {
+    signIn("13800000003");
+    auto* home = new ZRHomePageController(*client);
+    NavigationStack homeStack(home);
+    ZRPhotoRankViewController rank(*client);
+    ASSERT_TRUE(waitUntil([&] { return !home->followed()->isRefreshing() && !rank.photos()->isRefreshing(); }));
+    const auto rankedDesc = [&] {
+        for (const QVariant& row : rank.photos()->rows())
+            if (row.toMap().value("scid") == photo)
+                return row.toMap().value("desc").toString();
+        return QStringLiteral("(absent)");
+    };
+    ASSERT_NE(rankedDesc(), "(absent)");
+    std::optional<bool> followedReloads;
+    QObject after;
+    QObject::connect(&centre, &ZRLiveNotificationCenter::homePostEdited, &after,
+                     [&] { followedReloads = home->followed()->isRefreshing(); });
+
+    ZRInputSignatureViewController editor(*client, photo, true, detail->post().value("desc").toString());
+    editor.setText("改过的 #海边日落#");
+    editor.btnDoneClick();
+    EXPECT_TRUE(waitUntil([&] { return detail->post().value("desc") == "改过的 #海边日落#"; }))
+        << "the post's own page";
+    EXPECT_TRUE(waitUntil([&] { return rankedDesc() == "改过的 #海边日落#"; }));
+    EXPECT_EQ(followedReloads, true) << "the followed feed asks for its first page again";
 }
 
 } // namespace

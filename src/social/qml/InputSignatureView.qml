@@ -17,6 +17,7 @@ KitScreen {
         text: qsTr("完成")
         font: Theme.font(15, true)
         color: screen.editor && screen.editor.saving ? Theme.textTertiary : Theme.accent
+        rightPadding: 12
         Accessible.role: Accessible.Button
         Accessible.name: text
 

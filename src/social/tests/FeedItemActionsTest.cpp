@@ -187,6 +187,28 @@ TEST_F(FeedCardTest, TheLineUnderTheNameTheMarkAndTheLikeFollowThePost) {
     EXPECT_EQ(feed_card::card(later).value("stamp"), "1天前") << "the time moves with the clock";
 }
 
+// A reused card is bound to the next post's map alone: a bare post must blank everything the last one showed.
+TEST_F(FeedCardTest, ABarePostsCardBlanksEveryTextAFullOneSet) {
+    ZRLiveModel full;
+    full.type = 1;
+    full.scid = "p1";
+    full.memberid = "m1";
+    full.nickname = "湖边";
+    full.desc = "西湖的傍晚";
+    full.topic = "日落";
+    full.address = "杭州";
+    full.covers.b = "http://127.0.0.1:9/b.png";
+    ZRLiveModel bare;
+    bare.type = 1;
+    const QVariantMap before = feed_card::card(full);
+    const QVariantMap after = feed_card::card(bare);
+    EXPECT_EQ(after.keys(), before.keys());
+    for (const char* key : {"scid", "memberid", "name", "text", "topic", "place", "cover", "desc"}) {
+        EXPECT_FALSE(before.value(key).toString().isEmpty()) << key;
+        EXPECT_TRUE(after.value(key).toString().isEmpty()) << key;
+    }
+}
+
 TEST_F(FeedCardTest, RelativeTimesStepFromSecondsToWeeksThenToDates) {
     const double now = platform.clock.secondsSince1970();
     const auto date = [&](double ago, const char* format) {

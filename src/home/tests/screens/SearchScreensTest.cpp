@@ -19,7 +19,7 @@ namespace {
 
 /// The member search in a real window against the real backend, typed into and photographed.
 class SearchScreens : public BackendFixture {
-protected:
+public:
     SearchScreens() : kit(folder.path() + "/images") {}
 
     ~SearchScreens() override {
@@ -27,6 +27,7 @@ protected:
         ThreadReaper::shared().joinAll();
     }
 
+protected:
     void open(CKBaseViewController* screen) {
         signIn("13800000005");
         base = std::make_unique<NavigationStack>(screen);
