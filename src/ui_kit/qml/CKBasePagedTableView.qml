@@ -80,7 +80,8 @@ ListView {
         readonly property bool holdsEmpty: rows.pages.empty && rows.headerItem !== null
 
         width: rows.width
-        height: holdsEmpty ? emptyUnderHeader.height + 64 : (rows.pages.canLoadMore || rows.pages.loadingMore ? 48 : (rows.count > 0 ? 40 : 0))
+        // In the middle of what a short header leaves, or just under a tall one.
+        height: holdsEmpty ? Math.max(emptyUnderHeader.height + 64, rows.height - rows.headerItem.height) : (rows.pages.canLoadMore || rows.pages.loadingMore ? 48 : (rows.count > 0 ? 40 : 0))
 
         EmptyState {
             id: emptyUnderHeader
