@@ -3,6 +3,8 @@
 #include "gifts/ZRGiftManager.h"
 #include "live_room/RoomGiftContext.h"
 
+#include <memory>
+
 class LiveVisit;
 class StarEntrance;
 
