@@ -21,7 +21,7 @@ public:
     /// The window may change or be gone; it is asked for on every command.
     using WindowSource = std::function<QQuickWindow*()>;
 
-    AutomationPort(WindowSource window, QObject* parent = nullptr);
+    explicit AutomationPort(WindowSource window, QObject* parent = nullptr);
 
     /// Listens at that socket path, replacing a stale socket file; false with the reason when it cannot.
     [[nodiscard]] bool listen(const QString& path, QString* error);

@@ -2,7 +2,6 @@
 
 #include "api/ZRLiveHttpClient.h"
 #include "api/ZRLiveLoginUser.h"
-#include "gifts/packs/PackStore.h"
 #include "live_room/GuardListScreen.h"
 #include "live_room/LiveEndScreen.h"
 #include "live_room/LivePlayback.h"
@@ -121,7 +120,7 @@ void LiveRoomScreen::start() {
     buildComments();
     connect(&starEntrance_, &StarEntrance::ended, this, [this] {
         if (gifts_)
-            gifts_->scheduler()->starEntranceEnded();
+            gifts()->scheduler()->starEntranceEnded();
     });
 
     // Message pushes are not handled on a low-end device.
@@ -200,7 +199,7 @@ void LiveRoomScreen::load(const ZRLiveModel& live, bool hasPrePlayed) {
     connect(visit_.get(), &LiveVisit::commentArrived, commentsRoom_.get(), &CommentsRoom::commentReceived);
     connect(visit_.get(), &LiveVisit::giftArrived, commentsRoom_.get(), &CommentsRoom::giftReceived);
     connect(visit_.get(), &LiveVisit::systemMessageArrived, commentsRoom_.get(), &CommentsRoom::systemMessageReceived);
-    buildGifts(live);
+    buildGifts();
     emit visitChanged();
 
     auto& environment = ZRLiveAppEnvironment::sharedInstance();
@@ -286,53 +285,27 @@ void LiveRoomScreen::buildComments() {
     emit commentsChanged();
 }
 
-void LiveRoomScreen::buildGifts(const ZRLiveModel& live) {
+void LiveRoomScreen::buildGifts() {
     if (!GiftCatalogue::hasSharedInstance())
         return;
     constexpr GiftRoomContext::Kind kinds[] = {GiftRoomContext::Kind::Performer, GiftRoomContext::Kind::Audience,
                                                GiftRoomContext::Kind::Replay};
-    giftRoom_ = std::make_unique<RoomGiftContext>(live, kinds[int(kind_)]);
-    giftRoom_->setOverlay(giftOverlay_);
-    giftRoom_->setAside(cleared_);
-    gifts_ =
-        std::make_unique<ZRGiftManager>(*giftRoom_, ZRLiveHttpClient::sharedInstance(), GiftCatalogue::sharedInstance(),
-                                        PackStore::hasSharedInstance() ? &PackStore::sharedInstance() : nullptr);
-    connect(visit_.get(), &LiveVisit::giftArrived, giftRoom_.get(), &GiftRoomContext::giftPushed);
-    connect(visit_.get(), &LiveVisit::starEntered, gifts_.get(), [this](const ZRGiftModel& entrance) {
-        gifts_->scheduler()->addModeltoQueue(entrance);
-        gifts_->scheduler()->addWaitingCount();
-    });
-    connect(gifts_.get(), &ZRGiftManager::topUpRequested, this,
-            [] { ZRLiveAppEnvironment::sharedInstance().open(route::TopUp{}); });
-    connect(gifts_.get(), &ZRGiftManager::headTapped, this, [this](const ZRGiftModel& sender) {
-        if (visit_)
-            visit_->card()->openMember(sender.memberid, sender.nickname, sender.avatar);
-    });
-    connect(gifts_.get(), &ZRGiftManager::bulletSent, this, [this](const QString&, const QString& message) {
+    gifts_ = std::make_unique<VisitGifts>(*visit_, kinds[int(kind_)], starEntrance_);
+    gifts_->setOverlay(giftOverlay_);
+    gifts_->setAside(cleared_);
+    connect(gifts(), &ZRGiftManager::bulletSent, this, [this](const QString&, const QString& message) {
         if (comments_)
             comments_->bullets()->insertFront({.sender = commentsRoom_->viewer(), .message = message});
     });
-    connect(gifts_.get(), &ZRGiftManager::bugGiftFeedBackToLive, this, [this](qint64 coins) {
-        if (!visit_)
-            return;
-        // A live's income comes with its gift pushes, which may arrive before the purchase's answer; a replay has
-        // none, so its badge counts the purchase itself.
-        if (kind_ == Kind::Replay)
-            visit_->addIncome(coins);
-        if (kind_ == Kind::Audience)
-            visit_->spend(coins);
-    });
-    connect(gifts_.get(), &ZRGiftManager::starEntranceRequested, this,
-            [this](const ZRGiftModel& entrance) { starEntrance_.showStarInWithModel(entrance); });
     if (!steppedOut_)
-        gifts_->scheduler()->start();
+        gifts()->scheduler()->start();
     emit giftsChanged();
 }
 
 void LiveRoomScreen::setGiftOverlay(QQuickItem* overlay) {
     giftOverlay_ = overlay;
-    if (giftRoom_)
-        giftRoom_->setOverlay(overlay);
+    if (gifts_)
+        gifts_->setOverlay(overlay);
 }
 
 void LiveRoomScreen::startReplay(const ZRLiveModel& live) {
@@ -372,10 +345,9 @@ void LiveRoomScreen::startReplay(const ZRLiveModel& live) {
 void LiveRoomScreen::clean() {
     starEntrance_.clear();
     if (gifts_)
-        gifts_->scheduler()->stop();
+        gifts()->scheduler()->stop();
     const bool hadGifts = gifts_ != nullptr;
     gifts_.reset();
-    giftRoom_.reset();
     if (hadGifts)
         emit giftsChanged();
     // The visit goes first: its last hearts reach its own live before the room is left. The views let go of it
@@ -401,7 +373,7 @@ void LiveRoomScreen::stepOut() {
         return;
     steppedOut_ = true;
     if (gifts_)
-        gifts_->scheduler()->stop();
+        gifts()->scheduler()->stop();
     feed_.leave();
     media_.reset();
     emit mediaChanged();
@@ -418,8 +390,8 @@ void LiveRoomScreen::stepIn() {
 void LiveRoomScreen::viewWillAppear() {
     // The balance may have changed elsewhere, a top-up above all.
     if (gifts_ && !steppedOut_) {
-        gifts_->shop()->getPersionWealth();
-        gifts_->scheduler()->start();
+        gifts()->shop()->getPersionWealth();
+        gifts()->scheduler()->start();
     }
     if (steppedOut_) {
         for (const QPointer<LiveRoomScreen>& room : openRooms())
@@ -432,8 +404,8 @@ void LiveRoomScreen::viewWillAppear() {
 void LiveRoomScreen::viewDidDisappear() {
     // Covered by another screen: no gift is served unseen, and the panel closes.
     if (gifts_) {
-        gifts_->scheduler()->stop();
-        gifts_->dismissMenu();
+        gifts()->scheduler()->stop();
+        gifts()->dismissMenu();
     }
 }
 
@@ -449,8 +421,8 @@ void LiveRoomScreen::setCleared(bool cleared) {
     if (cleared == cleared_)
         return;
     cleared_ = cleared;
-    if (giftRoom_)
-        giftRoom_->setAside(cleared);
+    if (gifts_)
+        gifts_->setAside(cleared);
     emit clearedChanged();
 }
 

@@ -8,11 +8,11 @@
 #include "live_room/LiveVisit.h"
 #include "live_room/OwnLevel.h"
 #include "live_room/RoomFeed.h"
-#include "live_room/RoomGiftContext.h"
 #include "live_room/RoomMedia.h"
 #include "live_room/RoomNavigator.h"
 #include "live_room/StarEntrance.h"
 #include "live_room/VisitCommentsRoom.h"
+#include "live_room/VisitGifts.h"
 #include "live_room/overlays/AudienceGuide.h"
 #include "live_room/overlays/RoomScreenshot.h"
 #include "live_room/overlays/SystemInfoPanel.h"
@@ -69,7 +69,7 @@ public:
     RoomNavigator* navigator() { return &navigator_; }
     RoomComments* comments() const { return comments_.get(); }
     /// The gifts of the live on show; none while no gift catalogue is loaded.
-    ZRGiftManager* gifts() const { return gifts_.get(); }
+    ZRGiftManager* gifts() const { return gifts_ ? gifts_->manager() : nullptr; }
     RoomFeed& feed() { return feed_; }
     StarEntrance* starEntrance() { return &starEntrance_; }
     bool cleared() const { return cleared_; }
@@ -147,7 +147,7 @@ private:
     void anchorInBackground(bool background);
     void startReplay(const ZRLiveModel& live);
     void buildComments();
-    void buildGifts(const ZRLiveModel& live);
+    void buildGifts();
     static QList<QPointer<LiveRoomScreen>>& openRooms();
 
     ZRLiveModel firstLive_;
@@ -160,8 +160,7 @@ private:
     std::unique_ptr<RoomComments> comments_;
     QPointer<QObject> commentsLayer_;
     std::unique_ptr<LiveVisit> visit_;
-    std::unique_ptr<RoomGiftContext> giftRoom_;
-    std::unique_ptr<ZRGiftManager> gifts_;
+    std::unique_ptr<VisitGifts> gifts_;
     QPointer<QQuickItem> giftOverlay_;
     StarEntrance starEntrance_;
     std::unique_ptr<RoomMedia> media_;

@@ -40,7 +40,7 @@ public:
     static inline const QString kDescription = QStringLiteral("来看我啊");
 
     /// `topic` starts the title when it is not empty.
-    ZRPublishLiveViewController(ZRLiveHttpClient& api, const QString& topic = {}, QObject* parent = nullptr);
+    explicit ZRPublishLiveViewController(ZRLiveHttpClient& api, const QString& topic = {}, QObject* parent = nullptr);
 
     QString titleText() const { return title_; }
     bool placeholderVisible() const { return title_.isEmpty(); }

@@ -95,7 +95,7 @@ public:
 
     static constexpr std::int64_t kFileLimit = 52428800;
 
-    AVEncoder(const SH264HWParam& param, std::int64_t fileLimit = kFileLimit);
+    explicit AVEncoder(const SH264HWParam& param, std::int64_t fileLimit = kFileLimit);
     ~AVEncoder();
 
     void encodeWithBlock(OutputBlock output, ParamsBlock params);

@@ -55,7 +55,8 @@ public:
     };
 
     /// A streamed body is sent at `durationMs` for the whole; with `pauseAt`, it stops there for `pauseMs`.
-    ScriptedHttpServer(Reply reply, QByteArray body = {}, int durationMs = 0, qsizetype pauseAt = -1, int pauseMs = 0);
+    explicit ScriptedHttpServer(Reply reply, QByteArray body = {}, int durationMs = 0, qsizetype pauseAt = -1,
+                                int pauseMs = 0);
     QString url(const QString& path = "live/s.flv") const;
 
 private:
