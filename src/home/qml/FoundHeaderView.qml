@@ -143,18 +143,36 @@ Column {
             color: Theme.textSecondary
         }
 
-        Text {
+        // A 140 × 44 target at the strip's top right; its title keeps to the right half, beside the arrow.
+        Item {
             objectName: "peopleMore"
             anchors.right: parent.right
-            anchors.rightMargin: 10
-            y: 7
-            height: 30
-            verticalAlignment: Text.AlignVCenter
-            text: qsTr("更多")
-            font: Theme.font(13)
-            color: Theme.textTertiary
+            width: 140
+            height: 44
             Accessible.role: Accessible.Button
-            Accessible.name: text
+            Accessible.name: moreTitle.text
+
+            Text {
+                id: moreTitle
+
+                anchors.right: moreArrow.left
+                anchors.rightMargin: 4
+                anchors.verticalCenter: moreArrow.verticalCenter
+                text: qsTr("更多")
+                font: Theme.font(12)
+                color: "#f9753a"
+            }
+
+            Text {
+                id: moreArrow
+
+                anchors.right: parent.right
+                anchors.rightMargin: 10
+                y: 17 + 5 - height / 2
+                text: "›"
+                font: Theme.font(15)
+                color: "#f9753a"
+            }
 
             TapHandler {
                 onTapped: header.found.peopleMoreBth()
@@ -162,8 +180,9 @@ Column {
         }
 
         Row {
+            // From 22 points in, with the gaps that would put four avatars 22 points from both edges.
+            x: 22
             y: 47
-            anchors.horizontalCenter: parent.horizontalCenter
             spacing: (header.width - 4 * 60 - 44) / 3
 
             Repeater {
