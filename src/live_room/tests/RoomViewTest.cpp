@@ -234,6 +234,8 @@ TEST_F(RoomView, TheCommentBarSwitchesToAPricedBulletThatIsChargedAndFliesInBoth
     const ZRLiveModel live = runningLive();
     auto* screen = new LiveRoomScreen(live, false);
     show(screen);
+    EXPECT_FALSE(window_items::find(&*view, "giftPanel"))
+        << "the hidden gift panel stays below the room at its first layout";
     const auto other = login("13800000006");
     OtherMember window(other->memberId, other->token, roomHost());
     window.join(live.scid);
