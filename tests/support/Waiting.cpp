@@ -7,8 +7,20 @@
 
 using namespace std::chrono_literals;
 
+namespace {
+
+// Instrumented code, the backend's included, runs several times slower: what a test waits for comes later, and
+// the limit, which only keeps a broken test from hanging, stretches with it.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr int kSlowdown = 3;
+#else
+constexpr int kSlowdown = 1;
+#endif
+
+} // namespace
+
 bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
-    const QDeadlineTimer deadline(limit);
+    const QDeadlineTimer deadline(limit * kSlowdown);
     while (!condition()) {
         if (deadline.hasExpired())
             return false;

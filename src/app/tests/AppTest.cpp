@@ -61,7 +61,9 @@ protected:
     }
 
     void launch() {
-        delegate.emplace(*loadSettingsFolder(folder.filePath("settings"), &error), "1.0.0");
+        std::optional<SettingsByMode> settings = loadSettingsFolder(folder.filePath("settings"), &error);
+        ASSERT_TRUE(settings) << error.toStdString();
+        delegate.emplace(std::move(*settings), "1.0.0");
         ASSERT_TRUE(delegate->applicationDidFinishLaunching());
         window = delegate->window();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
@@ -83,7 +85,7 @@ protected:
 } // namespace
 
 TEST_F(App, AFirstRunFetchesTheConfigurationAndShowsSignIn) {
-    launch();
+    ASSERT_NO_FATAL_FAILURE(launch());
     ASSERT_TRUE(waitUntil([&] { return delegate->hasConfiguration(); }));
     EXPECT_EQ(server.requests.value(0).path, "/common/api/config");
     EXPECT_TRUE(ZRLiveAppEnvironment::sharedInstance().isAppVersionOnline());
@@ -97,7 +99,7 @@ TEST_F(App, AFirstRunFetchesTheConfigurationAndShowsSignIn) {
 
 TEST_F(App, TheTabBarSwitchesTabsAndUnbuiltScreensShowTheCommonTip) {
     signIn();
-    launch();
+    ASSERT_NO_FATAL_FAILURE(launch());
     EXPECT_EQ(delegate->root(), AppDelegate::Root::Tabs);
     ASSERT_TRUE(shows("tabBar"));
     EXPECT_TRUE(waitUntil([] { return ZRLiveAppEnvironment::sharedInstance().address() == "杭州市"; }))
@@ -132,7 +134,7 @@ TEST_F(App, TheTabBarSwitchesTabsAndUnbuiltScreensShowTheCommonTip) {
 
 TEST_F(App, APushedScreenHasTheWholeHeightAndTheTabBarReturnsWithTheTabRoot) {
     signIn();
-    launch();
+    ASSERT_NO_FATAL_FAILURE(launch());
     ZRTabBarController& tabs = *delegate->tabBar();
     const qreal short_ = item("tabView.0")->height();
     tabs.stack(0)->push(new NotBuiltScreen("推入", "推入"), false);
@@ -151,7 +153,7 @@ TEST_F(App, APushedScreenHasTheWholeHeightAndTheTabBarReturnsWithTheTabRoot) {
 
 TEST_F(App, ARoomOpenedByRouteOrLinkOnAnyTabCoversTheTabBar) {
     signIn();
-    launch();
+    ASSERT_NO_FATAL_FAILURE(launch());
     ZRTabBarController& tabs = *delegate->tabBar();
     for (const int tab : {0, 1}) {
         tabs.select(tab, true, false);
@@ -168,7 +170,7 @@ TEST_F(App, ARoomOpenedByRouteOrLinkOnAnyTabCoversTheTabBar) {
 
 TEST_F(App, GoingLiveFromALinkPassesTheBindingGateAndTheRedDotFollowsTheCentre) {
     signIn();
-    launch();
+    ASSERT_NO_FATAL_FAILURE(launch());
     QStringList opened;
     QObject::connect(&*delegate, &AppDelegate::routeOpened, [&](const QString& route) { opened << route; });
     delegate->jumpRouter().jumpToDetailViewControllerWithType({.type = Jump::GoingLive, .topic = "夏天"});
@@ -204,7 +206,7 @@ TEST_F(App, GoingLiveFromALinkPassesTheBindingGateAndTheRedDotFollowsTheCentre) 
 
 TEST_F(App, QuittingWhileLiveEndsTheLiveOnTheServerBeforeTheProcessGoes) {
     signIn();
-    launch();
+    ASSERT_NO_FATAL_FAILURE(launch());
     const auto finished = [&] {
         return std::count_if(server.requests.begin(), server.requests.end(), [](const TinyServer::Request& request) {
             const auto scid = request.fields.find("scid");
@@ -224,7 +226,7 @@ TEST_F(App, QuittingWhileLiveEndsTheLiveOnTheServerBeforeTheProcessGoes) {
 
 TEST_F(App, ThePublishScreenOpensTheAnchorsRoomHostingHisBroadcast) {
     signIn();
-    launch();
+    ASSERT_NO_FATAL_FAILURE(launch());
     const GoLiveHandOver handOver{.live = ZRLiveModel{.scid = "77", .rtmpurl = server.url().toString() + "/77"}};
     std::unique_ptr<CKBaseViewController> screen(
         ZRPublishLiveViewController::openRoom(ZRLiveHttpClient::sharedInstance(), handOver));
@@ -236,7 +238,7 @@ TEST_F(App, ThePublishScreenOpensTheAnchorsRoomHostingHisBroadcast) {
 
 TEST_F(App, TheWindowScalesThePhoneScreenToItsSize) {
     signIn();
-    launch();
+    ASSERT_NO_FATAL_FAILURE(launch());
     window->resize(750, 1334);
     ASSERT_TRUE(waitUntil([&] { return item("screen")->scale() == 2.0; })) << item("screen")->scale();
     const int side = qCeil(24 * 2 * window->devicePixelRatio());
@@ -249,7 +251,7 @@ TEST_F(App, TheWindowScalesThePhoneScreenToItsSize) {
 TEST_F(App, ARefusedSessionSignsOutOnceAndReturnsToSignIn) {
     signIn();
     configReply = R"({"result":4003,"msg":"请重新登录"})";
-    launch();
+    ASSERT_NO_FATAL_FAILURE(launch());
     QSignalSpy signedOut(&ZRLiveNotificationCenter::sharedInstance(), &ZRLiveNotificationCenter::signedOut);
     ASSERT_TRUE(waitUntil([&] { return delegate->root() == AppDelegate::Root::SignIn; }));
     delegate->foregroundRoutine();
@@ -265,7 +267,7 @@ TEST_F(App, ARefusedSessionSignsOutOnceAndReturnsToSignIn) {
 }
 
 TEST_F(App, ALinkBeforeSignInIsHeldAndFollowedAfter) {
-    launch();
+    ASSERT_NO_FATAL_FAILURE(launch());
     emit platform.events.urlOpened(QUrl("chengyutai://jump?t=3&d=1001"), {});
     EXPECT_TRUE(delegate->jumpRouter().heldJump());
     EXPECT_TRUE(Tips::sharedInstance().text().isEmpty());
@@ -280,7 +282,7 @@ TEST_F(App, ALinkBeforeSignInIsHeldAndFollowedAfter) {
 TEST_F(App, AnArchiveFromBeforeTheFirstRunIsForgottenOnce) {
     const auto user = ZRLiveLoginUser::fromJson(JsonView(QJsonObject{{"memberid", "7"}}));
     ASSERT_TRUE(user.archiver());
-    launch();
+    ASSERT_NO_FATAL_FAILURE(launch());
     EXPECT_EQ(delegate->root(), AppDelegate::Root::SignIn);
     EXPECT_FALSE(ZRLiveLoginUser::isLogin());
     EXPECT_TRUE(ZRUserDefaultTool::isKeyOn("kRemoveLoginWhenFirst110"));
@@ -438,7 +440,7 @@ protected:
 } // namespace
 
 TEST_F(Scenario, TheRealApplicationAgainstTheBackendSignsInClicksThroughAndSignsOutOnceOn4003) {
-    launch();
+    ASSERT_NO_FATAL_FAILURE(launch());
     ASSERT_TRUE(waitUntil([&] { return delegate->hasConfiguration(); })) << "the configuration is fetched";
     EXPECT_TRUE(shows("signInRoot"));
     settle();
@@ -509,12 +511,12 @@ TEST_F(App, TheLaunchAdvertisementCachedByOneStartShowsAtTheNextUntilSkipped) {
     signIn();
 
     // The first start has nothing cached: the tabs come at once, and the picture is fetched for the next.
-    launch();
+    ASSERT_NO_FATAL_FAILURE(launch());
     EXPECT_EQ(delegate->root(), AppDelegate::Root::Tabs);
     ASSERT_TRUE(waitUntil([&] { return QFile::exists(ImageCache::sharedInstance().fileFor(QUrl(cover))); }));
 
     delegate.reset();
-    launch();
+    ASSERT_NO_FATAL_FAILURE(launch());
     EXPECT_EQ(delegate->root(), AppDelegate::Root::Advertisement);
     ASSERT_TRUE(waitUntil([&] { return shows("skipAd"); }));
     // The cached picture fills the screen once it has been decoded and faded in.

@@ -13,11 +13,15 @@ Item {
     readonly property bool chat: panel.isPrivateChat
     readonly property real sheetHeight: 245
 
-    objectName: "giftPanel"
-    visible: parent !== null && y < parent.height
-    y: manager.panelShown || parent === null ? 0 : parent.height
+    // How far the panel is in, from 0 (below the room) to 1. The slide follows this alone, so the room's first
+    // layout, which gives the panel's parent its height, moves no hidden panel across the room.
+    property real reveal: manager.panelShown ? 1 : 0
 
-    Behavior on y  {
+    objectName: "giftPanel"
+    visible: parent !== null && reveal > 0
+    y: parent === null ? 0 : (1 - reveal) * parent.height
+
+    Behavior on reveal  {
         NumberAnimation {
             duration: root.manager.panelShown ? 300 : 500
             easing.type: Easing.OutCubic

@@ -9,12 +9,22 @@ Item {
 
     required property ZRPublishPhotoOrLive model
 
+    // How far the panel is out, from 0 (below the screen) to 1. The slide follows this alone, so the first layout,
+    // which gives the view its height, moves no hidden panel across the screen.
+    property real reveal: model.shown ? 1 : 0
     // Whether the panel has come to rest, so that its buttons stand where they are drawn.
-    readonly property bool settled: model.shown && panel.y === height - panel.height
+    readonly property bool settled: model.shown && reveal === 1
 
     objectName: "publishChooser"
     anchors.fill: parent
-    visible: model.shown || panel.y < height
+    visible: model.shown || reveal > 0
+
+    Behavior on reveal  {
+        NumberAnimation {
+            duration: 300
+            easing.type: Easing.OutCubic
+        }
+    }
 
     Rectangle {
         anchors.fill: parent
@@ -40,14 +50,7 @@ Item {
 
         width: parent.width
         height: 221
-        y: chooser.model.shown ? chooser.height - height : chooser.height
-
-        Behavior on y  {
-            NumberAnimation {
-                duration: 300
-                easing.type: Easing.OutCubic
-            }
-        }
+        y: chooser.height - chooser.reveal * height
 
         // Taps on the panel between its buttons go nowhere, not to the screen below.
         MouseArea {

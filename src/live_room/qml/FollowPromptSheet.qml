@@ -10,8 +10,19 @@ Item {
     required property LiveVisit visit
     readonly property bool shown: visit !== null && visit.followPrompt.shown
 
+    // How far the sheet is out, from 0 (below the room) to 1. The slide follows this alone, so the room's first
+    // layout, which gives the view its height, moves no hidden sheet across it.
+    property real reveal: shown ? 1 : 0
+
     objectName: "followPrompt"
-    visible: shown || slide.running || mask.opacity > 0
+    visible: reveal > 0 || mask.opacity > 0
+
+    Behavior on reveal  {
+        NumberAnimation {
+            duration: 300
+            easing.type: Easing.OutCubic
+        }
+    }
 
     Rectangle {
         id: mask
@@ -39,16 +50,7 @@ Item {
 
         width: parent.width
         height: 175
-        y: view.shown ? parent.height - height : parent.height
-
-        Behavior on y  {
-            NumberAnimation {
-                id: slide
-
-                duration: 300
-                easing.type: Easing.OutCubic
-            }
-        }
+        y: parent.height - view.reveal * height
 
         // The white ground starts under the avatar's middle, so that the ring stands out of it.
         Rectangle {

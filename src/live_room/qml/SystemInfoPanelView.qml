@@ -9,9 +9,21 @@ Item {
 
     required property SystemInfoPanel panel
     readonly property bool up: panel !== null && panel.up
+    // How far the sheet is out, from 0 (below the room) to 1. The slide follows this alone, so the room's first
+    // layout, which gives the view its height, moves no hidden sheet across it.
+    property real reveal: up ? 1 : 0
 
     objectName: "systemInfoPanel"
-    visible: up || animation.running || mask.opacity > 0
+    visible: reveal > 0 || mask.opacity > 0
+
+    Behavior on reveal  {
+        id: slide
+
+        NumberAnimation {
+            duration: 300
+            easing.type: Easing.OutCubic
+        }
+    }
 
     Connections {
         target: view.panel
@@ -19,11 +31,11 @@ Item {
         function onPresented() {
             slide.enabled = false;
             fade.enabled = false;
-            sheet.y = view.height;
+            view.reveal = 0;
             mask.opacity = 0;
             slide.enabled = true;
             fade.enabled = true;
-            sheet.y = Qt.binding(() => view.up ? view.height - sheet.height : view.height);
+            view.reveal = Qt.binding(() => view.up ? 1 : 0);
             mask.opacity = Qt.binding(() => view.up ? 1 : 0);
         }
     }
@@ -54,18 +66,7 @@ Item {
 
         width: parent.width
         height: 202
-        y: view.up ? parent.height - height : parent.height
-
-        Behavior on y  {
-            id: slide
-
-            NumberAnimation {
-                id: animation
-
-                duration: 300
-                easing.type: Easing.OutCubic
-            }
-        }
+        y: parent.height - view.reveal * height
 
         Rectangle {
             y: 37

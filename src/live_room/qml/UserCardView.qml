@@ -14,8 +14,19 @@ Item {
     readonly property bool followShown: card !== null && !card.follow.hidden
     readonly property bool barShown: card !== null && (card.offersHomePage || card.canBlacklist)
 
+    // How far the card is in, from 0 (below the room) to 1 (in its middle). The slide follows this alone, so the
+    // room's first layout, which gives the view its height, moves no hidden card across it.
+    property real reveal: shown ? 1 : 0
+
     objectName: "userCard"
-    visible: shown || slide.running
+    visible: reveal > 0
+
+    Behavior on reveal  {
+        NumberAnimation {
+            duration: 300
+            easing.type: Easing.OutCubic
+        }
+    }
 
     Rectangle {
         anchors.fill: parent
@@ -34,17 +45,8 @@ Item {
         height: 265 + (view.followShown ? 48 : 0) + (view.barShown ? 44 : 0)
         radius: 8
         anchors.horizontalCenter: parent.horizontalCenter
-        y: view.shown ? (parent.height - height) / 2 : parent.height
+        y: parent.height - view.reveal * (parent.height + height) / 2
         color: "white"
-
-        Behavior on y  {
-            NumberAnimation {
-                id: slide
-
-                duration: 300
-                easing.type: Easing.OutCubic
-            }
-        }
 
         TapHandler {
         }

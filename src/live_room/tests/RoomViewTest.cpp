@@ -234,6 +234,8 @@ TEST_F(RoomView, TheCommentBarSwitchesToAPricedBulletThatIsChargedAndFliesInBoth
     const ZRLiveModel live = runningLive();
     auto* screen = new LiveRoomScreen(live, false);
     show(screen);
+    EXPECT_FALSE(window_items::find(&*view, "giftPanel"))
+        << "the hidden gift panel stays below the room at its first layout";
     const auto other = login("13800000006");
     OtherMember window(other->memberId, other->token, roomHost());
     window.join(live.scid);
@@ -535,6 +537,10 @@ TEST_F(RoomView, TheAnchorsCaptureIsPreviewedAndSavedIntoThePhotoLibrary) {
     ASSERT_NE(own, lives.end());
     auto* screen = new LiveRoomScreen(*own, false, LiveRoomScreen::Kind::Performer);
     show(screen);
+    // The room's first layout gives the hidden sheets their height; none of them may sweep across the room then,
+    // taking the taps meant for the bar.
+    for (const char* sheet : {"followPrompt", "userCard", "systemInfoPanel"})
+        EXPECT_FALSE(item(sheet)->isVisible()) << sheet;
     QTest::qWait(300);
     EXPECT_EQ(item("lockButton")->width(), 30) << "the anchor's lock is the smaller one";
     EXPECT_FALSE(item("anchorFollow")->isVisible());

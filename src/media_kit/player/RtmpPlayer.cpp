@@ -560,8 +560,10 @@ void RtmpPlayer::audioRenderThread() {
         case PlaybackPacer::Action::StartPlaying: {
             std::lock_guard lock(stateMutex_);
             pacer_.startClock(held->timestamp, currentTimeMillis());
-            setState(Playing);
+            // Told before the state turns: the picture thread renders as soon as it sees it playing, and its own
+            // "full" must not overtake this one.
             event(PlayerEvent::AudioBufferFull, PlayerEvent::kBufferFull);
+            setState(Playing);
             break;
         }
         case PlaybackPacer::Action::StartBuffering: {

@@ -58,7 +58,10 @@ bool WaterMark::build(const Placement& placement, int width, int height, AVRatio
         const AVPixelFormat formats[] = {AV_PIX_FMT_YUV420P, AV_PIX_FMT_NONE};
         made = av_opt_set_int_list(sink_, "pix_fmts", formats, AV_PIX_FMT_NONE, AV_OPT_SEARCH_CHILDREN) >= 0;
         movie = avfilter_graph_alloc_filter(graph_, avfilter_get_by_name("movie"), "wm");
+        // The mark is one still picture, decoded once on the feeding thread. Left to itself the decoder starts a
+        // thread per core for it, and hands the picture from one of them to the feed through its own atomics.
         made = made && movie && av_opt_set(movie, "filename", placement.path.c_str(), AV_OPT_SEARCH_CHILDREN) >= 0 &&
+               av_opt_set_int(movie, "dec_threads", 1, AV_OPT_SEARCH_CHILDREN) >= 0 &&
                avfilter_init_str(movie, nullptr) >= 0 &&
                avfilter_graph_create_filter(&scale, avfilter_get_by_name("scale"), "wmscale", scaleArguments.c_str(),
                                             nullptr, graph_) >= 0 &&

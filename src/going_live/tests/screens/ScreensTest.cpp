@@ -150,17 +150,22 @@ TEST(ChooserScreen, SlidesUpAndReportsLiveOnceItHasSlidAway) {
     engine.load(QUrl::fromLocalFile(SCREENS_FOLDER "/Chooser.qml"));
     ASSERT_FALSE(engine.rootObjects().isEmpty());
     auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    std::function<QQuickItem*(QQuickItem*, const QString&)> find = [&](QQuickItem* parent,
+                                                                       const QString& name) -> QQuickItem* {
+        for (QQuickItem* child : parent->childItems())
+            if (QQuickItem* found = child->objectName() == name ? child : find(child, name))
+                return found;
+        return nullptr;
+    };
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    QQuickItem* view = find(window->contentItem(), "publishChooser");
+    ASSERT_TRUE(view);
+    EXPECT_FALSE(view->isVisible()) << "the first layout moves no hidden panel across the screen";
     chooser.showAtView();
     QTest::qWait(700);
     QDir().mkpath(SCREENSHOT_FOLDER);
     EXPECT_TRUE(window->grabWindow().save(SCREENSHOT_FOLDER "/going_live_chooser.png"));
-    std::function<QQuickItem*(QQuickItem*)> find = [&](QQuickItem* parent) -> QQuickItem* {
-        for (QQuickItem* child : parent->childItems())
-            if (QQuickItem* found = child->objectName() == "chooseLive" ? child : find(child))
-                return found;
-        return nullptr;
-    };
-    QQuickItem* live = find(window->contentItem());
+    QQuickItem* live = find(window->contentItem(), "chooseLive");
     ASSERT_TRUE(live);
     QTest::mouseClick(window, Qt::LeftButton, {}, live->mapToScene(QPointF(40, 40)).toPoint());
     EXPECT_TRUE(waitUntil([&] { return chosen == 1; }));
