@@ -41,8 +41,13 @@ protected:
     App() {
         ServerSettings::load(writeSettings(), &error);
         server.setHandler([this](const TinyServer::Request& request) {
-            return TinyServer::deflated(request.path == "/common/api/config" ? configReply
-                                                                             : QByteArray(R"({"result":1})"));
+            if (request.path == "/common/api/config")
+                return TinyServer::deflated(configReply);
+            // The found tab's people to follow: nobody, rather than a reply without its list, which is the
+            // network's fault and shows its tip over whatever the test looks at then.
+            if (request.path == "/member/api/get_recommand_masters")
+                return TinyServer::deflated(R"({"result":1,"data":{"list":[]}})");
+            return TinyServer::deflated(R"({"result":1})");
         });
     }
 
@@ -114,7 +119,7 @@ TEST_F(App, TheTabBarSwitchesTabsAndUnbuiltScreensShowTheCommonTip) {
     EXPECT_EQ(delegate->tabBar()->currentTab(), 1);
     click("tab.2");
     EXPECT_EQ(delegate->tabBar()->currentTab(), 2);
-    EXPECT_FALSE(shows("tip"));
+    EXPECT_FALSE(shows("tip")) << Tips::sharedInstance().text().toStdString();
 
     // The centre button opens the chooser over the bar; the photo picker is not a screen yet.
     click("tab.publish");
