@@ -2,6 +2,7 @@
 #include "home/ZRUserSearchViewController.h"
 #include "platform/ThreadReaper.h"
 #include "tests/support/BackendFixture.h"
+#include "tests/support/KitWindow.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/WindowItems.h"
 #include "ui_kit/UiKit.h"
@@ -32,11 +33,7 @@ protected:
         signIn("13800000005");
         base = std::make_unique<NavigationStack>(screen);
         kit.navigator.setBase(base.get());
-        engine.emplace();
-        ui_kit::install(*engine);
-        engine->load(QUrl::fromLocalFile(SCREENS_FOLDER "/Screens.qml"));
-        ASSERT_FALSE(engine->rootObjects().isEmpty());
-        window = qobject_cast<QQuickWindow*>(engine->rootObjects().first());
+        window = loadKitWindow(engine.emplace(), SCREENS_FOLDER "/Screens.qml");
         ASSERT_TRUE(window);
     }
 
