@@ -3,6 +3,7 @@
 #include "platform/DeviceFacts.h"
 
 #include <QFontDatabase>
+#include <QGuiApplication>
 
 namespace {
 
