@@ -60,7 +60,6 @@ bool Backend::start(QString* error) {
         const std::optional<QJsonObject> record = accounts_->record(member);
         if (!record)
             return std::nullopt;
-        lives_->addVisit(scid, member);
         const std::optional<qint64> anchor = lives_->anchorOf(scid);
         return RoomMember{member,
                           record->value("nickname").toString(),
@@ -88,6 +87,10 @@ bool Backend::start(QString* error) {
                            {"level", row.value("level")},
                            {"ytypevt", row.value("ytypevt")}};
     };
+    // Whoever enters counts once among the live's viewers, the scripted ones too, so that the total is never below
+    // the most seen at once.
+    QObject::connect(room_.get(), &RoomServer::entered, room_.get(),
+                     [this](const QString& scid, qint64 member) { lives_->addVisit(scid, member); });
     QObject::connect(room_.get(), &RoomServer::praised, room_.get(),
                      [this, who](const QString& scid, qint64 member, qint64) {
                          QJsonObject event = who(member);

@@ -297,6 +297,7 @@ void RoomServer::enterRoom(Connection& connection, const QString& scid) {
         connection.room = scid;
         state_->rooms[scid].push_back(&connection);
         ++state_->counts[scid].hits;
+        emit entered(scid, connection.memberId.value_or(0));
     }
     const RoomCounts now = counts(scid);
     const auto withCounts = [&](qint64 memberId) {

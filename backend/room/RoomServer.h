@@ -121,6 +121,8 @@ signals:
     void commented(const QString& scid, qint64 memberId, const QString& content);
     /// A member sent praise; `total` is the room's running total.
     void praised(const QString& scid, qint64 memberId, qint64 total);
+    /// A member entered the live's room: a signed-in member or a scripted viewer, once per entrance.
+    void entered(const QString& scid, qint64 memberId);
 
 private:
     struct State;

@@ -7,6 +7,8 @@
 #include <QSignalSpy>
 #include <QTcpSocket>
 
+#include <algorithm>
+
 using room_frame::Command;
 
 namespace {
@@ -273,6 +275,11 @@ TEST_F(SlowMemberTest, aSilentConnectionIsClosed) {
 }
 
 TEST_F(RoomServerTest, scriptedViewersDriftInTalkAndLeave) {
+    std::vector<qint64> entered;
+    QObject::connect(&server, &RoomServer::entered, &server, [&](const QString& scid, qint64 memberId) {
+        if (scid == "live1")
+            entered.push_back(memberId);
+    });
     auto member = inRoom(1001);
     server.addScriptedViewers("live1",
                               {{.memberId = 2001, .nickname = "小鹿"}, {.memberId = 2002, .nickname = "阿青"}});
@@ -285,6 +292,8 @@ TEST_F(RoomServerTest, scriptedViewersDriftInTalkAndLeave) {
     ASSERT_TRUE(waitUntil([&] { return member->has(Command::EnterRoom, 3); }));
     EXPECT_EQ(server.membersIn("live1").size(), 3);
     EXPECT_EQ(server.counts("live1").online, 3);
+    std::sort(entered.begin(), entered.end());
+    EXPECT_EQ(entered, (std::vector<qint64>{1001, 2001, 2002})) << "scripted viewers count among the live's viewers";
     ASSERT_TRUE(
         waitUntil([&] { return member->of(Command::Comment).size() + member->of(Command::Praise).size() >= 4; }));
     ASSERT_TRUE(waitUntil([&] { return member->has(Command::Gift); }));

@@ -12,27 +12,36 @@ Item {
     IconButton {
         objectName: "cameraButton"
         x: parent.width - 177 - width / 2
-        y: parent.height - 38
-        width: 36
-        height: 36
-        iconName: "ZRLiveCamera"
-        iconSize: 20
+        y: parent.height - 40
+        width: 30
+        height: 30
+        iconName: "ZRCameraSwitch"
+        iconSize: 18
         Accessible.name: qsTr("摄像头")
         onClicked: if (buttons.broadcast)
             buttons.broadcast.showCameraChoice()
+        // Round and dark as the room's other buttons of the anchor, so that it shows over a bright picture.
+        background: Rectangle {
+            radius: width / 2
+            color: "#4d000000"
+        }
     }
 
     IconButton {
         objectName: "filterButton"
         x: parent.width - 130 - width / 2
-        y: parent.height - 38
-        width: 36
-        height: 36
+        y: parent.height - 40
+        width: 30
+        height: 30
         iconName: buttons.broadcast ? buttons.broadcast.filterButtonImage : "ZRFilter_None_on"
-        iconSize: 20
+        iconSize: 18
         Accessible.name: qsTr("美颜")
         onClicked: if (buttons.broadcast)
             buttons.broadcast.showFilter()
+        background: Rectangle {
+            radius: width / 2
+            color: "#4d000000"
+        }
     }
 
     FilterPopView {

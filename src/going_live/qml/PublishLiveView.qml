@@ -56,6 +56,13 @@ KitScreen {
         height: 90
         clip: true
 
+        // The cover's tile, which a picture with clear corners (such as a round avatar) leaves showing.
+        Rectangle {
+            anchors.fill: parent
+            radius: 3
+            color: "#33ffffff"
+        }
+
         CachedImage {
             anchors.fill: parent
             url: screen.form ? screen.form.coverUrl : ""

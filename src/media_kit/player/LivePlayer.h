@@ -65,6 +65,7 @@ public:
     VideoOutput& videoOutput() { return video_; }
     /// The core's state number, read on any thread.
     RtmpPlayer::State coreState() const { return core_.state(); }
+    int decodedPictures() const { return core_.decodedPictures(); }
 
 signals:
     /// On the main thread, in order. Events of a run that was stopped or replaced since arrive with

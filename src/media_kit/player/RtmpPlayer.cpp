@@ -449,6 +449,11 @@ void RtmpPlayer::videoDecodeThread() {
     ffmpeg::FramePtr frame = ffmpeg::makeFrame();
     ffmpeg::PacketPtr packet = ffmpeg::makePacket();
     while (running_) {
+        const std::uint64_t seen = wakeup_.generation();
+        if (picturesAhead()) {
+            waitForChange(seen);
+            continue;
+        }
         if (videoPacketQueue_.get(packet.get(), true) < 0)
             break;
         const int sent = avcodec_send_packet(codec, packet.get());
@@ -517,6 +522,11 @@ bool RtmpPlayer::audioLeads() const {
     if (!audioStarted_)
         return false;
     return audioBufferQueue_.count() > 0 || videoBufferQueue_.span() < bufferTime;
+}
+
+bool RtmpPlayer::picturesAhead() const {
+    return state() == Playing && audioStarted_ && audioBufferQueue_.count() > 0 &&
+           videoBufferQueue_.span() >= kPictureLookaheadMs;
 }
 
 void RtmpPlayer::audioRenderThread() {

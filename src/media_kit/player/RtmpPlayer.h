@@ -59,6 +59,10 @@ public:
     /// The bounds of the decoded backlog, in buffers: about ten seconds of sound, five of pictures.
     static constexpr int kAudioBuffers = 512;
     static constexpr int kVideoPictures = 128;
+    /// While playing with sound to keep time, pictures are decoded this far ahead of the oldest one waiting, and
+    /// the rest of the backlog waits as packets (a picture decoded is some fifty times its packet). It is many times
+    /// what a picture takes to decode, also on a busy machine.
+    static constexpr int kPictureLookaheadMs = 400;
     static constexpr int kMaxVideoDecodeErrors = 10;
     /// Read time-outs in a row after which the connection counts as dead.
     static constexpr int kMaxReadTimeouts = 2;
@@ -90,6 +94,8 @@ public:
     int setPlayUrl(const std::string& url, const std::string& pageUrl = {}, const std::string& swfUrl = {});
     /// The buffered span in ms while buffering or playing, else 0.
     int getBufferLength() const;
+    /// Pictures decoded and waiting to show.
+    int decodedPictures() const { return videoBufferQueue_.count(); }
     State state() const { return static_cast<State>(state_.load()); }
 
 private:
@@ -119,6 +125,9 @@ private:
     /// Whether the audio side moves the buffering states: while sound comes, it does; when only pictures come
     /// (a stream whose sound stopped), the video side takes over so that pictures never pile up.
     bool audioLeads() const;
+    /// Whether the video decoder has pictures enough and waits: only while playing with sound in the queue, so that
+    /// buffering, catching up and a stream whose sound stopped see every picture as soon as it arrives.
+    bool picturesAhead() const;
 
     mutable std::mutex addressMutex_;
     Addresses addresses_;

@@ -76,6 +76,10 @@ int BufferQueue::get(BufferPtr& out, bool block) {
             buffers_.pop_front();
             count_ = static_cast<int>(buffers_.size());
             updateSpan();
+            lock.unlock();
+            // A producer that waits for room sleeps on the same wakeup.
+            if (wakeup_)
+                wakeup_->poke();
             return 1;
         }
         if (!block)

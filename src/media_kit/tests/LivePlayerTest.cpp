@@ -370,12 +370,19 @@ TEST_F(LivePlayerTest, SkipsABacklogThatOutgrowsTheMaximumBuffer) {
     player->startPlay(server.url());
     ASSERT_TRUE(waitForEvent(PlayerEvent::AudioBufferFull));
     int longest = 0;
+    int decodedOfTheBacklog = 0;
     ASSERT_TRUE(waitUntil([&] {
-        longest = std::max(longest, player->getBufferLength());
+        const int decoded = player->decodedPictures();
+        const int length = player->getBufferLength();
+        longest = std::max(longest, length);
+        if (player->coreState() == RtmpPlayer::Playing && length > 2000)
+            decodedOfTheBacklog = std::max(decodedOfTheBacklog, decoded);
         return std::count(events.begin(), events.end(), PlayerEvent::NetworkError) > 0;
     }));
     EXPECT_GT(longest, 2000) << "a backlog built up";
     EXPECT_LE(longest, 3300 + 200) << "and was played out faster rather than kept";
+    // 25 pictures a second: the backlog waits as packets, not as pictures.
+    EXPECT_LE(decodedOfTheBacklog, RtmpPlayer::kPictureLookaheadMs * 25 / 1000 + 2);
     const std::vector<Picture> shown = pictures();
     const auto white = std::count_if(shown.begin(), shown.end(), [](const Picture& p) { return p.luma > 128; });
     EXPECT_GE(white, 6) << "the pictures shown reached far beyond the three seconds that passed";

@@ -137,6 +137,23 @@ Rectangle {
                 }
             }
 
+            // While a photo downloads: how much of it has come.
+            CircularProgress {
+                objectName: "feedCardLoading"
+                x: (parent.width - width) / 2
+                y: (parent.height - height) / 2
+                width: 60
+                height: 60
+                visible: card.isPhoto && download.loading
+                progress: download.progress
+
+                ImageLoading {
+                    id: download
+
+                    url: picture.url
+                }
+            }
+
             FlyingHeart {
                 id: hearts
 

@@ -115,6 +115,12 @@ void ImageCache::download(const QUrl& url, Waiter waiter) {
         if (received > maxDownloadBytes || total > maxDownloadBytes)
             reply->abort();
     });
+    // Told at every piece that comes: the reply's own progress is held back to a few reports a second, and the
+    // body is read only once it is whole, so what it holds is what has come.
+    connect(reply, &QNetworkReply::readyRead, reply, [this, url, reply] {
+        const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+        emit downloadProgress(url, reply->bytesAvailable(), std::max<qint64>(length, 0));
+    });
     connect(reply, &QNetworkReply::finished, this, [this, url, reply] { downloaded(url, reply); });
 }
 
@@ -134,11 +140,14 @@ void ImageCache::downloaded(const QUrl& url, QNetworkReply* reply) {
         QMetaObject::invokeMethod(this, [this, url, images = std::move(images), waiting = std::move(waiting)] {
             for (std::size_t i = 0; i < waiting.size(); ++i)
                 finish(memoryKey(url, waiting[i].size), waiting[i], images[i]);
+            emit downloadFinished(url);
         });
     });
-    if (!queued)
+    if (!queued) {
         for (const Waiter& waiter : waiting)
             finish({}, waiter, {});
+        emit downloadFinished(url);
+    }
 }
 
 void ImageCache::finish(const QString& key, const Waiter& waiter, const QImage& image) {

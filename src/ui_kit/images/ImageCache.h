@@ -54,6 +54,12 @@ public:
     /// with one side only bounds that side; one with neither keeps the picture's own size.
     static QImage decode(const QByteArray& bytes, QSize target);
 
+signals:
+    /// While an address downloads: the bytes so far and the whole length, 0 while the server has not told it.
+    void downloadProgress(const QUrl& url, qint64 received, qint64 expected);
+    /// A download's callers have had their pictures, or null ones when it failed.
+    void downloadFinished(const QUrl& url);
+
 private:
     struct Waiter {
         QSize size;

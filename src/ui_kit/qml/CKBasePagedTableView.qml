@@ -76,9 +76,24 @@ ListView {
         id: footer
 
         readonly property CKBasePagedTableView rows: ListView.view as CKBasePagedTableView
+        // Under a header, the picture for an empty list follows the header instead of lying over it.
+        readonly property bool holdsEmpty: rows.pages.empty && rows.headerItem !== null
 
         width: rows.width
-        height: rows.pages.canLoadMore || rows.pages.loadingMore ? 48 : (rows.count > 0 ? 40 : 0)
+        // In the middle of what a short header leaves, or just under a tall one.
+        height: holdsEmpty ? Math.max(emptyUnderHeader.height + 64, rows.height - rows.headerItem.height) : (rows.pages.canLoadMore || rows.pages.loadingMore ? 48 : (rows.count > 0 ? 40 : 0))
+
+        EmptyState {
+            id: emptyUnderHeader
+
+            objectName: "emptyState"
+            x: Theme.margin
+            anchors.verticalCenter: parent.verticalCenter
+            width: footer.rows.width - 2 * Theme.margin
+            visible: footer.holdsEmpty
+            text: footer.rows.pages.emptyText
+            imageName: footer.rows.pages.emptyImage
+        }
 
         Row {
             anchors.centerIn: parent
@@ -115,7 +130,7 @@ ListView {
         parent: list
         anchors.centerIn: parent
         width: list.width - 2 * Theme.margin
-        visible: list.pages.empty
+        visible: list.pages.empty && list.headerItem === null
         text: list.pages.emptyText
         imageName: list.pages.emptyImage
     }

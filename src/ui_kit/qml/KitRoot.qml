@@ -29,6 +29,9 @@ FocusScope {
         objectName: "baseHolder"
         anchors.fill: parent
         focus: true
+        // Covered by a presented stack, the base takes no touches: handlers beneath hear a tap that an item above
+        // has already taken.
+        enabled: Navigator.presented.length === 0
 
         Binding {
             target: root.base

@@ -17,6 +17,9 @@ Item {
 
             property bool closing: false
 
+            // Only the top one takes touches, as a tap on a screen above also reaches the handlers beneath it.
+            enabled: Navigator.topStack === stack
+
             // Made on the host, which it covers.
             width: parent.width
             height: parent.height

@@ -1,6 +1,7 @@
 #include "ui_kit/theme/Theme.h"
 
 #include "platform/DeviceFacts.h"
+#include "ui_kit/theme/SharedFontFiles.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -35,6 +36,7 @@ double Theme::heightWith6Height(double height) {
 }
 
 void Theme::installFonts() {
+    SharedFontFiles::share(textFamily);
     // A family's substitutes are asked before the system's fallbacks, and the CJK fonts carry monochrome emoji of
     // their own; without this an emoji would come out as a grey outline.
     for (const QString& family : {QString(textFamily), QFontDatabase::systemFont(QFontDatabase::GeneralFont).family()})

@@ -30,6 +30,8 @@ class Theme : public QObject {
     Q_PROPERTY(QColor scrim MEMBER scrim CONSTANT)
     Q_PROPERTY(QColor toast MEMBER toast CONSTANT)
     Q_PROPERTY(QColor letterbox MEMBER letterbox CONSTANT)
+    Q_PROPERTY(QColor progressTrack MEMBER progressTrack CONSTANT)
+    Q_PROPERTY(QColor ringEdge MEMBER ringEdge CONSTANT)
 
     Q_PROPERTY(QString fontFamily READ fontFamily CONSTANT)
     Q_PROPERTY(QFont title READ title CONSTANT)
@@ -68,6 +70,10 @@ public:
     static constexpr QColor scrim{0x10, 0x10, 0x18, 0x80};
     static constexpr QColor toast{0x22, 0x22, 0x2A, 0xE6};
     static constexpr QColor letterbox{0x16, 0x16, 0x1C};
+    /// The unfilled part of a progress ring drawn over a picture.
+    static constexpr QColor progressTrack{0xBE, 0xBE, 0xBE};
+    /// The faint shadow around such a ring.
+    static constexpr QColor ringEdge{0x10, 0x10, 0x18, 0x40};
 
     static constexpr int screenWidth = 375;
     static constexpr int screenHeight = 667;

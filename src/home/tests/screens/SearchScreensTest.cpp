@@ -1,3 +1,4 @@
+#include "home/ZRDetailViewController.h"
 #include "home/ZRLiveFoundViewController.h"
 #include "home/ZRUserSearchViewController.h"
 #include "platform/ThreadReaper.h"
@@ -127,6 +128,39 @@ TEST_F(SearchScreens, TheFoundTabSearchesInItsBarAndCancelBringsTheGridBack) {
     ASSERT_TRUE(waitUntil([&] { return shows("foundGrid"); }));
     EXPECT_TRUE(found->userSearch()->searchView()->text().isEmpty());
     EXPECT_FALSE(shows("searchCancel"));
+}
+
+// A post without comments: the picture for an empty list lies under the post, not over it.
+TEST_F(SearchScreens, APostWithoutCommentsShowsItsEmptyPictureUnderThePost) {
+    signIn("13800000005");
+    QString photo;
+    QObject owner;
+    client->call(ApiRequest{.path = "/live/api/get_rank_pictures"},
+                 Callbacks<QString>{.context = &owner, .success = [&](const QString& scid) { photo = scid; }},
+                 [](const Envelope& envelope) {
+                     const JsonView posts = envelope.data["list"];
+                     for (qsizetype i = 0; i < posts.size(); ++i)
+                         if (posts[i]["comment_count"].integer() == 0)
+                             return std::optional(posts[i]["scid"].text());
+                     return std::optional<QString>();
+                 });
+    ASSERT_TRUE(waitUntil([&] { return !photo.isEmpty(); })) << "the demo has a photo nobody has commented on";
+    open(new ZRDetailViewController(*client, photo));
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(waitUntil([&] { return shows("emptyState") && shows("feedCardPicture"); }, 10s));
+    QQuickItem* list = item("commentList");
+    const auto area = [](QQuickItem* of) { return of->mapRectToScene(QRectF(0, 0, of->width(), of->height())); };
+    // Scrolled to its end, the list shows the picture whole, below the post.
+    EXPECT_TRUE(waitUntil([&] {
+        list->setProperty("contentY", list->property("contentHeight").toDouble() - list->height() +
+                                          list->property("originY").toDouble());
+        return area(item("emptyState")).bottom() <= area(list).bottom();
+    })) << "the picture can be scrolled into view";
+    QQuickItem* card = list->property("headerItem").value<QQuickItem*>();
+    ASSERT_TRUE(card);
+    EXPECT_GE(area(item("emptyState")).top(), area(card).bottom());
+    screenshot("post_without_comments");
 }
 
 } // namespace

@@ -396,9 +396,25 @@ TEST_F(GalleryTest, TheKitsWidgetsWorkInARealWindow) {
     ASSERT_TRUE(waitFor("presentedContent"));
     screenshot("presented");
     // The base's button lies under a bare part of the presented screen, which takes the tap.
-    click("presentButton");
+    QQuickItem* covered = item("presentButton");
+    QTest::mouseClick(window, Qt::LeftButton, {},
+                      covered->mapToScene(QPointF(covered->width() / 2, covered->height() / 2)).toPoint());
     settle();
     EXPECT_EQ(kit.navigator.presented().size(), 1);
+    // A tap that a handler of the presented screen takes does not also reach a handler of the base beneath.
+    QQuickItem* taps = item("presentedTaps");
+    ASSERT_NE(taps, nullptr);
+    screen->answer.clear();
+    window_items::find(window, "galleryContent")->setProperty("contentY", 0);
+    settle();
+    QQuickItem* banner = window_items::find(window, "banner");
+    ASSERT_NE(banner, nullptr);
+    const QPointF onBanner = banner->mapToScene(QPointF(banner->width() / 2, banner->height() / 2));
+    ASSERT_TRUE(QRectF(0, 0, window->width(), window->height()).contains(onBanner));
+    QTest::mouseClick(window, Qt::LeftButton, {}, onBanner.toPoint());
+    settle();
+    EXPECT_EQ(taps->property("taps").toInt(), 2);
+    EXPECT_EQ(screen->answer, QString());
     click("backButton");
     EXPECT_TRUE(waitUntil([&] { return kit.navigator.presented().isEmpty() && screen->isVisible(); }));
 

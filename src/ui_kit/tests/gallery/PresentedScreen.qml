@@ -4,6 +4,18 @@ import Chengyutai.UiKit
 KitScreen {
     id: screen
 
+    // The whole screen takes taps, as a list of rows does.
+    Item {
+        objectName: "presentedTaps"
+        anchors.fill: parent
+
+        property int taps: 0
+
+        TapHandler {
+            onTapped: parent.taps += 1
+        }
+    }
+
     Column {
         objectName: "presentedContent"
         anchors.centerIn: parent

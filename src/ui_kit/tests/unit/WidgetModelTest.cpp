@@ -6,8 +6,14 @@
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRawFont>
 #include <QSignalSpy>
 #include <gmock/gmock.h>
+
+#include <map>
+#include <thread>
 
 using testing::ElementsAre;
 using Kind = ZRRichTextRun::Kind;
@@ -153,6 +159,31 @@ TEST(Theme, TextFontsFallBackToColourEmojiByName) {
     const QList<int> headings = {Theme::title().pixelSize(), Theme::headline().pixelSize(), Theme::body().pixelSize(),
                                  Theme::caption().pixelSize()};
     EXPECT_EQ(headings, QList<int>({19, 17, 15, 12}));
+}
+
+TEST(Theme, EachFontFileIsMappedOnceHoweverManyOfItsFacesAreUsed) {
+    Theme::installFonts();
+    // A collection holds a face for each region; text in the theme's face falls back to the others.
+    QImage image(120, 80, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    int line = 0;
+    for (const QString& family : {Theme::fontFamily(), QStringLiteral("Noto Sans CJK JP")})
+        for (const bool bold : {false, true}) {
+            QFont font = Theme::font(15, bold);
+            font.setFamily(family);
+            painter.setFont(font);
+            painter.drawText(QPointF(4, 18 * ++line), QStringLiteral("澄屿台 abc"));
+        }
+    painter.end();
+    QFile maps("/proc/self/maps");
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    std::map<QByteArray, int> mappings;
+    for (const QByteArray& line : maps.readAll().split('\n'))
+        if (line.contains("NotoSansCJK"))
+            ++mappings[line.mid(line.indexOf('/'))];
+    EXPECT_THAT(mappings, testing::SizeIs(2)) << "the regular and the bold file";
+    for (const auto& [file, count] : mappings)
+        EXPECT_EQ(count, 1) << file.toStdString();
 }
 
 } // namespace

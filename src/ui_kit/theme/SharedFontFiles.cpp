@@ -1,0 +1,127 @@
+#include "ui_kit/theme/SharedFontFiles.h"
+
+#include <QFile>
+#include <QFontDatabase>
+#include <QLoggingCategory>
+
+#include <fontconfig/fontconfig.h>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcFonts, "chengyutai.fonts")
+
+struct PatternDeleter {
+    void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
+};
+struct ObjectSetDeleter {
+    void operator()(FcObjectSet* set) const { FcObjectSetDestroy(set); }
+};
+struct FontSetDeleter {
+    void operator()(FcFontSet* set) const { FcFontSetDestroy(set); }
+};
+struct ConfigDeleter {
+    void operator()(FcConfig* config) const { FcConfigDestroy(config); }
+};
+
+/// The system's files that hold faces of the family.
+QStringList familyFiles(const QString& family) {
+    const std::unique_ptr<FcPattern, PatternDeleter> pattern(FcPatternCreate());
+    const QByteArray name = family.toUtf8();
+    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(name.constData()));
+    const std::unique_ptr<FcObjectSet, ObjectSetDeleter> objects(FcObjectSetBuild(FC_FILE, nullptr));
+    const std::unique_ptr<FcFontSet, FontSetDeleter> fonts(FcFontList(nullptr, pattern.get(), objects.get()));
+    QStringList files;
+    for (int i = 0; fonts && i < fonts->nfont; ++i) {
+        FcChar8* file = nullptr;
+        if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) != FcResultMatch)
+            continue;
+        // Faces lent from memory carry a name of the font database's own, not a path.
+        const QString path = QFile::decodeName(reinterpret_cast<const char*>(file));
+        if (path.startsWith('/') && !files.contains(path))
+            files << path;
+    }
+    return files;
+}
+
+/// Makes the system's configuration without the files given current, so that the font database finds their faces
+/// only where they are lent from memory: were both there, either could be picked for a face, which would open the
+/// file by its path once more.
+bool setConfigurationWithout(const QStringList& files) {
+    QByteArray rules = "<fontconfig><selectfont><rejectfont>";
+    for (const QString& file : files)
+        rules += "<glob>" + file.toHtmlEscaped().toUtf8() + "</glob>";
+    rules += "</rejectfont></selectfont></fontconfig>";
+    const std::unique_ptr<FcConfig, ConfigDeleter> config(FcInitLoadConfig());
+    if (!config ||
+        !FcConfigParseAndLoadFromMemory(config.get(), reinterpret_cast<const FcChar8*>(rules.constData()), FcTrue))
+        return false;
+    // The current configuration holds a reference of its own.
+    return FcConfigBuildFonts(config.get()) && FcConfigSetCurrent(config.get());
+}
+
+/// A file lent to the font database; the mapping lives as long as the process, as the database does.
+struct SharedFile {
+    std::unique_ptr<QFile> file;
+    const uchar* bytes = nullptr;
+    int id = -1;
+};
+
+std::map<QString, std::vector<SharedFile>>& sharedFamilies() {
+    static std::map<QString, std::vector<SharedFile>> families;
+    return families;
+}
+
+/// Registers the files that the font database does not hold (yet, or any more: it forgets them when the
+/// application that it serves ends); returns how many it holds.
+int lend(std::vector<SharedFile>& files) {
+    int held = 0;
+    for (SharedFile& entry : files) {
+        if (entry.id < 0 || QFontDatabase::applicationFontFamilies(entry.id).isEmpty())
+            // Not copied: every face made from it reads the mapping itself.
+            entry.id = QFontDatabase::addApplicationFontFromData(
+                QByteArray::fromRawData(reinterpret_cast<const char*>(entry.bytes), entry.file->size()));
+        held += entry.id >= 0;
+    }
+    return held;
+}
+
+} // namespace
+
+int SharedFontFiles::share(const QString& family) {
+    std::vector<SharedFile>& shared = sharedFamilies()[family];
+    if (shared.empty()) {
+        const QStringList files = familyFiles(family);
+        for (const QString& path : files) {
+            SharedFile entry{std::make_unique<QFile>(path)};
+            if (entry.file->open(QIODevice::ReadOnly))
+                entry.bytes = entry.file->map(0, entry.file->size());
+            if (!entry.bytes) {
+                qCWarning(lcFonts) << "cannot map" << path << entry.file->errorString();
+                return 0;
+            }
+            shared.push_back(std::move(entry));
+        }
+        if (shared.empty())
+            return 0;
+        const std::unique_ptr<FcConfig, ConfigDeleter> system(FcConfigReference(nullptr));
+        if (!setConfigurationWithout(files)) {
+            qCWarning(lcFonts) << "cannot set aside the font files of" << family;
+            shared.clear();
+            return 0;
+        }
+        if (lend(shared) < static_cast<int>(shared.size())) {
+            // The family must not go missing: back to the files as the system has them.
+            qCWarning(lcFonts) << "the font database refused a file of" << family;
+            FcConfigSetCurrent(system.get());
+            for (const SharedFile& entry : shared)
+                QFontDatabase::removeApplicationFont(entry.id);
+            shared.clear();
+            return 0;
+        }
+    }
+    return lend(shared);
+}
