@@ -157,7 +157,7 @@ TEST_F(SearchScreens, APostWithoutCommentsShowsItsEmptyPictureUnderThePost) {
                                           list->property("originY").toDouble());
         return area(item("emptyState")).bottom() <= area(list).bottom();
     })) << "the picture can be scrolled into view";
-    QQuickItem* card = list->property("headerItem").value<QQuickItem*>();
+    auto* card = list->property("headerItem").value<QQuickItem*>();
     ASSERT_TRUE(card);
     EXPECT_GE(area(item("emptyState")).top(), area(card).bottom());
     screenshot("post_without_comments");
