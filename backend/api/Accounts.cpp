@@ -151,7 +151,7 @@ void Accounts::addRoutes(ApiServer& server) {
         return success();
     });
     // Signing in on a web page by the code it shows: the stand-in has no web page, so a code is taken as shown.
-    const auto webSignIn = [this](const Call& call) {
+    const auto webSignIn = [](const Call& call) {
         const qint64 member = call.memberId();
         if (call.has("memberid") && call.integer("memberid", 0) != member)
             throw Refusal{Result::Session, QStringLiteral("登录已失效，请重新登录")};

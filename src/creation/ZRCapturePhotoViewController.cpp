@@ -8,6 +8,7 @@
 #include "shell/ZRLiveTool.h"
 #include "ui_kit/prompts/PromptCenter.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QSaveFile>

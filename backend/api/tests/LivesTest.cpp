@@ -235,7 +235,7 @@ TEST_F(LivesTest, ALikeComesBackLikedToTheLikerOnlyAndReachesTheAuthor) {
             dataOf(client->post("/live/api/get_rank_pictures", {{"page", "1"}, {"limit", "100"}}, Seal::None, who))
                 .value("list")
                 .toArray();
-        for (const QJsonValue& row : rows)
+        for (const QJsonValue row : rows)
             if (row["scid"] == scid)
                 return row["has_praise"].toInt(-1);
         return -2;

@@ -1,5 +1,6 @@
 #include "api/wire/Wire.h"
 
+#include <QByteArrayList>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>

@@ -1,6 +1,8 @@
 #include "platform/ThreadReaper.h"
 #include "tests/support/PlatformTest.h"
 
+#include <QColor>
+#include <QImage>
 #include <QProcess>
 
 #include <atomic>

@@ -7,6 +7,7 @@
 
 #include <QPointer>
 #include <QQmlComponent>
+#include <QQuickItem>
 #include <QQuickView>
 #include <QSignalSpy>
 #include <QTcpServer>

@@ -4,6 +4,7 @@
 #include "ui_kit/theme/SharedFontFiles.h"
 
 #include <QFontDatabase>
+#include <QGuiApplication>
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "going_live/topics/ZRLiveSelectTopicViewController.h"
 #include "platform/QNTFilePath.h"
 #include "platform/ThreadReaper.h"
+#include "tests/support/KitWindow.h"
 #include "tests/support/WindowItems.h"
 #include "ui_kit/UiKit.h"
 #include "ui_kit/navigation/NavigationStack.h"
@@ -39,11 +40,7 @@ protected:
         form = new ZRPublishLiveViewController(*client, "#海边日落#");
         base = std::make_unique<NavigationStack>(form);
         kit.navigator.setBase(base.get());
-        engine.emplace();
-        ui_kit::install(*engine);
-        engine->load(QUrl::fromLocalFile(SCREENS_FOLDER "/Screens.qml"));
-        ASSERT_FALSE(engine->rootObjects().isEmpty());
-        window = qobject_cast<QQuickWindow*>(engine->rootObjects().first());
+        window = loadKitWindow(engine.emplace(), SCREENS_FOLDER "/Screens.qml");
         ASSERT_TRUE(window);
     }
 

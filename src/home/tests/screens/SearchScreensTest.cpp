@@ -3,6 +3,7 @@
 #include "home/ZRUserSearchViewController.h"
 #include "platform/ThreadReaper.h"
 #include "tests/support/BackendFixture.h"
+#include "tests/support/KitWindow.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/WindowItems.h"
 #include "ui_kit/UiKit.h"
@@ -33,11 +34,7 @@ protected:
         signIn("13800000005");
         base = std::make_unique<NavigationStack>(screen);
         kit.navigator.setBase(base.get());
-        engine.emplace();
-        ui_kit::install(*engine);
-        engine->load(QUrl::fromLocalFile(SCREENS_FOLDER "/Screens.qml"));
-        ASSERT_FALSE(engine->rootObjects().isEmpty());
-        window = qobject_cast<QQuickWindow*>(engine->rootObjects().first());
+        window = loadKitWindow(engine.emplace(), SCREENS_FOLDER "/Screens.qml");
         ASSERT_TRUE(window);
     }
 
@@ -160,7 +157,7 @@ TEST_F(SearchScreens, APostWithoutCommentsShowsItsEmptyPictureUnderThePost) {
                                           list->property("originY").toDouble());
         return area(item("emptyState")).bottom() <= area(list).bottom();
     })) << "the picture can be scrolled into view";
-    QQuickItem* card = list->property("headerItem").value<QQuickItem*>();
+    auto* card = list->property("headerItem").value<QQuickItem*>();
     ASSERT_TRUE(card);
     EXPECT_GE(area(item("emptyState")).top(), area(card).bottom());
     screenshot("post_without_comments");

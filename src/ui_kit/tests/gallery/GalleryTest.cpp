@@ -1,5 +1,6 @@
 #include "shell/ZRLiveNotificationCenter.h"
 #include "shell/ZRLiveTool.h"
+#include "tests/support/KitWindow.h"
 #include "tests/support/PlatformTest.h"
 #include "tests/support/WindowItems.h"
 #include "ui_kit/UiKit.h"
@@ -184,9 +185,7 @@ protected:
         screen = new GalleryScreen(QUrl::fromLocalFile(GALLERY_FOLDER "/GalleryScreen.qml"), pictures);
         base = std::make_unique<NavigationStack>(screen);
         kit.navigator.setBase(base.get());
-        ui_kit::install(engine);
-        engine.load(QUrl::fromLocalFile(GALLERY_FOLDER "/Gallery.qml"));
-        window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+        window = loadKitWindow(engine, GALLERY_FOLDER "/Gallery.qml");
     }
 
     /// The visible item of that name, searched through the items below the window.
