@@ -121,6 +121,9 @@ private:
     /// Sleeps until a queue or the state changes, the deadline (wall-clock ms; 0 for none) passes or the attempt ends.
     void waitForChange(std::uint64_t seen, std::int64_t untilMs = 0);
     void setState(State state);
+    /// After a push: while the queue spans more than the backlog tolerated, waits for the render threads to play
+    /// the excess out. The rest waits as packets, so the bound holds however late those threads get to run.
+    void waitForPlayOut(const BufferQueue& queue);
     PlaybackPacer::Phase phase() const;
     /// Whether the audio side moves the buffering states: while sound comes, it does; when only pictures come
     /// (a stream whose sound stopped), the video side takes over so that pictures never pile up.
