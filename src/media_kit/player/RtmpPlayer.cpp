@@ -539,8 +539,13 @@ bool RtmpPlayer::audioLeads() const {
 }
 
 bool RtmpPlayer::picturesAhead() const {
-    return state() == Playing && audioStarted_ && audioBufferQueue_.count() > 0 &&
-           videoBufferQueue_.span() >= kPictureLookaheadMs;
+    if (!audioStarted_ || audioBufferQueue_.count() == 0 || videoBufferQueue_.span() < kPictureLookaheadMs)
+        return false;
+    const State now = state();
+    // Buffering that holds the buffer time ends as soon as the sound's render thread next runs; on a busy machine
+    // that may be a while, and pictures decoded meanwhile would only pile up.
+    return now == Playing ||
+           (now == Buffering && std::max(audioBufferQueue_.span(), videoBufferQueue_.span()) >= bufferTime);
 }
 
 void RtmpPlayer::audioRenderThread() {

@@ -128,8 +128,9 @@ private:
     /// Whether the audio side moves the buffering states: while sound comes, it does; when only pictures come
     /// (a stream whose sound stopped), the video side takes over so that pictures never pile up.
     bool audioLeads() const;
-    /// Whether the video decoder has pictures enough and waits: only while playing with sound in the queue, so that
-    /// buffering, catching up and a stream whose sound stopped see every picture as soon as it arrives.
+    /// Whether the video decoder has pictures enough and waits: only with sound in the queue, while playing or while
+    /// buffering that already holds the buffer time, so that buffering short of it, catching up and a stream whose
+    /// sound stopped see every picture as soon as it arrives.
     bool picturesAhead() const;
 
     mutable std::mutex addressMutex_;
