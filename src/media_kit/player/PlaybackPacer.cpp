@@ -3,7 +3,7 @@
 PlaybackPacer::Step PlaybackPacer::next(Phase phase, const Side& side, std::int64_t nowMs) {
     switch (phase) {
     case Phase::Playing: {
-        if (side.leads && side.spanMs > side.maxBufferMs + side.maxBufferMs / 10)
+        if (side.leads && side.spanMs > toleratedSpan(side.maxBufferMs))
             clockOffsetMs_ += side.spanMs - side.maxBufferMs;
         std::int64_t due = dueAt(side.timestamp);
         if (side.leads && due - nowMs > side.maxBufferMs) {

@@ -35,6 +35,8 @@ public:
     };
 
     Step next(Phase phase, const Side& side, std::int64_t nowMs);
+    /// The backlog past which the leading side moves the clock on: a tenth over the longest span tolerated.
+    static constexpr int toleratedSpan(int maxBufferMs) { return maxBufferMs + maxBufferMs / 10; }
 
     void startClock(std::uint32_t timestamp, std::int64_t nowMs);
     /// Wall-clock time at which a buffer of the timestamp is due.

@@ -128,6 +128,18 @@ void RtmpPlayer::waitForChange(std::uint64_t seen, std::int64_t untilMs) {
     wakeup_.waitUntil(seen, deadline);
 }
 
+void RtmpPlayer::waitForPlayOut(const BufferQueue& queue) {
+    // A render thread that plays moves the clock on as soon as it sees such a backlog; one that buffers starts
+    // playing at it (never held short of the buffer time); in any other state the attempt is ending.
+    for (;;) {
+        const std::uint64_t seen = wakeup_.generation();
+        const int bound = std::max(PlaybackPacer::toleratedSpan(maxBufferTime), bufferTime.load());
+        if (!running_ || queue.isAborted() || queue.span() <= bound)
+            return;
+        waitForChange(seen);
+    }
+}
+
 // ---- The media thread: connect, read, sort, reconnect ----
 
 int RtmpPlayer::interrupt(void* opaque) {
@@ -428,6 +440,7 @@ void RtmpPlayer::audioDecodeThread() {
             BufferPtr node = audioBufferQueue_.node(samples.data(), samples.size(), static_cast<std::uint32_t>(ms));
             if (audioBufferQueue_.put(node) < 0)
                 audioBufferQueue_.recycle(std::move(node));
+            waitForPlayOut(audioBufferQueue_);
         }
     }
     if (audioStarted_) {
@@ -488,6 +501,7 @@ void RtmpPlayer::videoDecodeThread() {
                     videoBufferQueue_.recycle(std::move(node));
             }
             av_frame_unref(frame.get());
+            waitForPlayOut(videoBufferQueue_);
         }
     }
     if (videoStarted_) {
@@ -525,8 +539,13 @@ bool RtmpPlayer::audioLeads() const {
 }
 
 bool RtmpPlayer::picturesAhead() const {
-    return state() == Playing && audioStarted_ && audioBufferQueue_.count() > 0 &&
-           videoBufferQueue_.span() >= kPictureLookaheadMs;
+    if (!audioStarted_ || audioBufferQueue_.count() == 0 || videoBufferQueue_.span() < kPictureLookaheadMs)
+        return false;
+    const State now = state();
+    // Buffering that holds the buffer time ends as soon as the sound's render thread next runs; on a busy machine
+    // that may be a while, and pictures decoded meanwhile would only pile up.
+    return now == Playing ||
+           (now == Buffering && std::max(audioBufferQueue_.span(), videoBufferQueue_.span()) >= bufferTime);
 }
 
 void RtmpPlayer::audioRenderThread() {

@@ -121,12 +121,16 @@ private:
     /// Sleeps until a queue or the state changes, the deadline (wall-clock ms; 0 for none) passes or the attempt ends.
     void waitForChange(std::uint64_t seen, std::int64_t untilMs = 0);
     void setState(State state);
+    /// After a push: while the queue spans more than the backlog tolerated, waits for the render threads to play
+    /// the excess out. The rest waits as packets, so the bound holds however late those threads get to run.
+    void waitForPlayOut(const BufferQueue& queue);
     PlaybackPacer::Phase phase() const;
     /// Whether the audio side moves the buffering states: while sound comes, it does; when only pictures come
     /// (a stream whose sound stopped), the video side takes over so that pictures never pile up.
     bool audioLeads() const;
-    /// Whether the video decoder has pictures enough and waits: only while playing with sound in the queue, so that
-    /// buffering, catching up and a stream whose sound stopped see every picture as soon as it arrives.
+    /// Whether the video decoder has pictures enough and waits: only with sound in the queue, while playing or while
+    /// buffering that already holds the buffer time, so that buffering short of it, catching up and a stream whose
+    /// sound stopped see every picture as soon as it arrives.
     bool picturesAhead() const;
 
     mutable std::mutex addressMutex_;
