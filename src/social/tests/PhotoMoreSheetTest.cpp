@@ -1,4 +1,5 @@
 #include "social/ZRPhotoMoreView.h"
+#include "tests/support/ObjectWarnings.h"
 #include "tests/support/PlatformTest.h"
 #include "tests/support/Waiting.h"
 #include "ui_kit/UiKit.h"
@@ -11,16 +12,6 @@
 
 namespace {
 
-QStringList* heard = nullptr;
-QtMessageHandler passOn = nullptr;
-
-/// Keeps what the object system warns of, besides passing every message on.
-void listen(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (heard && type == QtWarningMsg && QLatin1String(context.category).startsWith(u"qt.core.qobject"))
-        heard->append(message);
-    passOn(type, context, message);
-}
-
 /// The more menu of one's own photo post over a window, shown and taken away as a feed shows it.
 class PhotoMoreSheet : public PlatformTest {
 protected:
@@ -29,12 +20,6 @@ protected:
         ui_kit::install(*view.engine());
         view.setResizeMode(QQuickView::SizeRootObjectToView);
         view.resize(375, 667);
-        passOn = qInstallMessageHandler(listen);
-        heard = &warnings;
-    }
-    ~PhotoMoreSheet() override {
-        heard = nullptr;
-        qInstallMessageHandler(passOn);
     }
 
     void open() {
@@ -73,7 +58,7 @@ protected:
     QQuickView view;
     QPointer<ZRPhotoMoreView> menu;
     QList<int> chosen;
-    QStringList warnings;
+    ObjectWarnings warnings;
 };
 
 // A row closes the sheet under the finger: the row's choice is made once, and no touch is left on a sheet that is
@@ -84,13 +69,13 @@ TEST_F(PhotoMoreSheet, ARowChoosesOnceAndATapAboveClosesIt) {
     tap(remove->mapToScene(QPointF(remove->width() / 2, remove->height() / 2)));
     EXPECT_EQ(chosen, QList<int>{ZRPhotoMoreView::Delete});
     EXPECT_TRUE(waitUntil([&] { return !find("photoMoreMenu"); }));
-    EXPECT_EQ(warnings, QStringList());
+    EXPECT_EQ(warnings.heard(), QStringList());
 
     ASSERT_NO_FATAL_FAILURE(open());
     tap({view.width() / 2.0, 40});
     EXPECT_TRUE(waitUntil([&] { return !find("photoMoreMenu"); }));
     EXPECT_EQ(chosen, QList<int>{ZRPhotoMoreView::Delete}) << "a tap above the panel chose something";
-    EXPECT_EQ(warnings, QStringList());
+    EXPECT_EQ(warnings.heard(), QStringList());
 }
 
 } // namespace
