@@ -1,5 +1,6 @@
 #include "comments/TextCut.h"
 
+#include <QList>
 #include <QTextBoundaryFinder>
 
 namespace text_cut {

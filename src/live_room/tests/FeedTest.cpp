@@ -4,6 +4,7 @@
 #include "room_channel/packet/SXPacket.h"
 #include "tests/support/PlatformTest.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QSignalSpy>
 

@@ -31,7 +31,7 @@ FocusScope {
         focus: true
         // Covered by a presented stack, the base takes no touches: handlers beneath hear a tap that an item above
         // has already taken.
-        enabled: Navigator.presented.length === 0
+        enabled: Navigator.topStack === Navigator.base
 
         Binding {
             target: root.base

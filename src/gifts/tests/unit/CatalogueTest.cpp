@@ -3,6 +3,7 @@
 #include "gifts/tests/unit/Backend.h"
 #include "platform/Files.h"
 
+#include <QImage>
 #include <QSignalSpy>
 
 namespace {

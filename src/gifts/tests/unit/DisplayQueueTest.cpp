@@ -3,6 +3,7 @@
 #include "tests/support/PlatformTest.h"
 
 #include <QImage>
+#include <QSignalSpy>
 
 namespace {
 

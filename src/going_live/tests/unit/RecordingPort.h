@@ -2,6 +2,7 @@
 
 #include "going_live/broadcast/ZRLiveSender.h"
 
+#include <QFileInfo>
 #include <QStringList>
 
 /// A publisher that notes what it is asked, and whose events the test sends.
