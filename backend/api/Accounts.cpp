@@ -209,6 +209,10 @@ bool Accounts::isSession(qint64 memberId, const QString& accessToken) {
     return query.bind(accessToken, memberId).next();
 }
 
+bool Accounts::isSignedIn(qint64 memberId) {
+    return db_.prepare("SELECT 1 FROM sessions WHERE member = ?1").bind(memberId).next();
+}
+
 bool Accounts::exists(qint64 memberId) {
     return db_.prepare("SELECT 1 FROM members WHERE id = ?1").bind(memberId).next();
 }

@@ -19,6 +19,8 @@ public:
 
     /// Whether the token is a current session of the member.
     bool isSession(qint64 memberId, const QString& accessToken);
+    /// Whether someone is signed in as the member, on any device.
+    bool isSignedIn(qint64 memberId);
     bool exists(qint64 memberId);
     /// The member as others see them, or nothing for an unknown member.
     std::optional<QJsonObject> record(qint64 memberId);

@@ -186,6 +186,10 @@ void Backend::sendScriptedGift() {
     const std::optional<qint64> anchor = lives_->anchorOf(scid);
     if (!anchor || *anchor == viewer.memberId)
         return;
+    // A demo viewer is also an account people sign in with: the script spends no coins of someone who might be
+    // watching, only the person does.
+    if (accounts_->isSignedIn(viewer.memberId))
+        return;
     // The cheap gifts: a rose, sometimes a clap.
     const qint64 gift = turn % 3 == 2 ? kClap : kRose;
     try {

@@ -263,6 +263,8 @@ TEST_F(LivesTest, ALikeComesBackLikedToTheLikerOnlyAndReachesTheAuthor) {
     EXPECT_EQ(heard.first()["scid"], scid);
 }
 
+// The scripted viewers are demo accounts too: one that somebody signed in as is left to that person, and his coins
+// stay his, while the others go on giving.
 TEST_F(LivesTest, ScriptedViewersSendGiftsAsTheClockMoves) {
     const auto income = [&] {
         qint64 sum = 0;
@@ -271,9 +273,13 @@ TEST_F(LivesTest, ScriptedViewersSendGiftsAsTheClockMoves) {
             sum += live["goldcoins"].toInteger();
         return sum;
     };
+    const Session person = signIn("13800000005");
+    const qint64 coins = balance(person);
     const qint64 before = income();
-    advance(std::chrono::seconds(60));
+    // Long enough for every scripted viewer to have had a turn, the first one twice.
+    advance(std::chrono::seconds(110));
     EXPECT_GT(income(), before);
+    EXPECT_EQ(balance(person), coins) << "the script spent the coins of someone signed in";
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "going_live/publish/ZRPublishLiveViewController.h"
 #include "live_room/BroadcastMedia.h"
 #include "live_room/LiveRoomScreen.h"
+#include "tests/support/ObjectWarnings.h"
 #include "tests/support/PlatformTest.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/TinyServer.h"
@@ -533,7 +534,13 @@ TEST_F(App, TheLaunchAdvertisementCachedByOneStartShowsAtTheNextUntilSkipped) {
     click("advertisement");
     EXPECT_EQ(delegate->root(), AppDelegate::Root::Advertisement) << "an advertisement of type 0 takes no tap";
     advance(2s);
-    click("skipAd");
+    {
+        // 跳过 lies over the picture: its tap is its own, and leaves nothing below holding a touch of the closed
+        // screen.
+        const ObjectWarnings warnings;
+        click("skipAd");
+        EXPECT_EQ(warnings.heard(), QStringList());
+    }
     EXPECT_EQ(delegate->root(), AppDelegate::Root::Tabs);
     EXPECT_TRUE(waitUntil([&] { return shows("tabBar"); }));
 }

@@ -63,7 +63,9 @@ KitScreen {
             color: "white"
         }
 
+        // It takes the touch for itself, so that a tap on 跳过 reaches no picture beneath, which the tap has closed.
         TapHandler {
+            gesturePolicy: TapHandler.ReleaseWithinBounds
             onTapped: screen.ad.cancelTimerAndClose()
         }
     }

@@ -20,6 +20,15 @@ Item {
                 duration: 300
             }
         }
+    }
+
+    // A tap above the panel closes the menu. The panel's rows lie outside it, so that a tap on a row reaches the
+    // row alone and nothing is left holding a touch of a sheet that the row has closed.
+    Item {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.bottom: panel.top
 
         TapHandler {
             onTapped: sheet.menu.dismiss()
