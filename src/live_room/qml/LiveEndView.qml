@@ -82,7 +82,7 @@ Rectangle {
         y: 240
         spacing: 28
 
-        EndFigure {
+        ZRUserBottomButton {
             objectName: "mainFigure"
             anchors.horizontalCenter: parent.horizontalCenter
             figure: figures.all.length > 0 ? figures.all[0] : null
@@ -97,7 +97,7 @@ Rectangle {
             Repeater {
                 model: figures.all.slice(1)
 
-                delegate: EndFigure {
+                delegate: ZRUserBottomButton {
                     required property var modelData
 
                     figure: modelData

@@ -92,31 +92,16 @@ Item {
     }
 
     // The anchor's coins in this live, under the capsule; a tap opens his guard list.
-    Rectangle {
+    ZRIncomeView {
         id: incomeBadge
 
         objectName: "incomeBadge"
         x: 10
         anchors.top: capsule.bottom
         anchors.topMargin: 6
-        height: 30
-        width: Math.max(incomeText.implicitWidth, 78) + 33
-        radius: 8
         color: overlay.panelColor
-        Accessible.role: Accessible.Button
-        Accessible.name: qsTr("金币：") + (overlay.visit ? overlay.visit.incomeCount : "0")
-
-        Text {
-            id: incomeText
-
-            anchors.centerIn: parent
-            font: Theme.font(15)
-            textFormat: Text.StyledText
-            text: "<font color=\"#ffb72e\">" + qsTr("金币：") + "</font><font color=\"#ffffff\">" + (overlay.visit ? overlay.visit.incomeCount : "0") + "</font>"
-        }
-        TapHandler {
-            onTapped: overlay.screen.openGuardList()
-        }
+        count: overlay.visit ? overlay.visit.incomeCount : "0"
+        onTapped: overlay.screen.openGuardList()
     }
 
     // Hearts so far, beside the coins.
