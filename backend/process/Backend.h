@@ -8,6 +8,7 @@
 #include "backend/api/Wallet.h"
 #include "backend/http/ApiServer.h"
 #include "backend/process/StreamHost.h"
+#include "backend/room/PrivateMessageRelay.h"
 #include "backend/room/RoomServer.h"
 #include "platform/ZRLiveTimer.h"
 
@@ -60,6 +61,7 @@ private:
     std::unique_ptr<Wallet> wallet_;
     std::unique_ptr<Comments> comments_;
     std::unique_ptr<Common> common_;
+    std::unique_ptr<PrivateMessageRelay> privateMessages_;
     std::unique_ptr<RoomServer> room_;
     std::unique_ptr<ApiServer> api_;
     std::vector<RoomMember> scriptedViewers_;
