@@ -22,6 +22,7 @@ QString routeName(const Route& route) {
             [](const route::TopUp&) { return QString("top up"); },
             [](const route::SharePost& r) { return "share " + r.scid; },
             [](const route::EditPostText& r) { return "edit " + r.scid; },
+            [](const route::PrivateChat& r) { return "chat " + r.memberid; },
         },
         route);
 }

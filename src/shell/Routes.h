@@ -68,6 +68,12 @@ struct EditPostText {
     QString desc;
     bool photo = false;
 };
+/// The chat page with one member, from the conversation lists.
+struct PrivateChat {
+    QString memberid;
+    QString nickname;
+    QString avatar;
+};
 
 } // namespace route
 
@@ -75,7 +81,8 @@ using Route =
     std::variant<route::LiveRoom, route::Replay, route::PhotoDetail, route::PhotoRank, route::UserPage,
                  route::MessageCentre, route::Blacklist, route::GoingLive, route::TopicPage, route::WebPage,
                  route::FriendRecommend, route::PublishChooser, route::PhotoPicker, route::BindPhoneAndWeibo,
-                 route::PublishLive, route::ChangeHeader, route::TopUp, route::SharePost, route::EditPostText>;
+                 route::PublishLive, route::ChangeHeader, route::TopUp, route::SharePost, route::EditPostText,
+                 route::PrivateChat>;
 
 /// A short name for logs and tests.
 QString routeName(const Route& route);
