@@ -105,6 +105,9 @@ bool SqliteFile::open(const QString& path) {
         return false;
     }
     sqlite3_busy_timeout(db, 5000);
+    // A write survives the application ending at any moment without waiting for the disk each time.
+    exec("PRAGMA journal_mode = WAL");
+    exec("PRAGMA synchronous = NORMAL");
     return true;
 }
 

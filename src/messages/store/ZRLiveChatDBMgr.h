@@ -83,7 +83,11 @@ public:
     bool updateMemberid(qint64 memberId, qint64 friendId, qint64 fromStatus, qint64 toStatus);
     bool cleanMessage(qint64 memberId, qint64 friendId);
 
-    chat_store::SqliteFile& file() { return db_; }
+    /// The file, made ready first, for work that spans several operations in one transaction.
+    chat_store::SqliteFile& file() {
+        ready();
+        return db_;
+    }
 
 private:
     bool ready();

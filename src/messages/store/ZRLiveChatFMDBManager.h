@@ -74,7 +74,11 @@ public:
     bool hasServerMessage(const QString& login, const QString& other, const QString& serverId);
     bool setServerId(const QString& login, const QString& other, qint64 messageID, const QString& serverId);
 
-    chat_store::SqliteFile& file() { return db_; }
+    /// The file, made ready first, for work that spans several operations in one transaction.
+    chat_store::SqliteFile& file() {
+        ready();
+        return db_;
+    }
 
 private:
     static CLMessage assignFromResultSet(chat_store::Query& row);
