@@ -84,9 +84,10 @@ protected:
         user.nickname = "会员" + memberId;
         ASSERT_TRUE(user.archiver());
         emit centre.userInfoDidChange();
-        facade->startIfLogin();
     }
+    /// Logs the signed-in member in on the test's room server.
     bool channelUp() {
+        facade->startIfLogin();
         return waitUntil([&] { return facade->chatManager() && !facade->chatManager()->loginMemberAccessKey().isEmpty(); });
     }
 
