@@ -65,6 +65,12 @@ bool Query::run() {
     return statement_ && !failed_;
 }
 
+void Query::reset() {
+    if (statement_)
+        sqlite3_reset(statement_.get());
+    failed_ = false;
+}
+
 int Query::column(const char* name) const {
     const int count = statement_ ? sqlite3_column_count(statement_.get()) : 0;
     for (int i = 0; i < count; ++i)

@@ -37,6 +37,8 @@ public:
     bool next();
     /// Steps to the end; true when the statement ran without error.
     bool run();
+    /// Ready to run again, with its bindings kept until bound anew.
+    void reset();
 
     /// Columns by name, for rows read with "select *".
     int column(const char* name) const;

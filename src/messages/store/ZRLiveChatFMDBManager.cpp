@@ -89,6 +89,8 @@ bool ZRLiveChatFMDBManager::openDB() {
 }
 
 bool ZRLiveChatFMDBManager::close() {
+    unreadCounts_.clear();
+    tables_.clear();
     db_.close();
     made_.reset();
     return true;
@@ -135,10 +137,15 @@ bool ZRLiveChatFMDBManager::createChatListTable() {
 }
 
 bool ZRLiveChatFMDBManager::isTableExist(const QString& tableName) {
+    if (tables_.contains(tableName))
+        return true;
     chat_store::Query query =
         db_.prepare("select count(name) as countNum from sqlite_master where type = 'table' and name = ?1");
     query.bind(tableName);
-    return query.next() && query.integer(0) == 1;
+    const bool exists = query.next() && query.integer(0) == 1;
+    if (exists)
+        tables_.insert(tableName);
+    return exists;
 }
 
 bool ZRLiveChatFMDBManager::insertUserId(const QString& login, const QString& other) {
@@ -295,12 +302,20 @@ qint64 ZRLiveChatFMDBManager::unreadCountOfLoginUserID(const QString& login, con
     const QString table = tableName(login, other);
     if (table.isEmpty() || !ready() || !isTableExist(table))
         return 0;
-    // Only what the partner sent can be unread: one's own messages and the time rows never are.
-    chat_store::Query query = db_.prepare(
-        QStringLiteral("select count(*) as cellCount from %1 where readState=0 and ownerTyper=?1 and id > 1 and %2")
-            .arg(table, kMessages));
-    query.bind(quint64(CLMessage::Received));
-    return query.next() ? query.integer(0) : 0;
+    auto found = unreadCounts_.find(table);
+    if (found == unreadCounts_.end()) {
+        // Only what the partner sent can be unread: one's own messages and the time rows never are.
+        chat_store::Query query = db_.prepare(
+            QStringLiteral("select count(*) as cellCount from %1 where readState=0 and ownerTyper=?1 and id > 1 and %2")
+                .arg(table, kMessages));
+        query.bind(quint64(CLMessage::Received));
+        found = unreadCounts_.emplace(table, std::move(query)).first;
+    }
+    chat_store::Query& query = found->second;
+    query.reset();
+    const qint64 count = query.next() ? query.integer(0) : 0;
+    query.reset();
+    return count;
 }
 
 std::optional<CLMessage> ZRLiveChatFMDBManager::queryDraft(const QString& login, const QString& other) {

@@ -5,9 +5,11 @@
 #include "platform/Service.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <optional>
+#include <unordered_map>
 
 /// One row of the conversation list of the in-room store.
 struct ZRLiveChatListEntry {
@@ -87,4 +89,8 @@ private:
     const QString path_;
     chat_store::SqliteFile db_;
     std::optional<bool> made_;
+    /// Conversation tables known to exist (none is ever removed), and the unread count of each, ready to run: the
+    /// dot's count asks every conversation each time.
+    QSet<QString> tables_;
+    std::unordered_map<QString, chat_store::Query> unreadCounts_;
 };
