@@ -186,10 +186,11 @@ double percentile(std::vector<double> values, double share) {
 void measureDelivery(int count) {
     QTemporaryDir folder;
     Platform platform(Platform::Options::standIns(folder.path()));
-    RoomServer server({.checkLogin = [](qint64 id, const QString& token) { return token == QString("token-%1").arg(id); },
-                       .lookupMember = [](qint64 id, const QString&) -> std::optional<RoomMember> {
-                           return RoomMember{.memberId = id, .nickname = QString("会员%1").arg(id)};
-                       }});
+    RoomServer server(
+        {.checkLogin = [](qint64 id, const QString& token) { return token == QString("token-%1").arg(id); },
+         .lookupMember = [](qint64 id, const QString&) -> std::optional<RoomMember> {
+             return RoomMember{.memberId = id, .nickname = QString("会员%1").arg(id)};
+         }});
     PrivateMessageRelay relay(folder.filePath("relay.sqlite"),
                               {.lookupMember = [](qint64 id) -> std::optional<RoomMember> {
                                   return RoomMember{.memberId = id, .nickname = QString("会员%1").arg(id)};
@@ -226,12 +227,11 @@ void measureDelivery(int count) {
     };
     run("comment", [&](const QString& content) { sender.manager.sendComment("bench", 1, content, 0); });
     run("private", [&](const QString& content) {
-        sender.manager.sendPrivateMessage(QJsonDocument(QJsonObject{{"to", "2"},
-                                                                    {"ackId", "20261229100000000"},
-                                                                    {"isAck", "0"},
-                                                                    {"type", "0"},
-                                                                    {"message", content}})
-                                              .toJson());
+        sender.manager.sendPrivateMessage(
+            QJsonDocument(
+                QJsonObject{
+                    {"to", "2"}, {"ackId", "20261229100000000"}, {"isAck", "0"}, {"type", "0"}, {"message", content}})
+                .toJson());
     });
     std::printf("sent %d\n", count);
 }

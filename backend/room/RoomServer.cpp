@@ -30,7 +30,6 @@ enum Refusal : std::uint16_t {
     BadFrame = 400,
     NotAllowed = 403,
     NotSignedIn = 4003,
-    StoreFailed = 503,
 };
 
 /// Pieces that are no frame after which a connection is taken for one that does not speak the protocol.
@@ -383,10 +382,13 @@ void RoomServer::roomMessage(Connection& connection, Command command, const QJso
 
 void RoomServer::setPrivateMessages(PrivateMessageRelay* relay) {
     state_->privateMessages = relay;
-    if (relay)
-        relay->setPush([this](qint64 member, const QByteArray& json) {
-            return sendToMember(member, Command::PrivateMessage, json);
-        });
+    if (!relay)
+        return;
+    relay->setPush(
+        [this](qint64 member, const QByteArray& json) { return sendToMember(member, Command::PrivateMessage, json); });
+    relay->setReply([this](qint64 member, const PrivateMessageRelay::Answer& answer) {
+        sendToMember(member, Command::PrivateAck, answer.body, answer.code);
+    });
 }
 
 void RoomServer::privateMessage(Connection& connection, Command command, const QByteArray& body) {
@@ -396,29 +398,19 @@ void RoomServer::privateMessage(Connection& connection, Command command, const Q
         return;
     }
     const qint64 memberId = *connection.memberId;
-    try {
-        if (command == Command::PrivateAck) {
-            relay->acknowledge(memberId, body);
-            return;
-        }
-        const PrivateMessageRelay::Answer answer = relay->take(memberId, body);
-        send(connection, Command::PrivateAck, answer.body, answer.code);
-    } catch (const backend::StoreError& failure) {
-        qCWarning(lcRoom) << "a private message could not be kept:" << failure.what();
-        if (command == Command::PrivateMessage) {
-            const QJsonObject message = QJsonDocument::fromJson(body).object();
-            send(connection, Command::PrivateAck,
-                 compact(QJsonObject{{"ackId", message["ackId"]}, {"to", message["to"]}, {"reason", "私信暂时无法发送"}}),
-                 StoreFailed);
-        }
+    if (command == Command::PrivateAck) {
+        relay->acknowledge(memberId, body);
+        return;
     }
+    if (const auto refusal = relay->take(memberId, body))
+        send(connection, Command::PrivateAck, refusal->body, refusal->code);
 }
 
-bool RoomServer::sendToMember(qint64 memberId, Command command, const QByteArray& body) {
+bool RoomServer::sendToMember(qint64 memberId, Command command, const QByteArray& body, std::uint16_t code) {
     bool reached = false;
     for (auto& [socket, connection] : state_->connections)
         if (connection->memberId == memberId && !connection->dropping) {
-            send(*connection, command, body);
+            send(*connection, command, body, code);
             reached = true;
         }
     return reached;

@@ -144,7 +144,7 @@ private:
     void roomMessage(Connection& connection, room_frame::Command command, const QJsonObject& json);
     void privateMessage(Connection& connection, room_frame::Command command, const QByteArray& body);
     /// Sends to every connection the member is logged in on; false when there is none.
-    bool sendToMember(qint64 memberId, room_frame::Command command, const QByteArray& body);
+    bool sendToMember(qint64 memberId, room_frame::Command command, const QByteArray& body, std::uint16_t code = 1);
     void send(Connection& connection, room_frame::Command command, const QByteArray& body, std::uint16_t code = 1);
     void refuse(Connection& connection, std::int16_t command, std::uint16_t code, const char* reason);
     void fanOut(const QString& scid, room_frame::Command command, const QByteArray& body,

@@ -1,5 +1,6 @@
 #include "backend/room/PrivateMessageRelay.h"
 #include "backend/room/RoomServer.h"
+#include "platform/ThreadReaper.h"
 #include "tests/support/PlatformTest.h"
 
 #include <QJsonDocument>
@@ -33,7 +34,10 @@ protected:
                         return std::nullopt;
                     return RoomMember{.memberId = id, .nickname = QString("会员%1").arg(id), .level = 3};
                 },
-                .isBlacklisted = [this](qint64 owner, qint64 member) { return blacks.contains({owner, member}); },
+                .isBlacklisted =
+                    [this](qint64 owner, qint64 member) {
+                        return blacks.contains({owner, member});
+                    },
                 .relation = [](qint64 viewer, qint64 other) { return viewer == 2 && other == 1 ? 1 : 0; }};
     }
     void connectPush() {
@@ -43,20 +47,35 @@ protected:
             pushed.append({member, objectOf(json)});
             return true;
         });
+        relay->setReply([this](qint64 member, const PrivateMessageRelay::Answer& answer) {
+            answers.append({member, answer});
+        });
+    }
+    /// The answer that the file's writer sends back once the message is kept.
+    std::optional<PrivateMessageRelay::Answer> answerOf(qint64 sender) {
+        relay->flush();
+        drainEvents();
+        for (const auto& [member, answer] : answers)
+            if (member == sender)
+                return answer;
+        return std::nullopt;
     }
 
     std::optional<PrivateMessageRelay> relay;
     QSet<std::pair<qint64, qint64>> blacks;
     QSet<qint64> online;
     QList<std::pair<qint64, QJsonObject>> pushed;
+    QList<std::pair<qint64, PrivateMessageRelay::Answer>> answers;
 };
 
 TEST_F(PrivateMessageRelayTest, AcceptedMessageNamesItsSenderFromTheSessionAndReachesTheRecipient) {
     online = {2};
     connectPush();
-    const auto answer = relay->take(1, message("2", "你好 \"quoted\" ' --"));
-    ASSERT_EQ(answer.code, 1);
-    const QJsonObject ack = objectOf(answer.body);
+    EXPECT_FALSE(relay->take(1, message("2", "你好 \"quoted\" ' --")));
+    const auto answer = answerOf(1);
+    ASSERT_TRUE(answer);
+    ASSERT_EQ(answer->code, 1);
+    const QJsonObject ack = objectOf(answer->body);
     EXPECT_EQ(ack["ackId"].toString(), "20261229093000123");
     EXPECT_FALSE(ack["msgid"].toString().isEmpty());
 
@@ -86,13 +105,15 @@ TEST_F(PrivateMessageRelayTest, RefusesWhatCannotBeDelivered) {
     };
     for (const auto& c : cases) {
         const auto answer = relay->take(1, c.json);
-        EXPECT_EQ(answer.code, c.code) << c.name;
-        EXPECT_FALSE(objectOf(answer.body)["reason"].toString().isEmpty()) << c.name;
+        ASSERT_TRUE(answer) << c.name;
+        EXPECT_EQ(answer->code, c.code) << c.name;
+        EXPECT_FALSE(objectOf(answer->body)["reason"].toString().isEmpty()) << c.name;
     }
     EXPECT_TRUE(pushed.isEmpty());
     EXPECT_EQ(relay->waiting(2), 0);
     // The other way round is no refusal: only the recipient's list counts.
-    EXPECT_EQ(relay->take(2, message("1", "hi")).code, 1);
+    EXPECT_FALSE(relay->take(2, message("1", "hi")));
+    EXPECT_EQ(answerOf(2)->code, 1);
 }
 
 TEST_F(PrivateMessageRelayTest, WhatWaitsSurvivesARestartAndArrivesInOrderUntilConfirmed) {
@@ -101,6 +122,9 @@ TEST_F(PrivateMessageRelayTest, WhatWaitsSurvivesARestartAndArrivesInOrderUntilC
         relay->take(1, message("2", text));
     EXPECT_TRUE(pushed.isEmpty());
 
+    // A restart, just after the last was taken: what was taken is written before the old relay is gone.
+    relay.reset();
+    ThreadReaper::shared().joinAll();
     relay.emplace(path(), hooks());
     connectPush();
     online = {2};
@@ -120,6 +144,12 @@ TEST_F(PrivateMessageRelayTest, WhatWaitsSurvivesARestartAndArrivesInOrderUntilC
     relay->loggedIn(2);
     ASSERT_EQ(pushed.size(), 2);
     EXPECT_EQ(pushed[0].second["message"].toString(), "二");
+
+    // The receipt is in the file too.
+    relay.reset();
+    ThreadReaper::shared().joinAll();
+    relay.emplace(path(), hooks());
+    EXPECT_EQ(relay->waiting(2), 2);
 }
 
 } // namespace

@@ -56,8 +56,8 @@ bool PrivateMessageWriter::storeRoomRow(CLMessage& message, const QString& login
     roomStore_.insertLiveChatFMDBOtherUserID(login, partner);
     return roomStore_.file().transaction([&] {
         const auto newest = roomStore_.fetchLiveChatAllMessage(login, partner, 0, 1);
-        const bool quiet = !newest || newest->isEmpty() ||
-                           std::abs(newest->back().date().secsTo(message.date())) >= kQuietSeconds;
+        const bool quiet =
+            !newest || newest->isEmpty() || std::abs(newest->back().date().secsTo(message.date())) >= kQuietSeconds;
         if (quiet) {
             CLMessage timeRow;
             timeRow.msgIdentifier = partner;
@@ -209,7 +209,8 @@ void PrivateMessageWriter::markConversationRead(const QString& login, const QStr
     const qint64 member = login.toLongLong();
     const qint64 friendId = partner.toLongLong();
     memberStore_.file().transaction([&] {
-        if (!memberStore_.updateMemberid(member, friendId, 0, 1) || !memberStore_.updateMemberFriend(member, friendId, qint64(0)))
+        if (!memberStore_.updateMemberid(member, friendId, 0, 1) ||
+            !memberStore_.updateMemberFriend(member, friendId, qint64(0)))
             return false;
         if (auto line = ZRLiveChatLastDisplayNewModel::fromJson(memberStore_.lastDisplayTextOf(member, friendId))) {
             line->readstatus = 1;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "messages/store/ChatRecords.h"
 #include "messages/store/CLMessage.h"
+#include "messages/store/ChatRecords.h"
 
 #include <QObject>
 #include <QStringList>

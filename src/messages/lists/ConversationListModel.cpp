@@ -32,8 +32,8 @@ QVariant ConversationListModel::data(const QModelIndex& index, int role) const {
 }
 
 QHash<int, QByteArray> ConversationListModel::roleNames() const {
-    return {{NicknameRole, "nickname"},   {AvatarRole, "avatar"},       {VerifiedTypeRole, "verifiedType"},
-            {TimeTextRole, "timeText"},   {LastLineRole, "lastLine"},   {UnreadDotRole, "unreadDot"},
+    return {{NicknameRole, "nickname"}, {AvatarRole, "avatar"},     {VerifiedTypeRole, "verifiedType"},
+            {TimeTextRole, "timeText"}, {LastLineRole, "lastLine"}, {UnreadDotRole, "unreadDot"},
             {FriendIdRole, "friendId"}};
 }
 

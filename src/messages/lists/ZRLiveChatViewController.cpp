@@ -24,9 +24,8 @@ void openConversation(const ZRLiveChatRelationViewModel& record) {
         PrivateMessages::sharedInstance().writer().markConversationRead(user->memberid,
                                                                         QString::number(record.friendid));
     if (ZRLiveAppEnvironment::hasSharedInstance())
-        ZRLiveAppEnvironment::sharedInstance().open(route::PrivateChat{.memberid = QString::number(record.friendid),
-                                                                       .nickname = record.nickname,
-                                                                       .avatar = record.avatar});
+        ZRLiveAppEnvironment::sharedInstance().open(route::PrivateChat{
+            .memberid = QString::number(record.friendid), .nickname = record.nickname, .avatar = record.avatar});
 }
 
 void deleteConversation(qint64 partnerId) {

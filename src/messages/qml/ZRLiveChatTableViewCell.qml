@@ -55,7 +55,7 @@ Item {
         height: parent.height
         color: tap.pressed ? Theme.surfacePressed : Theme.surface
 
-        Behavior on x {
+        Behavior on x  {
             enabled: !drag.active
 
             NumberAnimation {

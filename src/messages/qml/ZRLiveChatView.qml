@@ -88,7 +88,7 @@ KitScreen {
             onDeleted: row => screen.list.deleteRow(row)
         }
 
-        Behavior on y {
+        Behavior on y  {
             NumberAnimation {
                 duration: 300
             }
@@ -107,7 +107,7 @@ KitScreen {
         Accessible.role: Accessible.AlertMessage
         Accessible.name: bannerText.text
 
-        Behavior on y {
+        Behavior on y  {
             NumberAnimation {
                 duration: 300
             }

@@ -18,7 +18,7 @@ struct CLMessage {
     /// The folder of the documents folder that keeps copies of sent pictures.
     static constexpr auto kLocalImagesFolder = "CLChatLocalImages";
 
-    qint64 msgID = 0; ///< row id in its conversation table
+    qint64 msgID = 0;      ///< row id in its conversation table
     QString msgIdentifier; ///< the partner's member id
     CLUser from;
     QString toAvatar;

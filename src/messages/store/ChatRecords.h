@@ -36,11 +36,11 @@ private:
 
 /// One conversation of the member store, as its lists show it.
 struct ZRLiveChatRelationViewModel {
-    qint64 memberid = 0; ///< the signed-in member
-    qint64 friendid = 0; ///< the partner
-    qint64 relation = 0; ///< stored with the conversation: 1 follows, 0 does not
+    qint64 memberid = 0;     ///< the signed-in member
+    qint64 friendid = 0;     ///< the partner
+    qint64 relation = 0;     ///< stored with the conversation: 1 follows, 0 does not
     qint64 tmprelation = -1; ///< local follow override: 1, 0, or -1 untouched
-    double updatetime = 0; ///< seconds since 1970 of the last change
+    double updatetime = 0;   ///< seconds since 1970 of the last change
     qint64 unreadmessagecount = 0;
     QString lastdisplaytext; ///< a JSON text, read as ZRLiveChatLastDisplayNewModel
     QString nickname;
@@ -57,9 +57,9 @@ struct ZRLiveChatMessageModel {
     qint64 friendidmemberid = 0;
     qint64 loginmemberid = 0;
     qint64 sendstatus = 0;
-    qint64 readstatus = 0; ///< 0 unread, 1 read
+    qint64 readstatus = 0;  ///< 0 unread, 1 read
     qint64 messagetype = 0; ///< 0 text, 1 image, 2 voice, 3 gift
-    QString message; ///< the text itself, or for other types a JSON text read as ZRLiveChatMessageTypeModel
+    QString message;        ///< the text itself, or for other types a JSON text read as ZRLiveChatMessageTypeModel
     QString progress;
     double createtime = 0;
 };

@@ -102,8 +102,8 @@ bool SqliteFile::open(const QString& path) {
     if (db_)
         return true;
     sqlite3* db = nullptr;
-    const int code = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                                     nullptr);
+    const int code =
+        sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     db_.reset(db);
     if (code != SQLITE_OK) {
         qCWarning(lcChatStore) << "a chat store cannot be opened:" << path << sqlite3_errstr(code);

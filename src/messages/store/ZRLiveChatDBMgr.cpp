@@ -174,9 +174,10 @@ bool ZRLiveChatDBMgr::updateMemberInfo(const ZRLiveChatMemberModel& member) {
         return false;
     const QString nickname = member.nickname.isNull() ? QString("") : member.nickname;
     const QString avatar = member.avatar.isNull() ? kAbsent : member.avatar;
-    return db_.prepare("insert into zr_member (memberid,nickname,sex,avatar,level,vtype,lastvisitortime) values "
-                       "(?1,?2,?3,?4,?5,?6,?7) on conflict(memberid) do update set nickname=?2,sex=?3,avatar=?4,"
-                       "level=?5,vtype=?6,lastvisitortime=?7")
+    return db_
+        .prepare("insert into zr_member (memberid,nickname,sex,avatar,level,vtype,lastvisitortime) values "
+                 "(?1,?2,?3,?4,?5,?6,?7) on conflict(memberid) do update set nickname=?2,sex=?3,avatar=?4,"
+                 "level=?5,vtype=?6,lastvisitortime=?7")
         .bind(member.memberid, nickname, member.sex, avatar, member.level, member.vtype, member.lastvisitortime)
         .run();
 }
@@ -220,8 +221,7 @@ bool ZRLiveChatDBMgr::updateMemberFriend(qint64 memberId, qint64 friendId, qint6
     if (memberId < 1 || friendId < 1 || !ready())
         return false;
     return db_
-        .prepare(
-            "update zr_member_relation set unreadmessagecount=?1,updatetime=?2 where memberid=?3 and friendid=?4")
+        .prepare("update zr_member_relation set unreadmessagecount=?1,updatetime=?2 where memberid=?3 and friendid=?4")
         .bind(unreadCount, nowSeconds(), memberId, friendId)
         .run();
 }
@@ -240,8 +240,8 @@ bool ZRLiveChatDBMgr::updateUnReadCountofMemberFriend(qint64 memberId, qint64 fr
 qint64 ZRLiveChatDBMgr::unreadCountOf(qint64 memberId, qint64 friendId) {
     if (!ready())
         return 0;
-    chat_store::Query query = db_.prepare(
-        "select max(unreadmessagecount,0) from zr_member_relation where memberid=?1 and friendid=?2");
+    chat_store::Query query =
+        db_.prepare("select max(unreadmessagecount,0) from zr_member_relation where memberid=?1 and friendid=?2");
     query.bind(memberId, friendId);
     return query.next() ? query.integer(0) : 0;
 }

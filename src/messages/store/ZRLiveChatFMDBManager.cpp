@@ -116,19 +116,19 @@ bool ZRLiveChatFMDBManager::createTable(const QString& tableName) {
     if (!safe.match(tableName).hasMatch())
         return false;
     // The indexes keep the unread count and the delivery check as quick for a long conversation as for a short one.
-    return db_.exec(QStringLiteral(
-                        "CREATE TABLE IF NOT EXISTS %1 (id integer primary key autoincrement,fromid text,userID "
-                        "text,nickname text,avatarURL text,vType integer,level integer,isfocus integer,msgIdentifier "
-                        "text,toAvatar text,toNickname text,toYtypevt text,toLevel text,date integer,dateString "
-                        "text,messageType integer,ownerTyper integer,readState integer,sendState integer,messageSizeW "
-                        "float,messageSizeH float,cellHeight float,cellIndentify text,msgtext text,imagePath "
-                        "text,imageURL text,webImageSizeW float,webImageSizeH float,coordinateL float,coordinateH "
-                        "float,address text,voiceSeconds integer,voiceUrl text,voicePath text,sysText "
-                        "text,customIdentifier text,otherStr text,giftID text,giftName text,giftUrl text,giftNum "
-                        "text,isChatGiftAtLive text,draftSring text);"
-                        "CREATE INDEX IF NOT EXISTS %1_unread ON %1 (readState, ownerTyper);"
-                        "CREATE INDEX IF NOT EXISTS %1_server ON %1 (customIdentifier);")
-                        .arg(tableName));
+    return db_.exec(
+        QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (id integer primary key autoincrement,fromid text,userID "
+                       "text,nickname text,avatarURL text,vType integer,level integer,isfocus integer,msgIdentifier "
+                       "text,toAvatar text,toNickname text,toYtypevt text,toLevel text,date integer,dateString "
+                       "text,messageType integer,ownerTyper integer,readState integer,sendState integer,messageSizeW "
+                       "float,messageSizeH float,cellHeight float,cellIndentify text,msgtext text,imagePath "
+                       "text,imageURL text,webImageSizeW float,webImageSizeH float,coordinateL float,coordinateH "
+                       "float,address text,voiceSeconds integer,voiceUrl text,voicePath text,sysText "
+                       "text,customIdentifier text,otherStr text,giftID text,giftName text,giftUrl text,giftNum "
+                       "text,isChatGiftAtLive text,draftSring text);"
+                       "CREATE INDEX IF NOT EXISTS %1_unread ON %1 (readState, ownerTyper);"
+                       "CREATE INDEX IF NOT EXISTS %1_server ON %1 (customIdentifier);")
+            .arg(tableName));
 }
 
 bool ZRLiveChatFMDBManager::createChatListTable() {
@@ -177,19 +177,18 @@ bool ZRLiveChatFMDBManager::insertLiveChatFMDBData(CLMessage& message, const QSt
         marks << QStringLiteral("?%1").arg(i);
     chat_store::Query insert =
         db_.prepare(QStringLiteral("insert into %1 (%2) values (%3)").arg(table, kColumns, marks.join(',')));
-    insert.bind(stored(message.from.userID), stored(message.from.userID), stored(message.from.nikename),
-                stored(message.from.avatarURL), message.from.vType, message.from.level, message.toIsfocus,
-                stored(message.msgIdentifier), stored(message.toAvatar), stored(message.toNickname),
-                stored(message.toYtypevt), stored(message.toLevel),
-                message.date().isValid() ? double(message.date().toMSecsSinceEpoch()) / 1000 : 0.0,
-                stored(message.dateString), message.messageType(), message.ownerTyper, message.readState,
-                message.sendState, size.width(), size.height(), height, stored(message.cellIndentify),
-                stored(message.text()), stored(message.imagePath), stored(message.imageURL),
-                message.webImageSize.width(), message.webImageSize.height(), message.coordinate.x(),
-                message.coordinate.y(), stored(message.address), message.voiceSeconds, stored(message.voiceUrl),
-                stored(message.voicePath), stored(message.sysText), stored(message.customIdentifier),
-                stored(message.otherStr), stored(message.giftID), stored(message.giftName), stored(message.giftUrl),
-                stored(message.giftNum), stored(message.isChatGiftAtLive), stored(message.draftSring));
+    insert.bind(
+        stored(message.from.userID), stored(message.from.userID), stored(message.from.nikename),
+        stored(message.from.avatarURL), message.from.vType, message.from.level, message.toIsfocus,
+        stored(message.msgIdentifier), stored(message.toAvatar), stored(message.toNickname), stored(message.toYtypevt),
+        stored(message.toLevel), message.date().isValid() ? double(message.date().toMSecsSinceEpoch()) / 1000 : 0.0,
+        stored(message.dateString), message.messageType(), message.ownerTyper, message.readState, message.sendState,
+        size.width(), size.height(), height, stored(message.cellIndentify), stored(message.text()),
+        stored(message.imagePath), stored(message.imageURL), message.webImageSize.width(),
+        message.webImageSize.height(), message.coordinate.x(), message.coordinate.y(), stored(message.address),
+        message.voiceSeconds, stored(message.voiceUrl), stored(message.voicePath), stored(message.sysText),
+        stored(message.customIdentifier), stored(message.otherStr), stored(message.giftID), stored(message.giftName),
+        stored(message.giftUrl), stored(message.giftNum), stored(message.isChatGiftAtLive), stored(message.draftSring));
     if (!insert.run())
         return false;
     message.msgID = db_.lastInsertId();
@@ -204,8 +203,8 @@ std::optional<QList<CLMessage>> ZRLiveChatFMDBManager::fetchLiveChatAllMessage(c
         return std::nullopt;
     chat_store::Query query;
     if (lastID >= 1 && count >= 1) {
-        query = db_.prepare(QStringLiteral("select * from %1 where id > ?1 and %2 order by id limit 0,?2")
-                                .arg(table, kMessages));
+        query = db_.prepare(
+            QStringLiteral("select * from %1 where id > ?1 and %2 order by id limit 0,?2").arg(table, kMessages));
         query.bind(lastID, count);
     } else if (lastID >= 1) {
         query = db_.prepare(QStringLiteral("select * from %1 where id > ?1 and %2 order by id").arg(table, kMessages));
@@ -230,7 +229,8 @@ std::optional<QList<ZRLiveChatListEntry>> ZRLiveChatFMDBManager::fetchLiveChatFM
     QList<ZRLiveChatListEntry> entries;
     if (!isTableExist(kListTable))
         return entries;
-    chat_store::Query query = db_.prepare("select id, fromid, toid from ZRLiveChatUserList where fromid=?1 order by id");
+    chat_store::Query query =
+        db_.prepare("select id, fromid, toid from ZRLiveChatUserList where fromid=?1 order by id");
     query.bind(login);
     while (query.next())
         entries.append({query.integer(0), query.text(1), query.text(2)});
@@ -238,7 +238,7 @@ std::optional<QList<ZRLiveChatListEntry>> ZRLiveChatFMDBManager::fetchLiveChatFM
 }
 
 std::optional<ZRLiveChatListEntry> ZRLiveChatFMDBManager::isExitChatHistoryID(const QString& login,
-                                                                             const QString& other) {
+                                                                              const QString& other) {
     if (!isMemberId(login) || !ready() || !isTableExist(kListTable))
         return std::nullopt;
     chat_store::Query query =
@@ -322,9 +322,8 @@ std::optional<CLMessage> ZRLiveChatFMDBManager::queryDraft(const QString& login,
     const QString table = tableName(login, other);
     if (table.isEmpty() || !ready() || !isTableExist(table))
         return std::nullopt;
-    chat_store::Query query =
-        db_.prepare(QStringLiteral("select * from %1 where draftSring is not '(null)' order by id desc limit 0,1")
-                        .arg(table));
+    chat_store::Query query = db_.prepare(
+        QStringLiteral("select * from %1 where draftSring is not '(null)' order by id desc limit 0,1").arg(table));
     if (!query.next())
         return std::nullopt;
     return assignFromResultSet(query);

@@ -18,7 +18,8 @@ qint64 ZRLiveChatTools::getNewMessageUnReadNumWith(const QString& loginId) {
         return 0;
     qint64 sum = 0;
     // Counted in the store, conversation by conversation, rather than by reading every row.
-    for (const ZRLiveChatListEntry& entry : store->fetchLiveChatFMDBOtherUserID(loginId).value_or(QList<ZRLiveChatListEntry>{}))
+    for (const ZRLiveChatListEntry& entry :
+         store->fetchLiveChatFMDBOtherUserID(loginId).value_or(QList<ZRLiveChatListEntry>{}))
         sum += getNewMessageUnReadNumWithLoginUserID(loginId, entry.toid);
     return sum;
 }

@@ -9,7 +9,10 @@
 /// A fresh platform with the notification centre and both chat stores in the test's folder.
 class ChatFixture : public PlatformTest {
 protected:
-    ChatFixture() { roomStore.emplace(); memberStore.emplace(); }
+    ChatFixture() {
+        roomStore.emplace();
+        memberStore.emplace();
+    }
 
     /// Archives a signed-in member, as a sign-in would, and says so.
     void signInAs(const QString& memberId, const QString& nickname = "我") {

@@ -21,9 +21,17 @@ CLUser partner(const QString& id) {
 }
 
 QJsonObject message(const QString& to, const QString& words, const QString& ackId) {
-    return {{"from", "999"}, {"to", to}, {"ackId", ackId}, {"isAck", "0"}, {"type", "0"}, {"message", words},
-            {"image_url", "http://elsewhere.example/x.jpg"}, {"imagePath", "../../escape"}, {"pic_width", "0.000000"},
-            {"pic_height", "0.000000"}, {"recoder_time", "0"}};
+    return {{"from", "999"},
+            {"to", to},
+            {"ackId", ackId},
+            {"isAck", "0"},
+            {"type", "0"},
+            {"message", words},
+            {"image_url", "http://elsewhere.example/x.jpg"},
+            {"imagePath", "../../escape"},
+            {"pic_width", "0.000000"},
+            {"pic_height", "0.000000"},
+            {"recoder_time", "0"}};
 }
 
 class DeliveryTest : public MessagesFixture {

@@ -12,8 +12,12 @@ protected:
 
     /// A message from the partner as the server pushes it; `follows` is whether member 1 follows him.
     void deliver(qint64 from, const QString& words, bool followed) {
-        const QJsonObject push{{"from", QString::number(from)}, {"to", "1"}, {"type", "0"}, {"message", words},
-                               {"nickname", QString("会员%1").arg(from)}, {"msgid", QString::number(++serverId_)},
+        const QJsonObject push{{"from", QString::number(from)},
+                               {"to", "1"},
+                               {"type", "0"},
+                               {"message", words},
+                               {"nickname", QString("会员%1").arg(from)},
+                               {"msgid", QString::number(++serverId_)},
                                {"isfocus", followed ? "1" : "0"}};
         messages->receive(QString::fromUtf8(QJsonDocument(push).toJson()));
     }

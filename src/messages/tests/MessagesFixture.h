@@ -3,8 +3,8 @@
 #include "backend/room/PrivateMessageRelay.h"
 #include "backend/room/RoomServer.h"
 #include "messages/PrivateMessages.h"
-#include "room_channel/ZRLiveChatManager.h"
 #include "messages/tests/ChatFixture.h"
+#include "room_channel/ZRLiveChatManager.h"
 
 #include <QJsonDocument>
 
@@ -42,9 +42,7 @@ struct OtherMember : SXChatManagerDelegate {
         else
             answers.push_back({json, reply.responseCode});
     }
-    bool send(const QJsonObject& message) {
-        return manager.sendPrivateMessage(QJsonDocument(message).toJson());
-    }
+    bool send(const QJsonObject& message) { return manager.sendPrivateMessage(QJsonDocument(message).toJson()); }
     bool loggedIn() const { return !manager.loginMemberAccessKey().isEmpty(); }
 
     SXChatManager manager;
@@ -67,8 +65,14 @@ protected:
                          return std::nullopt;
                      return RoomMember{.memberId = id, .nickname = QString("会员%1").arg(id), .level = 2};
                  },
-                 .isBlacklisted = [this](qint64 owner, qint64 member) { return blacks.contains({owner, member}); },
-                 .relation = [this](qint64 viewer, qint64 other) { return follows.contains({viewer, other}) ? 1 : 0; }}) {
+                 .isBlacklisted =
+                     [this](qint64 owner, qint64 member) {
+                         return blacks.contains({owner, member});
+                     },
+                 .relation =
+                     [this](qint64 viewer, qint64 other) {
+                         return follows.contains({viewer, other}) ? 1 : 0;
+                     }}) {
         server.setPrivateMessages(&relay);
         EXPECT_TRUE(server.start());
         hostSource.host = host();
@@ -88,7 +92,8 @@ protected:
     /// Logs the signed-in member in on the test's room server.
     bool channelUp() {
         facade->startIfLogin();
-        return waitUntil([&] { return facade->chatManager() && !facade->chatManager()->loginMemberAccessKey().isEmpty(); });
+        return waitUntil(
+            [&] { return facade->chatManager() && !facade->chatManager()->loginMemberAccessKey().isEmpty(); });
     }
 
     ZRLiveChatFMDBManager& roomStore() { return messages->roomStore(); }

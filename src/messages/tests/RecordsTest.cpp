@@ -68,7 +68,7 @@ TEST_F(RecordsTest, WritesTimesInShanghaiAndChoosesTheirFormByTheCalendarNumber)
         QDateTime now;
         const char* format;
     } cases[] = {
-        {at(1, 31, 12, 0), at(2, 1, 13, 0), "HH:mm"},      // 25 hours, but a month is 30 days
+        {at(1, 31, 12, 0), at(2, 1, 13, 0), "HH:mm"},       // 25 hours, but a month is 30 days
         {at(2, 28, 12, 0), at(3, 1, 11, 0), "MM-dd HH:mm"}, // 23 hours
         {at(5, 1, 10, 0), at(5, 2, 10, 0), "HH:mm"},        // exactly 86400
         {at(5, 1, 10, 0), at(5, 2, 10, 0).addSecs(1), "MM-dd HH:mm"},

@@ -74,7 +74,8 @@ TEST_F(InRoomStoreTest, ReadsPagesDraftsAndCountsAsItsCallersExpect) {
     fill(50);
     EXPECT_EQ(ids(store().fetchLiveChatAllMessage("12", "34", 0, 20)).first(), 31);
     EXPECT_EQ(ids(store().fetchLiveChatAllMessage("12", "34", 0, 20)).last(), 50);
-    EXPECT_EQ(ids(store().fetchLiveChatAllMessage("12", "34", 40, 0)), (QList<qint64>{41, 42, 43, 44, 45, 46, 47, 48, 49, 50}));
+    EXPECT_EQ(ids(store().fetchLiveChatAllMessage("12", "34", 40, 0)),
+              (QList<qint64>{41, 42, 43, 44, 45, 46, 47, 48, 49, 50}));
     EXPECT_EQ(ids(store().fetchLiveChatAllMessage("12", "34", 40, 3)), (QList<qint64>{41, 42, 43}));
     EXPECT_FALSE(store().fetchLiveChatAllMessage("12", "34", 0, 0));
     EXPECT_FALSE(store().fetchLiveChatAllMessage("12", "99", 1, 0)) << "no table, no rows";
@@ -113,7 +114,8 @@ TEST_F(InRoomStoreTest, MakesAHalfMadeFileWhole) {
     }
     roomStore.emplace();
     ASSERT_NE(ZRLiveChatFMDBManager::shareLiveChatFMDBManager(), nullptr);
-    for (const char* name : {"zr_member", "zr_member_relation", "zr_message", "zr_member_realtion_view", "zr_message_view"})
+    for (const char* name :
+         {"zr_member", "zr_member_relation", "zr_message", "zr_member_realtion_view", "zr_message_view"})
         EXPECT_TRUE(store().file().hasObject(name)) << name;
 }
 
@@ -147,10 +149,10 @@ TEST_F(MemberStoreTest, SortsConversationsIntoFriendsAndOthersAndSumsTheirUnread
         std::optional<qint64> tmprelation;
         qint64 unread;
     } rows[] = {
-        {1, 1, std::nullopt, 1}, // followed when the conversation was stored
-        {2, 0, 1, 2},            // followed here since
-        {3, 1, 0, 4},            // unfollowed here since
-        {4, 0, std::nullopt, 8}, // never followed
+        {1, 1, std::nullopt, 1},   // followed when the conversation was stored
+        {2, 0, 1, 2},              // followed here since
+        {3, 1, 0, 4},              // unfollowed here since
+        {4, 0, std::nullopt, 8},   // never followed
         {5, -1, std::nullopt, 16}, // neither
     };
     for (const auto& row : rows)
@@ -190,8 +192,11 @@ TEST_F(MemberStoreTest, KeepsLargeIdsAndQuotesAndDeletesOnlyTheConversationsName
     conversation(12, 5, 1, std::nullopt, 0);
     conversation(12, 6, 1, std::nullopt, 0);
     for (const qint64 partner : {big, 5LL, 6LL})
-        ASSERT_GT(store().addMessage({.sendmemberid = partner, .friendidmemberid = partner, .loginmemberid = 12,
-                                      .message = "it's \"fine\"", .createtime = 1767000000.5}),
+        ASSERT_GT(store().addMessage({.sendmemberid = partner,
+                                      .friendidmemberid = partner,
+                                      .loginmemberid = 12,
+                                      .message = "it's \"fine\"",
+                                      .createtime = 1767000000.5}),
                   0);
     EXPECT_EQ(store().getMessageList(12, big, 0, 1)->front().message.message, "it's \"fine\"");
     EXPECT_EQ(store().getMemberInfo({5, 6})->size(), 2);

@@ -19,8 +19,12 @@ protected:
     ~ConversationListsDisplay() override { engine.reset(); }
 
     void deliver(qint64 from, const QString& words, bool followed) {
-        const QJsonObject push{{"from", QString::number(from)}, {"to", "1"}, {"type", "0"}, {"message", words},
-                               {"nickname", QString("会员%1").arg(from)}, {"msgid", QString::number(++serverId)},
+        const QJsonObject push{{"from", QString::number(from)},
+                               {"to", "1"},
+                               {"type", "0"},
+                               {"message", words},
+                               {"nickname", QString("会员%1").arg(from)},
+                               {"msgid", QString::number(++serverId)},
                                {"isfocus", followed ? "1" : "0"}};
         messages->receive(QString::fromUtf8(QJsonDocument(push).toJson()));
     }
