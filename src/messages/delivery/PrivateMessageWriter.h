@@ -40,7 +40,7 @@ public:
     std::optional<Stored> storeSent(CLMessage& message, const QString& login, const CLUser& partner,
                                     qint64 partnerRelation);
     /// A message delivered to the signed-in member `login`; one with a server id already kept is a duplicate.
-    Outcome storeReceived(const ZRLiveAllChatMessageModel& message, const QString& login);
+    Outcome storeReceived(const ZRLiveAllChatMessageModel& received, const QString& login);
 
     void markSendState(const Stored& where, quint64 sendState);
     void setServerId(const Stored& where, const QString& serverId);

@@ -144,5 +144,5 @@ struct ZRLiveAllChatMessageModel {
 
     /// Reads the private-message text (its "message", "image_url", "recoder_url" and "recoder_time" keys for the
     /// text, image address and voice fields); nothing when it is no object.
-    static std::optional<ZRLiveAllChatMessageModel> fromMessageJson(const QString& json);
+    static std::optional<ZRLiveAllChatMessageModel> fromMessageJson(const QString& text);
 };

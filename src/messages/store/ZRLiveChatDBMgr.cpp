@@ -5,6 +5,9 @@
 #include "platform/QNTFilePath.h"
 #include "shell/ZRLiveNotificationCenter.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace {
 
 const QString kAbsent = QStringLiteral("(null)");

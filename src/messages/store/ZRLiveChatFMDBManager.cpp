@@ -2,6 +2,8 @@
 
 #include "platform/QNTFilePath.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace {

@@ -40,7 +40,7 @@ struct OtherMember : SXChatManagerDelegate {
         if (static_cast<room_frame::Command>(reply.command) == room_frame::Command::PrivateMessage)
             pushes.push_back(json);
         else
-            answers.push_back({json, reply.responseCode});
+            answers.emplace_back(json, reply.responseCode);
     }
     bool send(const QJsonObject& message) { return manager.sendPrivateMessage(QJsonDocument(message).toJson()); }
     bool loggedIn() const { return !manager.loginMemberAccessKey().isEmpty(); }

@@ -14,10 +14,11 @@ namespace {
 
 /// The conversation lists in a real window, which nothing in the application opens yet.
 class ConversationListsDisplay : public MessagesFixture {
-protected:
+public:
     ConversationListsDisplay() : kit(folder.path() + "/images") { signInAs("1"); }
     ~ConversationListsDisplay() override { engine.reset(); }
 
+protected:
     void deliver(qint64 from, const QString& words, bool followed) {
         const QJsonObject push{{"from", QString::number(from)},
                                {"to", "1"},
@@ -59,7 +60,7 @@ TEST_F(ConversationListsDisplay, ShowsBothListsWithTheirBadgesAndTheBanner) {
     ASSERT_TRUE(waitUntil([&] { return item("conversation.1") != nullptr; }));
     EXPECT_EQ(item("conversation.0")->findChild<QQuickItem*>("conversationName")->property("text").toString(), "会员4");
     EXPECT_TRUE(item("notFollowedBadge")->isVisible());
-    QQuickItem* dot = item("conversation.0")->findChild<QQuickItem*>("unreadDot");
+    auto* dot = item("conversation.0")->findChild<QQuickItem*>("unreadDot");
     ASSERT_TRUE(dot);
     EXPECT_TRUE(dot->isVisible());
     screenshot("private_list");
