@@ -1,5 +1,7 @@
 #include "messages/store/SqliteFile.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLoggingCategory>
 
 #include <sqlite3.h>
@@ -101,6 +103,7 @@ bool Query::isNull(int column) const {
 bool SqliteFile::open(const QString& path) {
     if (db_)
         return true;
+    QDir().mkpath(QFileInfo(path).absolutePath());
     sqlite3* db = nullptr;
     const int code =
         sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -155,6 +158,13 @@ bool SqliteFile::hasObject(const QString& name) {
     Query query = prepare("select count(name) from sqlite_master where type in ('table', 'view') and name = ?1");
     query.bind(name);
     return query.next() && query.integer(0) == 1;
+}
+
+bool SqliteFile::createMissing(std::span<const SchemaObject> objects) {
+    for (const SchemaObject& object : objects)
+        if (!hasObject(object.name) && !exec(object.sql))
+            return false;
+    return true;
 }
 
 } // namespace chat_store

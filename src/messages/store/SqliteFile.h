@@ -4,11 +4,27 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace chat_store {
+
+/// How the chat stores have always written an absent text, and read it back as absent.
+inline const QString kAbsent = QStringLiteral("(null)");
+inline QString stored(const QString& text) {
+    return text.isNull() ? kAbsent : text;
+}
+inline QString readBack(const QString& text) {
+    return text == kAbsent ? QString() : text;
+}
+
+/// A table or view of a store's schema.
+struct SchemaObject {
+    const char* name;
+    const char* sql;
+};
 
 /// One statement of a chat store. Every value is bound, never written into the text; a failure is a result (the
 /// stores report theirs by what they answer), never an exception.
@@ -59,6 +75,7 @@ private:
 /// One SQLite file, used from the main thread.
 class SqliteFile {
 public:
+    /// Opens the file, making it and its folder when they are missing.
     bool open(const QString& path);
     void close() { db_.reset(); }
     bool isOpen() const { return db_ != nullptr; }
@@ -71,6 +88,8 @@ public:
     int changes() const;
     /// Whether a table or view of that name exists.
     bool hasObject(const QString& name);
+    /// Makes those of the objects that the file lacks, in order; false at the first failure.
+    bool createMissing(std::span<const SchemaObject> objects);
 
     /// Runs the work in one transaction: committed when it answers true, else rolled back. Work inside a transaction
     /// already open is part of that one, and its failure fails the whole.

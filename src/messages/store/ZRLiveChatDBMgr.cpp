@@ -5,21 +5,12 @@
 #include "platform/QNTFilePath.h"
 #include "shell/ZRLiveNotificationCenter.h"
 
-#include <QDir>
-#include <QFileInfo>
-
 namespace {
 
-const QString kAbsent = QStringLiteral("(null)");
+using chat_store::kAbsent;
+using chat_store::readBack;
 
-QString readBack(const QString& text) {
-    return text == kAbsent ? QString() : text;
-}
-
-const struct {
-    const char* name;
-    const char* sql;
-} kSchema[] = {
+const chat_store::SchemaObject kSchema[] = {
     {"zr_member", "CREATE TABLE 'zr_member' ( 'memberid' INTEGER NOT NULL PRIMARY KEY, 'nickname' TEXT DEFAULT 0, "
                   "'sex' integer DEFAULT -1, 'avatar' TEXT DEFAULT '', 'level' integer DEFAULT -1, 'vtype' integer "
                   "DEFAULT -1, 'lastvisitortime' double DEFAULT -1)"},
@@ -108,7 +99,6 @@ bool ZRLiveChatDBMgr::ready() {
 }
 
 bool ZRLiveChatDBMgr::openDB() {
-    QDir().mkpath(QFileInfo(path_).absolutePath());
     return db_.open(path_);
 }
 
@@ -130,10 +120,7 @@ bool ZRLiveChatDBMgr::createTableAndView() {
     return db_.transaction([this] {
         if (!db_.hasObject("zr_livechat_version") && !(db_.exec(kVersionTable) && addNewVersion(kVersion)))
             return false;
-        for (const auto& object : kSchema)
-            if (!db_.hasObject(object.name) && !db_.exec(object.sql))
-                return false;
-        return db_.exec(kConversationIndex);
+        return db_.createMissing(kSchema) && db_.exec(kConversationIndex);
     });
 }
 

@@ -2,22 +2,12 @@
 
 #include "platform/QNTFilePath.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace {
 
-/// How the file has always written an absent text.
-const QString kAbsent = QStringLiteral("(null)");
-
-QString stored(const QString& text) {
-    return text.isNull() ? kAbsent : text;
-}
-
-QString readBack(const QString& text) {
-    return text == kAbsent ? QString() : text;
-}
+using chat_store::readBack;
+using chat_store::stored;
 
 bool isMemberId(const QString& id) {
     static const QRegularExpression digits("^[0-9]{1,19}$");
@@ -25,10 +15,7 @@ bool isMemberId(const QString& id) {
 }
 
 // The schema of a new file; no operation of this store reads these tables and views afterwards.
-const struct {
-    const char* name;
-    const char* sql;
-} kCreationSchema[] = {
+const chat_store::SchemaObject kCreationSchema[] = {
     {"zr_member", "CREATE TABLE 'zr_member' ( 'memberid' INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, 'nickname' TEXT "
                   "DEFAULT 0, 'sex' integer DEFAULT 0, 'avatar' TEXT, 'level' integer DEFAULT 0, 'vtype' integer "
                   "DEFAULT 0, 'lastvisitortime' integer DEFAULT 0)"},
@@ -86,7 +73,6 @@ bool ZRLiveChatFMDBManager::ready() {
 }
 
 bool ZRLiveChatFMDBManager::openDB() {
-    QDir().mkpath(QFileInfo(path_).absolutePath());
     return db_.open(path_);
 }
 
@@ -99,12 +85,7 @@ bool ZRLiveChatFMDBManager::close() {
 }
 
 bool ZRLiveChatFMDBManager::createTableAndView() {
-    return db_.transaction([this] {
-        for (const auto& object : kCreationSchema)
-            if (!db_.hasObject(object.name) && !db_.exec(object.sql))
-                return false;
-        return true;
-    });
+    return db_.transaction([this] { return db_.createMissing(kCreationSchema); });
 }
 
 QString ZRLiveChatFMDBManager::tableName(const QString& login, const QString& other) {

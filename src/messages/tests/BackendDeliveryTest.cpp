@@ -99,9 +99,11 @@ TEST_F(BackendDeliveryTest, AMessageForAMemberAwayWaitsThroughRestartsAndArrives
         EXPECT_EQ(member->pushes[0]["from"].toString(), writer.memberId);
         EXPECT_EQ(member->pushes[0]["nickname"].toString(), "橘子汽水");
         ASSERT_TRUE(member->manager.acknowledgePrivateMessage(member->pushes[0]["msgid"].toString().toLongLong()));
-        // The receipt has gone out once the server answers what follows it.
-        member->manager.sendPrivateMessage(QJsonDocument(QJsonObject{{"to", away.memberId}}).toJson());
+        // The server writes in order and answers a message once it is written: the receipt before it is in the file.
+        member->manager.sendPrivateMessage(
+            QJsonDocument(QJsonObject{{"to", writer.memberId}, {"message", "好的"}}).toJson());
         ASSERT_TRUE(waitUntil([&] { return !member->answers.empty(); }));
+        EXPECT_EQ(member->answers[0].second, 1);
     }
     restart();
     auto member = connect(away);

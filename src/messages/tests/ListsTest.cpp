@@ -10,26 +10,12 @@ class ListsTest : public MessagesFixture {
 protected:
     ListsTest() { signInAs("1"); }
 
-    /// A message from the partner as the server pushes it; `follows` is whether member 1 follows him.
-    void deliver(qint64 from, const QString& words, bool followed) {
-        const QJsonObject push{{"from", QString::number(from)},
-                               {"to", "1"},
-                               {"type", "0"},
-                               {"message", words},
-                               {"nickname", QString("会员%1").arg(from)},
-                               {"msgid", QString::number(++serverId_)},
-                               {"isfocus", followed ? "1" : "0"}};
-        messages->receive(QString::fromUtf8(QJsonDocument(push).toJson()));
-    }
     QStringList names(ConversationListModel* rows) {
         QStringList found;
         for (int row = 0; row < rows->rowCount(); ++row)
             found << rows->data(rows->index(row), ConversationListModel::NicknameRole).toString();
         return found;
     }
-
-private:
-    qint64 serverId_ = 100;
 };
 
 TEST_F(ListsTest, ShowsFollowedConversationsWithTheOthersCountAndFollowsTheStore) {

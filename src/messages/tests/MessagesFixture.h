@@ -90,6 +90,17 @@ protected:
         emit centre.userInfoDidChange();
     }
     /// Logs the signed-in member in on the test's room server.
+    /// A message from the partner as the server pushes it; `followed` is whether the member follows him.
+    void deliver(qint64 from, const QString& words, bool followed) {
+        const QJsonObject push{{"from", QString::number(from)},
+                               {"to", "1"},
+                               {"type", "0"},
+                               {"message", words},
+                               {"nickname", QString("会员%1").arg(from)},
+                               {"msgid", QString::number(++serverId_)},
+                               {"isfocus", followed ? "1" : "0"}};
+        messages->receive(QString::fromUtf8(QJsonDocument(push).toJson()));
+    }
     bool channelUp() {
         facade->startIfLogin();
         return waitUntil(
@@ -108,4 +119,7 @@ protected:
     FixedHost hostSource;
     std::optional<ZRLiveChatManager> facade;
     std::optional<PrivateMessages> messages;
+
+private:
+    qint64 serverId_ = 100;
 };

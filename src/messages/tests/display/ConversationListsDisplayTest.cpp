@@ -19,16 +19,6 @@ public:
     ~ConversationListsDisplay() override { engine.reset(); }
 
 protected:
-    void deliver(qint64 from, const QString& words, bool followed) {
-        const QJsonObject push{{"from", QString::number(from)},
-                               {"to", "1"},
-                               {"type", "0"},
-                               {"message", words},
-                               {"nickname", QString("会员%1").arg(from)},
-                               {"msgid", QString::number(++serverId)},
-                               {"isfocus", followed ? "1" : "0"}};
-        messages->receive(QString::fromUtf8(QJsonDocument(push).toJson()));
-    }
     void open(CKBaseViewController* screen) {
         base = std::make_unique<NavigationStack>(screen);
         kit.navigator.setBase(base.get());
@@ -45,7 +35,6 @@ protected:
     std::unique_ptr<NavigationStack> base;
     std::optional<QQmlApplicationEngine> engine;
     QQuickWindow* window = nullptr;
-    qint64 serverId = 500;
 };
 
 TEST_F(ConversationListsDisplay, ShowsBothListsWithTheirBadgesAndTheBanner) {
