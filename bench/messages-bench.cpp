@@ -241,7 +241,7 @@ void measureDelivery(int count) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
-    const bool quick = application.arguments().contains("--short");
+    const bool quick = QGuiApplication::arguments().contains("--short");
     measureStores(100);
     measureStores(100'000);
     measureDelivery(quick ? 400 : 2000);

@@ -29,9 +29,17 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
+    /// What a row's view asks for; the list that owns the rows acts.
+    Q_INVOKABLE void openRow(int row) { emit openRequested(row); }
+    Q_INVOKABLE void deleteRow(int row) { emit deleteRequested(row); }
+
     void setRows(QList<ZRLiveChatRelationViewModel> rows);
     const QList<ZRLiveChatRelationViewModel>& rows() const { return rows_; }
     void removeAt(int row);
+
+signals:
+    void openRequested(int row);
+    void deleteRequested(int row);
 
 private:
     QList<ZRLiveChatRelationViewModel> rows_;

@@ -36,6 +36,8 @@ void deleteConversation(qint64 partnerId) {
 
 ZRLiveChatViewController::ZRLiveChatViewController() : CKBaseViewController(viewIn(kUri, "ZRLiveChatView.qml")) {
     setTitle(QStringLiteral("私信"));
+    connect(&rows_, &ConversationListModel::openRequested, this, &ZRLiveChatViewController::openRow);
+    connect(&rows_, &ConversationListModel::deleteRequested, this, &ZRLiveChatViewController::deleteRow);
     auto& centre = ZRLiveNotificationCenter::sharedInstance();
     connect(&centre, &ZRLiveNotificationCenter::liveChatReceivedNewMessage, this,
             &ZRLiveChatViewController::unReadPrivateChatMessage);
@@ -127,6 +129,8 @@ void ZRLiveChatViewController::viewWillDisappear() {
 ZRLiveChatNotFollowedViewController::ZRLiveChatNotFollowedViewController()
     : CKBaseViewController(viewIn(kUri, "ZRLiveChatNotFollowedView.qml")) {
     setTitle(QStringLiteral("未关注人私信"));
+    connect(&rows_, &ConversationListModel::openRequested, this, &ZRLiveChatNotFollowedViewController::openRow);
+    connect(&rows_, &ConversationListModel::deleteRequested, this, &ZRLiveChatNotFollowedViewController::deleteRow);
     if (ZRLiveChatDBMgr* store = memberStore())
         rows_.setRows(store->getMemberFriendUnkonws().value_or(QList<ZRLiveChatRelationViewModel>{}));
     showsEmpty_ = rows_.rowCount() == 0;

@@ -19,8 +19,6 @@ KitScreen {
         boundsBehavior: Flickable.StopAtBounds
 
         delegate: ZRLiveChatTableViewCell {
-            onOpened: row => screen.list.openRow(row)
-            onDeleted: row => screen.list.deleteRow(row)
         }
     }
 

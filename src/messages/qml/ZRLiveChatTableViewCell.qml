@@ -13,11 +13,10 @@ Item {
     required property string timeText
     required property string lastLine
     required property bool unreadDot
-    property bool lineShown: true
+    // The bottom line; a list may hide it on its last row.
+    property bool lastRowHidesLine: false
+    readonly property bool lineShown: !lastRowHidesLine || !ListView.view || index < ListView.view.count - 1
     readonly property real deleteWidth: 74
-
-    signal opened(int row)
-    signal deleted(int row)
 
     objectName: "conversation." + index
     width: ListView.view ? ListView.view.width : Theme.screenWidth
@@ -44,7 +43,7 @@ Item {
         }
 
         TapHandler {
-            onTapped: cell.deleted(cell.index)
+            onTapped: cell.ListView.view.model.deleteRow(cell.index)
         }
     }
 
@@ -88,7 +87,7 @@ Item {
                     content.open = false;
                     content.x = 0;
                 } else {
-                    cell.opened(cell.index);
+                    cell.ListView.view.model.openRow(cell.index);
                 }
             }
         }

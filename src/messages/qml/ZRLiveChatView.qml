@@ -16,18 +16,18 @@ KitScreen {
         color: Theme.background
     }
 
-    ListView {
-        id: table
-
-        objectName: "privateMessageList"
+    Column {
         y: banner.y + banner.height
         width: parent.width
-        height: parent.height
-        model: screen.list ? screen.list.rows : null
-        boundsBehavior: Flickable.StopAtBounds
 
-        header: Item {
-            width: table.width
+        Behavior on y  {
+            NumberAnimation {
+                duration: 300
+            }
+        }
+
+        Item {
+            width: parent.width
             height: 70
 
             Rectangle {
@@ -82,15 +82,16 @@ KitScreen {
             }
         }
 
-        delegate: ZRLiveChatTableViewCell {
-            lineShown: index < table.count - 1
-            onOpened: row => screen.list.openRow(row)
-            onDeleted: row => screen.list.deleteRow(row)
-        }
+        ListView {
+            objectName: "privateMessageList"
+            width: parent.width
+            height: screen.height - 70
+            model: screen.list ? screen.list.rows : null
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
 
-        Behavior on y  {
-            NumberAnimation {
-                duration: 300
+            delegate: ZRLiveChatTableViewCell {
+                lastRowHidesLine: true
             }
         }
     }

@@ -59,6 +59,11 @@ TEST_F(ConversationListsDisplay, ShowsBothListsWithTheirBadgesAndTheBanner) {
     screenshot("private_list_offline");
     emit centre.reachabilityStatusChange(SystemEvents::Reachability::WiFi);
 
+    // A tap opens the conversation, which reads it.
+    ASSERT_TRUE(window_items::click(window, "conversation.0"));
+    EXPECT_EQ(memberStore().unreadCountOf(1, 4), 0);
+    EXPECT_EQ(memberStore().unreadCountOf(1, 2), 1);
+
     ASSERT_TRUE(window_items::click(window, "notFollowedRow"));
     ASSERT_TRUE(waitUntil([&] { return item("notFollowedList") && item("conversation.0") && base->depth() == 2; }));
     screenshot("not_followed");
