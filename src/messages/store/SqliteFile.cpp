@@ -1,5 +1,7 @@
 #include "messages/store/SqliteFile.h"
 
+#include "platform/QNTFilePath.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -158,6 +160,10 @@ bool SqliteFile::hasObject(const QString& name) {
     Query query = prepare("select count(name) from sqlite_master where type in ('table', 'view') and name = ?1");
     query.bind(name);
     return query.next() && query.integer(0) == 1;
+}
+
+QString documentsFile(const char* fileName) {
+    return QNTFilePath::sharedInstance().documentsPath() + "/" + fileName;
 }
 
 bool SqliteFile::createMissing(std::span<const SchemaObject> objects) {

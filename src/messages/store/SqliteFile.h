@@ -20,6 +20,18 @@ inline QString readBack(const QString& text) {
     return text == kAbsent ? QString() : text;
 }
 
+/// The file of that name in the documents folder.
+QString documentsFile(const char* fileName);
+
+/// The store's one instance once its file is whole, or nothing when it has no owner or its file cannot be made so.
+template <typename Store>
+Store* readyInstance() {
+    if (!Store::hasSharedInstance())
+        return nullptr;
+    Store& store = Store::sharedInstance();
+    return store.makeReady() ? &store : nullptr;
+}
+
 /// A table or view of a store's schema.
 struct SchemaObject {
     const char* name;

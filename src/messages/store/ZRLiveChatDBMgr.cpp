@@ -2,7 +2,6 @@
 
 #include "api/ZRLiveLoginUser.h"
 #include "platform/Clock.h"
-#include "platform/QNTFilePath.h"
 #include "shell/ZRLiveNotificationCenter.h"
 
 namespace {
@@ -80,17 +79,14 @@ ZRLiveChatDBMgr::ZRLiveChatDBMgr(QString path, QObject* parent) : QObject(parent
 }
 
 ZRLiveChatDBMgr* ZRLiveChatDBMgr::shareLiveChatDBMgr() {
-    if (!hasSharedInstance())
-        return nullptr;
-    ZRLiveChatDBMgr& store = sharedInstance();
-    return store.ready() ? &store : nullptr;
+    return chat_store::readyInstance<ZRLiveChatDBMgr>();
 }
 
 QString ZRLiveChatDBMgr::dbPath() {
-    return QNTFilePath::sharedInstance().documentsPath() + "/" + kFileName;
+    return chat_store::documentsFile(kFileName);
 }
 
-bool ZRLiveChatDBMgr::ready() {
+bool ZRLiveChatDBMgr::makeReady() {
     if (!made_) {
         updateLoginUser();
         made_ = openDB() && createTableAndView() && upgradeDB({}, kVersion);
@@ -143,7 +139,7 @@ bool ZRLiveChatDBMgr::upgradeDB(const QString& statement, const QString& version
 }
 
 std::optional<QList<ZRLiveChatMemberModel>> ZRLiveChatDBMgr::getMemberInfo(const QList<qint64>& ids) {
-    if (ids.isEmpty() || !ready())
+    if (ids.isEmpty() || !makeReady())
         return std::nullopt;
     chat_store::Query query = db_.prepare("select * from zr_member where " + idList("memberid", ids, 1));
     bindIds(query, ids, 1);
@@ -160,7 +156,7 @@ std::optional<QList<ZRLiveChatMemberModel>> ZRLiveChatDBMgr::getMemberInfo(const
 }
 
 bool ZRLiveChatDBMgr::updateMemberInfo(const ZRLiveChatMemberModel& member) {
-    if (member.memberid < 1 || !ready())
+    if (member.memberid < 1 || !makeReady())
         return false;
     const QString nickname = member.nickname.isNull() ? QString("") : member.nickname;
     const QString avatar = member.avatar.isNull() ? kAbsent : member.avatar;
@@ -173,7 +169,7 @@ bool ZRLiveChatDBMgr::updateMemberInfo(const ZRLiveChatMemberModel& member) {
 }
 
 bool ZRLiveChatDBMgr::addMemberFriend(qint64 memberId, qint64 friendId, qint64 relation) {
-    if (memberId < 1 || friendId < 1 || !ready())
+    if (memberId < 1 || friendId < 1 || !makeReady())
         return false;
     chat_store::Query count =
         db_.prepare("select count(*) as memcount from zr_member_relation where memberid=?1 and friendid=?2");
@@ -191,7 +187,7 @@ bool ZRLiveChatDBMgr::addMemberFriend(qint64 memberId, qint64 friendId, qint64 r
 }
 
 bool ZRLiveChatDBMgr::updateMemberFriendTmpRelation(qint64 memberId, qint64 friendId, qint64 tmpRelation) {
-    if (memberId < 1 || friendId < 1 || !ready())
+    if (memberId < 1 || friendId < 1 || !makeReady())
         return false;
     return db_.prepare("update zr_member_relation set tmprelation=?1,updatetime=?2 where memberid=?3 and friendid=?4")
         .bind(tmpRelation, nowSeconds(), memberId, friendId)
@@ -199,7 +195,7 @@ bool ZRLiveChatDBMgr::updateMemberFriendTmpRelation(qint64 memberId, qint64 frie
 }
 
 bool ZRLiveChatDBMgr::updateMemberFriend(qint64 memberId, qint64 friendId, const QString& displayLastMessage) {
-    if (memberId < 1 || friendId < 1 || !ready())
+    if (memberId < 1 || friendId < 1 || !makeReady())
         return false;
     return db_
         .prepare("update zr_member_relation set lastdisplaytext=?1,updatetime=?2 where memberid=?3 and friendid=?4")
@@ -208,7 +204,7 @@ bool ZRLiveChatDBMgr::updateMemberFriend(qint64 memberId, qint64 friendId, const
 }
 
 bool ZRLiveChatDBMgr::updateMemberFriend(qint64 memberId, qint64 friendId, qint64 unreadCount) {
-    if (memberId < 1 || friendId < 1 || !ready())
+    if (memberId < 1 || friendId < 1 || !makeReady())
         return false;
     return db_
         .prepare("update zr_member_relation set unreadmessagecount=?1,updatetime=?2 where memberid=?3 and friendid=?4")
@@ -217,7 +213,7 @@ bool ZRLiveChatDBMgr::updateMemberFriend(qint64 memberId, qint64 friendId, qint6
 }
 
 bool ZRLiveChatDBMgr::updateUnReadCountofMemberFriend(qint64 memberId, qint64 friendId) {
-    if (memberId < 1 || friendId < 1 || !ready())
+    if (memberId < 1 || friendId < 1 || !makeReady())
         return false;
     // A count left at -1 by an older writer starts again from 0.
     return db_
@@ -228,7 +224,7 @@ bool ZRLiveChatDBMgr::updateUnReadCountofMemberFriend(qint64 memberId, qint64 fr
 }
 
 qint64 ZRLiveChatDBMgr::unreadCountOf(qint64 memberId, qint64 friendId) {
-    if (!ready())
+    if (!makeReady())
         return 0;
     chat_store::Query query =
         db_.prepare("select max(unreadmessagecount,0) from zr_member_relation where memberid=?1 and friendid=?2");
@@ -237,7 +233,7 @@ qint64 ZRLiveChatDBMgr::unreadCountOf(qint64 memberId, qint64 friendId) {
 }
 
 QString ZRLiveChatDBMgr::lastDisplayTextOf(qint64 memberId, qint64 friendId) {
-    if (!ready())
+    if (!makeReady())
         return {};
     chat_store::Query query =
         db_.prepare("select lastdisplaytext from zr_member_relation where memberid=?1 and friendid=?2");
@@ -246,7 +242,7 @@ QString ZRLiveChatDBMgr::lastDisplayTextOf(qint64 memberId, qint64 friendId) {
 }
 
 std::optional<QList<ZRLiveChatRelationViewModel>> ZRLiveChatDBMgr::relations(const char* selection) {
-    if (!ready())
+    if (!makeReady())
         return std::nullopt;
     updateLoginUser();
     chat_store::Query query = db_.prepare(
@@ -281,7 +277,7 @@ std::optional<QList<ZRLiveChatRelationViewModel>> ZRLiveChatDBMgr::getMemberFrie
 }
 
 qint64 ZRLiveChatDBMgr::unreadSum(const char* selection) {
-    if (!ready())
+    if (!makeReady())
         return 0;
     updateLoginUser();
     // Counts below 0 are "never counted", not debts.
@@ -302,13 +298,13 @@ qint64 ZRLiveChatDBMgr::getUnReadCountOfUnkonwFriends() {
 }
 
 bool ZRLiveChatDBMgr::deleteMemberFriend(qint64 memberId) {
-    if (memberId < 1 || !ready())
+    if (memberId < 1 || !makeReady())
         return false;
     return db_.prepare("delete from zr_member_relation where memberid=?1").bind(memberId).run();
 }
 
 bool ZRLiveChatDBMgr::deleteMemberFriend(qint64 memberId, const QList<qint64>& friendIds) {
-    if (memberId < 1 || friendIds.isEmpty() || !ready())
+    if (memberId < 1 || friendIds.isEmpty() || !makeReady())
         return false;
     return db_.transaction([&] {
         chat_store::Query relations = db_.prepare(QStringLiteral("delete from zr_member_relation where memberid=?1 "
@@ -328,7 +324,7 @@ bool ZRLiveChatDBMgr::deleteMemberFriend(qint64 memberId, const QList<qint64>& f
 }
 
 qint64 ZRLiveChatDBMgr::addMessage(const ZRLiveChatMessageModel& message) {
-    if (!ready())
+    if (!makeReady())
         return -1;
     const bool stored =
         db_.prepare("insert into zr_message (sendmemberid,friendidmemberid,loginmemberid,sendstatus,readstatus,"
@@ -342,7 +338,7 @@ qint64 ZRLiveChatDBMgr::addMessage(const ZRLiveChatMessageModel& message) {
 
 std::optional<QList<ZRLiveChatMsgViewModel>> ZRLiveChatDBMgr::getMessageList(qint64 memberId, qint64 friendId,
                                                                              qint64 offset, qint64 limit) {
-    if (memberId < 1 || friendId < 1 || !ready())
+    if (memberId < 1 || friendId < 1 || !makeReady())
         return std::nullopt;
     chat_store::Query query =
         db_.prepare("select * from (select * from zr_message_view where loginmemberid=?1 and friendidmemberid=?2 "
@@ -375,27 +371,27 @@ std::optional<QList<ZRLiveChatMsgViewModel>> ZRLiveChatDBMgr::getMessageList(qin
 }
 
 bool ZRLiveChatDBMgr::deleteMessage(qint64 messageId) {
-    return ready() && db_.prepare("delete from zr_message where messageid=?1").bind(messageId).run();
+    return makeReady() && db_.prepare("delete from zr_message where messageid=?1").bind(messageId).run();
 }
 
 bool ZRLiveChatDBMgr::updateMessage(qint64 messageId, const QString& message) {
-    return ready() && db_.prepare("update zr_message set message=?1 where messageid=?2")
-                          .bind(message.isNull() ? kAbsent : message, messageId)
-                          .run();
+    return makeReady() && db_.prepare("update zr_message set message=?1 where messageid=?2")
+                              .bind(message.isNull() ? kAbsent : message, messageId)
+                              .run();
 }
 
 bool ZRLiveChatDBMgr::updateMessageReadStatus(qint64 messageId, qint64 status) {
-    return ready() &&
+    return makeReady() &&
            db_.prepare("update zr_message set readstatus=?1 where messageid=?2").bind(status, messageId).run();
 }
 
 bool ZRLiveChatDBMgr::updateMessageSendStatus(qint64 messageId, qint64 status) {
-    return ready() &&
+    return makeReady() &&
            db_.prepare("update zr_message set sendstatus=?1 where messageid=?2").bind(status, messageId).run();
 }
 
 bool ZRLiveChatDBMgr::updateMemberid(qint64 memberId, qint64 friendId, qint64 fromStatus, qint64 toStatus) {
-    if (memberId < 1 || friendId < 1 || !ready())
+    if (memberId < 1 || friendId < 1 || !makeReady())
         return false;
     return db_
         .prepare("update zr_message set readstatus=?1 where loginmemberid=?2 and friendidmemberid=?3 and "
@@ -405,7 +401,7 @@ bool ZRLiveChatDBMgr::updateMemberid(qint64 memberId, qint64 friendId, qint64 fr
 }
 
 bool ZRLiveChatDBMgr::cleanMessage(qint64 memberId, qint64 friendId) {
-    if (memberId < 1 || friendId < 1 || !ready())
+    if (memberId < 1 || friendId < 1 || !makeReady())
         return false;
     return db_.prepare("delete from zr_message where loginmemberid=?1 and friendidmemberid=?2")
         .bind(memberId, friendId)

@@ -85,12 +85,14 @@ public:
 
     /// The file, made ready first, for work that spans several operations in one transaction.
     chat_store::SqliteFile& file() {
-        ready();
+        makeReady();
         return db_;
     }
 
+    /// Opens the file and makes it whole, once; false when it cannot be.
+    bool makeReady();
+
 private:
-    bool ready();
     std::optional<QList<ZRLiveChatRelationViewModel>> relations(const char* selection);
     qint64 unreadSum(const char* selection);
 

@@ -1,7 +1,5 @@
 #include "messages/store/ZRLiveChatFMDBManager.h"
 
-#include "platform/QNTFilePath.h"
-
 #include <QRegularExpression>
 
 namespace {
@@ -56,17 +54,14 @@ constexpr double kScreenWidth = 375;
 ZRLiveChatFMDBManager::ZRLiveChatFMDBManager(QString path) : path_(std::move(path)) {}
 
 ZRLiveChatFMDBManager* ZRLiveChatFMDBManager::shareLiveChatFMDBManager() {
-    if (!hasSharedInstance())
-        return nullptr;
-    ZRLiveChatFMDBManager& store = sharedInstance();
-    return store.ready() ? &store : nullptr;
+    return chat_store::readyInstance<ZRLiveChatFMDBManager>();
 }
 
 QString ZRLiveChatFMDBManager::dbPath() {
-    return QNTFilePath::sharedInstance().documentsPath() + "/" + kFileName;
+    return chat_store::documentsFile(kFileName);
 }
 
-bool ZRLiveChatFMDBManager::ready() {
+bool ZRLiveChatFMDBManager::makeReady() {
     if (!made_)
         made_ = openDB() && createTableAndView();
     return *made_;
@@ -141,7 +136,7 @@ bool ZRLiveChatFMDBManager::insertUserId(const QString& login, const QString& ot
 
 void ZRLiveChatFMDBManager::insertLiveChatFMDBOtherUserID(const QString& login, const QString& other) {
     const QString table = tableName(login, other);
-    if (table.isEmpty() || !ready())
+    if (table.isEmpty() || !makeReady())
         return;
     db_.transaction([&] {
         return (isTableExist(kListTable) || createChatListTable()) && insertUserId(login, other) &&
@@ -151,7 +146,7 @@ void ZRLiveChatFMDBManager::insertLiveChatFMDBOtherUserID(const QString& login, 
 
 bool ZRLiveChatFMDBManager::insertLiveChatFMDBData(CLMessage& message, const QString& login, const QString& other) {
     const QString table = tableName(login, other);
-    if (table.isEmpty() || !ready() || (!isTableExist(table) && !createTable(table)))
+    if (table.isEmpty() || !makeReady() || (!isTableExist(table) && !createTable(table)))
         return false;
     const QSizeF size = message.messageSize(kScreenWidth);
     const double height = message.cellHeight(kScreenWidth);
@@ -182,7 +177,7 @@ std::optional<QList<CLMessage>> ZRLiveChatFMDBManager::fetchLiveChatAllMessage(c
                                                                                const QString& other, qint64 lastID,
                                                                                qint64 count) {
     const QString table = tableName(login, other);
-    if (table.isEmpty() || !ready() || !isTableExist(table))
+    if (table.isEmpty() || !makeReady() || !isTableExist(table))
         return std::nullopt;
     chat_store::Query query;
     if (lastID >= 1 && count >= 1) {
@@ -207,7 +202,7 @@ std::optional<QList<CLMessage>> ZRLiveChatFMDBManager::fetchLiveChatAllMessage(c
 }
 
 std::optional<QList<ZRLiveChatListEntry>> ZRLiveChatFMDBManager::fetchLiveChatFMDBOtherUserID(const QString& login) {
-    if (!isMemberId(login) || !ready())
+    if (!isMemberId(login) || !makeReady())
         return std::nullopt;
     QList<ZRLiveChatListEntry> entries;
     if (!isTableExist(kListTable))
@@ -222,7 +217,7 @@ std::optional<QList<ZRLiveChatListEntry>> ZRLiveChatFMDBManager::fetchLiveChatFM
 
 std::optional<ZRLiveChatListEntry> ZRLiveChatFMDBManager::isExitChatHistoryID(const QString& login,
                                                                               const QString& other) {
-    if (!isMemberId(login) || !ready() || !isTableExist(kListTable))
+    if (!isMemberId(login) || !makeReady() || !isTableExist(kListTable))
         return std::nullopt;
     chat_store::Query query =
         db_.prepare("select id, fromid, toid from ZRLiveChatUserList where fromid=?1 and toid=?2 order by id desc");
@@ -234,20 +229,20 @@ std::optional<ZRLiveChatListEntry> ZRLiveChatFMDBManager::isExitChatHistoryID(co
 
 void ZRLiveChatFMDBManager::updateIndexData(const QString& login, const QString& other, qint64 messageID) {
     const QString table = tableName(login, other);
-    if (!table.isEmpty() && ready())
+    if (!table.isEmpty() && makeReady())
         db_.prepare(QStringLiteral("update %1 set readState=1 where id=?1").arg(table)).bind(messageID).run();
 }
 
 void ZRLiveChatFMDBManager::updateAllStatusIndexData(const QString& login, const QString& other) {
     const QString table = tableName(login, other);
-    if (!table.isEmpty() && ready())
+    if (!table.isEmpty() && makeReady())
         db_.prepare(QStringLiteral("update %1 set readState=1 where readState=0").arg(table)).run();
 }
 
 bool ZRLiveChatFMDBManager::updateMessageSendStatus(const QString& login, const QString& other, qint64 messageID,
                                                     quint64 sendStatus) {
     const QString table = tableName(login, other);
-    return !table.isEmpty() && ready() &&
+    return !table.isEmpty() && makeReady() &&
            db_.prepare(QStringLiteral("update %1 set sendState=?1 where id=?2").arg(table))
                .bind(sendStatus, messageID)
                .run();
@@ -255,25 +250,25 @@ bool ZRLiveChatFMDBManager::updateMessageSendStatus(const QString& login, const 
 
 bool ZRLiveChatFMDBManager::updateFocusStatusIndexData(const QString& login, const QString& other, qint64 toFocus) {
     const QString table = tableName(login, other);
-    return !table.isEmpty() && ready() &&
+    return !table.isEmpty() && makeReady() &&
            db_.prepare(QStringLiteral("update %1 set isfocus=?1").arg(table)).bind(toFocus).run();
 }
 
 bool ZRLiveChatFMDBManager::deleteLoginUserID(const QString& login, const QString& other, qint64 messageID) {
     const QString table = tableName(login, other);
-    return !table.isEmpty() && ready() &&
+    return !table.isEmpty() && makeReady() &&
            db_.prepare(QStringLiteral("delete from %1 where id=?1").arg(table)).bind(messageID).run();
 }
 
 void ZRLiveChatFMDBManager::deleteAllData(const QString& login, const QString& other) {
     const QString table = tableName(login, other);
-    if (!table.isEmpty() && ready())
+    if (!table.isEmpty() && makeReady())
         db_.prepare(QStringLiteral("delete from %1").arg(table)).run();
 }
 
 void ZRLiveChatFMDBManager::deleteLiveChatFMDBOtherUserID(const QString& login, const QString& other) {
     const QString table = tableName(login, other);
-    if (table.isEmpty() || !ready())
+    if (table.isEmpty() || !makeReady())
         return;
     db_.transaction([&] {
         return db_.prepare("delete from ZRLiveChatUserList where fromid=?1 and toid=?2").bind(login, other).run() &&
@@ -283,7 +278,7 @@ void ZRLiveChatFMDBManager::deleteLiveChatFMDBOtherUserID(const QString& login, 
 
 qint64 ZRLiveChatFMDBManager::unreadCountOfLoginUserID(const QString& login, const QString& other) {
     const QString table = tableName(login, other);
-    if (table.isEmpty() || !ready() || !isTableExist(table))
+    if (table.isEmpty() || !makeReady() || !isTableExist(table))
         return 0;
     auto found = unreadCounts_.find(table);
     if (found == unreadCounts_.end()) {
@@ -303,7 +298,7 @@ qint64 ZRLiveChatFMDBManager::unreadCountOfLoginUserID(const QString& login, con
 
 std::optional<CLMessage> ZRLiveChatFMDBManager::queryDraft(const QString& login, const QString& other) {
     const QString table = tableName(login, other);
-    if (table.isEmpty() || !ready() || !isTableExist(table))
+    if (table.isEmpty() || !makeReady() || !isTableExist(table))
         return std::nullopt;
     chat_store::Query query = db_.prepare(
         QStringLiteral("select * from %1 where draftSring is not '(null)' order by id desc limit 0,1").arg(table));
@@ -314,7 +309,7 @@ std::optional<CLMessage> ZRLiveChatFMDBManager::queryDraft(const QString& login,
 
 bool ZRLiveChatFMDBManager::hasServerMessage(const QString& login, const QString& other, const QString& serverId) {
     const QString table = tableName(login, other);
-    if (table.isEmpty() || serverId.isEmpty() || !ready() || !isTableExist(table))
+    if (table.isEmpty() || serverId.isEmpty() || !makeReady() || !isTableExist(table))
         return false;
     chat_store::Query query = db_.prepare(QStringLiteral("select 1 from %1 where customIdentifier=?1").arg(table));
     query.bind(serverId);
@@ -324,7 +319,7 @@ bool ZRLiveChatFMDBManager::hasServerMessage(const QString& login, const QString
 bool ZRLiveChatFMDBManager::setServerId(const QString& login, const QString& other, qint64 messageID,
                                         const QString& serverId) {
     const QString table = tableName(login, other);
-    return !table.isEmpty() && ready() &&
+    return !table.isEmpty() && makeReady() &&
            db_.prepare(QStringLiteral("update %1 set customIdentifier=?1 where id=?2").arg(table))
                .bind(serverId, messageID)
                .run();

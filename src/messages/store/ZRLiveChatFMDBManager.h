@@ -78,13 +78,15 @@ public:
 
     /// The file, made ready first, for work that spans several operations in one transaction.
     chat_store::SqliteFile& file() {
-        ready();
+        makeReady();
         return db_;
     }
 
+    /// Opens the file and makes it whole, once; false when it cannot be.
+    bool makeReady();
+
 private:
     static CLMessage assignFromResultSet(chat_store::Query& row);
-    bool ready();
 
     const QString path_;
     chat_store::SqliteFile db_;
