@@ -153,7 +153,10 @@ bool SXChatManager::sendPrivateMessage(QByteArray json) {
             startChatServer();
         return false;
     }
-    return sendPacket(std::make_shared<SXBodyPacket>(Command::PrivateMessage, std::move(json)));
+    auto packet = std::make_shared<SXBodyPacket>(Command::PrivateMessage, std::move(json));
+    // A message that did not go out is marked failed at once; sent again later, it would arrive marked so.
+    packet->resendCountDown = 0;
+    return sendPacket(packet);
 }
 
 bool SXChatManager::acknowledgePrivateMessage(qint64 messageId) {
