@@ -2,6 +2,8 @@
 #include "messages/tests/MessagesFixture.h"
 #include "tests/support/BackendFixture.h"
 
+#include <QSignalSpy>
+
 namespace {
 
 /// The signed-in member as the application's channel bridge gives him.
