@@ -3,6 +3,9 @@
 find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui HttpServer Multimedia Network Qml Quick QuickControls2 Sql Svg Test)
 # Qt Test defines each target's folders as macros, which would keep targets from sharing a precompiled header.
 set_target_properties(Qt6::Test PROPERTIES INTERFACE_COMPILE_DEFINITIONS QT_TESTLIB_LIB)
+# Web pages inside the application; they must be set up before the application object.
+find_package(Qt6 6.4 REQUIRED COMPONENTS WebEngineQuick)
+find_package(ZXing REQUIRED)
 find_package(Qt6Keychain REQUIRED)
 find_package(OpenSSL REQUIRED)
 find_package(SQLite3 REQUIRED)

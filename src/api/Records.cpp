@@ -179,7 +179,10 @@ ZRSliderModel ZRSliderModel::fromJson(const JsonView& json) {
     ZRSliderModel slider{.slideid = json["slideid"].text(),
                          .title = json["title"].text(),
                          .cover = json["cover"].text(),
-                         .data = json["data"].text()};
+                         .data = json["data"].text(),
+                         .smallcover = json["smallcover"].text()};
+    if (json["share"].isDictionary())
+        slider.share = ShareTexts::fromJson(json["share"]);
     const QJsonDocument link = QJsonDocument::fromJson(slider.data.toUtf8());
     if (link.isObject()) {
         const JsonView object(link.object());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/ShareRecords.h"
 #include "shell/ServerConfiguration.h"
 
 #include <QList>
@@ -157,6 +158,8 @@ struct ZRSliderModel {
     int linkType = 0;  ///< The link's `t`; 0 (the banner web page) when `data` holds no object or no `t`.
     QString linkData;  ///< The link's data: its `d`, or the "dataStr" of a `d` that is an object.
     QString linkTopic; ///< The "topic" of a `d` that is an object.
+    QString smallcover; ///< The picture that a share of the banner's page shows.
+    std::optional<ShareTexts> share; ///< The banner's own share texts, when it has a `share` object.
 
     static ZRSliderModel fromJson(const JsonView& json);
     bool operator==(const ZRSliderModel&) const = default;

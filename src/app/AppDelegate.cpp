@@ -8,8 +8,10 @@
 #include "home/ZRAdvertisementViewController.h"
 #include "live_room/BroadcastMedia.h"
 #include "live_room/LiveRoomScreen.h"
+#include "share_settings/web/ZRZhuBoInderWebViewController.h"
 #include "shell/AnalyticsEvents.h"
 #include "shell/QNTString.h"
+#include "shell/WebHosts.h"
 #include "shell/ZRLiveTool.h"
 #include "ui_kit/UiKit.h"
 
@@ -249,9 +251,22 @@ void AppDelegate::open(const Route& route) {
         emit routeOpened(routeName(route), tabBar_ != nullptr);
         return;
     }
-    // Pages of the web open in the system's browser.
-    if (const auto* page = std::get_if<route::WebPage>(&route)) {
+    // Pages of the product open inside the application; other pages of the web in the system's browser.
+    if (const auto* page = std::get_if<route::WebPage>(&route); page && !web_hosts::isOwn(page->url)) {
         emit routeOpened(routeName(route), openExternally(page->url));
+        return;
+    }
+    // The share panel is a sheet over the window, not a screen.
+    if (route_table::share(route)) {
+        emit routeOpened(routeName(route), true);
+        return;
+    }
+    if (const auto* page = std::get_if<route::Certification>(&route)) {
+        auto* screen = new ZRZhuBoInderWebViewController(page->url.toString());
+        screen->setPushLiveStartView(page->certified);
+        screen->setIsPresent(true);
+        kit_.navigator.present(screen);
+        emit routeOpened(routeName(route), true);
         return;
     }
     if (NavigationStack* stack = kit_.navigator.topStack(); stack && route_table::openOn(route, *stack)) {

@@ -5,6 +5,7 @@
 #include "platform/LinkOpener.h"
 #include "platform/Location.h"
 #include "platform/OutsideServices.h"
+#include "platform/ShareClients.h"
 #include "platform/Permissions.h"
 #include "platform/QNTFilePath.h"
 #include "platform/SecretStore.h"
@@ -41,6 +42,7 @@ struct Platform {
     Permissions permissions;
     CaptureDevices captureDevices;
     OutsideServices outside;
+    ShareClients shares;
     Location location;
     LinkOpener links;
 };

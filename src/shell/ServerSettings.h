@@ -37,6 +37,9 @@ struct ServerSettings {
     QString analyticsKey;
     /// Schemes of applications that links may open besides web addresses.
     QStringList applicationSchemes;
+    /// The hosts of the product's web pages ("links/webhosts"; the API's host when none is named): only pages there
+    /// receive the member's session, and only their sign-in codes are scanned.
+    QStringList webHosts;
 
     /// The outside services' application ids and secrets (group "outside"); all empty when the file has none.
     struct Outside {

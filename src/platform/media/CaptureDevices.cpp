@@ -12,6 +12,8 @@ std::unique_ptr<Camera> CaptureDevices::openCamera(Camera::Position position) co
         return desktop_devices::camera(position);
     if (!standInCameras.contains(position))
         return nullptr;
+    if (!cameraPicture.isNull())
+        return stand_ins::pictureCamera(position, cameraPicture, standInLargest);
     if (!cameraFile.isEmpty())
         return stand_ins::fileCamera(position, cameraFile, standInLargest);
     return stand_ins::drawnCamera(position, standInLargest);

@@ -181,6 +181,53 @@ void ImageCache::trimIfOverLimits(const QObject* context, std::function<void(boo
     });
 }
 
+void ImageCache::measure(const QObject* context, std::function<void(qint64)> done) {
+    QPointer<const QObject> receiver = context;
+    const bool posted = post([this, receiver, done] {
+        qint64 bytes = 0;
+        for (QDirIterator it(folder_, QDir::Files); it.hasNext();) {
+            it.next();
+            bytes += it.fileInfo().size();
+        }
+        QMetaObject::invokeMethod(this, [receiver, done, bytes] {
+            if (done && receiver)
+                done(bytes);
+        });
+    });
+    // A full queue is busy with pictures; the size is then unknown rather than late.
+    if (!posted && done)
+        QMetaObject::invokeMethod(this, [receiver, done] {
+            if (receiver)
+                done(-1);
+        });
+}
+
+void ImageCache::clear(const QObject* context, std::function<void()> done) {
+    QPointer<const QObject> receiver = context;
+    memory_.clear();
+    const auto removeFiles = [folder = folder_] {
+        for (QDirIterator it(folder, QDir::Files); it.hasNext();)
+            QFile::remove(it.next());
+    };
+    const bool posted = post([this, receiver, done, removeFiles] {
+        removeFiles();
+        QMetaObject::invokeMethod(this, [this, receiver, done] {
+            memory_.clear();
+            if (done && receiver)
+                done();
+        });
+    });
+    // The user asked for it: with the workers' queue full the files go from here.
+    if (!posted) {
+        removeFiles();
+        if (done)
+            QMetaObject::invokeMethod(this, [receiver, done] {
+                if (receiver)
+                    done();
+            });
+    }
+}
+
 QImage ImageCache::decode(const QByteArray& bytes, QSize target) {
     QBuffer buffer;
     buffer.setData(bytes);

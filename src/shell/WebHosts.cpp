@@ -1,0 +1,28 @@
+#include "shell/WebHosts.h"
+
+#include "shell/ZRLiveAppEnvironment.h"
+
+namespace web_hosts {
+
+bool isWebAddress(const QUrl& url) {
+    return url.isValid() && (url.scheme() == u"http" || url.scheme() == u"https") && !url.host().isEmpty();
+}
+
+bool isOwn(const QUrl& url, const QStringList& hosts) {
+    if (!isWebAddress(url) || !url.userInfo().isEmpty())
+        return false;
+    return hosts.contains(url.host().toLower(), Qt::CaseInsensitive);
+}
+
+bool isOwn(const QUrl& url) {
+    if (!ZRLiveAppEnvironment::hasSharedInstance())
+        return false;
+    return isOwn(url, ZRLiveAppEnvironment::sharedInstance().settings().webHosts);
+}
+
+QString withSession(const QUrl& url, const QString& secdata) {
+    return url.toString(QUrl::FullyEncoded) + QStringLiteral("?secdata=") +
+           QString::fromLatin1(QUrl::toPercentEncoding(secdata));
+}
+
+} // namespace web_hosts
