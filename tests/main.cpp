@@ -7,6 +7,8 @@
 int main(int argc, char** argv) {
 #if TESTS_NEED_WEB
     web_engine::prepare();
-#endif
+    return runTests(argc, argv, TESTS_NEED_DISPLAY, web_engine::isKnownMessage);
+#else
     return runTests(argc, argv, TESTS_NEED_DISPLAY);
+#endif
 }

@@ -92,7 +92,8 @@ QString ApiServer::normalised(const QString& path) {
 
 bool ApiServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
     Incoming incoming{normalised(request.url().path()), request.method() == QHttpServerRequest::Method::Post,
-                      header(request, "content-type"), request.body()};
+                      header(request, "content-type"), request.body(),
+                      request.url().query(QUrl::FullyEncoded).toLatin1()};
     const std::optional<Fault> fault = incoming.path == kFaultsPath ? std::nullopt : faults_.take(incoming.path);
     if (!fault) {
         serve(incoming, socket);
@@ -136,6 +137,8 @@ ApiServer::Answer ApiServer::answer(const Incoming& incoming) {
         return file(match.captured(1));
     if (incoming.path == kFaultsPath)
         return faultRules(incoming);
+    if (const auto found = pages_.constFind(incoming.path); found != pages_.cend() && !incoming.isPost)
+        return page(incoming, found.value());
     int status = 200;
     const QJsonObject envelope = call(incoming, status);
     return {status, "application/json", wire::deflate(QJsonDocument(envelope).toJson(QJsonDocument::Compact)), true};
@@ -178,17 +181,16 @@ QJsonObject ApiServer::call(const Incoming& incoming, int& status) {
 
     try {
         if (const QString secdata = call.text("secdata"); !secdata.isEmpty()) {
-            const std::optional<QByteArray> session = wire::open(keys_.secdata, secdata.toLatin1());
-            if (!session)
+            if (!wire::open(keys_.secdata, secdata.toLatin1()))
                 throw Refusal{Result::Seal, QStringLiteral("签名错误")};
-            const QJsonObject values = QJsonDocument::fromJson(*session).object();
-            bool isNumber = false;
-            const qint64 member = values.value("memberid").toVariant().toString().toLongLong(&isNumber);
-            const QString token = values.value("accesstoken").toString();
-            if (isNumber && !token.isEmpty() && sessionCheck_ && sessionCheck_(member, token))
-                call.member = member;
+            call.member = sessionMember(secdata);
         }
         openSeal(route->first, call);
+        // An address that the server handed out may carry fields of its own (a web sign-in's code); what the body
+        // says wins.
+        if (!incoming.query.isEmpty())
+            for (const auto& [name, value] : wire::parseForm(incoming.query))
+                call.fields.emplace(name, value);
         return route->second(call);
     } catch (const Refusal& refusal) {
         return failure(refusal.code, refusal.msg);
@@ -239,6 +241,39 @@ ApiServer::Answer ApiServer::faultRules(const Incoming& incoming) {
             return {400, "text/plain", error.toUtf8() + '\n'};
     }
     return {200, "application/json", QJsonDocument(faults_.toJson()).toJson(QJsonDocument::Compact)};
+}
+
+void ApiServer::page(const QString& path, PageHandler handler) {
+    pages_.insert(normalised(path), std::move(handler));
+}
+
+std::optional<qint64> ApiServer::sessionMember(const QString& secdata) const {
+    const std::optional<QByteArray> session = wire::open(keys_.secdata, secdata.toLatin1());
+    if (!session)
+        return std::nullopt;
+    const QJsonObject values = QJsonDocument::fromJson(*session).object();
+    bool isNumber = false;
+    const qint64 member = values.value("memberid").toVariant().toString().toLongLong(&isNumber);
+    const QString token = values.value("accesstoken").toString();
+    if (isNumber && !token.isEmpty() && sessionCheck_ && sessionCheck_(member, token))
+        return member;
+    return std::nullopt;
+}
+
+ApiServer::Answer ApiServer::page(const Incoming& incoming, const PageHandler& handler) const {
+    // The application appends "?secdata=" even after a query, so a "?" inside the query starts a field too.
+    QByteArray query = incoming.query;
+    query.replace('?', '&');
+    PageRequest request{.path = incoming.path, .query = wire::parseForm(query), .base = base()};
+    if (const auto secdata = request.query.find("secdata"); secdata != request.query.end())
+        request.member = sessionMember(secdata->second);
+    try {
+        const Page page = handler(request);
+        return {page.status, page.contentType, page.body};
+    } catch (const std::exception& error) {
+        qCWarning(lcApi) << incoming.path << "failed:" << error.what();
+        return {500, "text/plain; charset=utf-8", "服务器繁忙，请稍后再试\n"};
+    }
 }
 
 void ApiServer::write(QTcpSocket* socket, const Answer& answer) {

@@ -9,6 +9,7 @@
 #include <QJsonObject>
 
 #include <functional>
+#include <optional>
 
 class QTcpSocket;
 
@@ -36,6 +37,22 @@ public:
     ApiServer(const Keys& keys, QString filesFolder, QObject* parent = nullptr);
 
     void route(const QString& path, Seal seal, Handler handler);
+
+    /// A page of the product's web site, asked for with GET. Its query comes as fields; the member's session, which
+    /// the pages receive as "secdata" after whatever query the address had, names `member` when it is current.
+    struct PageRequest {
+        QString path;
+        Fields query;
+        std::optional<qint64> member;
+        QString base;
+    };
+    struct Page {
+        int status = 200;
+        QByteArray contentType = "text/html; charset=utf-8";
+        QByteArray body;
+    };
+    using PageHandler = std::function<Page(const PageRequest&)>;
+    void page(const QString& path, PageHandler handler);
     void setSessionCheck(SessionCheck check) { sessionCheck_ = std::move(check); }
 
     /// Listens on 127.0.0.1; port 0 takes a free one. False when it cannot.
@@ -58,6 +75,7 @@ private:
         bool isPost = false;
         QByteArray contentType;
         QByteArray body;
+        QByteArray query;
     };
     struct Answer {
         int status = 200;
@@ -70,6 +88,9 @@ private:
     Answer answer(const Incoming& incoming);
     QJsonObject call(const Incoming& incoming, int& status);
     Answer file(const QString& name) const;
+    Answer page(const Incoming& incoming, const PageHandler& handler) const;
+    /// The member whose current session the sealed text names.
+    std::optional<qint64> sessionMember(const QString& secdata) const;
     Answer faultRules(const Incoming& incoming);
     void openSeal(Seal seal, Call& call) const;
     static void write(QTcpSocket* socket, const Answer& answer);
@@ -77,6 +98,7 @@ private:
     const Keys keys_;
     const QString filesFolder_;
     QHash<QString, std::pair<Seal, Handler>> routes_;
+    QHash<QString, PageHandler> pages_;
     SessionCheck sessionCheck_;
     Faults faults_;
     quint16 port_ = 0;

@@ -40,6 +40,7 @@ bool Backend::start(QString* error) {
         wallet_ = std::make_unique<Wallet>(data, areas_);
         comments_ = std::make_unique<Comments>(data, areas_);
         common_ = std::make_unique<Common>(areas_.filesFolder, areas_);
+        web_ = std::make_unique<WebPages>(data, areas_);
     } catch (const StoreError& failure) {
         *error = QStringLiteral("store: %1").arg(failure.what());
         return false;
@@ -117,6 +118,7 @@ bool Backend::start(QString* error) {
     wallet_->addRoutes(*api_);
     comments_->addRoutes(*api_);
     common_->addRoutes(*api_);
+    web_->addRoutes(*api_);
     // For measuring a room under load: the scripted viewers of a live push `rate` events a second into it.
     api_->route("/_room_load", Seal::None, [this](const Call& call) {
         const QString scid = call.required("scid");

@@ -6,6 +6,7 @@
 #include "backend/api/Lives.h"
 #include "backend/api/Social.h"
 #include "backend/api/Wallet.h"
+#include "backend/api/WebPages.h"
 #include "backend/http/ApiServer.h"
 #include "backend/process/StreamHost.h"
 #include "backend/room/RoomServer.h"
@@ -60,6 +61,7 @@ private:
     std::unique_ptr<Wallet> wallet_;
     std::unique_ptr<Comments> comments_;
     std::unique_ptr<Common> common_;
+    std::unique_ptr<WebPages> web_;
     std::unique_ptr<RoomServer> room_;
     std::unique_ptr<ApiServer> api_;
     std::vector<RoomMember> scriptedViewers_;

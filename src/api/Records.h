@@ -155,10 +155,10 @@ struct ZRSliderModel {
     QString title;
     QString cover;
     QString data;
-    int linkType = 0;  ///< The link's `t`; 0 (the banner web page) when `data` holds no object or no `t`.
-    QString linkData;  ///< The link's data: its `d`, or the "dataStr" of a `d` that is an object.
-    QString linkTopic; ///< The "topic" of a `d` that is an object.
-    QString smallcover; ///< The picture that a share of the banner's page shows.
+    int linkType = 0;                ///< The link's `t`; 0 (the banner web page) when `data` holds no object or no `t`.
+    QString linkData;                ///< The link's data: its `d`, or the "dataStr" of a `d` that is an object.
+    QString linkTopic;               ///< The "topic" of a `d` that is an object.
+    QString smallcover;              ///< The picture that a share of the banner's page shows.
     std::optional<ShareTexts> share; ///< The banner's own share texts, when it has a `share` object.
 
     static ZRSliderModel fromJson(const JsonView& json);

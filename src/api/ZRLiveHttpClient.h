@@ -240,7 +240,8 @@ public:
     /// device and the time, under the client-wide key.
     QString get_secdataWithMemberID(const QString& memberid) const;
     /// "/member/api/set_user_agreement" with `agree`.
-    void getSetUserAgreementWithSuccess(const QString& memberid, const QString& agree, const Callbacks<Done>& callbacks);
+    void getSetUserAgreementWithSuccess(const QString& memberid, const QString& agree,
+                                        const Callbacks<Done>& callbacks);
     /// "/member/api/logout".
     void logoutWithSuccess(const Callbacks<Done>& callbacks);
     /// "/member/api/unbind_member_open": unbinds the member's microblog account.

@@ -23,7 +23,7 @@ QImage ShareClients::pendingPicture() const {
         return {};
     const Message& message = pending_->message;
     return QImage::fromData(message.object == Object::Image && !message.image.isEmpty() ? message.image
-                                                                                           : message.thumbnail);
+                                                                                        : message.thumbnail);
 }
 
 void ShareClients::sendPending() {

@@ -34,11 +34,11 @@ public:
     struct Message {
         Target target = Target::Weibo;
         Object object = Object::None;
-        QString text;        ///< The microblog's post text.
+        QString text; ///< The microblog's post text.
         QString title;
         QString description;
-        QString address;     ///< A video's, page's or news item's address.
-        QString objectId;    ///< The microblog's video object id.
+        QString address;      ///< A video's, page's or news item's address.
+        QString objectId;     ///< The microblog's video object id.
         QByteArray thumbnail; ///< JPEG.
         QByteArray image;     ///< An image object's encoded data.
     };

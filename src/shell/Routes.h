@@ -106,13 +106,12 @@ struct ShareImage {
 
 } // namespace route
 
-using Route =
-    std::variant<route::LiveRoom, route::Replay, route::PhotoDetail, route::PhotoRank, route::UserPage,
-                 route::MessageCentre, route::Blacklist, route::GoingLive, route::TopicPage, route::WebPage,
-                 route::FriendRecommend, route::PublishChooser, route::PhotoPicker, route::BindPhoneAndWeibo,
-                 route::PublishLive, route::ChangeHeader, route::TopUp, route::SharePost, route::EditPostText,
-                 route::Settings, route::BindPhone, route::Certification, route::TalentPage, route::QRCodeReader,
-                 route::ShareImage, route::BannerPage, route::ServiceAgreement>;
+using Route = std::variant<route::LiveRoom, route::Replay, route::PhotoDetail, route::PhotoRank, route::UserPage,
+                           route::MessageCentre, route::Blacklist, route::GoingLive, route::TopicPage, route::WebPage,
+                           route::FriendRecommend, route::PublishChooser, route::PhotoPicker, route::BindPhoneAndWeibo,
+                           route::PublishLive, route::ChangeHeader, route::TopUp, route::SharePost, route::EditPostText,
+                           route::Settings, route::BindPhone, route::Certification, route::TalentPage,
+                           route::QRCodeReader, route::ShareImage, route::BannerPage, route::ServiceAgreement>;
 
 /// A short name for logs and tests.
 QString routeName(const Route& route);

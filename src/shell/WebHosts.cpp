@@ -17,7 +17,9 @@ bool isOwn(const QUrl& url, const QStringList& hosts) {
 bool isOwn(const QUrl& url) {
     if (!ZRLiveAppEnvironment::hasSharedInstance())
         return false;
-    return isOwn(url, ZRLiveAppEnvironment::sharedInstance().settings().webHosts);
+    const ServerSettings& settings = ZRLiveAppEnvironment::sharedInstance().settings();
+    // Settings made in code may name no web hosts: the API's host serves the pages then, as a file's default says.
+    return isOwn(url, settings.webHosts.isEmpty() ? QStringList{settings.api.host()} : settings.webHosts);
 }
 
 QString withSession(const QUrl& url, const QString& secdata) {

@@ -103,10 +103,8 @@ void ZRLiveHttpClient::shareWeiboLiveVideo(const QString& scid, bool positionSwi
 
 void ZRLiveHttpClient::getShareLiveReport(int type, const QString& scid, const QString& mid, int shareType,
                                           const QString& error, const Callbacks<Done>& callbacks) {
-    wire::Fields fields{{"type", QString::number(type)},
-                        {"scid", scid},
-                        {"sharetype", QString::number(shareType)},
-                        {"error", error}};
+    wire::Fields fields{
+        {"type", QString::number(type)}, {"scid", scid}, {"sharetype", QString::number(shareType)}, {"error", error}};
     // A share without a member id sends neither of its fields.
     if (!mid.isEmpty())
         fields[shareType == 0 ? "wid" : "mid"] = mid;

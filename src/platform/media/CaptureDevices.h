@@ -11,7 +11,8 @@
 
 /// Opens the phone's cameras and microphone: the desktop's own devices when it has them and the platform may use
 /// them, else stand-ins. The stand-in camera plays a video file when one is set, else draws a moving face (front)
-/// or a street (back), or shows a still picture when one is set; the stand-in microphone plays a tone. Stand-ins are paced in real time.
+/// or a street (back), or shows a still picture when one is set; the stand-in microphone plays a tone. Stand-ins are
+/// paced in real time.
 class CaptureDevices : public Service<CaptureDevices> {
 public:
     explicit CaptureDevices(bool useDesktop = false) : useDesktop_(useDesktop) {}

@@ -265,10 +265,9 @@ public:
         QPainter painter(&picture);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         const QSizeF shown = QSizeF(still_.size()).scaled(QSizeF(picture.size()) * 0.8, Qt::KeepAspectRatio);
-        painter.drawImage(QRectF(QPointF((picture.width() - shown.width()) / 2,
-                                         (picture.height() - shown.height()) / 2),
-                                 shown),
-                          still_);
+        painter.drawImage(
+            QRectF(QPointF((picture.width() - shown.width()) / 2, (picture.height() - shown.height()) / 2), shown),
+            still_);
         drawn_ = picture.size();
     }
 

@@ -42,7 +42,7 @@ KitScreen {
         width: parent.width
         height: parent.height
         y: screen.form ? -screen.form.lift : 0
-        Behavior on y {
+        Behavior on y  {
             NumberAnimation {
                 duration: 300
             }

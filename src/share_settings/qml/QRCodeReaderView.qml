@@ -117,7 +117,7 @@ KitScreen {
             fillMode: Image.Stretch
             visible: screen.reader !== null && screen.reader.scanning
             // 4.5 points every 0.05 s: one sweep in about three seconds.
-            NumberAnimation on y {
+            NumberAnimation on y  {
                 from: 0
                 to: 270
                 duration: 3000
@@ -150,12 +150,23 @@ KitScreen {
     }
 
     Repeater {
-        model: [
-            { art: "ZRQrcodeTopLeft", dx: -1.5, dy: -1.5 },
-            { art: "ZRQrcodeTopRight", dx: 270 - 23 + 1.5, dy: -1.5 },
-            { art: "ZRQrcodeBottomLeft", dx: -1.5, dy: 248.5 },
-            { art: "ZRQrcodeBottomRight", dx: 270 - 23 + 1.5, dy: 248.5 }
-        ]
+        model: [{
+                "art": "ZRQrcodeTopLeft",
+                "dx": -1.5,
+                "dy": -1.5
+            }, {
+                "art": "ZRQrcodeTopRight",
+                "dx": 270 - 23 + 1.5,
+                "dy": -1.5
+            }, {
+                "art": "ZRQrcodeBottomLeft",
+                "dx": -1.5,
+                "dy": 248.5
+            }, {
+                "art": "ZRQrcodeBottomRight",
+                "dx": 270 - 23 + 1.5,
+                "dy": 248.5
+            }]
 
         delegate: ArtImage {
             required property var modelData

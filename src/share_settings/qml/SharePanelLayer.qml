@@ -17,7 +17,7 @@ Item {
 
     objectName: "sharePanelLayer"
     visible: panel !== null
-    Behavior on openness {
+    Behavior on openness  {
         NumberAnimation {
             duration: 300
             easing.type: Easing.OutCubic
@@ -66,13 +66,22 @@ Item {
             clip: true
 
             Repeater {
-                model: [
-                    { art: "ZRShareWeibo", label: qsTr("微博") },
-                    { art: "ZRShareWeixi", label: qsTr("微信") },
-                    { art: "ZRShareWeiXinFriends", label: qsTr("朋友圈") },
-                    { art: "ZRShareQQ", label: qsTr("QQ") },
-                    { art: "ZRShareQQZore", label: qsTr("QQ空间") }
-                ]
+                model: [{
+                        "art": "ZRShareWeibo",
+                        "label": qsTr("微博")
+                    }, {
+                        "art": "ZRShareWeixi",
+                        "label": qsTr("微信")
+                    }, {
+                        "art": "ZRShareWeiXinFriends",
+                        "label": qsTr("朋友圈")
+                    }, {
+                        "art": "ZRShareQQ",
+                        "label": qsTr("QQ")
+                    }, {
+                        "art": "ZRShareQQZore",
+                        "label": qsTr("QQ空间")
+                    }]
 
                 delegate: Item {
                     id: target

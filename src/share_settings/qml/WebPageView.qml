@@ -71,6 +71,8 @@ KitScreen {
         onLoadingChanged: info => {
             if (!screen.page)
                 return;
+            // The history's state follows every load; the engine tells no change of its own.
+            screen.page.setCanGoBack(web.canGoBack);
             if (info.status === WebEngineView.LoadStartedStatus)
                 screen.page.webViewDidStartLoad();
             else if (info.status === WebEngineView.LoadSucceededStatus)
@@ -82,9 +84,9 @@ KitScreen {
             if (screen.page)
                 screen.page.webViewProgress(loadProgress / 100, web.title);
         }
-        onCanGoBackChanged: {
+        onUrlChanged: {
             if (screen.page)
-                screen.page.setCanGoBack(canGoBack);
+                screen.page.setCanGoBack(web.canGoBack);
         }
 
         Connections {
@@ -108,7 +110,7 @@ KitScreen {
         width: screen.page ? parent.width * screen.page.progress : 0
         color: Theme.accent
         visible: screen.page !== null && screen.page.progress > 0 && screen.page.progress < 1
-        Behavior on width {
+        Behavior on width  {
             NumberAnimation {
                 duration: 150
             }

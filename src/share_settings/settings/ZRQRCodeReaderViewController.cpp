@@ -85,30 +85,30 @@ void ZRQRCodeReaderViewController::creatView() {
     QPointer<ZRQRCodeReaderViewController> self(this);
     const QSizeF screen(Theme::screenWidth, Theme::screenHeight);
     auto count = std::make_shared<int>(0);
-    const bool started = camera_->start(
-        size, kFramesPerSecond,
-        [preview, self, detected, screen, count](const std::uint8_t* bgra, int stride, QSize picture) {
-            // The sensor's picture is a quarter turn left of the scene: turned right it stands upright.
-            QImage upright(picture.transposed(), QImage::Format_ARGB32);
-            libyuv::ARGBRotate(bgra, stride, upright.bits(), static_cast<int>(upright.bytesPerLine()),
-                               picture.width(), picture.height(), libyuv::kRotate90);
-            CamPreviewView::show(preview, upright.constBits(), upright.width(), upright.height());
-            if (detected->load() || (*count)++ % kScanEvery != 0)
-                return;
-            const QRect window = qr_scanner::windowInPicture(upright.size(), screen, scanWindow());
-            const std::optional<QString> text = qr_scanner::scan(upright, window);
-            if (!text || detected->exchange(true))
-                return;
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [self, text = *text] {
-                    if (!self)
-                        return;
-                    self->stopReading();
-                    self->senderWebHttp(text);
-                },
-                Qt::QueuedConnection);
-        });
+    const bool started =
+        camera_->start(size, kFramesPerSecond,
+                       [preview, self, detected, screen, count](const std::uint8_t* bgra, int stride, QSize picture) {
+                           // The sensor's picture is a quarter turn left of the scene: turned right it stands upright.
+                           QImage upright(picture.transposed(), QImage::Format_ARGB32);
+                           libyuv::ARGBRotate(bgra, stride, upright.bits(), static_cast<int>(upright.bytesPerLine()),
+                                              picture.width(), picture.height(), libyuv::kRotate90);
+                           CamPreviewView::show(preview, upright.constBits(), upright.width(), upright.height());
+                           if (detected->load() || (*count)++ % kScanEvery != 0)
+                               return;
+                           const QRect window = qr_scanner::windowInPicture(upright.size(), screen, scanWindow());
+                           const std::optional<QString> text = qr_scanner::scan(upright, window);
+                           if (!text || detected->exchange(true))
+                               return;
+                           QMetaObject::invokeMethod(
+                               QCoreApplication::instance(),
+                               [self, text = *text] {
+                                   if (!self)
+                                       return;
+                                   self->stopReading();
+                                   self->senderWebHttp(text);
+                               },
+                               Qt::QueuedConnection);
+                       });
     if (!started) {
         camera_.reset();
         return;
@@ -147,26 +147,26 @@ void ZRQRCodeReaderViewController::senderWebHttp(const QString& text) {
         return;
     }
     validating_ = true;
-    api_.verifyQRCodeWithSuccess(
-        text, memberid(),
-        {.context = this,
-         .success =
-             [this, text](const Done&) {
-                 validating_ = false;
-                 if (navigationStack())
-                     navigationStack()->push(new ZRQRCodeWebViewController(api_, text));
-             },
-         .failure =
-             [this](const ApiError& error) {
-                 validating_ = false;
-                 if (!error.message.isEmpty()) {
-                     p_displayQRCodeInvalid(error.message);
-                     return;
-                 }
-                 // Without a word from the server the reader goes on scanning, rather than standing still.
-                 if (isVisible())
-                     creatView();
-             }});
+    api_.verifyQRCodeWithSuccess(text, memberid(),
+                                 {.context = this,
+                                  .success =
+                                      [this, text](const Done&) {
+                                          validating_ = false;
+                                          if (navigationStack())
+                                              navigationStack()->push(new ZRQRCodeWebViewController(api_, text));
+                                      },
+                                  .failure =
+                                      [this](const ApiError& error) {
+                                          validating_ = false;
+                                          if (!error.message.isEmpty()) {
+                                              p_displayQRCodeInvalid(error.message);
+                                              return;
+                                          }
+                                          // Without a word from the server the reader goes on scanning, rather than
+                                          // standing still.
+                                          if (isVisible())
+                                              creatView();
+                                      }});
 }
 
 void ZRQRCodeReaderViewController::p_displayQRCodeInvalid(const QString& message) {

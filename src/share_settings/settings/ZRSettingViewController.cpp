@@ -96,9 +96,15 @@ QVariant SettingRows::data(const QModelIndex& index, int role) const {
 }
 
 QHash<int, QByteArray> SettingRows::roleNames() const {
-    return {{TitleRole, "title"},         {DetailRole, "detail"},     {DetailShownRole, "detailShown"},
-            {IconRole, "icon"},           {SeparatorRole, "separator"}, {PhoneRole, "phone"},
-            {PhoneShownRole, "phoneShown"}, {SectionRole, "section"},   {GapRole, "gap"}};
+    return {{TitleRole, "title"},
+            {DetailRole, "detail"},
+            {DetailShownRole, "detailShown"},
+            {IconRole, "icon"},
+            {SeparatorRole, "separator"},
+            {PhoneRole, "phone"},
+            {PhoneShownRole, "phoneShown"},
+            {SectionRole, "section"},
+            {GapRole, "gap"}};
 }
 
 void SettingRows::reset(const QList<QList<SettingRow>>& sections) {
@@ -226,13 +232,12 @@ void ZRSettingViewController::didSelectRow(int index) {
                 ZRLiveTool::showTips(QStringLiteral("微博登录，无法解绑"), kTipDuration);
                 return;
             }
-            Alerts::showAlertWithMessage(
-                QStringLiteral("是否确定解除微博绑定？"),
-                [self = QPointer(this)](int button) {
-                    if (button == 1 && self)
-                        self->unbindWeibo();
-                },
-                {QStringLiteral("取消"), QStringLiteral("确定")});
+            Alerts::showAlertWithMessage(QStringLiteral("是否确定解除微博绑定？"),
+                                         [self = QPointer(this)](int button) {
+                                             if (button == 1 && self)
+                                                 self->unbindWeibo();
+                                         },
+                                         {QStringLiteral("取消"), QStringLiteral("确定")});
         } else if (ZRLiveNotificationCenter::hasSharedInstance()) {
             emit ZRLiveNotificationCenter::sharedInstance().weiboBindingRequested();
         }
@@ -250,13 +255,12 @@ void ZRSettingViewController::didSelectRow(int index) {
                 new ZRLiveServiceAgreeH5ViewController(agreementUrl().toString(), QStringLiteral("1")));
     } else if (title.startsWith(kModePrefix)) {
         const QString mode = title.mid(kModePrefix.size());
-        Alerts::showAlertWithMessage(
-            QStringLiteral("确定更改AppMode？"),
-            [self = QPointer(this), mode](int button) {
-                if (button == 1 && self)
-                    self->switchMode(mode);
-            },
-            {QStringLiteral("取消"), QStringLiteral("确定")});
+        Alerts::showAlertWithMessage(QStringLiteral("确定更改AppMode？"),
+                                     [self = QPointer(this), mode](int button) {
+                                         if (button == 1 && self)
+                                             self->switchMode(mode);
+                                     },
+                                     {QStringLiteral("取消"), QStringLiteral("确定")});
     }
 }
 
@@ -268,27 +272,26 @@ void ZRSettingViewController::unbindWeibo() {
         return;
     unbinding_ = true;
     emit unbindingChanged();
-    api_.getUnbindWeiBoWithSuccess(user->memberid,
-                                   {.context = this,
-                                    .success =
-                                        [this](const Done&) {
-                                            unbinding_ = false;
-                                            emit unbindingChanged();
-                                            if (std::optional<ZRLiveLoginUser> now = ZRLiveLoginUser::loginUser()) {
-                                                now->check_weibo = QStringLiteral("0");
-                                                if (!now->archiver())
-                                                    ZRLiveTool::showTips(QStringLiteral("解绑失败，请重新解绑"),
-                                                                         kUnbindTipDuration);
-                                            }
-                                            initDataSource();
-                                        },
-                                    .failure =
-                                        [this](const ApiError&) {
-                                            unbinding_ = false;
-                                            emit unbindingChanged();
-                                            ZRLiveTool::showTips(QStringLiteral("解绑失败，请重新解绑"),
-                                                                 kUnbindTipDuration);
-                                        }});
+    api_.getUnbindWeiBoWithSuccess(
+        user->memberid, {.context = this,
+                         .success =
+                             [this](const Done&) {
+                                 unbinding_ = false;
+                                 emit unbindingChanged();
+                                 if (std::optional<ZRLiveLoginUser> now = ZRLiveLoginUser::loginUser()) {
+                                     now->check_weibo = QStringLiteral("0");
+                                     if (!now->archiver())
+                                         ZRLiveTool::showTips(QStringLiteral("解绑失败，请重新解绑"),
+                                                              kUnbindTipDuration);
+                                 }
+                                 initDataSource();
+                             },
+                         .failure =
+                             [this](const ApiError&) {
+                                 unbinding_ = false;
+                                 emit unbindingChanged();
+                                 ZRLiveTool::showTips(QStringLiteral("解绑失败，请重新解绑"), kUnbindTipDuration);
+                             }});
 }
 
 void ZRSettingViewController::setCacheSizeAsyn() {
@@ -324,13 +327,12 @@ void ZRSettingViewController::clearCache() {
 }
 
 void ZRSettingViewController::logoutAction() {
-    Alerts::showAlertWithMessage(
-        localizedText("确定退出吗？"),
-        [self = QPointer(this)](int button) {
-            if (button == 0 && self)
-                self->logoutMethod();
-        },
-        {localizedText("确定"), localizedText("取消")});
+    Alerts::showAlertWithMessage(localizedText("确定退出吗？"),
+                                 [self = QPointer(this)](int button) {
+                                     if (button == 0 && self)
+                                         self->logoutMethod();
+                                 },
+                                 {localizedText("确定"), localizedText("取消")});
 }
 
 void ZRSettingViewController::logoutMethod() {

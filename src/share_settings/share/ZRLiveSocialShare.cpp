@@ -112,8 +112,7 @@ std::optional<ShareClients::Message> messageFor(Target target, const ShareInfo& 
         switch (kind) {
         case Kind::Video:
             message.object = Object::Video;
-            message.objectId =
-                QString::asprintf("video-objid-%.0f", double(QDateTime::currentSecsSinceEpoch()));
+            message.objectId = QString::asprintf("video-objid-%.0f", double(QDateTime::currentSecsSinceEpoch()));
             message.title = title;
             message.description = info.desc;
             message.thumbnail = ZRLiveSocialShare::getImageDataUnder32K(coverOrImage);
@@ -200,8 +199,7 @@ const ZRLiveSocialShare::LastShare& ZRLiveSocialShare::lastShare() {
 }
 
 bool ZRLiveSocialShare::clientInstalled(Target target) {
-    return OutsideServices::hasSharedInstance() &&
-           OutsideServices::sharedInstance().isInstalled(rowOf(target).client);
+    return OutsideServices::hasSharedInstance() && OutsideServices::sharedInstance().isInstalled(rowOf(target).client);
 }
 
 void ZRLiveSocialShare::share(Target target, const ShareInfo& info) {
@@ -261,8 +259,9 @@ QString ZRLiveSocialShare::shareTitle(const std::optional<ShareTexts>& texts, in
 }
 
 QString ZRLiveSocialShare::shareWeiboTitle(const ShareInfo& info) {
-    const QString download =
-        ZRLiveAppEnvironment::hasSharedInstance() ? ZRLiveAppEnvironment::sharedInstance().config_downloadUrl() : QString();
+    const QString download = ZRLiveAppEnvironment::hasSharedInstance()
+                                 ? ZRLiveAppEnvironment::sharedInstance().config_downloadUrl()
+                                 : QString();
     return cutPost(QStringLiteral("%1（来自%2）APP下载地址：%3")
                        .arg(shareTitle(info.shareVideoInfo, static_cast<int>(Target::Weibo)), info.card, download));
 }

@@ -12,7 +12,7 @@
 /// counts too; the pages of the product rely on that.
 template <typename Command>
 std::optional<Command> pageCommand(const QUrl& address, std::initializer_list<std::pair<const char*, Command>> table) {
-    const QString text = address.toString(QUrl::FullyDecoded);
+    const QString text = QUrl::fromPercentEncoding(address.toEncoded());
     for (const auto& [word, command] : table) {
         if (text.contains(QLatin1String(word)))
             return command;

@@ -12,15 +12,8 @@ namespace {
 
 QtMessageHandler next = nullptr;
 
-/// Qt 6.4's web engine module registers three value types that QML cannot hold, and says so on every start.
-bool isKnownRegistrationWarning(QtMsgType type, const QString& message) {
-    return type == QtWarningMsg && message.endsWith(u"is neither a QObject, nor default- and copy-constructible. You "
-                                                    u"should not use it as a QML type.") &&
-           message.startsWith(u"QWebEngine");
-}
-
 void filter(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (isKnownRegistrationWarning(type, message))
+    if (isKnownMessage(type, message))
         return;
     if (next)
         next(type, context, message);
@@ -29,6 +22,13 @@ void filter(QtMsgType type, const QMessageLogContext& context, const QString& me
 }
 
 } // namespace
+
+bool isKnownMessage(QtMsgType type, const QString& message) {
+    // Qt 6.4's web engine module registers three value types that QML cannot hold, and says so on every start.
+    return type == QtWarningMsg && message.startsWith(u"QWebEngine") &&
+           message.endsWith(u"is neither a QObject, nor default- and copy-constructible. You should not use it as a "
+                            u"QML type.");
+}
 
 void prepare() {
     if (geteuid() == 0)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QString>
+#include <QtGlobal>
+
 /// The web engine draws the application's web pages in processes of its own.
 namespace web_engine {
 
@@ -8,5 +11,7 @@ namespace web_engine {
 /// virtual display) cannot serve. The engine's start-up report and the three type warnings its QML module prints on
 /// this Qt version are kept out of the log.
 void prepare();
+/// The web engine's own harmless messages, which the log leaves out.
+bool isKnownMessage(QtMsgType type, const QString& message);
 
 } // namespace web_engine

@@ -19,8 +19,8 @@ ZRH5ViewController::ZRH5ViewController(const QString& webURLString, QObject* par
 }
 
 ZRH5ViewController::ZRH5ViewController(Unchanged, QUrl address, QObject* parent)
-    : CKBaseViewController(viewIn("Chengyutai.ShareSettings", "WebPageView.qml"), parent),
-      webURL_(std::move(address)) {}
+    : CKBaseViewController(viewIn("Chengyutai.ShareSettings", "WebPageView.qml"), parent), webURL_(std::move(address)) {
+}
 
 ZRH5ViewController::~ZRH5ViewController() = default;
 

@@ -5,9 +5,9 @@
 #include <QUrl>
 
 /// One page of the web inside the application. Pages of the product's own hosts receive the member's session as
-/// `secdata`; a thin bar under the title shows the loading progress (so no spinner covers the page); the back button steps back through the page's
-/// history before it closes the screen, and after the first step back a 关闭 button closes it from any depth.
-/// Subclasses act on page commands, addresses that the screen handles instead of loading.
+/// `secdata`; a thin bar under the title shows the loading progress (so no spinner covers the page); the back button
+/// steps back through the page's history before it closes the screen, and after the first step back a 关闭 button
+/// closes it from any depth. Subclasses act on page commands, addresses that the screen handles instead of loading.
 ///
 /// The view is a web view that asks `shouldStartLoad` before every navigation and reports loading, progress and
 /// the document's title; the screen asks the view to step back or to run a script through signals.

@@ -38,9 +38,9 @@ ZRZhuBoInderWebViewController::~ZRZhuBoInderWebViewController() = default;
 
 bool ZRZhuBoInderWebViewController::handleRequest(const QUrl& address) {
     enum class Command { BindWeibo, UploadProfile, Commit };
-    const std::optional<Command> command = pageCommand<Command>(address, {{"weibo-bind", Command::BindWeibo},
-                                                                 {"upload_profile", Command::UploadProfile},
-                                                                 {"commit", Command::Commit}});
+    const std::optional<Command> command = pageCommand<Command>(
+        address,
+        {{"weibo-bind", Command::BindWeibo}, {"upload_profile", Command::UploadProfile}, {"commit", Command::Commit}});
     if (!command)
         return ZRH5ViewController::handleRequest(address);
     switch (*command) {
