@@ -7,6 +7,9 @@
 #include "backend/room/RoomServer.h"
 
 #include <QJsonDocument>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcShares, "backend.shares")
 
 namespace backend {
 
@@ -705,18 +708,22 @@ void Lives::addRoutes(ApiServer& server) {
         const QJsonObject live = record(call.required("scid"), call.member);
         const QString text = QStringLiteral("%1正在澄屿台直播：%2")
                                  .arg(live.value("nickname").toString(), live.value("title").toString());
-        const QString link = areas_.apiBase + "/share/" + live.value("scid").toString();
-        const QJsonObject target{
-            {"title", QStringLiteral("澄屿台")}, {"content", text}, {"url", link}, {"image", live.value("cover")}};
-        return success(QJsonObject{
-            {"weibo", target}, {"weixin", target}, {"weixinCircle", target}, {"qq", target}, {"qZone", target}});
+        // One title for each target: the microblog's post, a chat's and the moments' titles, QQ's and QZone's.
+        return success(
+            QJsonObject{{"weibo", text}, {"weixin", text}, {"weixinCircle", text}, {"qq", text}, {"qZone", text}});
     });
     // Only the anchor announces his own live.
     server.route("/live/api/share_weibo_live_video", Seal::None, [this](const Call& call) {
         ownLive(call, call.required("scid"));
         return success();
     });
-    server.route("/live/api/share_live_report", Seal::None, [](const Call&) { return success(); });
+    // Each share that reached an outside application, as the share road reports it.
+    server.route("/live/api/share_live_report", Seal::None, [](const Call& call) {
+        qCInfo(lcShares).noquote() << "shared" << call.text("scid") << "to target" << call.integer("sharetype", -1)
+                                   << (call.integer("type", 0) == 0 ? "as a video" : "as a picture") << "by member"
+                                   << (call.member ? QString::number(*call.member) : QStringLiteral("unknown"));
+        return success();
+    });
 }
 
 } // namespace backend

@@ -3,6 +3,7 @@
 #include "backend/api/Accounts.h"
 
 #include <QFile>
+#include <QJsonDocument>
 #include <QRandomGenerator>
 
 #define ZX_USE_UTF8 1

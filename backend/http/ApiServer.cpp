@@ -138,7 +138,7 @@ ApiServer::Answer ApiServer::answer(const Incoming& incoming) {
     if (incoming.path == kFaultsPath)
         return faultRules(incoming);
     if (const auto found = pages_.constFind(incoming.path); found != pages_.cend() && !incoming.isPost)
-        return page(incoming, found.value());
+        return servePage(incoming, found.value());
     int status = 200;
     const QJsonObject envelope = call(incoming, status);
     return {status, "application/json", wire::deflate(QJsonDocument(envelope).toJson(QJsonDocument::Compact)), true};
@@ -243,8 +243,8 @@ ApiServer::Answer ApiServer::faultRules(const Incoming& incoming) {
     return {200, "application/json", QJsonDocument(faults_.toJson()).toJson(QJsonDocument::Compact)};
 }
 
-void ApiServer::page(const QString& path, PageHandler handler) {
-    pages_.insert(normalised(path), std::move(handler));
+void ApiServer::page(const QString& path, const PageHandler& handler) {
+    pages_.insert(normalised(path), handler);
 }
 
 std::optional<qint64> ApiServer::sessionMember(const QString& secdata) const {
@@ -260,7 +260,7 @@ std::optional<qint64> ApiServer::sessionMember(const QString& secdata) const {
     return std::nullopt;
 }
 
-ApiServer::Answer ApiServer::page(const Incoming& incoming, const PageHandler& handler) const {
+ApiServer::Answer ApiServer::servePage(const Incoming& incoming, const PageHandler& handler) const {
     // The application appends "?secdata=" even after a query, so a "?" inside the query starts a field too.
     QByteArray query = incoming.query;
     query.replace('?', '&');

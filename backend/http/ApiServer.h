@@ -52,7 +52,7 @@ public:
         QByteArray body;
     };
     using PageHandler = std::function<Page(const PageRequest&)>;
-    void page(const QString& path, PageHandler handler);
+    void page(const QString& path, const PageHandler& handler);
     void setSessionCheck(SessionCheck check) { sessionCheck_ = std::move(check); }
 
     /// Listens on 127.0.0.1; port 0 takes a free one. False when it cannot.
@@ -88,7 +88,7 @@ private:
     Answer answer(const Incoming& incoming);
     QJsonObject call(const Incoming& incoming, int& status);
     Answer file(const QString& name) const;
-    Answer page(const Incoming& incoming, const PageHandler& handler) const;
+    Answer servePage(const Incoming& incoming, const PageHandler& handler) const;
     /// The member whose current session the sealed text names.
     std::optional<qint64> sessionMember(const QString& secdata) const;
     Answer faultRules(const Incoming& incoming);

@@ -113,10 +113,15 @@ bool route_table::share(const Route& route) {
     if (post->scid.isEmpty() || !ZRLiveHttpClient::hasSharedInstance())
         return true;
     auto& api = ZRLiveHttpClient::sharedInstance();
+    const auto show = [](const ZRLiveModel& record) { (new ZRLiveSharePanel(record))->showAtView(); };
+    // An id names a live or a photo post.
     api.getLiveVideo(post->scid,
-                     {.context = &api,
-                      .success = [](const ZRLiveModel& live) { (new ZRLiveSharePanel(live))->showAtView(); },
-                      .failure = [](const ApiError& error) { ZRLiveTool::showTips(error.text()); }});
+                     {.context = &api, .success = show, .failure = [&api, show, scid = post->scid](const ApiError&) {
+                          api.getPictureDetailWithScid(
+                              scid, {.context = &api, .success = show, .failure = [](const ApiError& error) {
+                                         ZRLiveTool::showTips(error.text());
+                                     }});
+                      }});
     return true;
 }
 

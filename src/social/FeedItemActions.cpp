@@ -120,7 +120,7 @@ void FeedItemActions::shareButtonTag(const QVariantMap& card) {
         return;
     const auto user = ZRLiveLoginUser::loginUser();
     if (!user || user->memberid != card.value("memberid").toString()) {
-        open(route::SharePost{scid});
+        open(route::SharePost{scid, feed_card::postOf(card)});
         return;
     }
     delete menu_;
@@ -139,7 +139,7 @@ void FeedItemActions::shareButtonTag(const QVariantMap& card) {
 void FeedItemActions::doMoreBlock(int item, const QVariantMap& card) {
     switch (item) {
     case ZRPhotoMoreView::Share:
-        open(route::SharePost{scidOf(card)});
+        open(route::SharePost{scidOf(card), feed_card::postOf(card)});
         break;
     case ZRPhotoMoreView::Delete:
         deletePost(card);

@@ -149,34 +149,33 @@ KitScreen {
         }
     }
 
-    Repeater {
-        model: [{
-                "art": "ZRQrcodeTopLeft",
-                "dx": -1.5,
-                "dy": -1.5
-            }, {
-                "art": "ZRQrcodeTopRight",
-                "dx": 270 - 23 + 1.5,
-                "dy": -1.5
-            }, {
-                "art": "ZRQrcodeBottomLeft",
-                "dx": -1.5,
-                "dy": 248.5
-            }, {
-                "art": "ZRQrcodeBottomRight",
-                "dx": 270 - 23 + 1.5,
-                "dy": 248.5
-            }]
-
-        delegate: ArtImage {
-            required property var modelData
-
-            x: screen.windowX + modelData.dx
-            y: screen.windowY + modelData.dy
-            width: 23
-            height: 23
-            artName: modelData.art
-        }
+    ArtImage {
+        x: screen.windowX - 1.5
+        y: screen.windowY - 1.5
+        width: 23
+        height: 23
+        artName: "ZRQrcodeTopLeft"
+    }
+    ArtImage {
+        x: screen.windowX + 270 - 23 + 1.5
+        y: screen.windowY - 1.5
+        width: 23
+        height: 23
+        artName: "ZRQrcodeTopRight"
+    }
+    ArtImage {
+        x: screen.windowX - 1.5
+        y: screen.windowY + 248.5
+        width: 23
+        height: 23
+        artName: "ZRQrcodeBottomLeft"
+    }
+    ArtImage {
+        x: screen.windowX + 270 - 23 + 1.5
+        y: screen.windowY + 248.5
+        width: 23
+        height: 23
+        artName: "ZRQrcodeBottomRight"
     }
 
     Text {

@@ -65,63 +65,45 @@ Item {
             boundsBehavior: Flickable.StopAtBounds
             clip: true
 
-            Repeater {
-                model: [{
-                        "art": "ZRShareWeibo",
-                        "label": qsTr("微博")
-                    }, {
-                        "art": "ZRShareWeixi",
-                        "label": qsTr("微信")
-                    }, {
-                        "art": "ZRShareWeiXinFriends",
-                        "label": qsTr("朋友圈")
-                    }, {
-                        "art": "ZRShareQQ",
-                        "label": qsTr("QQ")
-                    }, {
-                        "art": "ZRShareQQZore",
-                        "label": qsTr("QQ空间")
-                    }]
+            Row {
+                x: shareLayer.leftMargin
+                y: 30
+                spacing: shareLayer.step - shareLayer.buttonSize
 
-                delegate: Item {
-                    id: target
-
-                    required property var modelData
-                    required property int index
-
-                    objectName: "shareTarget" + index
-                    x: shareLayer.leftMargin + index * shareLayer.step
-                    y: 30
-                    width: shareLayer.buttonSize
-                    height: shareLayer.buttonSize + 30
-                    Accessible.role: Accessible.Button
-                    Accessible.name: modelData.label
-
-                    ArtImage {
-                        width: shareLayer.buttonSize
-                        height: shareLayer.buttonSize
-                        artName: target.modelData.art
-                        opacity: tap.pressed ? 0.7 : 1
-                    }
-
-                    Text {
-                        x: -5
-                        y: shareLayer.buttonSize
-                        width: shareLayer.buttonSize + 10
-                        height: 30
-                        horizontalAlignment: Text.AlignHCenter
-                        verticalAlignment: Text.AlignVCenter
-                        text: target.modelData.label
-                        textFormat: Text.PlainText
-                        font: Theme.font(13)
-                        color: "black"
-                    }
-
-                    TapHandler {
-                        id: tap
-
-                        onTapped: shareLayer.panel.btnClick(1000 + target.index)
-                    }
+                ShareTargetButton {
+                    objectName: "shareTarget0"
+                    size: shareLayer.buttonSize
+                    artName: "ZRShareWeibo"
+                    label: qsTr("微博")
+                    onClicked: shareLayer.panel.btnClick(1000)
+                }
+                ShareTargetButton {
+                    objectName: "shareTarget1"
+                    size: shareLayer.buttonSize
+                    artName: "ZRShareWeixi"
+                    label: qsTr("微信")
+                    onClicked: shareLayer.panel.btnClick(1001)
+                }
+                ShareTargetButton {
+                    objectName: "shareTarget2"
+                    size: shareLayer.buttonSize
+                    artName: "ZRShareWeiXinFriends"
+                    label: qsTr("朋友圈")
+                    onClicked: shareLayer.panel.btnClick(1002)
+                }
+                ShareTargetButton {
+                    objectName: "shareTarget3"
+                    size: shareLayer.buttonSize
+                    artName: "ZRShareQQ"
+                    label: qsTr("QQ")
+                    onClicked: shareLayer.panel.btnClick(1003)
+                }
+                ShareTargetButton {
+                    objectName: "shareTarget4"
+                    size: shareLayer.buttonSize
+                    artName: "ZRShareQQZore"
+                    label: qsTr("QQ空间")
+                    onClicked: shareLayer.panel.btnClick(1004)
                 }
             }
         }

@@ -60,11 +60,14 @@ Rectangle {
                     color: Theme.background
                     visible: ShareTargetSheet.hasPicture
 
-                    PictureItem {
+                    Image {
                         objectName: "shareTargetPicture"
                         anchors.fill: parent
                         anchors.margins: 2
-                        picture: ShareTargetSheet.picture
+                        source: ShareTargetSheet.picture
+                        fillMode: Image.PreserveAspectFit
+                        asynchronous: true
+                        cache: false
                     }
                 }
 

@@ -1,5 +1,8 @@
 import QtQuick
+// Qt 6.4's own type files for the web engine disagree on a revision number; nothing of ours is concerned.
+// qmllint disable import
 import QtWebEngine
+// qmllint enable import
 import Chengyutai.UiKit
 import Chengyutai.ShareSettings
 

@@ -14,6 +14,8 @@
 #include "ui_kit/prompts/PromptCenter.h"
 #include "ui_kit/theme/Theme.h"
 
+#include <QCoreApplication>
+
 #include <libyuv.h>
 
 namespace {

@@ -103,7 +103,7 @@ public:
 
     /// Rebuilds the rows from the signed-in member, the build and the cache size.
     void initDataSource();
-    Q_INVOKABLE void didSelectRow(int row);
+    Q_INVOKABLE void didSelectRow(int index);
     /// 退出登录: asks first.
     Q_INVOKABLE void logoutAction();
     /// The address of the live service agreement, the same in every server set.

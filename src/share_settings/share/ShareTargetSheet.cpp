@@ -1,11 +1,36 @@
 #include "share_settings/share/ShareTargetSheet.h"
 
+#include "platform/QNTFilePath.h"
 #include "platform/ShareClients.h"
 
-#include <QPainter>
+#include <QDir>
+#include <QFile>
 
 ShareTargetSheet::ShareTargetSheet() {
-    connect(&ShareClients::sharedInstance(), &ShareClients::askingChanged, this, &ShareTargetSheet::changed);
+    connect(&ShareClients::sharedInstance(), &ShareClients::askingChanged, this, [this] {
+        showPicture();
+        emit changed();
+    });
+}
+
+ShareTargetSheet::~ShareTargetSheet() {
+    if (picture_.isLocalFile())
+        QFile::remove(picture_.toLocalFile());
+}
+
+void ShareTargetSheet::showPicture() {
+    if (picture_.isLocalFile())
+        QFile::remove(picture_.toLocalFile());
+    picture_.clear();
+    const QImage picture = ShareClients::sharedInstance().pendingPicture();
+    if (picture.isNull())
+        return;
+    // A new name for every picture, so that the view never shows the last one from its cache.
+    const QString folder = QNTFilePath::sharedInstance().tmpPath();
+    QDir().mkpath(folder);
+    const QString path = QStringLiteral("%1/share-sheet-%2.png").arg(folder).arg(++shown_);
+    if (picture.save(path, "PNG"))
+        picture_ = QUrl::fromLocalFile(path);
 }
 
 bool ShareTargetSheet::isAsking() const {
@@ -40,31 +65,10 @@ QString ShareTargetSheet::address() const {
     return ShareClients::sharedInstance().pendingAddress();
 }
 
-QImage ShareTargetSheet::picture() const {
-    return ShareClients::sharedInstance().pendingPicture();
-}
-
 void ShareTargetSheet::send() {
     ShareClients::sharedInstance().sendPending();
 }
 
 void ShareTargetSheet::cancel() {
     ShareClients::sharedInstance().cancelPending();
-}
-
-PictureItem::PictureItem(QQuickItem* parent) : QQuickPaintedItem(parent) {}
-
-void PictureItem::setPicture(const QImage& picture) {
-    picture_ = picture;
-    emit pictureChanged();
-    update();
-}
-
-void PictureItem::paint(QPainter* painter) {
-    if (picture_.isNull())
-        return;
-    const QSizeF shown = QSizeF(picture_.size()).scaled(size(), Qt::KeepAspectRatio);
-    const QRectF target(QPointF((width() - shown.width()) / 2, (height() - shown.height()) / 2), shown);
-    painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    painter->drawImage(target, picture_);
 }

@@ -3,7 +3,7 @@
 #include <QImage>
 #include <QObject>
 #include <QQmlEngine>
-#include <QQuickPaintedItem>
+#include <QUrl>
 
 /// The sheet that an outside application shows for a share it was handed, for the views: what it would send, with
 /// 发送 and 取消.
@@ -16,40 +16,29 @@ class ShareTargetSheet : public QObject {
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(QString text READ text NOTIFY changed)
     Q_PROPERTY(QString address READ address NOTIFY changed)
-    Q_PROPERTY(QImage picture READ picture NOTIFY changed)
+    /// The picture that would be sent, as a file the view can load; empty without one.
+    Q_PROPERTY(QUrl picture READ picture NOTIFY changed)
     Q_PROPERTY(bool hasPicture READ hasPicture NOTIFY changed)
 
 public:
     ShareTargetSheet();
+    ~ShareTargetSheet() override;
     bool isAsking() const;
     QString targetName() const;
     QString title() const;
     QString text() const;
     QString address() const;
-    QImage picture() const;
-    bool hasPicture() const { return !picture().isNull(); }
+    QUrl picture() const { return picture_; }
+    bool hasPicture() const { return !picture_.isEmpty(); }
     Q_INVOKABLE void send();
     Q_INVOKABLE void cancel();
 
 signals:
     void changed();
-};
-
-/// Draws a picture held in memory, scaled to fit and centred.
-class PictureItem : public QQuickPaintedItem {
-    Q_OBJECT
-    QML_ELEMENT
-    Q_PROPERTY(QImage picture READ picture WRITE setPicture NOTIFY pictureChanged)
-
-public:
-    explicit PictureItem(QQuickItem* parent = nullptr);
-    QImage picture() const { return picture_; }
-    void setPicture(const QImage& picture);
-    void paint(QPainter* painter) override;
-
-signals:
-    void pictureChanged();
 
 private:
-    QImage picture_;
+    void showPicture();
+
+    QUrl picture_;
+    int shown_ = 0;
 };

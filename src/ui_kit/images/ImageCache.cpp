@@ -181,7 +181,7 @@ void ImageCache::trimIfOverLimits(const QObject* context, std::function<void(boo
     });
 }
 
-void ImageCache::measure(const QObject* context, std::function<void(qint64)> done) {
+void ImageCache::measure(const QObject* context, const std::function<void(qint64)>& done) {
     QPointer<const QObject> receiver = context;
     const bool posted = post([this, receiver, done] {
         qint64 bytes = 0;
@@ -202,7 +202,7 @@ void ImageCache::measure(const QObject* context, std::function<void(qint64)> don
         });
 }
 
-void ImageCache::clear(const QObject* context, std::function<void()> done) {
+void ImageCache::clear(const QObject* context, const std::function<void()>& done) {
     QPointer<const QObject> receiver = context;
     memory_.clear();
     const auto removeFiles = [folder = folder_] {

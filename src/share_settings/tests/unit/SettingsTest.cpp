@@ -2,6 +2,8 @@
 #include "share_settings/settings/ZRFeedbackViewController.h"
 #include "share_settings/settings/ZRQRCodeReaderViewController.h"
 #include "share_settings/settings/ZRSettingViewController.h"
+#include "share_settings/web/ZRApplyTalentShowViewController.h"
+#include "share_settings/web/ZRLiveServiceAgreeH5ViewController.h"
 #include "tests/support/BackendFixture.h"
 #include "tests/support/RecordingNavigation.h"
 #include "ui_kit/images/ImageCache.h"
@@ -14,6 +16,7 @@
 #include <QNetworkReply>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QSvgRenderer>
 
 #define ZX_USE_UTF8 1
@@ -109,6 +112,9 @@ TEST(QRCodes, ACodeIsReadOnlyInsideTheScanWindow) {
 
 /// The settings, feedback and the web sign-in against the real backend.
 class SettingsScreens : public BackendFixture {
+public:
+    ~SettingsScreens() override { environment->setNavigation(nullptr); }
+
 protected:
     SettingsScreens() {
         environment->setNavigation(&navigation);
@@ -116,8 +122,6 @@ protected:
                          [this](const QString& text, auto) { tips << text; });
         QObject::connect(&centre, &ZRLiveNotificationCenter::signedOut, [this] { ++signedOut; });
     }
-    ~SettingsScreens() override { environment->setNavigation(nullptr); }
-
     void answer(int button) {
         ASSERT_TRUE(waitUntil([&] { return prompts.current() != nullptr; }));
         prompts.current()->choose(button);
@@ -239,6 +243,46 @@ TEST_F(SettingsScreens, AScannedWebSignInIsValidatedThenConfirmedByThatMemberOnl
     // A used code cannot be validated again.
     reader->senderWebHttp(text);
     EXPECT_TRUE(waitUntil([&] { return !reader->serverMessage().isEmpty(); }));
+}
+
+TEST_F(SettingsScreens, TheAgreementIsAcceptedOnTheServerAndTheFormsCloseOnTheirSubmitAddress) {
+    signIn("13800000008");
+    auto* agreement = new ZRLiveServiceAgreeH5ViewController(environment->getPolicyUrl().toString(), "0");
+    NavigationStack stack(agreement);
+    EXPECT_TRUE(agreement->showsAgreeBar());
+    EXPECT_EQ(agreement->barButton(), ZRH5ViewController::BarButton::Close);
+    EXPECT_FALSE(agreement->webURL().toString().contains("secdata")) << "the agreement is loaded as it is";
+    QSignalSpy dismissed(&stack, &NavigationStack::dismissRequested);
+    bool agreed = false;
+    agreement->setUserAgreeServiceAgreement([&] { agreed = true; });
+    agreement->agreeButtonClicked();
+    ASSERT_TRUE(waitUntil([&] { return agreed; }));
+    EXPECT_EQ(dismissed.count(), 1);
+
+    // The talent form gets the session and closes on the submitted address, wherever it stands in it.
+    auto* talent = new ZRApplyTalentShowViewController();
+    NavigationStack talentStack(new ZRSettingViewController(*client));
+    talentStack.push(talent, false);
+    EXPECT_TRUE(talent->webURL().toString().startsWith(backend.api() + "/www/mobile/apply?secdata="));
+    bool submitted = false;
+    talent->setApplayTalentShowSuccess([&] { submitted = true; });
+    EXPECT_TRUE(talent->shouldStartLoad(QUrl(backend.api() + "/www/mobile/apply?step=2")));
+    EXPECT_FALSE(talent->shouldStartLoad(QUrl(backend.api() + "/done?next=apply_check_commit")));
+    EXPECT_TRUE(submitted);
+
+    // A certification names a photo of the server's own files only.
+    const auto certify = [&](const QString& photo) {
+        return awaitAnswer<Done>([&](const auto& callbacks) {
+                   client->call(
+                       ApiRequest{
+                           .path = "/www/api/certify",
+                           .fields = {{"truename", "老周"}, {"idnumber", "110101199001011234"}, {"photo", photo}}},
+                       callbacks, [](const Envelope&) { return std::optional(Done{}); });
+               })
+            .value.has_value();
+    };
+    EXPECT_FALSE(certify("http://evil.example/id.jpg"));
+    EXPECT_TRUE(certify(backend.api() + "/files/abc123.jpg"));
 }
 
 } // namespace
