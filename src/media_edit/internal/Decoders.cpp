@@ -69,8 +69,11 @@ bool StreamInput::seekBefore(MediaTime time) {
     const MediaTime fileTime = time + origin_;
     const std::int64_t target =
         av_rescale_q(fileTime.value(), AVRational{1, fileTime.scale()}, stream_->time_base);
-    const int code = av_seek_frame(input_.get(), stream_->index, target, AVSEEK_FLAG_BACKWARD);
-    if (code < 0 && av_seek_frame(input_.get(), stream_->index, INT64_MIN, AVSEEK_FLAG_BACKWARD) < 0)
+    // Before the first packet, some formats refuse to seek: then to the start of the stream.
+    const std::int64_t first = stream_->start_time != AV_NOPTS_VALUE ? stream_->start_time : 0;
+    if (av_seek_frame(input_.get(), stream_->index, target, AVSEEK_FLAG_BACKWARD) < 0 &&
+        av_seek_frame(input_.get(), stream_->index, std::min(first, target), AVSEEK_FLAG_BACKWARD) < 0 &&
+        av_seek_frame(input_.get(), stream_->index, first, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY) < 0)
         return false;
     avcodec_flush_buffers(decoder_.get());
     draining_ = ended_ = false;
@@ -237,8 +240,9 @@ bool AudioTrackDecoder::restart(MediaTime sourceTime, double speed) {
     ended_ = false;
     expected_ = sourceTime.seconds();
     trimTo_ = sourceTime;
-    // A little before, so the decoder has warmed up by the first sample wanted.
-    return input_.seekBefore(max(MediaTime::zero(), sourceTime - MediaTime(1, 10)));
+    // A little before, so the decoder has warmed up by the first sample wanted (a sound frame decodes only after the
+    // one before it); before 0 too, where the priming lies.
+    return input_.seekBefore(sourceTime - MediaTime(1, 10));
 }
 
 bool AudioTrackDecoder::fill(int frames) {
