@@ -184,6 +184,8 @@ bool AssetWriter::start() {
         e.video->height = height;
         e.video->pix_fmt = AV_PIX_FMT_YUV420P;
         e.video->time_base = AVRational{1, v.timeScale};
+        // Without it the encoder takes the time base for the frame rate, and starves every picture of bits.
+        e.video->framerate = av_d2q(v.framesPerSecond > 0 ? v.framesPerSecond : 30, 100'000);
         e.video->bit_rate = v.bitRate;
         e.video->gop_size = v.keyFrameInterval;
         e.video->sample_aspect_ratio = AVRational{1, 1};

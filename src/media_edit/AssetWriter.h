@@ -22,6 +22,8 @@ struct VideoSettings {
     QString level;
     /// The timestamps' scale: the frame rate that frames are written at, or a finer one.
     int timeScale = 600;
+    /// The rate the bit rate is shared out at; the timestamps still say when each picture shows.
+    double framesPerSecond = 30;
     int keyFrameInterval = 60;
     /// The encoder's speed against size trade.
     QString preset = QStringLiteral("veryfast");

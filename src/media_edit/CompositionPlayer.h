@@ -2,6 +2,8 @@
 
 #include "media_edit/AssetReader.h"
 
+#include "platform/media/Speaker.h"
+
 #include <QObject>
 
 #include <functional>
@@ -9,7 +11,7 @@
 #include <optional>
 
 class QVideoSink;
-class Speaker;
+
 
 namespace media_edit {
 

@@ -89,6 +89,8 @@ void ExportJob::start() {
         }
         if (writerSettings.video && writerSettings.video->size.isEmpty())
             writerSettings.video->size = reader.videoComposition().renderSize;
+        if (writerSettings.video && reader.hasVideo())
+            writerSettings.video->framesPerSecond = 1 / reader.videoComposition().frameDuration.seconds();
         if (!reader.hasVideo())
             writerSettings.video.reset();
         if (!reader.hasAudio())

@@ -153,13 +153,12 @@ double psnr(const QImage& a, const QImage& b) {
         const auto* left = reinterpret_cast<const QRgb*>(a.constScanLine(y));
         const auto* right = reinterpret_cast<const QRgb*>(b.constScanLine(y));
         for (int x = 0; x < a.width(); ++x) {
-            const double r = qRed(left[x]) - qRed(right[x]);
-            const double g = qGreen(left[x]) - qGreen(right[x]);
-            const double bl = qBlue(left[x]) - qBlue(right[x]);
-            error += r * r + g * g + bl * bl;
+            const auto luma = [](QRgb c) { return 0.299 * qRed(c) + 0.587 * qGreen(c) + 0.114 * qBlue(c); };
+            const double difference = luma(left[x]) - luma(right[x]);
+            error += difference * difference;
         }
     }
-    const double mean = error / (3.0 * a.width() * a.height());
+    const double mean = error / (static_cast<double>(a.width()) * a.height());
     return mean == 0 ? 100 : 10 * std::log10(255.0 * 255.0 / mean);
 }
 

@@ -37,7 +37,7 @@ QString makeSound(const QString& path, double frequency, double seconds, double 
 
 /// The pictures of a file as FFmpeg decodes them, as premultiplied ARGB.
 std::vector<QImage> decodePictures(const QString& path);
-/// Peak signal-to-noise ratio of two pictures of one size, in decibels.
+/// Peak signal-to-noise ratio of the brightness of two pictures of one size, in decibels.
 double psnr(const QImage& a, const QImage& b);
 /// What ffprobe says of a stream: "codec_name=h264,width=480,...", one key=value a line.
 QString probe(const QString& path, const QString& stream, const QString& entries);
