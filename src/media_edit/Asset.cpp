@@ -51,6 +51,7 @@ struct StreamScan {
     std::int64_t end = std::numeric_limits<std::int64_t>::min();
     std::int64_t skipStart = 0; ///< samples
     std::int64_t skipEnd = 0;   ///< samples
+    std::int64_t packets = 0;
     bool seen = false;
 };
 
@@ -119,6 +120,7 @@ std::shared_ptr<const FileAsset> FileAsset::open(const QString& path, QString* e
             else
                 scan.skipEnd = 0;
             scan.seen = true;
+            ++scan.packets;
             scan.first = std::min(scan.first, packet->pts);
             scan.end = std::max(scan.end, packet->pts + duration);
         }
@@ -132,18 +134,29 @@ std::shared_ptr<const FileAsset> FileAsset::open(const QString& path, QString* e
         MediaTime start;
         MediaTime end;
     };
+    // MPEG-4 and QuickTime files say exactly how long each track lasts.
+    const bool indexed = std::string_view(input->iformat->name).find("mp4") != std::string_view::npos ||
+                         std::string_view(input->iformat->name).find("mov") != std::string_view::npos;
     std::vector<Extent> extents;
     MediaTime origin = MediaTime::positiveInfinity();
     for (const auto& [index, scan] : scans) {
         if (!scan.seen)
             continue;
         const AVStream* stream = input->streams[index];
+        // The index promises more than the data holds: the file was cut short.
+        if (stream->nb_frames > 0 && scan.packets < stream->nb_frames)
+            return failWith(QStringLiteral("the file ends before its index does"));
         MediaTime start = timeIn(scan.first, stream->time_base);
         MediaTime end = timeIn(scan.end, stream->time_base);
         if (stream->codecpar->codec_type == AVMEDIA_TYPE_AUDIO && stream->codecpar->sample_rate > 0) {
             // Priming and padding are decoded but never played.
             start += MediaTime(scan.skipStart, stream->codecpar->sample_rate);
             end -= MediaTime(scan.skipEnd, stream->codecpar->sample_rate);
+        }
+        if (indexed && stream->duration > 0) {
+            // The index's own length is exact (priming left out), and keeps a last picture's length however the
+            // packets' own durations ran.
+            end = start + timeIn(stream->duration, stream->time_base);
         }
         if (end <= start)
             continue;

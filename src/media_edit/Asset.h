@@ -51,7 +51,7 @@ public:
 /// exact: they come from the packets, and the priming samples of AAC and MP3 are not counted (nor played).
 class FileAsset final : public Asset, public std::enable_shared_from_this<FileAsset> {
 public:
-    /// Nothing for a file that is missing, unreadable or holds no video or sound; `error` says why.
+    /// Nothing for a file that is missing, unreadable, cut short or holds no video or sound; `error` says why.
     static std::shared_ptr<const FileAsset> open(const QString& path, QString* error = nullptr);
 
     MediaTime duration() const override { return duration_; }

@@ -58,6 +58,8 @@ public:
     std::set<std::int64_t> pictureTimes; ///< every picture's time in the video encoder's time base
     std::deque<ffmpeg::PacketPtr> held; ///< video packets waiting for their duration
     std::int64_t lastPicture = AV_NOPTS_VALUE;
+    std::int64_t firstDecodeTime = AV_NOPTS_VALUE;
+    std::int64_t leastReorder = INT64_MAX; ///< the smallest showing time minus decoding time
 
     ffmpeg::CodecContextPtr audio;
     AVStream* audioStream = nullptr;
@@ -102,7 +104,15 @@ bool WriterEngine::writeHeld(bool final, std::int64_t videoEnd) {
         const auto next = pictureTimes.upper_bound(front->pts);
         if (next == pictureTimes.end() && !final)
             break;
-        front->duration = next != pictureTimes.end() ? *next - front->pts : std::max<std::int64_t>(1, videoEnd - front->pts);
+        if (firstDecodeTime == AV_NOPTS_VALUE)
+            firstDecodeTime = front->dts;
+        leastReorder = std::min(leastReorder, front->pts - front->dts);
+        front->duration = next != pictureTimes.end() ? *next - front->pts : 1;
+        if (final && held.size() == 1) {
+            // The container's track lasts from the first decoding time to the last one plus the last duration,
+            // less the least reordering delay: the last duration makes that the end asked for.
+            front->duration = std::max<std::int64_t>(1, videoEnd - front->dts + firstDecodeTime + leastReorder);
+        }
         av_packet_rescale_ts(front, video->time_base, videoStream->time_base);
         if (av_interleaved_write_frame(output.get(), front) < 0)
             return false;

@@ -162,9 +162,10 @@ double psnr(const QImage& a, const QImage& b) {
     return mean == 0 ? 100 : 10 * std::log10(255.0 * 255.0 / mean);
 }
 
-QString probe(const QString& path, const QString& stream, const QString& entries) {
+std::string probe(const QString& path, const QString& stream, const QString& entries) {
     return run("ffprobe", {"-v", "error", "-select_streams", stream, "-count_frames", "-show_entries",
-                           "stream=" + entries, "-of", "default=noprint_wrappers=1", path});
+                           "stream=" + entries, "-of", "default=noprint_wrappers=1", path})
+        .toStdString();
 }
 
 bool near(QColor actual, QColor expected, int tolerance) {

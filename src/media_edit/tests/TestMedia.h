@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace media_edit::testing {
@@ -40,7 +41,7 @@ std::vector<QImage> decodePictures(const QString& path);
 /// Peak signal-to-noise ratio of the brightness of two pictures of one size, in decibels.
 double psnr(const QImage& a, const QImage& b);
 /// What ffprobe says of a stream: "codec_name=h264,width=480,...", one key=value a line.
-QString probe(const QString& path, const QString& stream, const QString& entries);
+std::string probe(const QString& path, const QString& stream, const QString& entries);
 
 /// Whether the colour is within the tolerance in each channel.
 bool near(QColor actual, QColor expected, int tolerance = 40);
