@@ -27,8 +27,9 @@ constexpr int kBlockFrames = 1024;
 constexpr std::chrono::milliseconds kSoundAhead{120};
 constexpr std::chrono::milliseconds kTick{5};
 
-QVideoFrame toVideoFrame(const QImage& image) {
+QVideoFrame toVideoFrame(const QImage& image, MediaTime time) {
     QVideoFrame frame(QVideoFrameFormat(image.size(), QVideoFrameFormat::Format_BGRA8888));
+    frame.setStartTime(static_cast<qint64>(std::llround(time.seconds() * 1e6)));
     if (!frame.map(QVideoFrame::WriteOnly))
         return {};
     const int bytes = std::min<int>(static_cast<int>(image.bytesPerLine()), frame.bytesPerLine(0));
@@ -467,7 +468,7 @@ void CompositionPlayer::tick() {
         if (std::optional<VideoFrame> frame = copyFrame(now)) {
             timer_->lastShown = frame->time;
             ++framesShown_;
-            sink_->setVideoFrame(toVideoFrame(frame->image));
+            sink_->setVideoFrame(toVideoFrame(frame->image, frame->time));
         }
     }
     if (rate_ == 0)

@@ -71,7 +71,8 @@ public:
     /// Takes the latest picture due at the time, dropping older ones; nothing when none is new.
     std::optional<VideoFrame> copyFrame(MediaTime time);
 
-    /// The sink that shows the pictures as they fall due; it must outlive its use here or be unset first.
+    /// The sink that shows the pictures as they fall due, each with its media time as its start time in
+    /// microseconds. It must outlive its use here or be unset first.
     void setVideoSink(QVideoSink* sink);
     /// The speaker, or null. Tests record what it played.
     Speaker* speaker() const;
