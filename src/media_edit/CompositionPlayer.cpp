@@ -242,6 +242,14 @@ void CompositionPlayer::replaceCurrentItem(std::optional<PlayerItem> item) {
                     continue;
                 if (!sound) {
                     engine->soundEnded = true;
+                    // A speaker plays whole blocks: silence completes the last one, so that all of it plays.
+                    const std::size_t blockBytes = static_cast<std::size_t>(kBlockFrames) * engine->format.channels * 2;
+                    const std::size_t written = static_cast<std::size_t>(engine->samplesWritten) *
+                                                engine->format.channels * 2 % blockBytes;
+                    if (written != 0) {
+                        block.assign((blockBytes - written) / 2, 0);
+                        engine->speaker->write(reinterpret_cast<const std::uint8_t*>(block.data()), block.size() * 2);
+                    }
                     continue;
                 }
                 block.resize(sound->samples.size());
