@@ -32,8 +32,8 @@ std::optional<AffineTransform> AffineTransform::fromString(const QString& text) 
 }
 
 AffineTransform AffineTransform::then(const AffineTransform& o) const {
-    return {a * o.a + b * o.c,          a * o.b + b * o.d,          c * o.a + d * o.c,
-            c * o.b + d * o.d,          tx * o.a + ty * o.c + o.tx, tx * o.b + ty * o.d + o.ty};
+    return {a * o.a + b * o.c, a * o.b + b * o.d,          c * o.a + d * o.c,
+            c * o.b + d * o.d, tx * o.a + ty * o.c + o.tx, tx * o.b + ty * o.d + o.ty};
 }
 
 std::optional<AffineTransform> AffineTransform::inverted() const {

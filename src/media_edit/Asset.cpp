@@ -66,8 +66,7 @@ AffineTransform displayMatrix(const AVStream* stream) {
     if (!matrix || size < 9 * sizeof(std::int32_t))
         return {};
     const auto fixed = [](std::int32_t value) { return value / 65536.0; };
-    return {fixed(matrix[0]), fixed(matrix[1]), fixed(matrix[3]),
-            fixed(matrix[4]), fixed(matrix[6]), fixed(matrix[7])};
+    return {fixed(matrix[0]), fixed(matrix[1]), fixed(matrix[3]), fixed(matrix[4]), fixed(matrix[6]), fixed(matrix[7])};
 }
 
 } // namespace

@@ -69,8 +69,8 @@ bool ReaderEngine::compose(MediaTime time, QImage& canvas, QString* error) {
         const CompositionSegment* segment = track->segmentAt(time);
         if (!segment || segment->isGap())
             continue;
-        const QImage* picture = videoDecoders_[layer->trackId].pictureAt(
-            *segment->source, segment->sourceTrackId, segment->sourceTimeAt(time), error);
+        const QImage* picture = videoDecoders_[layer->trackId].pictureAt(*segment->source, segment->sourceTrackId,
+                                                                         segment->sourceTimeAt(time), error);
         if (!picture)
             return false;
         internal::drawLayer(canvas, *picture, layer->transform.valueAt(time), layer->opacity.valueAt(time),
@@ -103,13 +103,11 @@ bool ReaderEngine::mix(std::int64_t firstSample, int frames, std::vector<float>&
             const int count = static_cast<int>(to - from);
             gains_.resize(count);
             for (int i = 0; i < count; ++i)
-                gains_[i] =
-                    parameters ? static_cast<float>(parameters->volumeAt(MediaTime(from + i, rate))) : 1.0F;
+                gains_[i] = parameters ? static_cast<float>(parameters->volumeAt(MediaTime(from + i, rate))) : 1.0F;
             if (!audioDecoders_.try_emplace(track.trackId, rate, channels)
                      .first->second.mixInto(*segment.source, segment.sourceTrackId,
                                             segment.sourceTimeAt(MediaTime(from, rate)), segment.speed(),
-                                            out.data() + (from - firstSample) * channels, count, gains_.data(),
-                                            error))
+                                            out.data() + (from - firstSample) * channels, count, gains_.data(), error))
                 return false;
         }
     }

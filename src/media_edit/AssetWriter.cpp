@@ -56,7 +56,7 @@ public:
     ffmpeg::FramePtr picture;
     internal::ScalerPtr scaler;
     std::set<std::int64_t> pictureTimes; ///< every picture's time in the video encoder's time base
-    std::deque<ffmpeg::PacketPtr> held; ///< video packets waiting for their duration
+    std::deque<ffmpeg::PacketPtr> held;  ///< video packets waiting for their duration
     std::int64_t lastPicture = AV_NOPTS_VALUE;
     std::int64_t firstDecodeTime = AV_NOPTS_VALUE;
     std::int64_t leastReorder = INT64_MAX; ///< the smallest showing time minus decoding time
@@ -185,7 +185,8 @@ bool AssetWriter::start() {
         const int width = v.size.width() & ~1;
         const int height = v.size.height() & ~1;
         if (width < 2 || height < 2 || v.timeScale <= 0)
-            return fail(QStringLiteral("a picture of %1 x %2 cannot be written").arg(v.size.width()).arg(v.size.height()));
+            return fail(
+                QStringLiteral("a picture of %1 x %2 cannot be written").arg(v.size.width()).arg(v.size.height()));
         const AVCodec* codec = avcodec_find_encoder_by_name("libx264");
         if (!codec)
             return fail(QStringLiteral("no H.264 encoder"));
@@ -339,7 +340,8 @@ bool AssetWriter::finish(MediaTime endTime) {
     std::error_code renamed;
     std::filesystem::rename(e.aside.toStdString(), path_.toStdString(), renamed);
     if (renamed)
-        return fail(QStringLiteral("%1 cannot be put in place: %2").arg(path_, QString::fromStdString(renamed.message())));
+        return fail(
+            QStringLiteral("%1 cannot be put in place: %2").arg(path_, QString::fromStdString(renamed.message())));
     engine_.reset();
     status_ = Status::Completed;
     return true;

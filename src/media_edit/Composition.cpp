@@ -117,8 +117,8 @@ std::vector<CompositionSegment> piecesOf(const Asset& source, int trackId, const
             CompositionSegment piece = segment;
             piece.targetRange = overlap;
             if (!segment.isGap())
-                piece.sourceRange = TimeRange::fromStartEnd(sourceAt(segment, overlap.start),
-                                                            sourceAt(segment, overlap.end()));
+                piece.sourceRange =
+                    TimeRange::fromStartEnd(sourceAt(segment, overlap.start), sourceAt(segment, overlap.end()));
             place(piece);
         }
     } else {
@@ -149,9 +149,9 @@ MediaTime CompositionSegment::sourceTimeAt(MediaTime target) const {
 }
 
 const CompositionSegment* CompositionTrack::segmentAt(MediaTime time) const {
-    const auto found = std::upper_bound(segments.begin(), segments.end(), time, [](MediaTime t, const CompositionSegment& s) {
-        return t < s.targetRange.end();
-    });
+    const auto found =
+        std::upper_bound(segments.begin(), segments.end(), time,
+                         [](MediaTime t, const CompositionSegment& s) { return t < s.targetRange.end(); });
     return found != segments.end() && found->targetRange.contains(time) ? &*found : nullptr;
 }
 
@@ -262,8 +262,7 @@ bool Composition::insertTimeRange(int trackId, const TimeRange& range, const Ass
     shiftFrom(*track, index, wanted.duration);
     for (CompositionSegment& piece : pieces)
         piece.targetRange.start += at;
-    track->segments.insert(track->segments.begin() + static_cast<std::ptrdiff_t>(index), pieces.begin(),
-                           pieces.end());
+    track->segments.insert(track->segments.begin() + static_cast<std::ptrdiff_t>(index), pieces.begin(), pieces.end());
     tidy(*track);
     return true;
 }

@@ -34,8 +34,7 @@ QVideoFrame toVideoFrame(const QImage& image, MediaTime time) {
         return {};
     const int bytes = std::min<int>(static_cast<int>(image.bytesPerLine()), frame.bytesPerLine(0));
     for (int y = 0; y < image.height(); ++y)
-        std::memcpy(frame.bits(0) + static_cast<qsizetype>(y) * frame.bytesPerLine(0), image.constScanLine(y),
-                    bytes);
+        std::memcpy(frame.bits(0) + static_cast<qsizetype>(y) * frame.bytesPerLine(0), image.constScanLine(y), bytes);
     frame.unmap();
     return frame;
 }
@@ -43,8 +42,7 @@ QVideoFrame toVideoFrame(const QImage& image, MediaTime time) {
 std::chrono::milliseconds uptime() {
     if (Clock::hasSharedInstance())
         return Clock::sharedInstance().uptime();
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::steady_clock::now().time_since_epoch());
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
 }
 
 } // namespace
@@ -244,8 +242,8 @@ void CompositionPlayer::replaceCurrentItem(std::optional<PlayerItem> item) {
                     engine->soundEnded = true;
                     // A speaker plays whole blocks: silence completes the last one, so that all of it plays.
                     const std::size_t blockBytes = static_cast<std::size_t>(kBlockFrames) * engine->format.channels * 2;
-                    const std::size_t written = static_cast<std::size_t>(engine->samplesWritten) *
-                                                engine->format.channels * 2 % blockBytes;
+                    const std::size_t written =
+                        static_cast<std::size_t>(engine->samplesWritten) * engine->format.channels * 2 % blockBytes;
                     if (written != 0) {
                         block.assign((blockBytes - written) / 2, 0);
                         engine->speaker->write(reinterpret_cast<const std::uint8_t*>(block.data()), block.size() * 2);
@@ -305,8 +303,7 @@ MediaTime CompositionPlayer::currentTime() const {
             return engine_->seekTarget;
         const int rate = engine_->format.sampleRate;
         const auto latency = engine_->speaker ? engine_->speaker->latency() : std::chrono::milliseconds(0);
-        const std::int64_t played =
-            std::max<std::int64_t>(0, engine_->samplesWritten - latency.count() * rate / 1000);
+        const std::int64_t played = std::max<std::int64_t>(0, engine_->samplesWritten - latency.count() * rate / 1000);
         time = engine_->soundStart + MediaTime(played, rate);
     } else if (rate_ != 0) {
         time = timer_->anchorMedia + MediaTime((uptime() - timer_->anchorAt).count(), 1000);
@@ -355,7 +352,8 @@ void CompositionPlayer::seek(MediaTime time, std::function<void(bool)> completio
         std::exchange(pendingSeek_, {})(false);
     if (!engine_ || !time.isNumeric()) {
         if (completion)
-            QMetaObject::invokeMethod(this, [completion] { completion(false); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [completion] { completion(false); }, Qt::QueuedConnection);
         return;
     }
     const MediaTime target = std::clamp(time, MediaTime::zero(), duration());
@@ -450,8 +448,7 @@ std::optional<VideoFrame> CompositionPlayer::copyFrame(MediaTime time) {
         }
     }
     engine_->wake.notify_all();
-    if (due && item_ && item_->videoComposition &&
-        (time - due->time) > item_->videoComposition->frameDuration)
+    if (due && item_ && item_->videoComposition && (time - due->time) > item_->videoComposition->frameDuration)
         ++framesLate_;
     return due;
 }

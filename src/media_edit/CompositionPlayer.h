@@ -12,7 +12,6 @@
 
 class QVideoSink;
 
-
 namespace media_edit {
 
 /// What a player plays: an asset with how its pictures are drawn and its sound mixed.

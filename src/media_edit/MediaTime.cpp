@@ -63,7 +63,8 @@ MediaTime sum(MediaTime a, MediaTime b) {
     }
     // No common scale fits: the finer of the two, rounded.
     const std::int32_t scale = std::max(a.scale(), b.scale());
-    const Wide value = divideRounded(Wide(a.value()) * scale, a.scale()) + divideRounded(Wide(b.value()) * scale, b.scale());
+    const Wide value =
+        divideRounded(Wide(a.value()) * scale, a.scale()) + divideRounded(Wide(b.value()) * scale, b.scale());
     return fromWide(value, scale);
 }
 

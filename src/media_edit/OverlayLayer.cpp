@@ -15,17 +15,17 @@ void drawLayerTree(const OverlayLayer& layer, MediaTime time, const AffineTransf
         return;
     // The layer's own transform turns it about its centre, then it sits at its frame within the parent.
     const QPointF centre(layer.frame.width() / 2, layer.frame.height() / 2);
-    const AffineTransform placement = AffineTransform::translation(-centre.x(), -centre.y())
-                                          .then(layer.transform.valueAt(time))
-                                          .then(AffineTransform::translation(centre.x() + layer.frame.x(),
-                                                                             centre.y() + layer.frame.y()))
-                                          .then(parent);
+    const AffineTransform placement =
+        AffineTransform::translation(-centre.x(), -centre.y())
+            .then(layer.transform.valueAt(time))
+            .then(AffineTransform::translation(centre.x() + layer.frame.x(), centre.y() + layer.frame.y()))
+            .then(parent);
     QImage contents = layer.contentsAt ? layer.contentsAt(time) : layer.contents;
     if (!contents.isNull() && !layer.frame.isEmpty()) {
         if (contents.format() != QImage::Format_ARGB32_Premultiplied)
             contents = contents.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        const AffineTransform fill = AffineTransform::scaling(layer.frame.width() / contents.width(),
-                                                              layer.frame.height() / contents.height());
+        const AffineTransform fill =
+            AffineTransform::scaling(layer.frame.width() / contents.width(), layer.frame.height() / contents.height());
         internal::drawLayer(target, contents, fill.then(placement), opacity);
     }
     for (const OverlayLayer& child : layer.sublayers)

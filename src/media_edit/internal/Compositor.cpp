@@ -41,23 +41,22 @@ void drawLayer(QImage& target, const QImage& source, const AffineTransform& tran
         return;
     // The transform places the whole source; the crop's own pixels start at its corner.
     const AffineTransform placed = AffineTransform::translation(part.x(), part.y()).then(transform);
-    const QRect box = placed.mapRect(QRectF(QPointF(0, 0), QSizeF(part.size())))
-                          .toAlignedRect()
-                          .intersected(target.rect());
+    const QRect box =
+        placed.mapRect(QRectF(QPointF(0, 0), QSizeF(part.size()))).toAlignedRect().intersected(target.rect());
     if (box.isEmpty())
         return;
 
     PixmanImage from = wrap(source, part);
     PixmanImage to = wrap(target, target.rect());
-    const bool plain = placed.a == 1 && placed.b == 0 && placed.c == 0 && placed.d == 1 && isWhole(placed.tx) &&
-                       isWhole(placed.ty);
+    const bool plain =
+        placed.a == 1 && placed.b == 0 && placed.c == 0 && placed.d == 1 && isWhole(placed.tx) && isWhole(placed.ty);
     if (plain && opacity >= 1) {
         // Plain copy: no filtering, no blending.
         const int x = static_cast<int>(std::lround(placed.tx));
         const int y = static_cast<int>(std::lround(placed.ty));
         const pixman_op_t op = opaque ? PIXMAN_OP_SRC : PIXMAN_OP_OVER;
-        pixman_image_composite32(op, from.get(), nullptr, to.get(), box.x() - x, box.y() - y, 0, 0, box.x(),
-                                 box.y(), box.width(), box.height());
+        pixman_image_composite32(op, from.get(), nullptr, to.get(), box.x() - x, box.y() - y, 0, 0, box.x(), box.y(),
+                                 box.width(), box.height());
         return;
     }
     const std::optional<AffineTransform> inverse = placed.inverted();
@@ -81,8 +80,8 @@ void drawLayer(QImage& target, const QImage& source, const AffineTransform& tran
         const pixman_color_t alpha{0, 0, 0, static_cast<std::uint16_t>(std::lround(opacity * 0xffff))};
         mask.reset(pixman_image_create_solid_fill(&alpha));
     }
-    pixman_image_composite32(PIXMAN_OP_OVER, from.get(), mask.get(), to.get(), box.x(), box.y(), 0, 0, box.x(),
-                             box.y(), box.width(), box.height());
+    pixman_image_composite32(PIXMAN_OP_OVER, from.get(), mask.get(), to.get(), box.x(), box.y(), 0, 0, box.x(), box.y(),
+                             box.width(), box.height());
 }
 
 } // namespace media_edit::internal

@@ -67,8 +67,7 @@ void StreamInput::close() {
 
 bool StreamInput::seekBefore(MediaTime time) {
     const MediaTime fileTime = time + origin_;
-    const std::int64_t target =
-        av_rescale_q(fileTime.value(), AVRational{1, fileTime.scale()}, stream_->time_base);
+    const std::int64_t target = av_rescale_q(fileTime.value(), AVRational{1, fileTime.scale()}, stream_->time_base);
     // Before the first packet, some formats refuse to seek: then to the start of the stream.
     const std::int64_t first = stream_->start_time != AV_NOPTS_VALUE ? stream_->start_time : 0;
     if (av_seek_frame(input_.get(), stream_->index, target, AVSEEK_FLAG_BACKWARD) < 0 &&
@@ -130,8 +129,7 @@ MediaTime StreamInput::timeOf(const AVFrame* frame) const {
     return MediaTime(stamp * stream_->time_base.num, stream_->time_base.den) - origin_;
 }
 
-const QImage* VideoTrackDecoder::pictureAt(const FileAsset& file, int trackId, MediaTime sourceTime,
-                                           QString* error) {
+const QImage* VideoTrackDecoder::pictureAt(const FileAsset& file, int trackId, MediaTime sourceTime, QString* error) {
     bool seek = false;
     if (!input_.isOpen(file, trackId)) {
         if (!input_.open(file, trackId, error))
@@ -268,9 +266,9 @@ bool AudioTrackDecoder::fill(int frames) {
             else
                 av_channel_layout_copy(&inLayout, &frame->ch_layout);
             SwrContext* raw = nullptr;
-            const int set = swr_alloc_set_opts2(&raw, &outLayout, AV_SAMPLE_FMT_FLT, rate, &inLayout,
-                                                static_cast<AVSampleFormat>(frame->format), frame->sample_rate, 0,
-                                                nullptr);
+            const int set =
+                swr_alloc_set_opts2(&raw, &outLayout, AV_SAMPLE_FMT_FLT, rate, &inLayout,
+                                    static_cast<AVSampleFormat>(frame->format), frame->sample_rate, 0, nullptr);
             av_channel_layout_uninit(&inLayout);
             resampler_.reset(raw);
             if (set < 0 || swr_init(resampler_.get()) < 0)
@@ -283,9 +281,9 @@ bool AudioTrackDecoder::fill(int frames) {
         const std::size_t before = pending_.size();
         pending_.resize(before + static_cast<std::size_t>(room) * channels_);
         auto* target = reinterpret_cast<std::uint8_t*>(pending_.data() + before);
-        const int made = swr_convert(resampler_.get(), &target, room,
-                                     frame ? const_cast<const std::uint8_t**>(frame->extended_data) : nullptr,
-                                     inSamples);
+        const int made =
+            swr_convert(resampler_.get(), &target, room,
+                        frame ? const_cast<const std::uint8_t**>(frame->extended_data) : nullptr, inSamples);
         pending_.resize(before + static_cast<std::size_t>(std::max(made, 0)) * channels_);
         if (frame && trimTo_.isValid()) {
             // The first frames after a seek start before the time wanted: drop what precedes it.

@@ -26,7 +26,8 @@ TEST_F(AssetTest, FilesHaveExactDurationsTracksAndDisplayMatrices) {
     ASSERT_TRUE(clip);
     ASSERT_EQ(clip->tracks().size(), 2U);
     const AssetTrack video = clip->tracks(TrackKind::Video).front();
-    EXPECT_EQ(video.timeRange, TimeRange({MediaTime::zero(), MediaTime(2, 1)})) << video.timeRange.toString().toStdString();
+    EXPECT_EQ(video.timeRange, TimeRange({MediaTime::zero(), MediaTime(2, 1)}))
+        << video.timeRange.toString().toStdString();
     EXPECT_EQ(video.naturalSize, QSize(320, 180));
     EXPECT_EQ(video.preferredTransform, AffineTransform({0, 1, -1, 0, 180, 0}));
     EXPECT_DOUBLE_EQ(video.nominalFrameRate, 30);

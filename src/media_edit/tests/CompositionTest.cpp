@@ -1,5 +1,5 @@
-#include "media_edit/AudioMix.h"
 #include "media_edit/Composition.h"
+#include "media_edit/AudioMix.h"
 #include "media_edit/VideoComposition.h"
 
 #include <gtest/gtest.h>
@@ -69,8 +69,8 @@ TEST(Composition, EditsTracks) {
              c.insertTimeRange(span(0, 1), *b, at(4));
          },
          "a 0-3 @0-3 | gap @3-4 | b 0-1 @4-5", 5},
-        {"a range past the source's end is cut to it",
-         [](Composition& c) { c.insertTimeRange(span(1, 9), *b, at(0)); }, "b 1-2 @0-1", 1},
+        {"a range past the source's end is cut to it", [](Composition& c) { c.insertTimeRange(span(1, 9), *b, at(0)); },
+         "b 1-2 @0-1", 1},
         {"remove joins the rest",
          [&](Composition& c) {
              withA(c);

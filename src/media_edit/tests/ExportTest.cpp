@@ -37,9 +37,7 @@ protected:
     }
 
     /// Files left in the folder, the output's aside file included.
-    QStringList leftovers() const {
-        return QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).filter("out");
-    }
+    QStringList leftovers() const { return QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).filter("out"); }
 };
 
 TEST_F(ExportTest, ACancelAtAnyPointEndsOnceAndLeavesNothing) {

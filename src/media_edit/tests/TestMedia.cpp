@@ -45,8 +45,8 @@ void storeDisplayMatrix(const QString& from, const QString& to, const AffineTran
             auto* matrix = reinterpret_cast<std::int32_t*>(
                 av_stream_new_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, 9 * sizeof(std::int32_t)));
             const auto fixed = [](double value) { return static_cast<std::int32_t>(std::lround(value * 65536)); };
-            const std::int32_t values[9] = {fixed(m.a), fixed(m.b), 0, fixed(m.c), fixed(m.d), 0,
-                                            fixed(m.tx), fixed(m.ty), 1 << 30};
+            const std::int32_t values[9] = {fixed(m.a), fixed(m.b),  0,           fixed(m.c), fixed(m.d),
+                                            0,          fixed(m.tx), fixed(m.ty), 1 << 30};
             std::copy(std::begin(values), std::end(values), matrix);
         }
     }
@@ -76,18 +76,26 @@ QString makeClip(const QString& path, const ClipSpec& spec) {
     const QString size = QStringLiteral("%1x%2").arg(spec.size.width()).arg(spec.size.height());
     const QString picture =
         spec.picture.isEmpty()
-            ? QStringLiteral("color=c=black:s=%1:r=%2,format=gbrp,geq=r='if(lt(X,W/2),if(lt(Y,H/2),255,255),if(lt(Y,H/2),0,0))'"
-                             ":g='if(lt(Y,H/2),255,0)':b='if(gte(X,W/2)*gte(Y,H/2),255,0)'")
+            ? QStringLiteral(
+                  "color=c=black:s=%1:r=%2,format=gbrp,geq=r='if(lt(X,W/2),if(lt(Y,H/2),255,255),if(lt(Y,H/2),0,0))'"
+                  ":g='if(lt(Y,H/2),255,0)':b='if(gte(X,W/2)*gte(Y,H/2),255,0)'")
                   .arg(size)
                   .arg(spec.framesPerSecond)
             : QStringLiteral("%1=s=%2:r=%3").arg(spec.picture, size).arg(spec.framesPerSecond);
     QStringList arguments{"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i", picture};
     if (!spec.sound.isEmpty())
-        arguments << "-f" << "lavfi" << "-i" << spec.sound;
-    arguments << "-t" << QString::number(spec.seconds) << "-c:v" << "libx264" << "-preset" << spec.preset << "-g"
-              << QString::number(spec.keyFrameInterval) << "-pix_fmt" << "yuv420p";
+        arguments << "-f"
+                  << "lavfi"
+                  << "-i" << spec.sound;
+    arguments << "-t" << QString::number(spec.seconds) << "-c:v"
+              << "libx264"
+              << "-preset" << spec.preset << "-g" << QString::number(spec.keyFrameInterval) << "-pix_fmt"
+              << "yuv420p";
     if (!spec.sound.isEmpty())
-        arguments << "-c:a" << "aac" << "-b:a" << "128k";
+        arguments << "-c:a"
+                  << "aac"
+                  << "-b:a"
+                  << "128k";
     const QString plain = spec.displayMatrix ? path + ".plain.mp4" : path;
     arguments << plain;
     run("ffmpeg", arguments);
@@ -100,9 +108,10 @@ QString makeClip(const QString& path, const ClipSpec& spec) {
 
 QString makeSound(const QString& path, double frequency, double seconds, double amplitude) {
     const QString source = QStringLiteral("aevalsrc=%1*sin(%2*2*PI*t):s=44100:c=stereo").arg(amplitude).arg(frequency);
-    QStringList arguments{"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i", source,
-                          "-t",           QString::number(seconds)};
-    arguments << "-c:a" << (path.endsWith(".mp3") ? "libmp3lame" : "aac") << "-b:a" << "192k" << path;
+    QStringList arguments{"-hide_banner", "-loglevel", "error", "-y", "-f",
+                          "lavfi",        "-i",        source,  "-t", QString::number(seconds)};
+    arguments << "-c:a" << (path.endsWith(".mp3") ? "libmp3lame" : "aac") << "-b:a"
+              << "192k" << path;
     run("ffmpeg", arguments);
     return path;
 }

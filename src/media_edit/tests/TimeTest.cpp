@@ -85,8 +85,8 @@ TEST(MediaTime, ConvertsSecondsAndScalesWithRounding) {
     EXPECT_FALSE(MediaTime::fromSeconds(1, 0).isValid());
     EXPECT_EQ(MediaTime::fromSeconds(INFINITY, 600), kPlusInfinity);
     EXPECT_EQ(MediaTime(1, 3).convertScale(600).value(), 200);
-    EXPECT_EQ(MediaTime(1, 7).convertScale(30).value(), 4);   // 4.29
-    EXPECT_EQ(MediaTime(-1, 4).convertScale(2).value(), -1);  // half away from zero
+    EXPECT_EQ(MediaTime(1, 7).convertScale(30).value(), 4);  // 4.29
+    EXPECT_EQ(MediaTime(-1, 4).convertScale(2).value(), -1); // half away from zero
     EXPECT_EQ(MediaTime(3, 30).multiplyByRatio(1, 2), MediaTime(3, 60));
     EXPECT_EQ(MediaTime(1, 30).multiplyByRatio(3, 2), MediaTime(1, 20));
     EXPECT_TRUE(std::isnan(kIndefinite.seconds()));
