@@ -129,6 +129,63 @@ TEST_F(ExportTest, UnreadableOrCutInputsFailAndKeepWhatWasThere) {
     EXPECT_EQ(leftovers(), QStringList{"out.mp4"});
 }
 
+TEST_F(ExportTest, TheFrameHookAndTheOverlayDrawOverThePictures) {
+    ClipSpec spec;
+    spec.size = QSize(320, 240);
+    spec.seconds = 2;
+    spec.sound.clear();
+    const auto clip = FileAsset::open(makeClip(path("clip.mp4"), spec));
+    ASSERT_TRUE(clip);
+
+    ExportSettings exporting = settings();
+    exporting.writer.video->bitRate = 4'000'000;
+    std::atomic<int> hooked = 0;
+    // The hook sees the composed picture first: it paints the top left corner white.
+    exporting.frameHook = [&hooked](QImage picture, MediaTime) {
+        ++hooked;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x)
+                picture.setPixel(x, y, qRgb(255, 255, 255));
+        return picture;
+    };
+    // Then the overlay: a black square at the centre from 1 s on, fading in over that second.
+    OverlayLayer root;
+    root.frame = QRectF(0, 0, 320, 240);
+    OverlayLayer square;
+    square.frame = QRectF(140, 100, 40, 40);
+    square.contents = QImage(4, 4, QImage::Format_ARGB32_Premultiplied);
+    square.contents.fill(Qt::black);
+    square.visibleRange = TimeRange{at(1), at(1)};
+    square.opacity.setRamp(0, 1, {at(1), at(0.5)});
+    root.sublayers.push_back(square);
+    exporting.overlay = root;
+
+    ExportJob job(clip, path("out.mp4"), exporting);
+    QSignalSpy ended(&job, &ExportJob::ended);
+    job.start();
+    ASSERT_TRUE(waitUntil([&] { return ended.size() > 0; }));
+    ASSERT_EQ(job.status(), ExportJob::Status::Completed) << job.error().toStdString();
+    EXPECT_EQ(hooked, 60);
+    const std::vector<QImage> pictures = decodePictures(path("out.mp4"));
+    ASSERT_EQ(pictures.size(), 60U);
+    const auto colour = [&](int frame, int x, int y) { return QColor(pictures[frame].pixel(x, y)); };
+    EXPECT_TRUE(near(colour(10, 20, 20), Qt::white));
+    EXPECT_TRUE(near(colour(10, 170, 130), quarterColour(true, true))); // no square yet
+    EXPECT_TRUE(near(colour(52, 170, 130), Qt::black));                 // fully in by 1.5 s
+    const QColor half = colour(37, 170, 130);                          // a quarter of the way in at 1.23 s
+    EXPECT_GT(half.blue(), 100);
+    EXPECT_LT(half.blue(), 230);
+
+    // A hook that loses the picture fails the export.
+    exporting.frameHook = [](QImage, MediaTime) { return QImage(); };
+    ExportJob lost(clip, path("lost.mp4"), exporting);
+    QSignalSpy lostEnded(&lost, &ExportJob::ended);
+    lost.start();
+    ASSERT_TRUE(waitUntil([&] { return lostEnded.size() > 0; }));
+    EXPECT_EQ(lost.status(), ExportJob::Status::Failed);
+    EXPECT_FALSE(QFile::exists(path("lost.mp4")));
+}
+
 TEST_F(ExportTest, TheWriterKeepsTheCallersTimesAndSettings) {
     // An odd size is made even; a QuickTime file with its index first.
     WriterSettings settings;

@@ -163,6 +163,42 @@ TEST_F(RenderTest, PhoneClipsComeOutUprightAndCropsShowTheirPixels) {
     EXPECT_TRUE(near(pixel(still, 80, 150), quarterColour(true, false)));
 }
 
+TEST_F(RenderTest, TwoTracksReadOneFileAtTheirOwnTimes) {
+    ClipSpec spec;
+    spec.picture = "testsrc2";
+    spec.size = QSize(160, 120);
+    spec.seconds = 2;
+    spec.sound.clear();
+    const auto file = clip("one.mp4", spec);
+    ASSERT_TRUE(file);
+    // Left: the file from its start; right: the same file a second later.
+    auto composition = std::make_shared<Composition>();
+    const int early = composition->addTrack(TrackKind::Video);
+    const int late = composition->addTrack(TrackKind::Video);
+    ASSERT_TRUE(composition->insertTimeRange(early, {at(0), at(1)}, *file, 1, at(0)));
+    ASSERT_TRUE(composition->insertTimeRange(late, {at(1), at(1)}, *file, 1, at(0)));
+    VideoComposition video;
+    video.renderSize = QSize(320, 120);
+    VideoInstruction both{{at(0), at(1)}, Qt::black, {LayerInstruction(early), LayerInstruction(late)}};
+    both.layers[1].transform.setValue(AffineTransform::translation(160, 0), at(0));
+    video.instructions = {both};
+
+    AssetReader side(composition, {.videoComposition = video});
+    AssetReader plain(file, {});
+    for (int frame = 0; frame < 30; ++frame) {
+        const std::optional<VideoFrame> composed = side.nextVideoFrame();
+        ASSERT_TRUE(composed) << frame;
+        const QImage left = composed->image.copy(0, 0, 160, 120);
+        const QImage right = composed->image.copy(160, 0, 160, 120);
+        if (frame % 10 == 0) {
+            EXPECT_GT(psnr(left, plain.videoFrameAt(MediaTime(frame, 30))->image), 50) << frame;
+            EXPECT_GT(psnr(right, plain.videoFrameAt(MediaTime(frame + 30, 30))->image), 50) << frame;
+        }
+    }
+    EXPECT_FALSE(side.nextVideoFrame());
+    EXPECT_EQ(side.status(), AssetReader::Status::Completed);
+}
+
 double rms(const AudioBuffer& buffer, double from, double to) {
     const auto first = static_cast<std::size_t>(from * buffer.sampleRate) * buffer.channels;
     const auto last = static_cast<std::size_t>(to * buffer.sampleRate) * buffer.channels;
