@@ -6,7 +6,6 @@
 #include "platform/media/Speaker.h"
 
 #include <QCoreApplication>
-#include <QPointer>
 #include <QVideoFrame>
 #include <QVideoFrameFormat>
 #include <QVideoSink>
@@ -68,6 +67,9 @@ public:
     std::int64_t samplesWritten = 0;
     bool soundEnded = false;
 
+    /// The player, read and cleared on the main thread only: what the worker posts finds out there whether the
+    /// player still plays this item.
+    CompositionPlayer* owner = nullptr;
     Speaker* speaker = nullptr; ///< owned by the player; written by the worker under the mutex
     bool speakerStarted = false;
     bool hasSound = false;
@@ -114,6 +116,7 @@ void CompositionPlayer::setVideoSink(QVideoSink* sink) {
 
 void CompositionPlayer::replaceCurrentItem(std::optional<PlayerItem> item) {
     if (engine_) {
+        engine_->owner = nullptr;
         {
             std::lock_guard lock(engine_->mutex);
             engine_->stopping = true;
@@ -149,6 +152,7 @@ void CompositionPlayer::replaceCurrentItem(std::optional<PlayerItem> item) {
     }
 
     engine_ = std::make_shared<PlayerEngine>();
+    engine_->owner = this;
     engine_->speaker = timer_->speaker.get();
     engine_->hasSound = timer_->speaker && !item_->asset->tracks(TrackKind::Audio).empty();
     engine_->volume = static_cast<float>(volume_);
@@ -160,15 +164,15 @@ void CompositionPlayer::replaceCurrentItem(std::optional<PlayerItem> item) {
     settings.audioMix = item_->audioMix;
     settings.readsAudio = engine_->hasSound;
     engine_->format = settings.audioFormat;
-    QPointer<CompositionPlayer> self(this);
-    timer_->worker = std::jthread([engine = engine_, asset = item_->asset, settings, self,
+    timer_->worker = std::jthread([engine = engine_, asset = item_->asset, settings,
                                    generation = timer_->generation]() {
-        const auto post = [&](std::function<void(CompositionPlayer&)> call) {
+        // A plain lambda rather than a std::function, so that nothing of it is allocated outside Qt's hand-over.
+        const auto post = [&](auto call) {
             QMetaObject::invokeMethod(
                 QCoreApplication::instance(),
-                [self, call = std::move(call)] {
-                    if (self)
-                        call(*self);
+                [engine, call = std::move(call)] {
+                    if (engine->owner)
+                        call(*engine->owner);
                 },
                 Qt::QueuedConnection);
         };

@@ -3,7 +3,6 @@
 #include "platform/ThreadReaper.h"
 
 #include <QCoreApplication>
-#include <QPointer>
 
 #include <thread>
 
@@ -12,18 +11,22 @@ namespace media_edit {
 /// What the worker shares with the job; the worker owns a reference, so it outlives a job destroyed mid-export.
 struct ExportJob::Shared {
     std::atomic<bool> cancelled = false;
+    /// Read and cleared on the main thread only, so what the worker posts finds out there whether the job lives.
+    ExportJob* owner = nullptr;
     std::jthread worker;
 };
 
 namespace {
 
-/// Runs on the main thread unless the job has gone.
-void post(const QPointer<ExportJob>& job, std::function<void(ExportJob&)> call) {
+/// Runs on the main thread unless the job has gone. The call is a plain lambda rather than a std::function, so that
+/// nothing of it is allocated outside Qt's own hand-over.
+template <typename Call>
+void post(const std::shared_ptr<ExportJob::Shared>& shared, Call call) {
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
-        [job, call = std::move(call)] {
-            if (job)
-                call(*job);
+        [shared, call = std::move(call)] {
+            if (shared->owner)
+                call(*shared->owner);
         },
         Qt::QueuedConnection);
 }
@@ -32,9 +35,12 @@ void post(const QPointer<ExportJob>& job, std::function<void(ExportJob&)> call) 
 
 ExportJob::ExportJob(std::shared_ptr<const Asset> asset, QString outputPath, ExportSettings settings, QObject* parent)
     : QObject(parent), asset_(std::move(asset)), outputPath_(std::move(outputPath)), settings_(std::move(settings)),
-      shared_(std::make_shared<Shared>()) {}
+      shared_(std::make_shared<Shared>()) {
+    shared_->owner = this;
+}
 
 ExportJob::~ExportJob() {
+    shared_->owner = nullptr;
     shared_->cancelled = true;
     ThreadReaper::shared().retire(std::move(shared_->worker));
 }
@@ -42,7 +48,7 @@ ExportJob::~ExportJob() {
 void ExportJob::cancel() {
     shared_->cancelled = true;
     if (status_ == Status::Waiting)
-        post(this, [](ExportJob& job) { job.end(Status::Cancelled, {}); });
+        post(shared_, [](ExportJob& job) { job.end(Status::Cancelled, {}); });
 }
 
 void ExportJob::end(Status status, const QString& error) {
@@ -62,11 +68,10 @@ void ExportJob::start() {
         return;
     status_ = Status::Exporting;
     emit progressChanged(0);
-    QPointer<ExportJob> self(this);
     shared_->worker =
-        std::jthread([self, shared = shared_, asset = asset_, path = outputPath_, settings = settings_]() {
-            const auto finish = [&self](Status status, const QString& error) {
-                post(self, [status, error](ExportJob& job) { job.end(status, error); });
+        std::jthread([shared = shared_, asset = asset_, path = outputPath_, settings = settings_]() {
+            const auto finish = [&shared](Status status, const QString& error) {
+                post(shared, [status, error](ExportJob& job) { job.end(status, error); });
             };
             if (!asset) {
                 finish(Status::Failed, QStringLiteral("no asset"));
@@ -147,7 +152,7 @@ void ExportJob::start() {
                 const double progress = (at - range.start).seconds() / total;
                 if (progress >= reported + 0.01) {
                     reported = progress;
-                    post(self, [progress](ExportJob& job) {
+                    post(shared, [progress](ExportJob& job) {
                         if (job.status_ != Status::Exporting)
                             return;
                         job.progress_ = progress;

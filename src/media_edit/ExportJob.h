@@ -53,9 +53,11 @@ signals:
     /// Exactly once.
     void ended(media_edit::ExportJob::Status status, const QString& error);
 
-private:
+public:
+    /// What the job and its worker share.
     struct Shared;
 
+private:
     void end(Status status, const QString& error);
 
     std::shared_ptr<const Asset> asset_;
