@@ -71,9 +71,10 @@ QRectF AffineTransform::mapRect(const QRectF& rect) const {
     return QRectF(QPointF(left, top), QPointF(right, bottom));
 }
 
-AffineTransform AffineTransform::interpolate(const AffineTransform& f, const AffineTransform& t, double x) {
-    const auto mix = [x](double from, double to) { return from + (to - from) * x; };
-    return {mix(f.a, t.a), mix(f.b, t.b), mix(f.c, t.c), mix(f.d, t.d), mix(f.tx, t.tx), mix(f.ty, t.ty)};
+AffineTransform AffineTransform::interpolate(const AffineTransform& from, const AffineTransform& to, double fraction) {
+    const auto mix = [fraction](double a, double b) { return a + (b - a) * fraction; };
+    return {mix(from.a, to.a), mix(from.b, to.b),   mix(from.c, to.c),
+            mix(from.d, to.d), mix(from.tx, to.tx), mix(from.ty, to.ty)};
 }
 
 QString AffineTransform::toString() const {

@@ -21,14 +21,14 @@ std::vector<AssetTrack> Asset::tracks(TrackKind kind) const {
     std::vector<AssetTrack> found;
     for (AssetTrack& track : tracks())
         if (track.kind == kind)
-            found.push_back(std::move(track));
+            found.push_back(track);
     return found;
 }
 
 std::optional<AssetTrack> Asset::track(int trackId) const {
     for (AssetTrack& track : tracks())
         if (track.trackId == trackId)
-            return std::move(track);
+            return track;
     return std::nullopt;
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <ranges>
 
 namespace media_edit {
 
@@ -62,19 +63,19 @@ bool ReaderEngine::compose(MediaTime time, QImage& canvas, QString* error) {
     if (!instruction)
         return true;
     // The first layer is on top, so the last one is drawn first.
-    for (auto layer = instruction->layers.rbegin(); layer != instruction->layers.rend(); ++layer) {
-        const CompositionTrack* track = composition.compositionTrack(layer->trackId);
+    for (const LayerInstruction& layer : std::views::reverse(instruction->layers)) {
+        const CompositionTrack* track = composition.compositionTrack(layer.trackId);
         if (!track || track->kind != TrackKind::Video)
             continue;
         const CompositionSegment* segment = track->segmentAt(time);
         if (!segment || segment->isGap())
             continue;
-        const QImage* picture = videoDecoders_[layer->trackId].pictureAt(*segment->source, segment->sourceTrackId,
-                                                                         segment->sourceTimeAt(time), error);
+        const QImage* picture = videoDecoders_[layer.trackId].pictureAt(*segment->source, segment->sourceTrackId,
+                                                                        segment->sourceTimeAt(time), error);
         if (!picture)
             return false;
-        internal::drawLayer(canvas, *picture, layer->transform.valueAt(time), layer->opacity.valueAt(time),
-                            layer->crop.valueAt(time), true);
+        internal::drawLayer(canvas, *picture, layer.transform.valueAt(time), layer.opacity.valueAt(time),
+                            layer.crop.valueAt(time), true);
     }
     return true;
 }
@@ -116,7 +117,7 @@ bool ReaderEngine::mix(std::int64_t firstSample, int frames, std::vector<float>&
     return true;
 }
 
-AssetReader::AssetReader(std::shared_ptr<const Asset> asset, ReaderSettings settings) {
+AssetReader::AssetReader(const std::shared_ptr<const Asset>& asset, ReaderSettings settings) {
     if (!asset) {
         fail(QStringLiteral("no asset"));
         return;

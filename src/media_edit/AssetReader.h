@@ -56,7 +56,7 @@ class AssetReader {
 public:
     enum class Status { Reading, Completed, Failed, Cancelled };
 
-    AssetReader(std::shared_ptr<const Asset> asset, ReaderSettings settings);
+    AssetReader(const std::shared_ptr<const Asset>& asset, ReaderSettings settings);
     ~AssetReader();
     AssetReader(const AssetReader&) = delete;
     AssetReader& operator=(const AssetReader&) = delete;

@@ -260,26 +260,26 @@ bool AssetWriter::start() {
     return true;
 }
 
-bool AssetWriter::appendVideo(const QImage& source, MediaTime time) {
-    if (status_ != Status::Writing || !engine_->video || source.isNull() || !time.isNumeric())
+bool AssetWriter::appendVideo(const QImage& picture, MediaTime time) {
+    if (status_ != Status::Writing || !engine_->video || picture.isNull() || !time.isNumeric())
         return false;
     WriterEngine& e = *engine_;
-    const QImage picture = source.format() == QImage::Format_ARGB32_Premultiplied ||
-                                   source.format() == QImage::Format_ARGB32 || source.format() == QImage::Format_RGB32
-                               ? source
-                               : source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage source = picture.format() == QImage::Format_ARGB32_Premultiplied ||
+                                  picture.format() == QImage::Format_ARGB32 || picture.format() == QImage::Format_RGB32
+                              ? picture
+                              : picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const std::int64_t pts = time.convertScale(e.video->time_base.den).value();
     if (e.lastPicture != AV_NOPTS_VALUE && pts <= e.lastPicture)
         return fail(QStringLiteral("picture times must increase (%1)").arg(time.toString()));
-    e.scaler.reset(sws_getCachedContext(e.scaler.release(), picture.width(), picture.height(), AV_PIX_FMT_BGRA,
+    e.scaler.reset(sws_getCachedContext(e.scaler.release(), source.width(), source.height(), AV_PIX_FMT_BGRA,
                                         e.video->width, e.video->height, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr,
                                         nullptr, nullptr));
     if (!e.scaler || (!e.picture->data[0] && av_frame_get_buffer(e.picture.get(), 0) < 0) ||
         av_frame_make_writable(e.picture.get()) < 0)
         return fail(QStringLiteral("no picture converter"));
-    const std::uint8_t* planes[] = {picture.constBits(), nullptr, nullptr, nullptr};
-    const int strides[] = {static_cast<int>(picture.bytesPerLine()), 0, 0, 0};
-    sws_scale(e.scaler.get(), planes, strides, 0, picture.height(), e.picture->data, e.picture->linesize);
+    const std::uint8_t* planes[] = {source.constBits(), nullptr, nullptr, nullptr};
+    const int strides[] = {static_cast<int>(source.bytesPerLine()), 0, 0, 0};
+    sws_scale(e.scaler.get(), planes, strides, 0, source.height(), e.picture->data, e.picture->linesize);
     e.picture->pts = pts;
     e.lastPicture = pts;
     e.pictureTimes.insert(pts);

@@ -51,7 +51,7 @@ public:
     MediaTime& operator-=(MediaTime other) { return *this = *this - other; }
 
     friend std::strong_ordering operator<=>(MediaTime a, MediaTime b);
-    friend bool operator==(MediaTime a, MediaTime b) { return (a <=> b) == 0; }
+    friend bool operator==(MediaTime a, MediaTime b) { return std::is_eq(a <=> b); }
 
     /// "1/30 = 0.033", "INVALID", "INDEFINITE", "+INFINITY", "-INFINITY".
     QString toString() const;

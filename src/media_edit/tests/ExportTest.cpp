@@ -66,7 +66,7 @@ TEST_F(ExportTest, ACancelAtAnyPointEndsOnceAndLeavesNothing) {
             job->cancel();
             job->cancel();
         }
-        ASSERT_TRUE(waitUntil([&] { return ended.size() > 0; }));
+        ASSERT_TRUE(waitUntil([&] { return !ended.empty(); }));
         drainEvents();
         ASSERT_EQ(ended.size(), 1);
         EXPECT_EQ(ended.front().front().value<ExportJob::Status>(), ExportJob::Status::Cancelled);
@@ -92,7 +92,7 @@ TEST_F(ExportTest, UnreadableOrCutInputsFailAndKeepWhatWasThere) {
         ExportJob faststart(wholeClip, path("indexed.mp4"), settings());
         QSignalSpy ended(&faststart, &ExportJob::ended);
         faststart.start();
-        ASSERT_TRUE(waitUntil([&] { return ended.size() > 0; }));
+        ASSERT_TRUE(waitUntil([&] { return !ended.empty(); }));
         ASSERT_EQ(faststart.status(), ExportJob::Status::Completed) << faststart.error().toStdString();
     }
     QFile indexed(path("indexed.mp4"));
@@ -117,7 +117,7 @@ TEST_F(ExportTest, UnreadableOrCutInputsFailAndKeepWhatWasThere) {
         ExportJob job(input, path("out.mp4"), settings());
         QSignalSpy ended(&job, &ExportJob::ended);
         job.start();
-        ASSERT_TRUE(waitUntil([&] { return ended.size() > 0; }));
+        ASSERT_TRUE(waitUntil([&] { return !ended.empty(); }));
         drainEvents();
         EXPECT_EQ(ended.size(), 1);
         EXPECT_EQ(job.status(), ExportJob::Status::Failed);
@@ -163,7 +163,7 @@ TEST_F(ExportTest, TheFrameHookAndTheOverlayDrawOverThePictures) {
     ExportJob job(clip, path("out.mp4"), exporting);
     QSignalSpy ended(&job, &ExportJob::ended);
     job.start();
-    ASSERT_TRUE(waitUntil([&] { return ended.size() > 0; }));
+    ASSERT_TRUE(waitUntil([&] { return !ended.empty(); }));
     ASSERT_EQ(job.status(), ExportJob::Status::Completed) << job.error().toStdString();
     EXPECT_EQ(hooked, 60);
     const std::vector<QImage> pictures = decodePictures(path("out.mp4"));
@@ -172,7 +172,7 @@ TEST_F(ExportTest, TheFrameHookAndTheOverlayDrawOverThePictures) {
     EXPECT_TRUE(near(colour(10, 20, 20), Qt::white));
     EXPECT_TRUE(near(colour(10, 170, 130), quarterColour(true, true))); // no square yet
     EXPECT_TRUE(near(colour(52, 170, 130), Qt::black));                 // fully in by 1.5 s
-    const QColor half = colour(37, 170, 130);                          // a quarter of the way in at 1.23 s
+    const QColor half = colour(37, 170, 130);                           // a quarter of the way in at 1.23 s
     EXPECT_GT(half.blue(), 100);
     EXPECT_LT(half.blue(), 230);
 
@@ -181,7 +181,7 @@ TEST_F(ExportTest, TheFrameHookAndTheOverlayDrawOverThePictures) {
     ExportJob lost(clip, path("lost.mp4"), exporting);
     QSignalSpy lostEnded(&lost, &ExportJob::ended);
     lost.start();
-    ASSERT_TRUE(waitUntil([&] { return lostEnded.size() > 0; }));
+    ASSERT_TRUE(waitUntil([&] { return !lostEnded.empty(); }));
     EXPECT_EQ(lost.status(), ExportJob::Status::Failed);
     EXPECT_FALSE(QFile::exists(path("lost.mp4")));
 }

@@ -33,7 +33,7 @@ protected:
         return FileAsset::open(makeClip(path(withSound ? "sound.mp4" : "mute.mp4"), spec));
     }
 
-    static PlayerItem itemOf(std::shared_ptr<const FileAsset> asset) {
+    static PlayerItem itemOf(const std::shared_ptr<const FileAsset>& asset) {
         return PlayerItem{asset, VideoComposition::plain(*asset), std::nullopt};
     }
 

@@ -29,7 +29,7 @@ class RenderTest : public PlatformTest {
 protected:
     QString path(const QString& name) const { return folder.filePath(name); }
 
-    std::shared_ptr<const FileAsset> clip(const QString& name, ClipSpec spec) {
+    std::shared_ptr<const FileAsset> clip(const QString& name, const ClipSpec& spec) {
         auto asset = FileAsset::open(makeClip(path(name), spec));
         EXPECT_TRUE(asset) << name.toStdString();
         return asset;
@@ -39,7 +39,7 @@ protected:
     ExportJob::Status exportTo(ExportJob& job) {
         QSignalSpy ended(&job, &ExportJob::ended);
         job.start();
-        EXPECT_TRUE(waitUntil([&] { return ended.size() > 0; }, std::chrono::seconds(60)));
+        EXPECT_TRUE(waitUntil([&] { return !ended.empty(); }, std::chrono::seconds(60)));
         drainEvents();
         EXPECT_EQ(ended.size(), 1);
         return job.status();

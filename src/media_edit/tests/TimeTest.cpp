@@ -120,7 +120,7 @@ TEST(TimeRange, IntersectsAndJoins) {
     EXPECT_TRUE(range(2, 2).contains(MediaTime(2, 1)));
     EXPECT_FALSE(range(2, 2).contains(MediaTime(4, 1)));
     EXPECT_FALSE(range(2, 2).contains(kInvalid));
-    EXPECT_TRUE(TimeRange({0, 1}, {-1, 1}).isEmpty());
+    EXPECT_TRUE((TimeRange{MediaTime(0, 1), MediaTime(-1, 1)}).isEmpty());
 }
 
 TEST(AffineTransform, ComposesInvertsAndReadsItsTextForm) {
