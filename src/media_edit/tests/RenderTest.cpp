@@ -265,4 +265,23 @@ TEST_F(RenderTest, MixesLoopedMusicWithRampsSilentGapsAndClippedGain) {
     EXPECT_TRUE(std::all_of(gap->samples.begin(), gap->samples.end(), [](float s) { return s == 0; }));
 }
 
+TEST_F(RenderTest, AScaledRangePlaysItsSoundSlowerToo) {
+    const auto tone = FileAsset::open(makeSound(path("tone.m4a"), 441, 1, 0.5));
+    ASSERT_TRUE(tone);
+    auto composition = std::make_shared<Composition>();
+    ASSERT_TRUE(composition->insertTimeRange({MediaTime::zero(), tone->duration()}, *tone, MediaTime::zero()));
+    composition->scaleTimeRange({MediaTime::zero(), tone->duration()}, at(2));
+    EXPECT_EQ(composition->duration(), at(2));
+    AssetReader reader(composition, {});
+    const std::optional<AudioBuffer> sound = reader.audioIn({MediaTime::zero(), at(2)});
+    ASSERT_TRUE(sound) << reader.error().toStdString();
+    // Rising zero crossings of the left channel over the middle second: half the tone's frequency.
+    int crossings = 0;
+    for (int i = 22050; i < 66150; ++i)
+        crossings += sound->samples[static_cast<std::size_t>(i - 1) * 2] < 0 &&
+                     sound->samples[static_cast<std::size_t>(i) * 2] >= 0;
+    EXPECT_NEAR(crossings, 220, 2);
+    EXPECT_NEAR(rms(*sound, 1.8, 1.95), 0.5 / std::sqrt(2.0), 0.02);
+}
+
 } // namespace
