@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <ranges>
 
 namespace media_edit {
 
@@ -63,7 +62,8 @@ bool ReaderEngine::compose(MediaTime time, QImage& canvas, QString* error) {
     if (!instruction)
         return true;
     // The first layer is on top, so the last one is drawn first.
-    for (const LayerInstruction& layer : std::views::reverse(instruction->layers)) {
+    for (std::size_t i = instruction->layers.size(); i-- > 0;) {
+        const LayerInstruction& layer = instruction->layers[i];
         const CompositionTrack* track = composition.compositionTrack(layer.trackId);
         if (!track || track->kind != TrackKind::Video)
             continue;
@@ -189,6 +189,13 @@ std::optional<VideoFrame> AssetReader::nextVideoFrame() {
             status_ = Status::Completed;
         return std::nullopt;
     }
+    std::optional<VideoFrame> frame = composed(time);
+    if (frame)
+        ++videoIndex_;
+    return frame;
+}
+
+std::optional<VideoFrame> AssetReader::composed(MediaTime time) {
     VideoFrame frame{time, {}};
     QString error;
     if (!engine_->compose(time, frame.image, &error)) {
@@ -197,7 +204,6 @@ std::optional<VideoFrame> AssetReader::nextVideoFrame() {
     }
     if (cancelled_)
         return std::nullopt;
-    ++videoIndex_;
     return frame;
 }
 
@@ -205,12 +211,9 @@ std::optional<VideoFrame> AssetReader::videoFrameAt(MediaTime time) {
     if (status() == Status::Failed || status() == Status::Cancelled || !engine_->hasVideo ||
         !engine_->range.contains(time))
         return std::nullopt;
-    VideoFrame frame{time, {}};
-    QString error;
-    if (!engine_->compose(time, frame.image, &error)) {
-        fail(error);
+    std::optional<VideoFrame> frame = composed(time);
+    if (!frame)
         return std::nullopt;
-    }
     const double frames = (time - engine_->range.start).seconds() / engine_->video.frameDuration.seconds();
     videoIndex_ = static_cast<std::int64_t>(std::floor(frames + 1e-9)) + 1;
     videoDone_ = false;

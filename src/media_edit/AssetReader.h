@@ -84,6 +84,7 @@ public:
 
 private:
     bool fail(const QString& error);
+    std::optional<VideoFrame> composed(MediaTime time);
 
     std::unique_ptr<ReaderEngine> engine_;
     std::atomic<Status> status_ = Status::Reading;

@@ -177,7 +177,7 @@ TEST_F(ExportTest, TheFrameHookAndTheOverlayDrawOverThePictures) {
     EXPECT_LT(half.blue(), 230);
 
     // A hook that loses the picture fails the export.
-    exporting.frameHook = [](QImage, MediaTime) { return QImage(); };
+    exporting.frameHook = [](const QImage&, MediaTime) { return QImage(); };
     ExportJob lost(clip, path("lost.mp4"), exporting);
     QSignalSpy lostEnded(&lost, &ExportJob::ended);
     lost.start();
