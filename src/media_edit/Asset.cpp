@@ -1,5 +1,7 @@
 #include "media_edit/Asset.h"
 
+#include "media_edit/internal/Decoders.h"
+
 #include "platform/media/Decoding.h"
 
 extern "C" {
@@ -78,7 +80,9 @@ std::shared_ptr<const FileAsset> FileAsset::open(const QString& path, QString* e
         return nullptr;
     };
     AVFormatContext* raw = nullptr;
-    int code = avformat_open_input(&raw, path.toUtf8().constData(), nullptr, nullptr);
+    AVDictionary* options = internal::localOnly();
+    int code = avformat_open_input(&raw, internal::fileAddress(path).constData(), nullptr, &options);
+    av_dict_free(&options);
     if (code < 0)
         return failWith(QString::fromStdString(ffmpeg::errorText(code)));
     ffmpeg::FormatContextPtr input(raw);

@@ -174,7 +174,8 @@ bool AssetWriter::start() {
     QDir().mkpath(QFileInfo(path_).absolutePath());
     AVFormatContext* raw = nullptr;
     const char* format = settings_.fileType == FileType::QuickTime ? "mov" : "mp4";
-    int code = avformat_alloc_output_context2(&raw, nullptr, format, e.aside.toUtf8().constData());
+    // The container reopens the file by this name to move its index to the front.
+    int code = avformat_alloc_output_context2(&raw, nullptr, format, internal::fileAddress(e.aside).constData());
     if (code < 0 || !raw)
         return fail(text(code));
     e.output.reset(raw);
@@ -247,7 +248,10 @@ bool AssetWriter::start() {
         e.fifo.reset(av_audio_fifo_alloc(AV_SAMPLE_FMT_FLTP, a.channels, 4096));
         e.sound = ffmpeg::makeFrame();
     }
-    if ((code = avio_open(&e.output->pb, e.aside.toUtf8().constData(), AVIO_FLAG_WRITE)) < 0)
+    AVDictionary* local = internal::localOnly();
+    code = avio_open2(&e.output->pb, internal::fileAddress(e.aside).constData(), AVIO_FLAG_WRITE, nullptr, &local);
+    av_dict_free(&local);
+    if (code < 0)
         return fail(QStringLiteral("%1 cannot be written: %2").arg(e.aside, text(code)));
     AVDictionary* options = nullptr;
     if (settings_.fastStart)

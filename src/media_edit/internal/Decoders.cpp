@@ -22,10 +22,22 @@ const MediaTime kForwardSeek{3, 1};
 
 } // namespace
 
+QByteArray fileAddress(const QString& path) {
+    return "file:" + path.toUtf8();
+}
+
+AVDictionary* localOnly() {
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    return options;
+}
+
 bool StreamInput::open(const FileAsset& file, int trackId, QString* error) {
     close();
     AVFormatContext* raw = nullptr;
-    int code = avformat_open_input(&raw, file.path().toUtf8().constData(), nullptr, nullptr);
+    AVDictionary* options = localOnly();
+    int code = avformat_open_input(&raw, fileAddress(file.path()).constData(), nullptr, &options);
+    av_dict_free(&options);
     if (code < 0) {
         *error = ffmpegError(code);
         return false;

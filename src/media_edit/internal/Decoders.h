@@ -16,6 +16,11 @@ extern "C" {
 
 namespace media_edit::internal {
 
+/// A local path as FFmpeg should take it: always a file, whatever it holds ("a:b.mp4" names no protocol), and the
+/// options that keep FFmpeg from opening anything else on its behalf (a playlist's entries, say).
+QByteArray fileAddress(const QString& path);
+AVDictionary* localOnly();
+
 struct ScalerDeleter {
     void operator()(SwsContext* context) const { sws_freeContext(context); }
 };
