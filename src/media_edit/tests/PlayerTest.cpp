@@ -129,15 +129,12 @@ TEST_F(PlayerTest, KeepsTimeByTheSpeakerWhenThereIsSound) {
     ASSERT_TRUE(waitUntil([&] { return player.currentTime() > at(0.5); }, 10s));
     player.pause();
     const MediaTime paused = player.currentTime();
-    const std::int64_t bytes = played->bytesPlayed();
-    EXPECT_NEAR(paused.seconds(), static_cast<double>(bytes) / (44100 * 4), 0.15);
 
     // What played is the clip's tone at half volume: FFmpeg's sine has an amplitude of 1/8, and a mono sound
-    // goes to each of two channels 3 dB down.
+    // goes to each of two channels 3 dB down. Silence plays until the first sound arrives.
     double sum = 0;
     std::int64_t count = 0;
     for (const ClockedSpeaker::Played& block : played->takeRecording()) {
-        // Silence plays until the first sound arrives.
         if (std::all_of(block.bytes.begin(), block.bytes.end(), [](std::uint8_t byte) { return byte == 0; }))
             continue;
         const auto* samples = reinterpret_cast<const std::int16_t*>(block.bytes.data());
@@ -146,6 +143,8 @@ TEST_F(PlayerTest, KeepsTimeByTheSpeakerWhenThereIsSound) {
             ++count;
         }
     }
+    // The time is the sound played, to within a block or two of the speaker (one may start as it pauses).
+    EXPECT_NEAR(paused.seconds(), static_cast<double>(count) / (44100 * 2), 0.05);
     ASSERT_GT(count, 0);
     const double level = std::sqrt(sum / static_cast<double>(count)) / 32767;
     EXPECT_NEAR(level, 0.125 * 0.5 / std::sqrt(2.0) / std::sqrt(2.0), 0.003);
