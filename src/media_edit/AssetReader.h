@@ -97,7 +97,8 @@ private:
 };
 
 /// Still pictures of an asset at chosen times: the same reader, scaled to fit a maximum size and, if asked,
-/// turned upright by the first video track's preferred transform.
+/// turned upright by the first video track's preferred transform. It decodes on the caller's thread, so a screen
+/// calls it from a worker.
 class ImageGenerator {
 public:
     explicit ImageGenerator(std::shared_ptr<const Asset> asset, std::optional<VideoComposition> composition = {});
