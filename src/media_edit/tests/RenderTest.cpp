@@ -197,6 +197,15 @@ TEST_F(RenderTest, TwoTracksReadOneFileAtTheirOwnTimes) {
     }
     EXPECT_FALSE(side.nextVideoFrame());
     EXPECT_EQ(side.status(), AssetReader::Status::Completed);
+
+    // A layer of an empty track is passed over; a cancelled reader gives nothing more.
+    composition->addTrack(TrackKind::Video, 9);
+    video.instructions[0].layers.emplace_back(9);
+    AssetReader again(composition, {.videoComposition = video});
+    ASSERT_TRUE(again.nextVideoFrame()) << again.error().toStdString();
+    again.cancel();
+    EXPECT_FALSE(again.nextVideoFrame());
+    EXPECT_EQ(again.status(), AssetReader::Status::Cancelled);
 }
 
 double rms(const AudioBuffer& buffer, double from, double to) {
