@@ -19,3 +19,6 @@ pkg_check_modules(Minizip REQUIRED IMPORTED_TARGET minizip)
 pkg_check_modules(OpenH264 REQUIRED IMPORTED_TARGET openh264)
 pkg_check_modules(SpeexDSP REQUIRED IMPORTED_TARGET speexdsp)
 find_library(YUV_LIBRARY yuv REQUIRED)
+# The video engine's one OpenGL ES context, through EGL.
+pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
+pkg_check_modules(GLES REQUIRED IMPORTED_TARGET glesv2)
