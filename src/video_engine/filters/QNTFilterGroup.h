@@ -34,6 +34,7 @@ public:
 
     // Output side: the terminal member's.
     GLuint textureForOutput() const override;
+    using QNTVBGPUOutput::addTarget;
     void addTarget(const std::shared_ptr<QNTVBGPUInput>& target, int slot) override;
     void removeAllTargets() override;
     std::vector<std::shared_ptr<QNTVBGPUInput>> targets() const override;

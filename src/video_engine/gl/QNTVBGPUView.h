@@ -124,6 +124,7 @@ public:
 
     /// Queues a push; false (and no push) while the previous one has not run.
     bool processImage(std::function<void()> completion = {});
+    using QNTVBGPUOutput::addTarget;
     void addTarget(const std::shared_ptr<QNTVBGPUInput>& target, int slot) override;
     void removeAllTargets() override;
     QSizeF outputImageSize() const { return pixelSizeOfImage_; }

@@ -28,6 +28,7 @@ public:
     std::shared_ptr<QNTVBPicture> copy(QNTVBSourceRegistry& graph) const;
 
     void processImage();
+    using QNTVBGPUOutput::addTarget;
     void addTarget(const std::shared_ptr<QNTVBGPUInput>& target, int slot) override;
     bool shouldOutputAtTime(FrameTime) const { return true; }
     bool insurance() const { return insurance_; }
@@ -57,6 +58,7 @@ public:
                                                   QNTVBSourceRegistry& graph);
 
     void update() override;
+    using QNTVBGPUOutput::addTarget;
     void addTarget(const std::shared_ptr<QNTVBGPUInput>& target, int slot) override;
     void informTargetsAboutOutputTexture() override;
     QSizeF layerPixelSize();

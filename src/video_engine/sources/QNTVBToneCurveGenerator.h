@@ -29,6 +29,8 @@ public:
     /// The table of 256 entries, bytes blue, green, red and 255 each.
     static std::vector<std::uint8_t> lookupTable(const std::array<std::vector<float>, 4>& curves);
 
+    using QNTVBGPUOutput::addTarget;
+
     void addTarget(const std::shared_ptr<QNTVBGPUInput>& target, int slot) override;
     void informTargetsAboutOutputTexture() override;
     QSizeF outputTextureSize() const override { return {256, 3}; }
