@@ -46,8 +46,7 @@ void QNTVBOpenGLESTextureTransverter::processMovieFrame(const QNTVBPixelBuffer& 
     });
 }
 
-void QNTVBOpenGLESTextureTransverter::setInputTextureForTarget(const std::shared_ptr<QNTVBGPUInput>& target,
-                                                               int slot) {
+void QNTVBOpenGLESTextureTransverter::setInputTextureForTarget(const std::shared_ptr<QNTVBGPUInput>& target, int slot) {
     if (!keepsItsOwnTextures(*target))
         target->setInputTexture(outputTexture(), slot);
 }

@@ -45,10 +45,22 @@ void matrix4Rotate(Matrix4& matrix, float angle, float x, float y, float z) {
     z /= length;
     const float s = std::sin(angle * kPi / 180.0F), c = std::cos(angle * kPi / 180.0F), k = 1 - c;
     Matrix4 r;
-    r.m = {c + k * x * x,     k * x * y - s * z, k * x * z + s * y, 0, //
-           k * x * y + s * z, c + k * y * y,     k * y * z - s * x, 0, //
-           k * x * z - s * y, k * y * z + s * x, c + k * z * z,     0, //
-           0,                 0,                 0,                 1};
+    r.m = {c + k * x * x,
+           k * x * y - s * z,
+           k * x * z + s * y,
+           0, //
+           k * x * y + s * z,
+           c + k * y * y,
+           k * y * z - s * x,
+           0, //
+           k * x * z - s * y,
+           k * y * z + s * x,
+           c + k * z * z,
+           0, //
+           0,
+           0,
+           0,
+           1};
     multiplyInFront(matrix, r);
 }
 

@@ -106,8 +106,7 @@ void QNTFilterBase::newFrameReadyAtTime(FrameTime time, int) {
     informTargetsAboutNewFrameAtTime(time);
 }
 
-void QNTFilterBase::renderToTexture(const GLfloat* vertices, const GLfloat* textureCoordinates,
-                                    GLuint sourceTexture) {
+void QNTFilterBase::renderToTexture(const GLfloat* vertices, const GLfloat* textureCoordinates, GLuint sourceTexture) {
     QNTVBGPUContext::setActiveShaderProgram(filterProgram_);
     setFilterFBO();
     if (enabled4xMSAA_)

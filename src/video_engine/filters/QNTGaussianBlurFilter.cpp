@@ -88,8 +88,8 @@ std::optional<QString> QNTGaussianBlurFilter::fragmentShaderForOptimizedBlur(uns
     if (radius < 1)
         return std::nullopt;
     const Pairs pairs = pairsFor(radius, sigma);
-    QString text = format(kFragmentHeader, 2 * pairs.through + 1) +
-                   format(kFragmentCentre, static_cast<double>(pairs.weights[0]));
+    QString text =
+        format(kFragmentHeader, 2 * pairs.through + 1) + format(kFragmentCentre, static_cast<double>(pairs.weights[0]));
     for (unsigned long k = 0; k < pairs.through; ++k) {
         const double weight = pairs.weight(k);
         text += format(kFragmentTap, 2 * k + 1, weight) + format(kFragmentTap, 2 * k + 2, weight);
@@ -129,8 +129,9 @@ std::optional<QString> QNTGaussianBlurFilter::fragmentShaderForStandardBlur(unsi
                           "blurCoordinates[%lu];\n     \n     void main()\n     {\n     lowp vec4 sum = vec4(0.0);\n",
                           2ul * radius + 1);
     for (unsigned long j = 0; j <= 2ul * radius; ++j)
-        text += format(kFragmentTap, j, static_cast<double>(w[static_cast<std::size_t>(std::labs(
-                                            static_cast<long>(j) - static_cast<long>(radius)))]));
+        text += format(kFragmentTap, j,
+                       static_cast<double>(
+                           w[static_cast<std::size_t>(std::labs(static_cast<long>(j) - static_cast<long>(radius)))]));
     return text + QString::fromLatin1(kFragmentEnd);
 }
 

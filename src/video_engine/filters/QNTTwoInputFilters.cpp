@@ -37,8 +37,7 @@ void QNTTwoInputFilterBase::newFrameReadyAtTime(FrameTime time, int index) {
     } else {
         firstFrameTime_ = time;
         hasReceivedFirstFrame_ = true;
-        if (secondFrameCheckDisabled_ || secondFrameTime_.isIndefinite() ||
-            slotCannotDeliver(1, filterSourceTexture2_))
+        if (secondFrameCheckDisabled_ || secondFrameTime_.isIndefinite() || slotCannotDeliver(1, filterSourceTexture2_))
             hasReceivedSecondFrame_ = true;
     }
     if (hasReceivedFirstFrame_ && hasReceivedSecondFrame_)
@@ -103,8 +102,7 @@ void QNTThreeInputFilterBase::setInputTexture(GLuint texture, int index) {
 
 void QNTThreeInputFilterBase::newFrameReadyAtTime(FrameTime time, int index) {
     const auto secondReady = [&] {
-        if (secondFrameCheckDisabled_ || secondFrameTime_.isIndefinite() ||
-            slotCannotDeliver(1, filterSourceTexture2_))
+        if (secondFrameCheckDisabled_ || secondFrameTime_.isIndefinite() || slotCannotDeliver(1, filterSourceTexture2_))
             hasReceivedSecondFrame_ = true;
     };
     const auto thirdReady = [&] {

@@ -117,7 +117,8 @@ QNTTwoPassTextureSamplingFilter::QNTTwoPassTextureSamplingFilter(const QString& 
 
 void QNTTwoPassTextureSamplingFilter::lookUpTexelOffsets() {
     if (filterProgram_) {
-        filterProgram_->uniform().verticalPassTexelWidthOffsetUniform = filterProgram_->uniformIndex("texelWidthOffset");
+        filterProgram_->uniform().verticalPassTexelWidthOffsetUniform =
+            filterProgram_->uniformIndex("texelWidthOffset");
         filterProgram_->uniform().verticalPassTexelHeightOffsetUniform =
             filterProgram_->uniformIndex("texelHeightOffset");
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <GLES3/gl3.h>
+// The extensions' names need the core's types first.
 #include <GLES2/gl2ext.h>
 
 #include <atomic>

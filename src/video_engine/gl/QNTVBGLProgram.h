@@ -19,11 +19,11 @@ public:
     };
     /// Locations of the engine's uniforms; -1 where the program has none.
     struct Uniforms {
-        GLint timeStamp = -1;   ///< "t"
-        GLint startTime = -1;   ///< "s"
-        GLint endTime = -1;     ///< "e"
-        GLint progress = -1;    ///< "p"
-        GLint sourceCount = -1; ///< "sourceCount"
+        GLint timeStamp = -1;                                         ///< "t"
+        GLint startTime = -1;                                         ///< "s"
+        GLint endTime = -1;                                           ///< "e"
+        GLint progress = -1;                                          ///< "p"
+        GLint sourceCount = -1;                                       ///< "sourceCount"
         std::array<GLint, 8> texture{-1, -1, -1, -1, -1, -1, -1, -1}; ///< "tex1" to "tex8", slot 0 to 7
         GLint modelMatrix = -1;
         GLint viewMatrix = -1;

@@ -35,8 +35,7 @@ QNTVBGPUFilter::~QNTVBGPUFilter() {
     gl_objects::deleteFramebuffer(filterFramebuffer_);
 }
 
-std::shared_ptr<QNTVBGLProgram> QNTVBGPUFilter::programFor(const QString& vertexShader,
-                                                           const QString& fragmentShader) {
+std::shared_ptr<QNTVBGLProgram> QNTVBGPUFilter::programFor(const QString& vertexShader, const QString& fragmentShader) {
     auto program =
         QNTVBGPUContext::sharedImageProcessingContext().programForVertexShaderString(vertexShader, fragmentShader);
     if (!program && !saidNoProgram_) {
@@ -62,8 +61,7 @@ void QNTVBGPUFilter::drawQuad(const std::shared_ptr<QNTVBGLProgram>& program, co
     }
     if (attribute.texCoord >= 0) {
         glEnableVertexAttribArray(static_cast<GLuint>(attribute.texCoord));
-        glVertexAttribPointer(static_cast<GLuint>(attribute.texCoord), 2, GL_FLOAT, GL_FALSE, 0,
-                              textureCoordinates);
+        glVertexAttribPointer(static_cast<GLuint>(attribute.texCoord), 2, GL_FLOAT, GL_FALSE, 0, textureCoordinates);
     }
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }
@@ -94,8 +92,7 @@ GLuint QNTVBGPUFilter::textureForOutput() const {
     return filterProgram_ ? outputTexture() : filterSourceTexture_;
 }
 
-void QNTVBGPUFilter::renderToTexture(const GLfloat* vertices, const GLfloat* textureCoordinates,
-                                     GLuint sourceTexture) {
+void QNTVBGPUFilter::renderToTexture(const GLfloat* vertices, const GLfloat* textureCoordinates, GLuint sourceTexture) {
     QNTVBGPUContext::setActiveShaderProgram(filterProgram_);
     setFilterFBO();
     setUniformsForProgramAtIndex(0);
@@ -130,14 +127,22 @@ QSizeF QNTVBGPUFilter::rotatedSize(QSizeF size, int) const {
 QPointF QNTVBGPUFilter::rotatedPoint(QPointF point, int rotation) {
     const double x = point.x(), y = point.y();
     switch (rotation) {
-    case 1: return {1 - y, x};
-    case 2: return {y, 1 - x};
-    case 3: return {x, 1 - y};
-    case 4: return {1 - x, y};
-    case 5: return {y, x};
-    case 6: return {1 - y, 1 - x};
-    case 7: return {1 - x, 1 - y};
-    default: return point;
+    case 1:
+        return {1 - y, x};
+    case 2:
+        return {y, 1 - x};
+    case 3:
+        return {x, 1 - y};
+    case 4:
+        return {1 - x, y};
+    case 5:
+        return {y, x};
+    case 6:
+        return {1 - y, 1 - x};
+    case 7:
+        return {1 - x, 1 - y};
+    default:
+        return point;
     }
 }
 
@@ -264,9 +269,8 @@ void QNTVBGPUFilter::setVec4(Vector4 value, GLint location, int stage) {
 
 void QNTVBGPUFilter::setFloatArray(std::vector<float> values, GLint location, int stage) {
     onQueue([=](QNTVBGPUFilter& f) {
-        setOn(f, location, stage, [values](GLint at) {
-            glUniform1fv(at, static_cast<GLsizei>(values.size()), values.data());
-        });
+        setOn(f, location, stage,
+              [values](GLint at) { glUniform1fv(at, static_cast<GLsizei>(values.size()), values.data()); });
     });
 }
 

@@ -20,7 +20,7 @@ public:
     static const QString kDefaultFragmentShader;
     using Vector3 = std::array<float, 3>;
     using Vector4 = std::array<float, 4>;
-    using Matrix3x3 = std::array<float, 9>; ///< three rows
+    using Matrix3x3 = std::array<float, 9>;  ///< three rows
     using Matrix4x4 = std::array<float, 16>; ///< four rows
 
     QNTVBGPUFilter() : QNTVBGPUFilter(kDefaultVertexShader, kDefaultFragmentShader) {}

@@ -171,8 +171,7 @@ void QNTVBGPUView::newFrameReadyAtTime(FrameTime, int) {
         const auto& attribute = displayProgram_->attribute();
         glEnableVertexAttribArray(static_cast<GLuint>(attribute.position));
         glEnableVertexAttribArray(static_cast<GLuint>(attribute.texCoord));
-        glVertexAttribPointer(static_cast<GLuint>(attribute.position), 2, GL_FLOAT, GL_FALSE, 0,
-                              imageVertices_.data());
+        glVertexAttribPointer(static_cast<GLuint>(attribute.position), 2, GL_FLOAT, GL_FALSE, 0, imageVertices_.data());
         glVertexAttribPointer(static_cast<GLuint>(attribute.texCoord), 2, GL_FLOAT, GL_FALSE, 0,
                               textureCoordinatesForRotation(inputRotation_));
         glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
@@ -206,7 +205,8 @@ QImage QNTVBGPUView::lastDrawnFrame() {
 QNTVBDisplayView::QNTVBDisplayView(QQuickItem* parent) : QQuickItem(parent), view_(makeNode<QNTVBGPUView>()) {
     setFlag(ItemHasContents);
     view_->setBackgroundColor(0, 0, 0, 1);
-    view_->mailbox()->setNotifier([this] { QMetaObject::invokeMethod(this, &QQuickItem::update, Qt::QueuedConnection); });
+    view_->mailbox()->setNotifier(
+        [this] { QMetaObject::invokeMethod(this, &QQuickItem::update, Qt::QueuedConnection); });
 }
 
 QNTVBDisplayView::~QNTVBDisplayView() {
@@ -263,9 +263,7 @@ QNTVBGPUPicture::QNTVBGPUPicture(const QImage& image, bool smoothlyScaleOutput) 
     pixelSizeOfImage_ = QNTVBGPUContext::sizeThatFitsWithinATextureForSize(QSizeF(image.size()));
     textureSize_ = QSize(static_cast<int>(pixelSizeOfImage_.width()), static_cast<int>(pixelSizeOfImage_.height()));
     if (smoothlyScaleOutput) {
-        const auto power = [](double side) {
-            return 1 << static_cast<int>(std::ceil(std::log2(std::max(side, 1.0))));
-        };
+        const auto power = [](double side) { return 1 << static_cast<int>(std::ceil(std::log2(std::max(side, 1.0)))); };
         textureSize_ = QSize(power(pixelSizeOfImage_.width()), power(pixelSizeOfImage_.height()));
     }
     const QImage upload = image.convertToFormat(QImage::Format_ARGB32_Premultiplied)

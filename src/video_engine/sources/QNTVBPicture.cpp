@@ -44,14 +44,12 @@ QSizeF QNTVBPicture::outputSizeFor(QSize image, int maximum) {
     return size;
 }
 
-std::shared_ptr<QNTVBPicture> QNTVBPicture::create(const QString& path, QNTVBSourceRegistry& graph,
-                                                   bool insurance) {
+std::shared_ptr<QNTVBPicture> QNTVBPicture::create(const QString& path, QNTVBSourceRegistry& graph, bool insurance) {
     const QImage image(path);
     return create(image, graph, insurance);
 }
 
-std::shared_ptr<QNTVBPicture> QNTVBPicture::create(const QImage& image, QNTVBSourceRegistry& graph,
-                                                   bool insurance) {
+std::shared_ptr<QNTVBPicture> QNTVBPicture::create(const QImage& image, QNTVBSourceRegistry& graph, bool insurance) {
     if (image.isNull())
         return nullptr;
     auto picture = makeNode<QNTVBPicture>(image, insurance);

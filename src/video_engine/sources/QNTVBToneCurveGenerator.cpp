@@ -120,7 +120,8 @@ std::vector<QPointF> QNTVBToneCurveGenerator::splineCurve(const std::vector<QPoi
         const double h = next.x() - current.x();
         for (int k = static_cast<int>(current.x()); k < static_cast<int>(next.x()); ++k) {
             const double t = (k - current.x()) / h, a = 1 - t;
-            const double y = a * current.y() + t * next.y() + (h * h / 6) * ((a * a * a - a) * s[j] + (t * t * t - t) * s[j + 1]);
+            const double y =
+                a * current.y() + t * next.y() + (h * h / 6) * ((a * a * a - a) * s[j] + (t * t * t - t) * s[j + 1]);
             const float clamped = std::max(std::min(static_cast<float>(y), 255.0F), 0.0F);
             output.emplace_back(k, clamped);
         }
@@ -169,9 +170,7 @@ std::vector<std::uint8_t> QNTVBToneCurveGenerator::lookupTable(const std::array<
             return table;
     }
     const auto& composite = curves[0];
-    const auto level = [](float value) {
-        return static_cast<int>(std::min(std::max(value, 0.0F), 255.0F));
-    };
+    const auto level = [](float value) { return static_cast<int>(std::min(std::max(value, 0.0F), 255.0F)); };
     for (int i = 0; i < 256; ++i) {
         const std::array<const std::vector<float>*, 3> channels{&curves[3], &curves[2], &curves[1]}; // b, g, r
         for (std::size_t c = 0; c < 3; ++c) {
@@ -194,6 +193,8 @@ void QNTVBToneCurveGenerator::generateToneCurveTexture() {
     runSynchronouslyOnContextQueue([&] {
         initializeOutputTextureIfNeeded();
         glBindTexture(GL_TEXTURE_2D, outputTexture());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         allocateBoundTexture(outputTextureOptions_, 256, 3, rows.data());
         glBindTexture(GL_TEXTURE_2D, 0);
     });

@@ -69,8 +69,9 @@ inline QImage patternImage(int width, int height) {
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const int checker = ((x / 3 + y / 3) % 2) * 120;
-            image.setPixel(x, y, qRgba((x * 255) / std::max(width - 1, 1), (y * 255) / std::max(height - 1, 1),
-                                       checker + (x < width / 2 ? 40 : 90), 255));
+            image.setPixel(x, y,
+                           qRgba((x * 255) / std::max(width - 1, 1), (y * 255) / std::max(height - 1, 1),
+                                 checker + (x < width / 2 ? 40 : 90), 255));
         }
     }
     return image;

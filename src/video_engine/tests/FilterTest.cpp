@@ -21,7 +21,8 @@ TEST(BaseFilter, drawsEachOfTheEightRotations) {
     const QImage image = patternImage(12, 8);
     auto picture = QNTVBPicture::create(image, graph);
     for (int rotation = 0; rotation < 8; ++rotation) {
-        auto filter = makeNode<QNTVBGPUFilter>(QNTFilterBase::kDefaultVertexShader, QNTFilterBase::kDefaultFragmentShader);
+        auto filter =
+            makeNode<QNTVBGPUFilter>(QNTFilterBase::kDefaultVertexShader, QNTFilterBase::kDefaultFragmentShader);
         filter->setInputRotation(rotation);
         Readback readback;
         filter->addTarget(readback.transverter);
@@ -32,10 +33,11 @@ TEST(BaseFilter, drawsEachOfTheEightRotations) {
         QImage expected(size, QImage::Format_ARGB32);
         for (int y = 0; y < size.height(); ++y) {
             for (int x = 0; x < size.width(); ++x) {
-                const QPointF from = QNTVBGPUFilter::rotatedPoint(
-                    {(x + 0.5) / size.width(), (y + 0.5) / size.height()}, rotation);
-                expected.setPixel(x, y, image.pixel(static_cast<int>(from.x() * image.width()),
-                                                    static_cast<int>(from.y() * image.height())));
+                const QPointF from =
+                    QNTVBGPUFilter::rotatedPoint({(x + 0.5) / size.width(), (y + 0.5) / size.height()}, rotation);
+                expected.setPixel(x, y,
+                                  image.pixel(static_cast<int>(from.x() * image.width()),
+                                              static_cast<int>(from.y() * image.height())));
             }
         }
         EXPECT_LE(largestDifference(readback.last, expected), 1) << "rotation " << rotation;

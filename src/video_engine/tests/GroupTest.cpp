@@ -60,8 +60,8 @@ TEST(FilterGroup, followsExplicitLinksAndSkipsTheBadOnes) {
     group->addFilter(first); // already a member
     EXPECT_EQ(group->filterCount(), 3U);
     // Loops, missing members, slots that do not exist and texts of the wrong shape are all passed over.
-    group->applyLinks({"0,1,0", "1,2,0", "0,2,1", "0,0,0", "2,0,0", "1,0,0", "0,5,0", "0,1", "a,b,c", "-1,1,0",
-                       "0,2,9"});
+    group->applyLinks(
+        {"0,1,0", "1,2,0", "0,2,1", "0,0,0", "2,0,0", "1,0,0", "0,5,0", "0,1", "a,b,c", "-1,1,0", "0,2,9"});
     EXPECT_EQ(first->targets().size(), 2U);
     EXPECT_EQ(second->targets().size(), 1U);
     EXPECT_TRUE(both->targets().empty());

@@ -70,8 +70,9 @@ QImage reference(const QImage& image, const std::vector<std::uint8_t>& table) {
             const QRgb b = blurred.pixel(x, y), o = image.pixel(x, y);
             const auto lut = [&](int v, int channel) { return table[static_cast<std::size_t>(v) * 4 + channel]; };
             const int r = lut(qRed(b), 2), g = lut(qGreen(b), 1), bl = lut(qBlue(b), 0);
-            out.setPixel(x, y, qRgba((r + qRed(o) + 1) / 2, (g + qGreen(o) + 1) / 2, (bl + qBlue(o) + 1) / 2,
-                                     (qAlpha(b) + qAlpha(o) + 1) / 2));
+            out.setPixel(x, y,
+                         qRgba((r + qRed(o) + 1) / 2, (g + qGreen(o) + 1) / 2, (bl + qBlue(o) + 1) / 2,
+                               (qAlpha(b) + qAlpha(o) + 1) / 2));
         }
     }
     return out;
@@ -84,10 +85,10 @@ struct BeautyLikeGraph {
     std::shared_ptr<QNTVBPicture> picture = QNTVBPicture::create(image, graph);
     std::shared_ptr<QNTVBToneCurveGenerator> curve = QNTVBToneCurveGenerator::create(curveFile(), graph);
     std::shared_ptr<QNTGaussianBlurFilter> blur = makeNode<QNTGaussianBlurFilter>();
-    std::shared_ptr<QNTTwoSourceFilter> tone = makeNode<QNTTwoSourceFilter>(QNTFilterBase::kDefaultVertexShader,
-                                                                            kToneCurveShader);
-    std::shared_ptr<QNTTwoSourceFilter> blend = makeNode<QNTTwoSourceFilter>(QNTFilterBase::kDefaultVertexShader,
-                                                                             kHalfBlend);
+    std::shared_ptr<QNTTwoSourceFilter> tone =
+        makeNode<QNTTwoSourceFilter>(QNTFilterBase::kDefaultVertexShader, kToneCurveShader);
+    std::shared_ptr<QNTTwoSourceFilter> blend =
+        makeNode<QNTTwoSourceFilter>(QNTFilterBase::kDefaultVertexShader, kHalfBlend);
     Readback readback;
 
     BeautyLikeGraph() {

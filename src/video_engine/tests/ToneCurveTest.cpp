@@ -95,8 +95,8 @@ TEST(ToneCurve, unusableFilesAndCurvesGiveTheIdentity) {
 
 TEST(ToneCurve, itsTextureHoldsTheTableInThreeEqualRows) {
     QNTVBSourceRegistry graph;
-    auto generator = QNTVBToneCurveGenerator::create(acv({kStraight, {{0, 51}, {255, 200}}, kStraight, kStraight}),
-                                                     graph);
+    auto generator =
+        QNTVBToneCurveGenerator::create(acv({kStraight, {{0, 51}, {255, 200}}, kStraight, kStraight}), graph);
     EXPECT_EQ(generator->outputTextureSize(), QSizeF(256, 3));
     auto copy = makeNode<QNTFilterBase>();
     Readback readback;
