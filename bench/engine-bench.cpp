@@ -113,8 +113,10 @@ int main(int argc, char** argv) {
                                                                          {brighten.get(), "5 tone curve 1"},
                                                                          {warm.get(), "6 tone curve 2 and blend"},
                                                                          {contrast.get(), "7 tone curve 3"}};
-        for (const auto& [filter, stage] : stages)
-            filter->setFrameProcessingCompletionBlock([&mark, stage](QNTVBGPUOutput&, FrameTime) { mark(stage); });
+        for (const auto& entry : stages) {
+            const char* stage = entry.second;
+            entry.first->setFrameProcessingCompletionBlock([&mark, stage](QNTVBGPUOutput&, FrameTime) { mark(stage); });
+        }
         chain = group;
     }
     uploader->addTarget(makeNode<Mark>([&] { mark("1 upload"); }));

@@ -1,5 +1,7 @@
 #include "video_engine/filters/Matrix4.h"
 
+#include <QRegularExpression>
+
 #include <cmath>
 
 namespace {

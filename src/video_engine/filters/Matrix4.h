@@ -8,8 +8,10 @@
 /// translation sits in row 3, and every operation multiplies its own matrix in front of the one it changes.
 struct Matrix4 {
     std::array<float, 16> m{};
-    float& at(int row, int column) { return m[static_cast<std::size_t>(row * 4 + column)]; }
-    float at(int row, int column) const { return m[static_cast<std::size_t>(row * 4 + column)]; }
+    float& at(int row, int column) { return m[static_cast<std::size_t>(row) * 4 + static_cast<std::size_t>(column)]; }
+    float at(int row, int column) const {
+        return m[static_cast<std::size_t>(row) * 4 + static_cast<std::size_t>(column)];
+    }
 };
 
 void matrix4Identity(Matrix4& matrix);

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-QNTFilterGroup::QNTFilterGroup(std::vector<Member> filters) {
-    for (auto& filter : filters)
+QNTFilterGroup::QNTFilterGroup(const std::vector<Member>& filters) {
+    for (const auto& filter : filters)
         addFilter(filter);
     buildFiltersIfNeeded();
 }

@@ -13,7 +13,7 @@ public:
 
     QNTFilterGroup() = default;
     /// Takes the members and chains them.
-    explicit QNTFilterGroup(std::vector<Member> filters);
+    explicit QNTFilterGroup(const std::vector<Member>& filters);
 
     void addFilter(const Member& filter);
     Member filterAtIndex(std::size_t index) const { return index < filters_.size() ? filters_[index] : nullptr; }

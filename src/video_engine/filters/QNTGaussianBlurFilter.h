@@ -32,7 +32,7 @@ public:
     double texelSpacingMultiplier() const { return texelSpacingMultiplier_; }
     /// Sigma in pixels, rounded to a whole number. A value with no kernel (under 0.5, or 103 and up) leaves the
     /// filter without a program: it says so and hands its picture on.
-    void setBlurRadiusInPixels(double sigma);
+    void setBlurRadiusInPixels(double value);
     double blurRadiusInPixels() const { return blurRadiusInPixels_; }
     void setBlurRadius(int radius);
     int blurRadius() const { return blurRadius_; }

@@ -242,9 +242,9 @@ void QNTVBGPUFilter::setFloat(float value, GLint location, int stage) {
 }
 
 void QNTVBGPUFilter::setPoint(QPointF value, GLint location, int stage) {
-    const GLfloat vector[2] = {static_cast<GLfloat>(value.x()), static_cast<GLfloat>(value.y())};
+    const auto x = static_cast<GLfloat>(value.x()), y = static_cast<GLfloat>(value.y());
     onQueue([=](QNTVBGPUFilter& f) {
-        setOn(f, location, stage, [x = vector[0], y = vector[1]](GLint at) {
+        setOn(f, location, stage, [x, y](GLint at) {
             const GLfloat v[2] = {x, y};
             glUniform2fv(at, 1, v);
         });
@@ -267,7 +267,7 @@ void QNTVBGPUFilter::setVec4(Vector4 value, GLint location, int stage) {
     });
 }
 
-void QNTVBGPUFilter::setFloatArray(std::vector<float> values, GLint location, int stage) {
+void QNTVBGPUFilter::setFloatArray(const std::vector<float>& values, GLint location, int stage) {
     onQueue([=](QNTVBGPUFilter& f) {
         setOn(f, location, stage,
               [values](GLint at) { glUniform1fv(at, static_cast<GLsizei>(values.size()), values.data()); });
@@ -317,6 +317,6 @@ void QNTVBGPUFilter::setFloatVec4(Vector4 value, const char* name) {
     setByName(name, [this, value](GLint at) { setVec4(value, at); });
 }
 
-void QNTVBGPUFilter::setFloatArray(std::vector<float> values, const char* name) {
+void QNTVBGPUFilter::setFloatArray(const std::vector<float>& values, const char* name) {
     setByName(name, [this, values](GLint at) { setFloatArray(values, at); });
 }

@@ -66,7 +66,7 @@ public:
     void setSize(QSizeF value, GLint location, int stage = 0);
     void setVec3(Vector3 value, GLint location, int stage = 0);
     void setVec4(Vector4 value, GLint location, int stage = 0);
-    void setFloatArray(std::vector<float> values, GLint location, int stage = 0);
+    void setFloatArray(const std::vector<float>& values, GLint location, int stage = 0);
     void setMatrix3f(Matrix3x3 value, GLint location, int stage = 0);
     void setMatrix4f(Matrix4x4 value, GLint location, int stage = 0);
     // The same by name, in the filter's own program.
@@ -76,7 +76,7 @@ public:
     void setSize(QSizeF value, const char* name);
     void setFloatVec3(Vector3 value, const char* name);
     void setFloatVec4(Vector4 value, const char* name);
-    void setFloatArray(std::vector<float> values, const char* name);
+    void setFloatArray(const std::vector<float>& values, const char* name);
 
     /// Keeps the setter for the stage and location, replacing an earlier one, and runs it once.
     void setAndExecuteUniformStateCallback(GLint location, int stage, std::function<void()> setter);

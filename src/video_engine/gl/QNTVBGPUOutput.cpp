@@ -28,7 +28,7 @@ void allocateBoundTexture(const QNTVBGPUTextureOptions& options, int width, int 
     const bool bgra = options.format == GL_BGRA_EXT;
     const bool es3 = QNTVBGPUContext::deviceSupportsES3();
     GLenum format = options.format;
-    GLint internalFormat = static_cast<GLint>(options.internalFormat);
+    auto internalFormat = static_cast<GLint>(options.internalFormat);
     if (bgra && es3) {
         // RGBA storage; the sampler swaps red and blue back.
         format = GL_RGBA;

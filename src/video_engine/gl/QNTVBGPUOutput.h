@@ -110,7 +110,9 @@ public:
     void setOutputTextureOptions(const QNTVBGPUTextureOptions& options) { outputTextureOptions_ = options; }
     bool shouldSmoothlyScaleOutput() const { return shouldSmoothlyScaleOutput_; }
     void setShouldSmoothlyScaleOutput(bool smooth) { shouldSmoothlyScaleOutput_ = smooth; }
-    virtual void setFrameProcessingCompletionBlock(FrameCompletion block) { frameProcessingCompletionBlock_ = block; }
+    virtual void setFrameProcessingCompletionBlock(FrameCompletion block) {
+        frameProcessingCompletionBlock_ = std::move(block);
+    }
     virtual const FrameCompletion& frameProcessingCompletionBlock() const { return frameProcessingCompletionBlock_; }
 
     /// Whether a frame pushed by this node can reach `node`, which links must not do to their own source.

@@ -48,7 +48,7 @@ public:
     /// Movie sources start reading and tell their delegate how far they got; stills answer false.
     virtual bool isMovie() const { return false; }
     virtual bool startReading() { return false; }
-    virtual void setDelegate(std::weak_ptr<QNTMovieDelegate>) {}
+    virtual void setDelegate(const std::weak_ptr<QNTMovieDelegate>& /*delegate*/) {}
 
 protected:
     FrameTime start_ = FrameTime::zero();

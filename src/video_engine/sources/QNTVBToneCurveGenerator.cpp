@@ -80,7 +80,8 @@ std::array<std::vector<QPointF>, 4> QNTVBToneCurveGenerator::readCurves(const QB
     return {curves[0], curves[1], curves[2], curves[3]};
 }
 
-std::vector<double> QNTVBToneCurveGenerator::secondDerivative(const std::vector<QPointF>& p) {
+std::vector<double> QNTVBToneCurveGenerator::secondDerivative(const std::vector<QPointF>& levels) {
+    const auto& p = levels;
     const std::size_t n = p.size();
     if (n < 2)
         return {};
@@ -110,7 +111,8 @@ std::vector<double> QNTVBToneCurveGenerator::secondDerivative(const std::vector<
     return result;
 }
 
-std::vector<QPointF> QNTVBToneCurveGenerator::splineCurve(const std::vector<QPointF>& points) {
+std::vector<QPointF> QNTVBToneCurveGenerator::splineCurve(const std::vector<QPointF>& levels) {
+    const auto& points = levels;
     const auto s = secondDerivative(points);
     if (s.empty())
         return {};
@@ -148,6 +150,7 @@ std::vector<float> QNTVBToneCurveGenerator::calculateCurvePoints(const std::vect
         return {};
     if (spline.front().x() > 0) {
         std::vector<QPointF> front;
+        front.reserve(static_cast<std::size_t>(spline.front().x()));
         for (int k = 0; k < static_cast<int>(spline.front().x()); ++k)
             front.emplace_back(k, 0);
         spline.insert(spline.begin(), front.begin(), front.end());

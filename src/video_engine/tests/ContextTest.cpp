@@ -48,6 +48,7 @@ TEST(GpuContext, theFiftiethProgramEvictsTheTenOldest) {
     onContext([] {
         const QString vertex = QNTFilterBase::kDefaultVertexShader;
         std::vector<std::shared_ptr<QNTVBGLProgram>> made;
+        made.reserve(100);
         // After a hundred pairs of ours the cache and its history hold only ours, the newest last.
         for (int i = 0; i < 100; ++i)
             made.push_back(context().programForVertexShaderString(vertex, fragmentNumbered(1000 + i)));
@@ -55,6 +56,7 @@ TEST(GpuContext, theFiftiethProgramEvictsTheTenOldest) {
         ASSERT_LT(before, QNTVBGPUContext::kProgramCacheLimit);
         // Fill up to 49 kept, then the 50th insertion drops the ten oldest.
         std::vector<std::shared_ptr<QNTVBGLProgram>> newest;
+        newest.reserve(QNTVBGPUContext::kProgramCacheLimit);
         for (int i = 0; i < QNTVBGPUContext::kProgramCacheLimit - before; ++i)
             newest.push_back(context().programForVertexShaderString(vertex, fragmentNumbered(2000 + i)));
         EXPECT_EQ(context().cachedProgramCount(), QNTVBGPUContext::kProgramCacheLimit - 10);

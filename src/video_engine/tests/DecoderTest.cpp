@@ -1,5 +1,7 @@
 #include "video_engine/effects/QNTVBDecoder.h"
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 

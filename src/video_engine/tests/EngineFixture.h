@@ -116,7 +116,7 @@ public:
         reading = true;
         return true;
     }
-    void setDelegate(std::weak_ptr<QNTMovieDelegate> delegate) override { delegate_ = std::move(delegate); }
+    void setDelegate(const std::weak_ptr<QNTMovieDelegate>& delegate) override { delegate_ = delegate; }
     /// The pull of the filter that uses it: delivers only when a frame is due.
     void update() override {
         if (frameDue)

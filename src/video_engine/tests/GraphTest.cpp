@@ -46,8 +46,8 @@ TEST(FrameGraph, pushesDepthFirstInLinkingOrder) {
     auto a = makeNode<QNTVBGPUFilter>();
     auto b = makeNode<Probe>();
     auto afterA = makeNode<Probe>();
-    afterA->onFrame = [&](int) { seen.push_back("after a"); };
-    b->onFrame = [&](int) { seen.push_back("b"); };
+    afterA->onFrame = [&](int) { seen.emplace_back("after a"); };
+    b->onFrame = [&](int) { seen.emplace_back("b"); };
     a->addTarget(afterA);
     source->addTarget(a);
     source->addTarget(b);

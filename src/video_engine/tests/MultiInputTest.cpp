@@ -168,6 +168,7 @@ TEST(MultipleSourceFilter, waitsForEverySlotThatCanDeliver) {
 TEST(MultipleSourceFilter, takesNoMoreSourcesThanItHasSlots) {
     QNTVBSourceRegistry graph;
     std::vector<std::shared_ptr<QNTVBOutputBase>> sources;
+    sources.reserve(12);
     for (int i = 0; i < 12; ++i)
         sources.push_back(QNTVBPicture::create(patternImage(2, 2), graph));
     auto filter = makeNode<QNTMultipleSourceFilter>();
