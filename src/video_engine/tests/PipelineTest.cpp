@@ -196,5 +196,10 @@ TEST(Pipeline, aThousandGraphsBuiltAndTornDownGiveEverythingBack) {
         cycle();
     runSynchronouslyOnContextQueue([] {});
     EXPECT_EQ(gl_objects::live(), objects);
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // The sanitizers keep freed memory aside for their reports, so resident memory says nothing there.
+    static_cast<void>(before);
+#else
     EXPECT_LT(residentKilobytes() - before, 4 * 1024) << "kB grown over a thousand graphs";
+#endif
 }
