@@ -1,6 +1,7 @@
 #include "video_engine/gl/QNTVBGPUView.h"
 #include "video_engine/tests/EngineFixture.h"
 
+#include "tests/support/Screenshots.h"
 #include "tests/support/Waiting.h"
 
 #include <QQuickWindow>
@@ -30,4 +31,5 @@ TEST(DisplayView, showsTheGraphsFramesInAWindow) {
     }));
     const QImage shown = window.grabWindow();
     EXPECT_GT(shown.pixelColor(195, 295).red(), 200); // the far corner of the pattern is bright
+    EXPECT_TRUE(saveScreenshot(shown, QStringLiteral("video-engine-display-view.png")));
 }

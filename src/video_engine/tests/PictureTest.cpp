@@ -1,4 +1,7 @@
+#include "video_engine/gl/QNTVBGPUView.h"
 #include "video_engine/tests/EngineFixture.h"
+
+#include <mutex>
 
 #include <gtest/gtest.h>
 
@@ -102,4 +105,38 @@ TEST(Label, drawsCentredWhiteTextInATransparentContainer) {
     label->addTarget(probe);
     EXPECT_EQ(probe->frames(), 1);
     EXPECT_EQ(probe->events.back().time, FrameTime::indefinite());
+}
+
+TEST(GpuPicture, roundsToPowersOfTwoWhenMipmappedAndPushesOneAtATime) {
+    auto smooth = makeNode<QNTVBGPUPicture>(patternImage(640, 480), true);
+    EXPECT_EQ(smooth->textureSize(), QSize(1024, 512));
+    EXPECT_EQ(smooth->outputImageSize(), QSizeF(640, 480));
+    auto probe = makeNode<Probe>();
+    smooth->addTarget(probe);
+    EXPECT_EQ(probe->frames(), 0); // never pushed: linking sends no frame
+    // A push queued while the queue is busy: a second request is refused until it has run.
+    std::mutex gate;
+    gate.lock();
+    runAsynchronouslyOnContextQueue([&gate] { const std::lock_guard wait(gate); });
+    EXPECT_TRUE(smooth->processImage());
+    EXPECT_FALSE(smooth->processImage());
+    gate.unlock();
+    runSynchronouslyOnContextQueue([] {});
+    EXPECT_EQ(probe->frames(), 1);
+    EXPECT_EQ(probe->events[probe->events.size() - 2].size, QSizeF(640, 480));
+    EXPECT_TRUE(smooth->processImage());
+    // A target linked after a push hears the frame at once.
+    auto late = makeNode<Probe>();
+    smooth->addTarget(late);
+    runSynchronouslyOnContextQueue([] {});
+    EXPECT_EQ(late->frames(), 1);
+}
+
+TEST(Picture, aCaptureHoldsTheRowsAsDrawnWithTheFirstRowFirst) {
+    QNTVBSourceRegistry graph;
+    const QImage image = patternImage(12, 9);
+    auto filter = makeNode<QNTFilterBase>();
+    QNTVBPicture::create(image, graph)->addTarget(filter);
+    // Not turned over: the picture's first row is the framebuffer's first, as GL holds it.
+    EXPECT_LE(largestDifference(filter->capture(), image), 1);
 }
