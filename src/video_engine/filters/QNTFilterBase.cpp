@@ -106,7 +106,7 @@ void QNTFilterBase::newFrameReadyAtTime(FrameTime time, int) {
     informTargetsAboutNewFrameAtTime(time);
 }
 
-void QNTFilterBase::renderToTexture(const GLfloat* vertices, const GLfloat* textureCoordinates, GLuint sourceTexture) {
+void QNTFilterBase::beginDraw() {
     QNTVBGPUContext::setActiveShaderProgram(filterProgram_);
     setFilterFBO();
     if (enabled4xMSAA_)
@@ -114,24 +114,16 @@ void QNTFilterBase::renderToTexture(const GLfloat* vertices, const GLfloat* text
     setUniformsForProgramAtIndex(0);
     glClearColor(backgroundColor_[0], backgroundColor_[1], backgroundColor_[2], backgroundColor_[3]);
     glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void QNTFilterBase::renderToTexture(const GLfloat* vertices, const GLfloat* textureCoordinates, GLuint sourceTexture) {
+    beginDraw();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, sourceTexture);
     glUniform1i(filterProgram_->uniform().texture[0], 0);
     drawQuad(filterProgram_, vertices, textureCoordinates);
     if (enabled4xMSAA_)
         resolveMSAA();
-}
-
-void QNTFilterBase::informTargetsAboutNewFrameAtTime(FrameTime time) {
-    if (frameProcessingCompletionBlock_)
-        frameProcessingCompletionBlock_(*this, time);
-    const auto targets = targets_;
-    const auto indices = targetTextureIndices_;
-    for (std::size_t i = 0; i < targets.size(); ++i) {
-        setInputTextureForTarget(targets[i], indices[i]);
-        targets[i]->setInputSize(outputFrameSize(), indices[i]);
-        targets[i]->newFrameReadyAtTime(time, indices[i]);
-    }
 }
 
 GLuint QNTFilterBase::textureForOutput() const {
@@ -213,16 +205,6 @@ QSizeF QNTFilterBase::outputSize() {
     if (outputSize_.width() == 0 && outputSize_.height() == 0)
         outputSize_ = inputTextureSize_;
     return outputSize_;
-}
-
-void QNTFilterBase::setFilterFBO() {
-    const QSizeF size = sizeOfFBO();
-    if (!filterFramebuffer_) {
-        createFilterFBOofSize(size);
-        setupFilterForSize(size);
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, filterFramebuffer_);
-    glViewport(0, 0, static_cast<int>(size.width()), static_cast<int>(size.height()));
 }
 
 void QNTFilterBase::setFilterMSAAFBO() {

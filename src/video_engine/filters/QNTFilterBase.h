@@ -52,7 +52,6 @@ public:
     // Frames.
     void newFrameReadyAtTime(FrameTime time, int index) override;
     void renderToTexture(const GLfloat* vertices, const GLfloat* textureCoordinates, GLuint sourceTexture) override;
-    void informTargetsAboutNewFrameAtTime(FrameTime time) override;
     GLuint textureForOutput() const override;
     /// A copy of the last output in a new texture that the caller owns (delete it with gl_objects); 0 before any.
     GLuint newTextureFromCurrentOutput();
@@ -70,7 +69,6 @@ public:
     QSizeF sizeOfFBO() const override;
     QSizeF outputSize();
     void setOutputSize(QSizeF size) { outputSize_ = size; }
-    void setFilterFBO() override;
     void setFilterMSAAFBO();
     void resolveMSAA();
     void destroyFilterFBO() override;
@@ -82,6 +80,9 @@ public:
 protected:
     /// The framebuffer that holds the filter's output (the second stage's for two-pass filters).
     virtual GLuint outputFramebuffer() const { return filterFramebuffer_; }
+    /// Makes the program active, binds the framebuffer (and the multisample one), replays the first stage's values
+    /// and clears to the background colour.
+    void beginDraw();
     /// The multisample or supersample buffer into the given framebuffer.
     void resolveInto(GLuint framebuffer);
     bool hasProgram() const { return filterProgram_ != nullptr; }

@@ -19,6 +19,17 @@ void bindSlots(const std::array<GLuint, QNTVBGPUOutput::kSlotCount>& textures, Q
     }
 }
 
+/// "t" and "p" for each program of a list, kept by the filter as the values of that program's stage.
+void feedClock(QNTFilterBase& filter, const std::vector<std::shared_ptr<QNTVBGLProgram>>& programs) {
+    for (std::size_t i = 0; i < programs.size(); ++i) {
+        if (!programs[i])
+            continue;
+        const int stage = static_cast<int>(i) + 1;
+        filter.setFloat(static_cast<float>(filter.currentTime()), programs[i]->uniform().timeStamp, stage);
+        filter.setFloat(static_cast<float>(filter.progress()), programs[i]->uniform().progress, stage);
+    }
+}
+
 } // namespace
 
 QNTMultipleSourceFilter::QNTMultipleSourceFilter(const QString& vertexShader, const QString& fragmentShader)
@@ -39,13 +50,7 @@ void QNTMultipleSourceFilter::bindTextures(const QNTVBGLProgram& program) const 
 }
 
 void QNTMultipleSourceFilter::renderToTexture(const GLfloat* vertices, const GLfloat* textureCoordinates, GLuint) {
-    QNTVBGPUContext::setActiveShaderProgram(filterProgram_);
-    setFilterFBO();
-    if (enabled4xMSAA_)
-        setFilterMSAAFBO();
-    setUniformsForProgramAtIndex(0);
-    glClearColor(backgroundColor_[0], backgroundColor_[1], backgroundColor_[2], backgroundColor_[3]);
-    glClear(GL_COLOR_BUFFER_BIT);
+    beginDraw();
     bindTextures(*filterProgram_);
     drawQuad(filterProgram_, vertices, textureCoordinates);
     if (enabled4xMSAA_)
@@ -130,13 +135,7 @@ void QNTMultiplePrimitiveFilter::update() {
         QNTFilterBase::update();
         return;
     }
-    for (std::size_t i = 0; i < programs_.size(); ++i) {
-        if (!programs_[i])
-            continue;
-        const int stage = static_cast<int>(i) + 1;
-        setFloat(static_cast<float>(currentTime_), programs_[i]->uniform().timeStamp, stage);
-        setFloat(static_cast<float>(progress()), programs_[i]->uniform().progress, stage);
-    }
+    feedClock(*this, programs_);
 }
 
 void QNTMultiplePrimitiveFilter::setSources(std::vector<std::shared_ptr<QNTVBOutputBase>> sources) {
@@ -175,13 +174,7 @@ void QNTMultipleStaticSourceFilter::update() {
     if (programs_.empty()) {
         QNTFilterBase::update();
     } else {
-        for (std::size_t i = 0; i < programs_.size(); ++i) {
-            if (!programs_[i])
-                continue;
-            const int stage = static_cast<int>(i) + 1;
-            setFloat(static_cast<float>(currentTime_), programs_[i]->uniform().timeStamp, stage);
-            setFloat(static_cast<float>(progress()), programs_[i]->uniform().progress, stage);
-        }
+        feedClock(*this, programs_);
     }
     hasUpdated_ = true;
 }

@@ -46,13 +46,7 @@ void QNTTwoInputFilterBase::newFrameReadyAtTime(FrameTime time, int index) {
 
 void QNTTwoInputFilterBase::renderToTexture(const GLfloat* vertices, const GLfloat* textureCoordinates,
                                             GLuint sourceTexture) {
-    QNTVBGPUContext::setActiveShaderProgram(filterProgram_);
-    setFilterFBO();
-    setUniformsForProgramAtIndex(0);
-    if (enabled4xMSAA_)
-        setFilterMSAAFBO();
-    glClearColor(backgroundColor_[0], backgroundColor_[1], backgroundColor_[2], backgroundColor_[3]);
-    glClear(GL_COLOR_BUFFER_BIT);
+    beginDraw();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, sourceTexture);
     glUniform1i(filterProgram_->uniform().texture[0], 0);
@@ -133,13 +127,7 @@ void QNTThreeInputFilterBase::newFrameReadyAtTime(FrameTime time, int index) {
 
 void QNTThreeInputFilterBase::renderToTexture(const GLfloat* vertices, const GLfloat* textureCoordinates,
                                               GLuint sourceTexture) {
-    QNTVBGPUContext::setActiveShaderProgram(filterProgram_);
-    setFilterFBO();
-    setUniformsForProgramAtIndex(0);
-    if (enabled4xMSAA_)
-        setFilterMSAAFBO();
-    glClearColor(backgroundColor_[0], backgroundColor_[1], backgroundColor_[2], backgroundColor_[3]);
-    glClear(GL_COLOR_BUFFER_BIT);
+    beginDraw();
     const GLuint textures[3] = {sourceTexture, filterSourceTexture2_, filterSourceTexture3_};
     for (int unit = 0; unit < 3; ++unit) {
         if (unit > 0 && !textures[unit])

@@ -69,29 +69,9 @@ TEST(GaussianBlur, blursLikeTheKernelOnTheCpu) {
     Readback readback;
     blur->addTarget(readback.transverter);
     QNTVBPicture::create(image, graph)->addTarget(blur);
-    // Vertical first, then horizontal, each stored in 8 bits, edges clamped.
+    // Vertical first, then horizontal.
     const auto w = QNTGaussianBlurFilter::weights(4, 2.0);
-    const auto pass = [&](const QImage& in, bool vertical) {
-        QImage out(in.size(), QImage::Format_ARGB32);
-        for (int y = 0; y < in.height(); ++y) {
-            for (int x = 0; x < in.width(); ++x) {
-                double sum[4] = {};
-                for (int k = -4; k <= 4; ++k) {
-                    const int sx = vertical ? x : std::clamp(x + k, 0, in.width() - 1);
-                    const int sy = vertical ? std::clamp(y + k, 0, in.height() - 1) : y;
-                    const QRgb p = in.pixel(sx, sy);
-                    const double weight = w[static_cast<std::size_t>(std::abs(k))];
-                    sum[0] += qRed(p) * weight;
-                    sum[1] += qGreen(p) * weight;
-                    sum[2] += qBlue(p) * weight;
-                    sum[3] += qAlpha(p) * weight;
-                }
-                out.setPixel(x, y, qRgba(qRound(sum[0]), qRound(sum[1]), qRound(sum[2]), qRound(sum[3])));
-            }
-        }
-        return out;
-    };
-    EXPECT_LE(largestDifference(readback.last, pass(pass(image, true), false)), 3);
+    EXPECT_LE(largestDifference(readback.last, blurStageOnCpu(blurStageOnCpu(image, true, w), false, w)), 3);
 }
 
 TEST(GaussianBlur, changesItsShadersOnlyForANewWholeSigma) {

@@ -93,9 +93,26 @@ inline int largestDifference(const QImage& a, const QImage& b) {
     return largest;
 }
 
-/// Pushes a picture through whatever is linked to it, on the context queue.
-inline void push(const std::shared_ptr<QNTVBPicture>& picture) {
-    picture->processImage();
+/// One stage of a separable blur with the half kernel `weights` (w0 .. wR), edges clamped, stored in 8 bits.
+inline QImage blurStageOnCpu(const QImage& in, bool vertical, const std::vector<float>& weights) {
+    const int radius = static_cast<int>(weights.size()) - 1;
+    QImage out(in.size(), QImage::Format_ARGB32);
+    for (int y = 0; y < in.height(); ++y) {
+        for (int x = 0; x < in.width(); ++x) {
+            double sum[4] = {};
+            for (int k = -radius; k <= radius; ++k) {
+                const QRgb p = in.pixel(vertical ? x : std::clamp(x + k, 0, in.width() - 1),
+                                        vertical ? std::clamp(y + k, 0, in.height() - 1) : y);
+                const double weight = weights[static_cast<std::size_t>(std::abs(k))];
+                sum[0] += qRed(p) * weight;
+                sum[1] += qGreen(p) * weight;
+                sum[2] += qBlue(p) * weight;
+                sum[3] += qAlpha(p) * weight;
+            }
+            out.setPixel(x, y, qRgba(qRound(sum[0]), qRound(sum[1]), qRound(sum[2]), qRound(sum[3])));
+        }
+    }
+    return out;
 }
 
 /// A source that the test drives as a movie: it delivers a frame when told, ends when told, and answers the pull.

@@ -40,30 +40,10 @@ QByteArray curveFile() {
     return data;
 }
 
-QImage cpuBlur(const QImage& in, bool vertical) {
-    const auto w = QNTGaussianBlurFilter::weights(4, 2.0);
-    QImage out(in.size(), QImage::Format_ARGB32);
-    for (int y = 0; y < in.height(); ++y) {
-        for (int x = 0; x < in.width(); ++x) {
-            double sum[4] = {};
-            for (int k = -4; k <= 4; ++k) {
-                const QRgb p = in.pixel(vertical ? x : std::clamp(x + k, 0, in.width() - 1),
-                                        vertical ? std::clamp(y + k, 0, in.height() - 1) : y);
-                const double weight = w[static_cast<std::size_t>(std::abs(k))];
-                sum[0] += qRed(p) * weight;
-                sum[1] += qGreen(p) * weight;
-                sum[2] += qBlue(p) * weight;
-                sum[3] += qAlpha(p) * weight;
-            }
-            out.setPixel(x, y, qRgba(qRound(sum[0]), qRound(sum[1]), qRound(sum[2]), qRound(sum[3])));
-        }
-    }
-    return out;
-}
-
 /// What the graph below computes, on the CPU.
 QImage reference(const QImage& image, const std::vector<std::uint8_t>& table) {
-    const QImage blurred = cpuBlur(cpuBlur(image, true), false);
+    const auto w = QNTGaussianBlurFilter::weights(4, 2.0);
+    const QImage blurred = blurStageOnCpu(blurStageOnCpu(image, true, w), false, w);
     QImage out(image.size(), QImage::Format_ARGB32);
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
