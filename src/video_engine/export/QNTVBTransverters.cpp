@@ -92,13 +92,7 @@ void QNTVBCVPixelBufferTransverter::renderAtInternalSize() {
     glActiveTexture(GL_TEXTURE4);
     glBindTexture(GL_TEXTURE_2D, inputTextureForMovieRendering_);
     glUniform1i(colorSwizzlingProgram_->uniform().texture[0], 4);
-    const auto& attribute = colorSwizzlingProgram_->attribute();
-    glEnableVertexAttribArray(static_cast<GLuint>(attribute.position));
-    glEnableVertexAttribArray(static_cast<GLuint>(attribute.texCoord));
-    glVertexAttribPointer(static_cast<GLuint>(attribute.position), 2, GL_FLOAT, GL_FALSE, 0, QNTVBGPUFilter::kQuad);
-    glVertexAttribPointer(static_cast<GLuint>(attribute.texCoord), 2, GL_FLOAT, GL_FALSE, 0,
-                          QNTVBGPUFilter::kNoRotation);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    QNTVBGPUFilter::drawQuad(colorSwizzlingProgram_, QNTVBGPUFilter::kQuad, QNTVBGPUFilter::kNoRotation);
 }
 
 void QNTVBCVPixelBufferTransverter::createDataFBO() {
@@ -106,13 +100,8 @@ void QNTVBCVPixelBufferTransverter::createDataFBO() {
     movieFramebuffer_ = gl_objects::newFramebuffer();
     glBindFramebuffer(GL_FRAMEBUFFER, movieFramebuffer_);
     renderTarget_ = QNTVBPixelBuffer::make(width, height);
-    renderTexture_ = gl_objects::newTexture();
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, renderTexture_);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    renderTexture_ = gl_objects::newSampledTexture(GL_NEAREST);
     allocateBoundTexture(QNTVBGPUTextureOptions{.format = GL_RGBA}, width, height, nullptr);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, renderTexture_, 0);
     glCheckFramebufferStatus(GL_FRAMEBUFFER);

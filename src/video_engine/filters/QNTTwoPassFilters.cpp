@@ -40,13 +40,8 @@ void QNTTwoPassFilterBase::createSecondFilterFBOofSize(QSizeF size) {
     secondFilterFramebuffer_ = gl_objects::newFramebuffer();
     glBindFramebuffer(GL_FRAMEBUFFER, secondFilterFramebuffer_);
     if (!secondFilterOutputTexture_) {
-        secondFilterOutputTexture_ = gl_objects::newTexture();
         glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, secondFilterOutputTexture_);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        secondFilterOutputTexture_ = gl_objects::newSampledTexture(GL_LINEAR);
     }
     glBindTexture(GL_TEXTURE_2D, secondFilterOutputTexture_);
     allocateBoundTexture(outputTextureOptions_, static_cast<int>(size.width()), static_cast<int>(size.height()),

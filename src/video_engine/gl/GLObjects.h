@@ -23,6 +23,8 @@ struct Counts {
 Counts live();
 
 GLuint newTexture();
+/// A new texture bound on the current unit, filtered so and clamped at its edges.
+GLuint newSampledTexture(GLenum filter);
 void deleteTexture(GLuint& name);
 GLuint newFramebuffer();
 void deleteFramebuffer(GLuint& name);

@@ -40,6 +40,9 @@ public:
     virtual QSizeF sizeOfFBO() const { return inputTextureSize_; }
 
     static const GLfloat* textureCoordinatesForRotation(int rotation);
+    /// Points the program's two attributes at the corners and their coordinates and draws the strip of four.
+    static void drawQuad(const std::shared_ptr<QNTVBGLProgram>& program, const GLfloat* vertices,
+                         const GLfloat* textureCoordinates);
     static const GLfloat kQuad[8];
     static const GLfloat kNoRotation[8];
     static bool swapsSides(int rotation) { return rotation == 1 || rotation == 2 || rotation == 5 || rotation == 6; }
@@ -90,8 +93,6 @@ protected:
     /// Takes the program for the texts from the cache; logs once when there is none.
     std::shared_ptr<QNTVBGLProgram> programFor(const QString& vertexShader, const QString& fragmentShader);
     static void enableAttributes(const std::shared_ptr<QNTVBGLProgram>& program);
-    static void drawQuad(const std::shared_ptr<QNTVBGLProgram>& program, const GLfloat* vertices,
-                         const GLfloat* textureCoordinates);
     /// Runs the work on the context queue; off the queue, later and only while the filter lives.
     void onQueue(std::function<void(QNTVBGPUFilter&)> work);
     void setByName(const char* name, std::function<void(GLint)> set);

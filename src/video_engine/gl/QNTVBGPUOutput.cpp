@@ -124,6 +124,17 @@ void QNTVBGPUOutput::cleanupOutputImage() {
     qCWarning(lcEngine, "WARNING: Undefined image cleanup");
 }
 
+void QNTVBGPUOutput::pushToTargets(GLuint texture, QSizeF size, FrameTime time) {
+    // A copy: a target may unlink itself, or others, while it draws.
+    const auto targets = targets_;
+    const auto indices = targetTextureIndices_;
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        targets[i]->setInputTexture(texture, indices[i]);
+        targets[i]->setInputSize(size, indices[i]);
+        targets[i]->newFrameReadyAtTime(time, indices[i]);
+    }
+}
+
 bool QNTVBGPUOutput::reaches(const QNTVBGraphNode* node) const {
     std::vector<const QNTVBGPUOutput*> pending{this};
     std::unordered_set<const QNTVBGraphNode*> seen;

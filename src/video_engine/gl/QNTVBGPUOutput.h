@@ -115,6 +115,9 @@ public:
     }
     virtual const FrameCompletion& frameProcessingCompletionBlock() const { return frameProcessingCompletionBlock_; }
 
+    /// Hands every target, at its slot, the texture and the size and then announces the frame. On the context queue.
+    void pushToTargets(GLuint texture, QSizeF size, FrameTime time);
+
     /// Whether a frame pushed by this node can reach `node`, which links must not do to their own source.
     bool reaches(const QNTVBGraphNode* node) const;
 

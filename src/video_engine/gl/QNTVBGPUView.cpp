@@ -119,9 +119,8 @@ void QNTVBGPUView::createDisplayFramebuffer() {
         return;
     displayFramebuffer_ = gl_objects::newFramebuffer();
     glBindFramebuffer(GL_FRAMEBUFFER, displayFramebuffer_);
-    displayTexture_ = gl_objects::newTexture();
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, displayTexture_);
+    displayTexture_ = gl_objects::newSampledTexture(GL_NEAREST);
     allocateBoundTexture(QNTVBGPUTextureOptions{.format = GL_RGBA}, width, height, nullptr);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, displayTexture_, 0);
     glCheckFramebufferStatus(GL_FRAMEBUFFER);
@@ -168,13 +167,7 @@ void QNTVBGPUView::newFrameReadyAtTime(FrameTime, int) {
         glActiveTexture(GL_TEXTURE4);
         glBindTexture(GL_TEXTURE_2D, inputTextureForDisplay_);
         glUniform1i(displayProgram_->uniform().texture[0], 4);
-        const auto& attribute = displayProgram_->attribute();
-        glEnableVertexAttribArray(static_cast<GLuint>(attribute.position));
-        glEnableVertexAttribArray(static_cast<GLuint>(attribute.texCoord));
-        glVertexAttribPointer(static_cast<GLuint>(attribute.position), 2, GL_FLOAT, GL_FALSE, 0, imageVertices_.data());
-        glVertexAttribPointer(static_cast<GLuint>(attribute.texCoord), 2, GL_FLOAT, GL_FALSE, 0,
-                              textureCoordinatesForRotation(inputRotation_));
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        QNTVBGPUFilter::drawQuad(displayProgram_, imageVertices_.data(), textureCoordinatesForRotation(inputRotation_));
         presentFramebuffer();
     });
 }

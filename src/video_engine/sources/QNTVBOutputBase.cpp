@@ -27,13 +27,7 @@ void QNTVBOutputBase::updateCoerces() {
     runSynchronouslyOnContextQueue([&] {
         if (targets_.empty())
             return;
-        const auto targets = targets_;
-        const auto indices = targetTextureIndices_;
-        for (std::size_t i = 0; i < targets.size(); ++i) {
-            targets[i]->setInputTexture(textureForOutput(), indices[i]);
-            targets[i]->setInputSize(outputTextureSize(), indices[i]);
-            targets[i]->newFrameReadyAtTime(FrameTime::indefinite(), indices[i]);
-        }
+        pushToTargets(textureForOutput(), outputTextureSize(), FrameTime::indefinite());
         hasUpdated_ = true;
     });
 }

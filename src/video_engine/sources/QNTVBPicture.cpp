@@ -101,15 +101,8 @@ void QNTVBPicture::processImage(const QImage& image) {
 }
 
 void QNTVBPicture::processImage() {
-    runSynchronouslyOnContextQueue([&] {
-        const auto targets = targets_;
-        const auto indices = targetTextureIndices_;
-        for (std::size_t i = 0; i < targets.size(); ++i) {
-            targets[i]->setInputSize(outputTextureSize_, indices[i]);
-            targets[i]->setInputTexture(outputTexture(), indices[i]);
-            targets[i]->newFrameReadyAtTime(FrameTime::indefinite(), indices[i]);
-        }
-    });
+    runSynchronouslyOnContextQueue(
+        [&] { pushToTargets(outputTexture(), outputTextureSize_, FrameTime::indefinite()); });
 }
 
 void QNTVBPicture::addTarget(const std::shared_ptr<QNTVBGPUInput>& target, int slot) {
@@ -174,15 +167,8 @@ void QNTVBUIElement::addTarget(const std::shared_ptr<QNTVBGPUInput>& target, int
 }
 
 void QNTVBUIElement::informTargetsAboutOutputTexture() {
-    runSynchronouslyOnContextQueue([&] {
-        const auto targets = targets_;
-        const auto indices = targetTextureIndices_;
-        for (std::size_t i = 0; i < targets.size(); ++i) {
-            targets[i]->setInputTexture(textureForOutput(), indices[i]);
-            targets[i]->setInputSize(inputTextureSize_, indices[i]);
-            targets[i]->newFrameReadyAtTime(FrameTime::indefinite(), indices[i]);
-        }
-    });
+    runSynchronouslyOnContextQueue(
+        [&] { pushToTargets(textureForOutput(), inputTextureSize_, FrameTime::indefinite()); });
 }
 
 std::shared_ptr<QNTVBLabel> QNTVBLabel::create(const QString& text, const Style& style, qreal contentsScale,

@@ -209,13 +209,6 @@ void QNTVBToneCurveGenerator::addTarget(const std::shared_ptr<QNTVBGPUInput>& ta
 }
 
 void QNTVBToneCurveGenerator::informTargetsAboutOutputTexture() {
-    runSynchronouslyOnContextQueue([&] {
-        const auto targets = targets_;
-        const auto indices = targetTextureIndices_;
-        for (std::size_t i = 0; i < targets.size(); ++i) {
-            targets[i]->setInputSize(outputTextureSize(), indices[i]);
-            targets[i]->setInputTexture(outputTexture(), indices[i]);
-            targets[i]->newFrameReadyAtTime(FrameTime::indefinite(), indices[i]);
-        }
-    });
+    runSynchronouslyOnContextQueue(
+        [&] { pushToTargets(outputTexture(), outputTextureSize(), FrameTime::indefinite()); });
 }

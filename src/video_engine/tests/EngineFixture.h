@@ -142,13 +142,7 @@ public:
     void deliver(FrameTime time) {
         runSynchronouslyOnContextQueue([&] {
             frameDue = false;
-            const auto targets = targets_;
-            const auto indices = targetTextureIndices_;
-            for (std::size_t i = 0; i < targets.size(); ++i) {
-                targets[i]->setInputSize(outputTextureSize_, indices[i]);
-                targets[i]->setInputTexture(outputTexture(), indices[i]);
-                targets[i]->newFrameReadyAtTime(time, indices[i]);
-            }
+            pushToTargets(outputTexture(), outputTextureSize_, time);
         });
     }
     void end() {
