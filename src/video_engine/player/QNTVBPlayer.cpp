@@ -1,11 +1,16 @@
 #include "video_engine/player/QNTVBPlayer.h"
 
+#include "video_engine/gl/QNTVBGPUContext.h"
+
 QNTVBPlayer& QNTVBPlayer::sharedPlayer() {
     static QNTVBPlayer player;
     return player;
 }
 
-QNTVBPlayer::QNTVBPlayer() : queue_(kQueueLabel) {}
+QNTVBPlayer::QNTVBPlayer() : queue_(kQueueLabel) {
+    // The context is made first so that it outlives the player, whose graph it tears down at the end.
+    QNTVBGPUContext::sharedImageProcessingContext();
+}
 
 void QNTVBPlayer::removeAllSource() {
     runAsyncOnQNTVBPlayerQueue([this] { graph_.removeAllSource(); });

@@ -14,6 +14,8 @@ class QNTVBOutputBase;
 class QNTVBSourceRegistry {
 public:
     QNTVBSourceRegistry() = default;
+    /// A graph that goes takes its sources with it.
+    ~QNTVBSourceRegistry() { removeAllSource(); }
     QNTVBSourceRegistry(const QNTVBSourceRegistry&) = delete;
     QNTVBSourceRegistry& operator=(const QNTVBSourceRegistry&) = delete;
 

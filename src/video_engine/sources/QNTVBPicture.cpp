@@ -110,44 +110,32 @@ void QNTVBPicture::addTarget(const std::shared_ptr<QNTVBGPUInput>& target, int s
     updateCoerces();
 }
 
-std::shared_ptr<QNTVBUIElement> QNTVBUIElement::create(Layer layer, QSizeF pointSize, qreal contentsScale,
+std::shared_ptr<QNTVBUIElement> QNTVBUIElement::create(const Layer& layer, QSizeF pointSize, qreal contentsScale,
                                                        QNTVBSourceRegistry& graph) {
-    auto element = makeNode<QNTVBUIElement>(std::move(layer), pointSize, contentsScale);
+    auto element = makeNode<QNTVBUIElement>(paint(layer, pointSize, contentsScale), pointSize);
     element->contactToContext(graph);
     return element;
 }
 
-QNTVBUIElement::QNTVBUIElement(Layer layer, QSizeF pointSize, qreal contentsScale)
-    : layer_(std::move(layer)), pointSize_(pointSize), contentsScale_(contentsScale) {
-    hasUpdated_ = false;
-    update();
+QImage QNTVBUIElement::paint(const Layer& layer, QSizeF pointSize, qreal contentsScale) {
+    const QSizeF pixels = pointSize * contentsScale;
+    QImage rendered(static_cast<int>(pixels.width()), static_cast<int>(pixels.height()),
+                    QImage::Format_ARGB32_Premultiplied);
+    rendered.fill(Qt::transparent);
+    QPainter painter(&rendered);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    painter.scale(contentsScale, contentsScale);
+    if (layer)
+        layer(painter);
+    return rendered;
 }
 
-QSizeF QNTVBUIElement::layerPixelSize() {
-    inputTextureSize_ = pointSize_;
-    return pointSize_ * contentsScale_;
+QNTVBUIElement::QNTVBUIElement(QImage rendered, QSizeF pointSize) : rendered_(std::move(rendered)) {
+    inputTextureSize_ = pointSize;
+    upload();
 }
 
-void QNTVBUIElement::update() {
-    if (hasUpdated_)
-        return;
-    if (!targets_.empty() && outputTexture()) {
-        informTargetsAboutOutputTexture();
-        hasUpdated_ = true;
-        return;
-    }
-    const QSizeF pixels = layerPixelSize();
-    rendered_ = QImage(static_cast<int>(pixels.width()), static_cast<int>(pixels.height()),
-                       QImage::Format_ARGB32_Premultiplied);
-    rendered_.fill(Qt::transparent);
-    {
-        QPainter painter(&rendered_);
-        painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-        painter.scale(contentsScale_, contentsScale_);
-        if (layer_)
-            layer_(painter);
-    }
-    // The layer is drawn on the calling thread; its GL work goes to the context queue.
+void QNTVBUIElement::upload() {
     runSynchronouslyOnContextQueue([&] {
         initializeOutputTextureIfNeeded();
         glBindTexture(GL_TEXTURE_2D, outputTexture());
@@ -155,10 +143,16 @@ void QNTVBUIElement::update() {
                              static_cast<int>(rendered_.bytesPerLine() / 4));
         glBindTexture(GL_TEXTURE_2D, 0);
     });
-    if (!hasUpdated_ && !targets_.empty()) {
-        informTargetsAboutOutputTexture();
-        hasUpdated_ = true;
-    }
+}
+
+void QNTVBUIElement::update() {
+    // The layer was drawn once; the first update with a target announces it, later ones do nothing.
+    if (hasUpdated_ || targets_.empty())
+        return;
+    if (!outputTexture())
+        upload();
+    informTargetsAboutOutputTexture();
+    hasUpdated_ = true;
 }
 
 void QNTVBUIElement::addTarget(const std::shared_ptr<QNTVBGPUInput>& target, int slot) {
@@ -173,33 +167,28 @@ void QNTVBUIElement::informTargetsAboutOutputTexture() {
 
 std::shared_ptr<QNTVBLabel> QNTVBLabel::create(const QString& text, const Style& style, qreal contentsScale,
                                                QNTVBSourceRegistry& graph) {
-    auto label = makeNode<QNTVBLabel>(text, style, contentsScale);
+    const QRectF container = orDefault(style.backgroundFrame, kDefaultContainer);
+    const Layer layer = [&](QPainter& painter) {
+        painter.fillRect(QRectF(QPointF(0, 0), container.size()), style.backgroundColor.value_or(Qt::transparent));
+        const QRectF frame = orDefault(style.textLabelFrame, kDefaultTextFrame);
+        painter.fillRect(frame, style.textBackgroundColor.value_or(Qt::transparent));
+        QFont font = style.font.value_or(QFont());
+        if (!style.font)
+            font.setPointSizeF(kDefaultFontSize);
+        painter.setFont(font);
+        const int flags = static_cast<int>(style.textAlignment | Qt::AlignVCenter) | Qt::TextSingleLine;
+        if (style.textShadowColor && !style.textShadowOffset.isNull()) {
+            painter.setPen(*style.textShadowColor);
+            painter.drawText(frame.translated(style.textShadowOffset.width(), style.textShadowOffset.height()), flags,
+                             text);
+        }
+        painter.setPen(style.textColor.value_or(Qt::white));
+        painter.drawText(frame, flags, text);
+    };
+    auto label = makeNode<QNTVBLabel>(paint(layer, container.size(), contentsScale), container.size());
     label->contactToContext(graph);
     return label;
 }
-
-QNTVBLabel::QNTVBLabel(const QString& text, const Style& style, qreal contentsScale)
-    : QNTVBUIElement(
-          [text, style](QPainter& painter) {
-              const QRectF container = orDefault(style.backgroundFrame, kDefaultContainer);
-              painter.fillRect(QRectF(QPointF(0, 0), container.size()),
-                               style.backgroundColor.value_or(Qt::transparent));
-              const QRectF frame = orDefault(style.textLabelFrame, kDefaultTextFrame);
-              painter.fillRect(frame, style.textBackgroundColor.value_or(Qt::transparent));
-              QFont font = style.font.value_or(QFont());
-              if (!style.font)
-                  font.setPointSizeF(kDefaultFontSize);
-              painter.setFont(font);
-              const int flags = static_cast<int>(style.textAlignment | Qt::AlignVCenter) | Qt::TextSingleLine;
-              if (style.textShadowColor && !style.textShadowOffset.isNull()) {
-                  painter.setPen(*style.textShadowColor);
-                  painter.drawText(frame.translated(style.textShadowOffset.width(), style.textShadowOffset.height()),
-                                   flags, text);
-              }
-              painter.setPen(style.textColor.value_or(Qt::white));
-              painter.drawText(frame, flags, text);
-          },
-          orDefault(style.backgroundFrame, kDefaultContainer).size(), contentsScale) {}
 
 QFont QNTVBLabel::customFont(const QString& path, qreal size) {
     const int id = QFontDatabase::addApplicationFont(path);

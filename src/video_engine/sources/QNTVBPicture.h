@@ -48,30 +48,30 @@ private:
     unsigned pictureIndex_ = 0;
 };
 
-/// A still source drawn once from a layer: a painter routine over a size in points, at a contents scale. The
-/// texture holds the pixels; targets are told the size in points.
+/// A still source drawn once from a layer: a painter routine over a size in points, at a contents scale. The layer is
+/// painted on the thread that makes the element; the texture holds its pixels, and targets are told the size in
+/// points.
 class QNTVBUIElement : public QNTVBOutputBase {
 public:
     using Layer = std::function<void(QPainter&)>;
 
-    static std::shared_ptr<QNTVBUIElement> create(Layer layer, QSizeF pointSize, qreal contentsScale,
+    static std::shared_ptr<QNTVBUIElement> create(const Layer& layer, QSizeF pointSize, qreal contentsScale,
                                                   QNTVBSourceRegistry& graph);
+    /// The layer's pixels, top row first.
+    static QImage paint(const Layer& layer, QSizeF pointSize, qreal contentsScale);
 
     void update() override;
     using QNTVBGPUOutput::addTarget;
     void addTarget(const std::shared_ptr<QNTVBGPUInput>& target, int slot) override;
     void informTargetsAboutOutputTexture() override;
-    QSizeF layerPixelSize();
     QSizeF outputTextureSize() const override { return inputTextureSize_; }
-    /// The pixels drawn, top row first.
     const QImage& renderedLayer() const { return rendered_; }
 
-    QNTVBUIElement(Layer layer, QSizeF pointSize, qreal contentsScale);
+    QNTVBUIElement(QImage rendered, QSizeF pointSize);
 
 private:
-    Layer layer_;
-    QSizeF pointSize_;
-    qreal contentsScale_ = 1;
+    void upload();
+
     QImage rendered_;
 };
 
@@ -98,5 +98,5 @@ public:
     /// The font in a font file at a size in points; the default font when the file holds none.
     static QFont customFont(const QString& path, qreal size);
 
-    QNTVBLabel(const QString& text, const Style& style, qreal contentsScale);
+    using QNTVBUIElement::QNTVBUIElement;
 };

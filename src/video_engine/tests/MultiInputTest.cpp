@@ -15,6 +15,12 @@ struct Main {
     QNTVBSourceRegistry graph;
     std::shared_ptr<TestMovie> movie = makeNode<TestMovie>(QColor(200, 0, 0));
 
+    /// A movie source of the graph.
+    std::shared_ptr<TestMovie> make(QColor colour) {
+        auto made = makeNode<TestMovie>(colour);
+        made->contactToContext(graph);
+        return made;
+    }
     void frame(const std::shared_ptr<QNTFilterBase>& filter, double seconds) {
         filter->setCurrentCMTime(FrameTime::fromSeconds(seconds));
         movie->deliver(FrameTime::fromSeconds(seconds));
@@ -38,7 +44,7 @@ TEST(TwoInputFilter, aStillAtSlotOneNeverHoldsAFrame) {
 
 TEST(TwoInputFilter, waitsForItsMovieAndCarriesTheMainTime) {
     Main main;
-    auto second = makeNode<TestMovie>(QColor(0, 0, 200));
+    auto second = main.make(QColor(0, 0, 200));
     auto filter = makeNode<QNTTwoSourceFilter>(QNTFilterBase::kDefaultVertexShader, kBlend);
     Readback readback;
     filter->addTarget(readback.transverter);
@@ -71,7 +77,7 @@ TEST(TwoInputFilter, anInputThatCanNeverDeliverDoesNotFreezeIt) {
     };
     for (const Case& c : cases) {
         Main main;
-        auto second = makeNode<TestMovie>(QColor(0, 0, 200));
+        auto second = main.make(QColor(0, 0, 200));
         auto filter = makeNode<QNTTwoSourceFilter>(QNTFilterBase::kDefaultVertexShader, kBlend);
         auto probe = makeNode<Probe>();
         filter->addTarget(probe);
@@ -92,7 +98,7 @@ TEST(TwoInputFilter, anInputThatCanNeverDeliverDoesNotFreezeIt) {
 
 TEST(TwoInputFilter, outsideItsRangeHandsSlotZeroOnForEveryFrame) {
     Main main;
-    auto second = makeNode<TestMovie>(QColor(0, 0, 200));
+    auto second = main.make(QColor(0, 0, 200));
     auto filter = makeNode<QNTTwoSourceFilter>(QNTFilterBase::kDefaultVertexShader, kBlend);
     auto probe = makeNode<Probe>();
     filter->addTarget(probe);
@@ -113,8 +119,8 @@ TEST(ThreeInputFilter, waitsForTheThirdSlotOnlyOnceInRange) {
         "main() { gl_FragColor = (texture2D(tex1, texCoord) + texture2D(tex2, texCoord) + texture2D(tex3, "
         "texCoord)) / 3.0; }");
     Main main;
-    auto second = makeNode<TestMovie>(QColor(0, 0, 210));
-    auto third = makeNode<TestMovie>(QColor(0, 90, 0));
+    auto second = main.make(QColor(0, 0, 210));
+    auto third = main.make(QColor(0, 90, 0));
     auto filter = makeNode<QNTThreeSourceFilter>(QNTFilterBase::kDefaultVertexShader, three);
     Readback readback;
     filter->addTarget(readback.transverter);
@@ -145,9 +151,9 @@ TEST(MultipleSourceFilter, waitsForEverySlotThatCanDeliver) {
         "sampler2D tex4; void main() { gl_FragColor = texture2D(tex1, texCoord) * 0.25 + texture2D(tex2, texCoord) * "
         "0.25 + texture2D(tex3, texCoord) * 0.25 + texture2D(tex4, texCoord) * 0.25; }");
     Main main;
-    auto first = makeNode<TestMovie>(QColor(0, 0, 200));
+    auto first = main.make(QColor(0, 0, 200));
     auto still = QNTVBPicture::create(patternImage(4, 4), main.graph);
-    auto late = makeNode<TestMovie>(QColor(0, 200, 0));
+    auto late = main.make(QColor(0, 200, 0));
     late->setStart(FrameTime::make(50, 1));
     auto filter = makeNode<QNTMultipleSourceFilter>(QNTFilterBase::kDefaultVertexShader, four);
     auto probe = makeNode<Probe>();
