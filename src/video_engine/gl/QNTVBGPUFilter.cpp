@@ -255,13 +255,13 @@ void QNTVBGPUFilter::setSize(QSizeF value, GLint location, int stage) {
     setPoint({value.width(), value.height()}, location, stage);
 }
 
-void QNTVBGPUFilter::setVec3(Vector3 value, GLint location, int stage) {
+void QNTVBGPUFilter::setVec3(QNTVBGPUVector3 value, GLint location, int stage) {
     onQueue([=](QNTVBGPUFilter& f) {
         setOn(f, location, stage, [value](GLint at) { glUniform3fv(at, 1, value.data()); });
     });
 }
 
-void QNTVBGPUFilter::setVec4(Vector4 value, GLint location, int stage) {
+void QNTVBGPUFilter::setVec4(QNTVBGPUVector4 value, GLint location, int stage) {
     onQueue([=](QNTVBGPUFilter& f) {
         setOn(f, location, stage, [value](GLint at) { glUniform4fv(at, 1, value.data()); });
     });
@@ -274,13 +274,13 @@ void QNTVBGPUFilter::setFloatArray(const std::vector<float>& values, GLint locat
     });
 }
 
-void QNTVBGPUFilter::setMatrix3f(Matrix3x3 value, GLint location, int stage) {
+void QNTVBGPUFilter::setMatrix3f(QNTVBGPUMatrix3x3 value, GLint location, int stage) {
     onQueue([=](QNTVBGPUFilter& f) {
         setOn(f, location, stage, [value](GLint at) { glUniformMatrix3fv(at, 1, GL_FALSE, value.data()); });
     });
 }
 
-void QNTVBGPUFilter::setMatrix4f(Matrix4x4 value, GLint location, int stage) {
+void QNTVBGPUFilter::setMatrix4f(QNTVBGPUMatrix4x4 value, GLint location, int stage) {
     onQueue([=](QNTVBGPUFilter& f) {
         setOn(f, location, stage, [value](GLint at) { glUniformMatrix4fv(at, 1, GL_FALSE, value.data()); });
     });
@@ -309,11 +309,11 @@ void QNTVBGPUFilter::setSize(QSizeF value, const char* name) {
     setByName(name, [this, value](GLint at) { setSize(value, at); });
 }
 
-void QNTVBGPUFilter::setFloatVec3(Vector3 value, const char* name) {
+void QNTVBGPUFilter::setFloatVec3(QNTVBGPUVector3 value, const char* name) {
     setByName(name, [this, value](GLint at) { setVec3(value, at); });
 }
 
-void QNTVBGPUFilter::setFloatVec4(Vector4 value, const char* name) {
+void QNTVBGPUFilter::setFloatVec4(QNTVBGPUVector4 value, const char* name) {
     setByName(name, [this, value](GLint at) { setVec4(value, at); });
 }
 

@@ -7,6 +7,11 @@
 #include <array>
 #include <map>
 
+using QNTVBGPUVector3 = std::array<float, 3>;
+using QNTVBGPUVector4 = std::array<float, 4>;
+using QNTVBGPUMatrix3x3 = std::array<float, 9>;  ///< three rows
+using QNTVBGPUMatrix4x4 = std::array<float, 16>; ///< four rows
+
 /// The engine's basic image filter: draws its input texture through its program into its own framebuffer, whose
 /// colour attachment is its output texture, and pushes the result to its targets.
 ///
@@ -18,10 +23,6 @@ class QNTVBGPUFilter : public QNTVBGPUOutput, public QNTVBGPUInput {
 public:
     static const QString kDefaultVertexShader;
     static const QString kDefaultFragmentShader;
-    using Vector3 = std::array<float, 3>;
-    using Vector4 = std::array<float, 4>;
-    using Matrix3x3 = std::array<float, 9>;  ///< three rows
-    using Matrix4x4 = std::array<float, 16>; ///< four rows
 
     QNTVBGPUFilter() : QNTVBGPUFilter(kDefaultVertexShader, kDefaultFragmentShader) {}
     explicit QNTVBGPUFilter(const QString& fragmentShader) : QNTVBGPUFilter(kDefaultVertexShader, fragmentShader) {}
@@ -67,18 +68,18 @@ public:
     void setFloat(float value, GLint location, int stage = 0);
     void setPoint(QPointF value, GLint location, int stage = 0);
     void setSize(QSizeF value, GLint location, int stage = 0);
-    void setVec3(Vector3 value, GLint location, int stage = 0);
-    void setVec4(Vector4 value, GLint location, int stage = 0);
+    void setVec3(QNTVBGPUVector3 value, GLint location, int stage = 0);
+    void setVec4(QNTVBGPUVector4 value, GLint location, int stage = 0);
     void setFloatArray(const std::vector<float>& values, GLint location, int stage = 0);
-    void setMatrix3f(Matrix3x3 value, GLint location, int stage = 0);
-    void setMatrix4f(Matrix4x4 value, GLint location, int stage = 0);
+    void setMatrix3f(QNTVBGPUMatrix3x3 value, GLint location, int stage = 0);
+    void setMatrix4f(QNTVBGPUMatrix4x4 value, GLint location, int stage = 0);
     // The same by name, in the filter's own program.
     void setInteger(int value, const char* name);
     void setFloat(float value, const char* name);
     void setPoint(QPointF value, const char* name);
     void setSize(QSizeF value, const char* name);
-    void setFloatVec3(Vector3 value, const char* name);
-    void setFloatVec4(Vector4 value, const char* name);
+    void setFloatVec3(QNTVBGPUVector3 value, const char* name);
+    void setFloatVec4(QNTVBGPUVector4 value, const char* name);
     void setFloatArray(const std::vector<float>& values, const char* name);
 
     /// Keeps the setter for the stage and location, replacing an earlier one, and runs it once.
