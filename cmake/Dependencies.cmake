@@ -23,3 +23,6 @@ pkg_check_modules(OpenH264 REQUIRED IMPORTED_TARGET openh264)
 pkg_check_modules(SpeexDSP REQUIRED IMPORTED_TARGET speexdsp)
 find_library(YUV_LIBRARY yuv REQUIRED)
 pkg_check_modules(Pixman REQUIRED IMPORTED_TARGET pixman-1)
+# The video engine's one OpenGL ES context, through EGL.
+pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
+pkg_check_modules(GLES REQUIRED IMPORTED_TARGET glesv2)
