@@ -79,6 +79,28 @@ bool Backend::start(QString* error) {
     };
     room_ = std::make_unique<RoomServer>(std::move(hooks));
     areas_.room = room_.get();
+    try {
+        privateMessages_ = std::make_unique<PrivateMessageRelay>(
+            data + "/messages.sqlite",
+            PrivateMessageRelay::Hooks{
+                .lookupMember = [this](qint64 member) -> std::optional<RoomMember> {
+                    const std::optional<QJsonObject> record = accounts_->record(member);
+                    if (!record)
+                        return std::nullopt;
+                    return RoomMember{.memberId = member,
+                                      .nickname = record->value("nickname").toString(),
+                                      .avatar = record->value("avatar").toString(),
+                                      .level = record->value("level").toInt(),
+                                      .ytypevt = record->value("ytypevt").toInt()};
+                },
+                .isBlacklisted = [this](qint64 owner, qint64 member) { return social_->isBlack(owner, member); },
+                .relation = [this](qint64 viewer, qint64 other) { return social_->relation(viewer, other); },
+            });
+    } catch (const StoreError& failure) {
+        *error = QStringLiteral("store: %1").arg(failure.what());
+        return false;
+    }
+    room_->setPrivateMessages(privateMessages_.get());
     // What is said and praised in a room is kept for the live's replay, with who did it.
     const auto who = [this](qint64 member) {
         const QJsonObject row = accounts_->row(member);

@@ -9,6 +9,7 @@
 #include "backend/api/WebPages.h"
 #include "backend/http/ApiServer.h"
 #include "backend/process/StreamHost.h"
+#include "backend/room/PrivateMessageRelay.h"
 #include "backend/room/RoomServer.h"
 #include "platform/ZRLiveTimer.h"
 
@@ -62,6 +63,7 @@ private:
     std::unique_ptr<Comments> comments_;
     std::unique_ptr<Common> common_;
     std::unique_ptr<WebPages> web_;
+    std::unique_ptr<PrivateMessageRelay> privateMessages_;
     std::unique_ptr<RoomServer> room_;
     std::unique_ptr<ApiServer> api_;
     std::vector<RoomMember> scriptedViewers_;

@@ -1,5 +1,7 @@
 #include "backend/room/RoomServer.h"
 
+#include "backend/room/PrivateMessageRelay.h"
+
 #include "platform/ZRLiveTimer.h"
 #include "room_channel/frame/RoomFrame.h"
 
@@ -103,6 +105,7 @@ struct RoomServer::State {
     std::map<QString, std::vector<std::unique_ptr<Scripted>>> scripted;
     QHash<qint64, RoomMember> scriptedAs;
     std::map<QString, std::unique_ptr<Load>> loads;
+    PrivateMessageRelay* privateMessages = nullptr;
 };
 
 namespace {
@@ -243,6 +246,10 @@ void RoomServer::handle(Connection& connection, std::string_view frame) {
     case Command::LiveInfo:
         roomMessage(connection, command, QJsonDocument::fromJson(body).object());
         return;
+    case Command::PrivateMessage:
+    case Command::PrivateAck:
+        privateMessage(connection, command, body);
+        return;
     case Command::Gift:
         // Gifts are bought over HTTP, which pushes them; a gift frame would be a gift nobody paid for.
         refuse(connection, head.command, NotAllowed, "礼物须通过购买发送");
@@ -266,6 +273,8 @@ void RoomServer::login(Connection& connection, const QString& text) {
     connection.memberId = memberId;
     const QByteArray key = QByteArray::number(QRandomGenerator::system()->generate64(), 16).rightJustified(16, '0');
     send(connection, Command::Login, key);
+    if (state_->privateMessages)
+        state_->privateMessages->loggedIn(memberId);
 }
 
 QJsonObject RoomServer::memberJson(qint64 memberId, const QString& scid) const {
@@ -369,6 +378,42 @@ void RoomServer::roomMessage(Connection& connection, Command command, const QJso
         emit liveStatusChanged(scid, static_cast<int>(*status));
         pushLiveInfo(scid, static_cast<int>(*status), state_->facts.value(scid));
     }
+}
+
+void RoomServer::setPrivateMessages(PrivateMessageRelay* relay) {
+    state_->privateMessages = relay;
+    if (!relay)
+        return;
+    relay->setPush(
+        [this](qint64 member, const QByteArray& json) { return sendToMember(member, Command::PrivateMessage, json); });
+    relay->setReply([this](qint64 member, const PrivateMessageRelay::Answer& answer) {
+        sendToMember(member, Command::PrivateAck, answer.body, answer.code);
+    });
+}
+
+void RoomServer::privateMessage(Connection& connection, Command command, const QByteArray& body) {
+    PrivateMessageRelay* relay = state_->privateMessages;
+    if (!relay) {
+        refuse(connection, static_cast<std::int16_t>(command), BadFrame, "未知命令");
+        return;
+    }
+    const qint64 memberId = *connection.memberId;
+    if (command == Command::PrivateAck) {
+        relay->acknowledge(memberId, body);
+        return;
+    }
+    if (const auto refusal = relay->take(memberId, body))
+        send(connection, Command::PrivateAck, refusal->body, refusal->code);
+}
+
+bool RoomServer::sendToMember(qint64 memberId, Command command, const QByteArray& body, std::uint16_t code) {
+    bool reached = false;
+    for (auto& [socket, connection] : state_->connections)
+        if (connection->memberId == memberId && !connection->dropping) {
+            send(*connection, command, body, code);
+            reached = true;
+        }
+    return reached;
 }
 
 void RoomServer::send(Connection& connection, Command command, const QByteArray& body, std::uint16_t code) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 class QTcpSocket;
+class PrivateMessageRelay;
 namespace room_frame {
 enum class Command : std::int16_t;
 }
@@ -98,6 +99,9 @@ public:
     void pushSystemMessage(const QString& scid, int type, const QString& message, const QString& bgColor = {},
                            std::optional<qint64> onlyTo = std::nullopt);
 
+    /// Private messages go through the relay (not owned, outliving the server); without one they are refused.
+    void setPrivateMessages(PrivateMessageRelay* relay);
+
     RoomCounts counts(const QString& scid) const;
     /// Raises a room's counts (for lives whose audience is not all on this server).
     void addCounts(const QString& scid, const RoomCounts& more);
@@ -138,6 +142,9 @@ private:
     void enterRoom(Connection& connection, const QString& scid);
     void leaveRoom(Connection& connection);
     void roomMessage(Connection& connection, room_frame::Command command, const QJsonObject& json);
+    void privateMessage(Connection& connection, room_frame::Command command, const QByteArray& body);
+    /// Sends to every connection the member is logged in on; false when there is none.
+    bool sendToMember(qint64 memberId, room_frame::Command command, const QByteArray& body, std::uint16_t code = 1);
     void send(Connection& connection, room_frame::Command command, const QByteArray& body, std::uint16_t code = 1);
     void refuse(Connection& connection, std::int16_t command, std::uint16_t code, const char* reason);
     void fanOut(const QString& scid, room_frame::Command command, const QByteArray& body,

@@ -97,6 +97,9 @@ void AppDelegate::launchApplication() {
         ZRUserDefaultTool::setKeyOn(kRemoveLoginWhenFirst, true);
     }
     showAdvertisement();
+    // The last step: the member and message store opens for the conversation lists and the badges.
+    if (ZRLiveChatDBMgr* store = ZRLiveChatDBMgr::shareLiveChatDBMgr())
+        store->openDB();
 }
 
 void AppDelegate::showAdvertisement() {
@@ -119,6 +122,7 @@ void AppDelegate::use3rdPartyService() {
     chat_.emplace(chatBridge_, chatBridge_);
     connect(&centre_, &ZRLiveNotificationCenter::userInfoDidChange, this, [this] { chat_->startIfLogin(); });
     connect(&centre_, &ZRLiveNotificationCenter::signedOut, this, [this] { chat_->stopChatServer(); });
+    messages_.emplace(*chat_, environment_.settings().productHosts());
     umeng_.emplace(environment_.settings().analyticsKey, environment_.bundleVersion(), logAnalytics);
     adapter_.emplace();
     connect(&centre_, &ZRLiveNotificationCenter::weiboBindingRequested, &*adapter_, &ZRAdapter::bindIngWeiBo);
@@ -174,6 +178,8 @@ void AppDelegate::openLink(const QUrl& url) {
 }
 
 void AppDelegate::terminate() {
+    if (ZRLiveChatDBMgr* store = ZRLiveChatDBMgr::shareLiveChatDBMgr())
+        store->closeDB();
     const QString live = environment_.currentLiveID();
     if (live.isEmpty())
         return;

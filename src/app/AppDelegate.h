@@ -7,6 +7,7 @@
 #include "app/ChatBridge.h"
 #include "app/ZRTabBarController.h"
 #include "live_room/RoomServices.h"
+#include "messages/PrivateMessages.h"
 #include "platform/Platform.h"
 #include "shell/AppNavigation.h"
 #include "shell/JumpRouter.h"
@@ -94,6 +95,8 @@ private:
     BaseDownloadManager downloads_;
     ChatBridge chatBridge_{httpClient_};
     std::optional<ZRLiveChatManager> chat_;
+    /// The chat stores and the private messages that travel over the room channel.
+    std::optional<PrivateMessages> messages_;
     RoomServices rooms_{Speaker::create(), &httpClient_};
     /// Pictures, tips, prompts and navigation; after the notification centre, which the tips listen to.
     ui_kit::Services kit_;

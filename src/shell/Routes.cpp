@@ -30,6 +30,7 @@ QString routeName(const Route& route) {
             [](const route::ShareImage&) { return QString("share picture"); },
             [](const route::BannerPage&) { return QString("banner page"); },
             [](const route::ServiceAgreement&) { return QString("service agreement"); },
+            [](const route::PrivateChat& r) { return "chat " + r.memberid; },
         },
         route);
 }

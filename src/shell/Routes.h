@@ -74,6 +74,12 @@ struct EditPostText {
     QString desc;
     bool photo = false;
 };
+/// The chat page with one member, from the conversation lists.
+struct PrivateChat {
+    QString memberid;
+    QString nickname;
+    QString avatar;
+};
 
 /// The settings screen.
 struct Settings {};
@@ -111,7 +117,8 @@ using Route = std::variant<route::LiveRoom, route::Replay, route::PhotoDetail, r
                            route::FriendRecommend, route::PublishChooser, route::PhotoPicker, route::BindPhoneAndWeibo,
                            route::PublishLive, route::ChangeHeader, route::TopUp, route::SharePost, route::EditPostText,
                            route::Settings, route::BindPhone, route::Certification, route::TalentPage,
-                           route::QRCodeReader, route::ShareImage, route::BannerPage, route::ServiceAgreement>;
+                           route::QRCodeReader, route::ShareImage, route::BannerPage, route::ServiceAgreement,
+                           route::PrivateChat>;
 
 /// A short name for logs and tests.
 QString routeName(const Route& route);
