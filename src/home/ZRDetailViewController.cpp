@@ -104,11 +104,16 @@ void ZRDetailViewController::getComments(const PageRequest& request) {
                         {.context = this,
                          .success =
                              [this, request](const ZRCommentPage& reply) {
-                                 QVariantList rows;
-                                 for (const ZRCommentModel& comment : reply.list)
-                                     rows << rowFor(comment);
                                  const bool first = request.page() == comments_.policy().basePageIndex;
-                                 request.deliver(rows, rows.isEmpty() && !first ? comments_.rowCount() : reply.total);
+                                 QVariantList rows;
+                                 for (const ZRCommentModel& comment : reply.list) {
+                                     // Comments sent from this page since the first page came push the server's
+                                     // pages along, so a later page may begin with one already held.
+                                     if (first || comment.commentId.isEmpty() || rowOf(comment.commentId) < 0)
+                                         rows << rowFor(comment);
+                                 }
+                                 request.deliver(rows,
+                                                 reply.list.isEmpty() && !first ? comments_.rowCount() : reply.total);
                              },
                          .failure =
                              [request](const ApiError& error) {
@@ -138,6 +143,24 @@ QVariantMap ZRDetailViewController::rowFor(const ZRCommentModel& comment) const 
             {"failed", false}};
 }
 
+QVariantMap ZRDetailViewController::sentRow(const QVariantMap& echo, const ZRCommentModel& reply) const {
+    // The server took the comment; what its reply leaves out, the echo already shows.
+    ZRCommentModel comment = reply;
+    const auto orEcho = [&echo](QString& field, const char* key) {
+        if (field.isEmpty())
+            field = echo.value(key).toString();
+    };
+    orEcho(comment.memberid, "memberid");
+    orEcho(comment.nickname, "nickname");
+    orEcho(comment.avatar, "avatar");
+    orEcho(comment.content, "content");
+    QVariantMap row = rowFor(comment);
+    row.insert("key", echo.value("key"));
+    if (comment.commentId.isEmpty())
+        row.insert("answering", echo.value("answering"));
+    return row;
+}
+
 int ZRDetailViewController::rowOf(const QString& key) const {
     const QVariantList& rows = comments_.rows();
     for (int i = 0; i < rows.size(); ++i)
@@ -147,10 +170,8 @@ int ZRDetailViewController::rowOf(const QString& key) const {
 }
 
 void ZRDetailViewController::insertRow(int at, const QVariantMap& row) {
-    // The kit's list takes whole pages; a row placed by hand goes in as the rows held so far, kept at their page.
-    QVariantList rows = comments_.rows();
-    rows.insert(std::clamp<int>(at, 0, static_cast<int>(rows.size())), row);
-    comments_.reloadData(rows, comments_.policy().basePageIndex, comments_.total() + 1);
+    // The row joins the pages held: the last page loaded and the total follow it, so loading more goes on from there.
+    comments_.insertAt(at, row);
 }
 
 void ZRDetailViewController::sendDraft() {
@@ -189,15 +210,13 @@ void ZRDetailViewController::publish(const QString& content, const QString& answ
     api_.sendComment(post_.scid, content, answering,
                      {.context = this,
                       .success =
-                          [this, key](const ZRCommentModel& comment) {
+                          [this, key, echo](const ZRCommentModel& comment) {
                               if (deletedWhileSending_.remove(key)) {
                                   // Taken away while on its way: it goes now that it has an id.
                                   api_.deleteCommentWithId(comment.commentId, {.context = this});
                                   return;
                               }
-                              QVariantMap row = rowFor(comment);
-                              row.insert("key", key);
-                              comments_.replaceAt(rowOf(key), row);
+                              comments_.replaceAt(rowOf(key), sentRow(echo, comment));
                           },
                       .failure =
                           [this, key, echo](const ApiError&) {
