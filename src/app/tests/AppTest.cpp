@@ -546,3 +546,50 @@ TEST_F(App, TheLaunchAdvertisementCachedByOneStartShowsAtTheNextUntilSkipped) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(App, ATappedAdvertisementOpensItsTargetAndTheLinkThatStartedTheApplicationFollows) {
+    QImage picture(60, 100, QImage::Format_RGB32);
+    picture.fill(Qt::darkMagenta);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    const QString cover = server.url().toString() + "/ad/topic.png";
+    configReply =
+        QJsonDocument(QJsonObject{{"result", 1},
+                                  {"data", QJsonObject{{"isonline", 1},
+                                                       {"launcharr",
+                                                        QJsonArray{QJsonObject{{"cover", cover},
+                                                                               {"displaytime", 5},
+                                                                               {"type", 1},
+                                                                               {"data", R"({"t":8,"d":"夏天"})"}}}}}}})
+            .toJson(QJsonDocument::Compact);
+    server.setHandler([this, png](const TinyServer::Request& request) -> std::optional<TinyServer::Answer> {
+        if (request.path == "/ad/topic.png")
+            return TinyServer::Answer{png, {{"Content-Type", "image/png"}}};
+        return TinyServer::deflated(request.path == "/common/api/config" ? configReply : QByteArray(R"({"result":1})"));
+    });
+    signIn();
+    ASSERT_NO_FATAL_FAILURE(launch());
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(ImageCache::sharedInstance().fileFor(QUrl(cover))); }));
+    delegate.reset();
+
+    // The next start is made by a link; the advertisement shows first and is tapped.
+    ASSERT_NO_FATAL_FAILURE(launch());
+    ASSERT_EQ(delegate->root(), AppDelegate::Root::Advertisement);
+    QSignalSpy opened(&*delegate, &AppDelegate::routeOpened);
+    emit platform.events.urlOpened(QUrl("chengyutai://jump?t=2&d=photo-9"), {});
+    EXPECT_TRUE(delegate->jumpRouter().heldJump());
+    ASSERT_TRUE(waitUntil([&] { return shows("skipAd"); }));
+    click("advertisement");
+    EXPECT_EQ(delegate->root(), AppDelegate::Root::Tabs);
+    QStringList routes;
+    for (const QList<QVariant>& call : opened)
+        routes << call.at(0).toString();
+    EXPECT_EQ(routes, QStringList({"topic 夏天", "photo photo-9"}));
+    EXPECT_FALSE(delegate->jumpRouter().heldJump());
+}
+
+} // namespace
