@@ -59,9 +59,12 @@ KitScreen {
             function accept(text: string): bool {
                 return view.screen.setPhone(text);
             }
+            onSubmitted: password.field.forceActiveFocus()
         }
 
         AccountField {
+            id: password
+
             objectName: "loginPassword"
             width: parent.width
             dark: true
@@ -70,6 +73,11 @@ KitScreen {
             value: view.screen ? view.screen.password : ""
             function accept(text: string): bool {
                 return view.screen.setPassword(text);
+            }
+            // Enter signs in, as the button does once both fields are filled.
+            onSubmitted: {
+                if (view.screen.loginEnabled)
+                    view.screen.loginAction();
             }
         }
 
