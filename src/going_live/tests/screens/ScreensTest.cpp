@@ -110,7 +110,7 @@ TEST_F(ScreensTest, FromTheFormThroughTheTopicPickerToTheAnchorOnAir) {
 }
 
 TEST_F(ScreensTest, TheOlderStartShowsTheLibraryItsAlbumsAndTheMicroblogRow) {
-    const QString library = QNTFilePath::sharedInstance().photoPath();
+    const QString library = QNTFilePath::sharedInstance().photoLibraryPath();
     QDir().mkpath(library + "/海边");
     for (int i = 0; i < 6; ++i) {
         QImage picture(480, 360, QImage::Format_RGB32);
