@@ -2,11 +2,16 @@
 
 #include "api/ZRLiveHttpClient.h"
 #include "api/ZRLiveLoginUser.h"
+#include "platform/DeviceFacts.h"
 #include "shell/ZRLiveAppEnvironment.h"
 #include "shell/ZRLiveNotificationCenter.h"
 #include "shell/ZRLiveTool.h"
 #include "shell/ZRUmeng.h"
 #include "social/FeedCard.h"
+#include "ui_kit/text/ZRRichTextView.h"
+#include "ui_kit/theme/Theme.h"
+
+#include <QFontMetricsF>
 
 namespace {
 
@@ -18,6 +23,20 @@ const QString kReply = QStringLiteral("回复评论");
 
 PagedListModel::Policy commentPolicy() {
     return {.emptyText = QStringLiteral(" 赶紧成为第一个评论者")};
+}
+
+/// A comment row's measures, taken once when it enters the list: the time at the right, the text between the
+/// nickname's left edge and the time, and the row as high as the text needs below the nickname (70 without text).
+void measure(QVariantMap& row) {
+    const double screen = DeviceFacts::hasSharedInstance() ? DeviceFacts::sharedInstance().screenSize.width() : 375;
+    const QString text = row.value("text").toString();
+    const double time = QFontMetricsF(Theme::font(12)).horizontalAdvance(row.value("time").toString());
+    const double width = screen - 65 - 10 - time - 12;
+    const int height = ZRRichTextView::getRechTextViewHeightWithText(text, width, Theme::font(15)) + 1 + 36 + 12;
+    row.insert("timeWidth", time + 2);
+    row.insert("contentWidth", width);
+    row.insert("rowHeight", height > 0 ? height : 70);
+    row.insert("richText", ZRRichTextView::styledTextOf(ZRRichTextView::parse(text)));
 }
 
 QString viewerId() {
@@ -127,20 +146,22 @@ void ZRDetailViewController::getComments(const PageRequest& request) {
 QVariantMap ZRDetailViewController::rowFor(const ZRCommentModel& comment) const {
     const QString time = comment.createtime > 0 ? ZRLiveTool::convertTime(static_cast<double>(comment.createtime))
                                                 : QStringLiteral("刚刚");
-    return {{"key", comment.commentId},
-            {"commentId", comment.commentId},
-            {"memberid", comment.memberid},
-            {"nickname", comment.nickname},
-            {"avatar", comment.avatar},
-            {"content", comment.content},
-            {"replyTo", comment.reply_nickname},
-            {"text", comment.reply_nickname.isEmpty()
-                         ? comment.content
-                         : QStringLiteral("回复@%1 :").arg(comment.reply_nickname) + comment.content},
-            {"answering", QString()},
-            {"time", time},
-            {"sending", false},
-            {"failed", false}};
+    QVariantMap row{{"key", comment.commentId},
+                    {"commentId", comment.commentId},
+                    {"memberid", comment.memberid},
+                    {"nickname", comment.nickname},
+                    {"avatar", comment.avatar},
+                    {"content", comment.content},
+                    {"replyTo", comment.reply_nickname},
+                    {"text", comment.reply_nickname.isEmpty()
+                                 ? comment.content
+                                 : QStringLiteral("回复@%1 :").arg(comment.reply_nickname) + comment.content},
+                    {"answering", QString()},
+                    {"time", time},
+                    {"sending", false},
+                    {"failed", false}};
+    measure(row);
+    return row;
 }
 
 QVariantMap ZRDetailViewController::sentRow(const QVariantMap& echo, const ZRCommentModel& reply) const {
@@ -200,6 +221,7 @@ void ZRDetailViewController::publish(const QString& content, const QString& answ
                      {"time", kSending},
                      {"sending", true},
                      {"failed", false}};
+    measure(echo);
     if (again) {
         comments_.replaceAt(rowOf(key), echo);
     } else {
@@ -226,6 +248,7 @@ void ZRDetailViewController::publish(const QString& content, const QString& answ
                               failed.insert("time", kSendFailed);
                               failed.insert("sending", false);
                               failed.insert("failed", true);
+                              measure(failed);
                               comments_.replaceAt(rowOf(key), failed);
                           }});
 }
