@@ -37,7 +37,6 @@ Rectangle {
 
         signal tapped(point at)
 
-        width: card.side / 3 - 0.5
         height: 45
         Accessible.role: Accessible.Button
         Accessible.name: text
@@ -303,7 +302,8 @@ Rectangle {
                 height: 2
                 visible: card.isPhoto && card.record.desc.length > 0
                 source: "image://art/ZRDottedRule"
-                sourceSize: Qt.size(3, 2)
+                sourceSize.width: 3
+                sourceSize.height: 2
                 fillMode: Image.TileHorizontally
                 horizontalAlignment: Image.AlignLeft
             }
@@ -318,6 +318,7 @@ Rectangle {
                     id: like
 
                     objectName: "feedCardLike"
+                    width: card.side / 3 - 0.5
                     icon: card.record.liked ? "ZRLikeSelectButton" : "ZRLikeButton"
                     text: card.record.praise
                     textColor: card.record.liked ? "#f9743a" : "#767676"
@@ -340,6 +341,7 @@ Rectangle {
                     id: comments
 
                     objectName: "feedCardComments"
+                    width: like.width
                     x: like.width + 1
                     icon: "ZRDetailNoComment"
                     text: card.record.comments
@@ -349,6 +351,7 @@ Rectangle {
 
                 CardButton {
                     objectName: "feedCardShare"
+                    width: like.width
                     x: comments.x + comments.width + 1
                     visible: card.actions !== null
                     icon: card.record.own ? "ZRPhotoMore" : "ZRShare"
@@ -356,18 +359,21 @@ Rectangle {
                     onTapped: card.actions.shareButtonTag(card.record)
                 }
 
-                Repeater {
-                    model: 2
+                // At the right edges of the like and the comment buttons.
+                Rectangle {
+                    x: like.x + like.width
+                    y: 15
+                    width: 1
+                    height: 15
+                    color: "#dddddd"
+                }
 
-                    Rectangle {
-                        required property int index
-
-                        x: (index + 1) * (like.width + 1) - 1
-                        y: 15
-                        width: 1
-                        height: 15
-                        color: "#dddddd"
-                    }
+                Rectangle {
+                    x: comments.x + comments.width
+                    y: 15
+                    width: 1
+                    height: 15
+                    color: "#dddddd"
                 }
             }
         }
