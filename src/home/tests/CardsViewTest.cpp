@@ -147,3 +147,52 @@ TEST_F(CardsView, AReloadKeepsTheFollowedFeedAndTheHotGridWhereTheReaderWas) {
 }
 
 } // namespace
+
+namespace {
+
+// The header goes up with the lives until the tabs meet the bar drawn over the picture, where they stay; the bar
+// darkens and takes the title on the way. Pulled down, the header comes down with the lives.
+TEST_F(CardsView, ATopicsHeaderGoesUpWithItsLivesAndItsTabsStayUnderTheBar) {
+    signIn("13800000005");
+    ZRLiveTopicModel topic{
+        .topicid = "1", .topic = "海边日落", .desc = "晒出你看到的日落", .bgm = "http://127.0.0.1:9/topic.png"};
+    ZRLiveTopicDetailViewController page(*client, topic);
+    NavigationStack stack(&page);
+    EXPECT_TRUE(page.isNavigationBarHidden()) << "the picture has a bar of its own";
+    ASSERT_TRUE(waitUntil([&] { return !page.hotLives()->isRefreshing() && page.hotLives()->rowCount() > 0; }));
+    auto view = show(page);
+    drainEvents();
+    QQuickItem* header = item(*view, "topicHeader");
+    QQuickItem* tabs = item(*view, "topicTab.0");
+    QQuickItem* grid = item(*view, "topicGrid.0");
+    QQuickItem* bar = item(*view, "topicBar");
+    ASSERT_TRUE(header && tabs && grid && bar);
+    const auto top = [](QQuickItem* it) { return it->mapToScene(QPointF(0, 0)).y(); };
+    const double height = header->height();
+    EXPECT_EQ(top(header), 0);
+    EXPECT_EQ(top(tabs), height);
+    EXPECT_EQ(item(*view, "topicBarTitle")->opacity(), 0);
+
+    const auto scrollBy = [&](double points) {
+        grid->setProperty("contentY", grid->property("originY").toDouble() + points);
+        drainEvents();
+    };
+    scrollBy(30);
+    EXPECT_EQ(top(header), -30) << "the header goes up with the lives";
+    scrollBy(height);
+    EXPECT_EQ(top(tabs), 64) << "the tabs stay under the bar";
+    EXPECT_EQ(item(*view, "topicBarTitle")->opacity(), 1);
+    EXPECT_EQ(item(*view, "topicTitle")->opacity(), 0) << "the title has moved into the bar";
+
+    // The other tab takes the header where it stands.
+    page.setSelectedTab(ZRLiveTopicDetailViewController::Newest);
+    ASSERT_TRUE(waitUntil([&] { return !page.newLives()->isRefreshing(); }));
+    drainEvents();
+    EXPECT_EQ(top(tabs), 64);
+
+    page.setSelectedTab(ZRLiveTopicDetailViewController::Hot);
+    scrollBy(-40);
+    EXPECT_EQ(top(header), 40) << "pulled down, the header comes along";
+}
+
+} // namespace
