@@ -150,6 +150,16 @@ QStringList streamAddresses(const JsonView& list);
 ServerConfiguration serverConfigurationFromJson(const JsonView& json);
 
 /// A banner of a ranked list; its link is the JSON object held in the text `data`.
+/// A link as records carry it in a text: a JSON object {"t": type, "d": data}, where `d` may also be an object with
+/// "dataStr" and "topic".
+struct ZRLink {
+    int type = 0; ///< 0 when the text holds no object or no `t`.
+    QString data;
+    QString topic;
+
+    static ZRLink fromText(const QString& text);
+};
+
 struct ZRSliderModel {
     QString slideid;
     QString title;

@@ -107,10 +107,11 @@ void AppDelegate::showAdvertisement() {
     advertisementStack_ = std::make_unique<NavigationStack>(advertisement);
     QJSEngine::setObjectOwnership(advertisementStack_.get(), QJSEngine::CppOwnership);
     kit_.navigator.setBase(advertisementStack_.get());
-    connect(advertisement, &ZRAdvertisementViewController::finished, this, [this](bool clicked, const QString&) {
-        advertisementClicked_ = clicked;
-        switchRootViewController(ZRLiveLoginUser::isLogin());
-    });
+    connect(advertisement, &ZRAdvertisementViewController::finished, this,
+            [this, advertisement](bool clicked, const QString&) {
+                advertisementTarget_ = clicked ? advertisement->target() : std::nullopt;
+                switchRootViewController(ZRLiveLoginUser::isLogin());
+            });
     root_ = Root::Advertisement;
     emit rootChanged();
     // With nothing cached to show it hands over at once.
@@ -229,8 +230,14 @@ void AppDelegate::switchRootViewController(bool main) {
     if (main) {
         environment_.startLocationFix();
         Permissions::sharedInstance().request(Permissions::Kind::Push, this, [](bool) {});
-        if (!std::exchange(advertisementClicked_, false))
-            jumpRouter_.jumpIfNeeded();
+        // A tapped advertisement opens its target; a link or push that started the application follows it.
+        if (const auto target = std::exchange(advertisementTarget_, std::nullopt))
+            jumpRouter_.jumpToDetailViewControllerWithType(*target);
+        jumpRouter_.jumpIfNeeded();
+    } else if (const auto target = std::exchange(advertisementTarget_, std::nullopt);
+               target && !jumpRouter_.heldJump()) {
+        // Held for after sign-in, unless a link that started the application is held already.
+        jumpRouter_.jumpToDetailViewControllerWithType(*target);
     }
 }
 

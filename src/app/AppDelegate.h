@@ -105,7 +105,7 @@ private:
     std::unique_ptr<NavigationStack> signInStack_;
     std::unique_ptr<NavigationStack> advertisementStack_;
     /// The advertisement was tapped: the link that came with the launch is not replayed.
-    bool advertisementClicked_ = false;
+    std::optional<Jump> advertisementTarget_;
     std::unique_ptr<ZRTabBarController> tabBar_;
 
     Root root_ = Root::Launching;

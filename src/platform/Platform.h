@@ -18,13 +18,15 @@ struct Platform {
     struct Options {
         QString dataRoot;
         QString cacheRoot;
+        /// The photo library.
+        QString picturesRoot;
         /// Empty keeps the secrets in a file.
         QString keyringEntry;
         /// False keeps away from the desktop's devices, network state and other applications.
         bool useDesktop = false;
         Clock::Mode clockMode = Clock::Mode::RealTime;
 
-        /// A named profile under the user's XDG folders.
+        /// A named profile under the user's XDG folders, with the user's pictures folder as its photo library.
         static Options forProfile(const QString& name);
         /// Everything below one folder, and nothing of the desktop.
         static Options standIns(const QString& folder, Clock::Mode clockMode = Clock::Mode::RealTime);

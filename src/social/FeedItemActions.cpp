@@ -10,6 +10,7 @@
 #include "social/ZRPhotoMoreView.h"
 #include "ui_kit/lists/PagedListModel.h"
 #include "ui_kit/prompts/PromptCenter.h"
+#include "ui_kit/text/ZRRichTextView.h"
 
 namespace {
 
@@ -45,6 +46,18 @@ void FeedItemActions::iconButtonTag(const QVariantMap& card) {
     const QString memberid = card.value("memberid").toString();
     if (!memberid.isEmpty())
         open(route::UserPage{memberid});
+}
+
+void FeedItemActions::topicTapped(const QVariantMap& card, const QString& link) {
+    const auto run = ZRRichTextView::runOf(ZRRichTextView::parse(card.value("text").toString()), link);
+    if (!run || run->kind != ZRRichTextRun::Kind::Topic)
+        return;
+    // Topics are named without the marks that set them off in a text.
+    QString topic = run->originalText;
+    if (topic.size() > 2 && topic.startsWith(u'#') && topic.endsWith(u'#'))
+        topic = topic.mid(1, topic.size() - 2);
+    if (!topic.isEmpty())
+        open(route::TopicPage{topic});
 }
 
 void FeedItemActions::playerButtonTap(const QVariantMap& card) {

@@ -38,6 +38,10 @@ bool AppProcess::start() {
         QDir().mkpath(path);
         environment.insert(variable, path);
     }
+    // The photo library, which is the user's pictures folder, is the test's own too.
+    QFile dirs(folder_ + "/home/xdg_config_home/user-dirs.dirs");
+    if (dirs.open(QIODevice::WriteOnly))
+        dirs.write("XDG_PICTURES_DIR=\"" + (folder_ + "/home/pictures").toUtf8() + "\"\n");
     const QString socket = folder_ + "/hand.sock";
     environment.insert("CHENGYUTAI_AUTOMATION", socket);
     environment.remove("QT_QPA_PLATFORM");
