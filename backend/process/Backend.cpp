@@ -71,6 +71,7 @@ bool Backend::start(QString* error) {
                           anchor && social_->isControl(*anchor, member)};
     };
     hooks.anchorOf = [this](const QString& scid) { return lives_->anchorOf(scid); };
+    hooks.praisesBefore = [this](const QString& scid) { return lives_->storedPraises(scid); };
     // A member the anchor has blacklisted may watch but not comment.
     hooks.mayComment = [this](qint64 member, const QString& scid) {
         const std::optional<qint64> anchor = lives_->anchorOf(scid);

@@ -356,7 +356,7 @@ void RoomServer::roomMessage(Connection& connection, Command command, const QJso
         emit commented(scid, memberId, content);
     } else if (command == Command::Praise) {
         const qint64 count = std::clamp<qint64>(jsonNumber(json["praises"]).value_or(1), 1, kMaxPraisePerFrame);
-        const qint64 total = state_->counts[scid].praises += count;
+        const qint64 total = (state_->counts[scid].praises += count) + praisesBefore(scid);
         fanOut(scid, Command::Praise, compact(QJsonObject{{"scid", scid}, {"memberid", memberId}, {"praises", total}}));
         emit praised(scid, memberId, total);
     } else {
@@ -475,7 +475,7 @@ void RoomServer::pushLiveInfo(const QString& scid, int status, const LiveFacts& 
                                {"status", status},
                                {"online", now.online},
                                {"hits", now.hits},
-                               {"praises", now.praises},
+                               {"praises", now.praises + praisesBefore(scid)},
                                {"starttime", facts.startTime},
                                {"goldcoins", facts.goldcoins}}));
 }
@@ -486,6 +486,10 @@ void RoomServer::pushSystemMessage(const QString& scid, int type, const QString&
     if (!bgColor.isEmpty())
         push["bg_color"] = bgColor;
     fanOut(scid, Command::Message, compact(push), onlyTo);
+}
+
+qint64 RoomServer::praisesBefore(const QString& scid) const {
+    return state_->hooks.praisesBefore ? state_->hooks.praisesBefore(scid) : 0;
 }
 
 RoomCounts RoomServer::counts(const QString& scid) const {
@@ -602,7 +606,7 @@ void RoomServer::pushLoad(Load& load) {
         }
         case 1:
         case 3: {
-            const qint64 total = ++state_->counts[load.scid].praises;
+            const qint64 total = ++state_->counts[load.scid].praises + praisesBefore(load.scid);
             fanOut(load.scid, Command::Praise,
                    compact(QJsonObject{{"scid", load.scid}, {"memberid", member}, {"praises", total}}));
             break;
