@@ -204,7 +204,10 @@ TEST_F(CommentsDisplay, ChatBulletsAndEnvelopesInARealWindow) {
     // The return notice springs up and a tap puts it away; the treasure notice reports its button.
     auto* notice = window->findChild<QObject*>("returnNotice");
     ASSERT_TRUE(notice);
-    QMetaObject::invokeMethod(notice, "show");
+    QMetaObject::invokeMethod(notice, "show", Q_ARG(int, 360));
+    QQuickItem* returned = item("returnText");
+    ASSERT_TRUE(returned);
+    EXPECT_EQ(returned->property("text").toString(), "红包剩余红包360已经返还") << "the coins that came back";
     shoot("returned");
     tap("returnAcknowledge");
     EXPECT_TRUE(waitUntil([&] { return !item("returnNotice"); }));
