@@ -36,6 +36,9 @@ struct DemoMember {
     const char* ytypename;
     qint64 coins;
     const char* desc;
+    /// One of the scripted viewers who chat, praise and give in the demo lives by themselves: never an account a
+    /// person is offered to sign in with, so nobody sees his own name say what he never wrote.
+    bool scripted = false;
 };
 const std::vector<DemoMember>& demoMembers();
 

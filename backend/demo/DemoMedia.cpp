@@ -124,8 +124,8 @@ DemoCatalogue DemoMedia::catalogue() const {
 
     for (int i = 1; i <= 16; ++i)
         catalogue.avatars << QStringLiteral("demo/avatars/%1.png").arg(i, 2, 10, QChar('0'));
-    // The demo members of the backend's stores, viewers first: they are the people of the replays.
-    const QStringList names{"橘子汽水", "小满", "阿紫", "老周", "澄屿小鹿", "海风阿澈", "夜航星", "山雾"};
+    // The demo members of the backend's stores, the scripted viewers first: they are the people of the replays.
+    const QStringList names{"晚风", "青柠", "木子", "阿远", "澄屿小鹿", "海风阿澈", "夜航星", "山雾"};
     for (int i = 0; i < names.size(); ++i)
         catalogue.viewers << DemoViewer{names[i], catalogue.avatars[i], 3 + 7 * i};
     for (int i = 1; i <= 4; ++i)
