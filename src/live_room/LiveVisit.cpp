@@ -11,8 +11,8 @@
 LiveVisit::LiveVisit(ZRLiveModel live, RoomFeed& feed, ZRLiveHttpClient& http, QString selfId, QObject* parent)
     : QObject(parent), live_(std::move(live)), feed_(feed), selfId_(std::move(selfId)), audience_(live_.memberid),
       moderation_(http, live_.memberid, live_.scid, selfId_ == live_.memberid),
-      card_(http, moderation_, live_.memberid, selfId_, false), online_(live_.online), hearts_(live_.praise_count),
-      backlog_(live_.praise_count),
+      card_(http, moderation_, live_.memberid, selfId_, false), online_(live_.online), totalViewers_(live_.views),
+      hearts_(live_.praise_count), backlog_(live_.praise_count),
       followPrompt_(anchorFollow_, overlays_, !selfId_.isEmpty() && selfId_ == live_.memberid),
       report_(http, live_.scid) {
     anchorFollow_.updateWithUser(live_.memberid, live_.isfocus);

@@ -10,6 +10,7 @@
 #include "live_room/RoomControllers.h"
 #include "live_room/tests/RoomFixture.h"
 #include "shell/ZRLiveNotificationCenter.h"
+#include "shell/ZRLiveTool.h"
 #include "tests/support/ApiAnswers.h"
 #include "tests/support/RecordingNavigation.h"
 #include "tests/support/TinyServer.h"
@@ -453,6 +454,45 @@ TEST_F(Room, AReplayPlaysIsDraggedAndBringsItsCommentsAndHeartsInStep) {
     const qint64 income = room->visit()->income();
     emit room->gifts()->bugGiftFeedBackToLive(30);
     EXPECT_EQ(room->visit()->income(), income + 30);
+}
+
+TEST_F(Room, APausedReplayPlaysAgainAndAnEndedOneStartsOverFromItsControls) {
+    signInAndStart();
+    // As the tile that opened it counted its viewers.
+    ZRLiveModel replay = recordedReplay();
+    replay.views = 236;
+    auto* room = new LiveRoomScreen(replay, false);
+    stack.push(room, false);
+    auto* playback = qobject_cast<ReplayPlayback*>(room->media());
+    ASSERT_TRUE(playback);
+    EXPECT_EQ(room->visit()->watchedText(), "236观看") << "the room counts the viewers the tile counted";
+    const auto playUntil = [&](const std::function<bool()>& done) {
+        return waitUntil(
+            [&] {
+                advance(100ms);
+                return done();
+            },
+            30s);
+    };
+    ASSERT_TRUE(playUntil([&] { return playback->playing() && playback->position() > 0.5; }));
+
+    playback->playOrPause();
+    ASSERT_TRUE(playUntil([&] { return !playback->playing(); }));
+    const double pausedAt = playback->position();
+    advance(1s);
+    EXPECT_NEAR(playback->position(), pausedAt, 0.2) << "paused, it stands";
+    playback->playOrPause();
+    ASSERT_TRUE(playUntil([&] { return playback->playing() && playback->position() > pausedAt + 0.5; }))
+        << "a paused replay plays again";
+
+    // Ended while something else is on top, the room stays; its play button starts the replay over.
+    stack.push(new CKBaseViewController(QUrl()), false);
+    ASSERT_TRUE(playUntil([&] { return playback->hasEnded(); }));
+    EXPECT_FALSE(playback->playing());
+    stack.pop(false);
+    playback->playOrPause();
+    ASSERT_TRUE(playUntil([&] { return playback->playing() && !playback->hasEnded(); }));
+    EXPECT_LT(playback->position(), playback->duration() / 2) << "from the start";
 }
 
 TEST_F(Room, FromAUserCardTheAnchorBlacklistsAViewerAndMakesAndRevokesARoomController) {
