@@ -54,6 +54,7 @@ void seedDemo(Areas& areas, const DemoContent& content) {
         account.password = kPassword;
         account.nickname = QString::fromUtf8(member.nickname);
         account.avatar = content.avatars.value(place);
+        account.icon = content.portraits.value(place);
         account.sex = member.sex;
         account.level = 3 + (place + 1) * 2;
         account.ytypevt = member.ytypevt;

@@ -46,6 +46,7 @@ const std::vector<DemoMember>& demoMembers();
 struct DemoContent {
     std::vector<DemoStream> streams; ///< the first four are the demo anchors' lives, in the order of the members
     QStringList avatars;             ///< one for each of demoMembers(), in their order
+    QStringList portraits;           ///< the square header picture of each, in the same order
     QStringList banners;
     QStringList photos;
     std::vector<DemoTopic> topics;

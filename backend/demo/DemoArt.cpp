@@ -367,7 +367,9 @@ QImage sceneImage(QSize size, Scene scene, double phase) {
     return image;
 }
 
-QImage avatar(int index, int size) {
+namespace {
+
+QImage face(int index, int size, bool round) {
     static const QColor grounds[] = {kTeal, kCoral, kLilac, kSand, kDeepSea.lighter(150), kRed};
     static const QColor skins[] = {QColor(0xf6, 0xd5, 0xb8), QColor(0xe8, 0xb9, 0x8f), QColor(0xc6, 0x8c, 0x62)};
     static const QColor hairs[] = {QColor(0x2b, 0x22, 0x1c), QColor(0x6b, 0x3e, 0x26), QColor(0x1d, 0x3b, 0x53),
@@ -377,9 +379,11 @@ QImage avatar(int index, int size) {
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    QPainterPath circle;
-    circle.addEllipse(QRectF(0, 0, size, size));
-    p.setClipPath(circle);
+    if (round) {
+        QPainterPath circle;
+        circle.addEllipse(QRectF(0, 0, size, size));
+        p.setClipPath(circle);
+    }
     const QColor ground = grounds[index % 6];
     QLinearGradient gradient(0, 0, size, size);
     gradient.setColorAt(0, ground.lighter(130));
@@ -417,6 +421,17 @@ QImage avatar(int index, int size) {
     p.setPen(smile);
     p.drawArc(QRectF(s * 0.44, s * 0.51, s * 0.12, s * 0.07), 200 * 16, 140 * 16);
     return image;
+}
+
+} // namespace
+
+QImage avatar(int index, int size) {
+    return face(index, size, true);
+}
+
+QImage portrait(int index, int size) {
+    // Opaque, so that no corner shows through as white where a cover is cut.
+    return face(index, size, false).convertToFormat(QImage::Format_RGB32);
 }
 
 QImage banner(Scene scene, QSize size, const QString& caption) {
