@@ -514,8 +514,11 @@ QJsonObject Accounts::memberInfoForLive(const Call& call) {
         record->insert("isblack", areas_.social->isBlack(anchor, member) ? 1 : 0);
         record->insert("isRoomController", areas_.social->isControl(anchor, member) ? 1 : 0);
     }
-    if (areas_.wallet)
+    // The coins as the wallet holds them: the same figure the rank of receivers shows.
+    if (areas_.wallet) {
         record->insert("goldcoin", areas_.wallet->given(member));
+        record->insert("receive_goldcoin", areas_.wallet->received(member));
+    }
     QJsonObject reply = success(*record);
     reply.insert("isblack", record->value("isblack"));
     return reply;

@@ -458,7 +458,7 @@ QJsonObject Lives::finish(const Call& call) {
         }
         db_.prepare("UPDATE lives SET status = ?2, end_time = ?3, praises = praises + ?4, "
                     "max_online = max(max_online, ?5) WHERE scid = ?1")
-            .bind(scid, int(Replay), nowSeconds(), counts.praises, counts.online)
+            .bind(scid, int(Replay), nowSeconds(), counts.praises, counts.peak)
             .run();
         if (areas_.room)
             areas_.room->removeScriptedViewers(scid);

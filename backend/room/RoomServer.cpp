@@ -95,6 +95,8 @@ struct RoomServer::State {
     Limits limits;
     QTcpServer listener;
     QHash<QString, RoomCounts> counts;
+    /// The most members seen in each room at once, so that an end counts the peak and not who stayed.
+    QHash<QString, qint64> peaks;
     QHash<QString, LiveFacts> facts;
     std::unordered_map<QTcpSocket*, std::unique_ptr<Connection>> connections;
     /// Members of each room, in the order they entered.
@@ -297,6 +299,7 @@ void RoomServer::enterRoom(Connection& connection, const QString& scid) {
         connection.room = scid;
         state_->rooms[scid].push_back(&connection);
         ++state_->counts[scid].hits;
+        state_->peaks[scid] = std::max(state_->peaks.value(scid), counts(scid).online);
         emit entered(scid, connection.memberId.value_or(0));
     }
     const RoomCounts now = counts(scid);
@@ -495,6 +498,7 @@ qint64 RoomServer::praisesBefore(const QString& scid) const {
 RoomCounts RoomServer::counts(const QString& scid) const {
     RoomCounts counts = state_->counts.value(scid);
     counts.online += qint64(state_->rooms.value(scid).size());
+    counts.peak = std::max(state_->peaks.value(scid), counts.online);
     return counts;
 }
 

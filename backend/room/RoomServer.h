@@ -36,6 +36,8 @@ struct RoomCounts {
     qint64 online = 0;
     qint64 hits = 0;
     qint64 praises = 0;
+    /// The most that were in it at once, this count among them; counts() fills it in.
+    qint64 peak = 0;
 };
 
 /// Facts of a live that the room server cannot know by itself; it adds its own counts when it pushes live info.
