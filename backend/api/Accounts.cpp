@@ -283,11 +283,13 @@ QList<qint64> Accounts::search(const QString& text, qint64 offset, qint64 limit,
 
 qint64 Accounts::create(const NewMember& member) {
     return db_.transaction([&] {
-        // A demo member's header picture is his avatar, as the profile screen sets both from one photo.
+        // Without a header picture of his own, a member's is his avatar, as the profile screen sets both from one
+        // photo.
         db_.prepare("INSERT INTO members (mobile, nickname, avatar, icon, sex, birthday, constellation, about, level, "
-                    "ytypevt, ytypename, created) VALUES (?1, ?2, ?3, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)")
+                    "ytypevt, ytypename, created) VALUES (?1, ?2, ?3, ?12, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)")
             .bind(member.mobile, member.nickname, member.avatar, member.sex, 631152000.0, QStringLiteral("摩羯座"),
-                  member.desc, member.level, member.ytypevt, member.ytypename, nowSeconds())
+                  member.desc, member.level, member.ytypevt, member.ytypename, nowSeconds(),
+                  member.icon.isEmpty() ? member.avatar : member.icon)
             .run();
         const qint64 id = db_.lastInsertId();
         setPassword(id, member.password);
@@ -512,8 +514,11 @@ QJsonObject Accounts::memberInfoForLive(const Call& call) {
         record->insert("isblack", areas_.social->isBlack(anchor, member) ? 1 : 0);
         record->insert("isRoomController", areas_.social->isControl(anchor, member) ? 1 : 0);
     }
-    if (areas_.wallet)
+    // The coins as the wallet holds them: the same figure the rank of receivers shows.
+    if (areas_.wallet) {
         record->insert("goldcoin", areas_.wallet->given(member));
+        record->insert("receive_goldcoin", areas_.wallet->received(member));
+    }
     QJsonObject reply = success(*record);
     reply.insert("isblack", record->value("isblack"));
     return reply;

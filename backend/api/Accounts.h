@@ -34,6 +34,7 @@ public:
         QString password;
         QString nickname;
         QString avatar;
+        QString icon; ///< the header picture; the avatar when empty
         int sex = 0;
         int level = 1;
         int ytypevt = 0;

@@ -106,6 +106,10 @@ std::optional<qint64> Lives::anchorOf(const QString& scid) {
     return query.integer(0);
 }
 
+qint64 Lives::storedPraises(const QString& scid) {
+    return db_.number("SELECT praises FROM lives WHERE scid = ?1", scid);
+}
+
 bool Lives::isRunning(const QString& scid) {
     return db_.prepare("SELECT 1 FROM lives WHERE scid = ?1 AND status = ?2").bind(scid, int(Running)).next();
 }
@@ -449,16 +453,18 @@ QJsonObject Lives::finish(const Call& call) {
     ownLive(call, scid);
     const RoomCounts counts = areas_.room ? areas_.room->counts(scid) : RoomCounts{};
     if (isRunning(scid)) {
-        db_.prepare("UPDATE lives SET status = ?2, end_time = ?3, praises = praises + ?4, "
-                    "max_online = max(max_online, ?5) WHERE scid = ?1")
-            .bind(scid, int(Replay), nowSeconds(), counts.praises, counts.online)
-            .run();
+        // The end is told while the stored praise is still the count before this live's: the room adds its own.
         if (areas_.room) {
             Statement facts = db_.prepare("SELECT start_time, income FROM lives WHERE scid = ?1");
             facts.bind(scid).next();
             areas_.room->pushLiveInfo(scid, 1, LiveFacts{facts.integer(0), facts.integer(1)});
-            areas_.room->removeScriptedViewers(scid);
         }
+        db_.prepare("UPDATE lives SET status = ?2, end_time = ?3, praises = praises + ?4, "
+                    "max_online = max(max_online, ?5) WHERE scid = ?1")
+            .bind(scid, int(Replay), nowSeconds(), counts.praises, counts.peak)
+            .run();
+        if (areas_.room)
+            areas_.room->removeScriptedViewers(scid);
         ended(scid);
     }
     Statement stats = db_.prepare("SELECT hits, income, comments, max_online, member FROM lives WHERE scid = ?1");

@@ -72,6 +72,7 @@ bool Backend::start(QString* error) {
                           anchor && social_->isControl(*anchor, member)};
     };
     hooks.anchorOf = [this](const QString& scid) { return lives_->anchorOf(scid); };
+    hooks.praisesBefore = [this](const QString& scid) { return lives_->storedPraises(scid); };
     // A member the anchor has blacklisted may watch but not comment.
     hooks.mayComment = [this](qint64 member, const QString& scid) {
         const std::optional<qint64> anchor = lives_->anchorOf(scid);
@@ -179,9 +180,10 @@ bool Backend::start(QString* error) {
 }
 
 void Backend::addScriptedViewers() {
-    // The demo members after the four anchors are the viewers.
     const auto& members = demoMembers();
-    for (std::size_t i = 4; i < members.size(); ++i) {
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        if (!members[i].scripted)
+            continue;
         const std::optional<qint64> id = accounts_->memberByMobile(QString::fromLatin1(members[i].mobile));
         if (!id)
             continue;
@@ -210,8 +212,7 @@ void Backend::sendScriptedGift() {
     const std::optional<qint64> anchor = lives_->anchorOf(scid);
     if (!anchor || *anchor == viewer.memberId)
         return;
-    // A demo viewer is also an account people sign in with: the script spends no coins of someone who might be
-    // watching, only the person does.
+    // Should someone sign in as a scripted viewer, the script spends none of the coins he is watching.
     if (accounts_->isSignedIn(viewer.memberId))
         return;
     // The cheap gifts: a rose, sometimes a clap.

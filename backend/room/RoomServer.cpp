@@ -97,6 +97,8 @@ struct RoomServer::State {
     Limits limits;
     QTcpServer listener;
     QHash<QString, RoomCounts> counts;
+    /// The most members seen in each room at once, so that an end counts the peak and not who stayed.
+    QHash<QString, qint64> peaks;
     QHash<QString, LiveFacts> facts;
     std::unordered_map<QTcpSocket*, std::unique_ptr<Connection>> connections;
     /// Members of each room, in the order they entered.
@@ -306,6 +308,7 @@ void RoomServer::enterRoom(Connection& connection, const QString& scid) {
         connection.room = scid;
         state_->rooms[scid].push_back(&connection);
         ++state_->counts[scid].hits;
+        state_->peaks[scid] = std::max(state_->peaks.value(scid), counts(scid).online);
         emit entered(scid, connection.memberId.value_or(0));
     }
     const RoomCounts now = counts(scid);
@@ -365,7 +368,7 @@ void RoomServer::roomMessage(Connection& connection, Command command, const QJso
         emit commented(scid, memberId, content);
     } else if (command == Command::Praise) {
         const qint64 count = std::clamp<qint64>(jsonNumber(json["praises"]).value_or(1), 1, kMaxPraisePerFrame);
-        const qint64 total = state_->counts[scid].praises += count;
+        const qint64 total = (state_->counts[scid].praises += count) + praisesBefore(scid);
         fanOut(scid, Command::Praise, compact(QJsonObject{{"scid", scid}, {"memberid", memberId}, {"praises", total}}));
         emit praised(scid, memberId, total);
     } else {
@@ -520,7 +523,7 @@ void RoomServer::pushLiveInfo(const QString& scid, int status, const LiveFacts& 
                                {"status", status},
                                {"online", now.online},
                                {"hits", now.hits},
-                               {"praises", now.praises},
+                               {"praises", now.praises + praisesBefore(scid)},
                                {"starttime", facts.startTime},
                                {"goldcoins", facts.goldcoins}}));
 }
@@ -533,9 +536,14 @@ void RoomServer::pushSystemMessage(const QString& scid, int type, const QString&
     fanOut(scid, Command::Message, compact(push), onlyTo);
 }
 
+qint64 RoomServer::praisesBefore(const QString& scid) const {
+    return state_->hooks.praisesBefore ? state_->hooks.praisesBefore(scid) : 0;
+}
+
 RoomCounts RoomServer::counts(const QString& scid) const {
     RoomCounts counts = state_->counts.value(scid);
     counts.online += qint64(state_->rooms.value(scid).size());
+    counts.peak = std::max(state_->peaks.value(scid), counts.online);
     return counts;
 }
 
@@ -647,7 +655,7 @@ void RoomServer::pushLoad(Load& load) {
         }
         case 1:
         case 3: {
-            const qint64 total = ++state_->counts[load.scid].praises;
+            const qint64 total = ++state_->counts[load.scid].praises + praisesBefore(load.scid);
             fanOut(load.scid, Command::Praise,
                    compact(QJsonObject{{"scid", load.scid}, {"memberid", member}, {"praises", total}}));
             break;

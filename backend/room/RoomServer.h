@@ -37,6 +37,8 @@ struct RoomCounts {
     qint64 online = 0;
     qint64 hits = 0;
     qint64 praises = 0;
+    /// The most that were in it at once, this count among them; counts() fills it in.
+    qint64 peak = 0;
 };
 
 /// Facts of a live that the room server cannot know by itself; it adds its own counts when it pushes live info.
@@ -65,6 +67,9 @@ public:
         /// A gift that a scripted viewer buys now, booked by the HTTP side: the gift record and the anchor's new income
         /// in the live. Nothing buys none; without the hook scripted viewers only chat and praise.
         std::function<std::optional<std::pair<QJsonObject, qint64>>(qint64 memberId, const QString& scid)> scriptedGift;
+        /// The praise a live had before this server counted any, kept by the HTTP side: the totals it pushes start
+        /// there, so that they are the live's own figure. Without the hook they start at 0.
+        std::function<qint64(const QString& scid)> praisesBefore;
     };
 
     struct Limits {
@@ -102,6 +107,7 @@ public:
     /// Private messages go through the relay (not owned, outliving the server); without one they are refused.
     void setPrivateMessages(PrivateMessageRelay* relay);
 
+    /// What the room counted itself; the praise in pushes adds the hook's praisesBefore.
     RoomCounts counts(const QString& scid) const;
     /// Raises a room's counts (for lives whose audience is not all on this server).
     void addCounts(const QString& scid, const RoomCounts& more);
@@ -134,6 +140,7 @@ private:
     struct Scripted;
     struct Load;
 
+    qint64 praisesBefore(const QString& scid) const;
     void accept(QTcpSocket* socket);
     void read(QTcpSocket* socket);
     void handle(Connection& connection, std::string_view frame);

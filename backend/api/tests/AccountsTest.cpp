@@ -1,6 +1,8 @@
 #include "backend/api/tests/BackendTest.h"
 
+#include <QImage>
 #include <QRegularExpression>
+#include <QUrl>
 
 using backend::Seal;
 
@@ -176,6 +178,28 @@ TEST_F(AccountsTest, AnswersTheStartUpCalls) {
     const QJsonArray sections = reply.value("data").toArray();
     ASSERT_FALSE(sections.isEmpty());
     EXPECT_EQ(sections.first()["list"][0]["code"], "86");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AccountsTest, ADemoMembersHeaderPictureIsASquareOfHisOwnThatCoversCanBeCutFrom) {
+    const QJsonObject anchor =
+        dataOf(client->post("/member/api/login", {{"loginname", "13800000001"}, {"password", "123456"}}, Seal::SignIn));
+    const QString icon = anchor.value("icon").toString();
+    ASSERT_FALSE(icon.isEmpty());
+    EXPECT_NE(icon, anchor.value("avatar").toString()) << "not the round avatar";
+    int status = 0;
+    const QImage picture = QImage::fromData(client->get(QUrl(icon).path(), &status));
+    ASSERT_EQ(status, 200);
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.width(), picture.height());
+    for (const QPoint corner : {QPoint(0, 0), QPoint(picture.width() - 1, picture.height() - 1)}) {
+        const QColor colour = picture.pixelColor(corner);
+        EXPECT_EQ(colour.alpha(), 255);
+        EXPECT_LT(colour.lightness(), 240) << "a corner of its own colour, not white";
+    }
 }
 
 } // namespace

@@ -150,6 +150,7 @@ TEST_F(RoomServerTest, listsTheRoomToANewcomerAndTheNewcomerToTheRoom) {
     EXPECT_EQ(left["memberid"].toInteger(), 1003);
     EXPECT_EQ(left["online"], 1);
     EXPECT_EQ(server.counts("live1").hits, 2);
+    EXPECT_EQ(server.counts("live1").peak, 2) << "the most at once, not who stayed";
 
     // A member blacklisted in the live is refused, and the room hears nothing.
     auto blacklisted = inRoom(1066);

@@ -19,6 +19,11 @@ std::unique_ptr<Camera> CaptureDevices::openCamera(Camera::Position position) co
     return stand_ins::drawnCamera(position, standInLargest);
 }
 
+bool CaptureDevices::drawsCamera() const {
+    return !(useDesktop_ && !QMediaDevices::videoInputs().isEmpty()) && cameraFile.isEmpty() &&
+           !standInCameras.isEmpty();
+}
+
 std::unique_ptr<Microphone> CaptureDevices::openMicrophone() const {
     if (useDesktop_ && !QMediaDevices::audioInputs().isEmpty())
         return desktop_devices::microphone();

@@ -21,6 +21,8 @@ public:
     std::unique_ptr<Camera> openCamera(Camera::Position position) const;
     /// Null when the phone has no microphone.
     std::unique_ptr<Microphone> openMicrophone() const;
+    /// Whether a camera opened now draws its pictures: the desktop has none (or may not be used) and no file is set.
+    bool drawsCamera() const;
 
     /// Settable from tests and benchmarks.
     QString cameraFile;
