@@ -15,7 +15,8 @@
 
 bool BackendProcess::start(std::chrono::milliseconds limit) {
     process_.setProgram(QCoreApplication::applicationDirPath() + "/chengyutai-backend");
-    process_.setArguments(QStringList{"--data", data_} + extra_);
+    // Started for a test: the test hooks (faults, room load) are served.
+    process_.setArguments(QStringList{"--data", data_, "--test-hooks"} + extra_);
     // A test that crashes takes its backend, and with it the relay, down too.
     process_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     process_.start();
