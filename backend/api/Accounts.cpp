@@ -396,12 +396,12 @@ QJsonObject Accounts::signIn(qint64 memberId) {
 }
 
 void Accounts::checkCode(const QString& mobile, int method, const QString& code) {
-    const Refusal wrong{Result::WrongCode, QStringLiteral("验证码错误")};
+    const auto wrong = [] { return Refusal{Result::WrongCode, QStringLiteral("验证码错误")}; };
     if (wrongCodes_.isSpent(mobile))
         throw Refusal{Result::WrongCode, QStringLiteral("验证码错误次数过多，请稍后再试")};
     Statement query = db_.prepare("SELECT code, expires, tries FROM codes WHERE mobile = ?1 AND method = ?2");
     if (!query.bind(mobile, method).next() || query.integer(1) < nowSeconds())
-        throw wrong;
+        throw wrong();
     const QByteArray stored = query.text(0).toLatin1();
     const QByteArray given = code.toLatin1();
     if (stored.size() == given.size() && CRYPTO_memcmp(stored.constData(), given.constData(), stored.size()) == 0) {
@@ -414,7 +414,7 @@ void Accounts::checkCode(const QString& mobile, int method, const QString& code)
         db_.prepare("DELETE FROM codes WHERE mobile = ?1 AND method = ?2").bind(mobile, method).run();
     else
         db_.prepare("UPDATE codes SET tries = tries + 1 WHERE mobile = ?1 AND method = ?2").bind(mobile, method).run();
-    throw wrong;
+    throw wrong();
 }
 
 void Accounts::login(const Call& call, const ApiServer::Reply& reply) {

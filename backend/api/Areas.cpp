@@ -21,7 +21,7 @@ QString Areas::picture(const QString& url) {
     const QString trimmed = url.trimmed();
     if (trimmed.isEmpty())
         return {};
-    const QString own = stored(trimmed);
+    QString own = stored(trimmed);
     if (!file.match(own).hasMatch())
         throw Refusal{Result::BadField, QStringLiteral("图片地址不正确")};
     return own;

@@ -55,7 +55,7 @@ QString OutsideGrants::check(const QString& token, const QString& prefix) {
 }
 
 QString OutsideGrants::spend(const QString& token, const QString& prefix) {
-    const QString account = check(token, prefix);
+    QString account = check(token, prefix);
     db_.prepare("DELETE FROM outside_grants WHERE token = ?1").bind(tokenHash(token)).run();
     return account;
 }

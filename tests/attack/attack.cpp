@@ -273,6 +273,7 @@ const std::vector<Attack>& attacks() {
         {"password-guess", "guessing a member's password, many guesses in flight at once",
          [](World& world) {
              std::vector<QNetworkReply*> guesses;
+             guesses.reserve(std::size_t(world.count(64)));
              for (int i = 0; i < world.count(64); ++i)
                  guesses.push_back(world.client.send(
                      "/member/api/login",
