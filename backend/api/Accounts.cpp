@@ -658,6 +658,9 @@ QJsonObject Accounts::bindWeibo(const Call& call) {
     const qint64 member = call.memberId();
     const QString openid = call.required("openid");
     const QString token = call.required("token");
+    // Only the account the microblog's token is for can be bound.
+    if (grants_.check(token, "wb") != openid)
+        throw Refusal{Result::OutsideToken, QStringLiteral("授权已失效")};
     Statement holder = db_.prepare("SELECT id FROM members WHERE weibo_openid = ?1");
     if (holder.bind(openid).next() && holder.integer(0) != member)
         throw Refusal{Result::Taken, QStringLiteral("该微博已绑定其他账号")};

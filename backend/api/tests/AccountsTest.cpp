@@ -186,6 +186,14 @@ TEST_F(AccountsTest, OutsideSignInsCheckTheToken) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.result, 4011) << c.what;
+    const Session member = signIn("13800000008");
+    EXPECT_EQ(client
+                  ->post("/member/api/bind_member_open", {{"openid", victim}, {"token", own.value("token").toString()}},
+                         Seal::None, member)
+                  .value("result")
+                  .toInt(),
+              4011)
+        << "nobody binds an account whose token he does not hold";
     EXPECT_EQ(signInAs("1", qq.value("uid").toString(), qq.value("token").toString()), 4000)
         << "the account's own token is taken: a new account";
 
