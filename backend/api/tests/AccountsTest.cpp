@@ -285,6 +285,7 @@ TEST_F(AccountsTest, PasswordHashesDoNotHoldUpOtherCalls) {
     wire::Fields fields = client->clientWide({});
     fields["_field"] = QString::fromLatin1(
         wire::seal(server->keys().signin, wire::queryText({{"loginname", "13800000008"}, {"password", "123456"}})));
+    logins.reserve(12);
     for (int i = 0; i < 12; ++i)
         logins.push_back(post("/member/api/login", wire::queryText(fields)));
     QNetworkReply* config = post("/common/api/config", wire::queryText(client->clientWide({})));
