@@ -17,6 +17,9 @@
 
 namespace backend {
 
+/// Makes the folder and all in it its owner's alone, and what the process makes from now on too.
+void keepPrivate(const QString& folder);
+
 /// The whole stand-in: the HTTP API, the room server and the stream host over one data folder. It needs the
 /// platform Clock to exist while it does.
 class Backend {
@@ -31,6 +34,10 @@ public:
         /// Faults in force from the start, as a JSON array of rules; empty for none.
         QString faultsFile;
         bool demo = true; ///< fill empty stores with the demo data
+        /// Serve the test hooks (faults, room load): only for a backend started for tests.
+        bool testHooks = false;
+        /// How long sessions' access and refresh tokens last.
+        Accounts::SessionLife sessionLife;
     };
 
     Backend(Options options, std::unique_ptr<StreamHost> streams);

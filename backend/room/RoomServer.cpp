@@ -2,6 +2,7 @@
 
 #include "backend/room/PrivateMessageRelay.h"
 
+#include "backend/guard/RateLimiter.h"
 #include "platform/ZRLiveTimer.h"
 #include "room_channel/frame/RoomFrame.h"
 
@@ -29,6 +30,8 @@ namespace {
 enum Refusal : std::uint16_t {
     BadFrame = 400,
     NotAllowed = 403,
+    NotFound = 404,
+    TooMany = 429,
     NotSignedIn = 4003,
 };
 
@@ -91,10 +94,12 @@ struct RoomServer::Load {
 };
 
 struct RoomServer::State {
-    State(Hooks hooks, Limits limits) : hooks(std::move(hooks)), limits(limits) {}
+    State(Hooks hooks, Limits limits)
+        : hooks(std::move(hooks)), limits(limits), comments(limits.commentsPerWindow, limits.commentWindow) {}
 
     Hooks hooks;
     Limits limits;
+    backend::RateLimiter comments; ///< by member
     QTcpServer listener;
     QHash<QString, RoomCounts> counts;
     /// The most members seen in each room at once, so that an end counts the peak and not who stayed.
@@ -299,8 +304,13 @@ QJsonObject RoomServer::memberJson(qint64 memberId, const QString& scid) const {
 }
 
 void RoomServer::enterRoom(Connection& connection, const QString& scid) {
-    if (scid.isEmpty()) {
+    if (scid.isEmpty() || scid.size() > kMaxRoomId) {
         refuse(connection, static_cast<std::int16_t>(Command::EnterRoom), BadFrame, "缺少直播");
+        return;
+    }
+    // Only a running live has a room: nothing is kept for one that is not.
+    if (state_->hooks.isLive && !state_->hooks.isLive(scid)) {
+        refuse(connection, static_cast<std::int16_t>(Command::EnterRoom), NotFound, "直播不存在");
         return;
     }
     if (connection.room != scid) {
@@ -356,8 +366,16 @@ void RoomServer::roomMessage(Connection& connection, Command command, const QJso
             refuse(connection, code, BadFrame, "评论为空");
             return;
         }
+        if (content.size() > kMaxComment) {
+            refuse(connection, code, BadFrame, "评论太长了");
+            return;
+        }
         if (state_->hooks.mayComment && !state_->hooks.mayComment(memberId, scid)) {
             refuse(connection, code, NotAllowed, "您已经被拉黑了,将不能再进行评论");
+            return;
+        }
+        if (!state_->comments.take(QString::number(memberId))) {
+            refuse(connection, code, TooMany, "评论太快了，请稍后再发");
             return;
         }
         // The sender is the member who logged in, whatever the frame names.

@@ -62,6 +62,8 @@ public:
         std::function<std::optional<RoomMember>(qint64 memberId, const QString& scid)> lookupMember;
         /// The anchor of a live, the one member who may send its status; nothing when the live is unknown.
         std::function<std::optional<qint64>(const QString& scid)> anchorOf;
+        /// Whether the live is running, so that its room may be entered; when absent, every room may be.
+        std::function<bool(const QString& scid)> isLive;
         /// Whether the member may comment in the live (is not blacklisted there); when absent, everyone may.
         std::function<bool(qint64 memberId, const QString& scid)> mayComment;
         /// A gift that a scripted viewer buys now, booked by the HTTP side: the gift record and the anchor's new income
@@ -77,7 +79,13 @@ public:
         std::size_t maxPendingOutput = 1 << 20;
         /// Silence after which a connection is closed; members ping well within it.
         std::chrono::milliseconds idleTimeout = std::chrono::seconds(120);
+        /// Comments a member may send in a window, and the window.
+        int commentsPerWindow = 10;
+        std::chrono::milliseconds commentWindow = std::chrono::seconds(10);
     };
+    /// The longest room id and the longest comment, in characters; as the HTTP side's comments.
+    static constexpr qsizetype kMaxRoomId = 64;
+    static constexpr qsizetype kMaxComment = 300;
 
     explicit RoomServer(Hooks hooks, QObject* parent = nullptr);
     RoomServer(Hooks hooks, Limits limits, QObject* parent = nullptr);

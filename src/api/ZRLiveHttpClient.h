@@ -95,7 +95,11 @@ public:
     void getWeChatUser(const QString& token, const QString& openid, const Callbacks<WeChatUser>& callbacks);
     void getQQUser(const QString& appId, const QString& token, const QString& openid,
                    const Callbacks<QQUser>& callbacks);
-    void authorizeSibling(const QString& appId, const QString& secret, const QString& account,
+    /// "/outside/api/grant": what the service ("weibo", "wechat", "qq" or "sibling") hands the device's stand-in
+    /// account once its user agreed on the consent sheet.
+    void grantOutside(const QString& service, const QString& account, const Callbacks<OutsideGrant>& callbacks);
+    /// "/outside/api/sibling_authorize": `account` is the sibling's id of the account and `token` its token.
+    void authorizeSibling(const QString& appId, const QString& secret, const QString& account, const QString& token,
                           const Callbacks<SiblingGrant>& callbacks);
 
     // Gifts (endpoints/Gifts.cpp): the catalogues, purchases and the balance, all sealed payment calls.

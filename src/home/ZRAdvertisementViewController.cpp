@@ -64,8 +64,8 @@ void launch_ad::cacheLaunchList(const QList<LaunchEntry>& entries) {
             const QString path = videoPathFor(entry.video);
             QDir().mkpath(videoFolder());
             if (!QFile::exists(path))
-                BaseDownloadManager::sharedInstance().appendDownloadJobWithID(entry.video, QUrl(entry.video), path,
-                                                                              nullptr, {});
+                BaseDownloadManager::sharedInstance().appendDownloadJobWithID(
+                    entry.video, QUrl(entry.video), path, BaseDownloadManager::Kind::Video, nullptr, {});
         }
     }
     ZRUserDefaultTool::addObject(list, kList);

@@ -26,6 +26,23 @@ QString buildModeText(BuildMode mode) {
     Q_UNREACHABLE();
 }
 
+QStringList ServerSettings::productHosts() const {
+    QStringList hosts;
+    for (const QUrl& base : {api, pay, upload, playback, cdn}) {
+        const QString host = base.host().toLower();
+        if (!host.isEmpty() && !hosts.contains(host))
+            hosts.append(host);
+    }
+    return hosts;
+}
+
+bool ServerSettings::isProductAddress(const QUrl& address, const QStringList& hosts) {
+    if (!address.isValid() || (address.scheme() != u"http" && address.scheme() != u"https"))
+        return false;
+    const QString host = address.host().toLower();
+    return !host.isEmpty() && hosts.contains(host);
+}
+
 std::optional<ServerSettings> ServerSettings::load(const QString& path, QString* error) {
     QString problem;
     const auto fail = [&](const QString& line) {

@@ -51,6 +51,11 @@ struct ServerSettings {
         QString qqId; ///< 10 digits
     } outside;
 
+    /// The hosts of the servers named here: the product's own.
+    QStringList productHosts() const;
+    /// An http or https address on one of the hosts, compared as parsed hosts, not as text.
+    static bool isProductAddress(const QUrl& address, const QStringList& hosts);
+
     /// Reads an INI file (groups "servers", "keys", "analytics", "links"). Nothing, and one line in `error`, when the
     /// file is unreadable or a value is missing or malformed.
     static std::optional<ServerSettings> load(const QString& path, QString* error);

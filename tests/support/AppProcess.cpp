@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 
 using namespace std::chrono_literals;
 
@@ -88,6 +89,16 @@ void AppProcess::kill() {
 QByteArray AppProcess::log() {
     log_ += process_.readAllStandardError();
     return log_;
+}
+
+QStringList AppProcess::qmlWarnings() {
+    // What the engine writes names the view's file and line, or is a script's error.
+    static const QRegularExpression warning(QStringLiteral("\\.qml:\\d+(:\\d+)?: |TypeError|ReferenceError"));
+    QStringList found;
+    for (const QByteArray& line : log().split('\n'))
+        if (const QString text = QString::fromUtf8(line); warning.match(text).hasMatch())
+            found.append(text);
+    return found;
 }
 
 QJsonObject AppProcess::ask(const QJsonObject& command) {

@@ -17,7 +17,7 @@ TEST_F(Forms, TheSmsCodeFormCountsDownByTheClockAlsoInTheBackground) {
     EXPECT_FALSE(sms.setPhone("138000000001")) << "a twelfth digit is refused";
     ASSERT_TRUE(sms.setPhone("13800000011"));
     EXPECT_TRUE(sms.isSendEnabled());
-    EXPECT_FALSE(sms.setCode("12345"));
+    EXPECT_FALSE(sms.setCode("1234567"));
 
     sms.send();
     EXPECT_EQ(sms.sendTitle(), "60秒后重发");

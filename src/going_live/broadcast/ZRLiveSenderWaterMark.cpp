@@ -107,7 +107,8 @@ void ZRLiveSenderWaterMark::setWarterMarkWithBlock(const Ready& ready) {
     });
     const QString fetched = kept + ".download";
     BaseDownloadManager::sharedInstance().appendDownloadJobWithID(
-        "watermark:" + url, address, fetched, this, [this, race, ready, kept, fetched](const QString&, bool ok) {
+        "watermark:" + url, address, fetched, BaseDownloadManager::Kind::Picture, this,
+        [this, race, ready, kept, fetched](const QString&, bool ok) {
             if (race->done) {
                 QFile::remove(fetched);
                 return;

@@ -169,6 +169,35 @@ TEST_F(GiftViews, TheBannersAndAPackPlayInARealWindow) {
     screenshot("love");
 }
 
+// A floating gift sends its pictures up through the pool of sprites; each one sent rises.
+TEST_F(GiftViews, AFloatingGiftsPicturesRise) {
+    GiftScheduler& scheduler = ownScheduler.emplace(&packs);
+    show(&scheduler);
+    const QString pictures = PlatformTest::folder.filePath("pictures");
+    QDir().mkpath(pictures);
+    ZRGiftModel petals = sender("3", "花瓣雨", 3);
+    petals.cover = giftPicture(pictures, "petals", QColor(255, 150, 190));
+    scheduler.addModeltoQueue(petals);
+    scheduler.tick();
+    ASSERT_TRUE(scheduler.isPiaoing());
+    for (int i = 0; i < 20; ++i) {
+        advance(GiftScheduler::kFloatStep);
+        settle(1);
+    }
+    int rising = 0;
+    const std::function<void(QQuickItem*)> count = [&](QQuickItem* item) {
+        if (item->objectName() == u"floatingSprite") {
+            const double t = item->property("t").toDouble();
+            rising += t > 0 && t < 1 && !item->property("source").toUrl().isEmpty();
+        }
+        for (QQuickItem* child : item->childItems())
+            count(child);
+    };
+    count(window->contentItem());
+    EXPECT_GE(rising, 10) << "twenty sent, each rising for 3.5 s";
+    screenshot("floating");
+}
+
 TEST_F(GiftViews, ThePanelOpensSendsAndCombos) {
     ASSERT_TRUE(start());
     std::tie(room.scid_, room.anchor_) = runningLive();
