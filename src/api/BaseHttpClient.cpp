@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QLoggingCategory>
 #include <QNetworkReply>
+#include <QUuid>
 
 namespace {
 
@@ -101,6 +102,8 @@ QByteArray BaseHttpClient::body(const ApiRequest& request) const {
         wire::Fields paid = request.fields;
         paid.erase("sign");
         paid["paytime"] = QString::asprintf("%f", Clock::sharedInstance().secondsSince1970());
+        // A call that moves money is taken once: the server refuses the same nonce again.
+        paid["nonce"] = QString::fromLatin1(QUuid::createUuid().toRfc4122().toHex());
         if (request.withDeviceAddress)
             paid["updateip"] = DeviceFacts::ipAddress();
         const wire::Key& key = request.seal == ApiRequest::Seal::RedPacket ? keys_.redpacket : keys_.pay;

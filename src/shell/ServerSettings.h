@@ -47,6 +47,9 @@ struct ServerSettings {
         QString wechatPaySecret;
         QString qqId; ///< 10 digits
     } outside;
+    /// The PEM file of the private key that signs payment orders (group "payments", "alipaykey"); empty when the
+    /// file names none, and then no order is signed.
+    QString orderKeyFile;
 
     /// Reads an INI file (groups "servers", "keys", "analytics", "links"). Nothing, and one line in `error`, when the
     /// file is unreadable or a value is missing or malformed.
