@@ -14,6 +14,8 @@
 #include "live_room/LiveRoomScreen.h"
 #include "live_room/RoomNavigator.h"
 #include "social/ZRInputSignatureViewController.h"
+#include "wallet/income/ZRMyIncomeViewController.h"
+#include "wallet/topup/ZRRechargeViewController.h"
 
 QString route_table::notBuiltText() {
     return QStringLiteral("该功能即将上线，敬请期待");
@@ -59,6 +61,17 @@ CKBaseViewController* route_table::screenFor(const Route& route) {
                     return nullptr;
                 return new ZRInputSignatureViewController(ZRLiveHttpClient::sharedInstance(), post.scid, post.photo,
                                                           post.desc);
+            },
+            [](const route::TopUp& topUp) -> CKBaseViewController* {
+                if (!ZRLiveHttpClient::hasSharedInstance() || !Store::hasSharedInstance())
+                    return nullptr;
+                return new ZRRechargeViewController(ZRLiveHttpClient::sharedInstance(), Store::sharedInstance(),
+                                                    topUp.fromLive);
+            },
+            [](const route::Income&) -> CKBaseViewController* {
+                if (!ZRLiveHttpClient::hasSharedInstance())
+                    return nullptr;
+                return new ZRMyIncomeViewController(&ZRLiveHttpClient::sharedInstance());
             },
             [](const auto&) -> CKBaseViewController* { return nullptr; },
         },

@@ -8,6 +8,7 @@
 #include "platform/Permissions.h"
 #include "platform/QNTFilePath.h"
 #include "platform/SecretStore.h"
+#include "platform/Store.h"
 #include "platform/SystemEvents.h"
 #include "platform/ZRUserDefaultTool.h"
 #include "platform/media/CaptureDevices.h"
@@ -43,4 +44,5 @@ struct Platform {
     OutsideServices outside;
     Location location;
     LinkOpener links;
+    Store store;
 };

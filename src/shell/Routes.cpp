@@ -22,6 +22,8 @@ QString routeName(const Route& route) {
             [](const route::TopUp&) { return QString("top up"); },
             [](const route::SharePost& r) { return "share " + r.scid; },
             [](const route::EditPostText& r) { return "edit " + r.scid; },
+            [](const route::Income&) { return QString("income"); },
+            [](const route::MyFans&) { return QString("my fans"); },
         },
         route);
 }

@@ -56,8 +56,10 @@ struct PublishLive {
 };
 /// The avatar screen, which going live opens first for a user without one.
 struct ChangeHeader {};
-/// Buying coins, which gifts open when the balance is short.
-struct TopUp {};
+/// Buying coins, which gifts open when the balance is short; a purchase made from a room returns to it.
+struct TopUp {
+    bool fromLive = false;
+};
 /// The share panel of a post.
 struct SharePost {
     QString scid;
@@ -68,6 +70,10 @@ struct EditPostText {
     QString desc;
     bool photo = false;
 };
+/// The signed-in user's income: diamonds, cash, the exchange and withdrawals.
+struct Income {};
+/// The signed-in user's fans.
+struct MyFans {};
 
 } // namespace route
 
@@ -75,7 +81,8 @@ using Route =
     std::variant<route::LiveRoom, route::Replay, route::PhotoDetail, route::PhotoRank, route::UserPage,
                  route::MessageCentre, route::Blacklist, route::GoingLive, route::TopicPage, route::WebPage,
                  route::FriendRecommend, route::PublishChooser, route::PhotoPicker, route::BindPhoneAndWeibo,
-                 route::PublishLive, route::ChangeHeader, route::TopUp, route::SharePost, route::EditPostText>;
+                 route::PublishLive, route::ChangeHeader, route::TopUp, route::SharePost, route::EditPostText,
+                 route::Income, route::MyFans>;
 
 /// A short name for logs and tests.
 QString routeName(const Route& route);

@@ -60,4 +60,8 @@ signals:
 
     /// The signed-in user bought a gift, a combo, a bullet or a red-envelope gift.
     void buyGiftSucceeded();
+
+    /// A store purchase came to an end: `verified` when the server answered its receipt (whatever it said of it),
+    /// false when the upload failed or the purchase failed, was cancelled, restored or put off.
+    void purchaseEnded(bool verified);
 };
