@@ -219,6 +219,17 @@ void Store::restoreCompletedTransactions() {
         emit transactionsUpdated(restored);
 }
 
+void Store::reload() {
+    queue_.clear();
+    finished_.clear();
+    const bool wasAsking = !asking_.isEmpty();
+    asking_.clear();
+    deferNext_ = false;
+    load();
+    if (wasAsking)
+        emit askingChanged();
+}
+
 void Store::save() const {
     QJsonArray queue;
     for (const Transaction& transaction : queue_)

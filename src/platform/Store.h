@@ -86,6 +86,8 @@ public:
     Q_INVOKABLE void confirm();
     Q_INVOKABLE void cancel();
 
+    /// Forgets what this run holds and reads the queue file again, as the next run of the application does.
+    void reload();
     /// For tests: the next confirmed payment waits for approval instead of being taken.
     void deferNext() { deferNext_ = true; }
     /// Takes the deferred payment after all.

@@ -20,11 +20,12 @@ PurchaseObserver::PurchaseObserver(ZRLiveHttpClient& api, Store& store) : api_(a
     store_.deliverQueue();
 }
 
-void PurchaseObserver::uploadReceipt(const Store::Transaction& transaction, const Callbacks<ReceiptReply>& callbacks) {
+void PurchaseObserver::uploadReceipt(ZRLiveHttpClient& api, const Store::Transaction& transaction,
+                                     const Callbacks<ReceiptReply>& callbacks) {
     if (transaction.payment.productIdentifier.isEmpty())
         return;
     const auto user = ZRLiveLoginUser::loginUser();
-    api_.getBuyIdenter(transaction.payment.productIdentifier, transaction.receipt,
+    api.getBuyIdenter(transaction.payment.productIdentifier, transaction.receipt,
                        transaction.payment.applicationUsername, user ? user->memberid : QString(), callbacks);
 }
 
@@ -76,7 +77,7 @@ void PurchaseObserver::updated(const QList<Store::Transaction>& transactions) {
 }
 
 void PurchaseObserver::completeTransaction(const Store::Transaction& transaction) {
-    uploadReceipt(transaction,
+    uploadReceipt(api_, transaction,
                   {.context = this,
                    .success =
                        [this, transaction](const ReceiptReply& reply) {

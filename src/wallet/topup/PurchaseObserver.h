@@ -21,7 +21,8 @@ public:
     PurchaseObserver(ZRLiveHttpClient& api, Store& store);
 
     /// Uploads the transaction's receipt for its order; nothing is sent for one without a product identifier.
-    void uploadReceipt(const Store::Transaction& transaction, const Callbacks<ReceiptReply>& callbacks);
+    static void uploadReceipt(ZRLiveHttpClient& api, const Store::Transaction& transaction,
+                              const Callbacks<ReceiptReply>& callbacks);
     /// The analytics and tip of a receipt the server answered, as both the observer and the top-up screen report it;
     /// `fallbackPrice` and `fallbackCoins` stand in for a reply without figures, when given.
     static void reportAnswered(const Store::Transaction& transaction, const ReceiptReply& reply,

@@ -56,7 +56,8 @@ ZRRechargeViewController::ZRRechargeViewController(ZRLiveHttpClient& api, Store&
 }
 
 void ZRRechargeViewController::didSelectRow(int row) {
-    if (row < 0 || row >= rows_.size())
+    // One purchase at a time: a tap while one is under way changes nothing.
+    if (busy_ || row < 0 || row >= rows_.size())
         return;
     selected_ = rows_.at(row);
     productID_ = selected_->applepaymentid;
@@ -69,9 +70,6 @@ void ZRRechargeViewController::didSelectRow(int row) {
         return;
     }
     if (!store_.canMakePayments())
-        return;
-    // One purchase at a time: a tap while one is under way starts nothing.
-    if (busy_)
         return;
     startActive();
     requsetProductData(productID_, selected_->productid);
@@ -111,11 +109,9 @@ void ZRRechargeViewController::appleBusy() {
 }
 
 void ZRRechargeViewController::complete(const Store::Transaction& transaction) {
-    if (!PurchaseObserver::hasSharedInstance())
-        return;
     const std::optional<ZRPayProductModel> selected = selected_;
-    PurchaseObserver::sharedInstance().uploadReceipt(
-        transaction,
+    PurchaseObserver::uploadReceipt(
+        api_, transaction,
         {.context = this,
          .success =
              [this, transaction, selected](const ReceiptReply& reply) {
