@@ -94,6 +94,8 @@ KitScreen {
                 }
 
                 Rectangle {
+                    id: cashSection
+
                     objectName: "cashSection"
                     y: 168
                     width: parent.width
@@ -134,9 +136,9 @@ KitScreen {
                             required property int index
                             readonly property bool small: index === 0 ? screen.income.cashSmall : screen.income.cumulativeCashSmall
 
-                            x: index * parent.width / 2
-                            width: parent.width / 2
-                            height: parent.height
+                            x: index * cashSection.width / 2
+                            width: cashSection.width / 2
+                            height: cashSection.height
 
                             Text {
                                 y: 22.7

@@ -45,8 +45,9 @@ QUrl ZRDrawRuleViewController::pageAddress(const QString& webHttp, const QString
         return !product.isEmpty() && (host == product.toLower() || host.endsWith('.' + product.toLower()));
     });
     if (ours && !secdata.isEmpty()) {
+        // Already percent-encoded: a "+" stays "%2B", which no server reads as a space.
         QUrlQuery query(url);
-        query.addQueryItem(QStringLiteral("secdata"), QUrl::fromPercentEncoding(secdata.toLatin1()));
+        query.addQueryItem(QStringLiteral("secdata"), secdata);
         url.setQuery(query.query(QUrl::FullyEncoded), QUrl::StrictMode);
     }
     return url;
