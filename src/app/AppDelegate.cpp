@@ -79,16 +79,8 @@ bool AppDelegate::createWindow() {
 }
 
 void AppDelegate::setUpApplicationView() {
-    // The store's server is the payment base's: it takes a confirmed payment and answers its receipt.
     Store& store = Store::sharedInstance();
-    store.setCheckout([this, &store](const Store::Transaction& transaction,
-                                     std::function<void(std::optional<QString>)> done) {
-        httpClient_.payAtStore(transaction.payment.productIdentifier, transaction.payment.applicationUsername,
-                               transaction.identifier,
-                               {.context = &store,
-                                .success = [done](const QString& receipt) { done(receipt); },
-                                .failure = [done](const ApiError&) { done(std::nullopt); }});
-    });
+    store.setCheckout(PurchaseObserver::checkoutAt(httpClient_, &store));
     purchases_.emplace(httpClient_, store);
 }
 

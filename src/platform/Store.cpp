@@ -155,13 +155,21 @@ void Store::checkOut(const QString& identifier) {
         qCWarning(lcStore) << "no checkout: the payment waits";
         return;
     }
-    checkout_(*transaction, [this, identifier](const std::optional<QString>& receipt) {
+    checkout_(*transaction, [this, identifier, run = run_](const Checked& checked) {
         Transaction* paid = find(identifier);
-        if (!paid || paid->state != State::Purchasing)
+        if (run != run_ || !paid || paid->state != State::Purchasing)
             return;
-        if (receipt) {
+        if (!checked.answered) {
+            // The payment may have been taken: it is asked for again, never given up as refused.
+            ZRLiveTimer::after(kCheckoutRetry, this, [this, identifier, run] {
+                if (run == run_)
+                    checkOut(identifier);
+            });
+            return;
+        }
+        if (checked.receipt) {
             paid->state = State::Purchased;
-            paid->receipt = *receipt;
+            paid->receipt = *checked.receipt;
         } else {
             paid->state = State::Failed;
             paid->errorCode = kUnknownError;
@@ -220,6 +228,7 @@ void Store::restoreCompletedTransactions() {
 }
 
 void Store::reload() {
+    ++run_;
     queue_.clear();
     finished_.clear();
     const bool wasAsking = !asking_.isEmpty();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Service.h"
+#include "platform/ZRLiveTimer.h"
 
 #include <QList>
 #include <QObject>
@@ -53,8 +54,16 @@ public:
         QString receipt;               ///< for a purchased one
         bool confirmed = false;        ///< the user said yes; the payment may have been taken
     };
-    /// Takes the payment at the store's server; answers the receipt, or nothing when the payment was refused.
-    using Checkout = std::function<void(const Transaction&, std::function<void(std::optional<QString>)>)>;
+    /// What the store's server said of a payment: its receipt, a refusal, or nothing at all (it could not be
+    /// reached, or its answer was lost), after which the payment is asked for again.
+    struct Checked {
+        std::optional<QString> receipt;
+        bool answered = true;
+    };
+    /// Takes the payment at the store's server and answers once.
+    using Checkout = std::function<void(const Transaction&, std::function<void(const Checked&)>)>;
+    /// How long a payment whose server did not answer waits before it is asked for again.
+    static constexpr std::chrono::seconds kCheckoutRetry{5};
 
     /// The queue lives in `queueFile`; what it holds is read at once.
     explicit Store(QString queueFile);
@@ -107,6 +116,8 @@ private:
     void load();
 
     const QString queueFile_;
+    /// Counts the runs that reload() stands for; what an earlier run asked for is not taken when it comes back.
+    quint64 run_ = 0;
     QList<Product> catalogue_ = standInCatalogue();
     Checkout checkout_;
     bool canMakePayments_ = true;

@@ -83,13 +83,11 @@ TEST_F(Flows, APaymentWhoseUploadWasCutIsCreditedOnceWhenBothComeBack) {
 
     // The backend goes down after the store took the payment and before the upload.
     platform.store.setCheckout([this](const Store::Transaction& transaction,
-                                      std::function<void(std::optional<QString>)> done) {
-        client->payAtStore(transaction.payment.productIdentifier, transaction.payment.applicationUsername,
-                           transaction.identifier,
-                           {.context = &platform.store, .success = [this, done](const QString& receipt) {
-                                backend->kill();
-                                done(receipt);
-                            }});
+                                      std::function<void(const Store::Checked&)> done) {
+        PurchaseObserver::checkoutAt(*client, &platform.store)(transaction, [this, done](const Store::Checked& checked) {
+            backend->kill();
+            done(checked);
+        });
     });
     recharge->didSelectRow(1);
     ASSERT_TRUE(waitUntil([&] { return platform.store.isAsking(); }));

@@ -140,8 +140,8 @@ TEST_F(Pieces, AStorePaymentQueueOutlivesTheRunAndEveryStateIsReached) {
     QObject::connect(&platform.store, &Store::transactionsUpdated,
                      [&](const QList<Store::Transaction>& transactions) { told << transactions; });
     int checkouts = 0;
-    std::function<void(std::optional<QString>)> pending;
-    platform.store.setCheckout([&](const Store::Transaction&, std::function<void(std::optional<QString>)> done) {
+    std::function<void(const Store::Checked&)> pending;
+    platform.store.setCheckout([&](const Store::Transaction&, std::function<void(const Store::Checked&)> done) {
         ++checkouts;
         pending = std::move(done);
     });
@@ -170,7 +170,7 @@ TEST_F(Pieces, AStorePaymentQueueOutlivesTheRunAndEveryStateIsReached) {
     ASSERT_EQ(told.size(), 1);
     EXPECT_EQ(told.first().payment.applicationUsername, "13");
     EXPECT_EQ(checkouts, 2) << "the confirmed payment is taken again";
-    pending(QStringLiteral("receipt-12"));
+    pending({.receipt = QStringLiteral("receipt-12")});
     ASSERT_EQ(told.size(), 2);
     EXPECT_EQ(told.last().state, Store::State::Purchased);
     EXPECT_EQ(told.last().receipt, "receipt-12");
@@ -190,7 +190,12 @@ TEST_F(Pieces, AStorePaymentQueueOutlivesTheRunAndEveryStateIsReached) {
     // A refused payment fails; one that waits for approval is deferred until approved.
     platform.store.addPayment({"chengyutai.coins.60", "14"});
     platform.store.confirm();
-    pending(std::nullopt);
+    // A server that did not answer is asked again; only its refusal fails the payment.
+    pending({.answered = false});
+    EXPECT_EQ(platform.store.transactions().last().state, Store::State::Purchasing);
+    advance(Store::kCheckoutRetry);
+    EXPECT_EQ(checkouts, 4);
+    pending({.receipt = std::nullopt});
     EXPECT_EQ(told.last().state, Store::State::Failed);
     EXPECT_EQ(told.last().errorCode, Store::kUnknownError);
     platform.store.deferNext();
@@ -198,7 +203,7 @@ TEST_F(Pieces, AStorePaymentQueueOutlivesTheRunAndEveryStateIsReached) {
     platform.store.confirm();
     EXPECT_EQ(told.last().state, Store::State::Deferred);
     platform.store.approveDeferred(told.last().identifier);
-    pending(QStringLiteral("receipt-15"));
+    pending({.receipt = QStringLiteral("receipt-15")});
     EXPECT_EQ(told.last().state, Store::State::Purchased);
 }
 

@@ -37,14 +37,7 @@ void WalletTest::startClient() {
     navigator.emplace();
     prompts.emplace();
     adapter.emplace();
-    platform.store.setCheckout([this](const Store::Transaction& transaction,
-                                      std::function<void(std::optional<QString>)> done) {
-        client->payAtStore(transaction.payment.productIdentifier, transaction.payment.applicationUsername,
-                           transaction.identifier,
-                           {.context = &platform.store,
-                            .success = [done](const QString& receipt) { done(receipt); },
-                            .failure = [done](const ApiError&) { done(std::nullopt); }});
-    });
+    platform.store.setCheckout(PurchaseObserver::checkoutAt(*client, &platform.store));
     observer.emplace(*client, platform.store);
 }
 

@@ -29,6 +29,18 @@ void PurchaseObserver::uploadReceipt(ZRLiveHttpClient& api, const Store::Transac
                        transaction.payment.applicationUsername, user ? user->memberid : QString(), callbacks);
 }
 
+Store::Checkout PurchaseObserver::checkoutAt(ZRLiveHttpClient& api, QObject* context) {
+    return [&api, context](const Store::Transaction& transaction, std::function<void(const Store::Checked&)> done) {
+        api.payAtStore(transaction.payment.productIdentifier, transaction.payment.applicationUsername,
+                       transaction.identifier,
+                       {.context = context,
+                        .success = [done](const QString& receipt) { done({.receipt = receipt}); },
+                        .failure = [done](const ApiError& error) {
+                            done({.answered = error.kind == ApiError::Kind::Server});
+                        }});
+    };
+}
+
 void PurchaseObserver::reportAnswered(const Store::Transaction& transaction, const ReceiptReply& reply,
                                       std::optional<double> fallbackPrice, std::optional<double> fallbackCoins) {
     switch (reply.status) {

@@ -23,6 +23,9 @@ public:
     /// Uploads the transaction's receipt for its order; nothing is sent for one without a product identifier.
     static void uploadReceipt(ZRLiveHttpClient& api, const Store::Transaction& transaction,
                               const Callbacks<ReceiptReply>& callbacks);
+    /// The store's checkout at the payment base, whose server takes a confirmed payment and answers its receipt; a
+    /// call that gets no answer leaves the payment to be asked for again.
+    static Store::Checkout checkoutAt(ZRLiveHttpClient& api, QObject* context);
     /// The analytics and tip of a receipt the server answered, as both the observer and the top-up screen report it;
     /// `fallbackPrice` and `fallbackCoins` stand in for a reply without figures, when given.
     static void reportAnswered(const Store::Transaction& transaction, const ReceiptReply& reply,
