@@ -136,9 +136,8 @@ void makeOrderKeys(const QString& privatePath, const QString& publicPath) {
     for (const auto& [path, isPrivate] : {std::pair{privatePath, true}, std::pair{publicPath, false}}) {
         const QByteArray text = pem(isPrivate);
         QSaveFile out(path);
-        if (!out.open(QIODevice::WriteOnly) ||
-            !out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) || out.write(text) != text.size() ||
-            !out.commit())
+        if (!out.open(QIODevice::WriteOnly) || !out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+            out.write(text) != text.size() || !out.commit())
             throw StoreError("cannot write " + path.toStdString());
     }
 }
@@ -182,7 +181,9 @@ void Wallet::once(const Call& call, qint64 member) {
     if (!form.match(nonce).hasMatch() || !isTime || time < static_cast<double>(now - kNonceWindowSeconds))
         throw Refusal{Result::AlreadyDone, QStringLiteral("请求已过期，请重试")};
     db_.prepare("DELETE FROM nonces WHERE time < ?1").bind(now - kNonceWindowSeconds).run();
-    db_.prepare("INSERT OR IGNORE INTO nonces (member, nonce, time) VALUES (?1, ?2, ?3)").bind(member, nonce, now).run();
+    db_.prepare("INSERT OR IGNORE INTO nonces (member, nonce, time) VALUES (?1, ?2, ?3)")
+        .bind(member, nonce, now)
+        .run();
     if (db_.changes() == 0)
         throw Refusal{Result::AlreadyDone, QStringLiteral("请求已处理")};
 }
@@ -454,13 +455,12 @@ QJsonObject Wallet::exchangeHistory(const Call& call) {
     QJsonArray rows;
     while (query.next()) {
         const qint64 status = query.integer(3);
-        rows.append(QJsonObject{
-            {"money", query.integer(0)},
-            {"diamond", query.integer(1)},
-            {"time", query.integer(2)},
-            {"date", QDateTime::fromSecsSinceEpoch(query.integer(2)).toString("yyyy-MM-dd HH:mm")},
-            {"status", status},
-            {"msg", status == 1 ? QStringLiteral("已到账") : QStringLiteral("提现中")}});
+        rows.append(QJsonObject{{"money", query.integer(0)},
+                                {"diamond", query.integer(1)},
+                                {"time", query.integer(2)},
+                                {"date", QDateTime::fromSecsSinceEpoch(query.integer(2)).toString("yyyy-MM-dd HH:mm")},
+                                {"status", status},
+                                {"msg", status == 1 ? QStringLiteral("已到账") : QStringLiteral("提现中")}});
     }
     return success(pagedList(rows, page, total));
 }

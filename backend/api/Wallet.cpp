@@ -124,8 +124,7 @@ qint64 catalogueVersion(const QJsonObject& data) {
 
 } // namespace
 
-Wallet::Wallet(const QString& folder, Areas& areas)
-    : areas_(areas), folder_(folder), db_(folder + "/wallet.sqlite") {
+Wallet::Wallet(const QString& folder, Areas& areas) : areas_(areas), folder_(folder), db_(folder + "/wallet.sqlite") {
     db_.exec(kSchema);
     // Stores made before unclaimed coins went back to the sender gain the column, with nothing returned yet.
     if (db_.number("SELECT count(*) FROM pragma_table_info('envelopes') WHERE name = 'returned'") == 0)

@@ -1,5 +1,5 @@
-#include "backend/process/Backend.h"
 #include "backend/api/Wallet.h"
+#include "backend/process/Backend.h"
 #include "backend/process/ClientSettings.h"
 #include "platform/Clock.h"
 

@@ -78,9 +78,8 @@ QString BaseHttpClient::sessionParameter(const QString& memberid) const {
                               {"refreshtoken", identity_.refreshToken},
                               {"deviceid", identity_.deviceid},
                               {"time", static_cast<qint64>(Clock::sharedInstance().secondsSince1970())}};
-    return QString::fromLatin1(
-        QUrl::toPercentEncoding(QString::fromLatin1(
-            wire::seal(keys_.secdata, QJsonDocument(session).toJson(QJsonDocument::Compact)))));
+    return QString::fromLatin1(QUrl::toPercentEncoding(
+        QString::fromLatin1(wire::seal(keys_.secdata, QJsonDocument(session).toJson(QJsonDocument::Compact)))));
 }
 
 wire::Fields BaseHttpClient::clientFields() const {

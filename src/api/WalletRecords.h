@@ -44,7 +44,7 @@ struct ZRPayProductModel {
 
 /// One withdrawal of the record list.
 struct ZRLiveTopupModel {
-    QString date; ///< as the server words it
+    QString date;     ///< as the server words it
     qint64 money = 0; ///< yuan
     QString msg;      ///< the state, as the server words it
     qint64 status = 0;

@@ -126,7 +126,8 @@ public:
     void payAtStore(const QString& productIdentifier, const QString& orderid, const QString& transactionId,
                     const Callbacks<QString>& callbacks);
     /// "/outpour/api/get_exchange_history": one page of the member's withdrawals.
-    void getTopupHistory(const QString& memberid, int page, int size, const Callbacks<QList<ZRLiveTopupModel>>& callbacks);
+    void getTopupHistory(const QString& memberid, int page, int size,
+                         const Callbacks<QList<ZRLiveTopupModel>>& callbacks);
     /// "/wallet/api/get_simple_wallet", whole.
     void getMyWallet(const QString& memberid, const Callbacks<WalletSummary>& callbacks);
     /// "/exchange/api/get_exchange_list"; its fields also travel plainly beside the seal.

@@ -84,8 +84,9 @@ bool Store::isAsking() const {
 QString Store::productTitle() const {
     if (asking_.isEmpty())
         return {};
-    const auto it = std::find_if(queue_.cbegin(), queue_.cend(),
-                                 [&](const Transaction& transaction) { return transaction.identifier == asking_.first(); });
+    const auto it = std::find_if(queue_.cbegin(), queue_.cend(), [&](const Transaction& transaction) {
+        return transaction.identifier == asking_.first();
+    });
     for (const Product& product : catalogue_)
         if (it != queue_.cend() && product.identifier == it->payment.productIdentifier)
             return product.title;
@@ -95,8 +96,9 @@ QString Store::productTitle() const {
 QString Store::productPrice() const {
     if (asking_.isEmpty())
         return {};
-    const auto it = std::find_if(queue_.cbegin(), queue_.cend(),
-                                 [&](const Transaction& transaction) { return transaction.identifier == asking_.first(); });
+    const auto it = std::find_if(queue_.cbegin(), queue_.cend(), [&](const Transaction& transaction) {
+        return transaction.identifier == asking_.first();
+    });
     for (const Product& product : catalogue_)
         if (it != queue_.cend() && product.identifier == it->payment.productIdentifier)
             return product.price;

@@ -77,12 +77,11 @@ struct MyFans {};
 
 } // namespace route
 
-using Route =
-    std::variant<route::LiveRoom, route::Replay, route::PhotoDetail, route::PhotoRank, route::UserPage,
-                 route::MessageCentre, route::Blacklist, route::GoingLive, route::TopicPage, route::WebPage,
-                 route::FriendRecommend, route::PublishChooser, route::PhotoPicker, route::BindPhoneAndWeibo,
-                 route::PublishLive, route::ChangeHeader, route::TopUp, route::SharePost, route::EditPostText,
-                 route::Income, route::MyFans>;
+using Route = std::variant<route::LiveRoom, route::Replay, route::PhotoDetail, route::PhotoRank, route::UserPage,
+                           route::MessageCentre, route::Blacklist, route::GoingLive, route::TopicPage, route::WebPage,
+                           route::FriendRecommend, route::PublishChooser, route::PhotoPicker, route::BindPhoneAndWeibo,
+                           route::PublishLive, route::ChangeHeader, route::TopUp, route::SharePost, route::EditPostText,
+                           route::Income, route::MyFans>;
 
 /// A short name for logs and tests.
 QString routeName(const Route& route);

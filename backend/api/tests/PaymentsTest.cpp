@@ -128,10 +128,10 @@ TEST_F(PaymentsTest, AReceiptIsCreditedOnceToItsOrdersOwnerAndOnlyWhenTheStoreSi
         QString orderid;
         QString receipt;
     };
-    for (const Refused& refused : {Refused{"a forged receipt", viewer, first, forged},
-                                   Refused{"no receipt", viewer, first, ""},
-                                   Refused{"another member's upload", anchor, first, receipt},
-                                   Refused{"the receipt on another order", viewer, second, receipt}}) {
+    for (const Refused& refused :
+         {Refused{"a forged receipt", viewer, first, forged}, Refused{"no receipt", viewer, first, ""},
+          Refused{"another member's upload", anchor, first, receipt},
+          Refused{"the receipt on another order", viewer, second, receipt}}) {
         const QJsonObject reply = upload(refused.uploader, refused.orderid, refused.receipt);
         EXPECT_NE(reply.value("result").toInt(), 1) << refused.what;
     }
@@ -146,9 +146,8 @@ TEST_F(PaymentsTest, AReceiptIsCreditedOnceToItsOrdersOwnerAndOnlyWhenTheStoreSi
 
     // A receipt for one product does not buy another: the order is invalid and nothing is credited.
     const QString bonus = order(viewer, "chengyutai.coins.2980");
-    const QString bonusReceipt = dataOf(pay(viewer, bonus, "transaction-2980", "chengyutai.coins.2980"))
-                                     .value("receipt")
-                                     .toString();
+    const QString bonusReceipt =
+        dataOf(pay(viewer, bonus, "transaction-2980", "chengyutai.coins.2980")).value("receipt").toString();
     EXPECT_EQ(upload(viewer, bonus, bonusReceipt, "chengyutai.coins.60").value("status").toInt(), 3);
     EXPECT_EQ(balance(viewer), before + 60);
     EXPECT_EQ(upload(viewer, bonus, bonusReceipt, "chengyutai.coins.2980").value("status").toInt(), 1);
@@ -208,8 +207,8 @@ TEST_F(PaymentsTest, AMoneyCallIsTakenOncePerNonceAndOnlyWithinItsWindow) {
 TEST_F(PaymentsTest, AWithdrawalTakesWholeYuanWithinItsLimitsFromABoundAccountOnce) {
     earn(1500); // 3000 diamonds: 300 yuan
     EXPECT_EQ(wallet(anchor).value("isopen").toInt(), 0) << "no WeChat account is bound yet";
-    dataOf(client->post("/bind/api/member_bind", {{"memberid", id(anchor)}, {"openid", "wx-open-id"}}, Seal::Pay,
-                        anchor));
+    dataOf(
+        client->post("/bind/api/member_bind", {{"memberid", id(anchor)}, {"openid", "wx-open-id"}}, Seal::Pay, anchor));
     const QJsonObject open = wallet(anchor);
     EXPECT_EQ(open.value("isopen").toInt(), 1);
     EXPECT_EQ(open.value("exchangeday").toInt(), 300);
@@ -232,11 +231,11 @@ TEST_F(PaymentsTest, AWithdrawalTakesWholeYuanWithinItsLimitsFromABoundAccountOn
     EXPECT_EQ(withdraw("15000", code()).value("status").toInt(), 2) << "the same order again is a duplicate";
     EXPECT_EQ(wallet(anchor).value("exchangeday").toInt(), 150);
 
-    const QJsonArray records = dataOf(client->post("/outpour/api/get_exchange_history",
-                                                   {{"memberid", id(anchor)}, {"page", "0"}, {"size", "100"}},
-                                                   Seal::Pay, anchor))
-                                   .value("list")
-                                   .toArray();
+    const QJsonArray records =
+        dataOf(client->post("/outpour/api/get_exchange_history",
+                            {{"memberid", id(anchor)}, {"page", "0"}, {"size", "100"}}, Seal::Pay, anchor))
+            .value("list")
+            .toArray();
     ASSERT_EQ(records.size(), 1);
     EXPECT_EQ(records[0]["money"].toInt(), 150);
     EXPECT_EQ(records[0]["msg"].toString(), QStringLiteral("提现中"));
@@ -247,18 +246,16 @@ TEST_F(PaymentsTest, AWithdrawalTakesWholeYuanWithinItsLimitsFromABoundAccountOn
 TEST_F(PaymentsTest, AmountsOutOfRangeAreRefusedBeforeAnyArithmetic) {
     const qint64 before = balance(viewer);
     for (const char* amount : {"0", "-1", "10000", "922337203685477581", "4611686018427387904"}) {
-        const QJsonObject reply = client->post("/gift/api/buy_gift",
-                                               {{"toid", id(anchor)},
-                                                {"giftid", kClap},
-                                                {"fromid", id(viewer)},
-                                                {"amount", amount},
-                                                {"devicetype", "0"}},
-                                               Seal::Pay, viewer);
+        const QJsonObject reply = client->post(
+            "/gift/api/buy_gift",
+            {{"toid", id(anchor)}, {"giftid", kClap}, {"fromid", id(viewer)}, {"amount", amount}, {"devicetype", "0"}},
+            Seal::Pay, viewer);
         EXPECT_NE(reply.value("result").toInt(), 1) << amount;
     }
     EXPECT_EQ(balance(viewer), before);
-    EXPECT_EQ(client->post("/exchange/api/exchange_goldcoin", {{"memberid", id(anchor)}, {"exchangeid", "-1"}},
-                           Seal::Pay, anchor)
+    EXPECT_EQ(client
+                  ->post("/exchange/api/exchange_goldcoin", {{"memberid", id(anchor)}, {"exchangeid", "-1"}}, Seal::Pay,
+                         anchor)
                   .value("result")
                   .toInt(),
               404);

@@ -78,7 +78,8 @@ void ZRLiveHttpClient::getProductsList(const QString& memberid, const Callbacks<
 
 void ZRLiveHttpClient::getApplePay(const QString& memberid, const QString& productid,
                                    const Callbacks<QString>& callbacks) {
-    call(payment("/inpour/api/create_inpour_order", {{"memberid", memberid}, {"paytype", "3"}, {"productid", productid}}),
+    call(payment("/inpour/api/create_inpour_order",
+                 {{"memberid", memberid}, {"paytype", "3"}, {"productid", productid}}),
          callbacks, [](const Envelope& envelope) { return std::optional(envelope.data["orderid"].text()); });
 }
 
@@ -142,8 +143,9 @@ void ZRLiveHttpClient::getExchangeList(const QString& memberid, const Callbacks<
 
 void ZRLiveHttpClient::getExchangeGoldcoin(const QString& memberid, qint64 exchangeid, const QString& updateip,
                                            const Callbacks<ExchangeReply>& callbacks) {
-    ApiRequest request = payment("/exchange/api/exchange_goldcoin",
-                                 {{"memberid", memberid}, {"exchangeid", QString::number(exchangeid)}, {"updateip", updateip}});
+    ApiRequest request =
+        payment("/exchange/api/exchange_goldcoin",
+                {{"memberid", memberid}, {"exchangeid", QString::number(exchangeid)}, {"updateip", updateip}});
     request.withDeviceAddress = false;
     call(request, callbacks, [](const Envelope& envelope) {
         return std::optional(ExchangeReply{.status = envelope.status.integer(),
@@ -156,13 +158,13 @@ void ZRLiveHttpClient::getExchangeGoldcoin(const QString& memberid, qint64 excha
 void ZRLiveHttpClient::getCreateOutpourOrder(const QString& memberid, const OutpourOrder& order,
                                              const Callbacks<QString>& callbacks) {
     call(payment("/outpour/api/create_outpour_order", {{"memberid", memberid},
-                                                        {"account", order.account},
-                                                        {"openid", order.openid},
-                                                        {"outtype", order.outtype},
-                                                        {"outmoney", order.outmoney},
-                                                        {"realname", order.realname},
-                                                        {"mobile", order.mobile},
-                                                        {"checkcode", order.checkcode}}),
+                                                       {"account", order.account},
+                                                       {"openid", order.openid},
+                                                       {"outtype", order.outtype},
+                                                       {"outmoney", order.outmoney},
+                                                       {"realname", order.realname},
+                                                       {"mobile", order.mobile},
+                                                       {"checkcode", order.checkcode}}),
          callbacks, [](const Envelope& envelope) { return std::optional(envelope.data["msg"].text()); });
 }
 

@@ -17,22 +17,22 @@ ZRExchangeCoinViewController::ZRExchangeCoinViewController(ZRLiveHttpClient* api
     : CKBaseViewController(viewIn("Chengyutai.Wallet", "ExchangeView.qml"), parent),
       api_(api ? *api : ZRLiveHttpClient::sharedInstance()),
       items_({.pullToRefresh = false, .loadMore = false, .emptyText = QString()}, [this](const PageRequest& request) {
-          api_.getExchangeList(memberid(),
-                               {.context = this,
-                                .success =
-                                    [this, request](const ExchangeList& reply) {
-                                        balance_ = reply.diamondsum;
-                                        emit balanceChanged();
-                                        records_ = reply.list;
-                                        QVariantList rows;
-                                        for (const ZRPayProductModel& item : records_)
-                                            rows << QVariantMap{
-                                                {"coins", QStringLiteral("%1金币").arg(walletNumberText(item.goldcoin))},
-                                                {"diamonds", walletNumberText(item.diamond)}};
-                                        request.deliver(rows, static_cast<int>(rows.size()));
-                                    },
-                                // Nothing is shown: the balance and the list stay empty.
-                                .failure = [request](const ApiError&) { request.fail(QString()); }});
+          api_.getExchangeList(
+              memberid(),
+              {.context = this,
+               .success =
+                   [this, request](const ExchangeList& reply) {
+                       balance_ = reply.diamondsum;
+                       emit balanceChanged();
+                       records_ = reply.list;
+                       QVariantList rows;
+                       for (const ZRPayProductModel& item : records_)
+                           rows << QVariantMap{{"coins", QStringLiteral("%1金币").arg(walletNumberText(item.goldcoin))},
+                                               {"diamonds", walletNumberText(item.diamond)}};
+                       request.deliver(rows, static_cast<int>(rows.size()));
+                   },
+               // Nothing is shown: the balance and the list stay empty.
+               .failure = [request](const ApiError&) { request.fail(QString()); }});
       }) {
     setTitle(QStringLiteral("兑换"));
     items_.loadInitialData();

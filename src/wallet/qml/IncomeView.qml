@@ -118,16 +118,13 @@ KitScreen {
                     }
 
                     Repeater {
-                        model: [
-                            {
+                        model: [{
                                 "caption": qsTr("现金账户余额 (元)"),
                                 "name": "cash"
-                            },
-                            {
+                            }, {
                                 "caption": qsTr("累计现金收益 (元)"),
                                 "name": "cumulativeCash"
-                            }
-                        ]
+                            }]
 
                         delegate: Item {
                             id: column

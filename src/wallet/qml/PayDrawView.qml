@@ -80,36 +80,31 @@ KitScreen {
         color: Theme.surface
 
         Repeater {
-            model: [
-                {
+            model: [{
                     "caption": qsTr("今日可提现"),
                     "value": screen.draw.currentDayDraw,
                     "top": 0,
                     "height": 50,
                     "strong": true
-                },
-                {
+                }, {
                     "caption": qsTr("可提总额"),
                     "value": screen.draw.drawTotal,
                     "top": 53,
                     "height": 40,
                     "strong": true
-                },
-                {
+                }, {
                     "caption": qsTr("钻石收入"),
                     "value": screen.draw.masonryIncome,
                     "top": 88,
                     "height": 35,
                     "strong": false
-                },
-                {
+                }, {
                     "caption": qsTr("补贴奖金"),
                     "value": screen.draw.bonusSubsidy,
                     "top": 118,
                     "height": 30,
                     "strong": false
-                }
-            ]
+                }]
 
             delegate: Item {
                 id: figure

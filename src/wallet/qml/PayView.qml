@@ -14,38 +14,32 @@ KitScreen {
     backgroundColor: Theme.walletHeader
 
     Repeater {
-        model: [
-            {
+        model: [{
                 "name": "weiXinPay",
                 "title": qsTr("微信支付"),
                 "top": 150,
                 "height": 44
-            },
-            {
+            }, {
                 "name": "drawFromeWeixin",
                 "title": qsTr("微信提现"),
                 "top": 200,
                 "height": 44
-            },
-            {
+            }, {
                 "name": "alipayButton",
                 "title": qsTr("支付宝支付"),
                 "top": 250,
                 "height": 60
-            },
-            {
+            }, {
                 "name": "myIcome",
                 "title": qsTr("我的收益"),
                 "top": 300,
                 "height": 60
-            },
-            {
+            }, {
                 "name": "foundButton",
                 "title": qsTr("发现"),
                 "top": 350,
                 "height": 60
-            }
-        ]
+            }]
 
         delegate: AbstractButton {
             id: button

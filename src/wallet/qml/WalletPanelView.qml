@@ -17,7 +17,7 @@ Rectangle {
     opacity: panel && panel.shown ? 1 : 0
     visible: opacity > 0
 
-    Behavior on opacity {
+    Behavior on opacity  {
         NumberAnimation {
             duration: 300
         }

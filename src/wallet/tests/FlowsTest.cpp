@@ -82,13 +82,14 @@ TEST_F(Flows, APaymentWhoseUploadWasCutIsCreditedOnceWhenBothComeBack) {
     ASSERT_TRUE(waitUntil([&] { return recharge->products()->rowCount() == 6; }));
 
     // The backend goes down after the store took the payment and before the upload.
-    platform.store.setCheckout([this](const Store::Transaction& transaction,
-                                      std::function<void(const Store::Checked&)> done) {
-        PurchaseObserver::checkoutAt(*client, &platform.store)(transaction, [this, done](const Store::Checked& checked) {
-            backend->kill();
-            done(checked);
+    platform.store.setCheckout(
+        [this](const Store::Transaction& transaction, std::function<void(const Store::Checked&)> done) {
+            PurchaseObserver::checkoutAt(*client, &platform.store)(transaction,
+                                                                   [this, done](const Store::Checked& checked) {
+                                                                       backend->kill();
+                                                                       done(checked);
+                                                                   });
         });
-    });
     recharge->didSelectRow(1);
     ASSERT_TRUE(waitUntil([&] { return platform.store.isAsking(); }));
     platform.store.confirm();

@@ -23,8 +23,13 @@ TEST(WalletText, AmountsAreGroupedFromTheirOwnDigitsAndFormsTakeWholeYuanAlone) 
     const struct {
         const char* text;
         const char* grouped;
-    } groups[] = {{"", "0"},           {"0", "0"},           {"0.0", "0"},         {"999", "999"},
-                  {"1000", "1,000"},   {"12345.6", "12,345.6"}, {"16777217.0", "16,777,217.0"},
+    } groups[] = {{"", "0"},
+                  {"0", "0"},
+                  {"0.0", "0"},
+                  {"999", "999"},
+                  {"1000", "1,000"},
+                  {"12345.6", "12,345.6"},
+                  {"16777217.0", "16,777,217.0"},
                   {"123456789012.5", "123,456,789,012.5"}};
     for (const auto& c : groups)
         EXPECT_EQ(wallet_text::rmbStringWith(c.text), c.grouped) << c.text;
@@ -72,12 +77,11 @@ bool verifies(const QByteArray& publicPem, const QString& text, const QString& e
     const QByteArray signature = QByteArray::fromBase64(QByteArray::fromPercentEncoding(encodedSignature.toLatin1()));
     const QByteArray message = text.toUtf8();
     EVP_MD_CTX* context = EVP_MD_CTX_new();
-    const bool ok =
-        key && EVP_DigestVerifyInit(context, nullptr, EVP_sha1(), nullptr, key) == 1 &&
-        EVP_DigestVerify(context, reinterpret_cast<const unsigned char*>(signature.constData()),
-                         static_cast<size_t>(signature.size()),
-                         reinterpret_cast<const unsigned char*>(message.constData()),
-                         static_cast<size_t>(message.size())) == 1;
+    const bool ok = key && EVP_DigestVerifyInit(context, nullptr, EVP_sha1(), nullptr, key) == 1 &&
+                    EVP_DigestVerify(context, reinterpret_cast<const unsigned char*>(signature.constData()),
+                                     static_cast<size_t>(signature.size()),
+                                     reinterpret_cast<const unsigned char*>(message.constData()),
+                                     static_cast<size_t>(message.size())) == 1;
     EVP_MD_CTX_free(context);
     EVP_PKEY_free(key);
     return ok;

@@ -25,8 +25,8 @@ void WalletTest::startBackend() {
 
 void WalletTest::startClient() {
     ServerSettings settings = serverSettingsOf(*backend);
-    settings.outside = {"123456789",         "wx0123456789abcdef", QString(32, 'd'), "wxfedcba9876543210",
-                        QString(32, 'e'), "1234567890"};
+    settings.outside = {"123456789",          "wx0123456789abcdef", QString(32, 'd'),
+                        "wxfedcba9876543210", QString(32, 'e'),     "1234567890"};
     settings.orderKeyFile = backend::Wallet::orderKeyIn(folder.filePath("backend"));
     centre.emplace();
     QObject::connect(&*centre, &ZRLiveNotificationCenter::tipRequested,

@@ -8,12 +8,19 @@
 #include <memory>
 
 QString Order::description() const {
-    const std::pair<const char*, const std::optional<QString>*> fields[] = {
-        {"partner", &partner},         {"seller_id", &seller},   {"out_trade_no", &tradeNO},
-        {"subject", &productName},     {"body", &productDescription}, {"total_fee", &amount},
-        {"notify_url", &notifyURL},    {"service", &service},    {"payment_type", &paymentType},
-        {"_input_charset", &inputCharset}, {"it_b_pay", &itBPay}, {"sign_date", &rsaDate},
-        {"app_id", &appID}};
+    const std::pair<const char*, const std::optional<QString>*> fields[] = {{"partner", &partner},
+                                                                            {"seller_id", &seller},
+                                                                            {"out_trade_no", &tradeNO},
+                                                                            {"subject", &productName},
+                                                                            {"body", &productDescription},
+                                                                            {"total_fee", &amount},
+                                                                            {"notify_url", &notifyURL},
+                                                                            {"service", &service},
+                                                                            {"payment_type", &paymentType},
+                                                                            {"_input_charset", &inputCharset},
+                                                                            {"it_b_pay", &itBPay},
+                                                                            {"sign_date", &rsaDate},
+                                                                            {"app_id", &appID}};
     QString text;
     for (const auto& [key, value] : fields) {
         if (!value->has_value())
@@ -35,8 +42,8 @@ QString Order::signedText(const QString& orderText, const QString& signature) {
 std::optional<QString> OrderSigner::sign(const QString& text) const {
     if (pem_.isEmpty())
         return std::nullopt;
-    const std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_mem_buf(pem_.constData(), static_cast<int>(pem_.size())),
-                                                      BIO_free);
+    const std::unique_ptr<BIO, decltype(&BIO_free)> bio(
+        BIO_new_mem_buf(pem_.constData(), static_cast<int>(pem_.size())), BIO_free);
     const std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(
         bio ? PEM_read_bio_PrivateKey(bio.get(), nullptr, nullptr, nullptr) : nullptr, EVP_PKEY_free);
     const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), EVP_MD_CTX_free);

@@ -18,11 +18,11 @@ struct Order {
     std::optional<QString> amount;             ///< total_fee
     std::optional<QString> notifyURL;          ///< notify_url
     std::optional<QString> service;
-    std::optional<QString> paymentType;        ///< payment_type
-    std::optional<QString> inputCharset;       ///< _input_charset
-    std::optional<QString> itBPay;             ///< it_b_pay
-    std::optional<QString> rsaDate;            ///< sign_date
-    std::optional<QString> appID;              ///< app_id
+    std::optional<QString> paymentType;  ///< payment_type
+    std::optional<QString> inputCharset; ///< _input_charset
+    std::optional<QString> itBPay;       ///< it_b_pay
+    std::optional<QString> rsaDate;      ///< sign_date
+    std::optional<QString> appID;        ///< app_id
     /// Further fields, in their order; none unless given.
     std::optional<QList<std::pair<QString, QString>>> extraParams;
 

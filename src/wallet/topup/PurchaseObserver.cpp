@@ -26,18 +26,16 @@ void PurchaseObserver::uploadReceipt(ZRLiveHttpClient& api, const Store::Transac
         return;
     const auto user = ZRLiveLoginUser::loginUser();
     api.getBuyIdenter(transaction.payment.productIdentifier, transaction.receipt,
-                       transaction.payment.applicationUsername, user ? user->memberid : QString(), callbacks);
+                      transaction.payment.applicationUsername, user ? user->memberid : QString(), callbacks);
 }
 
 Store::Checkout PurchaseObserver::checkoutAt(ZRLiveHttpClient& api, QObject* context) {
     return [&api, context](const Store::Transaction& transaction, std::function<void(const Store::Checked&)> done) {
-        api.payAtStore(transaction.payment.productIdentifier, transaction.payment.applicationUsername,
-                       transaction.identifier,
-                       {.context = context,
-                        .success = [done](const QString& receipt) { done({.receipt = receipt}); },
-                        .failure = [done](const ApiError& error) {
-                            done({.answered = error.kind == ApiError::Kind::Server});
-                        }});
+        api.payAtStore(
+            transaction.payment.productIdentifier, transaction.payment.applicationUsername, transaction.identifier,
+            {.context = context,
+             .success = [done](const QString& receipt) { done({.receipt = receipt}); },
+             .failure = [done](const ApiError& error) { done({.answered = error.kind == ApiError::Kind::Server}); }});
     };
 }
 

@@ -30,25 +30,26 @@ ZRRechargeViewController::ZRRechargeViewController(ZRLiveHttpClient& api, Store&
                                                    QObject* parent)
     : CKBaseViewController(viewIn("Chengyutai.Wallet", "RechargeView.qml"), parent), api_(api), store_(store),
       isFromeLive_(isFromeLive),
-      products_({.pullToRefresh = false, .loadMore = false, .emptyText = QString()}, [this](const PageRequest& request) {
-          api_.getProductsList(memberid(),
-                               {.context = this,
-                                .success =
-                                    [this, request](const ProductList& reply) {
-                                        balance_ = reply.goldcoin.isEmpty() ? QStringLiteral("0") : reply.goldcoin;
-                                        emit balanceChanged();
-                                        rows_ = reply.list;
-                                        QVariantList rows;
-                                        for (const ZRPayProductModel& product : rows_)
-                                            rows << rowOf(product);
-                                        request.deliver(rows, static_cast<int>(rows.size()));
-                                    },
-                                .failure =
-                                    [request](const ApiError&) {
-                                        ZRLiveTool::showTips(QStringLiteral("网络异常"));
-                                        request.fail(QString());
-                                    }});
-      }) {
+      products_({.pullToRefresh = false, .loadMore = false, .emptyText = QString()},
+                [this](const PageRequest& request) {
+                    api_.getProductsList(memberid(), {.context = this,
+                                                      .success =
+                                                          [this, request](const ProductList& reply) {
+                                                              balance_ = reply.goldcoin.isEmpty() ? QStringLiteral("0")
+                                                                                                  : reply.goldcoin;
+                                                              emit balanceChanged();
+                                                              rows_ = reply.list;
+                                                              QVariantList rows;
+                                                              for (const ZRPayProductModel& product : rows_)
+                                                                  rows << rowOf(product);
+                                                              request.deliver(rows, static_cast<int>(rows.size()));
+                                                          },
+                                                      .failure =
+                                                          [request](const ApiError&) {
+                                                              ZRLiveTool::showTips(QStringLiteral("网络异常"));
+                                                              request.fail(QString());
+                                                          }});
+                }) {
     setTitle(QStringLiteral("充值"));
     connect(&ZRLiveNotificationCenter::sharedInstance(), &ZRLiveNotificationCenter::purchaseEnded, this,
             &ZRRechargeViewController::payIdentifierSuccess);
@@ -81,10 +82,9 @@ void ZRRechargeViewController::requsetProductData(const QString& applepaymentid,
                       .success =
                           [this, applepaymentid](const QString& orderid) {
                               orderid_ = orderid;
-                              store_.requestProducts({applepaymentid}, this,
-                                                     [this](const QList<Store::Product>& products) {
-                                                         productsArrived(products);
-                                                     });
+                              store_.requestProducts(
+                                  {applepaymentid}, this,
+                                  [this](const QList<Store::Product>& products) { productsArrived(products); });
                           },
                       .failure =
                           [this](const ApiError&) {

@@ -89,37 +89,37 @@ void ZRLiveCashAlipayViewController::cashAlipayBtnTag() {
     const auto user = ZRLiveLoginUser::loginUser();
     submitting_ = true;
     emit changed();
-    api_.getCreateOutpourOrder(
-        user ? user->memberid : QString(),
-        {.account = text(Field::Account),
-         .openid = QStringLiteral("0"),
-         .outtype = QStringLiteral("0"),
-         .outmoney = QString::number(*yuan * 100),
-         .realname = text(Field::Name),
-         .mobile = user ? user->mobile : QString(),
-         .checkcode = text(Field::Code)},
-        {.context = this,
-         .success =
-             [this](const QString& msg) {
-                 submitting_ = false;
-                 emit changed();
-                 ZRLiveTool::showTips(msg);
-                 if (NavigationStack* stack = navigationStack(); stack && stack->controllers().size() > 1)
-                     stack->popTo(stack->controllers().at(1));
-             },
-         .failure =
-             [this](const ApiError& error) {
-                 submitting_ = false;
-                 if (error.kind != ApiError::Kind::Server) {
-                     // What did not get through says so, rather than an empty tip.
-                     refuseAmount(QStringLiteral("操作未能完成，请检查网络"));
-                     return;
-                 }
-                 if (error.status == 0) {
-                     refuseAmount(error.message);
-                     return;
-                 }
-                 emit changed();
-                 ZRLiveTool::showTips(error.message);
-             }});
+    api_.getCreateOutpourOrder(user ? user->memberid : QString(),
+                               {.account = text(Field::Account),
+                                .openid = QStringLiteral("0"),
+                                .outtype = QStringLiteral("0"),
+                                .outmoney = QString::number(*yuan * 100),
+                                .realname = text(Field::Name),
+                                .mobile = user ? user->mobile : QString(),
+                                .checkcode = text(Field::Code)},
+                               {.context = this,
+                                .success =
+                                    [this](const QString& msg) {
+                                        submitting_ = false;
+                                        emit changed();
+                                        ZRLiveTool::showTips(msg);
+                                        if (NavigationStack* stack = navigationStack();
+                                            stack && stack->controllers().size() > 1)
+                                            stack->popTo(stack->controllers().at(1));
+                                    },
+                                .failure =
+                                    [this](const ApiError& error) {
+                                        submitting_ = false;
+                                        if (error.kind != ApiError::Kind::Server) {
+                                            // What did not get through says so, rather than an empty tip.
+                                            refuseAmount(QStringLiteral("操作未能完成，请检查网络"));
+                                            return;
+                                        }
+                                        if (error.status == 0) {
+                                            refuseAmount(error.message);
+                                            return;
+                                        }
+                                        emit changed();
+                                        ZRLiveTool::showTips(error.message);
+                                    }});
 }

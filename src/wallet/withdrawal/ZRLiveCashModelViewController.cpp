@@ -12,10 +12,9 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
-ZRLiveCashModelViewController::ZRLiveCashModelViewController(QString totalCash, QString payHttpLabel,
-                                                             QObject* parent)
-    : CKBaseViewController(viewIn("Chengyutai.Wallet", "CashModelView.qml"), parent),
-      totalCash_(std::move(totalCash)), payHttpLabel_(std::move(payHttpLabel)) {
+ZRLiveCashModelViewController::ZRLiveCashModelViewController(QString totalCash, QString payHttpLabel, QObject* parent)
+    : CKBaseViewController(viewIn("Chengyutai.Wallet", "CashModelView.qml"), parent), totalCash_(std::move(totalCash)),
+      payHttpLabel_(std::move(payHttpLabel)) {
     setTitle(QStringLiteral("提现"));
 }
 
@@ -48,8 +47,9 @@ void ZRLiveCashModelViewController::cashAlipayBtnTag() {
         return;
     }
     auto* bind = new ZRBindIngPhoneViewController(QStringLiteral("1"), totalCash_);
-    bind->setWithdrawal(
-        [](const QString& totalCash) -> CKBaseViewController* { return new ZRLiveCashAlipayViewController(totalCash); });
+    bind->setWithdrawal([](const QString& totalCash) -> CKBaseViewController* {
+        return new ZRLiveCashAlipayViewController(totalCash);
+    });
     navigationStack()->push(bind);
 }
 
