@@ -97,7 +97,7 @@ QJsonObject refusedOrder(Result code, const QString& msg, WithdrawalRefusal stat
 QByteArray storeKey(const QString& path) {
     QFile file(path);
     if (file.open(QIODevice::ReadOnly)) {
-        const QByteArray key = file.readAll();
+        QByteArray key = file.readAll();
         if (key.size() == 32)
             return key;
     }

@@ -53,7 +53,7 @@ public:
     /// Members' coins, diamonds and cash in a wallet store checked against the records that moved them, and receipts
     /// against their orders: empty when all agree, else one line for each that does not. With `drained`, a receipt
     /// that was signed but never credited counts too.
-    static QStringList audit(Database& store, bool drained);
+    static QStringList audit(Database& db, bool drained);
 
 private:
     /// The store, top-ups, exchanges and withdrawals (Payments.cpp).

@@ -26,17 +26,18 @@ constexpr auto kProduct = "chengyutai.coins.60";
 /// (its HTTP client, the store with its queue file, the purchase observer); killing it drops every object of the
 /// run with its requests in flight, unfinished, and the next run starts from what the queue file holds.
 class MoneyFaults : public PlatformTest {
+public:
+    ~MoneyFaults() override {
+        stopApplication();
+        backend.stop();
+    }
+
 protected:
     MoneyFaults() : PlatformTest(Clock::Mode::RealTime), backend(folder.filePath("backend")) {
         QStringList ports;
         for (const char* option : {"--api-port", "--room-port", "--rtmp-port", "--hls-port", "--flv-port"})
             ports << option << QString::number(freeTcpPort());
         backend.addArguments(ports);
-    }
-
-    ~MoneyFaults() override {
-        stopApplication();
-        backend.stop();
     }
 
     void SetUp() override {

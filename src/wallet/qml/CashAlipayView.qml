@@ -196,6 +196,8 @@ KitScreen {
             }
 
             AbstractButton {
+                id: verification
+
                 objectName: "verificationButton"
                 x: parent.width - 100
                 y: 49.5
@@ -208,9 +210,9 @@ KitScreen {
                 onClicked: screen.form.verificationBtnTag()
 
                 contentItem: Text {
-                    text: parent.text
+                    text: verification.text
                     font: Theme.font(12)
-                    color: parent.enabled ? Theme.walletAccent : Theme.walletGrey
+                    color: verification.enabled ? Theme.walletAccent : Theme.walletGrey
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                 }

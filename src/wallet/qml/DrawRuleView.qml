@@ -19,7 +19,7 @@ KitScreen {
         Text {
             objectName: "ruleAddress"
             width: parent.width
-            text: screen.rules.address.toString().length > 0 ? screen.rules.address.toString() : qsTr("页面地址无效")
+            text: screen.rules.addressText.length > 0 ? screen.rules.addressText : qsTr("页面地址无效")
             textFormat: Text.PlainText
             wrapMode: Text.WrapAnywhere
             maximumLineCount: 3
@@ -32,7 +32,7 @@ KitScreen {
         WalletButton {
             objectName: "openRules"
             anchors.horizontalCenter: parent.horizontalCenter
-            enabled: screen.rules.address.toString().length > 0
+            enabled: screen.rules.addressText.length > 0
             text: qsTr("打开页面")
             onClicked: screen.rules.openPage()
         }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Chengyutai.UiKit
 import Chengyutai.Account
@@ -127,7 +128,7 @@ KitScreen {
                             }]
 
                         delegate: Item {
-                            id: column
+                            id: figure
 
                             required property var modelData
                             required property int index
@@ -141,19 +142,19 @@ KitScreen {
                                 y: 22.7
                                 width: parent.width
                                 height: 17
-                                text: column.modelData.caption
+                                text: figure.modelData.caption
                                 font: Theme.font(12)
                                 color: Theme.walletHint
                                 horizontalAlignment: Text.AlignHCenter
                             }
 
                             Text {
-                                objectName: column.modelData.name
+                                objectName: figure.modelData.name
                                 y: 45.2
                                 width: parent.width
-                                text: column.index === 0 ? screen.income.cash : screen.income.cumulativeCash
+                                text: figure.index === 0 ? screen.income.cash : screen.income.cumulativeCash
                                 textFormat: Text.PlainText
-                                font: Theme.font(Theme.heightWith6Height(column.small ? 17 : 24), true)
+                                font: Theme.font(Theme.heightWith6Height(figure.small ? 17 : 24), true)
                                 color: Theme.walletAccent
                                 horizontalAlignment: Text.AlignHCenter
                                 fontSizeMode: Text.HorizontalFit

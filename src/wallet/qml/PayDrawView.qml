@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Chengyutai.UiKit
@@ -192,6 +193,8 @@ KitScreen {
     }
 
     AbstractButton {
+        id: questions
+
         objectName: "drawQuestions"
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
@@ -203,7 +206,7 @@ KitScreen {
         onClicked: screen.draw.questionBth()
 
         contentItem: Text {
-            text: parent.text
+            text: questions.text
             font: Theme.font(13)
             color: Theme.walletCaption
             horizontalAlignment: Text.AlignHCenter

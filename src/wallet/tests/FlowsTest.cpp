@@ -83,7 +83,7 @@ TEST_F(Flows, APaymentWhoseUploadWasCutIsCreditedOnceWhenBothComeBack) {
 
     // The backend goes down after the store took the payment and before the upload.
     platform.store.setCheckout(
-        [this](const Store::Transaction& transaction, std::function<void(const Store::Checked&)> done) {
+        [this](const Store::Transaction& transaction, const std::function<void(const Store::Checked&)>& done) {
             PurchaseObserver::checkoutAt(*client, &platform.store)(transaction,
                                                                    [this, done](const Store::Checked& checked) {
                                                                        backend->kill();

@@ -129,8 +129,9 @@ TEST_F(WalletWindow, ATopUpAsksOnTheStoresSheetAndTheTestScreensShowTheirSamples
         {new ZRDrawRuleViewController(2, "https://m.chengyutai.example/faq"), "drawRuleScreen"},
     };
     int index = 0;
-    for (const auto& [screen, shown] : screens) {
-        tab().push(screen, false);
+    for (const auto& entry : screens) {
+        const QString shown = entry.second;
+        tab().push(entry.first, false);
         ASSERT_TRUE(waitUntil([&] { return shows(shown); })) << shown.toStdString();
         screenshot(QStringLiteral("sample-%1").arg(++index));
         if (index == 1) {

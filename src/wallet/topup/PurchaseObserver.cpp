@@ -30,7 +30,8 @@ void PurchaseObserver::uploadReceipt(ZRLiveHttpClient& api, const Store::Transac
 }
 
 Store::Checkout PurchaseObserver::checkoutAt(ZRLiveHttpClient& api, QObject* context) {
-    return [&api, context](const Store::Transaction& transaction, std::function<void(const Store::Checked&)> done) {
+    return [&api, context](const Store::Transaction& transaction,
+                           const std::function<void(const Store::Checked&)>& done) {
         api.payAtStore(
             transaction.payment.productIdentifier, transaction.payment.applicationUsername, transaction.identifier,
             {.context = context,

@@ -38,6 +38,7 @@ class ZRDrawRuleViewController : public CKBaseViewController {
     QML_ELEMENT
     QML_UNCREATABLE("Opened by tests")
     Q_PROPERTY(QUrl address READ address CONSTANT)
+    Q_PROPERTY(QString addressText READ addressText CONSTANT)
 
 public:
     enum class Type { TreasureBox = 1, Questions = 2 };
@@ -48,6 +49,7 @@ public:
 
     /// The page to load; empty when `webHttp` is no valid address.
     QUrl address() const { return address_; }
+    QString addressText() const { return address_.toString(); }
     /// Opens the page in the application's web view.
     Q_INVOKABLE void openPage();
 
