@@ -64,6 +64,12 @@ public:
     /// A complete account, as the demo data makes them.
     qint64 create(const NewMember& member);
     bool isEmpty();
+    /// The member's bound phone number and WeChat account for withdrawals; empty where there is none
+    /// (AccountFacts.cpp).
+    QString mobileOf(qint64 memberId);
+    QString withdrawalOpenId(qint64 memberId);
+    /// Takes the SMS code sent to the number for `method`, or refuses (4004), as the sign-in forms do.
+    void takeCode(const QString& mobile, int method, const QString& code) { checkCode(mobile, method, code); }
 
 private:
     QJsonObject signIn(qint64 memberId);

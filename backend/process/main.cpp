@@ -1,3 +1,4 @@
+#include "backend/api/Wallet.h"
 #include "backend/process/Backend.h"
 #include "backend/process/ClientSettings.h"
 #include "platform/Clock.h"
@@ -89,7 +90,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (parser.isSet(clientSettings) &&
-        !backend::writeClientSettings(parser.value(clientSettings), server.api().base(), server.keys(), &error)) {
+        !backend::writeClientSettings(parser.value(clientSettings), server.api().base(), server.keys(), &error,
+                                      backend::Wallet::orderKeyIn(options.dataFolder))) {
         std::fprintf(stderr, "chengyutai-backend: %s\n", qPrintable(error));
         return 1;
     }

@@ -42,6 +42,8 @@ struct ApiRequest {
     bool withDeviceAddress = false;
     /// An address the server named, used in place of base and path.
     QUrl absolute;
+    /// A payment call whose signed fields also travel plainly beside the seal, as the exchange list's do.
+    bool alsoPlain = false;
 };
 
 /// What a call gives back. `context` owns the call: when it dies, nothing more is delivered. Callbacks run on the
@@ -84,6 +86,8 @@ public:
 
     void setIdentity(ClientIdentity identity);
     const ClientIdentity& identity() const { return identity_; }
+    /// The sealed session parameter `secdata` as it would travel for the member, percent-encoded for an address.
+    QString sessionParameter(const QString& memberid) const;
     /// A client-wide field besides those of the identity ("_readmessage"); an empty value removes it.
     void setClientField(const QString& name, const QString& value);
 

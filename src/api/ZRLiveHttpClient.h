@@ -6,6 +6,7 @@
 #include "api/LiveRecords.h"
 #include "api/Records.h"
 #include "api/ShareRecords.h"
+#include "api/WalletRecords.h"
 #include "api/endpoints/CommentRecords.h"
 #include "platform/Service.h"
 #include "shell/ServerConfiguration.h"
@@ -117,6 +118,42 @@ public:
     void getMySimpleWalletSuccess(const QString& memberid, const Callbacks<qint64>& callbacks);
     /// "/wallet/api/get_replay_wallet": the coins an anchor's replay has earned; a reply without them fails.
     void getReplayMySimpleWalletSuccess(const QString& memberid, const Callbacks<qint64>& callbacks);
+
+    // The wallet (endpoints/Wallet.cpp): every call sealed as a payment, on the payment base.
+    /// "/product/api/get_product_list" with `paytype` "applepay".
+    void getProductsList(const QString& memberid, const Callbacks<ProductList>& callbacks);
+    /// "/inpour/api/create_inpour_order" with `paytype` 3: the new order's id.
+    void getApplePay(const QString& memberid, const QString& productid, const Callbacks<QString>& callbacks);
+    /// "/third/api/receive": the store's receipt of a payment, for the order; `transaction` carries the product id.
+    void getBuyIdenter(const QString& productIdentifier, const QString& receipt, const QString& orderid,
+                       const QString& memberid, const Callbacks<ReceiptReply>& callbacks);
+    /// "/store/api/pay": the store's server takes the payment of an order and answers its receipt.
+    void payAtStore(const QString& productIdentifier, const QString& orderid, const QString& transactionId,
+                    const Callbacks<QString>& callbacks);
+    /// "/outpour/api/get_exchange_history": one page of the member's withdrawals.
+    void getTopupHistory(const QString& memberid, int page, int size,
+                         const Callbacks<QList<ZRLiveTopupModel>>& callbacks);
+    /// "/wallet/api/get_simple_wallet", whole.
+    void getMyWallet(const QString& memberid, const Callbacks<WalletSummary>& callbacks);
+    /// "/exchange/api/get_exchange_list"; its fields also travel plainly beside the seal.
+    void getExchangeList(const QString& memberid, const Callbacks<ExchangeList>& callbacks);
+    /// "/exchange/api/exchange_goldcoin".
+    void getExchangeGoldcoin(const QString& memberid, qint64 exchangeid, const QString& updateip,
+                             const Callbacks<ExchangeReply>& callbacks);
+    /// "/outpour/api/create_outpour_order": success gets the reply's text; a refusal's `status` says of what kind it
+    /// was.
+    struct OutpourOrder {
+        QString account;
+        QString openid;
+        QString outtype;
+        QString outmoney; ///< fen
+        QString realname;
+        QString mobile;
+        QString checkcode;
+    };
+    void getCreateOutpourOrder(const QString& memberid, const OutpourOrder& order, const Callbacks<QString>& callbacks);
+    /// The session parameter for a web page of the product's hosts, URL-safe, as its "secdata" query item.
+    QString secdataFor(qint64 memberid) const;
 
     // Home and discovery (endpoints/Home.cpp).
     /// "/live/api/get_rank_live_videos" with `limit` 200 and the slide flag; page 1 answers from the cache first.

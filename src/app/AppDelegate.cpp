@@ -80,6 +80,12 @@ bool AppDelegate::createWindow() {
     return window() != nullptr;
 }
 
+void AppDelegate::setUpApplicationView() {
+    Store& store = Store::sharedInstance();
+    store.setCheckout(PurchaseObserver::checkoutAt(httpClient_, &store));
+    purchases_.emplace(httpClient_, store);
+}
+
 QQuickWindow* AppDelegate::window() const {
     if (!engine_ || engine_->rootObjects().isEmpty())
         return nullptr;

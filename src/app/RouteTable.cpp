@@ -23,6 +23,8 @@
 #include "share_settings/web/ZRServiceInfoViewController.h"
 #include "shell/ZRLiveTool.h"
 #include "social/ZRInputSignatureViewController.h"
+#include "wallet/income/ZRMyIncomeViewController.h"
+#include "wallet/topup/ZRRechargeViewController.h"
 
 QString route_table::notBuiltText() {
     return QStringLiteral("该功能即将上线，敬请期待");
@@ -91,6 +93,16 @@ CKBaseViewController* route_table::screenFor(const Route& route) {
                 if (!ZRLiveHttpClient::hasSharedInstance())
                     return nullptr;
                 return new ZRQRCodeReaderViewController(ZRLiveHttpClient::sharedInstance(), reader.payLabel);
+            [](const route::TopUp& topUp) -> CKBaseViewController* {
+                if (!ZRLiveHttpClient::hasSharedInstance() || !Store::hasSharedInstance())
+                    return nullptr;
+                return new ZRRechargeViewController(ZRLiveHttpClient::sharedInstance(), Store::sharedInstance(),
+                                                    topUp.fromLive);
+            },
+            [](const route::Income&) -> CKBaseViewController* {
+                if (!ZRLiveHttpClient::hasSharedInstance())
+                    return nullptr;
+                return new ZRMyIncomeViewController(&ZRLiveHttpClient::sharedInstance());
             },
             [](const auto&) -> CKBaseViewController* { return nullptr; },
         },

@@ -9,6 +9,7 @@
 #include "platform/QNTFilePath.h"
 #include "platform/SecretStore.h"
 #include "platform/ShareClients.h"
+#include "platform/Store.h"
 #include "platform/SystemEvents.h"
 #include "platform/ZRUserDefaultTool.h"
 #include "platform/media/CaptureDevices.h"
@@ -47,4 +48,5 @@ struct Platform {
     ShareClients shares;
     Location location;
     LinkOpener links;
+    Store store;
 };

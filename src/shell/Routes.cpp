@@ -31,6 +31,8 @@ QString routeName(const Route& route) {
             [](const route::BannerPage&) { return QString("banner page"); },
             [](const route::ServiceAgreement&) { return QString("service agreement"); },
             [](const route::PrivateChat& r) { return "chat " + r.memberid; },
+            [](const route::Income&) { return QString("income"); },
+            [](const route::MyFans&) { return QString("my fans"); },
         },
         route);
 }

@@ -60,8 +60,10 @@ struct PublishLive {
 };
 /// The avatar screen, which going live opens first for a user without one.
 struct ChangeHeader {};
-/// Buying coins, which gifts open when the balance is short.
-struct TopUp {};
+/// Buying coins, which gifts open when the balance is short; a purchase made from a room returns to it.
+struct TopUp {
+    bool fromLive = false;
+};
 /// The share panel of a live, a replay or a post. An opener that holds the record gives it; otherwise the record
 /// is asked for first.
 struct SharePost {
@@ -109,6 +111,10 @@ struct ShareImage {
     QImage thumb;
     QByteArray origin;
 };
+/// The signed-in user's income: diamonds, cash, the exchange and withdrawals.
+struct Income {};
+/// The signed-in user's fans.
+struct MyFans {};
 
 } // namespace route
 
@@ -118,7 +124,7 @@ using Route = std::variant<route::LiveRoom, route::Replay, route::PhotoDetail, r
                            route::PublishLive, route::ChangeHeader, route::TopUp, route::SharePost, route::EditPostText,
                            route::Settings, route::BindPhone, route::Certification, route::TalentPage,
                            route::QRCodeReader, route::ShareImage, route::BannerPage, route::ServiceAgreement,
-                           route::PrivateChat>;
+                           route::PrivateChat, route::Income, route::MyFans>;
 
 /// A short name for logs and tests.
 QString routeName(const Route& route);

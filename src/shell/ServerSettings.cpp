@@ -122,6 +122,7 @@ std::optional<ServerSettings> ServerSettings::load(const QString& path, QString*
                             form("wechatpaysecret", "[0-9a-f]{32}"),
                             form("qqid", "[0-9]{10}")};
     }
+    settings.orderKeyFile = file.value("payments/alipaykey").toString();
     if (!problem.isEmpty()) {
         *error = problem;
         return std::nullopt;

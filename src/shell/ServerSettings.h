@@ -50,6 +50,9 @@ struct ServerSettings {
         QString wechatPaySecret;
         QString qqId; ///< 10 digits
     } outside;
+    /// The PEM file of the private key that signs payment orders (group "payments", "alipaykey"); empty when the
+    /// file names none, and then no order is signed.
+    QString orderKeyFile;
 
     /// The hosts of the servers named here: the product's own.
     QStringList productHosts() const;

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QJsonDocument>
 #include <QNetworkReply>
+#include <QUuid>
 
 using backend::Seal;
 
@@ -25,7 +26,9 @@ QJsonObject TestClient::post(const QString& path, wire::Fields fields, Seal seal
     if (seal == Seal::SignIn) {
         form["_field"] = QString::fromLatin1(wire::seal(keys_.signin, wire::queryText(fields)));
     } else if (seal == Seal::Pay || seal == Seal::RedPacket) {
-        fields.try_emplace("paytime", "1767000000.000000");
+        // The time and a fresh nonce, as the application's seal adds them.
+        fields.try_emplace("paytime", QString::asprintf("%f", QDateTime::currentMSecsSinceEpoch() / 1000.0));
+        fields.try_emplace("nonce", QString::fromLatin1(QUuid::createUuid().toRfc4122().toHex()));
         fields["sign"] =
             QString::fromLatin1(wire::sign(seal == Seal::Pay ? keys_.pay : keys_.redpacket, wire::queryText(fields)));
         form["payparams"] = QString::fromLatin1(wire::seal(keys_.payseal, wire::queryText(fields)));

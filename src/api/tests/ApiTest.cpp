@@ -136,6 +136,7 @@ TEST_F(Api, SignInAndPaymentCallsTravelSealed) {
         const QString signature = opened.at("sign");
         opened.erase("sign");
         EXPECT_TRUE(opened.contains("paytime"));
+        EXPECT_EQ(opened["nonce"].size(), 32) << "a money call carries a nonce of its own";
         EXPECT_TRUE(wire::verify(signKey, wire::queryText(opened), signature.toUtf8())) << index;
         EXPECT_FALSE(paid.contains("giftid"));
     }
