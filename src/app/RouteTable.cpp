@@ -93,6 +93,7 @@ CKBaseViewController* route_table::screenFor(const Route& route) {
                 if (!ZRLiveHttpClient::hasSharedInstance())
                     return nullptr;
                 return new ZRQRCodeReaderViewController(ZRLiveHttpClient::sharedInstance(), reader.payLabel);
+            },
             [](const route::TopUp& topUp) -> CKBaseViewController* {
                 if (!ZRLiveHttpClient::hasSharedInstance() || !Store::hasSharedInstance())
                     return nullptr;

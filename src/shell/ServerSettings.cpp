@@ -144,19 +144,3 @@ std::optional<SettingsByMode> loadSettingsFolder(const QString& folder, QString*
     return settings;
 }
 
-QStringList ServerSettings::productHosts() const {
-    QStringList hosts;
-    for (const QUrl& base : {api, pay, upload, playback, cdn}) {
-        const QString host = base.host().toLower();
-        if (!host.isEmpty() && !hosts.contains(host))
-            hosts.append(host);
-    }
-    return hosts;
-}
-
-bool ServerSettings::isProductAddress(const QUrl& address, const QStringList& hosts) {
-    if (!address.isValid() || (address.scheme() != "http" && address.scheme() != "https"))
-        return false;
-    const QString host = address.host().toLower();
-    return !host.isEmpty() && hosts.contains(host);
-}

@@ -62,11 +62,6 @@ struct ServerSettings {
     /// Reads an INI file (groups "servers", "keys", "analytics", "links"). Nothing, and one line in `error`, when the
     /// file is unreadable or a value is missing or malformed.
     static std::optional<ServerSettings> load(const QString& path, QString* error);
-
-    /// The hosts of the five server addresses, in lower case, each once.
-    QStringList productHosts() const;
-    /// Whether an address is an http or https address on one of the hosts.
-    static bool isProductAddress(const QUrl& address, const QStringList& hosts);
 };
 
 using SettingsByMode = std::map<BuildMode, ServerSettings>;
