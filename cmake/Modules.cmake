@@ -80,6 +80,26 @@ function(chengyutai_add_art target resource)
     qt_add_resources(${target} ${resource} PREFIX /art FILES ${ARGN})
 endfunction()
 
+# chengyutai_generate_art(<target> SCRIPT <script> ARGS <argument>... [DEPENDS <file>...])
+#
+# Pictures a script draws at build time: `script --list` names them, `script ARGS... FOLDER` writes them into the
+# folder; they join the target's resources as ":/art/<file name>".
+function(chengyutai_generate_art target)
+    cmake_parse_arguments(arg "" "SCRIPT" "ARGS;DEPENDS" ${ARGN})
+    set(folder ${CMAKE_CURRENT_BINARY_DIR}/art)
+    execute_process(COMMAND python3 ${arg_SCRIPT} --list OUTPUT_VARIABLE names COMMAND_ERROR_IS_FATAL ANY)
+    string(STRIP "${names}" names)
+    string(REPLACE "\n" ";" names "${names}")
+    list(TRANSFORM names PREPEND ${folder}/ OUTPUT_VARIABLE files)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${arg_SCRIPT})
+    add_custom_command(
+        OUTPUT ${files}
+        COMMAND python3 ${arg_SCRIPT} ${arg_ARGS} ${folder}
+        DEPENDS ${arg_SCRIPT} ${arg_DEPENDS}
+        COMMENT "Drawing the generated pictures of ${target}")
+    chengyutai_add_art(${target} ${target}_generated_art ${files})
+endfunction()
+
 function(_alias_by_file_name)
     foreach(file IN LISTS ARGN)
         cmake_path(GET file FILENAME alias)

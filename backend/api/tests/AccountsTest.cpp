@@ -1,7 +1,7 @@
 #include "backend/api/tests/BackendTest.h"
 
-#include <QImage>
 #include "backend/guard/RateLimiter.h"
+#include <QImage>
 
 #include <QFile>
 #include <QNetworkReply>

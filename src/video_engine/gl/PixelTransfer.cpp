@@ -84,8 +84,7 @@ void PixelUploader::upload(GLuint texture, int width, int height, const std::uin
         height_ = height;
     }
     // The last row ends after its own pixels, not after a whole stride: a crop's rows may stop short of the end.
-    const std::size_t size =
-        static_cast<std::size_t>(stride) * (height - 1) + static_cast<std::size_t>(width) * 4;
+    const std::size_t size = static_cast<std::size_t>(stride) * (height - 1) + static_cast<std::size_t>(width) * 4;
     if (!buffer_)
         buffer_ = gl_objects::newBuffer();
     glBindBuffer(GL_PIXEL_UNPACK_BUFFER, buffer_);

@@ -1,3 +1,4 @@
+#include "platform/ZRUserDefaultTool.h"
 #include "share_settings/settings/QRCodeScanner.h"
 #include "share_settings/settings/ZRFeedbackViewController.h"
 #include "share_settings/settings/ZRQRCodeReaderViewController.h"
@@ -283,6 +284,55 @@ TEST_F(SettingsScreens, TheAgreementIsAcceptedOnTheServerAndTheFormsCloseOnTheir
     };
     EXPECT_FALSE(certify("http://evil.example/id.jpg"));
     EXPECT_TRUE(certify(backend.api() + "/files/abc123.jpg"));
+}
+
+TEST_F(SettingsScreens, TheMicroblogUnbindsOnlyWhenItIsNotTheWaySignedInAndATestBuildSwitchesServers) {
+    signIn("13800000006");
+    const auto markWeibo = [](bool signedInWithIt) {
+        ZRLiveLoginUser user = *ZRLiveLoginUser::loginUser();
+        user.check_weibo = "1";
+        user.isWeiboLogin = signedInWithIt;
+        ASSERT_TRUE(user.archiver());
+    };
+    ZRSettingViewController settings(*client);
+    markWeibo(true);
+    settings.didSelectRow(1);
+    EXPECT_EQ(tips.last(), "微博登录，无法解绑");
+    EXPECT_EQ(prompts.current(), nullptr) << "no question is asked";
+
+    markWeibo(false);
+    ASSERT_TRUE(
+        backend.setFaults(R"([{"path":"/member/api/unbind_member_open","action":"refuse","result":900,"times":1}])"));
+    settings.didSelectRow(1);
+    answer(1);
+    EXPECT_TRUE(settings.isUnbinding());
+    ASSERT_TRUE(waitUntil([&] { return tips.last() == "解绑失败，请重新解绑"; }));
+    EXPECT_EQ(ZRLiveLoginUser::loginUser()->check_weibo, "1");
+    settings.didSelectRow(1);
+    answer(1);
+    ASSERT_TRUE(waitUntil([&] { return ZRLiveLoginUser::loginUser()->check_weibo == "0"; }));
+    EXPECT_FALSE(settings.isUnbinding());
+    EXPECT_EQ(settings.rows()->rowAt(1).value("bindetailText"), "绑定");
+
+    // A test build: the developer rows, signed in or not; choosing one keeps the mode and signs out once.
+    environment->setNavigation(nullptr);
+    client.reset();
+    environment.reset();
+    environment.emplace(
+        SettingsByMode{{BuildMode::Release, serverSettingsOf(backend)}, {BuildMode::Dev, serverSettingsOf(backend)}},
+        "1.0.999");
+    client.emplace(*environment, platform.paths.cachesPath() + "/api");
+    environment->setNavigation(&navigation);
+    signIn("13800000006");
+    ZRSettingViewController developer(*client);
+    ASSERT_EQ(developer.rows()->sections().size(), 3);
+    EXPECT_EQ(developer.rows()->rowAt(7).value("firstText"), "mode-dev");
+    developer.didSelectRow(7);
+    answer(1);
+    EXPECT_EQ(ZRUserDefaultTool::getObjectFor("kCustomAppMode").toString(), "dev");
+    EXPECT_EQ(signedOut, 1);
+    EXPECT_FALSE(ZRLiveLoginUser::isLogin());
+    EXPECT_EQ(ZRSettingViewController(*client).title(), "设置-dev");
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 #include "api/ZRLiveHttpClient.h"
 #include "api/ZRLiveLoginUser.h"
 #include "platform/ThreadReaper.h"
+#include "share_settings/settings/ZRFeedbackViewController.h"
+#include "share_settings/settings/ZRQRCodeReaderViewController.h"
+#include "share_settings/settings/ZRSettingViewController.h"
 #include "share_settings/share/ZRLiveSharePanel.h"
 #include "share_settings/web/ZRBannerH5ViewController.h"
 #include "share_settings/web/ZRH5ViewController.h"
@@ -15,6 +18,7 @@
 #include "ui_kit/navigation/NavigationStack.h"
 
 #include <QDir>
+#include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QTest>
@@ -153,6 +157,28 @@ TEST_F(WebPages, AnotherSitesPageGetsNoSessionAndOtherSchemesNothing) {
     auto* file = new ZRH5ViewController("file:///etc/passwd");
     EXPECT_TRUE(file->webURL().isEmpty());
     delete file;
+}
+
+TEST_F(WebPages, TheSettingsFeedbackAndTheCodeReaderShowTheirRows) {
+    auto* settings = new ZRSettingViewController(*client);
+    show(settings);
+    ASSERT_TRUE(waitUntil([&] { return window_items::find(window, "settingRow4") != nullptr; }, 10s));
+    EXPECT_NE(window_items::find(window, "settingsLogout"), nullptr) << "signed in, the sign-out button shows";
+    screenshot("settings");
+
+    base->push(new ZRFeedbackViewController(*client), false);
+    ASSERT_TRUE(waitUntil([&] { return window_items::find(window, "feedbackContact") != nullptr; }, 10s));
+    screenshot("feedback");
+
+    platform.captureDevices.cameraPicture = QImage(200, 200, QImage::Format_RGB32);
+    platform.captureDevices.cameraPicture.fill(Qt::white);
+    QPointer<ZRQRCodeReaderViewController> reader =
+        new ZRQRCodeReaderViewController(*client, server.url().toString() + "/web/login");
+    base->push(reader, false);
+    ASSERT_TRUE(waitUntil([&] { return reader->isScanning(); }, 10s)) << "the camera runs while the reader shows";
+    screenshot("code_reader");
+    base->pop(false);
+    EXPECT_TRUE(waitUntil([&] { return !reader || !reader->isScanning(); }, 10s)) << "and stops when it goes";
 }
 
 } // namespace
