@@ -1,5 +1,6 @@
 #include "shell/WebHosts.h"
 
+#include "shell/ServerSettings.h"
 #include "shell/ZRLiveAppEnvironment.h"
 
 namespace web_hosts {
@@ -9,9 +10,8 @@ bool isWebAddress(const QUrl& url) {
 }
 
 bool isOwn(const QUrl& url, const QStringList& hosts) {
-    if (!isWebAddress(url) || !url.userInfo().isEmpty())
-        return false;
-    return hosts.contains(url.host().toLower(), Qt::CaseInsensitive);
+    // An address with a user part ("http://ours@theirs/") is refused outright, whatever its host parses to.
+    return url.userInfo().isEmpty() && ServerSettings::isProductAddress(url, hosts);
 }
 
 bool isOwn(const QUrl& url) {
