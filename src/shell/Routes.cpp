@@ -22,7 +22,17 @@ QString routeName(const Route& route) {
             [](const route::TopUp&) { return QString("top up"); },
             [](const route::SharePost& r) { return "share " + r.scid; },
             [](const route::EditPostText& r) { return "edit " + r.scid; },
+            [](const route::Settings&) { return QString("settings"); },
+            [](const route::BindPhone& r) { return QString(r.rebind ? "rebind phone" : "bind phone"); },
+            [](const route::Certification& r) { return "certification " + r.url.toString(); },
+            [](const route::TalentPage&) { return QString("talent certification"); },
+            [](const route::QRCodeReader&) { return QString("sign-in code reader"); },
+            [](const route::ShareImage&) { return QString("share picture"); },
+            [](const route::BannerPage&) { return QString("banner page"); },
+            [](const route::ServiceAgreement&) { return QString("service agreement"); },
             [](const route::PrivateChat& r) { return "chat " + r.memberid; },
+            [](const route::Income&) { return QString("income"); },
+            [](const route::MyFans&) { return QString("my fans"); },
         },
         route);
 }

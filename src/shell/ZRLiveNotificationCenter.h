@@ -65,4 +65,7 @@ signals:
     void liveChatReceivedNewMessage();
     /// The signed-in member's unread private messages of the in-room store; 0 hides the private-message dots.
     void privateChatUnreadCount(qint64 count);
+    /// A store purchase came to an end: `verified` when the server answered its receipt (whatever it said of it),
+    /// false when the upload failed or the purchase failed, was cancelled, restored or put off.
+    void purchaseEnded(bool verified);
 };
