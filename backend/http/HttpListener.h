@@ -20,7 +20,7 @@ namespace backend {
 /// One HTTP/1.1 request as it was read, body whole.
 struct HttpRequest {
     QByteArray method;
-    QString path; ///< decoded, without the query
+    QString path;     ///< decoded, without the query
     QByteArray query; ///< as it came, still encoded
     QList<std::pair<QByteArray, QByteArray>> headers;
     QByteArray body; ///< a large body lies in a temporary file, mapped; it lives as long as the request's answer

@@ -143,4 +143,3 @@ std::optional<SettingsByMode> loadSettingsFolder(const QString& folder, QString*
     }
     return settings;
 }
-
