@@ -31,9 +31,10 @@ constexpr int kCodeDigits = 6;
 constexpr int kCodeRange = 1000000;
 /// Wrong tries after which a code is spent.
 constexpr int kTriesPerCode = 5;
-/// Wrong codes and codes sent per number in a window.
+/// Wrong codes and codes sent per number in a window. The wrong tries bound a guesser across codes; the codes sent
+/// bound what one number can be made to receive, with room for withdrawals, which take a code each.
 constexpr int kWrongCodesPerNumber = 10;
-constexpr int kCodesPerNumber = 5;
+constexpr int kCodesPerNumber = 20;
 constexpr std::chrono::hours kCodeWindow{1};
 /// Wrong passwords per account and per peer in a window.
 constexpr int kWrongPasswordsPerAccount = 5;

@@ -252,8 +252,9 @@ TEST_F(AccountsTest, SmsCodesCannotBeGuessed) {
     const auto send = [&] {
         return client->post("/common/api/send_sms", {{"mobile", mobile}, {"method", "1"}}).value("result").toInt();
     };
-    EXPECT_EQ(send(), 1);
-    EXPECT_EQ(send(), 4001) << "five codes in the hour";
+    for (int sent = 4; sent < 20; ++sent)
+        EXPECT_EQ(send(), 1);
+    EXPECT_EQ(send(), 4001) << "twenty codes in the hour";
     advance(std::chrono::minutes(61));
     EXPECT_EQ(registerWith(askCode(mobile, "1")), 1) << "after the window";
 }
