@@ -88,11 +88,13 @@ TEST_F(Window, ANewUserRegistersCompletesTheProfileAndFollowsALinkThatCameBefore
     click("thirdLoginTab");
     screenshot("login-strip");
     click("thirdLoginTab");
-    // The agreement opens in the browser.
+    // The agreement, a page of the product, opens inside the application.
     click("serviceText");
-    ASSERT_EQ(platform.links.opened().size(), 1);
-    EXPECT_EQ(platform.links.opened().first(),
-              ZRLiveAppEnvironment::sharedInstance().getAPIBaseUrl().resolved(QUrl("/www/mobile/agreement")));
+    ASSERT_TRUE(waitUntil([&] { return shows("webPage"); }));
+    EXPECT_TRUE(platform.links.opened().isEmpty());
+    screenshot("agreement");
+    click("backButton");
+    ASSERT_TRUE(waitUntil([&] { return shows("loginScreen") && !shows("webPage"); }));
 
     // A link that arrives before anybody is signed in waits for the tab bar.
     QSignalSpy opened(&*delegate, &AppDelegate::routeOpened);
