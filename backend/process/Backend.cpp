@@ -206,11 +206,10 @@ bool Backend::start(QString* error) {
 }
 
 void Backend::addScriptedViewers() {
-    const auto& members = demoMembers();
-    for (std::size_t i = 0; i < members.size(); ++i) {
-        if (!members[i].scripted)
+    for (const DemoMember& member : demoMembers()) {
+        if (!member.scripted)
             continue;
-        const std::optional<qint64> id = accounts_->memberByMobile(QString::fromLatin1(members[i].mobile));
+        const std::optional<qint64> id = accounts_->memberByMobile(QString::fromLatin1(member.mobile));
         if (!id)
             continue;
         const QJsonObject row = accounts_->row(*id);

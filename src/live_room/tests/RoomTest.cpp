@@ -50,6 +50,16 @@ public:
     }
 
 protected:
+    /// Lets a replay play, the clock moving with it, until `done`.
+    bool playUntil(const std::function<bool()>& done) {
+        return waitUntil(
+            [&] {
+                advance(100ms);
+                return done();
+            },
+            30s);
+    }
+
     LiveRoomScreen* openAndWait(const ZRLiveModel& live) {
         RoomNavigator::open(stack, live);
         EXPECT_TRUE(waitUntil([&] { return stack.depth() == 2; }, 30s));
@@ -423,14 +433,6 @@ TEST_F(Room, AReplayPlaysIsDraggedAndBringsItsCommentsAndHeartsInStep) {
     ASSERT_TRUE(playback);
     ZRLiveCommentTable& comments = *room->comments()->table();
     QSignalSpy hearts(room->visit(), &LiveVisit::heartArrived);
-    const auto playUntil = [&](const std::function<bool()>& done) {
-        return waitUntil(
-            [&] {
-                advance(100ms);
-                return done();
-            },
-            30s);
-    };
     ASSERT_TRUE(playUntil([&] { return playback->showingVideo() && playback->duration() > 3; }));
     ASSERT_TRUE(playUntil([&] { return comments.rowCount() > 0; }));
     EXPECT_EQ(comments.row(0).comment, "第一条");
@@ -466,14 +468,6 @@ TEST_F(Room, APausedReplayPlaysAgainAndAnEndedOneStartsOverFromItsControls) {
     auto* playback = qobject_cast<ReplayPlayback*>(room->media());
     ASSERT_TRUE(playback);
     EXPECT_EQ(room->visit()->watchedText(), "236观看") << "the room counts the viewers the tile counted";
-    const auto playUntil = [&](const std::function<bool()>& done) {
-        return waitUntil(
-            [&] {
-                advance(100ms);
-                return done();
-            },
-            30s);
-    };
     ASSERT_TRUE(playUntil([&] { return playback->playing() && playback->position() > 0.5; }));
 
     playback->playOrPause();

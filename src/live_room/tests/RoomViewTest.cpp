@@ -450,7 +450,7 @@ TEST_F(RoomView, TheLockThePromptTheAnchorsCardAndTheServersMessageLookRightAndA
 
 TEST_F(RoomView, TheAnchorGoesLiveFromTheFormIntoHisRoomSeesHimselfAndEndsOnTheServersFigures) {
     signInAndStart("13800000005");
-    // The form keeps the anchor's avatar as the cover.
+    // The form keeps the anchor's header picture as the cover.
     std::optional<ZRLiveLoginUser> member;
     http->getUserInfoWithId(QString::number(self->memberId),
                             {.context = &owner, .success = [&](const ZRLiveLoginUser& user) { member = user; }});
@@ -488,6 +488,9 @@ TEST_F(RoomView, TheAnchorGoesLiveFromTheFormIntoHisRoomSeesHimselfAndEndsOnTheS
     ASSERT_TRUE(media);
     display(room);
     ASSERT_TRUE(waitUntil([&] { return media->showingVideo(); }, 30s)) << "publishing starts";
+    // Without a camera of the desktop's, the room says once, quietly, that its pictures are drawn.
+    ASSERT_TRUE(waitUntil([&] { return item("cameraNote") != nullptr; }));
+    EXPECT_EQ(item("cameraNote")->property("text").toString(), "没有找到摄像头，正在播出示意画面");
     ASSERT_TRUE(waitUntil([&] { return !statuses.isEmpty(); })) << "the room hears the live is on";
     EXPECT_EQ(statuses.first().at(1).toInt(), RoomLiveInfo::Running);
     ASSERT_TRUE(waitUntil([&] { return !announced.isEmpty(); })) << "the live is announced on the microblog";
