@@ -7,8 +7,8 @@
 
 #include <QRegularExpression>
 
-WalletTest::WalletTest() {
-    startBackend();
+void WalletTest::SetUp() {
+    ASSERT_NO_FATAL_FAILURE(startBackend());
     startClient();
 }
 

@@ -17,7 +17,9 @@ public:
     ~WalletTest() override;
 
 protected:
-    WalletTest();
+    WalletTest() = default;
+    /// The backend and the client; a test whose backend does not start goes no further.
+    void SetUp() override;
 
     void startBackend();
     void startClient();

@@ -69,7 +69,7 @@ protected:
 };
 
 TEST_F(WalletWindow, TheWalletsScreensAreClickedThroughFromTheIncomePage) {
-    launch("13800000001");
+    ASSERT_NO_FATAL_FAILURE(launch("13800000001"));
     delegate->open(route::Income{});
     ASSERT_TRUE(waitUntil([&] { return shows("incomeScreen") && shows("exchangeButton"); }));
     screenshot("income-closed");
@@ -110,7 +110,7 @@ TEST_F(WalletWindow, TheWalletsScreensAreClickedThroughFromTheIncomePage) {
 }
 
 TEST_F(WalletWindow, ATopUpAsksOnTheStoresSheetAndTheTestScreensShowTheirSamples) {
-    launch("13800000005");
+    ASSERT_NO_FATAL_FAILURE(launch("13800000005"));
     delegate->open(route::TopUp{});
     ASSERT_TRUE(waitUntil([&] { return shows("product.5"); }));
     screenshot("recharge");
