@@ -102,7 +102,7 @@ TEST_F(Flows, APaymentWhoseUploadWasCutIsCreditedOnceWhenBothComeBack) {
     // Both start again: the backend on its data, the application with a store read from its file.
     stack.popToRoot(false);
     stopClient();
-    ASSERT_TRUE(backend->start());
+    ASSERT_TRUE(backend->start(kBackendStart));
     platform.store.reload();
     startClient();
     ASSERT_TRUE(waitUntil([&] { return platform.store.transactions().isEmpty(); }, 20s));

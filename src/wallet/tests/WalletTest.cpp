@@ -20,7 +20,7 @@ WalletTest::~WalletTest() {
 
 void WalletTest::startBackend() {
     backend.emplace(folder.filePath("backend"));
-    ASSERT_TRUE(backend->start());
+    ASSERT_TRUE(backend->start(kBackendStart));
 }
 
 void WalletTest::startClient() {

@@ -4,6 +4,7 @@
 #include "tests/support/Screenshots.h"
 #include "tests/support/WindowItems.h"
 #include "ui_kit/navigation/NavigationStack.h"
+#include "wallet/tests/WalletTest.h"
 #include "wallet/topup/PayViewController.h"
 #include "wallet/withdrawal/DrawScreens.h"
 
@@ -25,7 +26,7 @@ protected:
     WalletWindow() : PlatformTest(Clock::Mode::RealTime), backend(folder.filePath("backend")) {}
 
     void launch(const QString& mobile) {
-        ASSERT_TRUE(backend.start());
+        ASSERT_TRUE(backend.start(kBackendStart));
         QDir().mkpath(folder.filePath("settings"));
         QFile file(folder.filePath("settings/release.ini"));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
