@@ -97,6 +97,14 @@ wire::Fields BaseHttpClient::clientFields() const {
     return fields;
 }
 
+QString BaseHttpClient::webSessionParameter(const QString& memberid) const {
+    const QJsonObject session{{"memberid", memberid},
+                              {"accesstoken", identity_.accessToken},
+                              {"deviceid", identity_.deviceid},
+                              {"time", static_cast<qint64>(Clock::sharedInstance().secondsSince1970())}};
+    return QString::fromLatin1(wire::seal(keys_.secdata, QJsonDocument(session).toJson(QJsonDocument::Compact)));
+}
+
 QByteArray BaseHttpClient::body(const ApiRequest& request) const {
     wire::Fields fields = clientFields();
     switch (request.seal) {

@@ -91,6 +91,9 @@ public:
     /// A client-wide field besides those of the identity ("_readmessage"); an empty value removes it.
     void setClientField(const QString& name, const QString& value);
 
+    /// The session sealed for a web page of the product: the member, the access token, the device and the time.
+    QString webSessionParameter(const QString& memberid) const;
+
     /// Sends the call. Envelopes whose result is 1 reach `success`; all else reaches `failure`.
     void send(const ApiRequest& request, const Callbacks<Envelope>& callbacks);
 

@@ -5,6 +5,7 @@
 #include "api/GiftRecords.h"
 #include "api/LiveRecords.h"
 #include "api/Records.h"
+#include "api/ShareRecords.h"
 #include "api/WalletRecords.h"
 #include "api/endpoints/CommentRecords.h"
 #include "platform/Service.h"
@@ -95,7 +96,11 @@ public:
     void getWeChatUser(const QString& token, const QString& openid, const Callbacks<WeChatUser>& callbacks);
     void getQQUser(const QString& appId, const QString& token, const QString& openid,
                    const Callbacks<QQUser>& callbacks);
-    void authorizeSibling(const QString& appId, const QString& secret, const QString& account,
+    /// "/outside/api/grant": what the service ("weibo", "wechat", "qq" or "sibling") hands the device's stand-in
+    /// account once its user agreed on the consent sheet.
+    void grantOutside(const QString& service, const QString& account, const Callbacks<OutsideGrant>& callbacks);
+    /// "/outside/api/sibling_authorize": `account` is the sibling's id of the account and `token` its token.
+    void authorizeSibling(const QString& appId, const QString& secret, const QString& account, const QString& token,
                           const Callbacks<SiblingGrant>& callbacks);
 
     // Gifts (endpoints/Gifts.cpp): the catalogues, purchases and the balance, all sealed payment calls.
@@ -268,6 +273,31 @@ public:
     /// "/live/api/share_weibo_live_video": the server announces the anchor's live on his microblog, with or without
     /// the place.
     void shareWeiboLiveVideo(const QString& scid, bool positionSwitch, const Callbacks<Done>& callbacks);
+
+    // Sharing, settings and web pages (endpoints/ShareSettings.cpp).
+    /// "/live/api/get_shareinfo": the share texts of a live or post by target.
+    void getShareInfoWithScid(const QString& scid, const Callbacks<ShareTexts>& callbacks);
+    /// The sealed session that the product's web pages receive as `secdata`: the member, his access token, the
+    /// device and the time, under the client-wide key.
+    QString get_secdataWithMemberID(const QString& memberid) const;
+    /// "/member/api/set_user_agreement" with `agree`.
+    void getSetUserAgreementWithSuccess(const QString& memberid, const QString& agree,
+                                        const Callbacks<Done>& callbacks);
+    /// "/member/api/logout".
+    void logoutWithSuccess(const Callbacks<Done>& callbacks);
+    /// "/member/api/unbind_member_open": unbinds the member's microblog account.
+    void getUnbindWeiBoWithSuccess(const QString& memberid, const Callbacks<Done>& callbacks);
+    /// "/login/api/validate" on the payment base, sealed as a payment, with the `code` of a scanned web sign-in
+    /// address (the text after its first "code=", up to the next "&").
+    void verifyQRCodeWithSuccess(const QString& scanned, const QString& memberid, const Callbacks<Done>& callbacks);
+    /// Confirms a web sign-in: the sealed member posted to the scanned address itself.
+    void getLoginApiLoginWithSuccess(const QUrl& address, const QString& memberid, const Callbacks<Done>& callbacks);
+    /// Cancels a web sign-in: "/login/api/cancel" on the payment base with the scanned address's query appended.
+    void getLoginApiCancelLoginWithSuccess(const QString& memberid, const QString& query,
+                                           const Callbacks<Done>& callbacks);
+    /// An upload for a web page: success gets the stored picture's address; a reply without one fails.
+    void getH5UploadFileWithSuccess(const QByteArray& jpeg, const Callbacks<QString>& callbacks,
+                                    std::function<void(double)> progress = {});
 
     /// Sends the call and maps its `data`; a reply whose data does not fit is a failure with a message.
     template <typename T, typename Parse>

@@ -9,6 +9,7 @@
 #include "app/ChatBridge.h"
 #include "app/ZRTabBarController.h"
 #include "live_room/RoomServices.h"
+#include "messages/PrivateMessages.h"
 #include "platform/Platform.h"
 #include "shell/AppNavigation.h"
 #include "shell/JumpRouter.h"
@@ -98,6 +99,8 @@ private:
     BaseDownloadManager downloads_;
     ChatBridge chatBridge_{httpClient_};
     std::optional<ZRLiveChatManager> chat_;
+    /// The chat stores and the private messages that travel over the room channel.
+    std::optional<PrivateMessages> messages_;
     RoomServices rooms_{Speaker::create(), &httpClient_};
     /// Pictures, tips, prompts and navigation; after the notification centre, which the tips listen to.
     ui_kit::Services kit_;
@@ -107,7 +110,7 @@ private:
     std::unique_ptr<NavigationStack> signInStack_;
     std::unique_ptr<NavigationStack> advertisementStack_;
     /// The advertisement was tapped: the link that came with the launch is not replayed.
-    bool advertisementClicked_ = false;
+    std::optional<Jump> advertisementTarget_;
     std::unique_ptr<ZRTabBarController> tabBar_;
 
     Root root_ = Root::Launching;

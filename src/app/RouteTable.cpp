@@ -1,5 +1,6 @@
 #include "app/RouteTable.h"
 
+#include "account/ZRBindIngPhoneViewController.h"
 #include "account/ZRBindPhoneAndWeiboViewController.h"
 #include "account/ZRLoginViewController.h"
 #include "api/ZRLiveHttpClient.h"
@@ -13,6 +14,14 @@
 #include "home/ZRPhotoRankViewController.h"
 #include "live_room/LiveRoomScreen.h"
 #include "live_room/RoomNavigator.h"
+#include "share_settings/settings/ZRQRCodeReaderViewController.h"
+#include "share_settings/settings/ZRSettingViewController.h"
+#include "share_settings/share/ZRLiveSharePanel.h"
+#include "share_settings/web/ZRApplyTalentShowViewController.h"
+#include "share_settings/web/ZRBannerH5ViewController.h"
+#include "share_settings/web/ZRH5ViewController.h"
+#include "share_settings/web/ZRServiceInfoViewController.h"
+#include "shell/ZRLiveTool.h"
 #include "social/ZRInputSignatureViewController.h"
 #include "wallet/income/ZRMyIncomeViewController.h"
 #include "wallet/topup/ZRRechargeViewController.h"
@@ -62,6 +71,29 @@ CKBaseViewController* route_table::screenFor(const Route& route) {
                 return new ZRInputSignatureViewController(ZRLiveHttpClient::sharedInstance(), post.scid, post.photo,
                                                           post.desc);
             },
+            [](const route::WebPage& page) -> CKBaseViewController* {
+                return new ZRH5ViewController(page.url.toString());
+            },
+            [](const route::BannerPage& page) -> CKBaseViewController* {
+                return page.banner ? new ZRBannerH5ViewController(*page.banner) : nullptr;
+            },
+            [](const route::Settings&) -> CKBaseViewController* {
+                if (!ZRLiveHttpClient::hasSharedInstance())
+                    return nullptr;
+                return new ZRSettingViewController(ZRLiveHttpClient::sharedInstance());
+            },
+            [](const route::BindPhone& bind) -> CKBaseViewController* {
+                if (bind.rebind)
+                    return new ZRReBindPhoneViewController();
+                return new ZRBindIngPhoneViewController(QStringLiteral("0"));
+            },
+            [](const route::TalentPage&) -> CKBaseViewController* { return new ZRApplyTalentShowViewController(); },
+            [](const route::ServiceAgreement&) -> CKBaseViewController* { return new ZRServiceInfoViewController(); },
+            [](const route::QRCodeReader& reader) -> CKBaseViewController* {
+                if (!ZRLiveHttpClient::hasSharedInstance())
+                    return nullptr;
+                return new ZRQRCodeReaderViewController(ZRLiveHttpClient::sharedInstance(), reader.payLabel);
+            },
             [](const route::TopUp& topUp) -> CKBaseViewController* {
                 if (!ZRLiveHttpClient::hasSharedInstance() || !Store::hasSharedInstance())
                     return nullptr;
@@ -76,6 +108,34 @@ CKBaseViewController* route_table::screenFor(const Route& route) {
             [](const auto&) -> CKBaseViewController* { return nullptr; },
         },
         route);
+}
+
+bool route_table::share(const Route& route) {
+    if (const auto* image = std::get_if<route::ShareImage>(&route)) {
+        (new ZRLiveSharePanel(image->thumb, image->origin))->showAtView();
+        return true;
+    }
+    const auto* post = std::get_if<route::SharePost>(&route);
+    if (!post)
+        return false;
+    if (post->live) {
+        (new ZRLiveSharePanel(*post->live))->showAtView();
+        return true;
+    }
+    // Without the record, it is asked for first; a failure shares nothing.
+    if (post->scid.isEmpty() || !ZRLiveHttpClient::hasSharedInstance())
+        return true;
+    auto& api = ZRLiveHttpClient::sharedInstance();
+    const auto show = [](const ZRLiveModel& record) { (new ZRLiveSharePanel(record))->showAtView(); };
+    // An id names a live or a photo post.
+    api.getLiveVideo(post->scid,
+                     {.context = &api, .success = show, .failure = [&api, show, scid = post->scid](const ApiError&) {
+                          api.getPictureDetailWithScid(
+                              scid, {.context = &api, .success = show, .failure = [](const ApiError& error) {
+                                         ZRLiveTool::showTips(error.text());
+                                     }});
+                      }});
+    return true;
 }
 
 bool route_table::openOn(const Route& route, NavigationStack& stack) {

@@ -1,12 +1,16 @@
 #pragma once
 
+#include <QByteArray>
+#include <QImage>
 #include <QString>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 #include <variant>
 
 struct ZRLiveModel;
+struct ZRSliderModel;
 
 /// The screens that one feature may open in another. The application's route table maps each to its screen.
 namespace route {
@@ -60,15 +64,52 @@ struct ChangeHeader {};
 struct TopUp {
     bool fromLive = false;
 };
-/// The share panel of a post.
+/// The share panel of a live, a replay or a post. An opener that holds the record gives it; otherwise the record
+/// is asked for first.
 struct SharePost {
     QString scid;
+    std::shared_ptr<const ZRLiveModel> live;
 };
 /// The editor of one's own post's text; saving announces the edit.
 struct EditPostText {
     QString scid;
     QString desc;
     bool photo = false;
+};
+/// The chat page with one member, from the conversation lists.
+struct PrivateChat {
+    QString memberid;
+    QString nickname;
+    QString avatar;
+};
+
+/// The settings screen.
+struct Settings {};
+/// Binding a first phone number, or replacing the bound one.
+struct BindPhone {
+    bool rebind = false;
+};
+/// The anchor certification page at the server's address, presented; `certified` runs once it is complete.
+struct Certification {
+    QUrl url;
+    std::function<void()> certified;
+};
+/// The talent certification form.
+struct TalentPage {};
+/// The reader of the web site's sign-in code, telling the user which address to open on the computer.
+struct QRCodeReader {
+    QString payLabel;
+};
+/// The service agreement, for the sign-in screen.
+struct ServiceAgreement {};
+/// A banner's web page, with its share button.
+struct BannerPage {
+    std::shared_ptr<const ZRSliderModel> banner;
+};
+/// The share panel of a picture, such as a capture of the room.
+struct ShareImage {
+    QImage thumb;
+    QByteArray origin;
 };
 /// The signed-in user's income: diamonds, cash, the exchange and withdrawals.
 struct Income {};
@@ -81,7 +122,9 @@ using Route = std::variant<route::LiveRoom, route::Replay, route::PhotoDetail, r
                            route::MessageCentre, route::Blacklist, route::GoingLive, route::TopicPage, route::WebPage,
                            route::FriendRecommend, route::PublishChooser, route::PhotoPicker, route::BindPhoneAndWeibo,
                            route::PublishLive, route::ChangeHeader, route::TopUp, route::SharePost, route::EditPostText,
-                           route::Income, route::MyFans>;
+                           route::Settings, route::BindPhone, route::Certification, route::TalentPage,
+                           route::QRCodeReader, route::ShareImage, route::BannerPage, route::ServiceAgreement,
+                           route::PrivateChat, route::Income, route::MyFans>;
 
 /// A short name for logs and tests.
 QString routeName(const Route& route);

@@ -10,7 +10,7 @@ using backend::Seal;
 wire::Fields TestClient::clientWide(const Session& session) const {
     const QJsonObject values{{"memberid", session.member ? QString::number(session.member) : QString()},
                              {"accesstoken", session.token},
-                             {"refreshtoken", ""},
+                             {"refreshtoken", session.refresh},
                              {"deviceid", "test-device"},
                              {"time", QDateTime::currentSecsSinceEpoch()}};
     return {{"platform", "linux"},
@@ -84,6 +84,9 @@ void BackendTest::restart() {
 void BackendTest::startServer() {
     backend::Backend::Options options;
     options.dataFolder = dataFolder();
+    options.testHooks = true;
+    // Short lives, so that a test sees them end without ringing a month of the demo's timers.
+    options.sessionLife = {std::chrono::minutes(30), std::chrono::minutes(90)};
     auto host = std::make_unique<backend::NoStreams>(dataFolder());
     streams = host.get();
     server = std::make_unique<backend::Backend>(options, std::move(host));
@@ -97,7 +100,8 @@ BackendTest::~BackendTest() = default;
 Session BackendTest::signIn(const char* mobile, const char* password) {
     const QJsonObject data =
         dataOf(client->post("/member/api/login", {{"loginname", mobile}, {"password", password}}, Seal::SignIn));
-    return {data.value("memberid").toString().toLongLong(), data.value("accesstoken").toString()};
+    return {data.value("memberid").toString().toLongLong(), data.value("accesstoken").toString(),
+            data.value("refreshtoken").toString()};
 }
 
 qint64 BackendTest::balance(const Session& session) {
