@@ -81,28 +81,28 @@ bool Store::isAsking() const {
     return !asking_.isEmpty();
 }
 
-QString Store::productTitle() const {
+const Store::Product* Store::askedProduct() const {
     if (asking_.isEmpty())
-        return {};
-    const auto it = std::find_if(queue_.cbegin(), queue_.cend(), [&](const Transaction& transaction) {
+        return nullptr;
+    const auto asked = std::find_if(queue_.cbegin(), queue_.cend(), [&](const Transaction& transaction) {
         return transaction.identifier == asking_.first();
     });
-    for (const Product& product : catalogue_)
-        if (it != queue_.cend() && product.identifier == it->payment.productIdentifier)
-            return product.title;
-    return {};
+    if (asked == queue_.cend())
+        return nullptr;
+    const auto product = std::find_if(catalogue_.cbegin(), catalogue_.cend(), [&](const Product& offered) {
+        return offered.identifier == asked->payment.productIdentifier;
+    });
+    return product == catalogue_.cend() ? nullptr : &*product;
+}
+
+QString Store::productTitle() const {
+    const Product* product = askedProduct();
+    return product ? product->title : QString();
 }
 
 QString Store::productPrice() const {
-    if (asking_.isEmpty())
-        return {};
-    const auto it = std::find_if(queue_.cbegin(), queue_.cend(), [&](const Transaction& transaction) {
-        return transaction.identifier == asking_.first();
-    });
-    for (const Product& product : catalogue_)
-        if (it != queue_.cend() && product.identifier == it->payment.productIdentifier)
-            return product.price;
-    return {};
+    const Product* product = askedProduct();
+    return product ? product->price : QString();
 }
 
 void Store::confirm() {

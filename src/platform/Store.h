@@ -109,6 +109,8 @@ signals:
 
 private:
     Transaction* find(const QString& identifier);
+    /// The product of the payment that the sheet asks about.
+    const Product* askedProduct() const;
     void answerSheet(bool confirmed);
     void checkOut(const QString& identifier);
     void update(const Transaction& transaction);

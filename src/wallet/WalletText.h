@@ -7,11 +7,8 @@
 /// Texts of amounts, as the wallet's screens show them.
 namespace wallet_text {
 
-/// An amount with thousands separators: "0" for an empty text or one whose value is 0; else the whole part's digits
-/// in groups of three joined by ",", then the rest of the text unchanged ("1234567.5" gives "1,234,567.5").
-QString rmbStringWith(const QString& amount);
-
-/// A cash figure in yuan: 0 or below (or none) as "0", else with one decimal place and separators.
+/// A cash figure in yuan: 0 or below (or none) as "0", else with one decimal place and separators grouped from the
+/// whole part's own digits (a double, so that 16,777,217 stays itself).
 QString cashText(const std::optional<double>& yuan);
 
 /// A count of diamonds: 0 or below (or none) as "0", else the whole number.

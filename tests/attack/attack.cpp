@@ -243,6 +243,8 @@ Verdict guessCodes(World& world, const QString& path, const QString& mobile, Cli
                 .arg(right == 1 ? "taken" : "refused")};
 }
 
+qint64 balanceOf(Client& client, const Session& who);
+
 const std::vector<Attack>& attacks() {
     static const std::vector<Attack> table{
         {"sms-code-guess", "guessing the SMS code of a registration",
@@ -448,6 +450,57 @@ const std::vector<Attack>& attacks() {
                                 .arg(fromPage)
                                 .arg(load)
                                 .arg(after == 1 ? "answered" : "failing")};
+         }},
+        {"withdrawal-overflow", "a withdrawal whose amount overflows when turned into diamonds",
+         [](World& world) {
+             const auto diamonds = [&] {
+                 return world.client
+                     .post("/wallet/api/get_simple_wallet", {{"memberid", world.attacker.member}}, Client::Seal::Pay,
+                           world.attacker)
+                     .value("data")
+                     .toObject()
+                     .value("diamond")
+                     .toInteger(-1);
+             };
+             const qint64 before = diamonds();
+             const int result = resultOf(world.client.post("/outpour/api/create_outpour_order",
+                                                           {{"memberid", world.attacker.member},
+                                                            {"account", "a@example.com"},
+                                                            {"openid", "0"},
+                                                            {"outtype", "0"},
+                                                            {"outmoney", "922337203685477581"},
+                                                            {"realname", "x"},
+                                                            {"mobile", ""},
+                                                            {"checkcode", ""},
+                                                            {"nonce", QString(32, 'a')}},
+                                                           Client::Seal::Pay, world.attacker));
+             const qint64 after = diamonds();
+             return Verdict{
+                 result != 1 && after == before,
+                 QStringLiteral("result %1; diamonds %2 before, %3 after").arg(result).arg(before).arg(after)};
+         }},
+        {"forged-receipt", "a store receipt the store never signed, for an order of one's own",
+         [](World& world) {
+             const qint64 before = balanceOf(world.client, world.attacker);
+             const QString order = world.client
+                                       .post("/inpour/api/create_inpour_order",
+                                             {{"memberid", world.attacker.member},
+                                              {"paytype", "3"},
+                                              {"productid", "chengyutai.coins.15980"}},
+                                             Client::Seal::Pay, world.attacker)
+                                       .value("data")
+                                       .toObject()
+                                       .value("orderid")
+                                       .toString();
+             const int result = resultOf(world.client.post("/third/api/receive",
+                                                           {{"transaction", "chengyutai.coins.15980"},
+                                                            {"receipt", "eyJvcmRlcl9pZCI6IjEifQ.AAAA"},
+                                                            {"orderid", order},
+                                                            {"paytype", "3"}},
+                                                           Client::Seal::Pay, world.attacker));
+             const qint64 after = balanceOf(world.client, world.attacker);
+             return Verdict{result != 1 && after == before,
+                            QStringLiteral("result %1; coins %2 before, %3 after").arg(result).arg(before).arg(after)};
          }},
     };
     return table;

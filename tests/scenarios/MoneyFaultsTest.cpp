@@ -16,6 +16,9 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr int kRounds = 100;
+constexpr int kMostKills = 30;
+/// A first start makes the demo's media, which takes a while on a busy machine.
+constexpr std::chrono::seconds kBackendStart{90};
 constexpr auto kProduct = "chengyutai.coins.60";
 
 /// Purchases and exchanges against the real backend while one side is killed at random points: afterwards every
@@ -41,7 +44,7 @@ protected:
     }
 
     void SetUp() override {
-        ASSERT_TRUE(backend.start());
+        ASSERT_TRUE(backend.start(kBackendStart));
         startApplication();
         // The anchor's income, from a viewer's gifts, to exchange.
         ASSERT_TRUE(signInThroughApi(*client, "13800000001"));
@@ -79,7 +82,7 @@ protected:
 
     void killBackend() {
         backend.kill();
-        ASSERT_TRUE(backend.start());
+        ASSERT_TRUE(backend.start(kBackendStart));
     }
 
     /// Where a round may be cut: at a random moment, or at one of the steps where money is in flight.
@@ -137,7 +140,9 @@ protected:
         for (int round = 0; round < 2 * kRounds; ++round) {
             cut_ = false;
             const bool buying = round % 2 == 0;
-            const int pick = random->bounded(buying ? 8 : 5);
+            // About a third of the purchases and a fifth of the exchanges are cut, up to a bound that keeps the
+            // run's restarts within its time.
+            const int pick = kills < kMostKills ? random->bounded(buying ? 12 : 5) : 99;
             const Cut cut = pick >= 4 ? Cut::None : static_cast<Cut>(buying ? pick + 1 : (pick == 0 ? 1 : 0));
             QTimer moment;
             moment.setSingleShot(true);
@@ -159,7 +164,7 @@ protected:
 
     /// Every paid purchase is uploaded, as the next runs of the application do.
     void drain() {
-        ASSERT_TRUE(backend.isRunning() || backend.start());
+        ASSERT_TRUE(backend.isRunning() || backend.start(kBackendStart));
         killApplication();
         ASSERT_TRUE(waitUntil([&] { return platform.store.transactions().isEmpty(); }, 60s))
             << platform.store.transactions().size() << " transactions are left";

@@ -1,3 +1,4 @@
+#include "account/ZRBindIngPhoneViewController.h"
 #include "api/ZRLiveLoginUser.h"
 #include "shell/ZRLiveNotificationCenter.h"
 #include "ui_kit/navigation/NavigationStack.h"
@@ -101,7 +102,7 @@ TEST_F(Flows, APaymentWhoseUploadWasCutIsCreditedOnceWhenBothComeBack) {
     // Both start again: the backend on its data, the application with a store read from its file.
     stack.popToRoot(false);
     stopClient();
-    ASSERT_TRUE(backend->start());
+    ASSERT_TRUE(backend->start(kBackendStart));
     platform.store.reload();
     startClient();
     ASSERT_TRUE(waitUntil([&] { return platform.store.transactions().isEmpty(); }, 20s));
@@ -212,10 +213,30 @@ TEST_F(Flows, TheIncomePageOpensOnceWeChatIsBoundAndLeadsToTheAlipayForm) {
     auto* choice = qobject_cast<ZRLiveCashModelViewController*>(stack.top());
     ASSERT_TRUE(choice);
     EXPECT_EQ(choice->totalCash(), income->exchangeday());
+
+    // The WeChat route passes the camera's gate: denied, it binds nothing; never asked, it binds after the answer.
+    platform.permissions.setStatus(Permissions::Kind::Camera, Permissions::Status::Denied);
+    choice->cashWeiXinBtnTag();
+    drainEvents();
+    EXPECT_FALSE(OutsideServices::sharedInstance().isAsking());
+    platform.permissions.setStatus(Permissions::Kind::Camera, Permissions::Status::NotDetermined);
+    choice->cashWeiXinBtnTag();
+    ASSERT_TRUE(waitUntil([] { return OutsideServices::sharedInstance().isAsking(); }));
+    OutsideServices::sharedInstance().answer(static_cast<int>(OutsideServices::Answer::Cancelled));
+
     choice->cashAlipayBtnTag();
     auto* form = qobject_cast<ZRLiveCashAlipayViewController*>(stack.top());
     ASSERT_TRUE(form) << "a member with a phone goes straight to the form";
     EXPECT_EQ(form->totalCashString(), income->exchangeday());
+
+    // One without a phone binds one first, and goes on to the form with the same amount.
+    stack.pop(false);
+    ZRLiveLoginUser record = *ZRLiveLoginUser::loginUser();
+    record.mobile.clear();
+    ASSERT_TRUE(record.archiver());
+    choice->cashAlipayBtnTag();
+    auto* bind = qobject_cast<ZRBindIngPhoneViewController*>(stack.top());
+    ASSERT_TRUE(bind);
 }
 
 TEST_F(Flows, TheAlipayFormSendsWholeYuanOnceAndListsTheWithdrawal) {

@@ -20,21 +20,9 @@ namespace {
 using Pieces = PlatformTest;
 
 TEST(WalletText, AmountsAreGroupedFromTheirOwnDigitsAndFormsTakeWholeYuanAlone) {
-    const struct {
-        const char* text;
-        const char* grouped;
-    } groups[] = {{"", "0"},
-                  {"0", "0"},
-                  {"0.0", "0"},
-                  {"999", "999"},
-                  {"1000", "1,000"},
-                  {"12345.6", "12,345.6"},
-                  {"16777217.0", "16,777,217.0"},
-                  {"123456789012.5", "123,456,789,012.5"}};
-    for (const auto& c : groups)
-        EXPECT_EQ(wallet_text::rmbStringWith(c.text), c.grouped) << c.text;
     // A balance past a 32-bit float's exact range keeps its last digit.
     EXPECT_EQ(wallet_text::cashText(16777217.0), "16,777,217.0");
+    EXPECT_EQ(wallet_text::cashText(1234567.54), "1,234,567.5");
     EXPECT_EQ(wallet_text::cashText(-3.0), "0");
     EXPECT_EQ(wallet_text::cashText(std::nullopt), "0");
     EXPECT_EQ(wallet_text::countText(2.6), "3");

@@ -7,8 +7,8 @@
 
 #include <QRegularExpression>
 
-WalletTest::WalletTest() {
-    startBackend();
+void WalletTest::SetUp() {
+    ASSERT_NO_FATAL_FAILURE(startBackend());
     startClient();
 }
 
@@ -20,7 +20,7 @@ WalletTest::~WalletTest() {
 
 void WalletTest::startBackend() {
     backend.emplace(folder.filePath("backend"));
-    ASSERT_TRUE(backend->start());
+    ASSERT_TRUE(backend->start(kBackendStart));
 }
 
 void WalletTest::startClient() {

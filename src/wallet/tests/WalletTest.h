@@ -10,6 +10,9 @@
 #include "ui_kit/prompts/PromptCenter.h"
 #include "wallet/topup/PurchaseObserver.h"
 
+/// A first start makes the demo's media, which takes a while on a busy machine.
+constexpr std::chrono::seconds kBackendStart{90};
+
 /// The real backend with its demo data, and the client's services against it as the application makes them: the
 /// store's checkout at the backend, the purchase observer, the outside services' adapter.
 class WalletTest : public PlatformTest {
@@ -17,7 +20,9 @@ public:
     ~WalletTest() override;
 
 protected:
-    WalletTest();
+    WalletTest() = default;
+    /// The backend and the client; a test whose backend does not start goes no further.
+    void SetUp() override;
 
     void startBackend();
     void startClient();

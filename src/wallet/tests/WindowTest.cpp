@@ -4,6 +4,7 @@
 #include "tests/support/Screenshots.h"
 #include "tests/support/WindowItems.h"
 #include "ui_kit/navigation/NavigationStack.h"
+#include "wallet/tests/WalletTest.h"
 #include "wallet/topup/PayViewController.h"
 #include "wallet/withdrawal/DrawScreens.h"
 
@@ -25,7 +26,7 @@ protected:
     WalletWindow() : PlatformTest(Clock::Mode::RealTime), backend(folder.filePath("backend")) {}
 
     void launch(const QString& mobile) {
-        ASSERT_TRUE(backend.start());
+        ASSERT_TRUE(backend.start(kBackendStart));
         QDir().mkpath(folder.filePath("settings"));
         QFile file(folder.filePath("settings/release.ini"));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -69,7 +70,7 @@ protected:
 };
 
 TEST_F(WalletWindow, TheWalletsScreensAreClickedThroughFromTheIncomePage) {
-    launch("13800000001");
+    ASSERT_NO_FATAL_FAILURE(launch("13800000001"));
     delegate->open(route::Income{});
     ASSERT_TRUE(waitUntil([&] { return shows("incomeScreen") && shows("exchangeButton"); }));
     screenshot("income-closed");
@@ -110,7 +111,7 @@ TEST_F(WalletWindow, TheWalletsScreensAreClickedThroughFromTheIncomePage) {
 }
 
 TEST_F(WalletWindow, ATopUpAsksOnTheStoresSheetAndTheTestScreensShowTheirSamples) {
-    launch("13800000005");
+    ASSERT_NO_FATAL_FAILURE(launch("13800000005"));
     delegate->open(route::TopUp{});
     ASSERT_TRUE(waitUntil([&] { return shows("product.5"); }));
     screenshot("recharge");
