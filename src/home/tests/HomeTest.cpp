@@ -85,8 +85,12 @@ TEST_F(Home, ABannerWithoutAPictureLeavesTheStripAndTheTapsOfTheOthersWithIt) {
     EXPECT_EQ(banners::covers(shown), (QStringList{"http://p/a.jpg", "http://p/c.jpg"}));
     for (const ZRSliderModel& banner : shown)
         banners::open(banner);
-    EXPECT_EQ(navigation.names, (QStringList{"web https://a/", "web https://c/"}))
-        << "the second picture opens the third banner, not the one without a picture";
+    QStringList opened;
+    for (const Route& route : navigation.routes)
+        if (const auto* page = std::get_if<route::BannerPage>(&route))
+            opened << page->banner->linkData;
+    EXPECT_EQ(opened, (QStringList{"https://a/", "https://c/"}))
+        << "the second picture opens the third banner's page, not the one without a picture";
 }
 
 TEST_F(Home, ReloadsOnComingIntoViewAtMostEveryThirtySecondsAndOnTheTimerOnlyInView) {
