@@ -290,7 +290,9 @@ qint64 Accounts::create(const NewMember& member) {
                   member.desc, member.level, member.ytypevt, member.ytypename, nowSeconds())
             .run();
         const qint64 id = db_.lastInsertId();
-        setPassword(id, member.password);
+        // Without a password the account takes no sign-in at all.
+        if (!member.password.isEmpty())
+            setPassword(id, member.password);
         return id;
     });
 }

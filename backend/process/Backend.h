@@ -28,7 +28,8 @@ public:
         QString keysFile;
         /// Faults in force from the start, as a JSON array of rules; empty for none.
         QString faultsFile;
-        bool demo = true; ///< fill empty stores with the demo data
+        bool demo = true;         ///< fill empty stores with the demo data
+        bool demoActivity = true; ///< and with what the demo's members have done
     };
 
     Backend(Options options, std::unique_ptr<StreamHost> streams);

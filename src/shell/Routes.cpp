@@ -22,6 +22,18 @@ QString routeName(const Route& route) {
             [](const route::TopUp&) { return QString("top up"); },
             [](const route::SharePost& r) { return "share " + r.scid; },
             [](const route::EditPostText& r) { return "edit " + r.scid; },
+            [](const route::Income&) { return QString("income"); },
+            [](const route::Settings&) { return QString("settings"); },
+            [](const route::Certification&) { return QString("certification"); },
+            [](const route::TalentPage&) { return QString("talent application"); },
+            [](const route::PrivateChat& r) { return "private chat " + r.memberid; },
+            [](const route::GuardList& r) { return "guards " + r.memberid; },
+            [](const route::EditProfile&) { return QString("edit profile"); },
+            [](const route::RoomControllers&) { return QString("room controllers"); },
+            [](const route::WithdrawalBinding&) { return QString("withdrawal binding"); },
+            [](const route::LikedPosts&) { return QString("liked posts"); },
+            [](const route::UserGrade&) { return QString("grade"); },
+            [](const route::FansList& r) { return "fans " + r.memberid; },
         },
         route);
 }

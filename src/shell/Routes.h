@@ -69,13 +69,53 @@ struct EditPostText {
     bool photo = false;
 };
 
+/// The member's income, and from it the withdrawal.
+struct Income {};
+/// The settings of the signed-in member.
+struct Settings {};
+/// The certification's web page, at the address the member's profile gives.
+struct Certification {
+    QUrl url;
+};
+/// The talent application.
+struct TalentPage {};
+/// The one-to-one chat with a member, with what the opener knows of him.
+struct PrivateChat {
+    QString memberid;
+    QString nickname;
+    QString avatar;
+    int ytypevt = 0;
+    qint64 level = 0;
+    bool followed = false; ///< The viewer follows the member.
+};
+/// The member's guards, most generous first.
+struct GuardList {
+    QString memberid;
+};
+/// The signed-in member's profile editor, opened from his own page.
+struct EditProfile {};
+/// The signed-in anchor's room controllers.
+struct RoomControllers {};
+/// Binding a WeChat account to withdraw to.
+struct WithdrawalBinding {};
+/// The posts the signed-in member liked.
+struct LikedPosts {};
+/// The signed-in member's level.
+struct UserGrade {};
+/// A member's fans; without a member id, the signed-in member's.
+struct FansList {
+    QString memberid;
+};
+
 } // namespace route
 
-using Route =
-    std::variant<route::LiveRoom, route::Replay, route::PhotoDetail, route::PhotoRank, route::UserPage,
-                 route::MessageCentre, route::Blacklist, route::GoingLive, route::TopicPage, route::WebPage,
-                 route::FriendRecommend, route::PublishChooser, route::PhotoPicker, route::BindPhoneAndWeibo,
-                 route::PublishLive, route::ChangeHeader, route::TopUp, route::SharePost, route::EditPostText>;
+using Route = std::variant<route::LiveRoom, route::Replay, route::PhotoDetail, route::PhotoRank, route::UserPage,
+                           route::MessageCentre, route::Blacklist, route::GoingLive, route::TopicPage, route::WebPage,
+                           route::FriendRecommend, route::PublishChooser, route::PhotoPicker, route::BindPhoneAndWeibo,
+                           route::PublishLive, route::ChangeHeader, route::TopUp, route::SharePost, route::EditPostText,
+                           route::Income, route::Settings, route::Certification, route::TalentPage, route::PrivateChat,
+                           route::GuardList, route::EditProfile, route::RoomControllers, route::WithdrawalBinding,
+                           route::LikedPosts, route::UserGrade, route::FansList>;
 
 /// A short name for logs and tests.
 QString routeName(const Route& route);

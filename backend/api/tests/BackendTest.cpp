@@ -81,6 +81,8 @@ void BackendTest::restart() {
 void BackendTest::startServer() {
     backend::Backend::Options options;
     options.dataFolder = dataFolder();
+    // These tests count from the demo's members alone.
+    options.demoActivity = false;
     auto host = std::make_unique<backend::NoStreams>(dataFolder());
     streams = host.get();
     server = std::make_unique<backend::Backend>(options, std::move(host));

@@ -12,6 +12,8 @@ Rectangle {
 
     readonly property bool isPhoto: record.kind === "photo"
     property FeedItemActions actions: null
+    /// False for a card whose comment count is shown but takes no tap.
+    property bool commentsTakeTaps: true
 
     signal opened(int row)
     signal authorTapped(int row)
@@ -224,6 +226,7 @@ Rectangle {
                     color: Theme.textSecondary
 
                     TapHandler {
+                        enabled: card.commentsTakeTaps
                         onTapped: card.actions ? card.actions.commentButtonTag(card.record) : card.opened(card.row)
                     }
                 }
