@@ -38,7 +38,8 @@ CKBasePagedTableView {
         }
 
         Text {
-            x: 15
+            anchors.left: parent.left
+            anchors.leftMargin: 15
             y: 15
             anchors.right: thumbnail.left
             anchors.rightMargin: 20
@@ -52,7 +53,8 @@ CKBasePagedTableView {
         }
 
         Text {
-            x: 15
+            anchors.left: parent.left
+            anchors.leftMargin: 15
             anchors.bottom: parent.bottom
             anchors.bottomMargin: 15
             text: cell.record.commentTime

@@ -142,6 +142,10 @@ TEST_F(Lists, TheLikedAndCommentedListsOpenEachPostAsWhatItIs) {
         EXPECT_EQ(navigation.names.last(), post.value("kind").toString() + " " + post.value("scid").toString());
     }
     EXPECT_EQ(kinds, (QSet<QString>{"photo", "live", "replay"})) << "the demo's viewer liked one of each";
+    {
+        auto view = show(liked);
+        shoot(*view, "profiles-liked.png", [&] { return item(*view, "feedCard.0") != nullptr; });
+    }
 
     ZRMyCommentView comments(*client);
     ASSERT_TRUE(waitUntil([&] { return settled(*comments.comments()) && comments.comments()->rowCount() > 0; }));
@@ -151,11 +155,76 @@ TEST_F(Lists, TheLikedAndCommentedListsOpenEachPostAsWhatItIs) {
     EXPECT_FALSE(comments.comments()->canLoadMore()) << "a page well short of 20 ends the list";
     comments.comments()->select(0);
     EXPECT_EQ(navigation.names.last(), first.value("kind").toString() + " " + first.value("scid").toString());
+    {
+        QQuickView view;
+        view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        ui_kit::install(*view.engine());
+        view.setResizeMode(QQuickView::SizeRootObjectToView);
+        view.setInitialProperties({{"comments", QVariant::fromValue(&comments)}});
+        view.setSource(ZRMyCommentView::view());
+        view.resize(375, 667);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        shoot(view, "profiles-my-comments.png", [&] { return item(view, "commentRow.0") != nullptr; });
+    }
 
     signIn("13800000005");
     ZRMyCommentView none(*client);
     ASSERT_TRUE(waitUntil([&] { return none.comments()->isEmpty(); }));
     EXPECT_EQ(none.comments()->emptyText(), "还没有消息啊");
+}
+
+TEST_F(Lists, TheGridCellsShowAMemberAPhotoAndAReplay) {
+    signIn("13800000005");
+    ZRLiveMyFanPeopleViewController fans(*client, memberOf(1));
+    ZRLiveUserViewController page(*client, memberOf(1));
+    ASSERT_TRUE(waitUntil([&] { return fans.members()->rowCount() > 3 && page.posts()->rowCount() > 2; }));
+    QVariantMap photo, replay;
+    for (const QVariant& row : page.posts()->rows()) {
+        const QVariantMap post = row.toMap();
+        if (post.value("kind") == "photo")
+            photo = post;
+        if (post.value("kind") == "replay")
+            replay = post;
+    }
+    ASSERT_FALSE(photo.isEmpty());
+    ASSERT_FALSE(replay.isEmpty());
+    QVariantMap member = fans.members()->getDataAt(3).toMap();
+    member["desc"] = QString(); // a member without a line about him shows an empty one
+
+    QQuickView view;
+    view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    ui_kit::install(*view.engine());
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    view.setInitialProperties({{"member", member},
+                               {"photo", photo},
+                               {"replay", replay},
+                               {"actions", QVariant::fromValue(page.feedActions())}});
+    view.setSource(QUrl::fromLocalFile(QStringLiteral(PROFILES_TESTS_FOLDER "/GridCells.qml")));
+    view.resize(375, 667);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(item(view, "userCollectionCell"));
+    EXPECT_EQ(item(view, "userCollectionDesc")->property("text").toString(), "");
+    shoot(view, "profiles-grid-cells.png");
+
+    QQuickItem* replayCell = item(view, "userRewindCollectionCell");
+    QQuickItem* photoCell = item(view, "userPhotoCollectionCell");
+    ASSERT_TRUE(replayCell && photoCell);
+    // Scrolls the cell's comment count to the middle of the window.
+    const auto reveal = [&](QQuickItem* cell) {
+        QQuickItem* comments = window_items::find(&view, "feedCardComments", cell);
+        const double top = view.rootObject()->property("contentY").toDouble();
+        const double at = comments->mapToScene(QPointF(0, 0)).y() + top;
+        view.rootObject()->setProperty("contentY", std::max(0.0, at - 300));
+        drainEvents();
+    };
+    reveal(replayCell);
+    ASSERT_TRUE(window_items::click(&view, window_items::find(&view, "feedCardComments", replayCell)));
+    EXPECT_TRUE(navigation.names.isEmpty()) << "a replay's comment count takes no tap";
+    reveal(photoCell);
+    ASSERT_TRUE(window_items::click(&view, window_items::find(&view, "feedCardComments", photoCell)));
+    EXPECT_EQ(navigation.names, QStringList{"photo " + photo.value("scid").toString()});
 }
 
 } // namespace
