@@ -132,8 +132,8 @@ void seedDemoActivity(Areas& areas, const DemoContent& content) {
         ids.push_back(*id);
     }
     QStringList posts;
-    for (const qint64 anchor : std::span(ids).first(4))
-        posts << areas.lives->postsOf(anchor);
+    for (std::size_t anchor = 0; anchor < 4; ++anchor)
+        posts << areas.lives->postsOf(ids[anchor]);
     std::vector<qint64> fans;
     for (int i = 0; i < kExtraFans; ++i) {
         Accounts::NewMember fan;
@@ -160,7 +160,8 @@ void seedDemoActivity(Areas& areas, const DemoContent& content) {
         for (std::size_t anchor = 0; anchor < 4; ++anchor) {
             try {
                 const qint64 before = areas.wallet->goldcoin(ids[viewer]);
-                areas.wallet->give(ids[viewer], ids[anchor], gift, static_cast<qint64>(9 - viewer + anchor), {});
+                areas.wallet->give(ids[viewer], ids[anchor], gift,
+                                   static_cast<qint64>(9 + anchor) - static_cast<qint64>(viewer), {});
                 // What they gave comes back to them, so that their balances stay the demo's round figures.
                 areas.wallet->credit(ids[viewer], before - areas.wallet->goldcoin(ids[viewer]));
             } catch (const Refusal&) {

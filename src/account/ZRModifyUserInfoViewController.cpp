@@ -300,7 +300,7 @@ void ZRModifyUserInfoViewController::modifyUserInfoWithDict() {
 }
 
 void ZRModifyUserInfoViewController::keepEditedProfile(const QString& memberid, const ZRLiveLoginUser& reply,
-                                                       QPointer<ZRModifyUserInfoViewController> screen) {
+                                                       const QPointer<ZRModifyUserInfoViewController>& screen) {
     // The reply's profile over the archived record, unless another member has signed in since the save went out.
     const std::optional<ZRLiveLoginUser> archived = ZRLiveLoginUser::loginUser();
     if (!archived || archived->memberid != memberid) {

@@ -68,7 +68,7 @@ private:
     /// A save from the user page that the server took: archived, and announced, whether or not the screen is still
     /// open; an open screen then closes.
     static void keepEditedProfile(const QString& memberid, const ZRLiveLoginUser& reply,
-                                  QPointer<ZRModifyUserInfoViewController> screen);
+                                  const QPointer<ZRModifyUserInfoViewController>& screen);
     void failed(const QString& text);
 
     ZRLiveLoginUser loginUser_;

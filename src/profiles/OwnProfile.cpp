@@ -23,6 +23,20 @@ bool keepOwnProfile(const ZRMemberProfile& profile, bool fromNetwork) {
     return kept.archiver();
 }
 
+ZRMemberProfile withOwnRecord(ZRMemberProfile profile) {
+    const std::optional<ZRLiveLoginUser> user = ZRLiveLoginUser::loginUser();
+    if (!user || user->memberid != profile.user.memberid)
+        return profile;
+    if (!user->nickname.isEmpty())
+        profile.user.nickname = user->nickname;
+    if (!user->avatar.isEmpty())
+        profile.user.avatar = user->avatar;
+    if (user->sex != 0)
+        profile.user.sex = user->sex;
+    profile.user.desc = user->desc;
+    return profile;
+}
+
 bool isSignedInMember(const QString& memberid) {
     const std::optional<ZRLiveLoginUser> user = ZRLiveLoginUser::loginUser();
     return user && !memberid.isEmpty() && user->memberid == memberid;

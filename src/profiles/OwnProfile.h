@@ -13,6 +13,10 @@ namespace profiles {
 /// so a late reply after a sign-out or a save lands nowhere. True when the record changed and was kept.
 bool keepOwnProfile(const ZRMemberProfile& profile, bool fromNetwork);
 
+/// A stored profile of the signed-in member is older than his archived record, which every save and every fresh
+/// reply updates: its name, avatar, sex and signature come from the record. Anybody else's is left as it is.
+ZRMemberProfile withOwnRecord(ZRMemberProfile profile);
+
 /// Whether the member is the one signed in now.
 bool isSignedInMember(const QString& memberid);
 

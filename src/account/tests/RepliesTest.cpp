@@ -1,13 +1,13 @@
 #include "account/ZRAdapter.h"
 #include "account/ZRLoginViewController.h"
 #include "account/ZRModifyUserInfoViewController.h"
-#include "api/ZRLiveLoginUser.h"
-#include "ui_kit/navigation/NavigationStack.h"
 #include "api/ZRLiveHttpClient.h"
+#include "api/ZRLiveLoginUser.h"
 #include "shell/ZRLiveAppEnvironment.h"
 #include "shell/ZRLiveNotificationCenter.h"
 #include "tests/support/PlatformTest.h"
 #include "tests/support/TinyServer.h"
+#include "ui_kit/navigation/NavigationStack.h"
 #include "ui_kit/navigation/Navigator.h"
 
 #include <QSettings>
@@ -120,8 +120,9 @@ TEST_F(Replies, ASavedProfileKeepsWhatTheReplyLeavesOutAndALateSuccessIsKeptWith
     EXPECT_EQ(stack.depth(), 1) << "the editor closed";
 
     // Answered after the editor has gone: the save is still kept, and nothing navigates.
-    replies = {{"/member/api/modify_member",
-                R"({"result":1,"data":{"memberid":"1005","nickname":"橘子汽水2","avatar":"http://127.0.0.1:9/b.png"}})"}};
+    replies = {
+        {"/member/api/modify_member",
+         R"({"result":1,"data":{"memberid":"1005","nickname":"橘子汽水2","avatar":"http://127.0.0.1:9/b.png"}})"}};
     QSignalSpy changed(&centre, &ZRLiveNotificationCenter::userInfoDidChange);
     auto* late = new ZRModifyUserInfoViewController(saved, false);
     late->setIsFromUserDetail(true);

@@ -15,7 +15,7 @@ PagedListModel::Policy policyFor(const MemberListScreen::Texts& texts) {
 
 } // namespace
 
-MemberListScreen::MemberListScreen(ZRLiveHttpClient& api, Texts texts, Fetch fetch, QObject* parent)
+MemberListScreen::MemberListScreen(ZRLiveHttpClient& api, const Texts& texts, Fetch fetch, QObject* parent)
     : CKBaseViewController(viewIn("Chengyutai.Profiles", "MemberListView.qml"), parent), api_(api),
       fetch_(std::move(fetch)),
       members_(policyFor(texts), [this](const PageRequest& request) { getLiveDataPage(request); }) {

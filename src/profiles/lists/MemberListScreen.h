@@ -26,7 +26,7 @@ public:
         QString emptyImage;
     };
 
-    MemberListScreen(ZRLiveHttpClient& api, Texts texts, Fetch fetch, QObject* parent = nullptr);
+    MemberListScreen(ZRLiveHttpClient& api, const Texts& texts, Fetch fetch, QObject* parent = nullptr);
     ~MemberListScreen() override;
 
     PagedListModel* members() { return &members_; }

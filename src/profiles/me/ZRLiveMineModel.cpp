@@ -93,11 +93,11 @@ QVariantList ZRLiveMineRows::guardSeats(const QList<ZRDetailUserModel>& guards, 
     case 0:
         return before;
     case 1:
-        return {seat(&guards[0]), seat(nullptr), seat(nullptr)};
+        return {seat(guards.data()), seat(nullptr), seat(nullptr)};
     case 2:
-        return {seat(&guards[1]), seat(&guards[0]), seat(nullptr)};
+        return {seat(&guards[1]), seat(guards.data()), seat(nullptr)};
     default:
-        return {seat(&guards[0]), seat(&guards[1]), seat(&guards[2])};
+        return {seat(guards.data()), seat(&guards[1]), seat(&guards[2])};
     }
 }
 

@@ -90,7 +90,7 @@ void ZRLiveMyViewController::getUserInfoSuccess(const ZRMemberProfile& profile, 
     // A reply for a member who is no longer the one signed in changes nothing.
     if (!profiles::isSignedInMember(profile.user.memberid))
         return;
-    user_ = profile;
+    user_ = cached ? profiles::withOwnRecord(profile) : profile;
     hasProfile_ = true;
     profiles::keepOwnProfile(profile, !cached);
     emit userChanged();

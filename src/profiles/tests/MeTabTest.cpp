@@ -121,8 +121,9 @@ TEST_F(MeTab, AStoredProfileNeverUndoesASavedOneAndAChangeElsewhereShowsAtOnce) 
     ASSERT_TRUE(backend.setFaults(R"([{"path":"/member/api/get_member_info","action":"drop"}])"));
     ZRLiveMyViewController mine(*client);
     ASSERT_TRUE(waitUntil([&] { return mine.hasProfile(); })) << "the stored reply shows";
-    EXPECT_EQ(mine.nickname(), "澄屿小鹿");
     EXPECT_EQ(ZRLiveLoginUser::loginUser()->nickname, "鹿鹿") << "a stored reply is never archived";
+    EXPECT_EQ(mine.nickname(), "鹿鹿") << "nor shown over the newer record, as after a restart with the server down";
+    EXPECT_GT(mine.user().fansCount, 0) << "the rest of the stored profile shows";
 
     renamed.nickname = "小鹿";
     ASSERT_TRUE(renamed.archiver());

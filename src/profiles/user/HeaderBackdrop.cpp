@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QPointer>
 
+#include <cmath>
+
 namespace {
 
 constexpr int kWidthPoints = 375;
@@ -57,7 +59,7 @@ void saturate(QImage& image, double factor) {
             const QRgb p = line[x];
             const double luma = 0.2126 * qRed(p) + 0.7152 * qGreen(p) + 0.0722 * qBlue(p);
             const auto channel = [&](int c) {
-                return std::clamp(static_cast<int>(luma + (c - luma) * factor + 0.5), 0, qAlpha(p));
+                return std::clamp(static_cast<int>(std::lround(luma + (c - luma) * factor)), 0, qAlpha(p));
             };
             line[x] = qRgba(channel(qRed(p)), channel(qGreen(p)), channel(qBlue(p)), qAlpha(p));
         }

@@ -10,6 +10,8 @@
 #include "social/FeedCard.h"
 #include "ui_kit/navigation/NavigationStack.h"
 
+#include <QDir>
+
 namespace {
 
 constexpr double kTitleFadeStart = 90;
@@ -82,7 +84,7 @@ void ZRLiveUserViewController::getUserInfo() {
 }
 
 void ZRLiveUserViewController::getUserInfoSuccess(const ZRMemberProfile& profile, bool cached) {
-    user_ = profile;
+    user_ = cached ? profiles::withOwnRecord(profile) : profile;
     if (isMySelf_)
         profiles::keepOwnProfile(profile, !cached);
     upadaUserInfoWithUser();
