@@ -123,14 +123,15 @@ function(_add_views name uri sources depends)
     target_link_libraries(${name} INTERFACE ${name}plugin $<TARGET_OBJECTS:${name}plugin_init>)
 endfunction()
 
-# chengyutai_tests(<name> [DISPLAY] [FOLDER <folder>] [LABEL <label>] [PROCESSORS <n>] [DEPENDS <target>...]
+# chengyutai_tests(<name> [DISPLAY] [WEB] [FOLDER <folder>] [LABEL <label>] [PROCESSORS <n>] [DEPENDS <target>...]
 #                  [NEEDS <program target>...])
 #
 # The program <name>_tests, from the files in tests/. Each test case runs in a process of its own; with DISPLAY that
 # process has a virtual screen of its own too. NEEDS names programs that the tests start. PROCESSORS is how many cores
-# one test case keeps busy (several programs of its own, say), so that a parallel run counts it so.
+# one test case keeps busy (several programs of its own, say), so that a parallel run counts it so. WEB readies the web
+# engine before the application object, for tests that show web pages.
 function(chengyutai_tests name)
-    cmake_parse_arguments(arg "DISPLAY" "FOLDER;LABEL;PROCESSORS" "DEPENDS;NEEDS" ${ARGN})
+    cmake_parse_arguments(arg "DISPLAY;WEB" "FOLDER;LABEL;PROCESSORS" "DEPENDS;NEEDS" ${ARGN})
     if(NOT arg_PROCESSORS)
         set(arg_PROCESSORS 1)
     endif()
@@ -147,7 +148,8 @@ function(chengyutai_tests name)
     set_target_properties(${target} PROPERTIES AUTOMOC ON)
     set_source_files_properties(${PROJECT_SOURCE_DIR}/tests/main.cpp PROPERTIES SKIP_AUTOMOC ON)
     target_compile_options(${target} PRIVATE -O0)
-    target_compile_definitions(${target} PRIVATE TESTS_NEED_DISPLAY=$<BOOL:${arg_DISPLAY}>)
+    target_compile_definitions(${target} PRIVATE TESTS_NEED_DISPLAY=$<BOOL:${arg_DISPLAY}>
+                                                 TESTS_NEED_WEB=$<BOOL:${arg_WEB}>)
     target_link_libraries(${target} PRIVATE $<TARGET_NAME_IF_EXISTS:${name}> ${arg_DEPENDS} test_support)
     target_precompile_headers(${target} REUSE_FROM pch_tests)
     if(arg_NEEDS)

@@ -26,6 +26,21 @@ namespace {
 constexpr int kHashRounds = 100000;
 constexpr int kHashSize = 32;
 constexpr qint64 kCodeLife = 10 * 60;
+/// Six digits: with the tries below, a guesser has about one chance in 20,000 a day per number.
+constexpr int kCodeDigits = 6;
+constexpr int kCodeRange = 1000000;
+/// Wrong tries after which a code is spent.
+constexpr int kTriesPerCode = 5;
+/// Wrong codes and codes sent per number in a window.
+constexpr int kWrongCodesPerNumber = 10;
+constexpr int kCodesPerNumber = 5;
+constexpr std::chrono::hours kCodeWindow{1};
+/// Wrong passwords per account and per peer in a window.
+constexpr int kWrongPasswordsPerAccount = 5;
+constexpr int kWrongPasswordsPerPeer = 30;
+constexpr std::chrono::minutes kPasswordWindow{15};
+/// Password hashes computed at once; more wait their turn off the event loop.
+constexpr int kHashThreads = 2;
 
 enum SmsMethod { Register = 1, ResetPassword = 2 };
 enum OutsideType { Weibo = 0, QQ = 1, WeChat = 2 };
@@ -90,11 +105,14 @@ CREATE TABLE IF NOT EXISTS members (
     created INTEGER NOT NULL,
     UNIQUE (open_type, openid)
 );
+-- The tokens are kept as their SHA-256 hashes.
 CREATE TABLE IF NOT EXISTS sessions (
     token TEXT PRIMARY KEY,
     refresh TEXT NOT NULL,
     member INTEGER NOT NULL REFERENCES members(id),
-    created INTEGER NOT NULL
+    created INTEGER NOT NULL,
+    access_until INTEGER NOT NULL DEFAULT 0,
+    refresh_until INTEGER NOT NULL DEFAULT 0
 );
 CREATE INDEX IF NOT EXISTS sessions_by_member ON sessions(member);
 CREATE TABLE IF NOT EXISTS codes (
@@ -102,6 +120,7 @@ CREATE TABLE IF NOT EXISTS codes (
     method INTEGER NOT NULL,
     code TEXT NOT NULL,
     expires INTEGER NOT NULL,
+    tries INTEGER NOT NULL DEFAULT 0,
     PRIMARY KEY (mobile, method)
 );
 -- Member ids start at 1001.
@@ -114,15 +133,52 @@ const char* kRecordColumns = "id, nickname, avatar, icon, sex, birthday, constel
 
 } // namespace
 
-Accounts::Accounts(const QString& folder, Areas& areas) : areas_(areas), db_(folder + "/accounts.sqlite") {
-    db_.exec(kSchema);
+Accounts::Accounts(const QString& folder, Areas& areas, SessionLife life)
+    : areas_(areas), accessLife_(life.access.count()), refreshLife_(life.refresh.count()),
+      db_(folder + "/accounts.sqlite"), grants_((db_.exec(kSchema), db_)),
+      wrongPasswords_(kWrongPasswordsPerAccount, kPasswordWindow),
+      wrongPasswordsByPeer_(kWrongPasswordsPerPeer, kPasswordWindow), codesSent_(kCodesPerNumber, kCodeWindow),
+      wrongCodes_(kWrongCodesPerNumber, kCodeWindow) {
+    hashing_.setMaxThreadCount(kHashThreads);
+    migrate();
+}
+
+Accounts::~Accounts() {
+    hashing_.clear();
+    hashing_.waitForDone();
+}
+
+void Accounts::migrate() {
+    const auto hasColumn = [this](const char* table, const char* column) {
+        return db_.number("SELECT count(*) FROM pragma_table_info(?1) WHERE name = ?2", QString::fromLatin1(table),
+                          QString::fromLatin1(column)) > 0;
+    };
+    db_.transaction([&] {
+        if (!hasColumn("codes", "tries"))
+            db_.exec("ALTER TABLE codes ADD COLUMN tries INTEGER NOT NULL DEFAULT 0");
+        if (hasColumn("sessions", "access_until"))
+            return;
+        // Sessions of a store that kept tokens as they are: from now on only their hashes, and a life from now.
+        db_.exec("ALTER TABLE sessions ADD COLUMN access_until INTEGER NOT NULL DEFAULT 0");
+        db_.exec("ALTER TABLE sessions ADD COLUMN refresh_until INTEGER NOT NULL DEFAULT 0");
+        std::vector<std::pair<QString, QString>> clear;
+        for (Statement rows = db_.prepare("SELECT token, refresh FROM sessions"); rows.next();)
+            clear.emplace_back(rows.text(0), rows.text(1));
+        for (const auto& [token, refresh] : clear)
+            db_.prepare("UPDATE sessions SET token = ?2, refresh = ?3, access_until = ?4, refresh_until = ?5 "
+                        "WHERE token = ?1")
+                .bind(token, tokenHash(token), tokenHash(refresh), nowSeconds() + accessLife_,
+                      nowSeconds() + refreshLife_)
+                .run();
+    });
 }
 
 void Accounts::addRoutes(ApiServer& server) {
     const auto bind = [this](QJsonObject (Accounts::*method)(const Call&)) {
         return [this, method](const Call& call) { return (this->*method)(call); };
     };
-    server.route("/member/api/login", Seal::SignIn, bind(&Accounts::login));
+    server.routeLater("/member/api/login", Seal::SignIn,
+                      [this](const Call& call, const ApiServer::Reply& reply) { login(call, reply); });
     server.route("/member/api/register", Seal::SignIn, bind(&Accounts::outsideRegister));
     server.route("/member/api/mregister", Seal::SignIn, bind(&Accounts::mobileRegister));
     server.route("/member/api/forget_password", Seal::SignIn, bind(&Accounts::forgetPassword));
@@ -205,13 +261,25 @@ void Accounts::addRoutes(ApiServer& server) {
     addOutsideRoutes(server);
 }
 
-bool Accounts::isSession(qint64 memberId, const QString& accessToken) {
-    Statement query = db_.prepare("SELECT 1 FROM sessions WHERE token = ?1 AND member = ?2");
-    return query.bind(accessToken, memberId).next();
+bool Accounts::isSession(qint64 memberId, const QString& accessToken, const QString& refreshToken) {
+    const QString token = tokenHash(accessToken);
+    Statement query =
+        db_.prepare("SELECT access_until, refresh_until, refresh FROM sessions WHERE token = ?1 AND member = ?2");
+    if (!query.bind(token, memberId).next())
+        return false;
+    const qint64 now = nowSeconds();
+    if (now <= query.integer(0))
+        return true;
+    if (refreshToken.isEmpty() || now > query.integer(1) || tokenHash(refreshToken) != query.text(2))
+        return false;
+    db_.prepare("UPDATE sessions SET access_until = ?2 WHERE token = ?1").bind(token, now + accessLife_).run();
+    return true;
 }
 
 bool Accounts::isSignedIn(qint64 memberId) {
-    return db_.prepare("SELECT 1 FROM sessions WHERE member = ?1").bind(memberId).next();
+    return db_.prepare("SELECT 1 FROM sessions WHERE member = ?1 AND refresh_until >= ?2")
+        .bind(memberId, nowSeconds())
+        .next();
 }
 
 bool Accounts::exists(qint64 memberId) {
@@ -284,11 +352,13 @@ QList<qint64> Accounts::search(const QString& text, qint64 offset, qint64 limit,
 
 qint64 Accounts::create(const NewMember& member) {
     return db_.transaction([&] {
-        // A demo member's header picture is his avatar, as the profile screen sets both from one photo.
+        // Without a header picture of his own, a member's is his avatar, as the profile screen sets both from one
+        // photo.
         db_.prepare("INSERT INTO members (mobile, nickname, avatar, icon, sex, birthday, constellation, about, level, "
-                    "ytypevt, ytypename, created) VALUES (?1, ?2, ?3, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)")
+                    "ytypevt, ytypename, created) VALUES (?1, ?2, ?3, ?12, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)")
             .bind(member.mobile, member.nickname, member.avatar, member.sex, 631152000.0, QStringLiteral("摩羯座"),
-                  member.desc, member.level, member.ytypevt, member.ytypename, nowSeconds())
+                  member.desc, member.level, member.ytypevt, member.ytypename, nowSeconds(),
+                  member.icon.isEmpty() ? member.avatar : member.icon)
             .run();
         const qint64 id = db_.lastInsertId();
         // Without a password the account takes no sign-in at all.
@@ -315,8 +385,11 @@ std::optional<qint64> Accounts::memberByMobile(const QString& mobile) {
 QJsonObject Accounts::signIn(qint64 memberId) {
     const QString token = QString::fromLatin1(randomBytes(24).toHex());
     const QString refresh = QString::fromLatin1(randomBytes(24).toHex());
-    db_.prepare("INSERT INTO sessions (token, refresh, member, created) VALUES (?1, ?2, ?3, ?4)")
-        .bind(token, refresh, memberId, nowSeconds())
+    const qint64 now = nowSeconds();
+    db_.prepare("DELETE FROM sessions WHERE member = ?1 AND refresh_until < ?2").bind(memberId, now).run();
+    db_.prepare("INSERT INTO sessions (token, refresh, member, created, access_until, refresh_until) "
+                "VALUES (?1, ?2, ?3, ?4, ?5, ?6)")
+        .bind(tokenHash(token), tokenHash(refresh), memberId, now, now + accessLife_, now + refreshLife_)
         .run();
     QJsonObject record = full(memberId);
     record.insert("accesstoken", token);
@@ -325,23 +398,73 @@ QJsonObject Accounts::signIn(qint64 memberId) {
 }
 
 void Accounts::checkCode(const QString& mobile, int method, const QString& code) {
-    Statement query = db_.prepare("SELECT code, expires FROM codes WHERE mobile = ?1 AND method = ?2");
-    if (!query.bind(mobile, method).next() || query.text(0) != code || query.integer(1) < nowSeconds())
-        throw Refusal{Result::WrongCode, QStringLiteral("验证码错误")};
-    db_.prepare("DELETE FROM codes WHERE mobile = ?1 AND method = ?2").bind(mobile, method).run();
+    const auto wrong = [] { return Refusal{Result::WrongCode, QStringLiteral("验证码错误")}; };
+    if (wrongCodes_.isSpent(mobile))
+        throw Refusal{Result::WrongCode, QStringLiteral("验证码错误次数过多，请稍后再试")};
+    Statement query = db_.prepare("SELECT code, expires, tries FROM codes WHERE mobile = ?1 AND method = ?2");
+    if (!query.bind(mobile, method).next() || query.integer(1) < nowSeconds())
+        throw wrong();
+    const QByteArray stored = query.text(0).toLatin1();
+    const QByteArray given = code.toLatin1();
+    if (stored.size() == given.size() && CRYPTO_memcmp(stored.constData(), given.constData(), stored.size()) == 0) {
+        db_.prepare("DELETE FROM codes WHERE mobile = ?1 AND method = ?2").bind(mobile, method).run();
+        return;
+    }
+    wrongCodes_.take(mobile);
+    // A code dies after a few wrong tries: a new one must be asked for.
+    if (query.integer(2) + 1 >= kTriesPerCode)
+        db_.prepare("DELETE FROM codes WHERE mobile = ?1 AND method = ?2").bind(mobile, method).run();
+    else
+        db_.prepare("UPDATE codes SET tries = tries + 1 WHERE mobile = ?1 AND method = ?2").bind(mobile, method).run();
+    throw wrong();
 }
 
-QJsonObject Accounts::login(const Call& call) {
+void Accounts::login(const Call& call, const ApiServer::Reply& reply) {
     const QString mobile = call.required("loginname");
     const QString password = call.required("password");
+    if (wrongPasswords_.isSpent(mobile) || wrongPasswordsByPeer_.isSpent(call.peer))
+        throw Refusal{Result::WrongPassword, QStringLiteral("密码错误次数过多，请稍后再试")};
     Statement query = db_.prepare("SELECT id, salt, hash FROM members WHERE mobile = ?1");
     const bool known = query.bind(mobile).next() && !query.isNull(2);
     // An unknown number costs the same hash as a wrong password, so that the answer says nothing of which it was.
     const QByteArray salt = known ? query.blob(1) : QByteArray(16, '\0');
-    const QByteArray hash = passwordHash(password, salt);
-    if (!known || CRYPTO_memcmp(hash.constData(), query.blob(2).constData(), kHashSize) != 0)
+    const QByteArray expected = known ? query.blob(2) : QByteArray();
+    const std::optional<qint64> member = known ? std::optional(query.integer(0)) : std::nullopt;
+    // The hash takes a while by design; it runs on the pool, and the answer comes back to the event loop.
+    hashing_.start([this, call, password, salt, expected, member, reply] {
+        bool matches = false;
+        try {
+            const QByteArray hash = passwordHash(password, salt);
+            matches =
+                expected.size() == kHashSize && CRYPTO_memcmp(hash.constData(), expected.constData(), kHashSize) == 0;
+        } catch (const StoreError&) {
+            matches = false;
+        }
+        QMetaObject::invokeMethod(
+            &life_,
+            [this, call, member, matches, reply] {
+                try {
+                    reply(finishLogin(call, member, matches));
+                } catch (const Refusal& refusal) {
+                    reply(failure(refusal.code, refusal.msg));
+                } catch (const std::exception& error) {
+                    qCWarning(lcAccounts) << "sign-in failed:" << error.what();
+                    reply(failure(Result::Internal, QStringLiteral("服务器繁忙，请稍后再试")));
+                }
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+QJsonObject Accounts::finishLogin(const Call& call, std::optional<qint64> member, bool matches) {
+    const QString mobile = call.text("loginname").trimmed();
+    if (!member || !matches) {
+        wrongPasswords_.take(mobile);
+        wrongPasswordsByPeer_.take(call.peer);
         throw Refusal{Result::WrongPassword, QStringLiteral("手机号或密码错误")};
-    return signIn(query.integer(0));
+    }
+    wrongPasswords_.clear(mobile);
+    return signIn(*member);
 }
 
 QJsonObject Accounts::outsideRegister(const Call& call) {
@@ -349,8 +472,12 @@ QJsonObject Accounts::outsideRegister(const Call& call) {
     if (type < Weibo || type > WeChat)
         throw Refusal{Result::BadField, QStringLiteral("不支持的登录方式")};
     const QString openid = call.required("openid");
-    // The outside service is stood in for: any token it handed out is taken as its word.
-    call.required("token");
+    // The token must be one the service handed out for this very account.
+    const QString token = call.required("token");
+    const bool owns = type == WeChat ? "o" + grants_.check(token, "wxat") == openid
+                                     : grants_.check(token, type == Weibo ? "wb" : "qq") == openid;
+    if (!owns)
+        throw Refusal{Result::OutsideToken, QStringLiteral("授权已失效")};
 
     Statement known = db_.prepare("SELECT id FROM members WHERE open_type = ?1 AND openid = ?2");
     if (known.bind(type, openid).next())
@@ -366,7 +493,7 @@ QJsonObject Accounts::outsideRegister(const Call& call) {
         db_.prepare("INSERT INTO members (nickname, avatar, icon, sex, birthday, constellation, about, open_type, "
                     "openid, weibo_openid, weibo_token, weibo_expiretime, created) "
                     "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)")
-            .bind(nickname, Areas::stored(call.text("headface")), Areas::stored(call.text("icon")),
+            .bind(nickname, Areas::picture(call.text("headface")), Areas::picture(call.text("icon")),
                   call.integer("gender", 0), birthday, call.text("constellation"), call.text("desc"), type, openid,
                   type == Weibo ? QVariant(openid) : QVariant(), type == Weibo ? call.text("token") : QString(),
                   type == Weibo ? call.text("refreshtime") : QString(), nowSeconds())
@@ -424,8 +551,11 @@ QJsonObject Accounts::sendSms(const Call& call) {
         throw Refusal{Result::NoSuchMember, QStringLiteral("该手机号未注册")};
     if (method != Register && method != ResetPassword)
         throw Refusal{Result::BadField, QStringLiteral("参数method不正确")};
-    const QString code = QStringLiteral("%1").arg(QRandomGenerator::system()->bounded(10000), 4, 10, QChar('0'));
-    db_.prepare("INSERT OR REPLACE INTO codes (mobile, method, code, expires) VALUES (?1, ?2, ?3, ?4)")
+    if (!codesSent_.take(mobile))
+        throw Refusal{Result::BadField, QStringLiteral("验证码发送太频繁，请稍后再试")};
+    const QString code =
+        QStringLiteral("%1").arg(QRandomGenerator::system()->bounded(kCodeRange), kCodeDigits, 10, QChar('0'));
+    db_.prepare("INSERT OR REPLACE INTO codes (mobile, method, code, expires, tries) VALUES (?1, ?2, ?3, ?4, 0)")
         .bind(mobile, method, code, nowSeconds() + kCodeLife)
         .run();
     // The SMS gateway is stood in for by the log.
@@ -454,17 +584,21 @@ QJsonObject Accounts::modify(const Call& call) {
     const struct {
         const char* field;
         const char* sql;
+        bool isPicture;
     } columns[] = {
-        {"nickname", "UPDATE members SET nickname = ?2 WHERE id = ?1"},
-        {"avatar", "UPDATE members SET avatar = ?2 WHERE id = ?1"},
-        {"icon", "UPDATE members SET icon = ?2 WHERE id = ?1"},
-        {"constellation", "UPDATE members SET constellation = ?2 WHERE id = ?1"},
-        {"desc", "UPDATE members SET about = ?2 WHERE id = ?1"},
+        {"nickname", "UPDATE members SET nickname = ?2 WHERE id = ?1", false},
+        {"avatar", "UPDATE members SET avatar = ?2 WHERE id = ?1", true},
+        {"icon", "UPDATE members SET icon = ?2 WHERE id = ?1", true},
+        {"constellation", "UPDATE members SET constellation = ?2 WHERE id = ?1", false},
+        {"desc", "UPDATE members SET about = ?2 WHERE id = ?1", false},
     };
     db_.transaction([&] {
-        for (const auto& column : columns)
-            if (call.has(column.field))
-                db_.prepare(column.sql).bind(member, Areas::stored(call.text(column.field).left(300))).run();
+        for (const auto& column : columns) {
+            if (!call.has(column.field))
+                continue;
+            const QString value = call.text(column.field).left(300);
+            db_.prepare(column.sql).bind(member, column.isPicture ? Areas::picture(value) : value).run();
+        }
         if (call.has("sex"))
             db_.prepare("UPDATE members SET sex = ?2 WHERE id = ?1").bind(member, call.integer("sex", 0)).run();
         if (call.has("birthday")) {
@@ -515,8 +649,11 @@ QJsonObject Accounts::memberInfoForLive(const Call& call) {
         record->insert("isblack", areas_.social->isBlack(anchor, member) ? 1 : 0);
         record->insert("isRoomController", areas_.social->isControl(anchor, member) ? 1 : 0);
     }
-    if (areas_.wallet)
+    // The coins as the wallet holds them: the same figure the rank of receivers shows.
+    if (areas_.wallet) {
         record->insert("goldcoin", areas_.wallet->given(member));
+        record->insert("receive_goldcoin", areas_.wallet->received(member));
+    }
     QJsonObject reply = success(*record);
     reply.insert("isblack", record->value("isblack"));
     return reply;
@@ -526,6 +663,9 @@ QJsonObject Accounts::bindWeibo(const Call& call) {
     const qint64 member = call.memberId();
     const QString openid = call.required("openid");
     const QString token = call.required("token");
+    // Only the account the microblog's token is for can be bound.
+    if (grants_.check(token, "wb") != openid)
+        throw Refusal{Result::OutsideToken, QStringLiteral("授权已失效")};
     Statement holder = db_.prepare("SELECT id FROM members WHERE weibo_openid = ?1");
     if (holder.bind(openid).next() && holder.integer(0) != member)
         throw Refusal{Result::Taken, QStringLiteral("该微博已绑定其他账号")};
@@ -537,106 +677,6 @@ QJsonObject Accounts::bindWeibo(const Call& call) {
                                                         {"refreshtoken", ""},
                                                         {"expiretime", call.text("refreshtime")},
                                                         {"is_v", "0"}}}});
-}
-
-// The outside services. Their tokens are minted by the device's consent sheet as "<prefix>-<account id>-<n>"; the
-// stand-ins check that a token names the account it is used for, and describe that account.
-
-namespace {
-
-/// The account id a token of the service names, or a refusal.
-QString accountOfToken(const QString& token, const QString& prefix) {
-    const QStringList parts = token.split('-');
-    if (parts.size() < 2 || parts.first() != prefix || parts.at(1).isEmpty())
-        throw Refusal{Result::OutsideToken, QStringLiteral("授权已失效")};
-    return parts.at(1);
-}
-
-void checkForm(const QString& value, const char* pattern) {
-    if (!QRegularExpression(QStringLiteral("^%1$").arg(pattern)).match(value).hasMatch())
-        throw Refusal{Result::BadField, QStringLiteral("应用未登记")};
-}
-
-constexpr int kSibling = 3;
-
-} // namespace
-
-void Accounts::addOutsideRoutes(ApiServer& server) {
-    server.route("/outside/api/weibo_user", Seal::None, [](const Call& call) {
-        checkForm(call.required("source"), "[0-9]{9}");
-        const QString uid = accountOfToken(call.required("access_token"), "wb");
-        if (call.required("uid") != uid)
-            throw Refusal{Result::OutsideToken, QStringLiteral("授权已失效")};
-        return success(QJsonObject{{"idstr", uid},
-                                   {"name", "wb_" + uid.left(6)},
-                                   {"screen_name", QStringLiteral("微博用户") + uid.left(4)},
-                                   {"domain", uid.left(8)},
-                                   {"gender", "m"},
-                                   {"avatar_large", ""},
-                                   {"location", QStringLiteral("浙江 杭州")}});
-    });
-    // The microblog's status update, at its own path: a status posted with the account's token gets its id.
-    server.route("/2/statuses/update.json", Seal::None, [](const Call& call) {
-        const QString account = accountOfToken(call.required("access_token"), "wb");
-        if (call.required("status").isEmpty())
-            throw Refusal{Result::BadField, QStringLiteral("内容为空")};
-        static qint64 statuses = 0;
-        return success(QJsonObject{{"mid", QStringLiteral("%1%2").arg(account).arg(++statuses)}});
-    });
-    server.route("/outside/api/wechat_token", Seal::None, [](const Call& call) {
-        checkForm(call.required("appid"), "wx[0-9a-f]{16}");
-        checkForm(call.required("secret"), "[0-9a-f]{32}");
-        if (call.text("grant_type") != "authorization_code")
-            throw Refusal{Result::BadField, QStringLiteral("grant_type不正确")};
-        const QString account = accountOfToken(call.required("code"), "wx");
-        return success(QJsonObject{{"access_token", "wxat-" + account}, {"openid", "o" + account}});
-    });
-    server.route("/outside/api/wechat_user", Seal::None, [](const Call& call) {
-        const QString account = accountOfToken(call.required("access_token"), "wxat");
-        if (call.required("openid") != "o" + account)
-            throw Refusal{Result::OutsideToken, QStringLiteral("授权已失效")};
-        return success(QJsonObject{{"openid", "o" + account},
-                                   {"nickname", QStringLiteral("微信用户") + account.left(4)},
-                                   {"sex", 2},
-                                   {"headimgurl", ""}});
-    });
-    server.route("/outside/api/qq_user", Seal::None, [](const Call& call) {
-        checkForm(call.required("oauth_consumer_key"), "[0-9]{10}");
-        const QString account = accountOfToken(call.required("access_token"), "qq");
-        if (call.required("openid") != account)
-            throw Refusal{Result::OutsideToken, QStringLiteral("授权已失效")};
-        return success(QJsonObject{{"nickname", QStringLiteral("QQ用户") + account.left(4)},
-                                   {"gender", QStringLiteral("男")},
-                                   {"figureurl_qq_2", ""},
-                                   {"province", QStringLiteral("广东")},
-                                   {"city", QStringLiteral("深圳")}});
-    });
-    server.route("/outside/api/sibling_authorize", Seal::SignIn,
-                 [this](const Call& call) { return siblingAuthorize(call); });
-}
-
-QJsonObject Accounts::siblingAuthorize(const Call& call) {
-    checkForm(call.required("secretkey"), "[0-9a-f]{32}");
-    const QString account = call.required("account");
-    // The sibling application's members sign in here as themselves: one member per sibling account.
-    Statement known = db_.prepare("SELECT id FROM members WHERE open_type = ?1 AND openid = ?2");
-    qint64 id = 0;
-    if (known.bind(kSibling, account).next()) {
-        id = known.integer(0);
-    } else {
-        id = db_.transaction([&] {
-            db_.prepare("INSERT INTO members (nickname, open_type, openid, created) VALUES (?1, ?2, ?3, ?4)")
-                .bind(QStringLiteral("砚禾集用户") + account.left(4), kSibling, account, nowSeconds())
-                .run();
-            return db_.lastInsertId();
-        });
-        if (areas_.wallet)
-            areas_.wallet->open(id);
-    }
-    const QJsonObject session = signIn(id).value("data").toObject();
-    return success(QJsonObject{{"memberid", QString::number(id)},
-                               {"accesstoken", session.value("accesstoken")},
-                               {"refreshtoken", session.value("refreshtoken")}});
 }
 
 } // namespace backend

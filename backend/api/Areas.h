@@ -79,6 +79,9 @@ struct Areas {
 
     /// Addresses of our own files are stored as "/files/NAME", since the port may change from run to run.
     static QString stored(const QString& url);
+    /// A picture's address as given by a member, to be stored: only our own files (or nothing) are taken; any other
+    /// address is refused, as another member's client would have to fetch it.
+    static QString picture(const QString& url);
     /// The address to hand out for a stored one.
     QString url(const QString& stored) const;
 };

@@ -36,9 +36,12 @@ QJsonObject Wallet::issueCoupon(const Call& call) {
     if (db_.prepare("SELECT 1 FROM packets WHERE envelope = ?1 AND taker = ?2").bind(envelope, member).next())
         throw Refusal{Result::BadField, QStringLiteral("你已经抢到红包了")};
     db_.exec(kSchema);
+    // One coupon for each member and envelope: a second claim is refused, not answered as if it were new.
     db_.prepare("INSERT OR IGNORE INTO coupons (envelope, member, mobile, time) VALUES (?1, ?2, ?3, ?4)")
         .bind(envelope, member, mobile, nowSeconds())
         .run();
+    if (db_.changes() == 0)
+        throw Refusal{Result::AlreadyDone, QStringLiteral("你已经领过优惠券了")};
     QJsonObject reply = success(QJsonObject{
         {"amount", QStringLiteral("6元")}, {"name", QStringLiteral("滴滴打车券")}, {"expiry", "2016-06-06"}});
     reply.insert("status", 1);

@@ -38,6 +38,10 @@ const std::vector<DemoMember>& demoMembers() {
         {"13800000006", "小满", 1, 0, "", 100000, "小满胜万全"},
         {"13800000007", "阿紫", 2, 0, "", 5000, "路过"},
         {"13800000008", "老周", 1, 0, "", 5000, "周末在线"},
+        {"13800000011", "晚风", 2, 0, "", 50000, "下班路上看直播", true},
+        {"13800000012", "青柠", 2, 0, "", 50000, "酸酸甜甜", true},
+        {"13800000013", "木子", 1, 0, "", 50000, "随便看看", true},
+        {"13800000014", "阿远", 1, 0, "", 50000, "远方的朋友", true},
     };
     return members;
 }
@@ -49,29 +53,35 @@ void seedDemo(Areas& areas, const DemoContent& content) {
         for (const QJsonObject& gift : content.privateGifts)
             areas.wallet->addGift("private", gift);
     }
-    if (!areas.accounts->isEmpty())
-        return;
-
+    const bool fresh = areas.accounts->isEmpty();
     std::vector<qint64> ids;
     int seed = 0;
     for (const DemoMember& member : demoMembers()) {
+        const int place = seed++;
+        // Stores made before the scripted viewers were members of their own gain them.
+        if (!fresh && (!member.scripted || areas.accounts->memberByMobile(QString::fromLatin1(member.mobile))))
+            continue;
         Accounts::NewMember account;
         account.mobile = member.mobile;
         account.password = kPassword;
         account.nickname = QString::fromUtf8(member.nickname);
-        account.avatar = content.avatars.value(seed++);
+        account.avatar = content.avatars.value(place);
+        account.icon = content.portraits.value(place);
         account.sex = member.sex;
-        account.level = 3 + seed * 2;
+        account.level = 3 + (place + 1) * 2;
         account.ytypevt = member.ytypevt;
         account.ytypename = QString::fromUtf8(member.ytypename);
         account.desc = QString::fromUtf8(member.desc);
         const qint64 id = areas.accounts->create(account);
         areas.wallet->open(id);
         areas.wallet->credit(id, member.coins);
-        ids.push_back(id);
+        if (fresh)
+            ids.push_back(id);
     }
+    if (!fresh)
+        return;
     // The viewers follow the anchors, and the anchors one another.
-    for (std::size_t viewer = 4; viewer < ids.size(); ++viewer)
+    for (std::size_t viewer = 4; viewer < ids.size() && !demoMembers()[viewer].scripted; ++viewer)
         for (std::size_t anchor = 0; anchor < 4; ++anchor)
             if ((viewer + anchor) % 3 != 0)
                 areas.social->follow(ids[viewer], ids[anchor]);

@@ -36,6 +36,9 @@ struct DemoMember {
     const char* ytypename;
     qint64 coins;
     const char* desc;
+    /// One of the scripted viewers who chat, praise and give in the demo lives by themselves: never an account a
+    /// person is offered to sign in with, so nobody sees his own name say what he never wrote.
+    bool scripted = false;
 };
 const std::vector<DemoMember>& demoMembers();
 
@@ -43,6 +46,7 @@ const std::vector<DemoMember>& demoMembers();
 struct DemoContent {
     std::vector<DemoStream> streams; ///< the first four are the demo anchors' lives, in the order of the members
     QStringList avatars;             ///< one for each of demoMembers(), in their order
+    QStringList portraits;           ///< the square header picture of each, in the same order
     QStringList banners;
     QStringList photos;
     std::vector<DemoTopic> topics;

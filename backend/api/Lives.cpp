@@ -7,6 +7,9 @@
 #include "backend/room/RoomServer.h"
 
 #include <QJsonDocument>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcShares, "backend.shares")
 
 namespace backend {
 
@@ -101,6 +104,10 @@ std::optional<qint64> Lives::anchorOf(const QString& scid) {
     if (!query.bind(scid).next())
         return std::nullopt;
     return query.integer(0);
+}
+
+qint64 Lives::storedPraises(const QString& scid) {
+    return db_.number("SELECT praises FROM lives WHERE scid = ?1", scid);
 }
 
 bool Lives::isRunning(const QString& scid) {
@@ -455,16 +462,18 @@ QJsonObject Lives::finish(const Call& call) {
     ownLive(call, scid);
     const RoomCounts counts = areas_.room ? areas_.room->counts(scid) : RoomCounts{};
     if (isRunning(scid)) {
-        db_.prepare("UPDATE lives SET status = ?2, end_time = ?3, praises = praises + ?4, "
-                    "max_online = max(max_online, ?5) WHERE scid = ?1")
-            .bind(scid, int(Replay), nowSeconds(), counts.praises, counts.online)
-            .run();
+        // The end is told while the stored praise is still the count before this live's: the room adds its own.
         if (areas_.room) {
             Statement facts = db_.prepare("SELECT start_time, income FROM lives WHERE scid = ?1");
             facts.bind(scid).next();
             areas_.room->pushLiveInfo(scid, 1, LiveFacts{facts.integer(0), facts.integer(1)});
-            areas_.room->removeScriptedViewers(scid);
         }
+        db_.prepare("UPDATE lives SET status = ?2, end_time = ?3, praises = praises + ?4, "
+                    "max_online = max(max_online, ?5) WHERE scid = ?1")
+            .bind(scid, int(Replay), nowSeconds(), counts.praises, counts.peak)
+            .run();
+        if (areas_.room)
+            areas_.room->removeScriptedViewers(scid);
         ended(scid);
     }
     Statement stats = db_.prepare("SELECT hits, income, comments, max_online, member FROM lives WHERE scid = ?1");
@@ -714,18 +723,22 @@ void Lives::addRoutes(ApiServer& server) {
         const QJsonObject live = record(call.required("scid"), call.member);
         const QString text = QStringLiteral("%1正在澄屿台直播：%2")
                                  .arg(live.value("nickname").toString(), live.value("title").toString());
-        const QString link = areas_.apiBase + "/share/" + live.value("scid").toString();
-        const QJsonObject target{
-            {"title", QStringLiteral("澄屿台")}, {"content", text}, {"url", link}, {"image", live.value("cover")}};
-        return success(QJsonObject{
-            {"weibo", target}, {"weixin", target}, {"weixinCircle", target}, {"qq", target}, {"qZone", target}});
+        // One title for each target: the microblog's post, a chat's and the moments' titles, QQ's and QZone's.
+        return success(
+            QJsonObject{{"weibo", text}, {"weixin", text}, {"weixinCircle", text}, {"qq", text}, {"qZone", text}});
     });
     // Only the anchor announces his own live.
     server.route("/live/api/share_weibo_live_video", Seal::None, [this](const Call& call) {
         ownLive(call, call.required("scid"));
         return success();
     });
-    server.route("/live/api/share_live_report", Seal::None, [](const Call&) { return success(); });
+    // Each share that reached an outside application, as the share road reports it.
+    server.route("/live/api/share_live_report", Seal::None, [](const Call& call) {
+        qCInfo(lcShares).noquote() << "shared" << call.text("scid") << "to target" << call.integer("sharetype", -1)
+                                   << (call.integer("type", 0) == 0 ? "as a video" : "as a picture") << "by member"
+                                   << (call.member ? QString::number(*call.member) : QStringLiteral("unknown"));
+        return success();
+    });
 }
 
 } // namespace backend

@@ -22,6 +22,8 @@ public:
 
     std::optional<qint64> anchorOf(const QString& scid);
     bool isRunning(const QString& scid);
+    /// The praise kept for a live; a running live's room counts its own on top.
+    qint64 storedPraises(const QString& scid);
     /// Adds a purchase's coins to the live's income; answers the income so far.
     qint64 addIncome(const QString& scid, qint64 buyer, qint64 coins);
     /// Keeps an event of a running live for its replay, at its time since the start: "comment" and "bullet" are

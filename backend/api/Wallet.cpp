@@ -122,34 +122,14 @@ qint64 catalogueVersion(const QJsonObject& data) {
     return bits == 0 ? 1 : bits;
 }
 
-/// The coin products of the store: what each buys and costs in yuan.
-struct Product {
-    const char* id;
-    qint64 goldcoin;
-    qint64 price;
-};
-constexpr Product kProducts[] = {{"chengyutai.coins.60", 60, 6},       {"chengyutai.coins.300", 300, 30},
-                                 {"chengyutai.coins.980", 980, 98},    {"chengyutai.coins.2980", 2980, 298},
-                                 {"chengyutai.coins.5180", 5180, 518}, {"chengyutai.coins.15980", 15980, 1598}};
-
-/// What diamonds (income) buy in coins.
-struct Exchange {
-    int id;
-    qint64 diamond;
-    qint64 goldcoin;
-};
-constexpr Exchange kExchanges[] = {{1, 10, 10}, {2, 100, 100}, {3, 1000, 1050}, {4, 10000, 11000}};
-
-/// Diamonds per yuan withdrawn.
-constexpr qint64 kDiamondsPerYuan = 10;
-
 } // namespace
 
-Wallet::Wallet(const QString& folder, Areas& areas) : areas_(areas), db_(folder + "/wallet.sqlite") {
+Wallet::Wallet(const QString& folder, Areas& areas) : areas_(areas), folder_(folder), db_(folder + "/wallet.sqlite") {
     db_.exec(kSchema);
     // Stores made before unclaimed coins went back to the sender gain the column, with nothing returned yet.
     if (db_.number("SELECT count(*) FROM pragma_table_info('envelopes') WHERE name = 'returned'") == 0)
         db_.exec("ALTER TABLE envelopes ADD COLUMN returned INTEGER");
+    openPayments();
 }
 
 void Wallet::returnUnclaimed(const QString& scid) {
@@ -201,7 +181,10 @@ qint64 Wallet::received(qint64 memberId) {
 void Wallet::credit(qint64 memberId, qint64 coins) {
     db_.transaction([&] {
         open(memberId);
-        db_.prepare("UPDATE wallets SET goldcoin = goldcoin + ?2 WHERE member = ?1").bind(memberId, coins).run();
+        add(memberId, "goldcoin", coins);
+        db_.prepare("INSERT INTO grants (member, goldcoin, time) VALUES (?1, ?2, ?3)")
+            .bind(memberId, coins, nowSeconds())
+            .run();
     });
 }
 
@@ -264,6 +247,8 @@ QJsonArray Wallet::catalogue(const QString& catalogue, bool shown) {
 }
 
 void Wallet::debit(qint64 memberId, qint64 coins) {
+    if (coins < 0)
+        throw Refusal{Result::BadField, QStringLiteral("金额不正确")};
     db_.prepare("UPDATE wallets SET goldcoin = goldcoin - ?2, given = given + ?2 WHERE member = ?1 AND goldcoin >= ?2")
         .bind(memberId, coins)
         .run();
@@ -295,22 +280,6 @@ QJsonArray Wallet::guards(qint64 memberId, qint64 limit, qint64 offset, std::opt
     return rows;
 }
 
-QJsonObject Wallet::walletInfo(qint64 memberId) {
-    Statement query = db_.prepare("SELECT goldcoin, diamond, given, received FROM wallets WHERE member = ?1");
-    const bool found = query.bind(memberId).next();
-    const auto value = [&](int column) { return found ? query.integer(column) : 0; };
-    return {{"goldcoin", value(0)},
-            {"diamond", value(1)},
-            {"givegoldcoin", value(2)},
-            {"giftgetgoldcoin", value(3)},
-            {"diamondmonth", value(1)},
-            {"totalcash", value(1) / 10},
-            {"overallcash", value(3) / 10},
-            {"exchangeday", 0},
-            {"isopen", 1},
-            {"payurl", areas_.apiBase + "/pay"}};
-}
-
 void Wallet::addRoutes(ApiServer& server) {
     server.route("/wallet/api/get_simple_wallet", Seal::Pay,
                  [this](const Call& call) { return success(walletInfo(ownMember(call, "memberid"))); });
@@ -335,116 +304,7 @@ void Wallet::addRoutes(ApiServer& server) {
     server.route("/redPacket/api/buy", Seal::Pay, [this](const Call& call) { return buyEnvelope(call); });
     server.route("/redPacket/api/open", Seal::RedPacket, [this](const Call& call) { return openEnvelope(call); });
     server.route("/redPacket/api/get_coupon", Seal::Pay, [this](const Call& call) { return issueCoupon(call); });
-    server.route("/product/api/get_product_list", Seal::Pay, [this](const Call& call) {
-        ownMember(call, "memberid");
-        QJsonArray products;
-        for (const Product& product : kProducts)
-            products.append(QJsonObject{{"productid", product.id},
-                                        {"applepaymentid", product.id},
-                                        {"goldcoin", product.goldcoin},
-                                        {"price", product.price},
-                                        {"subsidydiamond", "0"}});
-        return success(pagedList(products, 1, products.size()));
-    });
-    server.route("/inpour/api/create_inpour_order", Seal::Pay, [this](const Call& call) {
-        const qint64 member = ownMember(call, "memberid");
-        const QString id = call.required("productid");
-        const auto* const product = std::find_if(std::begin(kProducts), std::end(kProducts),
-                                                 [&](const Product& product) { return id == product.id; });
-        if (product == std::end(kProducts))
-            throw Refusal{Result::NotFound, QStringLiteral("商品不存在")};
-        db_.prepare("INSERT INTO orders (member, productid, goldcoin, price, time) VALUES (?1, ?2, ?3, ?4, ?5)")
-            .bind(member, id, product->goldcoin, product->price, nowSeconds())
-            .run();
-        return success(QJsonObject{{"orderid", QString::number(db_.lastInsertId())}, {"productid", id}});
-    });
-    // The store is stood in for: a receipt is taken as its word, but an order is credited once only.
-    server.route("/third/api/receive", Seal::Pay, [this](const Call& call) {
-        const qint64 member = ownMember(call, "memberid");
-        call.required("receipt");
-        const qint64 order = call.integer("orderid", 0);
-        const auto [goldcoin, price] = db_.transaction([&] {
-            Statement found = db_.prepare("SELECT goldcoin, price, paid FROM orders WHERE id = ?1 AND member = ?2");
-            if (!found.bind(order, member).next())
-                throw Refusal{Result::NotFound, QStringLiteral("订单不存在")};
-            if (found.integer(2) != 0)
-                throw Refusal{Result::AlreadyDone, QStringLiteral("订单已处理")};
-            const qint64 coins = found.integer(0);
-            const qint64 yuan = found.integer(1);
-            db_.prepare("UPDATE orders SET paid = 1, transaction_id = ?2 WHERE id = ?1")
-                .bind(order, call.text("transaction"))
-                .run();
-            db_.prepare("UPDATE wallets SET goldcoin = goldcoin + ?2 WHERE member = ?1").bind(member, coins).run();
-            return std::pair{coins, yuan};
-        });
-        return success(QJsonObject{{"goldcoin", goldcoin}, {"price", price}});
-    });
-    server.route("/exchange/api/get_exchange_list", Seal::Pay, [this](const Call& call) {
-        const qint64 member = ownMember(call, "memberid");
-        QJsonArray items;
-        for (const Exchange& exchange : kExchanges)
-            items.append(
-                QJsonObject{{"id", exchange.id}, {"diamond", exchange.diamond}, {"goldcoin", exchange.goldcoin}});
-        return success(pagedList(items, 1, items.size(), {{"diamondsum", walletInfo(member).value("diamond")}}));
-    });
-    server.route("/exchange/api/exchange_goldcoin", Seal::Pay, [this](const Call& call) {
-        const qint64 member = ownMember(call, "memberid");
-        const qint64 id = call.integer("exchangeid", 0);
-        const auto* const exchange = std::find_if(std::begin(kExchanges), std::end(kExchanges),
-                                                  [&](const Exchange& exchange) { return exchange.id == id; });
-        if (exchange == std::end(kExchanges))
-            throw Refusal{Result::NotFound, QStringLiteral("兑换项不存在")};
-        const bool done = db_.transaction([&] {
-            db_.prepare("UPDATE wallets SET diamond = diamond - ?2, goldcoin = goldcoin + ?3 "
-                        "WHERE member = ?1 AND diamond >= ?2")
-                .bind(member, exchange->diamond, exchange->goldcoin)
-                .run();
-            return db_.changes() > 0;
-        });
-        const QJsonObject wallet = walletInfo(member);
-        QJsonObject reply =
-            success(QJsonObject{{"diamond", wallet.value("diamond")},
-                                {"goldcoin", wallet.value("goldcoin")},
-                                {"notes", done ? QStringLiteral("兑换成功") : QStringLiteral("钻石不足")},
-                                {"msg", done ? QStringLiteral("已兑换%1金币").arg(exchange->goldcoin)
-                                             : QStringLiteral("钻石不足，无法兑换")}});
-        reply.insert("status", done ? 1 : -1);
-        return reply;
-    });
-    server.route("/outpour/api/create_outpour_order", Seal::Pay, [this](const Call& call) {
-        const qint64 member = ownMember(call, "memberid");
-        const qint64 money = call.integer("outmoney", 0);
-        const QString account = call.text("account").isEmpty() ? call.text("openid") : call.text("account");
-        if (money <= 0 || account.isEmpty())
-            throw Refusal{Result::BadField, QStringLiteral("提现信息不完整")};
-        db_.transaction([&] {
-            db_.prepare("UPDATE wallets SET diamond = diamond - ?2 WHERE member = ?1 AND diamond >= ?2")
-                .bind(member, money * kDiamondsPerYuan)
-                .run();
-            if (db_.changes() == 0)
-                throw Refusal{Result::NotEnoughCoins, QStringLiteral("可提现金额不足")};
-            db_.prepare("INSERT INTO withdrawals (member, money, diamond, account, time) VALUES (?1, ?2, ?3, ?4, ?5)")
-                .bind(member, money, money * kDiamondsPerYuan, account, nowSeconds())
-                .run();
-        });
-        return success(walletInfo(member));
-    });
-    server.route("/outpour/api/get_exchange_history", Seal::Pay, [this](const Call& call) {
-        const qint64 member = ownMember(call, "memberid");
-        const qint64 page = call.page();
-        const qint64 size = call.pageSize("size", 20);
-        const qint64 total = db_.number("SELECT count(*) FROM withdrawals WHERE member = ?1", member);
-        if (total == 0)
-            throw Refusal{Result::EmptyList, QStringLiteral("暂无记录")};
-        Statement query = db_.prepare("SELECT money, diamond, time FROM withdrawals WHERE member = ?1 "
-                                      "ORDER BY id DESC LIMIT ?2 OFFSET ?3");
-        query.bind(member, size, (page - 1) * size);
-        QJsonArray rows;
-        while (query.next())
-            rows.append(
-                QJsonObject{{"money", query.integer(0)}, {"diamond", query.integer(1)}, {"time", query.integer(2)}});
-        return success(pagedList(rows, page, total));
-    });
+    addPaymentRoutes(server);
     server.route("/member/api/get_rank_members", Seal::None, [this](const Call& call) {
         const qint64 page = call.page();
         const qint64 limit = call.pageSize("limit", 30);
@@ -485,6 +345,7 @@ void Wallet::addRoutes(ApiServer& server) {
 
 QJsonObject Wallet::buyGift(const Call& call) {
     const qint64 buyer = ownMember(call, "fromid");
+    once(call, buyer);
     const qint64 left = give(buyer, call.integer("toid", 0), call.integer("giftid", 0), call.integer("amount", 1),
                              call.text("scid"), call.text("message"));
     QJsonObject reply = success(QJsonObject{{"goldcoin", left}, {"status", 1}});
@@ -513,13 +374,14 @@ qint64 Wallet::give(qint64 buyer, qint64 receiver, qint64 giftId, qint64 asked, 
     if (!scid.isEmpty() && areas_.lives->anchorOf(scid) != receiver)
         throw Refusal{Result::BadField, QStringLiteral("直播不存在")};
 
-    const qint64 coins = gift->price * amount;
+    qint64 coins = 0;
+    if (gift->price < 0 || __builtin_mul_overflow(gift->price, amount, &coins))
+        throw Refusal{Result::BadField, QStringLiteral("参数amount不正确")};
     db_.transaction([&] {
         debit(buyer, coins);
         open(receiver);
-        db_.prepare("UPDATE wallets SET diamond = diamond + ?2, received = received + ?2 WHERE member = ?1")
-            .bind(receiver, coins)
-            .run();
+        add(receiver, "diamond", coins);
+        db_.prepare("UPDATE wallets SET received = received + ?2 WHERE member = ?1").bind(receiver, coins).run();
         db_.prepare("INSERT INTO purchases (member, receiver, scid, giftid, amount, coins, message, time) "
                     "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)")
             .bind(buyer, receiver, scid, gift->item.value("giftid").toInteger(), amount, coins, message, nowSeconds())
@@ -553,6 +415,7 @@ qint64 Wallet::give(qint64 buyer, qint64 receiver, qint64 giftId, qint64 asked, 
 
 QJsonObject Wallet::buyEnvelope(const Call& call) {
     const qint64 sender = ownMember(call, "fromid");
+    once(call, sender);
     const QString scid = call.required("scid");
     const std::optional<Gift> gift = this->gift(call.integer("giftid", 0));
     const bool byAnchor = call.integer("anchor", 0) == 1;

@@ -48,7 +48,29 @@ public:
     /// A room catalogue's gift as its push carries it, without the sender; nothing for an unknown gift.
     std::optional<QJsonObject> giftPush(qint64 giftId);
 
+    /// The demo pair's private key for signing payment orders, made at first start and readable by its owner alone.
+    static QString orderKeyIn(const QString& folder) { return folder + "/alipay-private.pem"; }
+    /// Members' coins, diamonds and cash in a wallet store checked against the records that moved them, and receipts
+    /// against their orders: empty when all agree, else one line for each that does not. With `drained`, a receipt
+    /// that was signed but never credited counts too.
+    static QStringList audit(Database& db, bool drained);
+
 private:
+    /// The store, top-ups, exchanges and withdrawals (Payments.cpp).
+    void openPayments();
+    void addPaymentRoutes(ApiServer& server);
+    QJsonObject signReceipt(const Call& call);
+    QJsonObject receiveReceipt(const Call& call);
+    QJsonObject exchangeGoldcoin(const Call& call);
+    QJsonObject createOutpourOrder(const Call& call);
+    QJsonObject exchangeHistory(const Call& call);
+    /// Refuses a money call whose nonce was seen before or whose time lies outside the window (4009), and marks it
+    /// seen otherwise; a captured body is thereby charged once.
+    void once(const Call& call, qint64 member);
+    /// Adds coins or diamonds, refusing (4001) a balance that would pass the ceiling. Only inside a transaction.
+    void add(qint64 memberId, const char* column, qint64 amount);
+    qint64 withdrawnToday(qint64 memberId);
+
     struct Gift {
         QJsonObject item;
         qint64 price = 0;
@@ -73,7 +95,9 @@ private:
     QJsonObject issueCoupon(const Call& call);
 
     Areas& areas_;
+    const QString folder_;
     Database db_;
+    QByteArray storeKey_;
 };
 
 } // namespace backend

@@ -282,17 +282,109 @@ void giftFigure(QPainter& p, GiftLook look, double size, double t) {
         }
         break;
     case GiftLook::Yacht: {
-        const double bob = std::sin(kTau * t) * size * 0.02;
-        const double x = c.x() + (t - 0.5) * size * 0.4;
-        p.setBrush(kMist);
-        p.drawPolygon(
-            QPolygonF({QPointF(x, c.y() - r + bob), QPointF(x, c.y() + bob), QPointF(x + r * 0.8, c.y() + bob)}));
+        // A white motor yacht with a teal stripe and two decks of dark windows, riding a swell and leaving a wake.
+        const double bob = std::sin(kTau * t) * size * 0.012;
+        const double x = c.x() + (t - 0.5) * size * 0.16;
+        const double y = c.y() + bob;
+        const double len = size * 0.66;
+        const double bow = x + len * 0.5;
+        const double stern = x - len * 0.5;
+        // Drawn smaller about its waterline, so that it stays whole where a tall screen cuts the frame's sides.
+        p.save();
+        p.translate(x, y + size * 0.1);
+        p.scale(0.66, 0.66);
+        p.translate(-x, -(y + size * 0.1));
+        // The wake, behind the stern, in foam that thins out.
+        for (int i = 0; i < 5; ++i) {
+            QColor foam = kMist;
+            foam.setAlphaF(0.55 - i * 0.1);
+            p.setBrush(foam);
+            const double wx = stern - size * (0.03 + i * 0.055) - std::fmod(t * 4 + i, 1.0) * size * 0.02;
+            p.drawEllipse(QPointF(wx, y + size * 0.105), size * (0.05 - i * 0.006), size * 0.014);
+        }
+        // The hull: a raked bow, a flat stern, white above a teal stripe and a dark waterline.
+        QPainterPath hull;
+        hull.moveTo(stern, y);
+        hull.lineTo(bow - len * 0.08, y);
+        hull.quadTo(bow, y + size * 0.005, bow + len * 0.04, y - size * 0.01);
+        hull.quadTo(bow - len * 0.02, y + size * 0.07, bow - len * 0.16, y + size * 0.1);
+        hull.lineTo(stern + len * 0.02, y + size * 0.1);
+        hull.closeSubpath();
+        QLinearGradient white(0, y, 0, y + size * 0.1);
+        white.setColorAt(0, Qt::white);
+        white.setColorAt(1, kMist.darker(108));
+        p.setBrush(white);
+        p.drawPath(hull);
+        p.save();
+        p.setClipPath(hull);
         p.setBrush(colour);
-        p.drawPolygon(
-            QPolygonF({QPointF(x - r, c.y() + r * 0.1 + bob), QPointF(x + r, c.y() + r * 0.1 + bob),
-                       QPointF(x + r * 0.7, c.y() + r * 0.45 + bob), QPointF(x - r * 0.7, c.y() + r * 0.45 + bob)}));
-        p.setBrush(QColor(255, 255, 255, 90));
-        p.drawRect(QRectF(0, c.y() + r * 0.5, size, size * 0.04));
+        p.drawRect(QRectF(stern, y + size * 0.045, len * 1.2, size * 0.018));
+        p.setBrush(kDeepSea);
+        p.drawRect(QRectF(stern, y + size * 0.085, len * 1.2, size * 0.02));
+        p.restore();
+        // Portholes along the hull.
+        p.setBrush(kDeepSea.lighter(130));
+        for (int i = 0; i < 5; ++i)
+            p.drawEllipse(QPointF(stern + len * (0.22 + i * 0.11), y + size * 0.026), size * 0.009, size * 0.009);
+        // The main deck and the bridge above it, each with a swept front and a band of windows.
+        const auto deck = [&](double left, double right, double top, double height, double sweep) {
+            QPainterPath cabin;
+            cabin.moveTo(left, y);
+            cabin.lineTo(left + size * 0.01, top);
+            cabin.lineTo(right - sweep, top);
+            cabin.quadTo(right, top + height * 0.2, right, y);
+            cabin.closeSubpath();
+            p.setBrush(Qt::white);
+            p.drawPath(cabin);
+            QLinearGradient glass(0, top, 0, top + height * 0.5);
+            glass.setColorAt(0, kDeepSea.lighter(150));
+            glass.setColorAt(1, kNight);
+            p.setBrush(glass);
+            p.drawRoundedRect(
+                QRectF(left + size * 0.025, top + height * 0.25, right - left - sweep - size * 0.02, height * 0.38),
+                size * 0.01, size * 0.01);
+        };
+        deck(stern + len * 0.12, bow - len * 0.2, y - size * 0.09, size * 0.09, len * 0.12);
+        deck(stern + len * 0.26, bow - len * 0.38, y - size * 0.16, size * 0.07, len * 0.1);
+        // The mast and its pennant, which waves.
+        const double mastX = stern + len * 0.4;
+        p.setBrush(kMist.darker(125));
+        p.drawRect(QRectF(mastX, y - size * 0.26, size * 0.008, size * 0.1));
+        QPainterPath pennant;
+        const double wave = std::sin(kTau * t * 2) * size * 0.012;
+        pennant.moveTo(mastX + size * 0.008, y - size * 0.26);
+        pennant.quadTo(mastX + size * 0.05, y - size * 0.255 + wave, mastX + size * 0.09, y - size * 0.24 + wave);
+        pennant.lineTo(mastX + size * 0.008, y - size * 0.225);
+        pennant.closeSubpath();
+        p.setBrush(kCoral);
+        p.drawPath(pennant);
+        p.restore();
+        // The swell in two layers, rolling the other way, with light on it.
+        for (int layer = 0; layer < 2; ++layer) {
+            QPainterPath sea;
+            const double top = y + size * (0.095 + layer * 0.03);
+            sea.moveTo(0, size);
+            sea.lineTo(0, top);
+            for (int i = 0; i <= 24; ++i) {
+                const double sx = size * i / 24.0;
+                const double phase = kTau * (i / 8.0 - t * (layer ? -1 : 1));
+                sea.lineTo(sx, top + std::sin(phase) * size * 0.008);
+            }
+            sea.lineTo(size, top + size * 0.08);
+            sea.lineTo(0, top + size * 0.08);
+            sea.closeSubpath();
+            QColor water = layer ? colour.darker(125) : colour;
+            water.setAlphaF(layer ? 0.9 : 0.75);
+            p.setBrush(water);
+            p.drawPath(sea);
+        }
+        for (int i = 0; i < 7; ++i) {
+            QColor glint = kSand;
+            glint.setAlphaF(0.35 + 0.6 * std::max(0.0, std::sin(kTau * (t * 2 + i / 7.0))));
+            p.setBrush(glint);
+            p.drawEllipse(QPointF(size * (0.08 + i * 0.14), y + size * (0.125 + (i % 3) * 0.012)), size * 0.012,
+                          size * 0.003);
+        }
         break;
     }
     case GiftLook::Castle:
@@ -367,7 +459,9 @@ QImage sceneImage(QSize size, Scene scene, double phase) {
     return image;
 }
 
-QImage avatar(int index, int size) {
+namespace {
+
+QImage face(int index, int size, bool round) {
     static const QColor grounds[] = {kTeal, kCoral, kLilac, kSand, kDeepSea.lighter(150), kRed};
     static const QColor skins[] = {QColor(0xf6, 0xd5, 0xb8), QColor(0xe8, 0xb9, 0x8f), QColor(0xc6, 0x8c, 0x62)};
     static const QColor hairs[] = {QColor(0x2b, 0x22, 0x1c), QColor(0x6b, 0x3e, 0x26), QColor(0x1d, 0x3b, 0x53),
@@ -377,9 +471,11 @@ QImage avatar(int index, int size) {
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    QPainterPath circle;
-    circle.addEllipse(QRectF(0, 0, size, size));
-    p.setClipPath(circle);
+    if (round) {
+        QPainterPath circle;
+        circle.addEllipse(QRectF(0, 0, size, size));
+        p.setClipPath(circle);
+    }
     const QColor ground = grounds[index % 6];
     QLinearGradient gradient(0, 0, size, size);
     gradient.setColorAt(0, ground.lighter(130));
@@ -419,6 +515,17 @@ QImage avatar(int index, int size) {
     return image;
 }
 
+} // namespace
+
+QImage avatar(int index, int size) {
+    return face(index, size, true);
+}
+
+QImage portrait(int index, int size) {
+    // Opaque, so that no corner shows through as white where a cover is cut.
+    return face(index, size, false).convertToFormat(QImage::Format_RGB32);
+}
+
 QImage banner(Scene scene, QSize size, const QString& caption) {
     QImage image = sceneImage(size, scene, 0.2);
     if (!caption.isEmpty() && canDrawText()) {
@@ -449,6 +556,15 @@ QImage giftIcon(GiftLook look, int size) {
     p.setPen(Qt::NoPen);
     p.setBrush(ground);
     p.drawEllipse(QRectF(size * 0.04, size * 0.04, size * 0.92, size * 0.92));
+    if (look == GiftLook::Yacht) {
+        // Closer in, within the round ground: the boat is what the icon shows, with a little of its sea.
+        QPainterPath ground;
+        ground.addEllipse(QRectF(size * 0.04, size * 0.04, size * 0.92, size * 0.92));
+        p.setClipPath(ground);
+        p.translate(size * 0.5, size * 0.5);
+        p.scale(1.45, 1.45);
+        p.translate(-size * 0.5, -size * 0.58);
+    }
     giftFigure(p, look, size, 0.1);
     return image;
 }
@@ -458,6 +574,9 @@ QImage giftFrame(GiftLook look, int frame, int count, int size) {
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    // The yacht sails low on the screen, under the banner that names it.
+    if (look == GiftLook::Yacht)
+        p.translate(0, size * 0.18);
     giftFigure(p, look, size, count > 0 ? static_cast<double>(frame) / count : 0);
     return image;
 }

@@ -17,6 +17,8 @@ QImage sceneImage(QSize size, Scene scene, double phase);
 
 /// A round portrait: one of a few faces, hair and colours picked by the index.
 QImage avatar(int index, int size);
+/// The same face on a square picture of its own, edge to edge, as a member's header picture and default cover.
+QImage portrait(int index, int size);
 /// A wide picture of a scene with a caption (the caption only where the process can draw text).
 QImage banner(Scene scene, QSize size, const QString& caption);
 

@@ -122,10 +122,12 @@ DemoCatalogue DemoMedia::catalogue() const {
                          {"replay-lanterns", "#元宵灯会# 河灯回放", 5},
                          {"replay-sunset", "#海边日落# 昨天的日落", 0}};
 
-    for (int i = 1; i <= 16; ++i)
+    for (int i = 1; i <= 16; ++i) {
         catalogue.avatars << QStringLiteral("demo/avatars/%1.png").arg(i, 2, 10, QChar('0'));
-    // The demo members of the backend's stores, viewers first: they are the people of the replays.
-    const QStringList names{"橘子汽水", "小满", "阿紫", "老周", "澄屿小鹿", "海风阿澈", "夜航星", "山雾"};
+        catalogue.portraits << QStringLiteral("demo/portraits/%1.jpg").arg(i, 2, 10, QChar('0'));
+    }
+    // The demo members of the backend's stores, the scripted viewers first: they are the people of the replays.
+    const QStringList names{"晚风", "青柠", "木子", "阿远", "澄屿小鹿", "海风阿澈", "夜航星", "山雾"};
     for (int i = 0; i < names.size(); ++i)
         catalogue.viewers << DemoViewer{names[i], catalogue.avatars[i], 3 + 7 * i};
     for (int i = 1; i <= 4; ++i)
@@ -261,7 +263,8 @@ bool DemoMedia::makePictures(const DemoCatalogue& catalogue) {
     for (const DemoClip& clip : catalogue.lives)
         made = made && make(clip.cover, [&] { return sceneImage({clip.width, clip.height}, clip.scene, 0); });
     for (int i = 0; i < catalogue.avatars.size(); ++i)
-        made = made && make(catalogue.avatars[i], [i] { return avatar(i, 240); });
+        made = made && make(catalogue.avatars[i], [i] { return avatar(i, 240); }) &&
+               make(catalogue.portraits[i], [i] { return portrait(i, 640); });
     static const Scene bannerScenes[] = {Scene::Sunset, Scene::Lanterns, Scene::CloudSea, Scene::Skyline};
     static const char* const captions[] = {"新主播扶持计划", "元宵灯会 · 放河灯", "云海直播季", "城市夜景大赛"};
     for (int i = 0; i < catalogue.banners.size(); ++i)

@@ -72,7 +72,8 @@ struct DemoCatalogue {
     QList<DemoClip> lives;
     QList<DemoReplay> replays;
     QList<DemoViewer> viewers;
-    QStringList avatars; ///< more than there are viewers, for the accounts
+    QStringList avatars;   ///< more than there are viewers, for the accounts
+    QStringList portraits; ///< the square picture of each avatar's face, in the same order
     QStringList banners;
     QStringList photos;
     QList<DemoTopicPage> topics; ///< the topics of the lives' titles

@@ -34,6 +34,8 @@ struct Call {
     std::optional<qint64> member;
     /// The address the call came to, for the addresses of files in replies: "http://127.0.0.1:PORT".
     QString base;
+    /// The address the call came from, for limits per peer.
+    QString peer;
 
     bool has(const QString& name) const { return fields.contains(name); }
     QString text(const QString& name) const;

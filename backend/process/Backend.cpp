@@ -1,7 +1,10 @@
 #include "backend/process/Backend.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QLoggingCategory>
+
+#include <sys/stat.h>
 
 Q_LOGGING_CATEGORY(lcBackend, "backend")
 
@@ -13,6 +16,23 @@ constexpr qint64 kClap = 2;
 } // namespace
 
 namespace backend {
+
+void keepPrivate(const QString& folder) {
+    // What is made from now on is the owner's alone; what an earlier run left is made so too.
+    ::umask(077);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QDirIterator entries(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                         QDirIterator::Subdirectories);
+    while (entries.hasNext()) {
+        const QFileInfo entry(entries.next());
+        if (entry.isSymLink())
+            continue;
+        QFile::setPermissions(entry.filePath(),
+                              entry.isDir()
+                                  ? QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                  : entry.permissions() & (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+}
 
 Backend::Backend(Options options, std::unique_ptr<StreamHost> streams)
     : options_(std::move(options)), streams_(std::move(streams)) {}
@@ -29,17 +49,19 @@ bool Backend::start(QString* error) {
         *error = QStringLiteral("cannot make the data folder \"%1\"").arg(data);
         return false;
     }
+    keepPrivate(data);
     keys_ = Keys::loadOrCreate(options_.keysFile.isEmpty() ? data + "/keys.ini" : options_.keysFile, error);
     if (!keys_)
         return false;
     areas_.filesFolder = data + "/files";
     try {
-        accounts_ = std::make_unique<Accounts>(data, areas_);
+        accounts_ = std::make_unique<Accounts>(data, areas_, options_.sessionLife);
         social_ = std::make_unique<Social>(data, areas_);
         lives_ = std::make_unique<Lives>(data, areas_);
         wallet_ = std::make_unique<Wallet>(data, areas_);
         comments_ = std::make_unique<Comments>(data, areas_);
         common_ = std::make_unique<Common>(areas_.filesFolder, areas_);
+        web_ = std::make_unique<WebPages>(data, areas_);
     } catch (const StoreError& failure) {
         *error = QStringLiteral("store: %1").arg(failure.what());
         return false;
@@ -72,6 +94,8 @@ bool Backend::start(QString* error) {
                           anchor && social_->isControl(*anchor, member)};
     };
     hooks.anchorOf = [this](const QString& scid) { return lives_->anchorOf(scid); };
+    hooks.praisesBefore = [this](const QString& scid) { return lives_->storedPraises(scid); };
+    hooks.isLive = [this](const QString& scid) { return lives_->isRunning(scid); };
     // A member the anchor has blacklisted may watch but not comment.
     hooks.mayComment = [this](qint64 member, const QString& scid) {
         const std::optional<qint64> anchor = lives_->anchorOf(scid);
@@ -79,6 +103,28 @@ bool Backend::start(QString* error) {
     };
     room_ = std::make_unique<RoomServer>(std::move(hooks));
     areas_.room = room_.get();
+    try {
+        privateMessages_ = std::make_unique<PrivateMessageRelay>(
+            data + "/messages.sqlite",
+            PrivateMessageRelay::Hooks{
+                .lookupMember = [this](qint64 member) -> std::optional<RoomMember> {
+                    const std::optional<QJsonObject> record = accounts_->record(member);
+                    if (!record)
+                        return std::nullopt;
+                    return RoomMember{.memberId = member,
+                                      .nickname = record->value("nickname").toString(),
+                                      .avatar = record->value("avatar").toString(),
+                                      .level = record->value("level").toInt(),
+                                      .ytypevt = record->value("ytypevt").toInt()};
+                },
+                .isBlacklisted = [this](qint64 owner, qint64 member) { return social_->isBlack(owner, member); },
+                .relation = [this](qint64 viewer, qint64 other) { return social_->relation(viewer, other); },
+            });
+    } catch (const StoreError& failure) {
+        *error = QStringLiteral("store: %1").arg(failure.what());
+        return false;
+    }
+    room_->setPrivateMessages(privateMessages_.get());
     // What is said and praised in a room is kept for the live's replay, with who did it.
     const auto who = [this](qint64 member) {
         const QJsonObject row = accounts_->row(member);
@@ -111,15 +157,20 @@ bool Backend::start(QString* error) {
     areas_.roomHost = QStringLiteral("127.0.0.1:%1").arg(room_->port());
 
     api_ = std::make_unique<ApiServer>(*keys_, areas_.filesFolder);
-    api_->setSessionCheck([this](qint64 member, const QString& token) { return accounts_->isSession(member, token); });
+    api_->setSessionCheck([this](qint64 member, const QString& token, const QString& refresh) {
+        return accounts_->isSession(member, token, refresh);
+    });
+    if (options_.testHooks)
+        api_->allowTestHooks();
     accounts_->addRoutes(*api_);
     social_->addRoutes(*api_);
     lives_->addRoutes(*api_);
     wallet_->addRoutes(*api_);
     comments_->addRoutes(*api_);
     common_->addRoutes(*api_);
+    web_->addRoutes(*api_);
     // For measuring a room under load: the scripted viewers of a live push `rate` events a second into it.
-    api_->route("/_room_load", Seal::None, [this](const Call& call) {
+    api_->testHook("/_room_load", [this](const Call& call) {
         const QString scid = call.required("scid");
         if (!lives_->isRunning(scid))
             throw Refusal{Result::NotFound, QStringLiteral("直播不存在")};
@@ -158,9 +209,10 @@ bool Backend::start(QString* error) {
 }
 
 void Backend::addScriptedViewers() {
-    // The demo members after the four anchors are the viewers.
     const auto& members = demoMembers();
-    for (std::size_t i = 4; i < members.size(); ++i) {
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        if (!members[i].scripted)
+            continue;
         const std::optional<qint64> id = accounts_->memberByMobile(QString::fromLatin1(members[i].mobile));
         if (!id)
             continue;
@@ -189,8 +241,7 @@ void Backend::sendScriptedGift() {
     const std::optional<qint64> anchor = lives_->anchorOf(scid);
     if (!anchor || *anchor == viewer.memberId)
         return;
-    // A demo viewer is also an account people sign in with: the script spends no coins of someone who might be
-    // watching, only the person does.
+    // Should someone sign in as a scripted viewer, the script spends none of the coins he is watching.
     if (accounts_->isSignedIn(viewer.memberId))
         return;
     // The cheap gifts: a rose, sometimes a clap.

@@ -6,14 +6,19 @@
 #include "backend/api/Lives.h"
 #include "backend/api/Social.h"
 #include "backend/api/Wallet.h"
+#include "backend/api/WebPages.h"
 #include "backend/http/ApiServer.h"
 #include "backend/process/StreamHost.h"
+#include "backend/room/PrivateMessageRelay.h"
 #include "backend/room/RoomServer.h"
 #include "platform/ZRLiveTimer.h"
 
 #include <memory>
 
 namespace backend {
+
+/// Makes the folder and all in it its owner's alone, and what the process makes from now on too.
+void keepPrivate(const QString& folder);
 
 /// The whole stand-in: the HTTP API, the room server and the stream host over one data folder. It needs the
 /// platform Clock to exist while it does.
@@ -30,6 +35,10 @@ public:
         QString faultsFile;
         bool demo = true;         ///< fill empty stores with the demo data
         bool demoActivity = true; ///< and with what the demo's members have done
+        /// Serve the test hooks (faults, room load): only for a backend started for tests.
+        bool testHooks = false;
+        /// How long sessions' access and refresh tokens last.
+        Accounts::SessionLife sessionLife;
     };
 
     Backend(Options options, std::unique_ptr<StreamHost> streams);
@@ -61,6 +70,8 @@ private:
     std::unique_ptr<Wallet> wallet_;
     std::unique_ptr<Comments> comments_;
     std::unique_ptr<Common> common_;
+    std::unique_ptr<WebPages> web_;
+    std::unique_ptr<PrivateMessageRelay> privateMessages_;
     std::unique_ptr<RoomServer> room_;
     std::unique_ptr<ApiServer> api_;
     std::vector<RoomMember> scriptedViewers_;

@@ -49,7 +49,8 @@ QByteArray keptOrFreshForm(const QString& path, const QString& name, const QByte
 
 } // namespace
 
-bool writeClientSettings(const QString& path, const QString& apiBase, const Keys& keys, QString* error) {
+bool writeClientSettings(const QString& path, const QString& apiBase, const Keys& keys, QString* error,
+                         const QString& orderKey) {
     const QByteArray qrtauth = keptOrFresh(path, "keys/qrtauth", 32);
     const QByteArray appkey = keptOrFresh(path, "analytics/appkey", 24);
     QByteArray text = "[servers]\n";
@@ -73,6 +74,8 @@ bool writeClientSettings(const QString& path, const QString& apiBase, const Keys
     text += "wechatpayid=" + keptOrFreshForm(path, "outside/wechatpayid", "wx", 16, hex) + '\n';
     text += "wechatpaysecret=" + keptOrFreshForm(path, "outside/wechatpaysecret", "", 32, hex) + '\n';
     text += "qqid=" + keptOrFreshForm(path, "outside/qqid", "", 10, digits) + '\n';
+    if (!orderKey.isEmpty())
+        text += "\n[payments]\nalipaykey=" + orderKey.toUtf8() + '\n';
 
     QDir().mkpath(QFileInfo(path).path());
     QSaveFile file(path);

@@ -166,6 +166,9 @@ DemoContent demoContent(const demo::DemoCatalogue& catalogue, std::vector<DemoSt
             if (viewer.nickname == QString::fromUtf8(demoMembers()[i].nickname))
                 avatar = viewer.avatar;
         content.avatars << stored(avatar);
+        // The square picture of the same face.
+        const qsizetype face = catalogue.avatars.indexOf(avatar);
+        content.portraits << (face >= 0 ? stored(catalogue.portraits.value(face)) : stored(avatar));
     }
     for (const QString& banner : catalogue.banners)
         content.banners << stored(banner);

@@ -1,3 +1,4 @@
+#include "backend/api/Wallet.h"
 #include "backend/process/Backend.h"
 #include "backend/process/ClientSettings.h"
 #include "platform/Clock.h"
@@ -55,9 +56,11 @@ int main(int argc, char** argv) {
     const QCommandLineOption keys("keys", "INI file of the shared keys (default DIR/keys.ini).", "FILE");
     const QCommandLineOption faults("faults", "JSON file of faults in force from the start.", "FILE");
     const QCommandLineOption noDemo("no-demo", "Leave empty stores empty.");
+    const QCommandLineOption testHooks("test-hooks", "Serve the hooks of tests: faults and room load.");
     const QCommandLineOption clientSettings(
         "client-settings", "Write the application's settings file (release.ini) for this backend when ready.", "FILE");
-    parser.addOptions({data, apiPort, roomPort, rtmpPort, hlsPort, flvPort, keys, faults, noDemo, clientSettings});
+    parser.addOptions(
+        {data, apiPort, roomPort, rtmpPort, hlsPort, flvPort, keys, faults, noDemo, clientSettings, testHooks});
     parser.process(application);
 
     backend::Backend::Options options;
@@ -65,6 +68,7 @@ int main(int argc, char** argv) {
     options.keysFile = parser.value(keys);
     options.faultsFile = parser.value(faults);
     options.demo = !parser.isSet(noDemo);
+    options.testHooks = parser.isSet(testHooks);
     bool ok[5] = {};
     options.apiPort = port(parser, apiPort, &ok[0]);
     options.roomPort = port(parser, roomPort, &ok[1]);
@@ -86,7 +90,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (parser.isSet(clientSettings) &&
-        !backend::writeClientSettings(parser.value(clientSettings), server.api().base(), server.keys(), &error)) {
+        !backend::writeClientSettings(parser.value(clientSettings), server.api().base(), server.keys(), &error,
+                                      backend::Wallet::orderKeyIn(options.dataFolder))) {
         std::fprintf(stderr, "chengyutai-backend: %s\n", qPrintable(error));
         return 1;
     }

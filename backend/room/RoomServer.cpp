@@ -1,5 +1,8 @@
 #include "backend/room/RoomServer.h"
 
+#include "backend/room/PrivateMessageRelay.h"
+
+#include "backend/guard/RateLimiter.h"
 #include "platform/ZRLiveTimer.h"
 #include "room_channel/frame/RoomFrame.h"
 
@@ -27,6 +30,8 @@ namespace {
 enum Refusal : std::uint16_t {
     BadFrame = 400,
     NotAllowed = 403,
+    NotFound = 404,
+    TooMany = 429,
     NotSignedIn = 4003,
 };
 
@@ -89,12 +94,16 @@ struct RoomServer::Load {
 };
 
 struct RoomServer::State {
-    State(Hooks hooks, Limits limits) : hooks(std::move(hooks)), limits(limits) {}
+    State(Hooks hooks, Limits limits)
+        : hooks(std::move(hooks)), limits(limits), comments(limits.commentsPerWindow, limits.commentWindow) {}
 
     Hooks hooks;
     Limits limits;
+    backend::RateLimiter comments; ///< by member
     QTcpServer listener;
     QHash<QString, RoomCounts> counts;
+    /// The most members seen in each room at once, so that an end counts the peak and not who stayed.
+    QHash<QString, qint64> peaks;
     QHash<QString, LiveFacts> facts;
     std::unordered_map<QTcpSocket*, std::unique_ptr<Connection>> connections;
     /// Members of each room, in the order they entered.
@@ -103,6 +112,7 @@ struct RoomServer::State {
     std::map<QString, std::vector<std::unique_ptr<Scripted>>> scripted;
     QHash<qint64, RoomMember> scriptedAs;
     std::map<QString, std::unique_ptr<Load>> loads;
+    PrivateMessageRelay* privateMessages = nullptr;
 };
 
 namespace {
@@ -243,6 +253,10 @@ void RoomServer::handle(Connection& connection, std::string_view frame) {
     case Command::LiveInfo:
         roomMessage(connection, command, QJsonDocument::fromJson(body).object());
         return;
+    case Command::PrivateMessage:
+    case Command::PrivateAck:
+        privateMessage(connection, command, body);
+        return;
     case Command::Gift:
         // Gifts are bought over HTTP, which pushes them; a gift frame would be a gift nobody paid for.
         refuse(connection, head.command, NotAllowed, "礼物须通过购买发送");
@@ -266,6 +280,8 @@ void RoomServer::login(Connection& connection, const QString& text) {
     connection.memberId = memberId;
     const QByteArray key = QByteArray::number(QRandomGenerator::system()->generate64(), 16).rightJustified(16, '0');
     send(connection, Command::Login, key);
+    if (state_->privateMessages)
+        state_->privateMessages->loggedIn(memberId);
 }
 
 QJsonObject RoomServer::memberJson(qint64 memberId, const QString& scid) const {
@@ -288,8 +304,13 @@ QJsonObject RoomServer::memberJson(qint64 memberId, const QString& scid) const {
 }
 
 void RoomServer::enterRoom(Connection& connection, const QString& scid) {
-    if (scid.isEmpty()) {
+    if (scid.isEmpty() || scid.size() > kMaxRoomId) {
         refuse(connection, static_cast<std::int16_t>(Command::EnterRoom), BadFrame, "缺少直播");
+        return;
+    }
+    // Only a running live has a room: nothing is kept for one that is not.
+    if (state_->hooks.isLive && !state_->hooks.isLive(scid)) {
+        refuse(connection, static_cast<std::int16_t>(Command::EnterRoom), NotFound, "直播不存在");
         return;
     }
     if (connection.room != scid) {
@@ -297,6 +318,7 @@ void RoomServer::enterRoom(Connection& connection, const QString& scid) {
         connection.room = scid;
         state_->rooms[scid].push_back(&connection);
         ++state_->counts[scid].hits;
+        state_->peaks[scid] = std::max(state_->peaks.value(scid), counts(scid).online);
         emit entered(scid, connection.memberId.value_or(0));
     }
     const RoomCounts now = counts(scid);
@@ -344,8 +366,16 @@ void RoomServer::roomMessage(Connection& connection, Command command, const QJso
             refuse(connection, code, BadFrame, "评论为空");
             return;
         }
+        if (content.size() > kMaxComment) {
+            refuse(connection, code, BadFrame, "评论太长了");
+            return;
+        }
         if (state_->hooks.mayComment && !state_->hooks.mayComment(memberId, scid)) {
             refuse(connection, code, NotAllowed, "您已经被拉黑了,将不能再进行评论");
+            return;
+        }
+        if (!state_->comments.take(QString::number(memberId))) {
+            refuse(connection, code, TooMany, "评论太快了，请稍后再发");
             return;
         }
         // The sender is the member who logged in, whatever the frame names.
@@ -356,7 +386,7 @@ void RoomServer::roomMessage(Connection& connection, Command command, const QJso
         emit commented(scid, memberId, content);
     } else if (command == Command::Praise) {
         const qint64 count = std::clamp<qint64>(jsonNumber(json["praises"]).value_or(1), 1, kMaxPraisePerFrame);
-        const qint64 total = state_->counts[scid].praises += count;
+        const qint64 total = (state_->counts[scid].praises += count) + praisesBefore(scid);
         fanOut(scid, Command::Praise, compact(QJsonObject{{"scid", scid}, {"memberid", memberId}, {"praises", total}}));
         emit praised(scid, memberId, total);
     } else {
@@ -369,6 +399,42 @@ void RoomServer::roomMessage(Connection& connection, Command command, const QJso
         emit liveStatusChanged(scid, static_cast<int>(*status));
         pushLiveInfo(scid, static_cast<int>(*status), state_->facts.value(scid));
     }
+}
+
+void RoomServer::setPrivateMessages(PrivateMessageRelay* relay) {
+    state_->privateMessages = relay;
+    if (!relay)
+        return;
+    relay->setPush(
+        [this](qint64 member, const QByteArray& json) { return sendToMember(member, Command::PrivateMessage, json); });
+    relay->setReply([this](qint64 member, const PrivateMessageRelay::Answer& answer) {
+        sendToMember(member, Command::PrivateAck, answer.body, answer.code);
+    });
+}
+
+void RoomServer::privateMessage(Connection& connection, Command command, const QByteArray& body) {
+    PrivateMessageRelay* relay = state_->privateMessages;
+    if (!relay) {
+        refuse(connection, static_cast<std::int16_t>(command), BadFrame, "未知命令");
+        return;
+    }
+    const qint64 memberId = *connection.memberId;
+    if (command == Command::PrivateAck) {
+        relay->acknowledge(memberId, body);
+        return;
+    }
+    if (const auto refusal = relay->take(memberId, body))
+        send(connection, Command::PrivateAck, refusal->body, refusal->code);
+}
+
+bool RoomServer::sendToMember(qint64 memberId, Command command, const QByteArray& body, std::uint16_t code) {
+    bool reached = false;
+    for (auto& [socket, connection] : state_->connections)
+        if (connection->memberId == memberId && !connection->dropping) {
+            send(*connection, command, body, code);
+            reached = true;
+        }
+    return reached;
 }
 
 void RoomServer::send(Connection& connection, Command command, const QByteArray& body, std::uint16_t code) {
@@ -475,7 +541,7 @@ void RoomServer::pushLiveInfo(const QString& scid, int status, const LiveFacts& 
                                {"status", status},
                                {"online", now.online},
                                {"hits", now.hits},
-                               {"praises", now.praises},
+                               {"praises", now.praises + praisesBefore(scid)},
                                {"starttime", facts.startTime},
                                {"goldcoins", facts.goldcoins}}));
 }
@@ -488,9 +554,14 @@ void RoomServer::pushSystemMessage(const QString& scid, int type, const QString&
     fanOut(scid, Command::Message, compact(push), onlyTo);
 }
 
+qint64 RoomServer::praisesBefore(const QString& scid) const {
+    return state_->hooks.praisesBefore ? state_->hooks.praisesBefore(scid) : 0;
+}
+
 RoomCounts RoomServer::counts(const QString& scid) const {
     RoomCounts counts = state_->counts.value(scid);
     counts.online += qint64(state_->rooms.value(scid).size());
+    counts.peak = std::max(state_->peaks.value(scid), counts.online);
     return counts;
 }
 
@@ -602,7 +673,7 @@ void RoomServer::pushLoad(Load& load) {
         }
         case 1:
         case 3: {
-            const qint64 total = ++state_->counts[load.scid].praises;
+            const qint64 total = ++state_->counts[load.scid].praises + praisesBefore(load.scid);
             fanOut(load.scid, Command::Praise,
                    compact(QJsonObject{{"scid", load.scid}, {"memberid", member}, {"praises", total}}));
             break;

@@ -15,6 +15,7 @@
 #include <vector>
 
 class QTcpSocket;
+class PrivateMessageRelay;
 namespace room_frame {
 enum class Command : std::int16_t;
 }
@@ -36,6 +37,8 @@ struct RoomCounts {
     qint64 online = 0;
     qint64 hits = 0;
     qint64 praises = 0;
+    /// The most that were in it at once, this count among them; counts() fills it in.
+    qint64 peak = 0;
 };
 
 /// Facts of a live that the room server cannot know by itself; it adds its own counts when it pushes live info.
@@ -59,11 +62,16 @@ public:
         std::function<std::optional<RoomMember>(qint64 memberId, const QString& scid)> lookupMember;
         /// The anchor of a live, the one member who may send its status; nothing when the live is unknown.
         std::function<std::optional<qint64>(const QString& scid)> anchorOf;
+        /// Whether the live is running, so that its room may be entered; when absent, every room may be.
+        std::function<bool(const QString& scid)> isLive;
         /// Whether the member may comment in the live (is not blacklisted there); when absent, everyone may.
         std::function<bool(qint64 memberId, const QString& scid)> mayComment;
         /// A gift that a scripted viewer buys now, booked by the HTTP side: the gift record and the anchor's new income
         /// in the live. Nothing buys none; without the hook scripted viewers only chat and praise.
         std::function<std::optional<std::pair<QJsonObject, qint64>>(qint64 memberId, const QString& scid)> scriptedGift;
+        /// The praise a live had before this server counted any, kept by the HTTP side: the totals it pushes start
+        /// there, so that they are the live's own figure. Without the hook they start at 0.
+        std::function<qint64(const QString& scid)> praisesBefore;
     };
 
     struct Limits {
@@ -71,7 +79,13 @@ public:
         std::size_t maxPendingOutput = 1 << 20;
         /// Silence after which a connection is closed; members ping well within it.
         std::chrono::milliseconds idleTimeout = std::chrono::seconds(120);
+        /// Comments a member may send in a window, and the window.
+        int commentsPerWindow = 10;
+        std::chrono::milliseconds commentWindow = std::chrono::seconds(10);
     };
+    /// The longest room id and the longest comment, in characters; as the HTTP side's comments.
+    static constexpr qsizetype kMaxRoomId = 64;
+    static constexpr qsizetype kMaxComment = 300;
 
     explicit RoomServer(Hooks hooks, QObject* parent = nullptr);
     RoomServer(Hooks hooks, Limits limits, QObject* parent = nullptr);
@@ -98,6 +112,10 @@ public:
     void pushSystemMessage(const QString& scid, int type, const QString& message, const QString& bgColor = {},
                            std::optional<qint64> onlyTo = std::nullopt);
 
+    /// Private messages go through the relay (not owned, outliving the server); without one they are refused.
+    void setPrivateMessages(PrivateMessageRelay* relay);
+
+    /// What the room counted itself; the praise in pushes adds the hook's praisesBefore.
     RoomCounts counts(const QString& scid) const;
     /// Raises a room's counts (for lives whose audience is not all on this server).
     void addCounts(const QString& scid, const RoomCounts& more);
@@ -130,6 +148,7 @@ private:
     struct Scripted;
     struct Load;
 
+    qint64 praisesBefore(const QString& scid) const;
     void accept(QTcpSocket* socket);
     void read(QTcpSocket* socket);
     void handle(Connection& connection, std::string_view frame);
@@ -138,6 +157,9 @@ private:
     void enterRoom(Connection& connection, const QString& scid);
     void leaveRoom(Connection& connection);
     void roomMessage(Connection& connection, room_frame::Command command, const QJsonObject& json);
+    void privateMessage(Connection& connection, room_frame::Command command, const QByteArray& body);
+    /// Sends to every connection the member is logged in on; false when there is none.
+    bool sendToMember(qint64 memberId, room_frame::Command command, const QByteArray& body, std::uint16_t code = 1);
     void send(Connection& connection, room_frame::Command command, const QByteArray& body, std::uint16_t code = 1);
     void refuse(Connection& connection, std::int16_t command, std::uint16_t code, const char* reason);
     void fanOut(const QString& scid, room_frame::Command command, const QByteArray& body,

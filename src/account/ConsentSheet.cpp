@@ -20,6 +20,8 @@ QString ConsentSheet::serviceName() const {
         return QStringLiteral("QQ");
     case static_cast<int>(OutsideServices::Kind::Sibling):
         return QStringLiteral("砚禾集");
+    case static_cast<int>(OutsideServices::Kind::Alipay):
+        return QStringLiteral("支付宝");
     default:
         return {};
     }

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-/// The device's photo library: the pictures of its photo folder, newest first; a tap picks one.
+/// The device's photo library: every picture of it, newest first; a tap picks one.
 class PhotoLibraryViewController : public CKBaseViewController {
     Q_OBJECT
     QML_ELEMENT

@@ -91,9 +91,10 @@ void SmsCodeRequest::didBackground() {
 }
 
 void SmsCodeRequest::didActive() {
-    if (beginTime_ <= 0 || countdown_ < 1)
+    if (beginTime_ <= 0 || secondsLeft_ < 1)
         return;
-    const int remaining = static_cast<int>(countdown_ - (Clock::sharedInstance().secondsSince1970() - beginTime_));
+    // From what the button showed when the application left: 50 shown and 20 s away leave 30.
+    const int remaining = static_cast<int>(secondsLeft_ - (Clock::sharedInstance().secondsSince1970() - beginTime_));
     beginTime_ = 0;
     if (remaining >= 1)
         timerCountWithBeginIndex(remaining);

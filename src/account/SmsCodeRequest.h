@@ -25,7 +25,8 @@ public:
     enum class Purpose { Register = 1, ResetPassword = 2 };
     static constexpr int kResendDelay = 60;
     static constexpr int kPhoneLength = 11;
-    static constexpr int kCodeLength = 4;
+    /// As many digits as the server's codes have.
+    static constexpr int kCodeLength = 6;
 
     explicit SmsCodeRequest(Purpose purpose, QObject* parent = nullptr);
 
@@ -38,7 +39,7 @@ public:
     QString sendTitle() const { return title_; }
     bool isCodeComplete() const { return code_.size() == kCodeLength; }
 
-    /// Edits; false when refused (a twelfth digit, a fifth code character), which leaves everything as it was.
+    /// Edits; false when refused (a twelfth digit, a seventh code character), which leaves everything as it was.
     Q_INVOKABLE bool setPhone(const QString& phone);
     Q_INVOKABLE bool setCode(const QString& code);
     void setArea(const QString& code, const QString& country);

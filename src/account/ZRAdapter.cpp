@@ -45,6 +45,32 @@ ZRAdapter::ZRAdapter() {
     connect(&SystemEvents::sharedInstance(), &SystemEvents::urlOpened, this, &ZRAdapter::routeURL);
 }
 
+void ZRAdapter::authorize(OutsideServices::Kind kind, const QString& purpose, const QString& state,
+                          OutsideServices::Reply reply) {
+    OutsideServices::sharedInstance().authorize(
+        kind, purpose, state, this,
+        [this, kind, reply = std::move(reply)](OutsideServices::Answer answer, const OutsideServices::Grant& grant) {
+            if (answer != OutsideServices::Answer::Agreed) {
+                reply(answer, grant);
+                return;
+            }
+            static const char* const services[] = {"weibo", "wechat", "qq", "sibling"};
+            client().grantOutside(
+                services[static_cast<int>(kind)], OutsideServices::sharedInstance().account(),
+                {.context = this,
+                 .success =
+                     [kind, reply, grant](const OutsideGrant& given) {
+                         OutsideServices::Grant served = grant;
+                         served.userId = given.uid;
+                         served.token = given.token;
+                         served.code = kind == OutsideServices::Kind::WeChat ? given.token : QString();
+                         served.expiresAt = static_cast<double>(given.expires);
+                         reply(OutsideServices::Answer::Agreed, served);
+                     },
+                 .failure = [reply](const ApiError&) { reply(OutsideServices::Answer::Failed, {}); }});
+        });
+}
+
 void ZRAdapter::fail(const QString& text) {
     emit thirdLoginResult(std::nullopt, {});
     if (ZRLiveNotificationCenter::hasSharedInstance())
@@ -74,11 +100,10 @@ void ZRAdapter::bindIngWeiBo() {
 }
 
 void ZRAdapter::authorizeWeibo() {
-    OutsideServices::sharedInstance().authorize(
-        OutsideServices::Kind::Weibo, isBind_ ? QStringLiteral("绑定澄屿台账号") : QStringLiteral("登录澄屿台"), {},
-        this, [this](OutsideServices::Answer answer, const OutsideServices::Grant& grant) {
-            weiboAuthorized(answer, grant);
-        });
+    authorize(OutsideServices::Kind::Weibo, isBind_ ? QStringLiteral("绑定澄屿台账号") : QStringLiteral("登录澄屿台"),
+              {}, [this](OutsideServices::Answer answer, const OutsideServices::Grant& grant) {
+                  weiboAuthorized(answer, grant);
+              });
 }
 
 void ZRAdapter::weiboAuthorized(OutsideServices::Answer answer, const OutsideServices::Grant& grant) {
@@ -181,20 +206,19 @@ void ZRAdapter::drawFromeWithWeiXin() {
 
 void ZRAdapter::authorizeWeChat() {
     weChatState_ = freshState();
-    OutsideServices::sharedInstance().authorize(
-        OutsideServices::Kind::WeChat, isPay_ ? QStringLiteral("绑定提现账号") : QStringLiteral("登录澄屿台"),
-        weChatState_, this, [this](OutsideServices::Answer answer, const OutsideServices::Grant& grant) {
-            // An answer to an authorisation we did not ask for, or to an older one, is refused.
-            const bool ours = !weChatState_.isEmpty() && grant.state == weChatState_;
-            weChatState_.clear();
-            if (answer != OutsideServices::Answer::Agreed || !ours) {
-                if (answer == OutsideServices::Answer::Agreed)
-                    qCWarning(lcAdapter) << "a WeChat answer carried a state that is not ours";
-                fail(QStringLiteral("第三方授权失败"));
-                return;
-            }
-            getWeiXinTokenWithCode(grant.code);
-        });
+    authorize(OutsideServices::Kind::WeChat, isPay_ ? QStringLiteral("绑定提现账号") : QStringLiteral("登录澄屿台"),
+              weChatState_, [this](OutsideServices::Answer answer, const OutsideServices::Grant& grant) {
+                  // An answer to an authorisation we did not ask for, or to an older one, is refused.
+                  const bool ours = !weChatState_.isEmpty() && grant.state == weChatState_;
+                  weChatState_.clear();
+                  if (answer != OutsideServices::Answer::Agreed || !ours) {
+                      if (answer == OutsideServices::Answer::Agreed)
+                          qCWarning(lcAdapter) << "a WeChat answer carried a state that is not ours";
+                      fail(QStringLiteral("第三方授权失败"));
+                      return;
+                  }
+                  getWeiXinTokenWithCode(grant.code);
+              });
 }
 
 void ZRAdapter::getWeiXinTokenWithCode(const QString& code) {
@@ -245,35 +269,34 @@ void ZRAdapter::getDrawFromeWeixin(const WeChatUser& user) {
 // QQ.
 
 void ZRAdapter::loginWithQQ() {
-    OutsideServices::sharedInstance().authorize(
-        OutsideServices::Kind::QQ, QStringLiteral("登录澄屿台"), {}, this,
-        [this](OutsideServices::Answer answer, const OutsideServices::Grant& grant) {
-            if (answer != OutsideServices::Answer::Agreed) {
-                fail(QStringLiteral("第三方授权失败"));
-                return;
-            }
-            client().getQQUser(
-                outside().qqId, grant.token, grant.userId,
-                {.context = this,
-                 .success =
-                     [this, grant](const QQUser& user) {
-                         const QString gender = user.gender == u"男" ? "1" : user.gender == u"女" ? "2" : "0";
-                         registerUserWithParameters({{"openid", grant.userId},
-                                                     {"type", "1"},
-                                                     {"token", grant.token},
-                                                     {"name", ""},
-                                                     {"nick", user.nickname},
-                                                     {"password", ""},
-                                                     {"email", ""},
-                                                     {"domain", ""},
-                                                     {"gender", gender},
-                                                     {"age", ""},
-                                                     {"birthday", ""},
-                                                     {"headface", user.figureurl_qq_2},
-                                                     {"location", user.province + ' ' + user.city}});
-                     },
-                 .failure = [this](const ApiError&) { fail(QStringLiteral("获取第三方个人信息失败")); }});
-        });
+    authorize(OutsideServices::Kind::QQ, QStringLiteral("登录澄屿台"), {},
+              [this](OutsideServices::Answer answer, const OutsideServices::Grant& grant) {
+                  if (answer != OutsideServices::Answer::Agreed) {
+                      fail(QStringLiteral("第三方授权失败"));
+                      return;
+                  }
+                  client().getQQUser(
+                      outside().qqId, grant.token, grant.userId,
+                      {.context = this,
+                       .success =
+                           [this, grant](const QQUser& user) {
+                               const QString gender = user.gender == u"男" ? "1" : user.gender == u"女" ? "2" : "0";
+                               registerUserWithParameters({{"openid", grant.userId},
+                                                           {"type", "1"},
+                                                           {"token", grant.token},
+                                                           {"name", ""},
+                                                           {"nick", user.nickname},
+                                                           {"password", ""},
+                                                           {"email", ""},
+                                                           {"domain", ""},
+                                                           {"gender", gender},
+                                                           {"age", ""},
+                                                           {"birthday", ""},
+                                                           {"headface", user.figureurl_qq_2},
+                                                           {"location", user.province + ' ' + user.city}});
+                           },
+                       .failure = [this](const ApiError&) { fail(QStringLiteral("获取第三方个人信息失败")); }});
+              });
 }
 
 // The server step of every outside sign-in.
@@ -325,26 +348,26 @@ void ZRAdapter::loginWithSibling() {
     siblingPending_ = true;
     const QString secret = ZRLiveAppEnvironment::sharedInstance().getQRTAuthSecretkey();
     // The sibling application asks its user, signs them in with the servers we share, and opens us with the answer.
-    services.authorize(OutsideServices::Kind::Sibling, QStringLiteral("登录澄屿台"), {}, this,
-                       [this, secret](OutsideServices::Answer answer, const OutsideServices::Grant&) {
-                           const auto answerWith = [](const QString& query) {
-                               emit SystemEvents::sharedInstance().urlOpened(QUrl("qrt20://authorized?" + query),
-                                                                             kSiblingApplication);
-                           };
-                           if (answer != OutsideServices::Answer::Agreed) {
-                               answerWith("memberid=0");
-                               return;
-                           }
-                           client().authorizeSibling(
-                               "20", secret, OutsideServices::sharedInstance().account(),
-                               {.context = this,
-                                .success =
-                                    [answerWith](const SiblingGrant& grant) {
-                                        answerWith(QStringLiteral("memberid=%1&accesstoken=%2&refreshtoken=%3")
-                                                       .arg(grant.memberid, grant.accesstoken, grant.refreshtoken));
-                                    },
-                                .failure = [answerWith](const ApiError&) { answerWith("memberid=0"); }});
-                       });
+    authorize(OutsideServices::Kind::Sibling, QStringLiteral("登录澄屿台"), {},
+              [this, secret](OutsideServices::Answer answer, const OutsideServices::Grant& grant) {
+                  const auto answerWith = [](const QString& query) {
+                      emit SystemEvents::sharedInstance().urlOpened(QUrl("qrt20://authorized?" + query),
+                                                                    kSiblingApplication);
+                  };
+                  if (answer != OutsideServices::Answer::Agreed) {
+                      answerWith("memberid=0");
+                      return;
+                  }
+                  client().authorizeSibling(
+                      "20", secret, grant.userId, grant.token,
+                      {.context = this,
+                       .success =
+                           [answerWith](const SiblingGrant& grant) {
+                               answerWith(QStringLiteral("memberid=%1&accesstoken=%2&refreshtoken=%3")
+                                              .arg(grant.memberid, grant.accesstoken, grant.refreshtoken));
+                           },
+                       .failure = [answerWith](const ApiError&) { answerWith("memberid=0"); }});
+              });
 }
 
 bool ZRAdapter::takeSiblingPending() {

@@ -60,6 +60,10 @@ signals:
     void bindWeixinSucceeded();
 
 private:
+    /// The consent sheet, then the service's servers for what they hand out on an agreed sheet; the reply sees the
+    /// servers' grant, or Failed when they could not be reached.
+    void authorize(OutsideServices::Kind kind, const QString& purpose, const QString& state,
+                   OutsideServices::Reply reply);
     void authorizeWeibo();
     void weiboAuthorized(OutsideServices::Answer answer, const OutsideServices::Grant& grant);
     void getWeiBoUserInfoWithToken(const QString& token, const QString& uid, double expiresAt);

@@ -116,7 +116,11 @@ void ZRLoginViewController::registerAction() {
 
 void ZRLoginViewController::serviceTextAction() {
     auto& environment = ZRLiveAppEnvironment::sharedInstance();
-    environment.open(route::WebPage{environment.getPolicyUrl()});
+    // A test build opens the settings here, so that the server set can be chosen before signing in.
+    if (environment.isPublicTestApp())
+        environment.open(route::Settings{});
+    else
+        environment.open(route::ServiceAgreement{});
 }
 
 void ZRLoginViewController::thirdLogin(int tag) {

@@ -72,6 +72,14 @@ struct QQUser {
     QString city;
 };
 /// The sibling application's answer to an authorisation.
+/// What an outside service's servers hand the device when its user agrees: the service's id of the account and its
+/// token (for WeChat a one-time code).
+struct OutsideGrant {
+    QString uid;
+    QString token;
+    qint64 expires = 0; ///< seconds since 1970
+};
+
 struct SiblingGrant {
     QString memberid;
     QString accesstoken;

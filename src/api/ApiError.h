@@ -16,6 +16,8 @@ struct ApiError {
     int code = 0; ///< `result` for a server failure, 0 otherwise.
     QString message;
     QString detail;
+    /// The reply's `status` beside `result`, which some refusals carry to say what kind they are; 0 when absent.
+    qint64 status = 0;
 
     /// The server's text, or "未知错误".
     QString text() const { return message.isEmpty() ? QStringLiteral("未知错误") : message; }

@@ -1,6 +1,7 @@
 #include "api/BaseDownloadManager.h"
 
 #include "platform/SystemEvents.h"
+#include "shell/ZRLiveAppEnvironment.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,26 @@
 
 namespace {
 Q_LOGGING_CATEGORY(lcDownload, "chengyutai.download")
+
+bool mayFetch(const QUrl& url) {
+    if (url.scheme() != u"http" && url.scheme() != u"https")
+        return false;
+    return !ZRLiveAppEnvironment::hasSharedInstance() ||
+           ServerSettings::isProductAddress(url, ZRLiveAppEnvironment::sharedInstance().settings().productHosts());
+}
+
+} // namespace
+
+qint64 BaseDownloadManager::ceilingOf(Kind kind) {
+    switch (kind) {
+    case Kind::GiftPack:
+        return 64 * 1024 * 1024;
+    case Kind::Video:
+        return 128 * 1024 * 1024;
+    case Kind::Picture:
+        return 16 * 1024 * 1024;
+    }
+    return 0;
 }
 
 struct BaseDownloadManager::Job {
@@ -20,6 +41,19 @@ struct BaseDownloadManager::Job {
     ZRLiveTimer timeout;
     std::vector<std::pair<QPointer<QObject>, Completion>> waiting;
     bool writeFailed = false;
+    qint64 ceiling = 0;
+    qint64 declared = -1; ///< the length the server gave, -1 while it has given none
+    qint64 written = 0;
+
+    /// Writes what came; false, and the fetch is to fail, past the declared length or the ceiling.
+    bool take(const QByteArray& chunk) {
+        written += chunk.size();
+        if (written > ceiling || (declared >= 0 && written > declared))
+            return false;
+        if (file->write(chunk) != chunk.size())
+            writeFailed = true;
+        return true;
+    }
 };
 
 BaseDownloadManager::BaseDownloadManager() = default;
@@ -35,7 +69,7 @@ BaseDownloadManager::~BaseDownloadManager() {
 }
 
 void BaseDownloadManager::appendDownloadJobWithID(const QString& id, const QUrl& url, const QString& outputPath,
-                                                  QObject* context, const Completion& completion) {
+                                                  Kind kind, QObject* context, const Completion& completion) {
     const auto call = [context = QPointer<QObject>(context), completion](const QString& path, bool ok) {
         if (context && completion)
             completion(path, ok);
@@ -52,8 +86,16 @@ void BaseDownloadManager::appendDownloadJobWithID(const QString& id, const QUrl&
         return;
     }
 
+    if (!mayFetch(url)) {
+        qCWarning(lcDownload) << "not fetching from an address not ours:" << id;
+        QMetaObject::invokeMethod(
+            this, [call] { call({}, false); }, Qt::QueuedConnection);
+        return;
+    }
+
     auto job = std::make_unique<Job>();
     job->outputPath = outputPath;
+    job->ceiling = ceilingOf(kind);
     job->waiting.emplace_back(context, completion);
     QDir().mkpath(QFileInfo(outputPath).absolutePath());
     job->file = std::make_unique<QSaveFile>(outputPath);
@@ -65,19 +107,31 @@ void BaseDownloadManager::appendDownloadJobWithID(const QString& id, const QUrl&
     }
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    // A redirect stays on the server that was asked.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     QNetworkReply* reply = network_.get(request);
     job->reply = reply;
     Job* raw = job.get();
     job->timeout.startOnce(kTimeout, [reply] { reply->abort(); });
-    connect(reply, &QNetworkReply::readyRead, this, [raw, reply] {
-        const QByteArray chunk = reply->readAll();
-        if (raw->file->write(chunk) != chunk.size())
+    connect(reply, &QNetworkReply::metaDataChanged, this, [raw, reply] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        raw->declared = length.isValid() ? length.toLongLong() : -1;
+        if (raw->declared > raw->ceiling) {
             raw->writeFailed = true;
+            reply->abort();
+        }
+    });
+    connect(reply, &QNetworkReply::readyRead, this, [raw, reply] {
+        if (!raw->take(reply->readAll())) {
+            raw->writeFailed = true;
+            reply->abort();
+        }
     });
     connect(reply, &QNetworkReply::finished, this, [this, id, raw, reply] {
-        const QByteArray rest = reply->readAll();
-        if (raw->file->write(rest) != rest.size())
+        if (!raw->writeFailed && !raw->take(reply->readAll()))
+            raw->writeFailed = true;
+        // A body shorter than it said is cut.
+        if (raw->declared >= 0 && raw->written != raw->declared)
             raw->writeFailed = true;
         const bool fetched = reply->error() == QNetworkReply::NoError && !raw->writeFailed;
         reply->deleteLater();

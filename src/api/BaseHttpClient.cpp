@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QLoggingCategory>
 #include <QNetworkReply>
+#include <QUuid>
 
 namespace {
 
@@ -71,6 +72,16 @@ void BaseHttpClient::setClientField(const QString& name, const QString& value) {
         extraFields_[name] = value;
 }
 
+QString BaseHttpClient::sessionParameter(const QString& memberid) const {
+    const QJsonObject session{{"memberid", memberid},
+                              {"accesstoken", identity_.accessToken},
+                              {"refreshtoken", identity_.refreshToken},
+                              {"deviceid", identity_.deviceid},
+                              {"time", static_cast<qint64>(Clock::sharedInstance().secondsSince1970())}};
+    return QString::fromLatin1(QUrl::toPercentEncoding(
+        QString::fromLatin1(wire::seal(keys_.secdata, QJsonDocument(session).toJson(QJsonDocument::Compact)))));
+}
+
 wire::Fields BaseHttpClient::clientFields() const {
     const QJsonObject session{{"memberid", identity_.memberid},
                               {"accesstoken", identity_.accessToken},
@@ -84,6 +95,14 @@ wire::Fields BaseHttpClient::clientFields() const {
     fields["deviceid"] = identity_.deviceid;
     fields["secdata"] = wire::seal(keys_.secdata, QJsonDocument(session).toJson(QJsonDocument::Compact));
     return fields;
+}
+
+QString BaseHttpClient::webSessionParameter(const QString& memberid) const {
+    const QJsonObject session{{"memberid", memberid},
+                              {"accesstoken", identity_.accessToken},
+                              {"deviceid", identity_.deviceid},
+                              {"time", static_cast<qint64>(Clock::sharedInstance().secondsSince1970())}};
+    return QString::fromLatin1(wire::seal(keys_.secdata, QJsonDocument(session).toJson(QJsonDocument::Compact)));
 }
 
 QByteArray BaseHttpClient::body(const ApiRequest& request) const {
@@ -101,11 +120,16 @@ QByteArray BaseHttpClient::body(const ApiRequest& request) const {
         wire::Fields paid = request.fields;
         paid.erase("sign");
         paid["paytime"] = QString::asprintf("%f", Clock::sharedInstance().secondsSince1970());
+        // A call that moves money is taken once: the server refuses the same nonce again.
+        paid["nonce"] = QString::fromLatin1(QUuid::createUuid().toRfc4122().toHex());
         if (request.withDeviceAddress)
             paid["updateip"] = DeviceFacts::ipAddress();
         const wire::Key& key = request.seal == ApiRequest::Seal::RedPacket ? keys_.redpacket : keys_.pay;
         paid["sign"] = wire::sign(key, wire::queryText(paid));
         fields["payparams"] = wire::seal(keys_.payseal, wire::queryText(paid));
+        if (request.alsoPlain)
+            for (const auto& [name, value] : paid)
+                fields.try_emplace(name, value);
         break;
     }
     }
@@ -327,6 +351,7 @@ void BaseHttpClient::deliver(const Callbacks<Envelope>& callbacks, const std::op
         callbacks.failure({.kind = ApiError::Kind::Server,
                            .code = envelope->result,
                            .message = envelope->msg,
-                           .detail = QString("result %1").arg(envelope->result)});
+                           .detail = QString("result %1").arg(envelope->result),
+                           .status = envelope->status.integer()});
     }
 }

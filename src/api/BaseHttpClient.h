@@ -42,6 +42,8 @@ struct ApiRequest {
     bool withDeviceAddress = false;
     /// An address the server named, used in place of base and path.
     QUrl absolute;
+    /// A payment call whose signed fields also travel plainly beside the seal, as the exchange list's do.
+    bool alsoPlain = false;
 };
 
 /// What a call gives back. `context` owns the call: when it dies, nothing more is delivered. Callbacks run on the
@@ -84,8 +86,13 @@ public:
 
     void setIdentity(ClientIdentity identity);
     const ClientIdentity& identity() const { return identity_; }
+    /// The sealed session parameter `secdata` as it would travel for the member, percent-encoded for an address.
+    QString sessionParameter(const QString& memberid) const;
     /// A client-wide field besides those of the identity ("_readmessage"); an empty value removes it.
     void setClientField(const QString& name, const QString& value);
+
+    /// The session sealed for a web page of the product: the member, the access token, the device and the time.
+    QString webSessionParameter(const QString& memberid) const;
 
     /// Sends the call. Envelopes whose result is 1 reach `success`; all else reaches `failure`.
     void send(const ApiRequest& request, const Callbacks<Envelope>& callbacks);

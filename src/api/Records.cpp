@@ -181,17 +181,27 @@ ZRSliderModel ZRSliderModel::fromJson(const JsonView& json) {
     ZRSliderModel slider{.slideid = json["slideid"].text(),
                          .title = json["title"].text(),
                          .cover = json["cover"].text(),
-                         .data = json["data"].text()};
-    const QJsonDocument link = QJsonDocument::fromJson(slider.data.toUtf8());
-    if (link.isObject()) {
-        const JsonView object(link.object());
-        slider.linkType = toInt(object["t"]);
-        // `d` is the data itself, or an object holding it as "dataStr" beside a "topic".
-        const JsonView data = object["d"];
-        slider.linkData = data.isObject() ? data["dataStr"].text() : data.text();
-        slider.linkTopic = data["topic"].text();
-    }
+                         .data = json["data"].text(),
+                         .smallcover = json["smallcover"].text()};
+    if (json["share"].isDictionary())
+        slider.share = ShareTexts::fromJson(json["share"]);
+    const ZRLink link = ZRLink::fromText(slider.data);
+    slider.linkType = link.type;
+    slider.linkData = link.data;
+    slider.linkTopic = link.topic;
     return slider;
+}
+
+ZRLink ZRLink::fromText(const QString& text) {
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
+    if (!document.isObject())
+        return {};
+    const JsonView object(document.object());
+    // `d` is the data itself, or an object holding it as "dataStr" beside a "topic".
+    const JsonView data = object["d"];
+    return {.type = toInt(object["t"]),
+            .data = data.isObject() ? data["dataStr"].text() : data.text(),
+            .topic = data["topic"].text()};
 }
 
 ZRLivePage ZRLivePage::fromJson(const JsonView& json) {

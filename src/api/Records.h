@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/ShareRecords.h"
 #include "shell/ServerConfiguration.h"
 
 #include <QList>
@@ -152,14 +153,26 @@ QStringList streamAddresses(const JsonView& list);
 ServerConfiguration serverConfigurationFromJson(const JsonView& json);
 
 /// A banner of a ranked list; its link is the JSON object held in the text `data`.
+/// A link as records carry it in a text: a JSON object {"t": type, "d": data}, where `d` may also be an object with
+/// "dataStr" and "topic".
+struct ZRLink {
+    int type = 0; ///< 0 when the text holds no object or no `t`.
+    QString data;
+    QString topic;
+
+    static ZRLink fromText(const QString& text);
+};
+
 struct ZRSliderModel {
     QString slideid;
     QString title;
     QString cover;
     QString data;
-    int linkType = 0;  ///< The link's `t`; 0 (the banner web page) when `data` holds no object or no `t`.
-    QString linkData;  ///< The link's data: its `d`, or the "dataStr" of a `d` that is an object.
-    QString linkTopic; ///< The "topic" of a `d` that is an object.
+    int linkType = 0;                ///< The link's `t`; 0 (the banner web page) when `data` holds no object or no `t`.
+    QString linkData;                ///< The link's data: its `d`, or the "dataStr" of a `d` that is an object.
+    QString linkTopic;               ///< The "topic" of a `d` that is an object.
+    QString smallcover;              ///< The picture that a share of the banner's page shows.
+    std::optional<ShareTexts> share; ///< The banner's own share texts, when it has a `share` object.
 
     static ZRSliderModel fromJson(const JsonView& json);
     bool operator==(const ZRSliderModel&) const = default;

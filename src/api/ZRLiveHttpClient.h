@@ -6,6 +6,8 @@
 #include "api/LiveRecords.h"
 #include "api/ProfileRecords.h"
 #include "api/Records.h"
+#include "api/ShareRecords.h"
+#include "api/WalletRecords.h"
 #include "api/endpoints/CommentRecords.h"
 #include "platform/Service.h"
 #include "shell/ServerConfiguration.h"
@@ -95,7 +97,11 @@ public:
     void getWeChatUser(const QString& token, const QString& openid, const Callbacks<WeChatUser>& callbacks);
     void getQQUser(const QString& appId, const QString& token, const QString& openid,
                    const Callbacks<QQUser>& callbacks);
-    void authorizeSibling(const QString& appId, const QString& secret, const QString& account,
+    /// "/outside/api/grant": what the service ("weibo", "wechat", "qq" or "sibling") hands the device's stand-in
+    /// account once its user agreed on the consent sheet.
+    void grantOutside(const QString& service, const QString& account, const Callbacks<OutsideGrant>& callbacks);
+    /// "/outside/api/sibling_authorize": `account` is the sibling's id of the account and `token` its token.
+    void authorizeSibling(const QString& appId, const QString& secret, const QString& account, const QString& token,
                           const Callbacks<SiblingGrant>& callbacks);
 
     // Gifts (endpoints/Gifts.cpp): the catalogues, purchases and the balance, all sealed payment calls.
@@ -113,6 +119,42 @@ public:
     void getMySimpleWalletSuccess(const QString& memberid, const Callbacks<qint64>& callbacks);
     /// "/wallet/api/get_replay_wallet": the coins an anchor's replay has earned; a reply without them fails.
     void getReplayMySimpleWalletSuccess(const QString& memberid, const Callbacks<qint64>& callbacks);
+
+    // The wallet (endpoints/Wallet.cpp): every call sealed as a payment, on the payment base.
+    /// "/product/api/get_product_list" with `paytype` "applepay".
+    void getProductsList(const QString& memberid, const Callbacks<ProductList>& callbacks);
+    /// "/inpour/api/create_inpour_order" with `paytype` 3: the new order's id.
+    void getApplePay(const QString& memberid, const QString& productid, const Callbacks<QString>& callbacks);
+    /// "/third/api/receive": the store's receipt of a payment, for the order; `transaction` carries the product id.
+    void getBuyIdenter(const QString& productIdentifier, const QString& receipt, const QString& orderid,
+                       const QString& memberid, const Callbacks<ReceiptReply>& callbacks);
+    /// "/store/api/pay": the store's server takes the payment of an order and answers its receipt.
+    void payAtStore(const QString& productIdentifier, const QString& orderid, const QString& transactionId,
+                    const Callbacks<QString>& callbacks);
+    /// "/outpour/api/get_exchange_history": one page of the member's withdrawals.
+    void getTopupHistory(const QString& memberid, int page, int size,
+                         const Callbacks<QList<ZRLiveTopupModel>>& callbacks);
+    /// "/wallet/api/get_simple_wallet", whole.
+    void getMyWallet(const QString& memberid, const Callbacks<WalletSummary>& callbacks);
+    /// "/exchange/api/get_exchange_list"; its fields also travel plainly beside the seal.
+    void getExchangeList(const QString& memberid, const Callbacks<ExchangeList>& callbacks);
+    /// "/exchange/api/exchange_goldcoin".
+    void getExchangeGoldcoin(const QString& memberid, qint64 exchangeid, const QString& updateip,
+                             const Callbacks<ExchangeReply>& callbacks);
+    /// "/outpour/api/create_outpour_order": success gets the reply's text; a refusal's `status` says of what kind it
+    /// was.
+    struct OutpourOrder {
+        QString account;
+        QString openid;
+        QString outtype;
+        QString outmoney; ///< fen
+        QString realname;
+        QString mobile;
+        QString checkcode;
+    };
+    void getCreateOutpourOrder(const QString& memberid, const OutpourOrder& order, const Callbacks<QString>& callbacks);
+    /// The session parameter for a web page of the product's hosts, URL-safe, as its "secdata" query item.
+    QString secdataFor(qint64 memberid) const;
 
     // Home and discovery (endpoints/Home.cpp).
     /// "/live/api/get_rank_live_videos" with `limit` 200 and the slide flag; page 1 answers from the cache first.
@@ -232,6 +274,31 @@ public:
     /// "/live/api/share_weibo_live_video": the server announces the anchor's live on his microblog, with or without
     /// the place.
     void shareWeiboLiveVideo(const QString& scid, bool positionSwitch, const Callbacks<Done>& callbacks);
+
+    // Sharing, settings and web pages (endpoints/ShareSettings.cpp).
+    /// "/live/api/get_shareinfo": the share texts of a live or post by target.
+    void getShareInfoWithScid(const QString& scid, const Callbacks<ShareTexts>& callbacks);
+    /// The sealed session that the product's web pages receive as `secdata`: the member, his access token, the
+    /// device and the time, under the client-wide key.
+    QString get_secdataWithMemberID(const QString& memberid) const;
+    /// "/member/api/set_user_agreement" with `agree`.
+    void getSetUserAgreementWithSuccess(const QString& memberid, const QString& agree,
+                                        const Callbacks<Done>& callbacks);
+    /// "/member/api/logout".
+    void logoutWithSuccess(const Callbacks<Done>& callbacks);
+    /// "/member/api/unbind_member_open": unbinds the member's microblog account.
+    void getUnbindWeiBoWithSuccess(const QString& memberid, const Callbacks<Done>& callbacks);
+    /// "/login/api/validate" on the payment base, sealed as a payment, with the `code` of a scanned web sign-in
+    /// address (the text after its first "code=", up to the next "&").
+    void verifyQRCodeWithSuccess(const QString& scanned, const QString& memberid, const Callbacks<Done>& callbacks);
+    /// Confirms a web sign-in: the sealed member posted to the scanned address itself.
+    void getLoginApiLoginWithSuccess(const QUrl& address, const QString& memberid, const Callbacks<Done>& callbacks);
+    /// Cancels a web sign-in: "/login/api/cancel" on the payment base with the scanned address's query appended.
+    void getLoginApiCancelLoginWithSuccess(const QString& memberid, const QString& query,
+                                           const Callbacks<Done>& callbacks);
+    /// An upload for a web page: success gets the stored picture's address; a reply without one fails.
+    void getH5UploadFileWithSuccess(const QByteArray& jpeg, const Callbacks<QString>& callbacks,
+                                    std::function<void(double)> progress = {});
 
     // Profiles (endpoints/Profiles.cpp).
     /// "/member/api/get_member_info" with `containlive` 0: a member's page; a stored answer comes first. A reply for

@@ -8,8 +8,10 @@
 #include "home/ZRAdvertisementViewController.h"
 #include "live_room/BroadcastMedia.h"
 #include "live_room/LiveRoomScreen.h"
+#include "share_settings/web/ZRZhuBoInderWebViewController.h"
 #include "shell/AnalyticsEvents.h"
 #include "shell/QNTString.h"
+#include "shell/WebHosts.h"
 #include "shell/ZRLiveTool.h"
 #include "ui_kit/UiKit.h"
 
@@ -78,6 +80,12 @@ bool AppDelegate::createWindow() {
     return window() != nullptr;
 }
 
+void AppDelegate::setUpApplicationView() {
+    Store& store = Store::sharedInstance();
+    store.setCheckout(PurchaseObserver::checkoutAt(httpClient_, &store));
+    purchases_.emplace(httpClient_, store);
+}
+
 QQuickWindow* AppDelegate::window() const {
     if (!engine_ || engine_->rootObjects().isEmpty())
         return nullptr;
@@ -95,6 +103,9 @@ void AppDelegate::launchApplication() {
         ZRUserDefaultTool::setKeyOn(kRemoveLoginWhenFirst, true);
     }
     showAdvertisement();
+    // The last step: the member and message store opens for the conversation lists and the badges.
+    if (ZRLiveChatDBMgr* store = ZRLiveChatDBMgr::shareLiveChatDBMgr())
+        store->openDB();
 }
 
 void AppDelegate::showAdvertisement() {
@@ -102,10 +113,11 @@ void AppDelegate::showAdvertisement() {
     advertisementStack_ = std::make_unique<NavigationStack>(advertisement);
     QJSEngine::setObjectOwnership(advertisementStack_.get(), QJSEngine::CppOwnership);
     kit_.navigator.setBase(advertisementStack_.get());
-    connect(advertisement, &ZRAdvertisementViewController::finished, this, [this](bool clicked, const QString&) {
-        advertisementClicked_ = clicked;
-        switchRootViewController(ZRLiveLoginUser::isLogin());
-    });
+    connect(advertisement, &ZRAdvertisementViewController::finished, this,
+            [this, advertisement](bool clicked, const QString&) {
+                advertisementTarget_ = clicked ? advertisement->target() : std::nullopt;
+                switchRootViewController(ZRLiveLoginUser::isLogin());
+            });
     root_ = Root::Advertisement;
     emit rootChanged();
     // With nothing cached to show it hands over at once.
@@ -117,6 +129,7 @@ void AppDelegate::use3rdPartyService() {
     chat_.emplace(chatBridge_, chatBridge_);
     connect(&centre_, &ZRLiveNotificationCenter::userInfoDidChange, this, [this] { chat_->startIfLogin(); });
     connect(&centre_, &ZRLiveNotificationCenter::signedOut, this, [this] { chat_->stopChatServer(); });
+    messages_.emplace(*chat_, environment_.settings().productHosts());
     umeng_.emplace(environment_.settings().analyticsKey, environment_.bundleVersion(), logAnalytics);
     adapter_.emplace();
     connect(&centre_, &ZRLiveNotificationCenter::weiboBindingRequested, &*adapter_, &ZRAdapter::bindIngWeiBo);
@@ -172,6 +185,8 @@ void AppDelegate::openLink(const QUrl& url) {
 }
 
 void AppDelegate::terminate() {
+    if (ZRLiveChatDBMgr* store = ZRLiveChatDBMgr::shareLiveChatDBMgr())
+        store->closeDB();
     const QString live = environment_.currentLiveID();
     if (live.isEmpty())
         return;
@@ -221,8 +236,14 @@ void AppDelegate::switchRootViewController(bool main) {
     if (main) {
         environment_.startLocationFix();
         Permissions::sharedInstance().request(Permissions::Kind::Push, this, [](bool) {});
-        if (!std::exchange(advertisementClicked_, false))
-            jumpRouter_.jumpIfNeeded();
+        // A tapped advertisement opens its target; a link or push that started the application follows it.
+        if (const auto target = std::exchange(advertisementTarget_, std::nullopt))
+            jumpRouter_.jumpToDetailViewControllerWithType(*target);
+        jumpRouter_.jumpIfNeeded();
+    } else if (const auto target = std::exchange(advertisementTarget_, std::nullopt);
+               target && !jumpRouter_.heldJump()) {
+        // Held for after sign-in, unless a link that started the application is held already.
+        jumpRouter_.jumpToDetailViewControllerWithType(*target);
     }
 }
 
@@ -256,9 +277,22 @@ void AppDelegate::open(const Route& route) {
         emit routeOpened(routeName(route), adapter_.has_value());
         return;
     }
-    // Pages of the web open in the system's browser.
-    if (const auto* page = std::get_if<route::WebPage>(&route)) {
+    // Pages of the product open inside the application; other pages of the web in the system's browser.
+    if (const auto* page = std::get_if<route::WebPage>(&route); page && !web_hosts::isOwn(page->url)) {
         emit routeOpened(routeName(route), openExternally(page->url));
+        return;
+    }
+    // The share panel is a sheet over the window, not a screen.
+    if (route_table::share(route)) {
+        emit routeOpened(routeName(route), true);
+        return;
+    }
+    if (const auto* page = std::get_if<route::Certification>(&route)) {
+        auto* screen = new ZRZhuBoInderWebViewController(page->url.toString());
+        screen->setPushLiveStartView(page->certified);
+        screen->setIsPresent(true);
+        kit_.navigator.present(screen);
+        emit routeOpened(routeName(route), true);
         return;
     }
     if (NavigationStack* stack = kit_.navigator.topStack(); stack && route_table::openOn(route, *stack)) {

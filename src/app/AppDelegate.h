@@ -1,5 +1,7 @@
 #pragma once
 
+#include "wallet/topup/PurchaseObserver.h"
+
 #include "account/ZRAdapter.h"
 #include "api/BaseDownloadManager.h"
 #include "api/ZRLiveHttpClient.h"
@@ -7,6 +9,7 @@
 #include "app/ChatBridge.h"
 #include "app/ZRTabBarController.h"
 #include "live_room/RoomServices.h"
+#include "messages/PrivateMessages.h"
 #include "platform/Platform.h"
 #include "shell/AppNavigation.h"
 #include "shell/JumpRouter.h"
@@ -76,6 +79,8 @@ signals:
 
 protected:
     bool createWindow() override;
+    /// The purchase observer, before any screen can start a payment.
+    void setUpApplicationView() override;
     /// The start-up order: outside services, reachability, links, the foreground routine, then the first screen.
     void launchApplication() override;
 
@@ -94,15 +99,18 @@ private:
     BaseDownloadManager downloads_;
     ChatBridge chatBridge_{httpClient_};
     std::optional<ZRLiveChatManager> chat_;
+    /// The chat stores and the private messages that travel over the room channel.
+    std::optional<PrivateMessages> messages_;
     RoomServices rooms_{Speaker::create(), &httpClient_};
     /// Pictures, tips, prompts and navigation; after the notification centre, which the tips listen to.
     ui_kit::Services kit_;
     std::optional<ZRAdapter> adapter_;
+    std::optional<PurchaseObserver> purchases_;
 
     std::unique_ptr<NavigationStack> signInStack_;
     std::unique_ptr<NavigationStack> advertisementStack_;
     /// The advertisement was tapped: the link that came with the launch is not replayed.
-    bool advertisementClicked_ = false;
+    std::optional<Jump> advertisementTarget_;
     std::unique_ptr<ZRTabBarController> tabBar_;
 
     Root root_ = Root::Launching;

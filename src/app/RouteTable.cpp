@@ -1,5 +1,6 @@
 #include "app/RouteTable.h"
 
+#include "account/ZRBindIngPhoneViewController.h"
 #include "account/ZRBindPhoneAndWeiboViewController.h"
 #include "account/ZRLoginViewController.h"
 #include "account/ZRModifyUserInfoViewController.h"
@@ -24,7 +25,17 @@
 #include "profiles/me/ZRLiveMyViewController.h"
 #include "profiles/me/ZRUserGradeViewController.h"
 #include "profiles/user/ZRLiveUserViewController.h"
+#include "share_settings/settings/ZRQRCodeReaderViewController.h"
+#include "share_settings/settings/ZRSettingViewController.h"
+#include "share_settings/share/ZRLiveSharePanel.h"
+#include "share_settings/web/ZRApplyTalentShowViewController.h"
+#include "share_settings/web/ZRBannerH5ViewController.h"
+#include "share_settings/web/ZRH5ViewController.h"
+#include "share_settings/web/ZRServiceInfoViewController.h"
+#include "shell/ZRLiveTool.h"
 #include "social/ZRInputSignatureViewController.h"
+#include "wallet/income/ZRMyIncomeViewController.h"
+#include "wallet/topup/ZRRechargeViewController.h"
 
 QString route_table::notBuiltText() {
     return QStringLiteral("该功能即将上线，敬请期待");
@@ -114,14 +125,76 @@ CKBaseViewController* route_table::screenFor(const Route& route) {
                     return nullptr;
                 return new ZRUserGradeViewController(ZRLiveHttpClient::sharedInstance());
             },
-            [](const route::FansList& fans) -> CKBaseViewController* {
+            [](const route::MyFans&) -> CKBaseViewController* {
                 if (!ZRLiveHttpClient::hasSharedInstance())
                     return nullptr;
-                return new ZRLiveMyFanPeopleViewController(ZRLiveHttpClient::sharedInstance(), fans.memberid);
+                return new ZRLiveMyFanPeopleViewController(ZRLiveHttpClient::sharedInstance(), QString());
+            },
+            [](const route::WebPage& page) -> CKBaseViewController* {
+                return new ZRH5ViewController(page.url.toString());
+            },
+            [](const route::BannerPage& page) -> CKBaseViewController* {
+                return page.banner ? new ZRBannerH5ViewController(*page.banner) : nullptr;
+            },
+            [](const route::Settings&) -> CKBaseViewController* {
+                if (!ZRLiveHttpClient::hasSharedInstance())
+                    return nullptr;
+                return new ZRSettingViewController(ZRLiveHttpClient::sharedInstance());
+            },
+            [](const route::BindPhone& bind) -> CKBaseViewController* {
+                if (bind.rebind)
+                    return new ZRReBindPhoneViewController();
+                return new ZRBindIngPhoneViewController(QStringLiteral("0"));
+            },
+            [](const route::TalentPage&) -> CKBaseViewController* { return new ZRApplyTalentShowViewController(); },
+            [](const route::ServiceAgreement&) -> CKBaseViewController* { return new ZRServiceInfoViewController(); },
+            [](const route::QRCodeReader& reader) -> CKBaseViewController* {
+                if (!ZRLiveHttpClient::hasSharedInstance())
+                    return nullptr;
+                return new ZRQRCodeReaderViewController(ZRLiveHttpClient::sharedInstance(), reader.payLabel);
+            },
+            [](const route::TopUp& topUp) -> CKBaseViewController* {
+                if (!ZRLiveHttpClient::hasSharedInstance() || !Store::hasSharedInstance())
+                    return nullptr;
+                return new ZRRechargeViewController(ZRLiveHttpClient::sharedInstance(), Store::sharedInstance(),
+                                                    topUp.fromLive);
+            },
+            [](const route::Income&) -> CKBaseViewController* {
+                if (!ZRLiveHttpClient::hasSharedInstance())
+                    return nullptr;
+                return new ZRMyIncomeViewController(&ZRLiveHttpClient::sharedInstance());
             },
             [](const auto&) -> CKBaseViewController* { return nullptr; },
         },
         route);
+}
+
+bool route_table::share(const Route& route) {
+    if (const auto* image = std::get_if<route::ShareImage>(&route)) {
+        (new ZRLiveSharePanel(image->thumb, image->origin))->showAtView();
+        return true;
+    }
+    const auto* post = std::get_if<route::SharePost>(&route);
+    if (!post)
+        return false;
+    if (post->live) {
+        (new ZRLiveSharePanel(*post->live))->showAtView();
+        return true;
+    }
+    // Without the record, it is asked for first; a failure shares nothing.
+    if (post->scid.isEmpty() || !ZRLiveHttpClient::hasSharedInstance())
+        return true;
+    auto& api = ZRLiveHttpClient::sharedInstance();
+    const auto show = [](const ZRLiveModel& record) { (new ZRLiveSharePanel(record))->showAtView(); };
+    // An id names a live or a photo post.
+    api.getLiveVideo(post->scid,
+                     {.context = &api, .success = show, .failure = [&api, show, scid = post->scid](const ApiError&) {
+                          api.getPictureDetailWithScid(
+                              scid, {.context = &api, .success = show, .failure = [](const ApiError& error) {
+                                         ZRLiveTool::showTips(error.text());
+                                     }});
+                      }});
+    return true;
 }
 
 bool route_table::openOn(const Route& route, NavigationStack& stack) {

@@ -18,6 +18,9 @@ CKBaseViewController* screenFor(const Route& route);
 /// Opens a route whose screen comes later on the stack by itself (a live given with its record, which plays
 /// first); false for every other route, which screenFor() makes.
 bool openOn(const Route& route, NavigationStack& stack);
+/// Shows the share panel of a share route (asking for the record first when it has only an id); false for any
+/// other route.
+bool share(const Route& route);
 
 /// The tabs of the tab bar, in order; the publish button sits between the second and the third.
 enum class Tab { Home = 0, Found = 1, Me = 2 };

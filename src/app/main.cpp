@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 #include "app/AutomationPort.h"
 #include "app/Options.h"
+#include "share_settings/web/WebEngineStart.h"
 
 #include <QGuiApplication>
 #include <QQuickStyle>
@@ -20,6 +21,8 @@ int main(int argc, char** argv) {
     if (options.exitCode)
         return *options.exitCode;
 
+    // The web engine must be ready before the application object exists.
+    web_engine::prepare();
     QGuiApplication application(argc, argv);
     QGuiApplication::setApplicationName("chengyutai");
     QGuiApplication::setApplicationVersion(CHENGYUTAI_VERSION);

@@ -5,29 +5,11 @@
 #include <QDir>
 #include <QImageReader>
 
-namespace {
-
-const QStringList kPictures{"*.jpg", "*.jpeg", "*.png"};
-
-QStringList picturesIn(const QDir& folder) {
-    QStringList paths;
-    for (const QFileInfo& file : folder.entryInfoList(kPictures, QDir::Files, QDir::Time))
-        paths << file.absoluteFilePath();
-    return paths;
-}
-
-} // namespace
-
 BasePickerViewController::BasePickerViewController(QUrl view, QObject* parent)
     : CKBaseViewController(std::move(view), parent), rightButtonTitle_(QStringLiteral("完成")) {
     setNavigationBarHidden(true);
-    const QDir library(QNTFilePath::sharedInstance().photoPath());
-    albums_.push_back({QStringLiteral("相机胶卷"), picturesIn(library)});
-    for (const QFileInfo& folder : library.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
-        QStringList paths = picturesIn(QDir(folder.absoluteFilePath()));
-        if (!paths.isEmpty())
-            albums_.push_back({folder.fileName(), std::move(paths)});
-    }
+    for (QNTFilePath::PhotoAlbum& album : QNTFilePath::sharedInstance().photoAlbums())
+        albums_.push_back({std::move(album.name), std::move(album.paths)});
     if (!albums_.front().paths.isEmpty())
         selected_ = 0;
 }

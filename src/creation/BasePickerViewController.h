@@ -8,7 +8,7 @@
 
 /// A photo picker over the phone's photo library: a top bar whose title opens the album list, a square crop area
 /// showing the picture chosen in the grid below, a strip under the crop area for a screen built on it, and a
-/// loading overlay with its progress. Albums are the library folder itself and each folder in it that holds pictures.
+/// loading overlay with its progress. Albums are the library's camera roll and each folder in it that holds pictures.
 class BasePickerViewController : public CKBaseViewController {
     Q_OBJECT
     QML_ELEMENT

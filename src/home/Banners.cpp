@@ -23,7 +23,7 @@ void open(const ZRSliderModel& slider) {
     if (slider.linkType == 0) {
         const QUrl url(slider.linkData, QUrl::StrictMode);
         if (url.scheme() == u"http" || url.scheme() == u"https")
-            ZRLiveAppEnvironment::sharedInstance().open(route::WebPage{url});
+            ZRLiveAppEnvironment::sharedInstance().open(route::BannerPage{std::make_shared<ZRSliderModel>(slider)});
         return;
     }
     if (JumpRouter::hasSharedInstance())

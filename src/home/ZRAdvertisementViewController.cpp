@@ -1,6 +1,7 @@
 #include "home/ZRAdvertisementViewController.h"
 
 #include "api/BaseDownloadManager.h"
+#include "api/Records.h"
 #include "media_kit/replay/BaseVideoPlayer.h"
 #include "platform/QNTFilePath.h"
 #include "platform/SystemEvents.h"
@@ -63,8 +64,8 @@ void launch_ad::cacheLaunchList(const QList<LaunchEntry>& entries) {
             const QString path = videoPathFor(entry.video);
             QDir().mkpath(videoFolder());
             if (!QFile::exists(path))
-                BaseDownloadManager::sharedInstance().appendDownloadJobWithID(entry.video, QUrl(entry.video), path,
-                                                                              nullptr, {});
+                BaseDownloadManager::sharedInstance().appendDownloadJobWithID(
+                    entry.video, QUrl(entry.video), path, BaseDownloadManager::Kind::Video, nullptr, {});
         }
     }
     ZRUserDefaultTool::addObject(list, kList);
@@ -146,12 +147,12 @@ void ZRAdvertisementViewController::start() {
             (screen->entry_->displayTime.count() > 0 ? screen->entry_->displayTime : kDefaultTime).count());
         emit screen->shown();
         emit screen->countdownChanged();
+        // The picture stays exactly its seconds: the tick that counts the last one closes the screen.
         screen->timer_.startRepeating(std::chrono::seconds(1), [screen] {
-            if (screen->countdown_ <= 0) {
+            if (--screen->countdown_ <= 0) {
                 screen->close(false);
                 return;
             }
-            --screen->countdown_;
             emit screen->countdownChanged();
         });
     });
@@ -199,6 +200,15 @@ void ZRAdvertisementViewController::stopTimer() {
 
 void ZRAdvertisementViewController::cancelTimerAndClose() {
     close(false);
+}
+
+std::optional<Jump> ZRAdvertisementViewController::target() const {
+    if (!entry_ || entry_->type == 0)
+        return std::nullopt;
+    const ZRLink link = ZRLink::fromText(entry_->data);
+    if (link.type == 0 && link.data.isEmpty())
+        return std::nullopt;
+    return Jump{.type = link.type, .dataStr = link.data, .topic = link.topic};
 }
 
 void ZRAdvertisementViewController::pushToDetailView() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ZRLiveTimer.h"
+#include "shell/JumpRouter.h"
 #include "shell/ServerConfiguration.h"
 #include "ui_kit/navigation/CKBaseViewController.h"
 
@@ -45,6 +46,8 @@ public:
     QString videoFile() const { return videoFile_; }
     int countdown() const { return countdown_; }
     bool isClosed() const { return closed_; }
+    /// Where a tap on the advertisement leads: the link its `data` holds, for a tappable one.
+    std::optional<Jump> target() const;
 
     Q_INVOKABLE void cancelTimerAndClose();
     /// A tap on a tappable advertisement: closes, saying it was clicked.

@@ -2,11 +2,16 @@
 
 #include "api/ZRLiveHttpClient.h"
 #include "api/ZRLiveLoginUser.h"
+#include "platform/DeviceFacts.h"
 #include "shell/ZRLiveAppEnvironment.h"
 #include "shell/ZRLiveNotificationCenter.h"
 #include "shell/ZRLiveTool.h"
 #include "shell/ZRUmeng.h"
 #include "social/FeedCard.h"
+#include "ui_kit/text/ZRRichTextView.h"
+#include "ui_kit/theme/Theme.h"
+
+#include <QFontMetricsF>
 
 namespace {
 
@@ -18,6 +23,20 @@ const QString kReply = QStringLiteral("回复评论");
 
 PagedListModel::Policy commentPolicy() {
     return {.emptyText = QStringLiteral(" 赶紧成为第一个评论者")};
+}
+
+/// A comment row's measures, taken once when it enters the list: the time at the right, the text between the
+/// nickname's left edge and the time, and the row as high as the text needs below the nickname (70 without text).
+void measure(QVariantMap& row) {
+    const double screen = DeviceFacts::hasSharedInstance() ? DeviceFacts::sharedInstance().screenSize.width() : 375;
+    const QString text = row.value("text").toString();
+    const double time = QFontMetricsF(Theme::font(12)).horizontalAdvance(row.value("time").toString());
+    const double width = screen - 65 - 10 - time - 12;
+    const int height = ZRRichTextView::getRechTextViewHeightWithText(text, width, Theme::font(15)) + 1 + 36 + 12;
+    row.insert("timeWidth", time + 2);
+    row.insert("contentWidth", width);
+    row.insert("rowHeight", height > 0 ? height : 70);
+    row.insert("richText", ZRRichTextView::styledTextOf(ZRRichTextView::parse(text)));
 }
 
 QString viewerId() {
@@ -104,11 +123,16 @@ void ZRDetailViewController::getComments(const PageRequest& request) {
                         {.context = this,
                          .success =
                              [this, request](const ZRCommentPage& reply) {
-                                 QVariantList rows;
-                                 for (const ZRCommentModel& comment : reply.list)
-                                     rows << rowFor(comment);
                                  const bool first = request.page() == comments_.policy().basePageIndex;
-                                 request.deliver(rows, rows.isEmpty() && !first ? comments_.rowCount() : reply.total);
+                                 QVariantList rows;
+                                 for (const ZRCommentModel& comment : reply.list) {
+                                     // Comments sent from this page since the first page came push the server's
+                                     // pages along, so a later page may begin with one already held.
+                                     if (first || comment.commentId.isEmpty() || rowOf(comment.commentId) < 0)
+                                         rows << rowFor(comment);
+                                 }
+                                 request.deliver(rows,
+                                                 reply.list.isEmpty() && !first ? comments_.rowCount() : reply.total);
                              },
                          .failure =
                              [request](const ApiError& error) {
@@ -122,20 +146,40 @@ void ZRDetailViewController::getComments(const PageRequest& request) {
 QVariantMap ZRDetailViewController::rowFor(const ZRCommentModel& comment) const {
     const QString time = comment.createtime > 0 ? ZRLiveTool::convertTime(static_cast<double>(comment.createtime))
                                                 : QStringLiteral("刚刚");
-    return {{"key", comment.commentId},
-            {"commentId", comment.commentId},
-            {"memberid", comment.memberid},
-            {"nickname", comment.nickname},
-            {"avatar", comment.avatar},
-            {"content", comment.content},
-            {"replyTo", comment.reply_nickname},
-            {"text", comment.reply_nickname.isEmpty()
-                         ? comment.content
-                         : QStringLiteral("回复@%1 :").arg(comment.reply_nickname) + comment.content},
-            {"answering", QString()},
-            {"time", time},
-            {"sending", false},
-            {"failed", false}};
+    QVariantMap row{{"key", comment.commentId},
+                    {"commentId", comment.commentId},
+                    {"memberid", comment.memberid},
+                    {"nickname", comment.nickname},
+                    {"avatar", comment.avatar},
+                    {"content", comment.content},
+                    {"replyTo", comment.reply_nickname},
+                    {"text", comment.reply_nickname.isEmpty()
+                                 ? comment.content
+                                 : QStringLiteral("回复@%1 :").arg(comment.reply_nickname) + comment.content},
+                    {"answering", QString()},
+                    {"time", time},
+                    {"sending", false},
+                    {"failed", false}};
+    measure(row);
+    return row;
+}
+
+QVariantMap ZRDetailViewController::sentRow(const QVariantMap& echo, const ZRCommentModel& reply) const {
+    // The server took the comment; what its reply leaves out, the echo already shows.
+    ZRCommentModel comment = reply;
+    const auto orEcho = [&echo](QString& field, const char* key) {
+        if (field.isEmpty())
+            field = echo.value(key).toString();
+    };
+    orEcho(comment.memberid, "memberid");
+    orEcho(comment.nickname, "nickname");
+    orEcho(comment.avatar, "avatar");
+    orEcho(comment.content, "content");
+    QVariantMap row = rowFor(comment);
+    row.insert("key", echo.value("key"));
+    if (comment.commentId.isEmpty())
+        row.insert("answering", echo.value("answering"));
+    return row;
 }
 
 int ZRDetailViewController::rowOf(const QString& key) const {
@@ -147,10 +191,8 @@ int ZRDetailViewController::rowOf(const QString& key) const {
 }
 
 void ZRDetailViewController::insertRow(int at, const QVariantMap& row) {
-    // The kit's list takes whole pages; a row placed by hand goes in as the rows held so far, kept at their page.
-    QVariantList rows = comments_.rows();
-    rows.insert(std::clamp<int>(at, 0, static_cast<int>(rows.size())), row);
-    comments_.reloadData(rows, comments_.policy().basePageIndex, comments_.total() + 1);
+    // The row joins the pages held: the last page loaded and the total follow it, so loading more goes on from there.
+    comments_.insertAt(at, row);
 }
 
 void ZRDetailViewController::sendDraft() {
@@ -179,6 +221,7 @@ void ZRDetailViewController::publish(const QString& content, const QString& answ
                      {"time", kSending},
                      {"sending", true},
                      {"failed", false}};
+    measure(echo);
     if (again) {
         comments_.replaceAt(rowOf(key), echo);
     } else {
@@ -189,15 +232,13 @@ void ZRDetailViewController::publish(const QString& content, const QString& answ
     api_.sendComment(post_.scid, content, answering,
                      {.context = this,
                       .success =
-                          [this, key](const ZRCommentModel& comment) {
+                          [this, key, echo](const ZRCommentModel& comment) {
                               if (deletedWhileSending_.remove(key)) {
                                   // Taken away while on its way: it goes now that it has an id.
                                   api_.deleteCommentWithId(comment.commentId, {.context = this});
                                   return;
                               }
-                              QVariantMap row = rowFor(comment);
-                              row.insert("key", key);
-                              comments_.replaceAt(rowOf(key), row);
+                              comments_.replaceAt(rowOf(key), sentRow(echo, comment));
                           },
                       .failure =
                           [this, key, echo](const ApiError&) {
@@ -207,6 +248,7 @@ void ZRDetailViewController::publish(const QString& content, const QString& answ
                               failed.insert("time", kSendFailed);
                               failed.insert("sending", false);
                               failed.insert("failed", true);
+                              measure(failed);
                               comments_.replaceAt(rowOf(key), failed);
                           }});
 }

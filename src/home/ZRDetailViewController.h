@@ -67,6 +67,8 @@ private:
     void getComments(const PageRequest& request);
     void publish(const QString& content, const QString& answering, const QString& key, bool again);
     QVariantMap rowFor(const ZRCommentModel& comment) const;
+    /// The row of a sent comment: the server's record, completed from its echo.
+    QVariantMap sentRow(const QVariantMap& echo, const ZRCommentModel& reply) const;
     int rowOf(const QString& key) const;
     void insertRow(int at, const QVariantMap& row);
 

@@ -79,6 +79,8 @@ void ZRHomePageController::getAttentionWithPage(const PageRequest& request) {
                            .success =
                                [this, request](const ZRLivePage& reply) {
                                    followedGate_.setExpire(reply.expire);
+                                   if (!reply.list.isEmpty())
+                                       friendsWanted_ = false;
                                    if (reply.expire > 0)
                                        followedGate_.arm();
                                    QVariantList rows;
@@ -101,13 +103,31 @@ void ZRHomePageController::getAttentionWithPage(const PageRequest& request) {
                                        // Nobody followed yet: the list is truly empty, and people to follow are
                                        // offered.
                                        request.deliver({}, 0);
-                                       ZRLiveAppEnvironment::sharedInstance().open(route::FriendRecommend{});
+                                       offerPeopleToFollow();
                                        return;
                                    }
                                    // The rows of the last good reply stay; over an empty list the network text
                                    // shows.
                                    request.fail(QStringLiteral("哎呀，网络不给力，请稍候再试试吧"));
                                }});
+}
+
+void ZRHomePageController::offerPeopleToFollow() {
+    if (friendsOffered_)
+        return;
+    // Only over the home page itself: a reply that comes while a room or another tab is in front waits for it.
+    if (!isVisible()) {
+        friendsWanted_ = true;
+        return;
+    }
+    friendsOffered_ = true;
+    friendsWanted_ = false;
+    ZRLiveAppEnvironment::sharedInstance().open(route::FriendRecommend{});
+}
+
+void ZRHomePageController::viewDidAppear() {
+    if (friendsWanted_)
+        offerPeopleToFollow();
 }
 
 void ZRHomePageController::selectIndex(int page) {

@@ -57,6 +57,7 @@ signals:
 
 protected:
     void viewWillAppear() override;
+    void viewDidAppear() override;
     void viewWillDisappear() override;
 
 private:
@@ -64,6 +65,8 @@ private:
     void reshDataAttention();
     void reshDataHotView();
     void addAttentionModel(const QVariant& post);
+    /// People to follow, for a member who follows nobody: presented once, and only while the home page shows.
+    void offerPeopleToFollow();
 
     ZRLiveHttpClient& api_;
     PagedListModel followed_;
@@ -71,4 +74,6 @@ private:
     FeedItemActions actions_;
     RefreshGate followedGate_;
     int selectedIndex_ = Hot;
+    bool friendsOffered_ = false;
+    bool friendsWanted_ = false; ///< Offered once the home page shows.
 };

@@ -52,11 +52,10 @@ void ZRLiveHotView::loadMoreFoundCollect(int) {
 
 void ZRLiveHotView::apply(const ZRLivePage& reply, bool fromCache, const PageRequest* request) {
     if (!fromCache) {
+        // An `expire` of 0, or none, is a period of 60 s: the page keeps refreshing while it is in view.
         gate_.setExpire(reply.expire);
-        if (reply.expire > 0) {
-            gate_.arm();
-            timerStarted_ = false;
-        }
+        gate_.arm();
+        timerStarted_ = false;
     }
     if (reply.hasSliders && !timerStarted_) {
         const QList<ZRSliderModel> shown = banners::withPictures(reply.sliders);

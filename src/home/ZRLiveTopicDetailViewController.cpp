@@ -45,6 +45,8 @@ void ZRLiveTopicDetailViewController::showTopic(const ZRLiveTopicModel& model) {
     model_ = model;
     loaded_ = true;
     setTitle(model_.topic);
+    // With a picture the screen draws a bar of its own over it.
+    setNavigationBarHidden(!model_.bgm.isEmpty());
     emit topicChanged();
     // Both tabs load once the topic is known, so that a swipe finds the other one ready.
     hot_.loadInitialData();

@@ -2,6 +2,7 @@
 
 #include "api/ZRLiveHttpClient.h"
 #include "shell/ZRLiveAppEnvironment.h"
+#include "shell/ZRLiveNotificationCenter.h"
 #include "shell/ZRLiveTool.h"
 #include "social/FeedCard.h"
 
@@ -11,6 +12,31 @@ ZRPeopleRankViewController::ZRPeopleRankViewController(ZRLiveHttpClient& api, QO
                [this](const PageRequest& request) { getRankWithPage(request); }) {
     setTitle(QStringLiteral("达人排行榜"));
     members_.loadInitialData();
+    // A follow made anywhere counts at once among the fans the row shows, as the server counts it now.
+    if (ZRLiveNotificationCenter::hasSharedInstance())
+        connect(&ZRLiveNotificationCenter::sharedInstance(), &ZRLiveNotificationCenter::userRelationChanged, this,
+                [this](const QString& memberid, int isfocus, bool) { relationChanged(memberid, isfocus); });
+}
+
+void ZRPeopleRankViewController::relationChanged(const QString& memberid, int isfocus) {
+    const auto follows = [](int relation) { return relation == 1 || relation == 2; };
+    for (int index = 0; index < members_.rowCount(); ++index) {
+        QVariantMap shown = members_.getDataAt(index).toMap();
+        if (shown.value("memberid").toString() != memberid || memberid.isEmpty())
+            continue;
+        const int before = shown.value("isfocus").toInt();
+        if (follows(before) != follows(isfocus)) {
+            const qint64 fans = std::max<qint64>(0, shown.value("fans").toLongLong() + (follows(isfocus) ? 1 : -1));
+            shown.insert("fans", fans);
+            shown.insert("info", infoText(fans, shown.value("coins").toLongLong()));
+        }
+        shown.insert("isfocus", isfocus);
+        members_.replaceAt(index, shown);
+    }
+}
+
+QString ZRPeopleRankViewController::infoText(qint64 fans, qint64 coins) {
+    return QStringLiteral("%1粉丝  %2金币").arg(ZRLiveTool::getNumWith(fans), ZRLiveTool::getNumWith(coins));
 }
 
 ZRPeopleRankViewController::~ZRPeopleRankViewController() = default;
@@ -45,8 +71,9 @@ QVariantMap ZRPeopleRankViewController::row(const ZRLiveUser& member, int place)
         {"place", place + 1},
         {"medal", tall ? QStringLiteral("ZRRank%1").arg(place + 1) : QString()},
         {"grade", member.level > 0 ? QStringLiteral("v%1").arg(std::min<qint64>(member.level, 100)) : QString()},
-        {"info", QStringLiteral("%1粉丝  %2金币")
-                     .arg(ZRLiveTool::getNumWith(member.fanstotal), ZRLiveTool::getNumWith(member.goldcoins))},
+        {"fans", member.fanstotal},
+        {"coins", member.goldcoins},
+        {"info", infoText(member.fanstotal, member.goldcoins)},
         {"thumbnails", thumbnails},
         {"targets", targets},
     };

@@ -24,8 +24,11 @@ public:
     PagedListModel* members() { return &members_; }
 
     /// The row of a member at a place (0 first): "memberid", "nickname", "avatar", "ytypevt", "isfocus", "place",
-    /// "medal", "grade", "info" and "thumbnails" (each "cover", "live"), with the thumbnails' targets kept aside.
+    /// "medal", "grade", "info" (from "fans" and "coins") and "thumbnails" (each "cover", "live"), with the
+    /// thumbnails' targets kept aside.
     static QVariantMap row(const ZRLiveUser& member, int place);
+    /// "N粉丝  M金币".
+    static QString infoText(qint64 fans, qint64 coins);
 
     /// A tap on a row: the member's page, when the member has an id.
     Q_INVOKABLE void pagedTableDidSelectedData(int row);
@@ -34,6 +37,7 @@ public:
 
 private:
     void getRankWithPage(const PageRequest& request);
+    void relationChanged(const QString& memberid, int isfocus);
 
     ZRLiveHttpClient& api_;
     PagedListModel members_;

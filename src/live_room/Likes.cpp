@@ -8,10 +8,16 @@ Likes::~Likes() {
     flush();
 }
 
-void Likes::tap() {
+bool Likes::tap() {
+    const std::chrono::milliseconds now = Clock::sharedInstance().uptime();
+    const bool counts = !lastTouch_ || now - *lastTouch_ > kTapInterval;
+    lastTouch_ = now;
+    if (!counts)
+        return false;
     ++pending_;
     emit pendingChanged();
     emit tapped();
+    return true;
 }
 
 void Likes::flush() {

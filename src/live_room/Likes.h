@@ -6,9 +6,11 @@
 #include <QQmlEngine>
 
 #include <functional>
+#include <optional>
 
-/// The viewer's own hearts in one live: counted on each tap and reported in one praise each second, and once more
-/// when the live is left, so that none is lost or goes to the next live.
+/// The viewer's own hearts in one live: counted on each touch-down and reported in one praise each second, and once
+/// more when the live is left, so that none is lost or goes to the next live. A touch-down within kTapInterval of the
+/// one before counts nothing, and every touch-down starts the interval again: a burst of quick taps is one heart.
 class Likes : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -17,13 +19,15 @@ class Likes : public QObject {
 
 public:
     static constexpr std::chrono::milliseconds kFlushInterval{1000};
+    static constexpr std::chrono::milliseconds kTapInterval{100};
     /// Reports a count; false when it could not be sent (the count is kept for the next flush).
     using Report = std::function<bool(qint64 count)>;
 
     explicit Likes(Report report, QObject* parent = nullptr);
     ~Likes() override;
 
-    Q_INVOKABLE void tap();
+    /// A touch-down on the room; true when it counted a like (and `tapped` was emitted).
+    Q_INVOKABLE bool tap();
     void flush();
     int pending() const { return int(pending_); }
 
@@ -34,5 +38,6 @@ signals:
 private:
     Report report_;
     qint64 pending_ = 0;
+    std::optional<std::chrono::milliseconds> lastTouch_;
     ZRLiveTimer timer_;
 };

@@ -107,7 +107,7 @@ void LiveEndScreen::openAnchorPage() {
 }
 
 void LiveEndScreen::share() {
-    ZRLiveAppEnvironment::sharedInstance().open(route::SharePost{live_.scid});
+    ZRLiveAppEnvironment::sharedInstance().open(route::SharePost{live_.scid, std::make_shared<ZRLiveModel>(live_)});
 }
 
 void LiveEndScreen::close() {

@@ -471,7 +471,8 @@ bool LiveRoomScreen::mayComment() const {
 
 void LiveRoomScreen::share() {
     if (visit_ && visit_->standing()->allowsSpeaking())
-        ZRLiveAppEnvironment::sharedInstance().open(route::SharePost{visit_->scid()});
+        ZRLiveAppEnvironment::sharedInstance().open(
+            route::SharePost{visit_->scid(), std::make_shared<ZRLiveModel>(visit_->live())});
 }
 
 void LiveRoomScreen::page(int step) {

@@ -11,7 +11,8 @@
 LiveVisit::LiveVisit(ZRLiveModel live, RoomFeed& feed, ZRLiveHttpClient& http, QString selfId, QObject* parent)
     : QObject(parent), live_(std::move(live)), feed_(feed), selfId_(std::move(selfId)), audience_(live_.memberid),
       moderation_(http, live_.memberid, live_.scid, selfId_ == live_.memberid),
-      card_(http, moderation_, live_.memberid, selfId_, false), online_(live_.online), hearts_(live_.praise_count),
+      card_(http, moderation_, live_.memberid, selfId_, false), online_(live_.online), totalViewers_(live_.views),
+      hearts_(live_.praise_count), backlog_(live_.praise_count),
       followPrompt_(anchorFollow_, overlays_, !selfId_.isEmpty() && selfId_ == live_.memberid),
       report_(http, live_.scid) {
     anchorFollow_.updateWithUser(live_.memberid, live_.isfocus);
@@ -40,7 +41,14 @@ LiveVisit::LiveVisit(ZRLiveModel live, RoomFeed& feed, ZRLiveHttpClient& http, Q
     // Hearts are reported to this live alone: once the feed has left it, they are not sent elsewhere.
     likes_ = std::make_unique<Likes>(
         [this](qint64 count) { return feed_.scid() == live_.scid && feed_.sendPraise(selfId_.toLongLong(), count); });
-    connect(likes_.get(), &Likes::tapped, this, [this] { setHearts(hearts_ + 1); });
+    connect(likes_.get(), &Likes::tapped, this, [this] {
+        backlog_.ownHeart();
+        setHearts(hearts_ + 1);
+    });
+    heartTick_.startRepeating(HeartBacklog::kTick, [this] {
+        if (backlog_.tick())
+            emit heartArrived();
+    });
     connect(&feed, &RoomFeed::membersEntered, this, &LiveVisit::membersEntered);
     connect(&feed, &RoomFeed::memberLeft, this, &LiveVisit::memberLeft);
     connect(&feed, &RoomFeed::commentArrived, this, &LiveVisit::commentArrived);
@@ -174,8 +182,9 @@ void LiveVisit::memberLeft(const RoomExit& exit) {
 }
 
 void LiveVisit::praiseArrived(const RoomPraise& praise) {
+    // One's own praise flew at the taps.
     if (praise.memberId != selfId_)
-        emit heartArrived();
+        backlog_.setTotal(praise.praises);
     setHearts(std::max(hearts_, praise.praises));
 }
 
@@ -191,8 +200,10 @@ void LiveVisit::liveInfoArrived(const RoomLiveInfo& info) {
         online_ = *info.online;
     if (info.hits)
         totalViewers_ = *info.hits;
-    if (info.praises)
+    if (info.praises) {
         hearts_ = std::max(hearts_, *info.praises);
+        backlog_.setShown(*info.praises);
+    }
     if (info.goldcoins)
         income_ = std::max(income_, *info.goldcoins);
     emit countsChanged();

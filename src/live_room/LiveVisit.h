@@ -4,6 +4,7 @@
 #include "api/Records.h"
 #include "live_room/AudienceModel.h"
 #include "live_room/Entrances.h"
+#include "live_room/HeartBacklog.h"
 #include "live_room/Likes.h"
 #include "live_room/Moderation.h"
 #include "live_room/OwnStanding.h"
@@ -143,7 +144,7 @@ public:
 signals:
     void countsChanged();
     void statusChanged();
-    /// Someone else's heart arrived: the view lets one fly.
+    /// A heart of someone else's is due: the view lets one fly.
     void heartArrived();
     void giftArrived(const RoomGift& gift);
     void commentArrived(const RoomComment& comment);
@@ -173,6 +174,8 @@ private:
     qint64 online_ = 0;
     qint64 totalViewers_ = 0;
     qint64 hearts_ = 0;
+    HeartBacklog backlog_;
+    ZRLiveTimer heartTick_;
     qint64 income_ = 0;
     qint64 selfSortTag_ = 0;
     bool anchorAway_ = false;

@@ -44,6 +44,7 @@ void ReplayPlayback::statusDidChange(qint64 status) {
     case ZRLivePlayer::AudioPlaying:
     case ZRLivePlayer::Playing:
         playing_ = true;
+        ended_ = false;
         if (ready_)
             setShowingVideo(true);
         emit stateChanged();
@@ -54,6 +55,7 @@ void ReplayPlayback::statusDidChange(qint64 status) {
         break;
     case ZRLivePlayer::Ended:
         playing_ = false;
+        ended_ = true;
         emit stateChanged();
         emit ended();
         break;
@@ -78,6 +80,15 @@ void ReplayPlayback::progressed(double current, double duration) {
 }
 
 void ReplayPlayback::playOrPause() {
+    // At its end the replay went back to its start: a tap plays it from there, the recorded moments with it.
+    if (ended_) {
+        position_ = 0;
+        staleReports_ = kStaleReports;
+        emit progressChanged();
+        emit jumped();
+        player_->replayFromStart();
+        return;
+    }
     player_->doPlayOrPause();
 }
 

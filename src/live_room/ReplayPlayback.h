@@ -12,6 +12,7 @@ class ReplayPlayback : public RoomMedia {
     QML_ELEMENT
     QML_UNCREATABLE("Made by the room")
     Q_PROPERTY(bool playing READ playing NOTIFY stateChanged)
+    Q_PROPERTY(bool hasEnded READ hasEnded NOTIFY stateChanged)
     Q_PROPERTY(double position READ position NOTIFY progressChanged)
     Q_PROPERTY(double duration READ duration NOTIFY progressChanged)
     /// The position as a share of the length, 0 to 1; 0 while the length is unknown.
@@ -28,6 +29,8 @@ public:
 
     void setSink(QVideoSink* sink) override;
     bool playing() const { return playing_; }
+    /// Played to its end; the play button starts it over.
+    bool hasEnded() const { return ended_; }
     double position() const { return position_; }
     double duration() const { return duration_; }
     double progress() const;
@@ -60,6 +63,7 @@ private:
     double duration_ = 0;
     bool ready_ = false;
     bool playing_ = false;
+    bool ended_ = false;
     bool seeking_ = false;
     /// After a jump, reports of the old position may still come: they are passed over for a while.
     int staleReports_ = 0;

@@ -52,18 +52,19 @@ void UserCard::openHomePage() {
     ZRLiveAppEnvironment::sharedInstance().open(route::UserPage{.memberid = id});
 }
 
+// The card writes its counts in full up to 99999, where the room's audience count already shortens to 万.
 QString UserCard::receivedCoins() const {
     const bool anchor = !member_.memberid.isEmpty() && member_.memberid == anchorId_;
-    return ZRLiveTool::getNumWith(anchor ? std::max(member_.receivedCoins, anchorIncome_) : member_.receivedCoins);
+    return ZRLiveTool::getZanNumWith(anchor ? std::max(member_.receivedCoins, anchorIncome_) : member_.receivedCoins);
 }
 QString UserCard::sentCoins() const {
-    return ZRLiveTool::getNumWith(member_.sentCoins);
+    return ZRLiveTool::getZanNumWith(member_.sentCoins);
 }
 QString UserCard::follows() const {
-    return ZRLiveTool::getNumWith(member_.follows);
+    return ZRLiveTool::getZanNumWith(member_.follows);
 }
 QString UserCard::fans() const {
-    return ZRLiveTool::getNumWith(member_.fans);
+    return ZRLiveTool::getZanNumWith(member_.fans);
 }
 
 bool UserCard::canBlacklist() const {

@@ -17,7 +17,7 @@ VisitGifts::VisitGifts(LiveVisit& visit, GiftRoomContext::Kind kind, StarEntranc
         gifts->scheduler()->addWaitingCount();
     });
     QObject::connect(gifts, &ZRGiftManager::topUpRequested, gifts,
-                     [] { ZRLiveAppEnvironment::sharedInstance().open(route::TopUp{}); });
+                     [] { ZRLiveAppEnvironment::sharedInstance().open(route::TopUp{.fromLive = true}); });
     QObject::connect(gifts, &ZRGiftManager::headTapped, gifts, [&visit](const ZRGiftModel& sender) {
         visit.card()->openMember(sender.memberid, sender.nickname, sender.avatar);
     });

@@ -34,7 +34,7 @@ void OutsideServices::finish(Answer answer) {
 
     Grant grant;
     if (answer == Answer::Agreed) {
-        static const char* const prefixes[] = {"wb", "wx", "qq", "qrt"};
+        static const char* const prefixes[] = {"wb", "wx", "qq", "qrt", "ali"};
         const QString prefix = prefixes[static_cast<int>(pending.kind)];
         // The services know one account per device; its id is stable, its tokens fresh on every grant.
         grant.userId = QString::fromLatin1(

@@ -21,7 +21,7 @@ class OutsideServices : public QObject, public Service<OutsideServices> {
     Q_PROPERTY(QString purpose READ pendingPurpose NOTIFY askingChanged)
 
 public:
-    enum class Kind { Weibo = 0, WeChat = 1, QQ = 2, Sibling = 3 };
+    enum class Kind { Weibo = 0, WeChat = 1, QQ = 2, Sibling = 3, Alipay = 4 };
     Q_ENUM(Kind)
     enum class Answer { Agreed = 0, Cancelled = 1, Failed = 2 };
     Q_ENUM(Answer)

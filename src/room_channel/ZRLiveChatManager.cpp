@@ -147,6 +147,14 @@ bool ZRLiveChatManager::sendPacket(const std::shared_ptr<SXPacket>& packet) {
     return chatManager_ && chatManager_->sendPacket(packet);
 }
 
+bool ZRLiveChatManager::sendChat(const QString& json) {
+    return chatManager_ && chatManager_->sendPrivateMessage(json.toUtf8());
+}
+
+bool ZRLiveChatManager::acknowledgePrivateMessage(qint64 messageId) {
+    return chatManager_ && chatManager_->acknowledgePrivateMessage(messageId);
+}
+
 void ZRLiveChatManager::attach(ZRLiveChatManagerDelegate*& slot, ZRLiveChatManagerDelegate* delegate) {
     slot = delegate;
     if (delegate)
@@ -220,6 +228,17 @@ void ZRLiveChatManager::onMessageResponse(SXMessageReplyPacket& reply) {
 
 void ZRLiveChatManager::onUnknowResponse(SXUnknownReplyPacket& reply) {
     fanOut([&](ZRLiveChatManagerDelegate& d) { d.onUnknowResponse(reply); });
+}
+
+void ZRLiveChatManager::onPrivateResponse(SXPrivateReplyPacket& reply) {
+    if (static_cast<room_frame::Command>(reply.command) == room_frame::Command::PrivateAck) {
+        emit privateMessageAnswered(reply.json(), reply.succeeded());
+        return;
+    }
+    if (!reply.succeeded())
+        return;
+    fanOut([&](ZRLiveChatManagerDelegate& d) { d.onReceivedChatMessage(reply); });
+    emit privateMessageReceived(reply.json());
 }
 
 void ZRLiveChatManager::onReceivePing() {

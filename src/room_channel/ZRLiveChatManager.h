@@ -95,6 +95,11 @@ public:
     bool sendPraise(const QString& liveId, qint64 memberId, qint64 praises);
     bool sendGift(const QString& liveId, qint64 memberId, qint64 giftId, qint64 giftNum);
     bool sendPacket(const std::shared_ptr<SXPacket>& packet);
+    /// Hands a private message's JSON text to the server, in or out of a room: true when it went out on a session
+    /// the server accepted. The server's answer follows as privateMessageAnswered.
+    bool sendChat(const QString& json);
+    /// The receipt of a pushed private message, once it is kept; until then the server pushes it at every login.
+    bool acknowledgePrivateMessage(qint64 messageId);
 
     void setLiveDelegate(ZRLiveChatManagerDelegate* delegate) { attach(liveDelegate_, delegate); }
     ZRLiveChatManagerDelegate* liveDelegate() const { return liveDelegate_; }
@@ -103,6 +108,13 @@ public:
 
     SXChatManager* chatManager() const { return chatManager_.get(); }
     bool requestingHost() const { return requestingHost_; }
+
+signals:
+    /// A private message pushed to the signed-in member: the server's JSON text.
+    void privateMessageReceived(const QString& json);
+    /// The server's answer to a private message this member sent: `accepted` with the server's id, or refused with a
+    /// reason. `json` names the message by its "to" and "ackId".
+    void privateMessageAnswered(const QString& json, bool accepted);
 
 private:
     friend class ZRLiveChatManagerDelegate;
@@ -125,6 +137,7 @@ private:
     void onLiveInfoResponse(SXLiveInfoReplyPacket& reply) override;
     void onMessageResponse(SXMessageReplyPacket& reply) override;
     void onUnknowResponse(SXUnknownReplyPacket& reply) override;
+    void onPrivateResponse(SXPrivateReplyPacket& reply) override;
     void onReceivePing() override;
     void onServiceStatusConnectChanged(qint64 status) override;
 

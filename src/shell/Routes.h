@@ -1,12 +1,16 @@
 #pragma once
 
+#include <QByteArray>
+#include <QImage>
 #include <QString>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 #include <variant>
 
 struct ZRLiveModel;
+struct ZRSliderModel;
 
 /// The screens that one feature may open in another. The application's route table maps each to its screen.
 namespace route {
@@ -56,11 +60,15 @@ struct PublishLive {
 };
 /// The avatar screen, which going live opens first for a user without one.
 struct ChangeHeader {};
-/// Buying coins, which gifts open when the balance is short.
-struct TopUp {};
-/// The share panel of a post.
+/// Buying coins, which gifts open when the balance is short; a purchase made from a room returns to it.
+struct TopUp {
+    bool fromLive = false;
+};
+/// The share panel of a live, a replay or a post. An opener that holds the record gives it; otherwise the record
+/// is asked for first.
 struct SharePost {
     QString scid;
+    std::shared_ptr<const ZRLiveModel> live;
 };
 /// The editor of one's own post's text; saving announces the edit.
 struct EditPostText {
@@ -68,26 +76,46 @@ struct EditPostText {
     QString desc;
     bool photo = false;
 };
-
-/// The member's income, and from it the withdrawal.
-struct Income {};
-/// The settings of the signed-in member.
-struct Settings {};
-/// The certification's web page, at the address the member's profile gives.
-struct Certification {
-    QUrl url;
-};
-/// The talent application.
-struct TalentPage {};
-/// The one-to-one chat with a member, with what the opener knows of him.
+/// The chat page with one member, from the conversation lists.
 struct PrivateChat {
     QString memberid;
     QString nickname;
     QString avatar;
-    int ytypevt = 0;
-    qint64 level = 0;
-    bool followed = false; ///< The viewer follows the member.
 };
+
+/// The settings screen.
+struct Settings {};
+/// Binding a first phone number, or replacing the bound one.
+struct BindPhone {
+    bool rebind = false;
+};
+/// The anchor certification page at the server's address, presented; `certified` runs once it is complete.
+struct Certification {
+    QUrl url;
+    std::function<void()> certified;
+};
+/// The talent certification form.
+struct TalentPage {};
+/// The reader of the web site's sign-in code, telling the user which address to open on the computer.
+struct QRCodeReader {
+    QString payLabel;
+};
+/// The service agreement, for the sign-in screen.
+struct ServiceAgreement {};
+/// A banner's web page, with its share button.
+struct BannerPage {
+    std::shared_ptr<const ZRSliderModel> banner;
+};
+/// The share panel of a picture, such as a capture of the room.
+struct ShareImage {
+    QImage thumb;
+    QByteArray origin;
+};
+/// The signed-in user's income: diamonds, cash, the exchange and withdrawals.
+struct Income {};
+/// The signed-in user's fans.
+struct MyFans {};
+
 /// The member's guards, most generous first.
 struct GuardList {
     QString memberid;
@@ -102,10 +130,6 @@ struct WithdrawalBinding {};
 struct LikedPosts {};
 /// The signed-in member's level.
 struct UserGrade {};
-/// A member's fans; without a member id, the signed-in member's.
-struct FansList {
-    QString memberid;
-};
 
 } // namespace route
 
@@ -113,9 +137,10 @@ using Route = std::variant<route::LiveRoom, route::Replay, route::PhotoDetail, r
                            route::MessageCentre, route::Blacklist, route::GoingLive, route::TopicPage, route::WebPage,
                            route::FriendRecommend, route::PublishChooser, route::PhotoPicker, route::BindPhoneAndWeibo,
                            route::PublishLive, route::ChangeHeader, route::TopUp, route::SharePost, route::EditPostText,
-                           route::Income, route::Settings, route::Certification, route::TalentPage, route::PrivateChat,
-                           route::GuardList, route::EditProfile, route::RoomControllers, route::WithdrawalBinding,
-                           route::LikedPosts, route::UserGrade, route::FansList>;
+                           route::Settings, route::BindPhone, route::Certification, route::TalentPage,
+                           route::QRCodeReader, route::ShareImage, route::BannerPage, route::ServiceAgreement,
+                           route::PrivateChat, route::Income, route::MyFans, route::GuardList, route::EditProfile,
+                           route::RoomControllers, route::WithdrawalBinding, route::LikedPosts, route::UserGrade>;
 
 /// A short name for logs and tests.
 QString routeName(const Route& route);

@@ -26,6 +26,23 @@ QString buildModeText(BuildMode mode) {
     Q_UNREACHABLE();
 }
 
+QStringList ServerSettings::productHosts() const {
+    QStringList hosts;
+    for (const QUrl& base : {api, pay, upload, playback, cdn}) {
+        const QString host = base.host().toLower();
+        if (!host.isEmpty() && !hosts.contains(host))
+            hosts.append(host);
+    }
+    return hosts;
+}
+
+bool ServerSettings::isProductAddress(const QUrl& address, const QStringList& hosts) {
+    if (!address.isValid() || (address.scheme() != u"http" && address.scheme() != u"https"))
+        return false;
+    const QString host = address.host().toLower();
+    return !host.isEmpty() && hosts.contains(host);
+}
+
 std::optional<ServerSettings> ServerSettings::load(const QString& path, QString* error) {
     QString problem;
     const auto fail = [&](const QString& line) {
@@ -79,6 +96,17 @@ std::optional<ServerSettings> ServerSettings::load(const QString& path, QString*
             fail("links/schemes holds a scheme that cannot be an application's: " + trimmed);
         settings.applicationSchemes << trimmed;
     }
+    // The hosts of the product's web pages and of its sibling's, which receive the member's session; the API's own
+    // host serves the pages when none is named.
+    for (const QString& host : file.value("links/webhosts").toStringList().join(',').split(',', Qt::SkipEmptyParts)) {
+        static const QRegularExpression valid("^[a-z0-9]([a-z0-9.-]*[a-z0-9])?$");
+        const QString trimmed = host.trimmed().toLower();
+        if (!valid.match(trimmed).hasMatch())
+            fail("links/webhosts holds something that is not a host name: " + trimmed);
+        settings.webHosts << trimmed;
+    }
+    if (settings.webHosts.isEmpty() && !settings.api.host().isEmpty())
+        settings.webHosts << settings.api.host().toLower();
     if (file.childGroups().contains("outside")) {
         const auto form = [&](const char* key, const char* pattern) {
             const QString name = QStringLiteral("outside/") + key;
@@ -94,6 +122,7 @@ std::optional<ServerSettings> ServerSettings::load(const QString& path, QString*
                             form("wechatpaysecret", "[0-9a-f]{32}"),
                             form("qqid", "[0-9]{10}")};
     }
+    settings.orderKeyFile = file.value("payments/alipaykey").toString();
     if (!problem.isEmpty()) {
         *error = problem;
         return std::nullopt;

@@ -37,6 +37,9 @@ struct ServerSettings {
     QString analyticsKey;
     /// Schemes of applications that links may open besides web addresses.
     QStringList applicationSchemes;
+    /// The hosts of the product's web pages ("links/webhosts"; the API's host when none is named): only pages there
+    /// receive the member's session, and only their sign-in codes are scanned.
+    QStringList webHosts;
 
     /// The outside services' application ids and secrets (group "outside"); all empty when the file has none.
     struct Outside {
@@ -47,6 +50,14 @@ struct ServerSettings {
         QString wechatPaySecret;
         QString qqId; ///< 10 digits
     } outside;
+    /// The PEM file of the private key that signs payment orders (group "payments", "alipaykey"); empty when the
+    /// file names none, and then no order is signed.
+    QString orderKeyFile;
+
+    /// The hosts of the servers named here: the product's own.
+    QStringList productHosts() const;
+    /// An http or https address on one of the hosts, compared as parsed hosts, not as text.
+    static bool isProductAddress(const QUrl& address, const QStringList& hosts);
 
     /// Reads an INI file (groups "servers", "keys", "analytics", "links"). Nothing, and one line in `error`, when the
     /// file is unreadable or a value is missing or malformed.

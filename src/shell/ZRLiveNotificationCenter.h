@@ -60,4 +60,12 @@ signals:
 
     /// The signed-in user bought a gift, a combo, a bullet or a red-envelope gift.
     void buyGiftSucceeded();
+
+    /// A private message arrived and is kept in the chat stores.
+    void liveChatReceivedNewMessage();
+    /// The signed-in member's unread private messages of the in-room store; 0 hides the private-message dots.
+    void privateChatUnreadCount(qint64 count);
+    /// A store purchase came to an end: `verified` when the server answered its receipt (whatever it said of it),
+    /// false when the upload failed or the purchase failed, was cancelled, restored or put off.
+    void purchaseEnded(bool verified);
 };

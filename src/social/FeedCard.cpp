@@ -2,8 +2,11 @@
 
 #include "api/ZRLiveLoginUser.h"
 #include "platform/Clock.h"
+#include "platform/DeviceFacts.h"
 #include "shell/ZRLiveTool.h"
 #include "ui_kit/lists/PagedListModel.h"
+#include "ui_kit/text/ZRRichTextView.h"
+#include "ui_kit/theme/Theme.h"
 
 namespace feed_card {
 
@@ -62,6 +65,46 @@ QString timeStringWithInterval(double secondsSince1970) {
     return then.toLocalTime().toString(seconds < 365 * kDay ? QStringLiteral("MM-dd") : QStringLiteral("yy-MM-dd"));
 }
 
+namespace {
+
+/// What a card writes under its picture: a photo's description, a live's or a replay's title.
+const QString& textOf(const ZRLiveModel& post) {
+    return kindOf(post) == Kind::Photo ? post.desc : post.title;
+}
+
+double screenWidth() {
+    return DeviceFacts::hasSharedInstance() ? DeviceFacts::sharedInstance().screenSize.width() : 375;
+}
+
+} // namespace
+
+int textHeight(const QString& text, double width) {
+    return ZRRichTextView::getRechTextViewHeightWithText(text, width - 30, Theme::font(15));
+}
+
+double fullHeight(const ZRLiveModel& post, double width) {
+    const double picture = width + kTopBarHeight;
+    switch (kindOf(post)) {
+    case Kind::Live:
+        return picture + (post.title.isEmpty() ? 0 : 23) + textHeight(post.title, width);
+    case Kind::Replay:
+        return picture + kButtonRowHeight + (post.title.isEmpty() ? 0 : 23) + textHeight(post.title, width);
+    case Kind::Photo:
+    case Kind::None:
+        break;
+    }
+    return picture + kButtonRowHeight + (post.desc.isEmpty() ? 0 : 25) + textHeight(post.desc, width);
+}
+
+double feedHeight(const ZRLiveModel& post, double width) {
+    if (kindOf(post) != Kind::Photo)
+        return fullHeight(post, width);
+    const double bare = width + kTopBarHeight + kButtonRowHeight;
+    if (post.desc.isEmpty())
+        return bare;
+    return bare + 25 + std::min<double>(textHeight(post.desc, width), kClippedTextHeight);
+}
+
 QVariantMap card(const ZRLiveModel& post) {
     const Kind kind = kindOf(post);
     QString audience;
@@ -69,7 +112,9 @@ QVariantMap card(const ZRLiveModel& post) {
         audience = QStringLiteral("%1人").arg(post.online);
     else if (kind == Kind::Replay)
         audience = ZRLiveTool::getNumWith(post.views) + QStringLiteral("观看");
-    const QString text = post.desc.isEmpty() ? post.title : post.desc;
+    const QString& text = textOf(post);
+    const double width = screenWidth();
+    const int measured = textHeight(text, width);
     const QString time = timeStringWithInterval(static_cast<double>(post.createtime));
     const auto viewer = ZRLiveLoginUser::loginUser();
     const bool own = viewer && !post.memberid.isEmpty() && viewer->memberid == post.memberid;
@@ -90,6 +135,14 @@ QVariantMap card(const ZRLiveModel& post) {
         {"verified", post.ytypevt},
         {"cover", post.covers.b.isEmpty() ? post.covers.s : post.covers.b},
         {"text", text},
+        // Faces, mentions, topics and addresses, parsed once for the record; topics are links.
+        {"richText", ZRRichTextView::styledTextOf(ZRRichTextView::parse(text))},
+        {"textHeight", measured},
+        // A photo's text that needs more than two lines shows two in a feed, and whole on its own page.
+        {"clipped", kind == Kind::Photo && measured > kClippedTextHeight},
+        {"height", feedHeight(post, width)},
+        {"fullHeight", fullHeight(post, width)},
+        {"isfocus", post.isfocus},
         {"topic", post.topic},
         {"place", post.address},
         {"time", time},

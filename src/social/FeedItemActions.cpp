@@ -10,6 +10,7 @@
 #include "social/ZRPhotoMoreView.h"
 #include "ui_kit/lists/PagedListModel.h"
 #include "ui_kit/prompts/PromptCenter.h"
+#include "ui_kit/text/ZRRichTextView.h"
 
 namespace {
 
@@ -50,6 +51,18 @@ void FeedItemActions::iconButtonTag(const QVariantMap& card) {
     const QString memberid = card.value("memberid").toString();
     if (!memberid.isEmpty())
         open(route::UserPage{memberid});
+}
+
+void FeedItemActions::topicTapped(const QVariantMap& card, const QString& link) {
+    const auto run = ZRRichTextView::runOf(ZRRichTextView::parse(card.value("text").toString()), link);
+    if (!run || run->kind != ZRRichTextRun::Kind::Topic)
+        return;
+    // Topics are named without the marks that set them off in a text.
+    QString topic = run->originalText;
+    if (topic.size() > 2 && topic.startsWith(u'#') && topic.endsWith(u'#'))
+        topic = topic.mid(1, topic.size() - 2);
+    if (!topic.isEmpty())
+        open(route::TopicPage{topic});
 }
 
 void FeedItemActions::playerButtonTap(const QVariantMap& card) {
@@ -125,7 +138,7 @@ void FeedItemActions::shareButtonTag(const QVariantMap& card) {
         return;
     const auto user = ZRLiveLoginUser::loginUser();
     if (!user || user->memberid != card.value("memberid").toString()) {
-        open(route::SharePost{scid});
+        open(route::SharePost{scid, feed_card::postOf(card)});
         return;
     }
     delete menu_;
@@ -144,7 +157,7 @@ void FeedItemActions::shareButtonTag(const QVariantMap& card) {
 void FeedItemActions::doMoreBlock(int item, const QVariantMap& card) {
     switch (item) {
     case ZRPhotoMoreView::Share:
-        open(route::SharePost{scidOf(card)});
+        open(route::SharePost{scidOf(card), feed_card::postOf(card)});
         break;
     case ZRPhotoMoreView::Delete:
         deletePost(card);

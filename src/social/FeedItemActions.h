@@ -1,5 +1,6 @@
 #pragma once
 
+#include "social/FeedCard.h"
 #include "social/ZRPhotoMoreView.h"
 
 #include <QObject>
@@ -22,13 +23,15 @@ class FeedItemActions : public QObject {
 
 public:
     /// The top bar of a photo card: a tap there is no like.
-    static constexpr double kTopBarHeight = 55;
+    static constexpr double kTopBarHeight = feed_card::kTopBarHeight;
 
     /// Likes update the card's row in `list`, when given, and a post deleted anywhere leaves it.
     FeedItemActions(ZRLiveHttpClient& api, PagedListModel* list, QObject* parent = nullptr);
     ~FeedItemActions() override;
 
     Q_INVOKABLE void iconButtonTag(const QVariantMap& card);
+    /// A link of the card's rich text was tapped: a topic opens its page.
+    Q_INVOKABLE void topicTapped(const QVariantMap& card, const QString& link);
     /// The picture: the live room, the replay room, or for a photo the post (the comment button's target).
     Q_INVOKABLE void playerButtonTap(const QVariantMap& card);
     Q_INVOKABLE void commentButtonTag(const QVariantMap& card);

@@ -33,6 +33,13 @@ void LiveLoop::SetUp() {
 }
 
 void LiveLoop::TearDown() {
+    // The programs' views are held to what the tests' own are: a warning or a script's error fails the test.
+    for (const auto& [name, app] : {std::pair{"anchor", &anchor_}, std::pair{"viewer", &viewer_}}) {
+        if (!app->has_value())
+            continue;
+        const QStringList warnings = (*app)->qmlWarnings();
+        EXPECT_TRUE(warnings.isEmpty()) << name << "'s views: " << warnings.join('\n').toStdString();
+    }
     if (!HasFailure())
         return;
     std::cout << "backend " << (backend.isRunning() ? "runs" : "has stopped") << ":\n"

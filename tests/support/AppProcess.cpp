@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 
 using namespace std::chrono_literals;
 
@@ -38,6 +39,10 @@ bool AppProcess::start() {
         QDir().mkpath(path);
         environment.insert(variable, path);
     }
+    // The photo library, which is the user's pictures folder, is the test's own too.
+    QFile dirs(folder_ + "/home/xdg_config_home/user-dirs.dirs");
+    if (dirs.open(QIODevice::WriteOnly))
+        dirs.write("XDG_PICTURES_DIR=\"" + (folder_ + "/home/pictures").toUtf8() + "\"\n");
     const QString socket = folder_ + "/hand.sock";
     environment.insert("CHENGYUTAI_AUTOMATION", socket);
     environment.remove("QT_QPA_PLATFORM");
@@ -84,6 +89,16 @@ void AppProcess::kill() {
 QByteArray AppProcess::log() {
     log_ += process_.readAllStandardError();
     return log_;
+}
+
+QStringList AppProcess::qmlWarnings() {
+    // What the engine writes names the view's file and line, or is a script's error.
+    static const QRegularExpression warning(QStringLiteral("\\.qml:\\d+(:\\d+)?: |TypeError|ReferenceError"));
+    QStringList found;
+    for (const QByteArray& line : log().split('\n'))
+        if (const QString text = QString::fromUtf8(line); warning.match(text).hasMatch())
+            found.append(text);
+    return found;
 }
 
 QJsonObject AppProcess::ask(const QJsonObject& command) {

@@ -29,6 +29,7 @@ public:
     /// Kills it at once, as a phone does a program that crashed or was swiped away.
     void kill();
     bool isRunning() const { return process_.state() == QProcess::Running; }
+    qint64 processId() const { return process_.processId(); }
     /// Replaces the settings file for the next start.
     void setSettings(const QByteArray& settings);
 
@@ -59,6 +60,9 @@ public:
 
     /// Everything it has written to its standard error so far.
     QByteArray log();
+    /// The lines of the log that are warnings or errors of its views (a binding, a script, a component), which a
+    /// test counts as failures as it does its own.
+    QStringList qmlWarnings();
     QString error() const { return error_; }
 
 private:

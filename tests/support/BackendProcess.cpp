@@ -15,7 +15,9 @@
 
 bool BackendProcess::start(std::chrono::milliseconds limit) {
     process_.setProgram(QCoreApplication::applicationDirPath() + "/chengyutai-backend");
-    process_.setArguments(QStringList{"--data", data_} + extra_);
+    // Started for a test: the test hooks (faults, room load) are served, unless it is to run as it does outside.
+    process_.setArguments(QStringList{"--data", data_} + (testHooks_ ? QStringList{"--test-hooks"} : QStringList{}) +
+                          extra_);
     // A test that crashes takes its backend, and with it the relay, down too.
     process_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     process_.start();

@@ -31,6 +31,10 @@ public:
     /// The client's settings file as the run script writes it.
     QByteArray settingsFile() const;
 
+    /// Starts it as it runs outside tests: without the test hooks.
+    void withoutTestHooks() { testHooks_ = false; }
+    /// Its process id; 0 when it is not running.
+    qint64 processId() const { return process_.processId(); }
     /// Further arguments for the next start, such as "--no-demo".
     void addArguments(const QStringList& arguments) { extra_ << arguments; }
     /// What the program has written to its log since the last call; the stand-in SMS gateway writes there.
@@ -45,4 +49,5 @@ private:
     QString api_;
     QMap<QString, QByteArray> keys_;
     QStringList extra_;
+    bool testHooks_ = true;
 };

@@ -38,6 +38,7 @@ extern "C" int clone(int (*function)(void*), void* stack, int flags, void* argum
 namespace {
 
 QtMessageHandler previousHandler = nullptr;
+KnownMessage knownMessage;
 
 bool comesFromQml(const QMessageLogContext& context, const QString& message) {
     const QLatin1String category(context.category);
@@ -46,6 +47,8 @@ bool comesFromQml(const QMessageLogContext& context, const QString& message) {
 }
 
 void failOnQmlWarning(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (knownMessage && knownMessage(type, message))
+        return;
     if ((type == QtWarningMsg || type == QtCriticalMsg) && comesFromQml(context, message))
         ADD_FAILURE() << "QML warning: " << message.toStdString();
     else
@@ -63,7 +66,8 @@ void keepGraphicsDriverLoaded() {
 
 } // namespace
 
-int runTests(int argc, char** argv, bool needDisplay) {
+int runTests(int argc, char** argv, bool needDisplay, KnownMessage known) {
+    knownMessage = std::move(known);
     std::signal(SIGPIPE, SIG_IGN);
     testing::InitGoogleMock(&argc, argv);
     if (GTEST_FLAG_GET(list_tests))

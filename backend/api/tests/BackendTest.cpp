@@ -3,13 +3,14 @@
 #include <QDateTime>
 #include <QJsonDocument>
 #include <QNetworkReply>
+#include <QUuid>
 
 using backend::Seal;
 
 wire::Fields TestClient::clientWide(const Session& session) const {
     const QJsonObject values{{"memberid", session.member ? QString::number(session.member) : QString()},
                              {"accesstoken", session.token},
-                             {"refreshtoken", ""},
+                             {"refreshtoken", session.refresh},
                              {"deviceid", "test-device"},
                              {"time", QDateTime::currentSecsSinceEpoch()}};
     return {{"platform", "linux"},
@@ -25,7 +26,9 @@ QJsonObject TestClient::post(const QString& path, wire::Fields fields, Seal seal
     if (seal == Seal::SignIn) {
         form["_field"] = QString::fromLatin1(wire::seal(keys_.signin, wire::queryText(fields)));
     } else if (seal == Seal::Pay || seal == Seal::RedPacket) {
-        fields.try_emplace("paytime", "1767000000.000000");
+        // The time and a fresh nonce, as the application's seal adds them.
+        fields.try_emplace("paytime", QString::asprintf("%f", QDateTime::currentMSecsSinceEpoch() / 1000.0));
+        fields.try_emplace("nonce", QString::fromLatin1(QUuid::createUuid().toRfc4122().toHex()));
         fields["sign"] =
             QString::fromLatin1(wire::sign(seal == Seal::Pay ? keys_.pay : keys_.redpacket, wire::queryText(fields)));
         form["payparams"] = QString::fromLatin1(wire::seal(keys_.payseal, wire::queryText(fields)));
@@ -83,6 +86,9 @@ void BackendTest::startServer() {
     options.dataFolder = dataFolder();
     // These tests count from the demo's members alone.
     options.demoActivity = false;
+    options.testHooks = true;
+    // Short lives, so that a test sees them end without ringing a month of the demo's timers.
+    options.sessionLife = {std::chrono::minutes(30), std::chrono::minutes(90)};
     auto host = std::make_unique<backend::NoStreams>(dataFolder());
     streams = host.get();
     server = std::make_unique<backend::Backend>(options, std::move(host));
@@ -96,7 +102,8 @@ BackendTest::~BackendTest() = default;
 Session BackendTest::signIn(const char* mobile, const char* password) {
     const QJsonObject data =
         dataOf(client->post("/member/api/login", {{"loginname", mobile}, {"password", password}}, Seal::SignIn));
-    return {data.value("memberid").toString().toLongLong(), data.value("accesstoken").toString()};
+    return {data.value("memberid").toString().toLongLong(), data.value("accesstoken").toString(),
+            data.value("refreshtoken").toString()};
 }
 
 qint64 BackendTest::balance(const Session& session) {

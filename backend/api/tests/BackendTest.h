@@ -10,6 +10,7 @@
 struct Session {
     qint64 member = 0;
     QString token;
+    QString refresh;
 };
 
 /// Speaks the protocol as the application does: client-wide fields, secdata, seals and signatures, inflating.

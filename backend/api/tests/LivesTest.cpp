@@ -1,6 +1,6 @@
-#include "backend/api/tests/BackendTest.h"
-
 #include "backend/api/Lives.h"
+#include "backend/api/Demo.h"
+#include "backend/api/tests/BackendTest.h"
 #include "backend/store/Database.h"
 
 #include <QImage>
@@ -8,6 +8,8 @@
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QUrl>
+
+#include <set>
 
 using backend::Seal;
 
@@ -280,6 +282,20 @@ TEST_F(LivesTest, ScriptedViewersSendGiftsAsTheClockMoves) {
     advance(std::chrono::seconds(110));
     EXPECT_GT(income(), before);
     EXPECT_EQ(balance(person), coins) << "the script spent the coins of someone signed in";
+
+    // Whoever sits in a live by script is a scripted member of his own, never an account people are offered.
+    std::set<qint64> scripted;
+    for (const backend::DemoMember& member : backend::demoMembers())
+        if (member.scripted)
+            scripted.insert(*server->areas().accounts->memberByMobile(QString::fromLatin1(member.mobile)));
+    ASSERT_EQ(scripted.size(), 4u);
+    int seen = 0;
+    for (const QString& scid : server->areas().lives->running())
+        for (const qint64 member : server->room().membersIn(scid)) {
+            EXPECT_TRUE(scripted.contains(member)) << member << " in " << scid.toStdString();
+            ++seen;
+        }
+    EXPECT_GT(seen, 0);
 }
 
 } // namespace

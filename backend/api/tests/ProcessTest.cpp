@@ -21,10 +21,10 @@ public:
 
 protected:
     /// Starts the program and reads its addresses; false when it does not say "ready".
-    bool start() {
+    bool start(const QStringList& more = {}) {
         process_ = std::make_unique<QProcess>();
         process_->setProgram(QCoreApplication::applicationDirPath() + "/chengyutai-backend");
-        process_->setArguments({"--data", data_.path(), "--client-settings", settingsFile()});
+        process_->setArguments(QStringList{"--data", data_.path(), "--client-settings", settingsFile()} + more);
         process_->start();
         addresses_.clear();
         QByteArray out;
@@ -153,14 +153,51 @@ TEST_F(ProcessTest, UploadsAreStoredUnderNamesOfItsOwn) {
     }
 }
 
-TEST_F(ProcessTest, TestsCanRefuseDelayOrDropACall) {
+/// Posts to a test hook as a browser's page elsewhere would, or as a test does; the HTTP status.
+int postHook(const QString& url, const QByteArray& body, const QByteArray& contentType, const QByteArray& origin = {}) {
+    QNetworkAccessManager network;
+    QNetworkRequest request{QUrl(url)};
+    request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
+    if (!origin.isEmpty())
+        request.setRawHeader("Origin", origin);
+    QNetworkReply* reply = network.post(request, body);
+    EXPECT_TRUE(waitUntil([reply] { return reply->isFinished(); }));
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    reply->deleteLater();
+    return status;
+}
+
+TEST_F(ProcessTest, TestHooksNeedTheFlagAndRefusePages) {
+    const QByteArray everyCallFails = R"([{"action": "refuse", "status": 503}])";
     ASSERT_TRUE(start());
+    const QString api = addresses_.value("api");
+    EXPECT_EQ(postHook(api + "/_faults", everyCallFails, "application/json"), 404) << "not started for tests";
+    EXPECT_EQ(client_->post("/_room_load", {{"scid", "x"}, {"rate", "100"}}).value("http").toInt(), 404);
+    EXPECT_EQ(client_->post("/common/api/config", {}).value("result").toInt(), 1);
+    // What the program made is its owner's alone.
+    for (const QString& path : {data_.path(), data_.path() + "/accounts.sqlite", data_.path() + "/keys.ini"})
+        EXPECT_EQ(QFile::permissions(path) &
+                      (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+                  QFile::Permissions{})
+            << path.toStdString();
+    stop();
+
+    ASSERT_TRUE(start({"--test-hooks"}));
+    const QString hooked = addresses_.value("api");
+    EXPECT_EQ(postHook(hooked + "/_faults", everyCallFails, "text/plain"), 415) << "a page may send text/plain";
+    EXPECT_EQ(postHook(hooked + "/_faults", everyCallFails, "application/json", "http://elsewhere.example"), 404);
+    EXPECT_EQ(client_->post("/common/api/config", {}).value("result").toInt(), 1) << "nothing was set";
+}
+
+TEST_F(ProcessTest, TestsCanRefuseDelayOrDropACall) {
+    ASSERT_TRUE(start({"--test-hooks"}));
     const QJsonArray rules{
         QJsonObject{
             {"path", "/common/api/config"}, {"action", "refuse"}, {"result", 4006}, {"msg", "空"}, {"times", 1}},
         QJsonObject{{"path", "/member/api/get_country_code"}, {"action", "drop"}},
         QJsonObject{{"path", "/common/api/get_live_room_config"}, {"action", "refuse"}, {"status", 503}}};
-    EXPECT_EQ(client_->postRaw("/_faults", QJsonDocument(rules).toJson()).value("http").toInt(), 200);
+    EXPECT_EQ(client_->postRaw("/_faults", QJsonDocument(rules).toJson(), "application/json").value("http").toInt(),
+              200);
 
     const QJsonObject refused = client_->post("/common/api/config", {});
     EXPECT_EQ(refused.value("result").toInt(), 4006);
@@ -172,10 +209,11 @@ TEST_F(ProcessTest, TestsCanRefuseDelayOrDropACall) {
     EXPECT_TRUE(client_->lastDropped());
     EXPECT_EQ(client_->post("/common/api/get_live_room_config", {}).value("http").toInt(), 503);
 
-    client_->postRaw("/_faults", "[]");
+    client_->postRaw("/_faults", "[]", "application/json");
     EXPECT_EQ(client_->post("/member/api/get_country_code", {}).value("result").toInt(), 1);
     EXPECT_EQ(client_->post("/common/api/get_live_room_config", {}).value("result").toInt(), 1);
-    EXPECT_EQ(client_->postRaw("/_faults", "[{\"action\": \"explode\"}]").value("http").toInt(), 400);
+    EXPECT_EQ(client_->postRaw("/_faults", "[{\"action\": \"explode\"}]", "application/json").value("http").toInt(),
+              400);
 }
 
 // A replay plays at every address its record gives; a live whose anchor never published leaves no replay.

@@ -1,3 +1,4 @@
+#include "backend/api/Wallet.h"
 #include "backend/api/tests/BackendTest.h"
 
 #include <QJsonArray>
@@ -162,6 +163,25 @@ TEST_F(SocialTest, RecommendedMastersShowTheirLiveAndPosts) {
     EXPECT_FALSE(first.value("live").toObject().value("scid").toString().isEmpty()) << "a demo anchor is live";
     EXPECT_FALSE(first.value("pictures").toArray().isEmpty());
     EXPECT_TRUE(first.contains("fanstotal"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SocialTest, AnAnchorsCardCountsTheCoinsHeReceivedAsTheRankDoes) {
+    server->areas().wallet->give(viewer.member, anchor.member, 1, 3, {});
+    const QJsonObject card = dataOf(client->post("/member/api/get_member_info_for_live",
+                                                 {{"memberid", id(anchor)}, {"anchormemberid", id(anchor)}}));
+    const qint64 received = server->areas().wallet->received(anchor.member);
+    ASSERT_GT(received, 0);
+    EXPECT_EQ(card.value("receive_goldcoin").toInteger(), received);
+    const QJsonArray rank =
+        dataOf(client->post("/member/api/get_rank_members", {{"page", "1"}})).value("list").toArray();
+    const auto row = std::find_if(rank.begin(), rank.end(),
+                                  [&](const QJsonValue& entry) { return entry["memberid"].toString() == id(anchor); });
+    ASSERT_NE(row, rank.end());
+    EXPECT_EQ(row->toObject().value("goldcoins").toInteger(), received) << "one figure, on the card and on the rank";
 }
 
 } // namespace

@@ -271,10 +271,18 @@ TEST_F(WalletTest, ATopUpIsCreditedOnceAndIncomeBuysCoins) {
             .value("orderid")
             .toString();
     const qint64 before = balance(viewer);
+    const QString signedReceipt =
+        dataOf(client->post("/store/api/pay",
+                            {{"productid", product}, {"orderid", order}, {"transactionid", "1000000001"}}, Seal::Pay,
+                            viewer))
+            .value("receipt")
+            .toString();
     const wire::Fields receipt{
-        {"transaction", product}, {"receipt", "stand-in"}, {"orderid", order}, {"memberid", me}, {"paytype", "3"}};
+        {"transaction", product}, {"receipt", signedReceipt}, {"orderid", order}, {"memberid", me}, {"paytype", "3"}};
     EXPECT_EQ(dataOf(client->post("/third/api/receive", receipt, Seal::Pay, viewer)).value("goldcoin").toInt(), 60);
-    EXPECT_EQ(client->post("/third/api/receive", receipt, Seal::Pay, viewer).value("result").toInt(), 4009);
+    const QJsonObject again = client->post("/third/api/receive", receipt, Seal::Pay, viewer);
+    EXPECT_EQ(again.value("result").toInt(), 1) << "the order was processed: the client may finish its transaction";
+    EXPECT_EQ(again.value("status").toInt(), 2);
     EXPECT_EQ(balance(viewer), before + 60);
 
     // The anchor's income from a gift buys coins, and an exchange beyond it is refused with status -1.

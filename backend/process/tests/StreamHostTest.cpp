@@ -47,14 +47,14 @@ TEST(StreamHost, hostsTheDemoAtTheAddressesItHandsOut) {
     EXPECT_TRUE(
         std::any_of(demo.streams.begin(), demo.streams.begin() + 4, [](auto& s) { return s.width > s.height; }));
 
-    ASSERT_TRUE(host->startDemo({{"橘子汽水", 1005}}, &error)) << error.toStdString();
+    ASSERT_TRUE(host->startDemo({{"晚风", 1011}}, &error)) << error.toStdString();
     const StreamAddresses live = host->addressesFor(demo.streams[0].name);
     EXPECT_TRUE(waitUntil([&] { return readable(live.playurl); }, 30s)) << live.playurl.toStdString();
     const QString replay = demo.streams.back().name;
     EXPECT_TRUE(readable(host->addressesFor(replay).m3u8url));
     const QJsonArray events = host->eventWindow(replay, 0);
     EXPECT_TRUE(std::any_of(events.begin(), events.end(), [](const QJsonValue& event) {
-        return event["nickname"] == "橘子汽水" && event["memberid"] == "1005";
+        return event["nickname"] == "晚风" && event["memberid"] == "1011";
     }));
 
     EXPECT_EQ(host->publishHosts(live.rtmpurl).size(), 2);

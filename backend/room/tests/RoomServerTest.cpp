@@ -91,6 +91,7 @@ protected:
                   .anchorOf = [](const QString& scid) -> std::optional<qint64> {
                       return scid == "live1" ? std::optional<qint64>(1001) : std::nullopt;
                   },
+                  .isLive = [](const QString& scid) { return scid == "live1" || scid == "live2"; },
                   .mayComment = [](qint64 id, const QString&) { return id != 1066; },
                   .scriptedGift = [](qint64, const QString&) -> std::optional<std::pair<QJsonObject, qint64>> {
                       return std::pair(QJsonObject{{"giftid", 1}, {"giftname", "小心心"}, {"type", 0}}, 10);
@@ -150,6 +151,7 @@ TEST_F(RoomServerTest, listsTheRoomToANewcomerAndTheNewcomerToTheRoom) {
     EXPECT_EQ(left["memberid"].toInteger(), 1003);
     EXPECT_EQ(left["online"], 1);
     EXPECT_EQ(server.counts("live1").hits, 2);
+    EXPECT_EQ(server.counts("live1").peak, 2) << "the most at once, not who stayed";
 
     // A member blacklisted in the live is refused, and the room hears nothing.
     auto blacklisted = inRoom(1066);
@@ -235,6 +237,47 @@ TEST_F(RoomServerTest, refusesBadFramesAndStaysUp) {
     ASSERT_TRUE(waitUntil([&] { return garbage.closed(); }));
     auto member = inRoom(1001);
     EXPECT_EQ(member->of(Command::EnterRoom)[0].head.responseCode, 1);
+}
+
+// A room costs something only while its live runs, and what is said there is bounded in length and rate; what is
+// refused gets an answer and is neither passed on nor kept.
+TEST_F(RoomServerTest, refusesUnknownRoomsLongCommentsAndFloods) {
+    QSignalSpy entered(&server, &RoomServer::entered);
+    RawMember stranger(server.port());
+    stranger.login(1002);
+    stranger.enter("invented");
+    stranger.enter(QString(RoomServer::kMaxRoomId + 1, 'x'));
+    ASSERT_TRUE(waitUntil([&] { return stranger.of(Command::EnterRoom).size() == 2; }));
+    EXPECT_EQ(stranger.of(Command::EnterRoom)[0].head.responseCode, 404);
+    EXPECT_EQ(stranger.of(Command::EnterRoom)[1].head.responseCode, 400);
+    EXPECT_EQ(server.counts("invented").hits, 0);
+    EXPECT_TRUE(server.membersIn("invented").empty());
+    EXPECT_EQ(entered.size(), 0);
+
+    auto anchor = inRoom(1001);
+    auto viewer = inRoom(1003);
+    QSignalSpy commented(&server, &RoomServer::commented);
+    const auto comment = [&](const QString& text) {
+        viewer->send(Command::Comment, QJsonDocument(QJsonObject{{"scid", "live1"}, {"content", text}}).toJson());
+    };
+    comment(QString(RoomServer::kMaxComment + 1, u'长'));
+    ASSERT_TRUE(waitUntil([&] { return viewer->has(Command::Comment); }));
+    EXPECT_EQ(viewer->of(Command::Comment)[0].head.responseCode, 400);
+    comment(QString(RoomServer::kMaxComment, u'长'));
+    ASSERT_TRUE(waitUntil([&] { return anchor->has(Command::Comment); }));
+    EXPECT_EQ(anchor->of(Command::Comment)[0].json()["content"].toString().size(), RoomServer::kMaxComment);
+
+    for (int i = 0; i < 12; ++i)
+        comment(QString("第%1条").arg(i));
+    ASSERT_TRUE(waitUntil([&] { return viewer->of(Command::Comment).size() >= 13; }));
+    int refused = 0;
+    for (const Received& frame : viewer->of(Command::Comment))
+        refused += frame.head.responseCode == 429;
+    EXPECT_EQ(refused, 3) << "ten in the window, the long one's among them";
+    EXPECT_EQ(commented.size(), 10) << "only what went out is kept";
+    advance(std::chrono::seconds(10));
+    comment("又来了");
+    EXPECT_TRUE(waitUntil([&] { return commented.size() == 11; }));
 }
 
 class SlowMemberTest : public RoomServerTest {

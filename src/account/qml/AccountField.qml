@@ -15,6 +15,9 @@ Rectangle {
     property string value
     property bool dark: false
 
+    // Return or Enter in the field.
+    signal submitted
+
     // Whether an edit stands; a form overrides it.
     function accept(text: string): bool {
         return true;
@@ -47,5 +50,6 @@ Rectangle {
             if (!row.accept(text))
                 text = row.value;
         }
+        onAccepted: row.submitted()
     }
 }

@@ -59,9 +59,12 @@ KitScreen {
             function accept(text: string): bool {
                 return view.screen.setPhone(text);
             }
+            onSubmitted: password.field.forceActiveFocus()
         }
 
         AccountField {
+            id: password
+
             objectName: "loginPassword"
             width: parent.width
             dark: true
@@ -70,6 +73,11 @@ KitScreen {
             value: view.screen ? view.screen.password : ""
             function accept(text: string): bool {
                 return view.screen.setPassword(text);
+            }
+            // Enter signs in, as the button does once both fields are filled.
+            onSubmitted: {
+                if (view.screen.loginEnabled)
+                    view.screen.loginAction();
             }
         }
 
@@ -151,22 +159,22 @@ KitScreen {
                 model: [{
                         "tag": 1,
                         "name": qsTr("砚禾集"),
-                        "mark": "砚",
+                        "art": "ZRLoginRaveltonBtn",
                         "shown": true
                     }, {
                         "tag": 2,
                         "name": qsTr("微博"),
-                        "mark": "微",
+                        "art": "ZRLoginWeiboBtn",
                         "shown": true
                     }, {
                         "tag": 3,
                         "name": qsTr("微信"),
-                        "mark": "信",
+                        "art": "ZRLoginWeixinBtn",
                         "shown": view.screen ? view.screen.weChatInstalled && !view.screen.siblingInstalled : false
                     }, {
                         "tag": 4,
                         "name": qsTr("QQ"),
-                        "mark": "Q",
+                        "art": "ZRLoginQQBtn",
                         "shown": view.screen ? view.screen.qqInstalled && !view.screen.siblingInstalled : false
                     }]
 
@@ -189,11 +197,11 @@ KitScreen {
                         color: "#33ffffff"
                         border.color: "#80ffffff"
 
-                        Text {
+                        ArtImage {
                             anchors.centerIn: parent
-                            text: service.modelData.mark
-                            font: Theme.font(17, true)
-                            color: Theme.textOnAccent
+                            width: 24
+                            height: 24
+                            artName: service.modelData.art
                         }
                     }
 

@@ -68,12 +68,12 @@ Item {
                 model: [{
                         "index": 1,
                         "name": qsTr("微信"),
-                        "mark": "信",
+                        "art": "ZRLoginWeixinBtn",
                         "shown": strip.screen ? strip.screen.weChatInstalled : false
                     }, {
                         "index": 2,
                         "name": qsTr("QQ"),
-                        "mark": "Q",
+                        "art": "ZRLoginQQBtn",
                         "shown": strip.screen ? strip.screen.qqInstalled : false
                     }]
 
@@ -96,11 +96,11 @@ Item {
                         color: "#33ffffff"
                         border.color: "#80ffffff"
 
-                        Text {
+                        ArtImage {
                             anchors.centerIn: parent
-                            text: service.modelData.mark
-                            font: Theme.font(15, true)
-                            color: Theme.textOnAccent
+                            width: 19
+                            height: 19
+                            artName: service.modelData.art
                         }
                     }
 

@@ -67,7 +67,7 @@ QString AccountTest::smsCode(const QString& mobile) {
     int& seen = codesSeen[mobile];
     EXPECT_TRUE(waitUntil([&] {
         backendLog += backend->readLog();
-        const QRegularExpression line(mobile + " code (\\d{4})");
+        const QRegularExpression line(mobile + " code (\\d{6})");
         auto matches = line.globalMatch(QString::fromUtf8(backendLog));
         int count = 0;
         while (matches.hasNext()) {

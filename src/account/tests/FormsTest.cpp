@@ -17,7 +17,7 @@ TEST_F(Forms, TheSmsCodeFormCountsDownByTheClockAlsoInTheBackground) {
     EXPECT_FALSE(sms.setPhone("138000000001")) << "a twelfth digit is refused";
     ASSERT_TRUE(sms.setPhone("13800000011"));
     EXPECT_TRUE(sms.isSendEnabled());
-    EXPECT_FALSE(sms.setCode("12345"));
+    EXPECT_FALSE(sms.setCode("1234567"));
 
     sms.send();
     EXPECT_EQ(sms.sendTitle(), "60秒后重发");
@@ -31,8 +31,20 @@ TEST_F(Forms, TheSmsCodeFormCountsDownByTheClockAlsoInTheBackground) {
     sms.didBackground();
     advance(std::chrono::seconds(20));
     sms.didActive();
-    EXPECT_EQ(sms.secondsLeft(), 29);
-    advance(std::chrono::seconds(30));
+    EXPECT_EQ(sms.secondsLeft(), 30);
+    EXPECT_EQ(sms.sendTitle(), "30秒后重发");
+    advance(std::chrono::seconds(29));
+    EXPECT_EQ(sms.sendTitle(), "1秒后重发");
+    advance(std::chrono::seconds(1));
+    EXPECT_EQ(sms.sendTitle(), "重新发送");
+    EXPECT_TRUE(sms.isSendEnabled());
+
+    // Away for longer than is left: a new code may be asked for at once.
+    sms.send();
+    advance(std::chrono::seconds(10));
+    sms.didBackground();
+    advance(std::chrono::seconds(55));
+    sms.didActive();
     EXPECT_EQ(sms.sendTitle(), "重新发送");
     EXPECT_TRUE(sms.isSendEnabled());
 }

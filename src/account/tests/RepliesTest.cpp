@@ -58,7 +58,8 @@ protected:
 };
 
 TEST_F(Replies, AWeChatAnswerWithoutTheAccountsIdRegistersNothing) {
-    replies = {{"/outside/api/wechat_token", R"({"result":1,"data":{"access_token":"t","openid":"o1"}})"},
+    replies = {{"/outside/api/grant", R"({"result":1,"data":{"uid":"1","token":"wx-1-a","expires":0}})"},
+               {"/outside/api/wechat_token", R"({"result":1,"data":{"access_token":"t","openid":"o1"}})"},
                {"/outside/api/wechat_user", R"({"result":1,"data":{"errcode":40003,"errmsg":"invalid openid"}})"}};
     adapter->loginWithWeiXin();
     OutsideServices::sharedInstance().answer(static_cast<int>(OutsideServices::Answer::Agreed));
@@ -82,7 +83,8 @@ TEST_F(Replies, ASignInReplyWithoutItsSessionSignsNobodyIn) {
 
 TEST_F(Replies, TheSiblingsSessionIsKeptOnlyWhenItsMemberCanBeFetched) {
     ASSERT_TRUE(environment->saveAccessToken("before", "before-refresh"));
-    replies = {{"/outside/api/sibling_authorize",
+    replies = {{"/outside/api/grant", R"({"result":1,"data":{"uid":"1","token":"qrt-1-a","expires":0}})"},
+               {"/outside/api/sibling_authorize",
                 R"({"result":1,"data":{"memberid":"1001","accesstoken":"new","refreshtoken":"new-refresh"}})"},
                {"/member/api/get_member_info", R"({"result":4007,"msg":"用户不存在"})"}};
     adapter->loginWithSibling();

@@ -216,18 +216,18 @@ TEST_F(SignIn, WithTheBackendDownEachFormShowsItsTipAndKeepsWhatWasTyped) {
     ASSERT_TRUE(waitUntil([&] { return tips.count("操作未能完成，请检查网络") == 2; }));
     EXPECT_EQ(form->sms()->sendTitle(), "重新发送");
     EXPECT_EQ(form->sms()->phone(), "13800000009");
-    ASSERT_TRUE(form->sms()->setCode("1234"));
+    ASSERT_TRUE(form->sms()->setCode("123456"));
     form->setPassword("secret9");
     form->registerAction();
     ASSERT_TRUE(waitUntil([&] { return tips.count("操作未能完成，请检查网络") == 3; }));
-    EXPECT_EQ(form->sms()->code(), "1234");
+    EXPECT_EQ(form->sms()->code(), "123456");
     EXPECT_EQ(form->password(), "secret9");
     EXPECT_FALSE(form->isBusy());
 
     NavigationStack other(new ZRBindIngPhoneViewController());
     auto* bind = qobject_cast<ZRBindIngPhoneViewController*>(other.root());
     ASSERT_TRUE(bind->sms()->setPhone("13800000009"));
-    ASSERT_TRUE(bind->sms()->setCode("1234"));
+    ASSERT_TRUE(bind->sms()->setCode("123456"));
     bind->registerAction();
     ASSERT_TRUE(waitUntil([&] { return tips.count("操作未能完成，请检查网络") == 4; }));
     EXPECT_EQ(bind->sms()->phone(), "13800000009");

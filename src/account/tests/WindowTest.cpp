@@ -2,6 +2,7 @@
 #include "app/AppDelegate.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/WindowItems.h"
+#include "ui_kit/prompts/Tips.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -159,6 +160,28 @@ TEST_F(Window, ANewUserRegistersCompletesTheProfileAndFollowsALinkThatCameBefore
     ASSERT_TRUE(waitUntil([&] { return opened.count() == 1; }));
     EXPECT_EQ(opened.first().first().toString(), routeName(route::UserPage{"1001"}));
     screenshot("signed-in");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Window, EnterInThePasswordFieldSignsIn) {
+    launch();
+    ASSERT_TRUE(waitUntil([&] { return shows("loginScreen"); }));
+    type("loginPhone.field", "13800000006");
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_TRUE(item("loginPassword.field")->hasActiveFocus()) << "Return moves on to the password";
+    type("loginPassword.field", "12345");
+    QTest::keyClick(window, Qt::Key_Return);
+    for (int i = 0; i < 20; ++i)
+        drainEvents();
+    EXPECT_TRUE(Tips::sharedInstance().text().isEmpty()) << "too short: nothing is sent";
+    // This backend knows nobody: its refusal shows that the sign-in went out.
+    type("loginPassword.field", "6");
+    QTest::keyClick(window, Qt::Key_Enter);
+    ASSERT_TRUE(waitUntil([&] { return !Tips::sharedInstance().text().isEmpty(); }));
+    EXPECT_EQ(item("loginPassword.field")->property("text").toString(), "123456");
 }
 
 } // namespace

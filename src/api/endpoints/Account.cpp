@@ -194,10 +194,22 @@ void ZRLiveHttpClient::getQQUser(const QString& appId, const QString& token, con
          });
 }
 
+void ZRLiveHttpClient::grantOutside(const QString& service, const QString& account,
+                                    const Callbacks<OutsideGrant>& callbacks) {
+    call(ApiRequest{.path = "/outside/api/grant", .fields = {{"service", service}, {"account", account}}}, callbacks,
+         [](const Envelope& envelope) -> std::optional<OutsideGrant> {
+             OutsideGrant grant{envelope.data["uid"].text(), envelope.data["token"].text(),
+                                envelope.data["expires"].integer()};
+             if (grant.uid.isEmpty() || grant.token.isEmpty())
+                 return std::nullopt;
+             return grant;
+         });
+}
+
 void ZRLiveHttpClient::authorizeSibling(const QString& appId, const QString& secret, const QString& account,
-                                        const Callbacks<SiblingGrant>& callbacks) {
+                                        const QString& token, const Callbacks<SiblingGrant>& callbacks) {
     call(ApiRequest{.path = "/outside/api/sibling_authorize",
-                    .fields = {{"appid", appId}, {"secretkey", secret}, {"account", account}},
+                    .fields = {{"appid", appId}, {"secretkey", secret}, {"account", account}, {"token", token}},
                     .seal = ApiRequest::Seal::SignIn},
          callbacks, [](const Envelope& envelope) -> std::optional<SiblingGrant> {
              SiblingGrant grant{envelope.data["memberid"].text(), envelope.data["accesstoken"].text(),

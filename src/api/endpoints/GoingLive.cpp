@@ -103,13 +103,13 @@ void ZRLiveHttpClient::shareWeiboLiveVideo(const QString& scid, bool positionSwi
 
 void ZRLiveHttpClient::getShareLiveReport(int type, const QString& scid, const QString& mid, int shareType,
                                           const QString& error, const Callbacks<Done>& callbacks) {
-    call(ApiRequest{.path = "/live/api/share_live_report",
-                    .fields = {{"type", QString::number(type)},
-                               {"scid", scid},
-                               {"sharetype", QString::number(shareType)},
-                               {"error", error},
-                               {shareType == 0 ? "wid" : "mid", mid}}},
-         callbacks, [](const Envelope&) { return std::optional(Done{}); });
+    wire::Fields fields{
+        {"type", QString::number(type)}, {"scid", scid}, {"sharetype", QString::number(shareType)}, {"error", error}};
+    // A share without a member id sends neither of its fields.
+    if (!mid.isEmpty())
+        fields[shareType == 0 ? "wid" : "mid"] = mid;
+    call(ApiRequest{.path = "/live/api/share_live_report", .fields = fields}, callbacks,
+         [](const Envelope&) { return std::optional(Done{}); });
 }
 
 void ZRLiveHttpClient::postWeiboStatus(const QString& status, const QString& accessToken,

@@ -139,11 +139,12 @@ void ZRLiveHttpClient::sendComment(const QString& scid, const QString& content, 
     wire::Fields fields{{"scid", scid}, {"content", content}, {"type", "2"}};
     if (!commentid.isEmpty())
         fields["commentid"] = commentid;
+    // The comment is taken once the reply says so; a reply without the record still is success, and the caller
+    // keeps what it showed.
     call(ApiRequest{.path = "/comment/api/create_comment", .fields = std::move(fields)}, callbacks,
-         [](const Envelope& envelope) -> std::optional<ZRCommentModel> {
-             if (!envelope.data.isDictionary())
-                 return std::nullopt;
-             return ZRCommentModel::fromJson(envelope.data);
+         [](const Envelope& envelope) {
+             return std::optional(envelope.data.isDictionary() ? ZRCommentModel::fromJson(envelope.data)
+                                                               : ZRCommentModel{});
          });
 }
 

@@ -136,6 +136,7 @@ TEST_F(Api, SignInAndPaymentCallsTravelSealed) {
         const QString signature = opened.at("sign");
         opened.erase("sign");
         EXPECT_TRUE(opened.contains("paytime"));
+        EXPECT_EQ(opened["nonce"].size(), 32) << "a money call carries a nonce of its own";
         EXPECT_TRUE(wire::verify(signKey, wire::queryText(opened), signature.toUtf8())) << index;
         EXPECT_FALSE(paid.contains("giftid"));
     }
@@ -314,17 +315,50 @@ TEST_F(Api, DownloadsReplaceTheirFileOnlyWhenTheyArrive) {
     QStringList results;
     const auto done = [&](const QString& path, bool ok) { results << QString("%1 %2").arg(path, ok ? "ok" : "no"); };
 
-    downloads.appendDownloadJobWithID("7", QUrl(server.url().toString() + "/ok"), output, &owner, done);
-    downloads.appendDownloadJobWithID("7", QUrl(server.url().toString() + "/ok"), output, &owner, done);
+    downloads.appendDownloadJobWithID("7", QUrl(server.url().toString() + "/ok"), output,
+                                      BaseDownloadManager::Kind::Picture, &owner, done);
+    downloads.appendDownloadJobWithID("7", QUrl(server.url().toString() + "/ok"), output,
+                                      BaseDownloadManager::Kind::Picture, &owner, done);
     ASSERT_TRUE(waitUntil([&] { return results.size() == 2; }));
     EXPECT_EQ(server.requests.size(), 1) << "the second asking joins the first";
     EXPECT_EQ(results.value(0), output + " ok");
     EXPECT_EQ(*files::read(output), "frames");
 
-    downloads.appendDownloadJobWithID("8", QUrl(server.url().toString() + "/missing"), output, &owner, done);
+    downloads.appendDownloadJobWithID("8", QUrl(server.url().toString() + "/missing"), output,
+                                      BaseDownloadManager::Kind::Picture, &owner, done);
     ASSERT_TRUE(waitUntil([&] { return results.size() == 3; }));
     EXPECT_EQ(results.value(2), " no");
     EXPECT_FALSE(QFile::exists(output));
+}
+
+TEST_F(Api, DownloadsAreBoundedAndOnlyFromOurServers) {
+    BaseDownloadManager downloads;
+    const qint64 ceiling = BaseDownloadManager::ceilingOf(BaseDownloadManager::Kind::Picture);
+    server.setHandler([ceiling](const TinyServer::Request& request) -> std::optional<TinyServer::Answer> {
+        if (request.path == "/huge")
+            return TinyServer::Answer{.body = QByteArray(ceiling + 1, 'x')};
+        return TinyServer::Answer{.body = QByteArray(1000, 'x'), .cutAt = 10};
+    });
+    const QString output = folder.filePath("pictures/p.png");
+    const struct {
+        const char* what;
+        QUrl url;
+    } cases[] = {
+        {"beyond the ceiling", QUrl(server.url().toString() + "/huge")},
+        {"shorter than it declared", QUrl(server.url().toString() + "/cut")},
+        {"another host", QUrl("http://192.0.2.1/p.png")},
+        {"a local file", QUrl("file:///dev/zero")},
+    };
+    for (const auto& c : cases) {
+        std::optional<bool> result;
+        downloads.appendDownloadJobWithID(c.what, c.url, output, BaseDownloadManager::Kind::Picture, &owner,
+                                          [&](const QString&, bool ok) { result = ok; });
+        ASSERT_TRUE(waitUntil([&] { return result.has_value(); })) << c.what;
+        EXPECT_FALSE(*result) << c.what;
+        EXPECT_TRUE(QDir(folder.filePath("pictures")).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+            << c.what << ": nothing is left behind";
+    }
+    EXPECT_EQ(server.requests.size(), 2) << "nothing is asked of a server that is not ours";
 }
 
 TEST_F(Api, StartUpEndpointsMapTheirRecords) {

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Window
 import Chengyutai.UiKit
 import Chengyutai.App
+import Chengyutai.ShareSettings
 
 // The phone-shaped window: a 375 x 667 point screen scaled to fit whatever size the window has.
 Window {
@@ -34,6 +35,15 @@ Window {
                 focus: true
                 app: window.app
             }
+        }
+
+        // Sharing slides up over everything, and an outside application's sheet over that.
+        SharePanelLayer {
+            anchors.fill: parent
+        }
+
+        ShareTargetSheetView {
+            anchors.fill: parent
         }
     }
 

@@ -495,26 +495,35 @@ TEST_F(Scenario, TheRealApplicationAgainstTheBackendSignsInClicksThroughAndSigns
 
 namespace {
 
-TEST_F(App, TheLaunchAdvertisementCachedByOneStartShowsAtTheNextUntilSkipped) {
-    QImage picture(60, 100, QImage::Format_RGB32);
-    picture.fill(Qt::darkCyan);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
-    const QString cover = server.url().toString() + "/ad/launch.png";
-    configReply =
-        QJsonDocument(
-            QJsonObject{{"result", 1},
-                        {"data", QJsonObject{{"isonline", 1},
-                                             {"launcharr", QJsonArray{QJsonObject{
-                                                               {"cover", cover}, {"displaytime", 5}, {"type", 0}}}}}}})
-            .toJson(QJsonDocument::Compact);
-    server.setHandler([this, png](const TinyServer::Request& request) -> std::optional<TinyServer::Answer> {
-        if (request.path == "/ad/launch.png")
-            return TinyServer::Answer{png, {{"Content-Type", "image/png"}}};
-        return TinyServer::deflated(request.path == "/common/api/config" ? configReply : QByteArray(R"({"result":1})"));
-    });
+/// A server whose configuration lists one launch advertisement, a picture of one colour that it serves too.
+class LaunchAd : public App {
+protected:
+    QString serveAdvertisement(QColor colour, QJsonObject entry) {
+        QImage picture(60, 100, QImage::Format_RGB32);
+        picture.fill(colour);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        const QString cover = server.url().toString() + "/ad/launch.png";
+        entry.insert("cover", cover);
+        entry.insert("displaytime", 5);
+        configReply =
+            QJsonDocument(
+                QJsonObject{{"result", 1}, {"data", QJsonObject{{"isonline", 1}, {"launcharr", QJsonArray{entry}}}}})
+                .toJson(QJsonDocument::Compact);
+        server.setHandler([this, png](const TinyServer::Request& request) -> std::optional<TinyServer::Answer> {
+            if (request.path == "/ad/launch.png")
+                return TinyServer::Answer{png, {{"Content-Type", "image/png"}}};
+            return TinyServer::deflated(request.path == "/common/api/config" ? configReply
+                                                                             : QByteArray(R"({"result":1})"));
+        });
+        return cover;
+    }
+};
+
+TEST_F(LaunchAd, TheLaunchAdvertisementCachedByOneStartShowsAtTheNextUntilSkipped) {
+    const QString cover = serveAdvertisement(Qt::darkCyan, {{"type", 0}});
     signIn();
 
     // The first start has nothing cached: the tabs come at once, and the picture is fetched for the next.
@@ -544,6 +553,33 @@ TEST_F(App, TheLaunchAdvertisementCachedByOneStartShowsAtTheNextUntilSkipped) {
     }
     EXPECT_EQ(delegate->root(), AppDelegate::Root::Tabs);
     EXPECT_TRUE(waitUntil([&] { return shows("tabBar"); }));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LaunchAd, ATappedAdvertisementOpensItsTargetAndTheLinkThatStartedTheApplicationFollows) {
+    const QString cover = serveAdvertisement(Qt::darkMagenta, {{"type", 1}, {"data", R"({"t":8,"d":"夏天"})"}});
+    signIn();
+    ASSERT_NO_FATAL_FAILURE(launch());
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(ImageCache::sharedInstance().fileFor(QUrl(cover))); }));
+    delegate.reset();
+
+    // The next start is made by a link; the advertisement shows first and is tapped.
+    ASSERT_NO_FATAL_FAILURE(launch());
+    ASSERT_EQ(delegate->root(), AppDelegate::Root::Advertisement);
+    QSignalSpy opened(&*delegate, &AppDelegate::routeOpened);
+    emit platform.events.urlOpened(QUrl("chengyutai://jump?t=2&d=photo-9"), {});
+    EXPECT_TRUE(delegate->jumpRouter().heldJump());
+    ASSERT_TRUE(waitUntil([&] { return shows("skipAd"); }));
+    click("advertisement");
+    EXPECT_EQ(delegate->root(), AppDelegate::Root::Tabs);
+    QStringList routes;
+    for (const QList<QVariant>& call : opened)
+        routes << call.at(0).toString();
+    EXPECT_EQ(routes, QStringList({"topic 夏天", "photo photo-9"}));
+    EXPECT_FALSE(delegate->jumpRouter().heldJump());
 }
 
 } // namespace

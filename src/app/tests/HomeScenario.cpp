@@ -297,6 +297,14 @@ TEST_F(HomeScenario, RankListsAndTheCardsOfOnesOwnPostsInTheWindow) {
     ASSERT_TRUE(waitUntil([&] { return item("photoMoreItem.1") != nullptr; }));
     settle();
     screenshot("more-menu");
+    {
+        // Like a sheet on the window, the menu dims the whole screen, the bars included.
+        QQuickItem* menu = item("photoMoreMenu");
+        QQuickItem* screen = item("kitRoot");
+        ASSERT_TRUE(menu && screen);
+        EXPECT_EQ(menu->mapRectToItem(screen, QRectF(QPointF(), menu->size())), QRectF(QPointF(), screen->size()));
+        EXPECT_DOUBLE_EQ(item("photoMoreDim")->opacity(), 0.3);
+    }
     click("photoMoreItem.1");
     ASSERT_TRUE(waitUntil([&] { return item("alert") != nullptr; }));
     settle();

@@ -46,7 +46,7 @@ QVariant ZRBulletQueue::data(const QModelIndex& index, int role) const {
     case WidthRole:
         return f.width;
     case DurationRole:
-        return int(kFlight.count());
+        return int(f.duration.count());
     case SerialRole:
         return f.serial;
     default:
@@ -84,6 +84,14 @@ void ZRBulletQueue::clear() {
     endResetModel();
 }
 
+std::chrono::milliseconds ZRBulletQueue::flightTime() {
+    const DeviceFacts& device = DeviceFacts::sharedInstance();
+    const QSize pixels = device.screenSize * device.screenScale;
+    if (pixels == QSize(750, 1334) || pixels == QSize(640, 1136))
+        return kFlight;
+    return std::chrono::milliseconds(qint64(double(kFlight.count()) * kWideFactor));
+}
+
 std::chrono::milliseconds ZRBulletQueue::moveTime(double width, double screenWidth, std::chrono::milliseconds flight) {
     return std::chrono::milliseconds(qint64(double(flight.count()) * (width + kGap) / (width + screenWidth + kGap)));
 }
@@ -117,11 +125,13 @@ void ZRBulletQueue::release() {
                           ? text_cut::first(record.sender.nickname, kShownNameCharacters) + QStringLiteral("...")
                           : record.sender.nickname;
         f.width = std::ceil(textWidth) + 10;
-        f.moveTime = moveTime(f.width, DeviceFacts::sharedInstance().screenSize.width(), kFlight);
+        f.duration = flightTime();
+        f.moveTime = moveTime(f.width, DeviceFacts::sharedInstance().screenSize.width(), f.duration);
         f.record = std::move(record);
         lastMoveTime_ = f.moveTime;
         const quint64 serial = f.serial;
         const int lane = f.lane;
+        const std::chrono::milliseconds duration = f.duration;
         beginInsertRows({}, rowCount(), rowCount());
         flights_.push_back(std::move(f));
         endInsertRows();
@@ -129,7 +139,7 @@ void ZRBulletQueue::release() {
             if (std::any_of(flights_.begin(), flights_.end(), [serial](const Flight& f) { return f.serial == serial; }))
                 emit laneFreed(lane);
         });
-        ZRLiveTimer::after(kFlight, this, [this, serial] { land(serial); });
+        ZRLiveTimer::after(duration, this, [this, serial] { land(serial); });
     }
     const auto pause = lastMoveTime_ - kLead;
     if (pause.count() <= 0)

@@ -30,7 +30,10 @@ public:
     static constexpr int kDropped = 200;
     static constexpr int kShownCharacters = 20;
     static constexpr int kShownNameCharacters = 5;
+    /// The flight across a screen of the two sizes bullets were paced for (750 x 1334 and 640 x 1136 pixels); any
+    /// other screen takes kWideFactor times as long.
     static constexpr std::chrono::milliseconds kFlight{7500};
+    static constexpr double kWideFactor = 1.6;
     /// The next bullet leaves this long before the previous one's lane is free.
     static constexpr std::chrono::milliseconds kLead{500};
     static constexpr double kGap = 50;
@@ -73,9 +76,12 @@ public:
         QString shownName;
         double width = 0;
         std::chrono::milliseconds moveTime{0};
+        std::chrono::milliseconds duration{0};
     };
     const Flight& flight(int row) const { return flights_.at(size_t(row)); }
 
+    /// How long a bullet flies on the device's screen.
+    static std::chrono::milliseconds flightTime();
     /// The time the tail of a bullet `width` wide needs to clear its own length and the gap.
     static std::chrono::milliseconds moveTime(double width, double screenWidth, std::chrono::milliseconds flight);
 

@@ -20,7 +20,6 @@ Item {
         anchors.fill: parent
         anchors.bottomMargin: tip.visible && root.height >= 173 ? 40 : 0
         clip: true
-        spacing: 4
         model: root.table
         boundsBehavior: Flickable.StopAtBounds
         reuseItems: true

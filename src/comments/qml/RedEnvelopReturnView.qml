@@ -7,9 +7,12 @@ Rectangle {
     id: root
 
     property bool shown: false
+    // The coins that went back to the sender.
+    property int amount: 0
     signal dismissed
 
-    function show() {
+    function show(coins: int) {
+        amount = coins;
         shown = true;
     }
 
@@ -48,10 +51,11 @@ Rectangle {
         }
 
         Text {
+            objectName: "returnText"
             y: 52.5
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
-            text: qsTr("红包剩余红包1000已经返还")
+            text: qsTr("红包剩余红包%1已经返还").arg(root.amount)
             font: Theme.font(15)
             color: CommentsStyle.ink
         }

@@ -20,7 +20,7 @@ namespace {
 class PickerTest : public PlatformTest {
 protected:
     PickerTest() {
-        const QString library = QNTFilePath::sharedInstance().photoPath();
+        const QString library = QNTFilePath::sharedInstance().photoLibraryPath();
         QDir().mkpath(library + "/旅行");
         QImage wide(900, 300, QImage::Format_RGB32);
         wide.fill(Qt::blue);

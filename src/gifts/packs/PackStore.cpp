@@ -33,6 +33,9 @@ bool isPlainId(const QString& giftId) {
 PackStore::PackStore(QString baseFolder)
     : base_(std::move(baseFolder)), mailbox_(std::make_shared<MainThreadMailbox>(this)) {
     QDir().mkpath(base_);
+    // Archives of fetches that an earlier run did not finish, and their partial files, go.
+    for (const QString& name : QDir(base_).entryList({".pack-*"}, QDir::Files | QDir::Hidden))
+        QFile::remove(base_ + '/' + name);
 }
 
 PackStore::~PackStore() {
@@ -102,7 +105,8 @@ void PackStore::downloadZipFile(const QString& url, const QString& giftId) {
     // The archive goes under a name of our own, whatever the reply suggests.
     const QString zip = base_ + "/.pack-" + giftId + ".zip";
     BaseDownloadManager::sharedInstance().appendDownloadJobWithID(
-        "gift-pack-" + giftId, address, zip, this, [this, giftId, zip, folder](const QString&, bool succeeded) {
+        "gift-pack-" + giftId, address, zip, BaseDownloadManager::Kind::GiftPack, this,
+        [this, giftId, zip, folder](const QString&, bool succeeded) {
             if (!succeeded) {
                 busy_.remove(giftId);
                 QFile::remove(zip);

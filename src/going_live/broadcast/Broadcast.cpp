@@ -6,6 +6,7 @@
 #include "media_kit/publisher/CamPreviewView.h"
 #include "platform/DeviceFacts.h"
 #include "platform/SystemEvents.h"
+#include "platform/media/CaptureDevices.h"
 
 #include <QCoreApplication>
 
@@ -67,6 +68,15 @@ void Broadcast::initSender() {
     if (usePixelController_)
         ZRFilterPopViewSelectedAt(SmoothSkin);
     useJingxiang_ = !usingBackCamera_;
+    // Without a camera the stream shows drawn pictures: the anchor is told once, over his preview.
+    if (CaptureDevices::hasSharedInstance() && CaptureDevices::sharedInstance().drawsCamera()) {
+        cameraNote_ = QStringLiteral("没有找到摄像头，正在播出示意画面");
+        emit cameraNoteChanged();
+        cameraNoteTimer_.startOnce(kCameraNoteTime, [this] {
+            cameraNote_.clear();
+            emit cameraNoteChanged();
+        });
+    }
     ipManager_ = std::make_unique<ZRLiveIPManager>(live_);
     ipManager_->getChinaNetCenterRtmpWithBlcok([this](const QString& address) { onAddress(address); });
 }

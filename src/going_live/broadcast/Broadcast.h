@@ -4,12 +4,14 @@
 #include "going_live/broadcast/ZRLiveSender.h"
 #include "going_live/menus/ZRFilterPopView.h"
 #include "media_kit/publisher/CamPreviewView.h"
+#include "platform/ZRLiveTimer.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -46,8 +48,13 @@ class Broadcast : public QObject {
     Q_PROPERTY(ZRFilterPopView* filterMenu READ filterMenu CONSTANT)
     Q_PROPERTY(ZRFilterPopView* cameraMenu READ cameraMenu CONSTANT)
     Q_PROPERTY(CamPreviewView* preview READ preview CONSTANT)
+    /// A quiet line over the preview while the pictures are drawn for want of a camera; empty once it has been said.
+    Q_PROPERTY(QString cameraNote READ cameraNote NOTIFY cameraNoteChanged)
 
 public:
+    /// How long the line about a missing camera stays.
+    static constexpr std::chrono::seconds kCameraNoteTime{5};
+
     /// The filter on every camera picture: none, whitening ("美白") or skin smoothing ("磨皮").
     enum Filter { NoFilter = 0, WhitenFilter = 1, BeautyFilter = 2 };
     /// The menu codes: filter rows 0 to 2, camera rows 1000 and 1001.
@@ -85,6 +92,7 @@ public:
     bool liveHasPublished() const { return liveHasPublished_; }
     /// The camera's picture as the stream shows it, for the room's view.
     CamPreviewView* preview() const { return preview_; }
+    QString cameraNote() const { return cameraNote_; }
     ZRLiveSender* sender() const { return sender_.get(); }
 
 signals:
@@ -97,6 +105,7 @@ signals:
     void statusChanged(int status);
     void filterChanged();
     void cameraChanged();
+    void cameraNoteChanged();
 
 private:
     void onAddress(const QString& address);
@@ -133,4 +142,6 @@ private:
     std::shared_ptr<Frames> frames_;
     ZRFilterPopView* filterPopView_ = nullptr;
     ZRFilterPopView* cameraPopView_ = nullptr;
+    QString cameraNote_;
+    ZRLiveTimer cameraNoteTimer_;
 };

@@ -40,7 +40,8 @@ ZRLiveSenderWaterMark::ZRLiveSenderWaterMark(const ZRLiveModel& live, int stream
 
 QString ZRLiveSenderWaterMark::keptFileFor(const QString& url) {
     const QByteArray digest = QCryptographicHash::hash(url.toUtf8(), QCryptographicHash::Sha256).toHex();
-    return QNTFilePath::sharedInstance().photoPath() + "/watermark-" + QString::fromLatin1(digest) + ".png";
+    // The application's own file, kept out of the user's photo library.
+    return QNTFilePath::sharedInstance().documentsPath() + "/watermark-" + QString::fromLatin1(digest) + ".png";
 }
 
 QString ZRLiveSenderWaterMark::outputPath() {
@@ -106,7 +107,8 @@ void ZRLiveSenderWaterMark::setWarterMarkWithBlock(const Ready& ready) {
     });
     const QString fetched = kept + ".download";
     BaseDownloadManager::sharedInstance().appendDownloadJobWithID(
-        "watermark:" + url, address, fetched, this, [this, race, ready, kept, fetched](const QString&, bool ok) {
+        "watermark:" + url, address, fetched, BaseDownloadManager::Kind::Picture, this,
+        [this, race, ready, kept, fetched](const QString&, bool ok) {
             if (race->done) {
                 QFile::remove(fetched);
                 return;

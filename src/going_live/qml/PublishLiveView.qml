@@ -66,7 +66,7 @@ KitScreen {
         CachedImage {
             anchors.fill: parent
             url: screen.form ? screen.form.coverUrl : ""
-            placeholder: "ZRIconImageDefault"
+            placeholder: "ZRLiveImageDefault"
         }
 
         Image {

@@ -27,15 +27,11 @@ Item {
     }
 
     Rectangle {
+        objectName: "chooserDim"
         anchors.fill: parent
+        // Dimmed at once when it opens and clear at once when it closes; only the panel slides.
         color: "black"
         opacity: chooser.model.shown ? 0.3 : 0
-
-        Behavior on opacity  {
-            NumberAnimation {
-                duration: 300
-            }
-        }
     }
 
     MouseArea {

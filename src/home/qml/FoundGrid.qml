@@ -8,12 +8,19 @@ GridView {
 
     required property ZRLiveFoundViewController found
 
+    // Three whole-point squares to a row, the room left over shared out as the gaps between columns and rows and
+    // above and below them: 124 points with 1.5-point gaps on a 375-point page.
+    readonly property real side: Math.floor((width - 2) / 3)
+    readonly property real gap: (width - 3 * side) / 2
+
     objectName: "foundGrid"
     anchors.fill: parent
     clip: true
     model: grid.found.lives
+    // A third each, so that three fit; a square moves over by what its column's gaps add to that.
     cellWidth: width / 3
-    cellHeight: cellWidth
+    cellHeight: side + gap
+    bottomMargin: gap
     cacheBuffer: cellHeight * 3
     boundsBehavior: Flickable.DragOverBounds
     onAtYEndChanged: {
@@ -48,16 +55,28 @@ GridView {
         Accessible.role: Accessible.Button
         Accessible.name: record.name
 
+        // Each square lies a gap below the one above it, or below the header.
         CachedImage {
-            anchors.fill: parent
-            anchors.margins: 0.75
+            objectName: "foundCover"
+            x: (cover.row % 3) * (cover.owner.side + cover.owner.gap - cover.owner.cellWidth)
+            y: cover.owner.gap
+            width: cover.owner.side
+            height: cover.owner.side
             url: cover.record.cover
+            placeholder: ""
+
+            Rectangle {
+                anchors.fill: parent
+                z: -1
+                color: "#e0e0e0"
+            }
 
             Text {
                 x: 5
-                anchors.bottom: parent.bottom
-                anchors.bottomMargin: 4
-                width: parent.width - 10
+                y: parent.height - 22
+                width: parent.width - 35
+                height: 22
+                verticalAlignment: Text.AlignVCenter
                 text: cover.record.name
                 textFormat: Text.PlainText
                 elide: Text.ElideRight

@@ -2,94 +2,123 @@ import QtQuick
 import Chengyutai.UiKit
 import Chengyutai.Home
 
-// Above the found grid: the recommended topic and its lives, three more topics, the talent rank and the title.
+// Above the found grid: the recommended topic and its lives, three more topics, the talent rank and the title. Its
+// height is fixed by the screen, (S - 2) / 3 + 140 + 44 + 35 + h(60) + h(63), whatever has come yet: 466.33 points
+// on a 375 x 667 screen.
 Column {
     id: header
 
     required property ZRLiveFoundViewController found
     readonly property real cell: (width - 2) / 3
+    readonly property real bannerHeight: Theme.heightWith6Height(63)
+    readonly property real avatar: Theme.heightWith6Height(60)
 
     spacing: 0
 
+    // The recommended topic over its picture, veiled; a tap opens the topic.
     Rectangle {
-        objectName: "recommendTopic"
         width: header.width
-        height: 63
-        color: Theme.accentSoft
-        visible: header.found.recommendTopic.length > 0
-        Accessible.role: Accessible.Button
-        Accessible.name: header.found.recommendTopic
+        height: header.bannerHeight
+        color: Theme.surface
 
-        CachedImage {
+        Item {
+            objectName: "recommendTopic"
             anchors.fill: parent
-            url: header.found.recommendPicture
-            placeholder: ""
-            opacity: 0.4
-        }
+            visible: header.found.recommendTopic.length > 0
+            Accessible.role: Accessible.Button
+            Accessible.name: header.found.recommendTopic
 
-        Column {
-            anchors.centerIn: parent
-            spacing: 2
+            CachedImage {
+                anchors.fill: parent
+                url: header.found.recommendPicture
+                placeholder: ""
+            }
+
+            Rectangle {
+                anchors.fill: parent
+                color: Qt.rgba(1, 1, 1, 0.75)
+            }
 
             Text {
-                anchors.horizontalCenter: parent.horizontalCenter
+                y: 5
+                width: parent.width
+                height: 30
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
                 text: "#" + header.found.recommendTopic + "#"
                 textFormat: Text.PlainText
-                font: Theme.font(18, true)
-                color: Theme.text
+                elide: Text.ElideRight
+                font: Theme.font(18)
+                color: "#181615"
             }
 
             Text {
-                anchors.horizontalCenter: parent.horizontalCenter
+                y: 30
+                width: parent.width
+                height: 30
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
                 text: header.found.recommendPeople
                 textFormat: Text.PlainText
-                font: Theme.caption
-                color: Theme.textSecondary
+                font: Theme.font(12)
+                color: Qt.rgba(24 / 255, 22 / 255, 21 / 255, 0.6)
             }
-        }
 
-        TapHandler {
-            onTapped: header.found.openRecommendedTopic()
+            TapHandler {
+                onTapped: header.found.openRecommendedTopic()
+            }
         }
     }
 
-    Row {
-        spacing: 1
-        visible: header.found.topicLiveCovers.length > 0
+    Rectangle {
+        width: header.width
+        height: 1
+        color: Theme.surface
+    }
 
-        Repeater {
-            model: header.found.topicLiveCovers
+    // The topic's lives, squares a point apart; three fit the screen.
+    Rectangle {
+        width: header.width
+        height: header.cell
+        color: Theme.surface
+        clip: true
 
-            delegate: CachedImage {
-                id: topicLive
+        Row {
+            spacing: 1
 
-                required property string modelData
-                required property int index
-                readonly property FoundHeaderView owner: parent ? parent.parent as FoundHeaderView : null
+            Repeater {
+                model: header.found.topicLiveCovers
 
-                objectName: "topicLive." + index
-                width: owner ? owner.cell : 0
-                height: width
-                url: modelData
+                delegate: CachedImage {
+                    id: topicLive
 
-                TapHandler {
-                    onTapped: topicLive.owner.found.openTopicLive(topicLive.index)
+                    required property string modelData
+                    required property int index
+                    readonly property FoundHeaderView owner: parent && parent.parent ? parent.parent.parent as FoundHeaderView : null
+
+                    objectName: "topicLive." + index
+                    width: owner ? owner.cell : 0
+                    height: width
+                    url: modelData
+
+                    TapHandler {
+                        onTapped: topicLive.owner.found.openTopicLive(topicLive.index)
+                    }
                 }
             }
         }
     }
 
+    // Two by two: three more topics and the way to all of them, with a cross of rules between them.
     Rectangle {
         width: header.width
-        height: header.found.hotTopics.length > 0 ? 76 : 0
-        visible: height > 0
+        height: 76
         color: Theme.surface
 
         Grid {
-            anchors.centerIn: parent
+            x: 13
             columns: 2
             columnSpacing: 26
-            rows: 2
 
             Repeater {
                 model: header.found.hotTopics
@@ -109,7 +138,7 @@ Column {
                     textFormat: Text.PlainText
                     elide: Text.ElideMiddle
                     font: Theme.font(15)
-                    color: index < 3 ? Theme.text : Theme.textTertiary
+                    color: "#181716"
                     Accessible.role: Accessible.Button
                     Accessible.name: modelData
 
@@ -119,28 +148,52 @@ Column {
                 }
             }
         }
+
+        Rectangle {
+            x: header.width / 2 - 0.5
+            y: 7
+            width: 0.5
+            height: 24
+            color: "#dddddd"
+        }
+
+        Rectangle {
+            x: header.width / 2 - 0.5
+            y: 45
+            width: 0.5
+            height: 24
+            color: "#dddddd"
+        }
+
+        Rectangle {
+            x: 13
+            y: 37.5
+            width: header.width - 26
+            height: 0.5
+            color: "#dddddd"
+        }
     }
 
-    Rectangle {
+    Item {
         width: header.width
         height: 10
-        color: Theme.background
     }
 
+    // The talent rank: up to four avatars, 22 points from both edges with equal gaps, and the way to all of them.
     Rectangle {
         width: header.width
-        height: 44 + 60 + 35
+        height: header.avatar + 79
         color: Theme.surface
-        visible: header.found.people.length > 0
 
         Text {
             x: 10
             y: 7
+            width: 100
             height: 30
             verticalAlignment: Text.AlignVCenter
             text: qsTr("达人排行榜")
             font: Theme.font(15)
-            color: Theme.textSecondary
+            color: "#888888"
         }
 
         // A 140 × 44 target at the strip's top right; its title keeps to the right half, beside the arrow.
@@ -180,10 +233,9 @@ Column {
         }
 
         Row {
-            // From 22 points in, with the gaps that would put four avatars 22 points from both edges.
             x: 22
-            y: 47
-            spacing: (header.width - 4 * 60 - 44) / 3
+            y: 44 + 3
+            spacing: (header.width - 4 * header.avatar - 44) / 3
 
             Repeater {
                 model: header.found.people
@@ -196,25 +248,28 @@ Column {
                     readonly property FoundHeaderView owner: parent && parent.parent ? parent.parent.parent as FoundHeaderView : null
 
                     objectName: "talent." + index
-                    spacing: 4
                     Accessible.role: Accessible.Button
                     Accessible.name: modelData.nickname
 
                     ZRLiveUserView {
-                        width: 60
-                        height: 60
-                        url: parent.modelData.avatar
-                        verifiedType: parent.modelData.ytypevt
+                        width: talent.owner ? talent.owner.avatar : 60
+                        height: width
+                        url: talent.modelData.avatar
+                        verifiedType: talent.modelData.ytypevt
+                        bigBadge: true
+                        whiteBorder: true
                     }
 
                     Text {
-                        width: 60
+                        width: talent.owner ? talent.owner.avatar : 60
+                        height: 30
                         horizontalAlignment: Text.AlignHCenter
-                        text: parent.modelData.nickname
+                        verticalAlignment: Text.AlignVCenter
+                        text: talent.modelData.nickname
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
-                        font: Theme.caption
-                        color: Theme.text
+                        font: Theme.font(12)
+                        color: "#181615"
                     }
 
                     TapHandler {
@@ -225,10 +280,9 @@ Column {
         }
     }
 
-    Rectangle {
+    Item {
         width: header.width
         height: 9
-        color: Theme.background
     }
 
     Rectangle {
@@ -238,11 +292,12 @@ Column {
 
         Text {
             x: 10
+            width: 100
             height: 44
             verticalAlignment: Text.AlignVCenter
             text: qsTr("最新直播")
-            font: Theme.font(15, true)
-            color: Theme.text
+            font: Theme.font(15)
+            color: "#181716"
         }
     }
 }

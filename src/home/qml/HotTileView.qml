@@ -34,12 +34,13 @@ Rectangle {
             visible: tile.record.mark.length > 0
         }
 
-        // The place lies over the picture's lower edge.
+        // The place lies in a 20-point strip over the picture's lower edge.
         Row {
+            objectName: "hotTilePlace"
             anchors.right: parent.right
             anchors.rightMargin: 7
-            anchors.bottom: parent.bottom
-            anchors.bottomMargin: 3
+            y: parent.height - 20
+            height: 20
             spacing: 3
             visible: tile.record.place.length > 0
 
@@ -51,6 +52,7 @@ Rectangle {
             }
 
             Text {
+                anchors.verticalCenter: parent.verticalCenter
                 text: tile.record.place
                 textFormat: Text.PlainText
                 font: Theme.font(11, true)
@@ -64,7 +66,8 @@ Rectangle {
     Text {
         id: name
 
-        x: tile.isTopic ? 8 : 8
+        objectName: "hotTileName"
+        x: 8
         anchors.top: picture.bottom
         anchors.topMargin: 6
         width: tile.isTopic ? parent.width - 16 : Math.min(implicitWidth, parent.width / 2 - 8)
@@ -75,7 +78,7 @@ Rectangle {
         horizontalAlignment: tile.isTopic ? Text.AlignHCenter : Text.AlignLeft
         verticalAlignment: Text.AlignVCenter
         font: Theme.font(12, true)
-        color: tile.isTopic ? Theme.accent : Theme.text
+        color: tile.isTopic ? "#f9743a" : "#181615"
     }
 
     ArtImage {
@@ -89,30 +92,33 @@ Rectangle {
     }
 
     Text {
+        objectName: "hotTileAudience"
         anchors.top: tile.isTopic ? name.bottom : picture.bottom
-        anchors.topMargin: tile.isTopic ? 2 : 6
+        anchors.topMargin: 6
         anchors.right: parent.right
-        anchors.rightMargin: 7
-        width: tile.isTopic ? parent.width - 14 : parent.width / 2
+        anchors.rightMargin: tile.isTopic ? 10 : 7
+        width: tile.isTopic ? parent.width - 20 : parent.width / 2
         height: 20
         text: tile.record.audience
         textFormat: Text.PlainText
         horizontalAlignment: tile.isTopic ? Text.AlignHCenter : Text.AlignRight
         verticalAlignment: Text.AlignVCenter
         font: Theme.font(12, true)
-        color: Theme.text
+        color: "#181615"
     }
 
     Text {
+        objectName: "hotTileTitle"
         x: 7
-        anchors.bottom: parent.bottom
-        anchors.bottomMargin: 4
-        width: parent.width - 14
+        y: parent.height - height
+        width: parent.width - 12
+        height: 35
+        verticalAlignment: Text.AlignVCenter
         text: tile.record.title
         textFormat: Text.PlainText
         elide: Text.ElideRight
         font: Theme.font(12)
-        color: Theme.textSecondary
+        color: "#868686"
         visible: !tile.isTopic
     }
 

@@ -2,28 +2,39 @@ import QtQuick
 import Chengyutai.UiKit
 import Chengyutai.Home
 
-// The hot page: the banner strip, a title, then two columns of tiles. Pulling down reloads.
+// The hot page: the banner strip, then two columns of tiles. Pulling down reloads.
 Item {
     id: page
 
     required property ZRLiveHotView hot
+    // A tile is told (W - 1) / 2 by (W - 1) / 2 + 53 and laid out a whole point wide, with its height scaled to
+    // match: 187 x 240 on a 375-point screen.
+    readonly property real reportedWidth: (width + 1 - 2) / 2
+    readonly property real tileWidth: Math.floor((width + 1 - 2) / 2)
+    readonly property real tileHeight: Math.floor(tileWidth * (reportedWidth + 53) / reportedWidth)
 
     Rectangle {
         anchors.fill: parent
         color: Theme.background
     }
 
+    // Half a point wider than the page on each side, so that the two columns meet in the middle with a 2-point gap
+    // and no gap at the edges.
     GridView {
         id: grid
 
         readonly property ZRLiveHotView hot: page.hot
 
         objectName: "hotGrid"
-        anchors.fill: parent
+        x: -0.5
+        width: page.width + 1
+        height: page.height
         clip: true
         model: hot.tiles
         cellWidth: width / 2
-        cellHeight: cellWidth + 53 + 2
+        cellHeight: page.tileHeight + 2
+        // A 2-point inset below the last row; the header holds the one above the first.
+        bottomMargin: 2
         cacheBuffer: cellHeight * 2
         boundsBehavior: Flickable.DragOverBounds
         Accessible.name: qsTr("热门")
@@ -43,12 +54,13 @@ Item {
                     tiles.positionViewAtBeginning();
             }
 
+            // As high as the screen's width by 157 / 621, unrounded: 94.8 points on a 375-point screen.
             BannerView {
                 id: banners
 
                 objectName: "hotBanners"
                 width: hotHeader.width
-                height: visible ? Math.round(hotHeader.width * 157 / 621) : 0
+                height: visible ? (hotHeader.tiles.width - 1) * 157 / 621 : 0
                 visible: hotHeader.hot.bannerCovers.length > 0
                 cornerRadius: 0
                 urls: hotHeader.hot.bannerCovers
@@ -66,26 +78,7 @@ Item {
 
             Item {
                 width: hotHeader.width
-                height: 42
-
-                Row {
-                    x: 15
-                    anchors.verticalCenter: parent.verticalCenter
-                    spacing: 6
-
-                    ArtImage {
-                        anchors.verticalCenter: parent.verticalCenter
-                        width: 14
-                        height: 16
-                        artName: "ZRHotFire"
-                    }
-
-                    Text {
-                        text: qsTr("热门推荐")
-                        font: Theme.font(15, true)
-                        color: Theme.text
-                    }
-                }
+                height: 2
             }
         }
 
@@ -100,9 +93,11 @@ Item {
             height: tiles.cellHeight
 
             HotTileView {
-                x: row % 2 === 0 ? 0 : 1
-                width: parent.width - 1
-                height: parent.height - 2
+                readonly property HotView page: tile.tiles.parent as HotView
+
+                x: tile.row % 2 === 0 ? 0 : tile.width - width
+                width: page.tileWidth
+                height: page.tileHeight
                 record: tile.record
                 row: tile.row
                 onOpened: row => (tile.tiles.parent as HotView).hot.open(row)

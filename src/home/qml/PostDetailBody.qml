@@ -22,13 +22,24 @@ Item {
         anchors.bottom: inputBar.top
         pages: body.detail.comments
 
-        header: FeedCardView {
+        // The post, then a clear gap of 10 points over the comments.
+        header: Item {
+            id: postHeader
+
             readonly property PostDetailBody owner: ListView.view.parent as PostDetailBody
 
             width: ListView.view.width
-            record: owner.detail.post
-            row: -1
-            actions: owner.detail.feedActions
+            height: post.height + 10
+
+            FeedCardView {
+                id: post
+
+                width: parent.width
+                record: postHeader.owner.detail.post
+                row: -1
+                detail: true
+                actions: postHeader.owner.detail.feedActions
+            }
         }
 
         delegate: Rectangle {
@@ -40,7 +51,8 @@ Item {
 
             objectName: "comment." + row
             width: ListView.view.width
-            height: Math.max(64, text.y + text.height + 12)
+            // Measured with the comment when it joined the list.
+            height: record.rowHeight
             color: commentTap.pressed ? Theme.surfacePressed : Theme.surface
             Accessible.role: Accessible.Button
             Accessible.name: record.nickname + " " + record.content
@@ -48,8 +60,8 @@ Item {
             ZRLiveUserView {
                 id: face
 
-                x: Theme.margin
-                y: 12
+                x: 10
+                y: 16
                 width: 36
                 height: 36
                 url: comment.record.avatar
@@ -65,50 +77,62 @@ Item {
             }
 
             Text {
-                id: name
-
-                anchors.left: face.right
-                anchors.leftMargin: 10
-                y: 12
+                objectName: "commentName"
+                x: 65
+                y: 16
+                width: time.x - 20 - x
+                height: 20
+                verticalAlignment: Text.AlignVCenter
                 text: comment.record.nickname
                 textFormat: Text.PlainText
-                font: Theme.font(13, true)
-                color: Theme.textSecondary
+                font: Theme.font(15)
+                color: "#767676"
+                elide: Text.ElideRight
             }
 
             Text {
                 id: time
 
                 objectName: "commentTime"
-                anchors.right: parent.right
-                anchors.rightMargin: 12
-                y: 12
+                x: comment.width - 12 - width
+                y: 16
+                width: comment.record.timeWidth
+                height: 20
+                verticalAlignment: Text.AlignVCenter
+                horizontalAlignment: Text.AlignRight
                 text: comment.record.time
+                textFormat: Text.PlainText
                 font: Theme.font(12)
-                color: comment.record.failed ? Theme.danger : Theme.textTertiary
+                color: "#888888"
             }
 
             Text {
-                id: text
-
-                anchors.left: name.left
-                anchors.right: time.left
-                anchors.rightMargin: 10
-                anchors.top: name.bottom
-                anchors.topMargin: 4
-                text: comment.record.text
-                textFormat: Text.PlainText
+                objectName: "commentText"
+                x: 65
+                y: 41
+                width: comment.record.contentWidth
+                height: comment.record.rowHeight - 46
+                text: comment.record.richText
+                textFormat: Text.StyledText
                 wrapMode: Text.Wrap
                 font: Theme.font(15)
-                color: Theme.text
+                color: "#181615"
+                linkColor: Theme.link
+                lineHeightMode: Text.FixedHeight
+                lineHeight: Math.ceil(metrics.ascent + metrics.descent + 4)
+
+                FontMetrics {
+                    id: metrics
+
+                    font: Theme.font(15)
+                }
             }
 
             Rectangle {
-                anchors.left: name.left
-                anchors.right: parent.right
+                width: parent.width
                 anchors.bottom: parent.bottom
-                height: 1
-                color: Theme.separator
+                height: 0.5
+                color: "#dddddd"
             }
 
             TapHandler {

@@ -12,6 +12,29 @@ Item {
 
     readonly property real cellWidth: width / 2
     readonly property real cellHeight: cellWidth + 53 + 2
+    // Room above the first row for what the screen lays over the lives: its header and tabs.
+    property real headerSpace: 0
+    // How much of that room stays over the lives once scrolled up.
+    property real stickAt: 0
+    // How far the lives have scrolled up from their top; below 0 while pulled down.
+    readonly property real scrolled: grid.contentY - grid.originY
+
+    // Until the reader moves them, the lives stay at their top, however the header above them grows as its texts
+    // are laid out and whatever pages come in.
+    property bool keptAtTop: true
+
+    function keepAtTop() {
+        if (tab.keptAtTop)
+            grid.contentY = grid.originY;
+    }
+
+    onHeaderSpaceChanged: keepAtTop()
+
+    // Scrolls so that the lives stand that far up, as far as they can.
+    function scrollTo(offset: real) {
+        tab.keptAtTop = offset <= 0;
+        grid.contentY = grid.originY + Math.max(0, Math.min(offset, grid.contentHeight - grid.height));
+    }
 
     visible: topicPage.selectedTab === tabIndex
 
@@ -30,6 +53,22 @@ Item {
         cellWidth: tab.cellWidth
         cellHeight: tab.cellHeight
         boundsBehavior: Flickable.DragOverBounds
+        onMovementStarted: tab.keptAtTop = false
+        onOriginYChanged: tab.keepAtTop()
+        onContentHeightChanged: tab.keepAtTop()
+        // Short lists scroll too, so that the header can always be pushed up to the tabs.
+        footer: Item {
+            readonly property TopicLivesGrid owner: GridView.view.parent as TopicLivesGrid
+
+            width: GridView.view.width
+            height: Math.max(0, GridView.view.height - owner.stickAt - Math.ceil(GridView.view.count / 2) * owner.cellHeight)
+        }
+        header: Item {
+            readonly property TopicLivesGrid owner: GridView.view.parent as TopicLivesGrid
+
+            width: GridView.view.width
+            height: owner.headerSpace
+        }
         onAtYEndChanged: {
             if (atYEnd && count > 0 && tab.pages.canLoadMore && !tab.pages.loadingMore)
                 tab.pages.loadMore();
@@ -63,7 +102,8 @@ Item {
     }
 
     EmptyState {
-        anchors.centerIn: parent
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: tab.headerSpace + (parent.height - tab.headerSpace - height) / 2
         width: parent.width - 2 * Theme.margin
         visible: tab.pages.empty
         text: tab.pages.emptyText

@@ -67,10 +67,11 @@ TEST_F(Advertisement, ACachedPictureShowsOfflineForItsSecondsAndATapSaysSo) {
     ad.start();
     ASSERT_TRUE(waitUntil([&] { return !ad.picture().isEmpty(); }));
     EXPECT_EQ(ad.countdown(), 2);
-    advance(std::chrono::seconds(2));
+    advance(std::chrono::milliseconds(1990));
     EXPECT_EQ(finished.count(), 0);
-    advance(std::chrono::seconds(1));
-    ASSERT_EQ(finished.count(), 1);
+    EXPECT_EQ(ad.countdown(), 1);
+    advance(std::chrono::milliseconds(10));
+    ASSERT_EQ(finished.count(), 1) << "exactly its display time";
     EXPECT_FALSE(finished.at(0).at(0).toBool());
 
     ZRAdvertisementViewController tapped;
@@ -81,6 +82,20 @@ TEST_F(Advertisement, ACachedPictureShowsOfflineForItsSecondsAndATapSaysSo) {
     ASSERT_EQ(clicked.count(), 1);
     EXPECT_TRUE(clicked.at(0).at(0).toBool());
     EXPECT_EQ(clicked.at(0).at(1).toString(), "d-" + cover.toString());
+    EXPECT_FALSE(tapped.target()) << "data that holds no link leads nowhere";
+
+    // The data is a link as banners carry it; an advertisement that takes no tap has no target.
+    const auto targetOf = [&](int type, const QString& data) {
+        launch_ad::cacheLaunchList({{.cover = cover.toString(), .type = type, .data = data}});
+        ZRAdvertisementViewController ad;
+        ad.start();
+        EXPECT_TRUE(waitUntil([&] { return !ad.picture().isEmpty(); }));
+        return ad.target();
+    };
+    EXPECT_EQ(targetOf(1, R"({"t":1,"d":"live-7"})"), (Jump{.type = Jump::Live, .dataStr = "live-7"}));
+    EXPECT_EQ(targetOf(1, R"({"t":7,"d":{"dataStr":"","topic":"夏天"}})"),
+              (Jump{.type = Jump::GoingLive, .topic = "夏天"}));
+    EXPECT_EQ(targetOf(0, R"({"t":1,"d":"live-7"})"), std::nullopt);
 }
 
 TEST_F(Advertisement, ACachedVideoPlaysOnceWithoutCountdownAndABrokenOneIsDeleted) {

@@ -1,6 +1,7 @@
 #include "home/ZRDetailViewController.h"
 #include "home/ZRFriendsRecommendViewController.h"
 #include "home/ZRHomePageController.h"
+#include "home/ZRLiveFoundViewController.h"
 #include "home/ZRLiveTopicDetailViewController.h"
 
 #include "tests/support/BackendFixture.h"
@@ -8,7 +9,10 @@
 #include "tests/support/WindowItems.h"
 #include "ui_kit/UiKit.h"
 #include "ui_kit/navigation/NavigationStack.h"
+#include "ui_kit/text/ZRRichTextView.h"
+#include "ui_kit/theme/Theme.h"
 
+#include <QFontMetricsF>
 #include <QQuickView>
 #include <QTest>
 
@@ -90,6 +94,21 @@ TEST_F(CardsView, ACommentRowShowsSendingThenItsTimeAndItsAvatarOpensTheCommente
     };
     ASSERT_TRUE(waitUntil([&] { return shown("commentTime") == "发送中"; }));
     ASSERT_TRUE(waitUntil([&] { return shown("commentTime") == "刚刚"; }));
+
+    // The row's figures: the text from 65 points in, 5 under the 20-point nickname at 16, as wide as the time at
+    // the right leaves it, and the row 49 points taller than the text.
+    QQuickItem* row = item(*view, "comment.0");
+    const auto in = [&](const char* name) {
+        QQuickItem* found = window_items::find(view.get(), name, row);
+        return found ? found->mapRectToItem(row, QRectF(QPointF(), found->size())) : QRectF();
+    };
+    const double time = QFontMetricsF(Theme::font(12)).horizontalAdvance("刚刚");
+    const double width = 375 - 65 - 10 - time - 12;
+    const int text = ZRRichTextView::getRechTextViewHeightWithText("你好", width, Theme::font(15));
+    EXPECT_EQ(in("commentText"), QRectF(65, 41, width, text + 3));
+    EXPECT_EQ(in("commentTime").right(), 375 - 12);
+    EXPECT_EQ(in("commentTime").width(), time + 2);
+    EXPECT_EQ(row->height(), text + 49);
     ASSERT_TRUE(
         window_items::click(view.get(), window_items::find(view.get(), "commentAvatar", item(*view, "comment.0"))));
     EXPECT_EQ(navigation.opened, QStringList{"user"});
@@ -144,6 +163,101 @@ TEST_F(CardsView, AReloadKeepsTheFollowedFeedAndTheHotGridWhereTheReaderWas) {
         drainEvents();
         EXPECT_NEAR(list->property("contentY").toDouble() - list->property("originY").toDouble(), 300, 1) << page.name;
     }
+}
+
+} // namespace
+
+namespace {
+
+// The header goes up with the lives until the tabs meet the bar drawn over the picture, where they stay; the bar
+// darkens and takes the title on the way. Pulled down, the header comes down with the lives.
+TEST_F(CardsView, ATopicsHeaderGoesUpWithItsLivesAndItsTabsStayUnderTheBar) {
+    signIn("13800000005");
+    ZRLiveTopicModel topic{
+        .topicid = "1", .topic = "海边日落", .desc = "晒出你看到的日落", .bgm = "http://127.0.0.1:9/topic.png"};
+    ZRLiveTopicDetailViewController page(*client, topic);
+    NavigationStack stack(&page);
+    EXPECT_TRUE(page.isNavigationBarHidden()) << "the picture has a bar of its own";
+    ASSERT_TRUE(waitUntil([&] { return !page.hotLives()->isRefreshing() && page.hotLives()->rowCount() > 0; }));
+    auto view = show(page);
+    drainEvents();
+    QQuickItem* header = item(*view, "topicHeader");
+    QQuickItem* tabs = item(*view, "topicTab.0");
+    QQuickItem* grid = item(*view, "topicGrid.0");
+    QQuickItem* bar = item(*view, "topicBar");
+    ASSERT_TRUE(header && tabs && grid && bar);
+    const auto top = [](QQuickItem* it) { return it->mapToScene(QPointF(0, 0)).y(); };
+    const double height = header->height();
+    EXPECT_EQ(top(header), 0);
+    EXPECT_EQ(top(tabs), height);
+    EXPECT_EQ(item(*view, "topicBarTitle")->opacity(), 0);
+
+    const auto scrollBy = [&](double points) {
+        grid->setProperty("contentY", grid->property("originY").toDouble() + points);
+        drainEvents();
+    };
+    scrollBy(30);
+    EXPECT_EQ(top(header), -30) << "the header goes up with the lives";
+    scrollBy(height);
+    EXPECT_EQ(top(tabs), 64) << "the tabs stay under the bar";
+    EXPECT_EQ(item(*view, "topicBarTitle")->opacity(), 1);
+    EXPECT_EQ(item(*view, "topicTitle")->opacity(), 0) << "the title has moved into the bar";
+
+    // The other tab takes the header where it stands.
+    page.setSelectedTab(ZRLiveTopicDetailViewController::Newest);
+    ASSERT_TRUE(waitUntil([&] { return !page.newLives()->isRefreshing(); }));
+    drainEvents();
+    EXPECT_EQ(top(tabs), 64);
+
+    page.setSelectedTab(ZRLiveTopicDetailViewController::Hot);
+    scrollBy(-40);
+    EXPECT_EQ(top(header), 40) << "pulled down, the header comes along";
+}
+
+} // namespace
+
+namespace {
+
+// The hot grid and the found grid stand where their pages put them, to the point on a 375 x 667 screen.
+TEST_F(CardsView, TheHotAndTheFoundGridsHaveTheirFigures) {
+    signIn("13800000005");
+    const auto rect = [](QQuickItem* it, QQuickItem* in) {
+        return it ? it->mapRectToItem(in, QRectF(QPointF(), it->size())) : QRectF();
+    };
+
+    auto* home = new ZRHomePageController(*client);
+    NavigationStack stack(home);
+    ASSERT_TRUE(waitUntil([&] { return !home->hotView()->tiles()->isRefreshing() && home->hotView()->hasBanners(); }));
+    auto view = show(*home);
+    QQuickItem* hot = item(*view, "hotGrid");
+    ASSERT_TRUE(waitUntil([&] { return item(*view, "hotTile.1") && item(*view, "hotBanners"); }));
+    QQuickItem* page = hot->parentItem();
+    const double banner = 375.0 * 157 / 621;
+    EXPECT_NEAR(item(*view, "hotBanners")->height(), banner, 1e-9) << "94.8, not rounded";
+    const QRectF first = rect(item(*view, "hotTile.0"), page);
+    const QRectF second = rect(item(*view, "hotTile.1"), page);
+    EXPECT_EQ(first.size(), QSizeF(187, 240));
+    EXPECT_EQ(second.size(), QSizeF(187, 240));
+    EXPECT_EQ(first.x(), -0.5) << "the columns reach half a point past the edges";
+    EXPECT_EQ(second.x() - first.right(), 2);
+    EXPECT_NEAR(first.y() - rect(item(*view, "hotBanners"), page).bottom(), 2, 1e-9);
+
+    ZRLiveFoundViewController found(*client);
+    NavigationStack foundStack(&found);
+    ASSERT_TRUE(waitUntil([&] { return !found.lives()->isRefreshing() && found.lives()->rowCount() >= 4; }));
+    auto foundView = show(found);
+    ASSERT_TRUE(waitUntil([&] { return item(*foundView, "foundLive.3") != nullptr; }));
+    QQuickItem* grid = item(*foundView, "foundGrid");
+    const QRectF covers[] = {
+        rect(window_items::find(foundView.get(), "foundCover", item(*foundView, "foundLive.0")), grid),
+        rect(window_items::find(foundView.get(), "foundCover", item(*foundView, "foundLive.1")), grid),
+        rect(window_items::find(foundView.get(), "foundCover", item(*foundView, "foundLive.3")), grid)};
+    const double header = 373.0 / 3 + 140 + 44 + 35 + 60 + 63;
+    EXPECT_NEAR(covers[0].y(), header + 1.5, 1e-6) << "a gap under the header of 466.33 points";
+    EXPECT_EQ(covers[0].size(), QSizeF(124, 124));
+    EXPECT_EQ(covers[1].x() - covers[0].right(), 1.5);
+    EXPECT_EQ(covers[2].y() - covers[0].bottom(), 1.5);
+    EXPECT_EQ(covers[2].x(), 0);
 }
 
 } // namespace

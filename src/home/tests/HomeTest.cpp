@@ -5,6 +5,7 @@
 
 #include "tests/support/BackendFixture.h"
 #include "tests/support/RecordingNavigation.h"
+#include "tests/support/TinyServer.h"
 #include "ui_kit/navigation/NavigationStack.h"
 #include <QSignalSpy>
 
@@ -173,6 +174,26 @@ TEST_F(Home, AMemberWhoFollowsNobodyIsOfferedPeopleToFollow) {
     signIn("13800000004");
     makeHome();
     EXPECT_EQ(home->followed()->rowCount(), 0);
+    EXPECT_TRUE(navigation.opened.isEmpty()) << "the home page does not show yet";
+    stack->setShown(true);
+    EXPECT_EQ(navigation.opened, QStringList{"friend"});
+
+    // Later answers of the same kind offer nothing more, over a room or over the home page.
+    stack->push(new CKBaseViewController(QUrl()), false);
+    home->followed()->refresh();
+    ASSERT_TRUE(waitUntil([&] { return settled(); }));
+    stack->pop(false);
+    home->followed()->refresh();
+    ASSERT_TRUE(waitUntil([&] { return settled(); }));
+    EXPECT_EQ(navigation.opened, QStringList{"friend"}) << "once";
+
+    // Answered while a room covers the home page: offered when the home page shows again, not over the room.
+    navigation.opened.clear();
+    makeHome();
+    stack->push(new CKBaseViewController(QUrl()), false);
+    stack->setShown(true);
+    EXPECT_TRUE(navigation.opened.isEmpty());
+    stack->pop(false);
     EXPECT_EQ(navigation.opened, QStringList{"friend"});
 }
 
@@ -230,6 +251,55 @@ TEST_F(Home, ANewPostComesFirstOnTheFollowedPageAndEveryAppearancePublishesTheRe
     ASSERT_EQ(dot.count(), 2);
     EXPECT_TRUE(dot.at(0).first().toBool());
     EXPECT_FALSE(dot.at(1).first().toBool());
+}
+
+} // namespace
+
+namespace {
+
+/// The hot page against a server whose ranked list carries no `expire`.
+class HotWithoutExpire : public PlatformTest {
+protected:
+    HotWithoutExpire() {
+        ServerSettings settings;
+        settings.api = settings.pay = settings.upload = settings.playback = settings.cdn = server.url();
+        settings.keys = {QByteArray(64, '1'), QByteArray(64, '2'), QByteArray(64, '3'), QByteArray(64, '4'),
+                         QByteArray(64, '5')};
+        environment.emplace(SettingsByMode{{BuildMode::Release, settings}}, "1.0.0");
+        client.emplace(*environment, platform.paths.cachesPath() + "/api");
+        server.setHandler([](const TinyServer::Request&) {
+            return TinyServer::deflated(
+                R"({"result":1,"data":{"page":1,"list":[{"scid":"a","type":0,"status":10,"nickname":"甲"}]}})");
+        });
+    }
+
+    int rankRequests() const {
+        return static_cast<int>(std::count_if(server.requests.begin(), server.requests.end(), [](const auto& request) {
+            return request.path == "/live/api/get_rank_live_videos";
+        }));
+    }
+
+    TinyServer server;
+    ZRLiveNotificationCenter centre;
+    std::optional<ZRLiveAppEnvironment> environment;
+    std::optional<ZRLiveHttpClient> client;
+};
+
+TEST_F(HotWithoutExpire, StillRefreshesEverySixtySecondsWhileInView) {
+    ZRLiveHotView hot(*client);
+    ASSERT_TRUE(waitUntil([&] { return !hot.tiles()->isRefreshing(); }));
+    hot.gate().markReloaded();
+    hot.gate().comeIntoView();
+    for (int round = 2; round <= 3; ++round) {
+        ASSERT_TRUE(hot.gate().isArmed()) << "round " << round;
+        advance(std::chrono::seconds(59));
+        EXPECT_EQ(rankRequests(), round - 1);
+        advance(std::chrono::seconds(1));
+        ASSERT_TRUE(waitUntil([&] { return rankRequests() == round && !hot.tiles()->isRefreshing(); }));
+    }
+    hot.gate().leaveView();
+    advance(std::chrono::seconds(120));
+    EXPECT_EQ(rankRequests(), 3) << "out of view nothing refreshes";
 }
 
 } // namespace

@@ -189,3 +189,62 @@ TEST_F(PostDetail, EditingOnesOwnPhotoShowsOnItsPageAndInEveryList) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PostDetail, ACommentSentAfterTheSecondPageJoinsThePagesAndTheOldestAreStillReached) {
+    // 45 comments from another member: three pages of the server's.
+    signIn("13800000006");
+    QObject owner;
+    int made = 0;
+    for (int i = 0; i < 45; ++i)
+        client->call(
+            ApiRequest{.path = "/comment/api/create_comment",
+                       .fields = {{"scid", photo}, {"content", QStringLiteral("旧评论%1").arg(i)}, {"type", "2"}}},
+            Callbacks<Done>{.context = &owner, .success = [&](Done) { ++made; }},
+            [](const Envelope&) { return std::optional(Done{}); });
+    ASSERT_TRUE(waitUntil([&] { return made == 45; }));
+    signIn("13800000005");
+    detail = std::make_unique<ZRDetailViewController>(*client, photo);
+    PagedListModel& list = *detail->comments();
+    ASSERT_TRUE(waitUntil([&] { return !list.isRefreshing() && list.rowCount() == 20; }));
+    list.loadMore();
+    ASSERT_TRUE(waitUntil([&] { return !list.isLoadingMore() && list.rowCount() == 40; }));
+
+    send("新来的");
+    EXPECT_FALSE(list.isRefreshing()) << "sending reloads nothing";
+    EXPECT_EQ(list.page(), 2);
+    EXPECT_EQ(list.total(), 46);
+    EXPECT_EQ(list.rowCount(), 41);
+    ASSERT_TRUE(waitUntil([&] { return !row(0).value("commentId").toString().isEmpty(); }));
+    EXPECT_EQ(list.page(), 2) << "the reply leaves the pages as they are";
+
+    list.loadMore();
+    ASSERT_TRUE(waitUntil([&] { return !list.isLoadingMore() && list.page() == 3; }));
+    QStringList contents;
+    for (const QVariant& comment : list.rows())
+        contents << comment.toMap().value("content").toString();
+    EXPECT_EQ(contents.size(), 46);
+    EXPECT_EQ(contents.removeDuplicates(), 0) << "no comment twice";
+    EXPECT_EQ(contents.first(), "新来的");
+    EXPECT_EQ(contents.last(), "旧评论0") << "the oldest is reached";
+    EXPECT_FALSE(list.canLoadMore());
+}
+
+TEST_F(PostDetail, ASendAnsweredWithoutItsRecordKeepsTheEcho) {
+    // The server takes the comment but sends no record back.
+    ASSERT_TRUE(backend.setFaults(
+        R"([{"path":"/comment/api/create_comment","action":"refuse","result":1,"msg":"","times":1}])"));
+    const qint64 before = detail->commentCount();
+    send("看得见我吗");
+    ASSERT_TRUE(waitUntil([&] { return !row(0).value("sending").toBool(); }));
+    EXPECT_FALSE(row(0).value("failed").toBool());
+    EXPECT_EQ(row(0).value("content"), "看得见我吗");
+    EXPECT_EQ(row(0).value("text"), "看得见我吗");
+    EXPECT_EQ(row(0).value("time"), "刚刚");
+    EXPECT_FALSE(row(0).value("nickname").toString().isEmpty());
+    EXPECT_EQ(detail->commentCount(), before + 1);
+    EXPECT_EQ(detail->actionsFor(0), QStringList{"删除评论"});
+}
+
+} // namespace

@@ -84,6 +84,13 @@ TEST_F(RankLists, ThumbnailsAndRowsOpenWhatTheyShowAndNothingPastTheirEnd) {
     ZRLiveUser nameless;
     rank->members()->reloadData(
         {ZRPeopleRankViewController::row(member, 0), ZRPeopleRankViewController::row(nameless, 1)}, 1, 2);
+    // A follow anywhere counts at once among the row's fans, and an unfollow takes it back.
+    emit centre.userRelationChanged("m1", 1, false);
+    EXPECT_EQ(rank->members()->getDataAt(0).toMap().value("info").toString(), "1粉丝  0金币");
+    emit centre.userRelationChanged("m1", 1, false);
+    EXPECT_EQ(rank->members()->getDataAt(0).toMap().value("info").toString(), "1粉丝  0金币") << "once";
+    emit centre.userRelationChanged("m1", 0, false);
+    EXPECT_EQ(rank->members()->getDataAt(0).toMap().value("info").toString(), "0粉丝  0金币");
     for (int slot : {0, 1, 2, 3, -1})
         rank->selectPhotoBth(0, slot);
     rank->pagedTableDidSelectedData(0);

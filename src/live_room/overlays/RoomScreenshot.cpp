@@ -3,7 +3,11 @@
 #include "platform/Clock.h"
 #include "platform/Permissions.h"
 #include "platform/QNTFilePath.h"
+#include "shell/Routes.h"
+#include "shell/ZRLiveAppEnvironment.h"
 #include "shell/ZRLiveTool.h"
+
+#include <QBuffer>
 
 #include <QDir>
 #include <QFile>
@@ -55,4 +59,16 @@ void RoomScreenshot::save() {
         dismiss();
         ZRLiveTool::showTips(saved ? QStringLiteral("保存成功") : QStringLiteral("保存失败"), std::chrono::seconds(1));
     });
+}
+
+void RoomScreenshot::share() {
+    if (!shown() || !ZRLiveAppEnvironment::hasSharedInstance())
+        return;
+    const QImage origin = picture_.scaledToWidth(320, Qt::SmoothTransformation);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    origin.save(&buffer, "PNG");
+    ZRLiveAppEnvironment::sharedInstance().open(
+        route::ShareImage{.thumb = origin.scaledToWidth(100, Qt::SmoothTransformation), .origin = png});
 }

@@ -6,7 +6,8 @@
 #include <QUrl>
 
 /// A picture of the room that the viewer or the anchor took: a framed preview over the dimmed room, from which
-/// "保存" puts it into the photo library. Saving, or a tap beside the frame, closes the preview.
+/// "保存" puts it into the photo library and "分享" opens the share panel. Saving, or a tap beside the frame, closes
+/// the preview; it stays behind the share panel.
 class RoomScreenshot : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -24,6 +25,8 @@ public:
     /// "保存": into the photo library, once the library may be written; a tip tells how it went.
     Q_INVOKABLE void save();
     Q_INVOKABLE void dismiss();
+    /// "分享": the picture 320 wide and a thumbnail 100 wide to the share panel.
+    Q_INVOKABLE void share();
 
     bool shown() const { return !picture_.isNull(); }
     QUrl source() const { return source_; }

@@ -13,20 +13,11 @@ SystemInfoPanel::SystemInfoPanel(ZRLiveHttpClient& http, QStringList productHost
     : QObject(parent), http_(http), hosts_(std::move(productHosts)) {}
 
 QStringList SystemInfoPanel::productHosts(const ServerSettings& settings) {
-    QStringList hosts;
-    for (const QUrl& base : {settings.api, settings.pay, settings.upload, settings.playback, settings.cdn}) {
-        const QString host = base.host().toLower();
-        if (!host.isEmpty() && !hosts.contains(host))
-            hosts.append(host);
-    }
-    return hosts;
+    return settings.productHosts();
 }
 
 bool SystemInfoPanel::isProductAddress(const QUrl& address, const QStringList& hosts) {
-    if (!address.isValid() || (address.scheme() != "http" && address.scheme() != "https"))
-        return false;
-    const QString host = address.host().toLower();
-    return !host.isEmpty() && hosts.contains(host);
+    return ServerSettings::isProductAddress(address, hosts);
 }
 
 void SystemInfoPanel::show(const RoomSystemMessage& message) {

@@ -14,10 +14,16 @@ Rectangle {
     color: "black"
     Accessible.name: qsTr("本次直播结束")
 
+    // The cover, blurred: decoded a few dozen pixels across and drawn smooth to the screen's size, then darkened,
+    // so that the figures over it read.
     Image {
+        objectName: "endBackdrop"
         anchors.fill: parent
         source: view.screen && view.screen.cover.length > 0 ? "image://cache/" + view.screen.cover : ""
+        sourceSize.width: 18
+        sourceSize.height: 32
         fillMode: Image.PreserveAspectCrop
+        smooth: true
         asynchronous: true
     }
     Rectangle {

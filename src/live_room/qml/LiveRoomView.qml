@@ -127,11 +127,12 @@ FocusScope {
                 }
             }
 
-            // The viewer's own hearts: a tap anywhere on the picture.
+            // The viewer's own hearts: a touch-down anywhere on the picture; the screen decides whether it counts.
             TapHandler {
                 objectName: "roomTap"
                 enabled: room.screen !== null && room.screen.kind === LiveRoomScreen.Audience && !room.screen.cleared
-                onTapped: room.screen.like()
+                onPressedChanged: if (pressed)
+                    room.screen.like()
             }
         }
 

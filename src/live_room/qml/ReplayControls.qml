@@ -21,16 +21,57 @@ Item {
         width: 40
         height: 40
         anchors.verticalCenter: parent.verticalCenter
-        text: controls.playback && controls.playback.playing ? qsTr("暂停") : qsTr("播放")
+        text: controls.playback && controls.playback.playing ? qsTr("暂停") : controls.playback && controls.playback.hasEnded ? qsTr("重播") : qsTr("播放")
         Accessible.name: text
         onClicked: controls.playback.playOrPause()
 
         contentItem: Item {
+            // Played to its end: a turning arrow, to start it over.
+            Shape {
+                anchors.centerIn: parent
+                width: 18
+                height: 18
+                visible: controls.playback !== null && controls.playback.hasEnded && !controls.playback.playing
+
+                ShapePath {
+                    fillColor: "transparent"
+                    strokeColor: "white"
+                    strokeWidth: 2.2
+                    capStyle: ShapePath.RoundCap
+                    startX: 15.5
+                    startY: 6
+                    PathArc {
+                        x: 9
+                        y: 2
+                        radiusX: 7
+                        radiusY: 7
+                        useLargeArc: true
+                    }
+                }
+                ShapePath {
+                    fillColor: "white"
+                    strokeColor: "transparent"
+                    startX: 9
+                    startY: -1.5
+                    PathLine {
+                        x: 13
+                        y: 2
+                    }
+                    PathLine {
+                        x: 9
+                        y: 5.5
+                    }
+                    PathLine {
+                        x: 9
+                        y: -1.5
+                    }
+                }
+            }
             Shape {
                 anchors.centerIn: parent
                 width: 16
                 height: 18
-                visible: !(controls.playback && controls.playback.playing)
+                visible: !(controls.playback && (controls.playback.playing || controls.playback.hasEnded))
 
                 ShapePath {
                     fillColor: "white"

@@ -143,8 +143,10 @@ TEST_F(Overlays, TheAnchorsCardReportsTheLiveWithTheChosenReasonAndLeadsToHisPag
     EXPECT_FALSE(card.canReport()) << "only the anchor's card reports the live";
     card.openMember(room->visit()->anchorId(), room->visit()->anchorName(), {});
     ASSERT_TRUE(card.canReport());
-    room->visit()->raiseIncome(123456);
-    EXPECT_EQ(card.receivedCoins(), ZRLiveTool::getNumWith(123456)) << "the anchor's card shows no less than the badge";
+    room->visit()->raiseIncome(98765);
+    EXPECT_EQ(card.receivedCoins(), "98765") << "the anchor's card shows no less than the badge, in full";
+    room->visit()->raiseIncome(1234567);
+    EXPECT_EQ(card.receivedCoins(), "123万");
 
     card.requestReport();
     ASSERT_EQ(prompts.pending(), 1);

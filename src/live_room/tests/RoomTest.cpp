@@ -1,5 +1,7 @@
 #include "gifts/catalogue/GiftCatalogue.h"
 #include "live_room/GuardListScreen.h"
+#include "live_room/HeartBacklog.h"
+#include "live_room/Likes.h"
 #include "live_room/LiveEndScreen.h"
 #include "live_room/LivePlayback.h"
 #include "live_room/LiveRoomScreen.h"
@@ -8,6 +10,7 @@
 #include "live_room/RoomControllers.h"
 #include "live_room/tests/RoomFixture.h"
 #include "shell/ZRLiveNotificationCenter.h"
+#include "shell/ZRLiveTool.h"
 #include "tests/support/ApiAnswers.h"
 #include "tests/support/RecordingNavigation.h"
 #include "tests/support/TinyServer.h"
@@ -108,9 +111,21 @@ TEST_F(Room, ATappedLiveOpensPlayingAndBothSidesSeeEntriesCommentsAndHearts) {
         own += table.row(row).comment == "大家好";
     EXPECT_EQ(own, 1) << "one's own comment shows once, its echo not again";
 
+    // Another viewer's praise flies at the room's pace, one heart a tick, and a burst is compressed.
     QSignalSpy hearts(visit, &LiveVisit::heartArrived);
     window.manager.sendPraise(live.scid, other->memberId, 2);
-    ASSERT_TRUE(waitUntil([&] { return !hearts.isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] {
+        advance(HeartBacklog::kTick);
+        return !hearts.isEmpty();
+    }));
+    advance(1s);
+    hearts.clear();
+    const qint64 shown = visit->hearts();
+    emit room->feed().praiseArrived(
+        {.scid = live.scid, .memberId = QString::number(other->memberId), .praises = shown + 35});
+    EXPECT_TRUE(hearts.isEmpty()) << "hearts fly on the tick, not at once on arrival";
+    advance(HeartBacklog::kTick);
+    EXPECT_EQ(hearts.size(), 1) << "one heart a tick";
     for (int tap = 0; tap < 3; ++tap)
         room->like();
     window.praises.clear();
@@ -439,6 +454,45 @@ TEST_F(Room, AReplayPlaysIsDraggedAndBringsItsCommentsAndHeartsInStep) {
     const qint64 income = room->visit()->income();
     emit room->gifts()->bugGiftFeedBackToLive(30);
     EXPECT_EQ(room->visit()->income(), income + 30);
+}
+
+TEST_F(Room, APausedReplayPlaysAgainAndAnEndedOneStartsOverFromItsControls) {
+    signInAndStart();
+    // As the tile that opened it counted its viewers.
+    ZRLiveModel replay = recordedReplay();
+    replay.views = 236;
+    auto* room = new LiveRoomScreen(replay, false);
+    stack.push(room, false);
+    auto* playback = qobject_cast<ReplayPlayback*>(room->media());
+    ASSERT_TRUE(playback);
+    EXPECT_EQ(room->visit()->watchedText(), "236观看") << "the room counts the viewers the tile counted";
+    const auto playUntil = [&](const std::function<bool()>& done) {
+        return waitUntil(
+            [&] {
+                advance(100ms);
+                return done();
+            },
+            30s);
+    };
+    ASSERT_TRUE(playUntil([&] { return playback->playing() && playback->position() > 0.5; }));
+
+    playback->playOrPause();
+    ASSERT_TRUE(playUntil([&] { return !playback->playing(); }));
+    const double pausedAt = playback->position();
+    advance(1s);
+    EXPECT_NEAR(playback->position(), pausedAt, 0.2) << "paused, it stands";
+    playback->playOrPause();
+    ASSERT_TRUE(playUntil([&] { return playback->playing() && playback->position() > pausedAt + 0.5; }))
+        << "a paused replay plays again";
+
+    // Ended while something else is on top, the room stays; its play button starts the replay over.
+    stack.push(new CKBaseViewController(QUrl()), false);
+    ASSERT_TRUE(playUntil([&] { return playback->hasEnded(); }));
+    EXPECT_FALSE(playback->playing());
+    stack.pop(false);
+    playback->playOrPause();
+    ASSERT_TRUE(playUntil([&] { return playback->playing() && !playback->hasEnded(); }));
+    EXPECT_LT(playback->position(), playback->duration() / 2) << "from the start";
 }
 
 TEST_F(Room, FromAUserCardTheAnchorBlacklistsAViewerAndMakesAndRevokesARoomController) {
@@ -967,6 +1021,59 @@ TEST(ReplayHearts, BurstsFollowTheLikesPerSecondAndNeverPassTheirCount) {
     EXPECT_EQ(few.flyAt(2, 100), 3);
     EXPECT_EQ(few.flyAt(3, 100), 0) << "a burst that passes the count flies nothing";
     EXPECT_EQ(few.flyAt(4, 100), 0);
+}
+
+TEST(HeartBacklog, OneHeartATickCompressingALargeBacklog) {
+    const struct {
+        qint64 backlog;
+        qint64 step;
+    } cases[] = {{1, 1}, {10, 1}, {11, 10}, {20, 10}, {21, 20}, {500, 20}};
+    for (const auto& c : cases) {
+        HeartBacklog backlog(100);
+        backlog.setTotal(100 + c.backlog);
+        EXPECT_TRUE(backlog.tick());
+        EXPECT_EQ(backlog.shown(), 100 + c.step) << "a backlog of " << c.backlog;
+    }
+
+    // A burst of 35 flies as 20, 10 and then one by one: seven hearts in all.
+    HeartBacklog burst(0);
+    burst.setTotal(35);
+    int flown = 0;
+    while (burst.tick())
+        ++flown;
+    EXPECT_EQ(flown, 7);
+
+    // Praise counted before the viewer came, and his own hearts, which flew at his taps, do not fly again.
+    HeartBacklog own(200);
+    own.ownHeart();
+    own.ownHeart();
+    own.setTotal(203);
+    EXPECT_TRUE(own.tick());
+    EXPECT_FALSE(own.tick());
+    own.setShown(250);
+    own.setTotal(240);
+    EXPECT_FALSE(own.tick()) << "a total below the live's own count flies nothing";
+}
+
+class Taps : public PlatformTest {};
+
+TEST_F(Taps, EveryTouchDownRestartsTheIntervalSoAQuickBurstIsOneLike) {
+    std::vector<qint64> reports;
+    Likes likes([&](qint64 count) {
+        reports.push_back(count);
+        return true;
+    });
+    const struct {
+        std::chrono::milliseconds after;
+        bool counts;
+    } taps[] = {{0ms, true}, {50ms, false}, {50ms, false}, {100ms, false}, {101ms, true}, {200ms, true}};
+    for (const auto& t : taps) {
+        advance(t.after);
+        EXPECT_EQ(likes.tap(), t.counts) << t.after.count() << " ms after the last";
+    }
+    EXPECT_EQ(likes.pending(), 3);
+    advance(Likes::kFlushInterval);
+    EXPECT_EQ(reports, std::vector<qint64>{3});
 }
 
 class AnchorClock : public PlatformTest {};

@@ -7,6 +7,7 @@
 #include "media_kit/publisher/WaterMark.h"
 #include "media_kit/queues/MediaClock.h"
 #include "platform/ThreadReaper.h"
+#include "platform/media/Decoding.h"
 
 extern "C" {
 #include <libavutil/audio_fifo.h>
@@ -214,6 +215,11 @@ RtmpPublisher::Run::Next RtmpPublisher::Run::attempt(bool& published) {
         url = url_;
     }
     outlet_->log(0, "Start open rtmp url:%s", url.c_str());
+    if (!ffmpeg::hasProtocol(url.c_str(), kAddressProtocols)) {
+        outlet_->event(PublisherEvent::SetUpError, "Open output error.");
+        outlet_->log(2, "refused to publish to '%s': not a streaming address", url.c_str());
+        return Next::End;
+    }
 
     AVFormatContext* output = nullptr;
     if (avformat_alloc_output_context2(&output, nullptr, "flv", url.c_str()) < 0 || !output) {
@@ -417,6 +423,7 @@ RtmpPublisher::Run::Next RtmpPublisher::Run::openConnection() {
     av_dict_set(&options, "rtmp_pageurl", pageUrl.c_str(), 0);
     av_dict_set(&options, "rtmp_swfurl", swfUrl.c_str(), 0);
     av_dict_set(&options, "rtmp_flashver", "VAD 0.9.3", 0);
+    av_dict_set(&options, "protocol_whitelist", kProtocols, 0);
     ffmpeg_log::clear();
     const int opened = avio_open2(&output_->pb, url.c_str(), AVIO_FLAG_WRITE, &output_->interrupt_callback, &options);
     av_dict_free(&options);

@@ -108,6 +108,15 @@ void ZRLivePlayer::doPlayOrPause() {
         replyPlayer_->doPlayOrPause();
 }
 
+void ZRLivePlayer::replayFromStart() {
+    if (playerType_ != Replay || !replyPlayer_)
+        return;
+    // Opened afresh rather than sought: it plays by itself once ready, as it did the first time.
+    replayEnded_ = false;
+    replyPlayer_->setVideoUrl(theURL_);
+    replyPlayer_->play();
+}
+
 void ZRLivePlayer::seekToTime(std::chrono::milliseconds time) {
     if (playerType_ == Replay && replyPlayer_)
         replyPlayer_->seekToTime(time);

@@ -45,6 +45,8 @@ public:
     void play();
     void pause();
     void doPlayOrPause();
+    /// A replay that played to its end opens its address again and plays from the start.
+    void replayFromStart();
     void seekToTime(std::chrono::milliseconds time);
     /// A replay's duration in seconds (not a number without an item); a live's is kLiveDuration.
     double getDurationSeconds() const;

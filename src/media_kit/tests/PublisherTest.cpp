@@ -394,3 +394,24 @@ TEST_F(PublisherTest, AConnectionThatFailsForAnyReasonIsReported) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PublisherTest, AnAddressThatIsNoStreamIsRefusedAndNothingIsWritten) {
+    makePublisher();
+    ASSERT_EQ(publisher->startPreview(nullptr, 1, 1), 0);
+    const QString file = folder.filePath("stolen.flv");
+    int tried = 0;
+    for (const QString& address : {QUrl::fromLocalFile(file).toString(), file, QStringLiteral("pipe:1")}) {
+        ++tried;
+        ASSERT_EQ(publisher->startPublish(address), 0) << address.toStdString();
+        EXPECT_TRUE(waitForEvent(PublisherEvent::SetUpError, tried)) << address.toStdString();
+        EXPECT_TRUE(waitForEvent(PublisherEvent::PublishOver, tried)) << "the run ends: " << address.toStdString();
+        EXPECT_EQ(recorder.count(PublisherEvent::StartOpen), tried) << "and is not tried again";
+    }
+    publisher->stopPublish();
+    ThreadReaper::shared().joinAll();
+    EXPECT_FALSE(QFileInfo::exists(file));
+}
+
+} // namespace

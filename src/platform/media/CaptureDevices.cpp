@@ -12,9 +12,16 @@ std::unique_ptr<Camera> CaptureDevices::openCamera(Camera::Position position) co
         return desktop_devices::camera(position);
     if (!standInCameras.contains(position))
         return nullptr;
+    if (!cameraPicture.isNull())
+        return stand_ins::pictureCamera(position, cameraPicture, standInLargest);
     if (!cameraFile.isEmpty())
         return stand_ins::fileCamera(position, cameraFile, standInLargest);
     return stand_ins::drawnCamera(position, standInLargest);
+}
+
+bool CaptureDevices::drawsCamera() const {
+    return !(useDesktop_ && !QMediaDevices::videoInputs().isEmpty()) && cameraFile.isEmpty() &&
+           !standInCameras.isEmpty();
 }
 
 std::unique_ptr<Microphone> CaptureDevices::openMicrophone() const {

@@ -253,6 +253,41 @@ private:
     const QString path_;
 };
 
+/// A still picture held before the camera, upright and whole in the middle of a dim room.
+class StillSource : public PictureSource {
+public:
+    explicit StillSource(QImage still) : still_(std::move(still)) {}
+
+    void render(QImage& picture, double) override {
+        if (drawn_ == picture.size())
+            return;
+        picture.fill(QColor(40, 40, 44));
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        const QSizeF shown = QSizeF(still_.size()).scaled(QSizeF(picture.size()) * 0.8, Qt::KeepAspectRatio);
+        painter.drawImage(
+            QRectF(QPointF((picture.width() - shown.width()) / 2, (picture.height() - shown.height()) / 2), shown),
+            still_);
+        drawn_ = picture.size();
+    }
+
+private:
+    const QImage still_;
+    QSize drawn_;
+};
+
+class StillCamera : public PacedCamera {
+public:
+    StillCamera(Position position, QImage still, QSize largest)
+        : PacedCamera(position, largest), still_(std::move(still)) {}
+
+protected:
+    std::shared_ptr<PictureSource> makeSource(QSize) override { return std::make_shared<StillSource>(still_); }
+
+private:
+    const QImage still_;
+};
+
 class ToneMicrophone : public Microphone {
 public:
     ~ToneMicrophone() override { stop(); }
@@ -288,6 +323,10 @@ private:
 
 std::unique_ptr<Camera> drawnCamera(Camera::Position position, QSize largest) {
     return std::make_unique<DrawnCamera>(position, largest);
+}
+
+std::unique_ptr<Camera> pictureCamera(Camera::Position position, const QImage& picture, QSize largest) {
+    return std::make_unique<StillCamera>(position, picture.convertToFormat(QImage::Format_ARGB32), largest);
 }
 
 std::unique_ptr<Camera> fileCamera(Camera::Position position, const QString& path, QSize largest) {

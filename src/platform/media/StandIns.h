@@ -2,6 +2,7 @@
 
 #include "platform/media/Camera.h"
 
+#include <QImage>
 #include <QString>
 
 #include <memory>
@@ -13,6 +14,8 @@ namespace stand_ins {
 std::unique_ptr<Camera> drawnCamera(Camera::Position position, QSize largest);
 /// The pictures of a video file, looped, scaled to the size asked.
 std::unique_ptr<Camera> fileCamera(Camera::Position position, const QString& path, QSize largest);
+/// A still picture held before the camera, such as a code to scan.
+std::unique_ptr<Camera> pictureCamera(Camera::Position position, const QImage& picture, QSize largest);
 /// A 440 Hz tone with a little noise.
 std::unique_ptr<Microphone> toneMicrophone();
 

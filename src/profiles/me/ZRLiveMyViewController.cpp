@@ -173,7 +173,12 @@ void ZRLiveMyViewController::certificationTapped() {
     if (!hasProfile_)
         return;
     if (user_.progress == -1 || user_.progress == 2 || user_.code == 3) {
-        ZRLiveAppEnvironment::sharedInstance().open(route::Certification{QUrl(user_.auth_url)});
+        // The page says when the application is in; going live comes next.
+        QPointer<ZRLiveMyViewController> screen(this);
+        ZRLiveAppEnvironment::sharedInstance().open(route::Certification{QUrl(user_.auth_url), [screen] {
+                                                                             if (screen)
+                                                                                 screen->pushLiveStartView();
+                                                                         }});
         return;
     }
     if (user_.progress == 0)

@@ -19,6 +19,7 @@ WaterfallCell {
         width: cell.width
         record: cell.record
         row: 0
+        hideFollow: true
         actions: cell.actions
         commentsTakeTaps: false
     }

@@ -60,7 +60,7 @@ TEST_F(MeTab, EveryRowOpensItsScreenAndTheHeaderTheOwnPage) {
     for (const int row : {0, 10, 11, 20, 32, 33, 40})
         mine->didSelectRow(row);
     EXPECT_EQ(navigation.names, (QStringList{"guards " + memberOf(1), "income", "top up", "withdrawal binding",
-                                             "talent application", "room controllers", "settings"}));
+                                             "talent certification", "room controllers", "settings"}));
     mine->didSelectRow(ZRLiveMyViewController::Favourites);
     EXPECT_EQ(stack.top()->title(), "我赞过的");
     stack.pop(false);
@@ -92,7 +92,8 @@ TEST_F(MeTab, TheCertificationRowWaitsForTheProfileThenFollowsItsState) {
     mine.didSelectRow(ZRLiveMyViewController::Certification);
     EXPECT_EQ(navigation.opened, QStringList{"certification"});
 
-    mine.pushLiveStartView();
+    // The certification page says the application is in.
+    std::get<route::Certification>(navigation.routes.back()).certified();
     EXPECT_EQ(navigation.names.last(), "going live ");
     mine.didSelectRow(ZRLiveMyViewController::Certification);
     EXPECT_EQ(Tips::sharedInstance().text(), "资料已提交，请等待审核...");

@@ -69,10 +69,9 @@ TEST_F(UserPage, AnotherMembersPageShowsHisHeaderGuardsAndPosts) {
     shown->gotoGuargListView();
     shown->reportUser();
     shown->setttingButtonClick(); // not his own page: nothing
-    EXPECT_EQ(navigation.names, (QStringList{"guards " + memberOf(1), "private chat " + memberOf(1)}));
+    EXPECT_EQ(navigation.names, (QStringList{"guards " + memberOf(1), "chat " + memberOf(1)}));
     const auto& chat = std::get<route::PrivateChat>(navigation.routes.back());
     EXPECT_EQ(chat.nickname, "澄屿小鹿");
-    EXPECT_TRUE(chat.followed) << "the demo's viewer follows him";
 }
 
 TEST_F(UserPage, TheOwnPageHasItsEditButtonShorterHeaderAndOwnEmptyText) {
@@ -86,7 +85,7 @@ TEST_F(UserPage, TheOwnPageHasItsEditButtonShorterHeaderAndOwnEmptyText) {
     EXPECT_EQ(own.header()->applyImage(), "ZRApplay") << "never applied";
     own.setttingButtonClick();
     own.applyBtnTag();
-    EXPECT_EQ(navigation.names, (QStringList{"edit profile", "talent application"}));
+    EXPECT_EQ(navigation.names, (QStringList{"edit profile", "talent certification"}));
 
     auto view = show(own);
     shoot(*view, "profiles-own-page.png", [&] { return item(*view, "emptyState") != nullptr; });

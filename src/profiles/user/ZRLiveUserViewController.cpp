@@ -167,14 +167,8 @@ void ZRLiveUserViewController::reportUser() {
     if (isMySelf_)
         return;
     const ZRLiveUser& member = user_.user;
-    ZRLiveAppEnvironment::sharedInstance().open(route::PrivateChat{
-        .memberid = member.memberid,
-        .nickname = member.nickname,
-        .avatar = member.avatar,
-        .ytypevt = member.ytypevt,
-        .level = member.level,
-        .followed = member.isfocus == ZRLiveUser::Following || member.isfocus == ZRLiveUser::Mutual,
-    });
+    ZRLiveAppEnvironment::sharedInstance().open(
+        route::PrivateChat{.memberid = member.memberid, .nickname = member.nickname, .avatar = member.avatar});
 }
 
 double ZRLiveUserViewController::barOpacity(double y, int headerHeight) {

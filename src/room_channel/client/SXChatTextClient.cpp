@@ -39,6 +39,7 @@ void SXChatTextClient::close() {
     stopKeepAliveTimeOut();
     connectTimeout_.invalidate();
     retryTimer_.invalidate();
+    unsentSince_.reset();
     currentSessionId_ = 0;
     connectingSince_ = Time{0};
     hasConnect_ = false;
@@ -62,10 +63,7 @@ void SXChatTextClient::newSocket() {
     connect(socket_, &QTcpSocket::readyRead, this, &SXChatTextClient::onReadyRead);
     connect(socket_, &QTcpSocket::disconnected, this, &SXChatTextClient::onDisconnected);
     connect(socket_, &QTcpSocket::errorOccurred, this, &SXChatTextClient::onDisconnected);
-    connect(socket_, &QTcpSocket::bytesWritten, this, [this] {
-        lastReceivedOrWritten_ = lastWritten_ = now();
-        heartBeatFailCount_ = 0;
-    });
+    connect(socket_, &QTcpSocket::bytesWritten, this, &SXChatTextClient::bytesWritten);
 }
 
 void SXChatTextClient::startConnectServer() {
@@ -86,10 +84,20 @@ void SXChatTextClient::startConnectServer() {
     socket_->connectToHost(ip_, static_cast<quint16>(port_ & 0xFFFF));
 }
 
+void SXChatTextClient::bytesWritten() {
+    // A finished write says only that the bytes left us, not that the server lives: it resets no failure.
+    lastReceivedOrWritten_ = lastWritten_ = now();
+    if (socket_ && socket_->bytesToWrite() == 0)
+        unsentSince_.reset();
+    else
+        unsentSince_ = lastWritten_;
+}
+
 void SXChatTextClient::onConnected() {
     connectTimeout_.invalidate();
     hasConnect_ = true;
     touchAll();
+    unsentSince_.reset();
     heartBeatFailCount_ = 0;
     currentSessionId_ = Clock::sharedInstance().now().toSecsSinceEpoch();
     connectingSince_ = Time{0};
@@ -111,6 +119,7 @@ void SXChatTextClient::onDisconnected() {
     }
     connectTimeout_.invalidate();
     stopKeepAliveTimeOut();
+    unsentSince_.reset();
     hasConnect_ = false;
     currentSessionId_ = 0;
     connectingSince_ = Time{0};
@@ -167,6 +176,8 @@ bool SXChatTextClient::sendMessage(SXPacket& packet, bool needNotify) {
 bool SXChatTextClient::sendData(const std::string& bytes) {
     if (!canWriteable() || !socket_)
         return false;
+    if (!unsentSince_)
+        unsentSince_ = now();
     return socket_->write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size());
 }
 
@@ -190,19 +201,25 @@ void SXChatTextClient::sendHeartBeat() {
     if (!hasConnect_ || !socket_ || socket_->state() != QAbstractSocket::ConnectedState)
         return;
     const Time time = now();
-    if (time - lastReceivedOrWritten_ >= seconds(beatHeartAllTimeOut)) {
-        ++heartBeatFailCount_;
-        touchAll();
+    if (unsentSince_ && time - *unsentSince_ >= seconds(beatHeartWriteTimeOut)) {
+        qCWarning(lcChatClient) << "nothing could be written for" << beatHeartWriteTimeOut
+                                << "s; dropping the connection";
+        onDisconnected();
+        return;
     }
-    if (time - lastReceived_ >= seconds(beatHeartReadTimeOut)) {
+    if (time - std::max(lastReceived_, lastFailure_) >= seconds(beatHeartAllTimeOut)) {
+        ++heartBeatFailCount_;
+        lastFailure_ = time;
+    }
+    if (time - std::max(lastReceived_, lastPing_) >= seconds(beatHeartReadTimeOut)) {
         SXKeepAlivePacket ping(SXKeepAlivePacket::Ping);
         sendMessage(ping, false);
-        touchAll();
+        lastPing_ = time;
     }
 }
 
 void SXChatTextClient::touchAll() {
-    lastReceived_ = lastWritten_ = lastReceivedOrWritten_ = now();
+    lastReceived_ = lastWritten_ = lastReceivedOrWritten_ = lastPing_ = lastFailure_ = now();
 }
 
 void SXChatTextClient::setStatus(qint64 status) {

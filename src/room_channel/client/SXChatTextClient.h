@@ -9,6 +9,7 @@
 #include <QTcpSocket>
 
 #include <chrono>
+#include <optional>
 
 /// What the text client reports. Every method has a default that does nothing.
 class SXChatTextClientDelegate {
@@ -29,6 +30,10 @@ public:
 /// The TCP connection to the room message server: connects and keeps retrying every 5 s until closed, splits the
 /// stream into frames, answers the server's pings, pings a silent server, and drops a connection whose heartbeat
 /// has failed too often. All on the main thread, with the platform clock's timers.
+///
+/// Only what the server sends proves it alive: our own pings and writes never reset the read time or the failure
+/// count, so a server that accepts and then says nothing counts one failure per all-time limit of silence and is
+/// dropped at the tick after more than the maximum; a write that stays unfinished for the write limit drops it too.
 class SXChatTextClient : public QObject {
     Q_OBJECT
 
@@ -63,7 +68,7 @@ public:
     // Heartbeat settings, in seconds.
     qint64 keepAliveTimeOut = 1;
     qint64 beatHeartReadTimeOut = 30;
-    qint64 beatHeartWriteTimeOut = 30; ///< kept for the settings; nothing reads it
+    qint64 beatHeartWriteTimeOut = 30; ///< how long bytes may wait unsent before the connection counts as lost
     qint64 beatHeartAllTimeOut = 45;
     qint64 beatHeartMaxFailCount = 3;
 
@@ -83,6 +88,7 @@ private:
     void stopKeepAliveTimeOut();
     void setStatus(qint64 status);
     void touchAll();
+    void bytesWritten();
     void newSocket();
     Time now() const;
     static Time seconds(qint64 count) { return std::chrono::seconds(count); }
@@ -101,6 +107,9 @@ private:
     Time lastReceived_{0};
     Time lastWritten_{0};
     Time lastReceivedOrWritten_{0};
+    Time lastPing_{0};    ///< our last ping: a silent server is pinged once per read limit, not on every tick
+    Time lastFailure_{0}; ///< the last heartbeat failure counted: one per all-time limit of silence
+    std::optional<Time> unsentSince_; ///< since when bytes have waited in the socket; empty when none wait
     ZRLiveTimer heartBeatTimer_;
     ZRLiveTimer retryTimer_;
     ZRLiveTimer connectTimeout_;

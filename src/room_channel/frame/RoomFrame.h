@@ -22,6 +22,10 @@ enum class Command : std::int16_t {
     Gift = 204,
     LiveInfo = 300,
     Message = 400,
+    /// A private message between two members, in or out of a room.
+    PrivateMessage = 500,
+    /// The server's answer to a private message's sender, and a member's receipt of one pushed to him.
+    PrivateAck = 501,
 };
 
 inline constexpr std::size_t kHeadSize = 16;

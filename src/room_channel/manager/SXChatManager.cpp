@@ -143,6 +143,26 @@ bool SXChatManager::sendGift(const QString& liveId, qint64 memberId, qint64 gift
         [](QByteArray json) -> std::shared_ptr<SXPacket> { return std::make_shared<SXGiftPacket>(std::move(json)); });
 }
 
+bool SXChatManager::sendPrivateMessage(QByteArray json) {
+    if (json.isEmpty())
+        return false;
+    // Before the server granted a key it would refuse the frame; the login under way or the connection to come
+    // sends nothing on the member's behalf later, so the message fails now.
+    if (accessKey_.isEmpty()) {
+        if (!login_.isEmpty())
+            startChatServer();
+        return false;
+    }
+    return sendPacket(std::make_shared<SXBodyPacket>(Command::PrivateMessage, std::move(json)));
+}
+
+bool SXChatManager::acknowledgePrivateMessage(qint64 messageId) {
+    if (accessKey_.isEmpty())
+        return false;
+    return sendPacket(std::make_shared<SXBodyPacket>(
+        Command::PrivateAck, QJsonDocument(QJsonObject{{"msgid", messageId}}).toJson(QJsonDocument::Compact)));
+}
+
 bool SXChatManager::sendPacket(const std::shared_ptr<SXPacket>& packet) {
     if (client_.canWriteable()) {
         if (packet->currentSessionId == 0 && client_.currentSessionId() > 0)
@@ -204,6 +224,10 @@ void SXChatManager::onReceivedChatMessage(SXPacket& packet) {
         return;
     case Command::Message:
         delegate_->onMessageResponse(static_cast<SXMessageReplyPacket&>(packet));
+        return;
+    case Command::PrivateMessage:
+    case Command::PrivateAck:
+        delegate_->onPrivateResponse(static_cast<SXPrivateReplyPacket&>(packet));
         return;
     case Command::KeepAlive:
         return;

@@ -26,6 +26,8 @@ public:
     virtual void onLiveInfoResponse(SXLiveInfoReplyPacket& reply) { Q_UNUSED(reply) }
     virtual void onMessageResponse(SXMessageReplyPacket& reply) { Q_UNUSED(reply) }
     virtual void onUnknowResponse(SXUnknownReplyPacket& reply) { Q_UNUSED(reply) }
+    /// A private message pushed to this member, or the answer to one he sent (command 500 or 501).
+    virtual void onPrivateResponse(SXPrivateReplyPacket& reply) { Q_UNUSED(reply) }
     /// The server answered a ping.
     virtual void onReceivePing() {}
     /// 0 closed, 1 connecting, 3 connected, -1 failed or dropped.
@@ -82,6 +84,10 @@ public:
     bool sendComment(const QString& liveId, qint64 memberId, const QString& content, qint64 ts);
     bool sendPraise(const QString& liveId, qint64 memberId, qint64 praises);
     bool sendGift(const QString& liveId, qint64 memberId, qint64 giftId, qint64 giftNum);
+    /// A private message's JSON text; it needs a login, not a room.
+    bool sendPrivateMessage(QByteArray json);
+    /// Tells the server that the private message of that server id was received and kept.
+    bool acknowledgePrivateMessage(qint64 messageId);
     /// Stamps the packet with the session and the sdk code and sends it; a connection that is down is started.
     bool sendPacket(const std::shared_ptr<SXPacket>& packet);
 

@@ -199,6 +199,9 @@ std::unique_ptr<SXPacket> replyFor(std::int16_t command) {
         return std::make_unique<SXLiveInfoReplyPacket>(as);
     case Command::Message:
         return std::make_unique<SXMessageReplyPacket>(as);
+    case Command::PrivateMessage:
+    case Command::PrivateAck:
+        return std::make_unique<SXPrivateReplyPacket>(as);
     }
     return std::make_unique<SXUnknownReplyPacket>(as);
 }

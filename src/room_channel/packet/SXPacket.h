@@ -245,6 +245,15 @@ private:
     std::optional<RoomSystemMessage> message_;
 };
 
+/// A private message pushed to its recipient, or the server's answer to its sender. A refusal's reason (its response
+/// code is not 1) is a JSON object too, in `responseMessage`.
+class SXPrivateReplyPacket : public SXTextReplyPacket {
+public:
+    using SXTextReplyPacket::SXTextReplyPacket;
+    /// The JSON text of the push or the answer, whether the server accepted or refused.
+    QString json() const { return succeeded() ? text_.value_or(QString()) : responseMessage.value_or(QString()); }
+};
+
 class SXUnknownReplyPacket : public SXPacket {
 public:
     using SXPacket::SXPacket;

@@ -72,6 +72,11 @@ protected:
     }
 
     QString host() const { return QString("127.0.0.1:%1").arg(server.port()); }
+    /// Moves the clock a second at a time, letting the sockets speak between the ticks as they would.
+    void tick(std::chrono::seconds time) {
+        for (auto second = std::chrono::seconds(0); second < time; ++second)
+            advance(std::chrono::seconds(1));
+    }
 
     RoomServer server;
 };

@@ -204,3 +204,86 @@ TEST_F(ChannelTest, dropsAConnectionWhoseHeartbeatKeepsFailing) {
     advance(SXChatTextClient::kRetryInterval);
     ASSERT_TRUE(waitUntil([&] { return member.listener.logins.size() == 2; }));
 }
+
+namespace {
+
+/// A server that takes every connection and never says a word; it reads what comes only when told to.
+class SilentServer : public QObject {
+public:
+    explicit SilentServer(bool reads = true) {
+        server_.listen(QHostAddress::LocalHost);
+        connect(&server_, &QTcpServer::newConnection, this, [this, reads] {
+            QTcpSocket* socket = server_.nextPendingConnection();
+            ++connections;
+            if (reads)
+                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { received += socket->readAll(); });
+            else
+                socket->setReadBufferSize(1);
+        });
+    }
+
+    quint16 port() const { return server_.serverPort(); }
+
+    int connections = 0;
+    QByteArray received;
+
+private:
+    QTcpServer server_;
+};
+
+struct StatusRecorder : SXChatTextClientDelegate {
+    void onServiceConnectStatusChanged(qint64 status) override { statuses.push_back(status); }
+    std::vector<qint64> statuses;
+};
+
+} // namespace
+
+TEST_F(ChannelTest, aServerThatAcceptsAndThenSaysNothingIsDroppedAndConnectedAgain) {
+    SilentServer silent;
+    StatusRecorder recorder;
+    SXChatTextClient client;
+    client.setDelegate(&recorder);
+    client.connectHost("127.0.0.1", silent.port());
+    ASSERT_TRUE(waitUntil([&] { return client.status() == SXChatTextClient::Connected; }));
+
+    // The default timings: a ping after 30 s of silence, and one failure for each 45 s that nothing is heard.
+    tick(std::chrono::seconds(30));
+    ASSERT_TRUE(waitUntil([&] { return silent.received.size() > 0; }));
+    EXPECT_EQ(room_frame::decodeHead(silent.received.toStdString()).command,
+              static_cast<std::int16_t>(room_frame::Command::KeepAlive));
+    tick(std::chrono::seconds(15));
+    EXPECT_EQ(client.heartBeatFailCount(), 1);
+    // Pings go out and are written, but only the server's own word counts.
+    tick(std::chrono::seconds(135));
+    EXPECT_EQ(client.heartBeatFailCount(), 4);
+    EXPECT_EQ(client.status(), SXChatTextClient::Connected);
+    EXPECT_TRUE(waitUntil([&] { return silent.received.count("\r\n") == 6; })) << "a ping each 30 s";
+    tick(std::chrono::seconds(1));
+    EXPECT_EQ(client.status(), SXChatTextClient::Failed);
+    EXPECT_FALSE(client.canWriteable());
+
+    // The retry cycle connects again, to a server that may have come back to its senses.
+    tick(SXChatTextClient::kRetryInterval);
+    ASSERT_TRUE(waitUntil([&] { return client.status() == SXChatTextClient::Connected && silent.connections == 2; }));
+    EXPECT_EQ(client.heartBeatFailCount(), 0);
+    client.setDelegate(nullptr);
+}
+
+TEST_F(ChannelTest, aConnectionThatWritesNothingForTheWriteLimitIsDropped) {
+    SilentServer deaf(false);
+    StatusRecorder recorder;
+    SXChatTextClient client;
+    client.setDelegate(&recorder);
+    client.connectHost("127.0.0.1", deaf.port());
+    ASSERT_TRUE(waitUntil([&] { return client.status() == SXChatTextClient::Connected; }));
+
+    // More than the system buffers between the two ends: the rest waits in the socket.
+    ASSERT_TRUE(client.sendData(std::string(64 * 1024 * 1024, 'x')));
+    // What the system takes leaves in the first second; the limit counts from there.
+    tick(std::chrono::seconds(1));
+    tick(std::chrono::seconds(29));
+    EXPECT_EQ(client.status(), SXChatTextClient::Connected);
+    tick(std::chrono::seconds(1));
+    EXPECT_EQ(client.status(), SXChatTextClient::Failed);
+    client.setDelegate(nullptr);
+}

@@ -1,7 +1,9 @@
 import QtQuick
+import Chengyutai.UiKit
 import Chengyutai.Social
 
-// Where a post's more menu shows: its sheet is made when the menu opens and goes when it closes.
+// Where a post's more menu shows: its sheet is made when the menu opens and goes when it closes. It covers the whole
+// screen, the bars included.
 Loader {
     id: layer
 
@@ -13,6 +15,9 @@ Loader {
         if (layer.menu === layer.shown)
             return;
         layer.shown = layer.menu;
+        // Over the bars too, while the kit's root is there; else over the screen that holds it.
+        if (layer.menu && Display.overlay)
+            layer.parent = Display.overlay;
         if (layer.menu)
             layer.setSource(Qt.resolvedUrl("PhotoMoreSheet.qml"), {
                     "menu": layer.menu

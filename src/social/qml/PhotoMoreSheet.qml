@@ -11,15 +11,11 @@ Item {
     objectName: "photoMoreMenu"
 
     Rectangle {
+        objectName: "photoMoreDim"
         anchors.fill: parent
+        // At once: only the panel slides.
         color: "black"
-        opacity: panel.shown ? 0.3 : 0
-
-        Behavior on opacity  {
-            NumberAnimation {
-                duration: 300
-            }
-        }
+        opacity: 0.3
     }
 
     // A tap above the panel closes the menu. The panel's rows lie outside it, so that a tap on a row reaches the

@@ -190,3 +190,85 @@ TEST_F(FeedCardRing, ACardBoundToAnotherPostDropsTheRingOfTheOneBefore) {
 }
 
 } // namespace
+
+namespace {
+
+using FeedCardLayout = FeedCardRing;
+
+ZRLiveModel post(int type, int status, const QString& text) {
+    ZRLiveModel post;
+    post.scid = QStringLiteral("s%1%2").arg(type).arg(status);
+    post.type = type;
+    post.status = status;
+    post.nickname = QStringLiteral("山雾");
+    (type == 1 ? post.desc : post.title) = text;
+    return post;
+}
+
+TEST_F(FeedCardLayout, CardsAreAsHighAsTheirPartsWhateverKindAndText) {
+    constexpr double W = 375;
+    const int line = feed_card::textHeight(QStringLiteral("一行"), W);
+    const QString long_ = QString(200, u'长');
+    const int tall = feed_card::textHeight(long_, W);
+    ASSERT_GT(line, 0);
+    ASSERT_GT(tall, 44);
+    const struct {
+        const char* what;
+        ZRLiveModel post;
+        double feed;
+        double full;
+    } cases[] = {
+        {"an untitled live", post(0, 10, ""), W + 54, W + 54},
+        {"a titled live", post(0, 10, "一行"), W + 54 + 23 + line, W + 54 + 23 + line},
+        {"an untitled replay", post(0, 11, ""), W + 54 + 45, W + 54 + 45},
+        {"a titled replay", post(0, 12, "一行"), W + 54 + 45 + 23 + line, W + 54 + 45 + 23 + line},
+        {"a photo without text", post(1, 0, ""), W + 99, W + 99},
+        {"a photo of one line", post(1, 0, "一行"), W + 99 + 25 + line, W + 99 + 25 + line},
+        {"a photo of many lines", post(1, 0, long_), W + 99 + 25 + 44, W + 99 + 25 + tall},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(feed_card::feedHeight(c.post, W), c.feed) << c.what;
+        EXPECT_EQ(feed_card::fullHeight(c.post, W), c.full) << c.what;
+    }
+
+    // What a card carries, measured once for its record: the text as rich text, topics as links, users' markup
+    // escaped.
+    const QVariantMap card = feed_card::card(post(1, 0, QStringLiteral("#海边日落# <b>晚霞</b> @小满 ") + long_));
+    EXPECT_TRUE(card.value("clipped").toBool());
+    EXPECT_EQ(card.value("height").toDouble(), W + 99 + 25 + 44);
+    const QString rich = card.value("richText").toString();
+    EXPECT_TRUE(rich.startsWith(R"(<a href="run:0">#海边日落#</a>)")) << rich.toStdString();
+    EXPECT_TRUE(rich.contains("&lt;b&gt;晚霞&lt;/b&gt;"));
+    EXPECT_TRUE(rich.contains(">@小满</font>"));
+    EXPECT_FALSE(feed_card::card(post(1, 0, "一行")).value("clipped").toBool());
+}
+
+TEST_F(FeedCardLayout, AnUntitledLiveShowsItsBarPictureAndMarkWhereTheyBelong) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ZRLiveModel live = post(0, 10, "");
+    live.online = 71;
+    QQuickItem* card = showCard(feed_card::card(live));
+    ASSERT_TRUE(card);
+    const auto at = [&](const char* name) {
+        auto* found = card->findChild<QQuickItem*>(name);
+        EXPECT_TRUE(found) << name;
+        return found ? found->mapRectToItem(card, QRectF(QPointF(), found->size())) : QRectF();
+    };
+    EXPECT_EQ(card->height(), 375 + 54 + 7) << "the card and the gap below it";
+    EXPECT_EQ(at("feedCardPicture"), QRectF(0, 54, 375, 375));
+    EXPECT_EQ(at("feedCardName"), QRectF(66, 17, 375 - 180, 20)) << "alone in the bar without a place";
+    EXPECT_EQ(at("feedCardAudience"), QRectF(375 - 15 - 100, 17, 100, 20));
+    EXPECT_EQ(card->findChild<QQuickItem*>("feedCardAudience")->property("text").toString(), "71人");
+    EXPECT_EQ(at("feedCardMark"), QRectF(375 - 9 - 61, 54 + 12, 61, 22));
+    EXPECT_FALSE(card->findChild<QQuickItem*>("feedCardText")->isVisible());
+    EXPECT_FALSE(card->findChild<QQuickItem*>("feedCardLike")->isVisible()) << "a live has no button row";
+
+    // With a place, the name rises to make room for it.
+    live.address = QStringLiteral("杭州市");
+    QQuickItem* placed = showCard(feed_card::card(live));
+    ASSERT_TRUE(placed);
+    EXPECT_EQ(placed->findChild<QQuickItem*>("feedCardName")->y(), 8);
+    EXPECT_EQ(placed->findChild<QQuickItem*>("feedCardStamp")->property("text").toString(), "杭州市");
+}
+
+} // namespace

@@ -282,3 +282,21 @@ TEST_F(FeedActions, TheEditorRefusesTooLongATextAndSavesAPostsDescriptionBeforeA
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FeedActions, ATopicInACardsTextOpensItsPageAndOtherRunsOpenNothing) {
+    ZRLiveModel post;
+    post.type = 1;
+    post.scid = "p";
+    post.desc = QStringLiteral("@小满 看 #海边日落# 和 http://example.com");
+    const QVariantMap card = feed_card::card(post);
+    actions.topicTapped(card, "run:0"); // the mention
+    actions.topicTapped(card, "run:9");
+    actions.topicTapped(card, "http://example.com");
+    EXPECT_TRUE(navigation.names.isEmpty());
+    actions.topicTapped(card, "run:2");
+    EXPECT_EQ(navigation.names, QStringList{"topic 海边日落"});
+}
+
+} // namespace

@@ -1,11 +1,13 @@
 #include "ui_kit/images/ImageCache.h"
 
 #include "platform/Files.h"
+#include "shell/ZRLiveAppEnvironment.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -17,8 +19,9 @@ namespace {
 constexpr std::size_t maxQueuedJobs = 512;
 constexpr int workerCount = 2;
 constexpr int memoryKiB = 64 * 1024;
-/// No picture shown in the application comes near this; a larger reply is cut off as broken.
+/// No picture shown in the application comes near this; a larger reply is cut off as broken, a larger file unread.
 constexpr qint64 maxDownloadBytes = 16 * 1024 * 1024;
+constexpr qint64 maxFileBytes = 32 * 1024 * 1024;
 
 QString memoryKey(const QUrl& url, QSize size) {
     return QStringLiteral("%1x%2 ").arg(size.width()).arg(size.height()) + url.toString();
@@ -37,6 +40,28 @@ bool isPicture(const QByteArray& bytes) {
 
 QString localPath(const QUrl& url) {
     return url.scheme() == u"qrc" ? u':' + url.path() : url.toLocalFile();
+}
+
+/// Pictures come from the product's servers alone: an address that a member or a server put elsewhere is never
+/// fetched.
+bool mayFetch(const QUrl& url) {
+    if (url.scheme() != u"http" && url.scheme() != u"https")
+        return false;
+    if (!ZRLiveAppEnvironment::hasSharedInstance())
+        return true;
+    const ServerSettings& settings = ZRLiveAppEnvironment::sharedInstance().settings();
+    return ServerSettings::isProductAddress(url, settings.productHosts());
+}
+
+/// A file is read only when it is a plain file of a picture's size: never a device, a pipe or a folder.
+std::optional<QByteArray> readBounded(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > maxFileBytes)
+        return std::nullopt;
+    std::optional<QByteArray> bytes = files::read(path);
+    if (bytes && bytes->size() > maxFileBytes)
+        return std::nullopt;
+    return bytes;
 }
 
 } // namespace
@@ -72,7 +97,7 @@ void ImageCache::lookUp(const QUrl& url, QSize size, const QObject* context, Don
 
 void ImageCache::request(const QUrl& url, QSize size, const QObject* context, Done done, bool mayDownload) {
     Waiter waiter{size, context, context != nullptr, std::move(done)};
-    if (!url.isValid() || url.isEmpty() || (!isLocal(url) && url.scheme() != u"http" && url.scheme() != u"https")) {
+    if (!url.isValid() || url.isEmpty() || (!isLocal(url) && !mayFetch(url))) {
         finish({}, waiter, {});
         return;
     }
@@ -87,7 +112,7 @@ void ImageCache::fromDisk(const QUrl& url, Waiter waiter, bool mayDownload) {
     const QString file = isLocal(url) ? localPath(url) : fileFor(url);
     const bool cached = !isLocal(url);
     const bool queued = post([this, url, file, cached, mayDownload, waiter]() mutable {
-        const std::optional<QByteArray> bytes = files::read(file);
+        const std::optional<QByteArray> bytes = readBounded(file);
         QImage image = bytes ? decode(*bytes, waiter.size) : QImage();
         if (image.isNull() && bytes && cached)
             QFile::remove(file); // an entry that does not decode counts as absent
@@ -109,8 +134,15 @@ void ImageCache::download(const QUrl& url, Waiter waiter) {
     if (waiting.size() > 1)
         return;
     QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    // A redirect stays on the server that was asked.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     QNetworkReply* reply = network_->get(request);
+    // What waits unread is bounded too, so that the limit below is met before memory is spent.
+    reply->setReadBufferSize(maxDownloadBytes + 1);
+    connect(reply, &QNetworkReply::metaDataChanged, reply, [reply] {
+        if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > maxDownloadBytes)
+            reply->abort();
+    });
     connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
         if (received > maxDownloadBytes || total > maxDownloadBytes)
             reply->abort();
@@ -179,6 +211,53 @@ void ImageCache::trimIfOverLimits(const QObject* context, std::function<void(boo
                 done(clear);
         });
     });
+}
+
+void ImageCache::measure(const QObject* context, const std::function<void(qint64)>& done) {
+    QPointer<const QObject> receiver = context;
+    const bool posted = post([this, receiver, done] {
+        qint64 bytes = 0;
+        for (QDirIterator it(folder_, QDir::Files); it.hasNext();) {
+            it.next();
+            bytes += it.fileInfo().size();
+        }
+        QMetaObject::invokeMethod(this, [receiver, done, bytes] {
+            if (done && receiver)
+                done(bytes);
+        });
+    });
+    // A full queue is busy with pictures; the size is then unknown rather than late.
+    if (!posted && done)
+        QMetaObject::invokeMethod(this, [receiver, done] {
+            if (receiver)
+                done(-1);
+        });
+}
+
+void ImageCache::clear(const QObject* context, const std::function<void()>& done) {
+    QPointer<const QObject> receiver = context;
+    memory_.clear();
+    const auto removeFiles = [folder = folder_] {
+        for (QDirIterator it(folder, QDir::Files); it.hasNext();)
+            QFile::remove(it.next());
+    };
+    const bool posted = post([this, receiver, done, removeFiles] {
+        removeFiles();
+        QMetaObject::invokeMethod(this, [this, receiver, done] {
+            memory_.clear();
+            if (done && receiver)
+                done();
+        });
+    });
+    // The user asked for it: with the workers' queue full the files go from here.
+    if (!posted) {
+        removeFiles();
+        if (done)
+            QMetaObject::invokeMethod(this, [receiver, done] {
+                if (receiver)
+                    done();
+            });
+    }
 }
 
 QImage ImageCache::decode(const QByteArray& bytes, QSize target) {

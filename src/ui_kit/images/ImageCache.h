@@ -50,6 +50,11 @@ public:
     /// comes once it is done.
     void trimIfOverLimits(const QObject* context = nullptr, std::function<void(bool cleared)> done = {});
 
+    /// The bytes the folder holds, counted on a worker; the call comes on the main thread unless the context died.
+    void measure(const QObject* context, const std::function<void(qint64 bytes)>& done);
+    /// Empties the folder and the memory; the call comes once it is done, unless the context died.
+    void clear(const QObject* context, const std::function<void()>& done);
+
     /// Picture decoding as the cache does it: from a file's bytes, at most the size that covers the target. A target
     /// with one side only bounds that side; one with neither keeps the picture's own size.
     static QImage decode(const QByteArray& bytes, QSize target);

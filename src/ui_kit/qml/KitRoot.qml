@@ -76,6 +76,18 @@ FocusScope {
         anchors.fill: parent
     }
 
+    Item {
+        id: overlay
+
+        objectName: "kitOverlay"
+        anchors.fill: parent
+        Component.onCompleted: Display.overlay = overlay
+        Component.onDestruction: {
+            if (Display.overlay === overlay)
+                Display.overlay = null;
+        }
+    }
+
     PromptLayer {
         anchors.fill: parent
     }

@@ -9,6 +9,7 @@ FocusScope {
     property CKBaseViewController controller
     property alias navigationBar: bar
     property alias barItems: bar.trailing
+    property alias leadingBarItems: bar.leading
     default property alias content: body.data
     property color backgroundColor: Theme.background
     // A screen without a navigation bar whose layout starts at the window's top, under the status bar, sets this.

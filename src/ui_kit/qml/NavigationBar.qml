@@ -9,6 +9,8 @@ Rectangle {
     property bool showsBack: false
     property bool light: false
     default property alias trailing: trailingRow.data
+    // Buttons beside the back button, such as a web page's 关闭.
+    property alias leading: leadingRow.data
 
     signal backClicked
 
@@ -22,6 +24,8 @@ Rectangle {
         anchors.topMargin: Theme.statusBarHeight
 
         IconButton {
+            id: backButton
+
             objectName: "backButton"
             text: qsTr("返回")
             anchors.left: parent.left
@@ -43,6 +47,14 @@ Rectangle {
             color: bar.light ? Theme.textOnAccent : Theme.text
             Accessible.role: Accessible.TitleBar
             Accessible.name: bar.title
+        }
+
+        Row {
+            id: leadingRow
+
+            anchors.left: bar.showsBack ? backButton.right : parent.left
+            anchors.leftMargin: bar.showsBack ? 0 : 6
+            anchors.verticalCenter: parent.verticalCenter
         }
 
         Row {

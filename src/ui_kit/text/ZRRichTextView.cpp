@@ -156,47 +156,54 @@ void ZRRichTextView::setHighlightColor(const QColor& colour) {
     rebuild();
 }
 
-const ZRRichTextRun* ZRRichTextView::runOf(const QString& link) const {
-    bool ok = false;
-    const int index = link.startsWith(u"run:") ? link.mid(4).toInt(&ok) : -1;
-    return ok && index >= 0 && index < runs_.size() ? &runs_.at(index) : nullptr;
-}
-
 void ZRRichTextView::pressLink(const QString& link) {
-    if (const ZRRichTextRun* run = runOf(link))
+    if (const auto run = runOf(runs_, link))
         emit touchBeginRun(*run);
 }
 
 void ZRRichTextView::activateLink(const QString& link) {
-    const ZRRichTextRun* run = runOf(link);
+    // A copy: a receiver may change the text, and with it the runs.
+    const auto run = runOf(runs_, link);
     if (!run)
         return;
-    // Copied: a receiver may change the text, and with it the runs.
     const ZRRichTextRun touched = *run;
     emit touchEndRun(touched);
     if (touched.kind == ZRRichTextRun::Kind::Topic)
         emit touchTopicEndRun(touched);
 }
 
-void ZRRichTextView::rebuild() {
-    runs_ = parse(text_);
-    const QString highlight = highlightColor_.name();
-    styled_.clear();
-    for (qsizetype i = 0; i < runs_.size(); ++i) {
-        const ZRRichTextRun& run = runs_.at(i);
+QString ZRRichTextView::styledTextOf(const QList<ZRRichTextRun>& runs, const QColor& highlightColor) {
+    const QString highlight = highlightColor.name();
+    QString styled;
+    for (qsizetype i = 0; i < runs.size(); ++i) {
+        const ZRRichTextRun& run = runs.at(i);
         switch (run.kind) {
         case ZRRichTextRun::Kind::Text:
         case ZRRichTextRun::Kind::Emoji:
-            styled_ += escaped(run.shownText);
+            styled += escaped(run.shownText);
             break;
         case ZRRichTextRun::Kind::Topic:
-            styled_ += QStringLiteral("<a href=\"run:%1\">%2</a>").arg(i).arg(escaped(run.shownText));
+            styled += QStringLiteral("<a href=\"run:%1\">%2</a>").arg(i).arg(escaped(run.shownText));
             break;
         case ZRRichTextRun::Kind::Mention:
         case ZRRichTextRun::Kind::Link:
-            styled_ += QStringLiteral("<font color=\"%1\">%2</font>").arg(highlight, escaped(run.shownText));
+            styled += QStringLiteral("<font color=\"%1\">%2</font>").arg(highlight, escaped(run.shownText));
             break;
         }
     }
+    return styled;
+}
+
+std::optional<ZRRichTextRun> ZRRichTextView::runOf(const QList<ZRRichTextRun>& runs, const QString& link) {
+    bool ok = false;
+    const int index = link.startsWith(u"run:") ? link.mid(4).toInt(&ok) : -1;
+    if (!ok || index < 0 || index >= runs.size())
+        return std::nullopt;
+    return runs.at(index);
+}
+
+void ZRRichTextView::rebuild() {
+    runs_ = parse(text_);
+    styled_ = styledTextOf(runs_, highlightColor_);
     emit textChanged();
 }

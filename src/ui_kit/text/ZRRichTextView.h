@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QQmlEngine>
 
+#include <optional>
+
 /// One run of a rich text: a stretch of plain text, a face, a mention, a topic or a web address.
 struct ZRRichTextRun {
     Q_GADGET
@@ -59,6 +61,12 @@ public:
     /// The height the text needs at the width: each line the font's ascent and descent and 4 points, rounded up
     /// to a whole point; 0 for no text or a width no larger than the font's size.
     static int getRechTextViewHeightWithText(const QString& text, double viewWidth, const QFont& font);
+    /// The runs written as styled text: what users wrote escaped, topics as links "run:N", mentions and addresses
+    /// in the highlight colour. Lists keep it with their rows, so that a reused delegate parses nothing.
+    static QString styledTextOf(const QList<ZRRichTextRun>& runs, const QColor& highlightColor = kHighlight);
+    /// The run that a link of such styled text stands for; none for anything else.
+    static std::optional<ZRRichTextRun> runOf(const QList<ZRRichTextRun>& runs, const QString& link);
+    static constexpr QColor kHighlight{0x3D, 0x7B, 0xF5};
 
 signals:
     void textChanged();
@@ -68,12 +76,10 @@ signals:
 
 private:
     void rebuild();
-    /// The run a link of the styled text stands for; null for anything else.
-    const ZRRichTextRun* runOf(const QString& link) const;
 
     QString text_;
     QColor textColor_{0x1E, 0x1E, 0x26};
-    QColor highlightColor_{0x3D, 0x7B, 0xF5};
+    QColor highlightColor_ = kHighlight;
     QList<ZRRichTextRun> runs_;
     QString styled_;
 };

@@ -32,6 +32,15 @@ class Theme : public QObject {
     Q_PROPERTY(QColor letterbox MEMBER letterbox CONSTANT)
     Q_PROPERTY(QColor progressTrack MEMBER progressTrack CONSTANT)
     Q_PROPERTY(QColor ringEdge MEMBER ringEdge CONSTANT)
+    Q_PROPERTY(QColor walletHeader MEMBER walletHeader CONSTANT)
+    Q_PROPERTY(QColor walletCaption MEMBER walletCaption CONSTANT)
+    Q_PROPERTY(QColor walletAccent MEMBER walletAccent CONSTANT)
+    Q_PROPERTY(QColor walletSale MEMBER walletSale CONSTANT)
+    Q_PROPERTY(QColor walletText MEMBER walletText CONSTANT)
+    Q_PROPERTY(QColor walletGrey MEMBER walletGrey CONSTANT)
+    Q_PROPERTY(QColor walletHint MEMBER walletHint CONSTANT)
+    Q_PROPERTY(QColor walletLine MEMBER walletLine CONSTANT)
+    Q_PROPERTY(QColor walletDisabled MEMBER walletDisabled CONSTANT)
 
     Q_PROPERTY(QString fontFamily READ fontFamily CONSTANT)
     Q_PROPERTY(QFont title READ title CONSTANT)
@@ -74,6 +83,16 @@ public:
     static constexpr QColor progressTrack{0xBE, 0xBE, 0xBE};
     /// The faint shadow around such a ring.
     static constexpr QColor ringEdge{0x10, 0x10, 0x18, 0x40};
+    /// The wallet's dark header band, its captions on it, its orange and sale colours, and its greys.
+    static constexpr QColor walletHeader{0x3D, 0x3D, 0x44};
+    static constexpr QColor walletCaption{0x8D, 0x8D, 0x94};
+    static constexpr QColor walletAccent{0xFF, 0x68, 0x26};
+    static constexpr QColor walletSale{0xF9, 0x74, 0x3A};
+    static constexpr QColor walletText{0x3A, 0x3A, 0x3F};
+    static constexpr QColor walletGrey{0x88, 0x88, 0x88};
+    static constexpr QColor walletHint{0xA5, 0xA5, 0xA5};
+    static constexpr QColor walletLine{0xDD, 0xDD, 0xDD};
+    static constexpr QColor walletDisabled{0xE3, 0xE3, 0xE3};
 
     static constexpr int screenWidth = 375;
     static constexpr int screenHeight = 667;

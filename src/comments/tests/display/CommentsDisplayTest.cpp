@@ -56,6 +56,7 @@ public:
 
 protected:
     QQuickItem* item(const QString& name) const { return window_items::find(window, name); }
+    QQuickItem* list() const { return item("commentList"); }
 
     /// Taps the item, at its centre unless a point inside it is given.
     void tap(const QString& name, std::optional<QPointF> at = {}) {
@@ -64,6 +65,20 @@ protected:
         const QPointF centre = target->mapToScene(at.value_or(QPointF(target->width() / 2, target->height() / 2)));
         QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
         drainEvents();
+    }
+
+    /// The drawn row of the chat at `index`, and its panel.
+    std::pair<QQuickItem*, QQuickItem*> chatRow(int index, const QString& panel) const {
+        QQuickItem* list = item("commentList");
+        if (!list)
+            return {};
+        for (QQuickItem* row : list->property("contentItem").value<QQuickItem*>()->childItems()) {
+            if (row->property("index").toInt() != index || !row->property("item").value<QQuickItem*>())
+                continue;
+            auto* look = row->property("item").value<QQuickItem*>();
+            return {look, window_items::find(window, panel, look)};
+        }
+        return {};
     }
 
     static void pause(std::chrono::milliseconds time) {
@@ -105,6 +120,24 @@ TEST_F(CommentsDisplay, ChatBulletsAndEnvelopesInARealWindow) {
     ASSERT_TRUE(avatar);
     EXPECT_GT(avatar->width(), 0);
     EXPECT_TRUE(item("systemRow"));
+    // Rows keep their figures: a one-line comment's panel is 44 high in a row of 52, a wrapped one takes its text's
+    // height and 29, a one-line system text's panel is 30 in a row of 35.
+    const auto [oneLine, oneLinePanel] = chatRow(0, "commentPanel");
+    ASSERT_TRUE(oneLine && oneLinePanel);
+    EXPECT_EQ(oneLinePanel->height(), 44);
+    EXPECT_EQ(oneLine->height(), 52);
+    const auto [wrapped, wrappedPanel] = chatRow(2, "commentPanel");
+    ASSERT_TRUE(wrapped && wrappedPanel);
+    QQuickItem* wrappedText = window_items::find(window, "commentText", wrappedPanel);
+    ASSERT_TRUE(wrappedText);
+    EXPECT_GT(wrappedPanel->height(), 44);
+    EXPECT_EQ(wrappedPanel->height(), std::floor(wrappedText->height()) + 29);
+    EXPECT_EQ(wrapped->height(), wrappedPanel->height() + 8);
+    EXPECT_LE(wrappedPanel->width(), list()->width() - 10);
+    const auto [system, systemPanel] = chatRow(3, "systemRow");
+    ASSERT_TRUE(system && systemPanel);
+    EXPECT_EQ(systemPanel->height(), 30);
+    EXPECT_EQ(system->height(), 35);
     shoot("rows");
     emit room->giftReceived({.scid = "live-1",
                              .animationType = 6,
@@ -146,7 +179,7 @@ TEST_F(CommentsDisplay, ChatBulletsAndEnvelopesInARealWindow) {
             continue;
         if (shownTop < 0) {
             ++cut;
-            EXPECT_LT(row->opacity(), 0.5) << "a row cut off at the top";
+            EXPECT_LT(row->opacity(), 0.75) << "a row cut off at the top fades by the middle of its shown part";
         } else if (shownTop >= 36) {
             ++whole;
             EXPECT_EQ(row->opacity(), 1.0) << "a row below the fade";
@@ -171,7 +204,10 @@ TEST_F(CommentsDisplay, ChatBulletsAndEnvelopesInARealWindow) {
     // The return notice springs up and a tap puts it away; the treasure notice reports its button.
     auto* notice = window->findChild<QObject*>("returnNotice");
     ASSERT_TRUE(notice);
-    QMetaObject::invokeMethod(notice, "show");
+    QMetaObject::invokeMethod(notice, "show", Q_ARG(int, 360));
+    QQuickItem* returned = item("returnText");
+    ASSERT_TRUE(returned);
+    EXPECT_EQ(returned->property("text").toString(), "红包剩余红包360已经返还") << "the coins that came back";
     shoot("returned");
     tap("returnAcknowledge");
     EXPECT_TRUE(waitUntil([&] { return !item("returnNotice"); }));

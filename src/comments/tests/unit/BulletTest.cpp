@@ -1,5 +1,6 @@
 #include "comments/RoomComments.h"
 #include "comments/tests/unit/LocalBackend.h"
+#include "platform/DeviceFacts.h"
 
 #include <QSignalSpy>
 
@@ -75,6 +76,30 @@ TEST_F(Bullets, CutTextAndNamesOnCharacterBoundaries) {
     EXPECT_EQ(queue.flight(0).shownName, "五个字昵称");
     EXPECT_EQ(queue.flight(0).shownText, QString::fromUtf8("😀").repeated(20));
     EXPECT_EQ(ZRBulletQueue::moveTime(100, 375, 7500ms), 2142ms);
+}
+
+TEST_F(Bullets, FlyLongerOnScreensOtherThanTheTwoTheyWerePacedFor) {
+    const struct {
+        QSize points;
+        int scale;
+        std::chrono::milliseconds flight;
+    } screens[] = {
+        {{375, 667}, 2, 7500ms}, {{320, 568}, 2, 7500ms}, {{414, 736}, 3, 12000ms}, {{375, 812}, 3, 12000ms}};
+    for (const auto& screen : screens) {
+        DeviceFacts::sharedInstance().screenSize = screen.points;
+        DeviceFacts::sharedInstance().screenScale = screen.scale;
+        ZRBulletQueue bullets;
+        bullets.append(pushed(1));
+        ASSERT_EQ(bullets.flying(), 1);
+        EXPECT_EQ(bullets.flight(0).duration, screen.flight) << screen.points.width() << "@" << screen.scale;
+        EXPECT_EQ(bullets.data(bullets.index(0), ZRBulletQueue::DurationRole).toInt(), screen.flight.count());
+        EXPECT_EQ(bullets.flight(0).moveTime,
+                  ZRBulletQueue::moveTime(bullets.flight(0).width, screen.points.width(), screen.flight));
+        advance(screen.flight - 1ms);
+        EXPECT_EQ(bullets.flying(), 1);
+        advance(1ms);
+        EXPECT_EQ(bullets.flying(), 0) << "it lands when its own flight ends";
+    }
 }
 
 class PaidBullets : public LocalBackend {};

@@ -1,3 +1,4 @@
+#include "backend/demo/DemoArt.h"
 #include "gifts/ZRGiftManager.h"
 #include "gifts/packs/PackStore.h"
 #include "gifts/tests/unit/Backend.h"
@@ -87,24 +88,12 @@ QString giftPicture(const QString& folder, const QString& name, const QColor& co
 }
 
 TEST_F(GiftViews, TheBannersAndAPackPlayInARealWindow) {
-    // A pack of large frames, drawn here: a rising ring of light.
+    // The yacht's own pack, as the demo draws it.
     const QString folder = packs.folderFor("5", "http://h/p/yacht.zip");
     QDir().mkpath(folder);
-    for (int i = 0; i < 30; ++i) {
-        QImage frame(750, 1334, QImage::Format_ARGB32_Premultiplied);
-        frame.fill(Qt::transparent);
-        QPainter painter(&frame);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QRadialGradient glow(375, 900 - i * 12, 260 + i * 4);
-        glow.setColorAt(0, QColor(255, 214, 120, 230));
-        glow.setColorAt(0.5, QColor(249, 116, 58, 140));
-        glow.setColorAt(1, QColor(249, 116, 58, 0));
-        painter.setBrush(glow);
-        painter.setPen(Qt::NoPen);
-        painter.drawEllipse(QPointF(375, 900 - i * 12), 260 + i * 4, 260 + i * 4);
-        painter.end();
-        ASSERT_TRUE(frame.save(folder + '/' + PackStore::frameName(i)));
-    }
+    for (int i = 0; i < 20; ++i)
+        ASSERT_TRUE(backend::demo::giftFrame(backend::demo::GiftLook::Yacht, i, 20, 640)
+                        .save(folder + '/' + PackStore::frameName(i)));
     packs.setGifts({ZRGiftTypeModel{.giftid = 5, .fileurl = "http://h/p/yacht.zip", .status = 1}});
     GiftScheduler& scheduler = ownScheduler.emplace(&packs);
     show(&scheduler);
@@ -178,6 +167,35 @@ TEST_F(GiftViews, TheBannersAndAPackPlayInARealWindow) {
     scheduler.tick();
     settle(60);
     screenshot("love");
+}
+
+// A floating gift sends its pictures up through the pool of sprites; each one sent rises.
+TEST_F(GiftViews, AFloatingGiftsPicturesRise) {
+    GiftScheduler& scheduler = ownScheduler.emplace(&packs);
+    show(&scheduler);
+    const QString pictures = PlatformTest::folder.filePath("pictures");
+    QDir().mkpath(pictures);
+    ZRGiftModel petals = sender("3", "花瓣雨", 3);
+    petals.cover = giftPicture(pictures, "petals", QColor(255, 150, 190));
+    scheduler.addModeltoQueue(petals);
+    scheduler.tick();
+    ASSERT_TRUE(scheduler.isPiaoing());
+    for (int i = 0; i < 20; ++i) {
+        advance(GiftScheduler::kFloatStep);
+        settle(1);
+    }
+    int rising = 0;
+    const std::function<void(QQuickItem*)> count = [&](QQuickItem* item) {
+        if (item->objectName() == u"floatingSprite") {
+            const double t = item->property("t").toDouble();
+            rising += t > 0 && t < 1 && !item->property("source").toUrl().isEmpty();
+        }
+        for (QQuickItem* child : item->childItems())
+            count(child);
+    };
+    count(window->contentItem());
+    EXPECT_GE(rising, 10) << "twenty sent, each rising for 3.5 s";
+    screenshot("floating");
 }
 
 TEST_F(GiftViews, ThePanelOpensSendsAndCombos) {

@@ -110,7 +110,7 @@ TEST_F(ScreensTest, FromTheFormThroughTheTopicPickerToTheAnchorOnAir) {
 }
 
 TEST_F(ScreensTest, TheOlderStartShowsTheLibraryItsAlbumsAndTheMicroblogRow) {
-    const QString library = QNTFilePath::sharedInstance().photoPath();
+    const QString library = QNTFilePath::sharedInstance().photoLibraryPath();
     QDir().mkpath(library + "/海边");
     for (int i = 0; i < 6; ++i) {
         QImage picture(480, 360, QImage::Format_RGB32);
@@ -159,6 +159,10 @@ TEST(ChooserScreen, SlidesUpAndReportsLiveOnceItHasSlidAway) {
     ASSERT_TRUE(view);
     EXPECT_FALSE(view->isVisible()) << "the first layout moves no hidden panel across the screen";
     chooser.showAtView();
+    QQuickItem* dim = find(window->contentItem(), "chooserDim");
+    ASSERT_TRUE(dim);
+    EXPECT_DOUBLE_EQ(dim->opacity(), 0.3) << "the screen beneath dims at once; only the panel slides";
+    EXPECT_EQ(dim->size(), window->contentItem()->size());
     QTest::qWait(700);
     QDir().mkpath(SCREENSHOT_FOLDER);
     EXPECT_TRUE(window->grabWindow().save(SCREENSHOT_FOLDER "/going_live_chooser.png"));
@@ -166,6 +170,7 @@ TEST(ChooserScreen, SlidesUpAndReportsLiveOnceItHasSlidAway) {
     ASSERT_TRUE(live);
     QTest::mouseClick(window, Qt::LeftButton, {}, live->mapToScene(QPointF(40, 40)).toPoint());
     EXPECT_TRUE(waitUntil([&] { return chosen == 1; }));
+    EXPECT_DOUBLE_EQ(dim->opacity(), 0) << "and clears at once when it closes";
 }
 
 } // namespace

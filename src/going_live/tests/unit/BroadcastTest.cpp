@@ -1,6 +1,7 @@
 #include "going_live/broadcast/Broadcast.h"
 #include "api/BaseDownloadManager.h"
 #include "going_live/tests/unit/RecordingPort.h"
+#include "platform/media/CaptureDevices.h"
 #include "shell/ZRLiveAppEnvironment.h"
 #include "tests/support/PlatformTest.h"
 
@@ -169,6 +170,29 @@ TEST_F(BroadcastTest, TheCameraMenuKeepsTheAnchorsMirroring) {
 
     // The camera menu leaves the filter as it was.
     EXPECT_EQ(broadcast->liveFilterType(), Broadcast::BeautyFilter);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BroadcastTest, GoingLiveWithoutACameraSaysSoOnceOverThePreview) {
+    // The stand-in platform has no desktop camera and no file: its pictures are drawn.
+    ASSERT_TRUE(CaptureDevices::sharedInstance().drawsCamera());
+    const auto broadcast = make();
+    EXPECT_TRUE(broadcast->cameraNote().isEmpty()) << "nothing is said before the anchor goes live";
+    broadcast->initSender();
+    EXPECT_EQ(broadcast->cameraNote(), "没有找到摄像头，正在播出示意画面");
+    advance(Broadcast::kCameraNoteTime);
+    EXPECT_TRUE(broadcast->cameraNote().isEmpty()) << "said once, for a while";
+    broadcast->ZRFilterPopViewSelectedAt(Broadcast::FlipCamera);
+    EXPECT_TRUE(broadcast->cameraNote().isEmpty()) << "and not again";
+
+    // A camera that films a file, as one that films the room, goes without a word.
+    CaptureDevices::sharedInstance().cameraFile = "scene.mp4";
+    const auto filmed = make();
+    filmed->initSender();
+    EXPECT_TRUE(filmed->cameraNote().isEmpty());
 }
 
 } // namespace

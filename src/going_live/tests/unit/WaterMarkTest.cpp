@@ -99,7 +99,7 @@ TEST_F(WaterMarkTest, KeepsTheServerPictureByTheDigestOfItsAddressAndFallsBackOn
     EXPECT_EQ(first->height, 368) << "the square server picture";
     const QString kept = ZRLiveSenderWaterMark::keptFileFor(live.waterurl);
     EXPECT_TRUE(QFile::exists(kept));
-    EXPECT_EQ(QFileInfo(kept).absolutePath(), platform.paths.photoPath());
+    EXPECT_EQ(QFileInfo(kept).absolutePath(), platform.paths.documentsPath()) << "not among the user's photos";
     EXPECT_TRUE(QFileInfo(kept).fileName().contains(QRegularExpression("^watermark-[0-9a-f]{64}\\.png$")));
 
     const qsizetype asked = server.requests.size();

@@ -149,3 +149,14 @@ TEST(Art, EveryPictureThatTheCodeNamesExists) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Art, AMemberWithoutAnAvatarIsThePersonSilhouetteWhicheverDefaultAScreenNames) {
+    // Rooms, chats and envelopes name the icon default for a member's picture; it is the avatar's silhouette.
+    const QImage silhouette = art::image("ZRUserDefault", {64, 64});
+    ASSERT_FALSE(silhouette.isNull());
+    EXPECT_EQ(art::image("ZRIconImageDefault", {64, 64}), silhouette);
+}
+
+} // namespace

@@ -74,6 +74,26 @@ TEST_F(ImageCacheTest, ADownloadIsKeptAndDecodedAtTheSizeShown) {
     EXPECT_EQ(served["wide.png"], 1);
 }
 
+// An address that a member or a server chose must not cost a viewer his memory: no device, no file of any size, no
+// server but the product's.
+TEST_F(ImageCacheTest, RefusesAddressesThatAreNoPictureOfOurs) {
+    const QString big = folder.path() + "/big.png";
+    QFile file(big);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(64 * 1024 * 1024));
+    file.close();
+    ImageCache cache(folder.path() + "/images");
+    for (const QUrl& url : {QUrl("file:///dev/zero"), QUrl::fromLocalFile(big), QUrl::fromLocalFile(folder.path()),
+                            QUrl("ftp://127.0.0.1/a.png"), QUrl("data:image/png;base64,AAAA")}) {
+        const std::optional<QImage> image = load(cache, url, QSize(50, 50));
+        ASSERT_TRUE(image) << url.toString().toStdString();
+        EXPECT_TRUE(image->isNull()) << url.toString().toStdString();
+    }
+    const QString small = folder.path() + "/small.png";
+    ASSERT_TRUE(files::write(small, png(QSize(10, 10), Qt::blue)));
+    EXPECT_FALSE(load(cache, QUrl::fromLocalFile(small), {})->isNull()) << "a picture of our own still shows";
+}
+
 // A view that gives one side of its source size only, or none yet, still gets no more pixels than that side needs.
 TEST(ImageCacheDecode, BoundsThePictureBySideGiven) {
     const QByteArray wide = png(QSize(400, 200), Qt::red);

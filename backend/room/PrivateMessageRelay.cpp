@@ -1,0 +1,267 @@
+#include "backend/room/PrivateMessageRelay.h"
+
+#include "backend/room/RoomServer.h"
+#include "platform/Clock.h"
+#include "platform/ThreadReaper.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLoggingCategory>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <variant>
+
+Q_LOGGING_CATEGORY(lcPrivate, "chengyutai.backend.private")
+
+namespace {
+
+constexpr auto kSchema = R"(
+CREATE TABLE IF NOT EXISTS private_messages (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    sender INTEGER NOT NULL,
+    recipient INTEGER NOT NULL,
+    body TEXT NOT NULL,
+    created INTEGER NOT NULL,
+    delivered INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX IF NOT EXISTS private_waiting ON private_messages (recipient, delivered, id);
+)";
+
+/// Member ids come as texts in the message format, and as numbers from some clients.
+std::optional<qint64> memberIdOf(const QJsonValue& value) {
+    bool ok = false;
+    const qint64 id = value.isDouble() ? static_cast<qint64>(value.toDouble()) : value.toString().toLongLong(&ok);
+    if (value.isDouble())
+        ok = value.toDouble() == static_cast<double>(id);
+    return ok && id > 0 ? std::optional(id) : std::nullopt;
+}
+
+QByteArray compact(const QJsonObject& object) {
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+struct Insert {
+    qint64 id = 0;
+    qint64 sender = 0;
+    qint64 recipient = 0;
+    QString body;
+    qint64 created = 0;
+    /// What the sender hears once the row is in the file.
+    PrivateMessageRelay::Answer accepted;
+    PrivateMessageRelay::Answer refused;
+};
+
+struct Delivered {
+    qint64 id = 0;
+};
+
+/// Quiet after which the log is moved into the file, and the writes after which it is in any case.
+constexpr auto kQuietBeforeCheckpoint = std::chrono::seconds(1);
+constexpr int kWritesBetweenCheckpoints = 50000;
+
+} // namespace
+
+/// The writer's queue, shared with its thread, which owns a connection of its own.
+struct PrivateMessageRelay::Log {
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::condition_variable drained;
+    std::deque<std::variant<Insert, Delivered>> jobs;
+    bool busy = false;
+    bool stopping = false;
+};
+
+PrivateMessageRelay::PrivateMessageRelay(const QString& path, Hooks hooks)
+    : hooks_(std::move(hooks)), log_(std::make_shared<Log>()) {
+    {
+        backend::Database db(path);
+        db.exec(kSchema);
+        backend::Statement rows =
+            db.prepare("SELECT id, recipient, body FROM private_messages WHERE delivered = 0 ORDER BY id");
+        while (rows.next())
+            waiting_[rows.integer(1)][rows.integer(0)] = rows.text(2);
+        nextId_ = db.number("SELECT coalesce(max(id), 0) + 1 FROM private_messages");
+    }
+    writer_ = std::jthread([log = log_, path, context = &context_, this] {
+        std::optional<backend::Database> db;
+        int uncheckpointed = 0;
+        const auto checkpoint = [&] {
+            try {
+                db->exec("PRAGMA wal_checkpoint(PASSIVE)");
+                uncheckpointed = 0;
+            } catch (const backend::StoreError& failure) {
+                qCWarning(lcPrivate) << "the message log could not be moved into its file:" << failure.what();
+            }
+        };
+        std::unique_lock lock(log->mutex);
+        while (true) {
+            // Moving the log into the file waits for the disk, so it waits for a quiet moment too.
+            const bool woken =
+                log->wake.wait_for(lock, kQuietBeforeCheckpoint, [&] { return log->stopping || !log->jobs.empty(); });
+            if (!woken || (log->jobs.empty() && uncheckpointed > 0)) {
+                if (db && uncheckpointed > 0) {
+                    lock.unlock();
+                    checkpoint();
+                    lock.lock();
+                }
+                if (log->stopping && log->jobs.empty())
+                    break;
+                continue;
+            }
+            if (log->jobs.empty())
+                break;
+            std::deque<std::variant<Insert, Delivered>> batch = std::exchange(log->jobs, {});
+            log->busy = true;
+            lock.unlock();
+            bool kept = false;
+            try {
+                if (!db) {
+                    db.emplace(path);
+                    db->exec("PRAGMA wal_autocheckpoint = 0");
+                }
+                db->transaction([&] {
+                    for (const auto& job : batch) {
+                        if (const auto* insert = std::get_if<Insert>(&job))
+                            db->prepare("INSERT INTO private_messages (id, sender, recipient, body, created) "
+                                        "VALUES (?1, ?2, ?3, ?4, ?5)")
+                                .bind(insert->id, insert->sender, insert->recipient, insert->body, insert->created)
+                                .run();
+                        else
+                            db->prepare("UPDATE private_messages SET delivered = 1 WHERE id = ?1")
+                                .bind(std::get<Delivered>(job).id)
+                                .run();
+                    }
+                });
+                kept = true;
+                uncheckpointed += int(batch.size());
+                if (uncheckpointed >= kWritesBetweenCheckpoints)
+                    checkpoint();
+            } catch (const backend::StoreError& failure) {
+                qCWarning(lcPrivate) << "private messages could not be kept:" << failure.what();
+            }
+            lock.lock();
+            log->busy = false;
+            // Answers go back to the relay's thread; none once it is going.
+            if (!log->stopping)
+                for (const auto& job : batch)
+                    if (const auto* insert = std::get_if<Insert>(&job))
+                        QMetaObject::invokeMethod(
+                            context,
+                            [this, kept, id = insert->id, sender = insert->sender, recipient = insert->recipient,
+                             answer = kept ? insert->accepted : insert->refused] {
+                                if (!kept)
+                                    if (auto found = waiting_.find(recipient); found != waiting_.end())
+                                        found->second.erase(id);
+                                if (reply_)
+                                    reply_(sender, answer);
+                            },
+                            Qt::QueuedConnection);
+            log->drained.notify_all();
+        }
+    });
+}
+
+PrivateMessageRelay::~PrivateMessageRelay() {
+    {
+        const std::lock_guard lock(log_->mutex);
+        log_->stopping = true;
+    }
+    log_->wake.notify_all();
+    // What was taken is written before the thread ends; the reaper waits for that, not the relay's thread.
+    ThreadReaper::shared().retire(std::move(writer_));
+}
+
+std::optional<PrivateMessageRelay::Answer> PrivateMessageRelay::take(qint64 sender, const QByteArray& json) {
+    QJsonObject message = QJsonDocument::fromJson(json).object();
+    // The sender's own reference, so that he can tell which of his messages an answer is about.
+    const QJsonObject reference{{"ackId", message["ackId"].toString()}, {"to", message["to"]}};
+    const auto refusal = [&](std::uint16_t code, const QString& reason) {
+        QJsonObject body = reference;
+        body["reason"] = reason;
+        return Answer{code, compact(body)};
+    };
+    const std::optional<qint64> recipient = memberIdOf(message["to"]);
+    if (message.isEmpty() || !recipient || *recipient == sender)
+        return refusal(BadMessage, QStringLiteral("收信人不正确"));
+    const std::optional<RoomMember> to = hooks_.lookupMember(*recipient);
+    const std::optional<RoomMember> from = hooks_.lookupMember(sender);
+    if (!to || !from)
+        return refusal(BadMessage, QStringLiteral("收信人不存在"));
+    if (hooks_.isBlacklisted && hooks_.isBlacklisted(*recipient, sender))
+        return refusal(Blacklisted, QStringLiteral("对方已将你拉黑，无法发送私信"));
+    {
+        const std::lock_guard lock(log_->mutex);
+        if (log_->jobs.size() >= kMaxUnwritten)
+            return refusal(NotKept, QStringLiteral("私信暂时无法发送"));
+    }
+
+    // Who sent it and how he looks are the server's to say, never the text's.
+    message["from"] = QString::number(sender);
+    message["to"] = QString::number(*recipient);
+    message["nickname"] = from->nickname;
+    message["avatar"] = from->avatar;
+    message["level"] = QString::number(from->level);
+    message["ytypevt"] = QString::number(from->ytypevt);
+    message["isAck"] = QStringLiteral("0");
+    const qint64 created = Clock::sharedInstance().now().toSecsSinceEpoch();
+    message["createtime"] = QString::number(created);
+    message["isfocus"] = QString::number(hooks_.relation ? hooks_.relation(*recipient, sender) : 0);
+    const QString body = QString::fromUtf8(compact(message));
+    const qint64 id = nextId_++;
+    waiting_[*recipient][id] = body;
+
+    QJsonObject accepted = reference;
+    accepted["msgid"] = QString::number(id);
+    accepted["createtime"] = QString::number(created);
+    {
+        const std::lock_guard lock(log_->mutex);
+        log_->jobs.emplace_back(Insert{id, sender, *recipient, body, created, Answer{1, compact(accepted)},
+                                       refusal(NotKept, QStringLiteral("私信暂时无法发送"))});
+    }
+    log_->wake.notify_one();
+    if (push_)
+        push_(*recipient, pushed(id, body));
+    return std::nullopt;
+}
+
+void PrivateMessageRelay::acknowledge(qint64 member, const QByteArray& json) {
+    const std::optional<qint64> id = memberIdOf(QJsonDocument::fromJson(json).object()["msgid"]);
+    const auto found = waiting_.find(member);
+    // Only the recipient can confirm his own message.
+    if (!id || found == waiting_.end() || found->second.erase(*id) == 0)
+        return;
+    if (found->second.empty())
+        waiting_.erase(found);
+    {
+        const std::lock_guard lock(log_->mutex);
+        log_->jobs.emplace_back(Delivered{*id});
+    }
+    log_->wake.notify_one();
+}
+
+void PrivateMessageRelay::loggedIn(qint64 member) {
+    const auto found = waiting_.find(member);
+    if (!push_ || found == waiting_.end())
+        return;
+    for (const auto& [id, body] : found->second)
+        if (!push_(member, pushed(id, body)))
+            return;
+}
+
+qint64 PrivateMessageRelay::waiting(qint64 member) const {
+    const auto found = waiting_.find(member);
+    return found == waiting_.end() ? 0 : qint64(found->second.size());
+}
+
+void PrivateMessageRelay::flush() {
+    std::unique_lock lock(log_->mutex);
+    log_->drained.wait(lock, [&] { return log_->jobs.empty() && !log_->busy; });
+}
+
+QByteArray PrivateMessageRelay::pushed(qint64 id, const QString& body) const {
+    QJsonObject message = QJsonDocument::fromJson(body.toUtf8()).object();
+    message["msgid"] = QString::number(id);
+    return compact(message);
+}

@@ -1,0 +1,155 @@
+#include "backend/room/PrivateMessageRelay.h"
+#include "backend/room/RoomServer.h"
+#include "platform/ThreadReaper.h"
+#include "tests/support/PlatformTest.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+QJsonObject objectOf(const QByteArray& json) {
+    return QJsonDocument::fromJson(json).object();
+}
+
+QByteArray message(const QString& to, const QString& text, const QString& ackId = "20261229093000123") {
+    return QJsonDocument(QJsonObject{{"from", "999"},
+                                     {"to", to},
+                                     {"ackId", ackId},
+                                     {"isAck", "0"},
+                                     {"nickname", "冒名者"},
+                                     {"type", "0"},
+                                     {"message", text}})
+        .toJson();
+}
+
+class PrivateMessageRelayTest : public PlatformTest {
+protected:
+    PrivateMessageRelayTest() { relay.emplace(path(), hooks()); }
+
+    QString path() const { return folder.filePath("messages.sqlite"); }
+    PrivateMessageRelay::Hooks hooks() {
+        return {.lookupMember = [](qint64 id) -> std::optional<RoomMember> {
+                    if (id > 100)
+                        return std::nullopt;
+                    return RoomMember{.memberId = id, .nickname = QString("会员%1").arg(id), .level = 3};
+                },
+                .isBlacklisted =
+                    [this](qint64 owner, qint64 member) {
+                        return blacks.contains({owner, member});
+                    },
+                .relation = [](qint64 viewer, qint64 other) { return viewer == 2 && other == 1 ? 1 : 0; }};
+    }
+    void connectPush() {
+        relay->setPush([this](qint64 member, const QByteArray& json) {
+            if (!online.contains(member))
+                return false;
+            pushed.append({member, objectOf(json)});
+            return true;
+        });
+        relay->setReply([this](qint64 member, const PrivateMessageRelay::Answer& answer) {
+            answers.append({member, answer});
+        });
+    }
+    /// The answer that the file's writer sends back once the message is kept.
+    std::optional<PrivateMessageRelay::Answer> answerOf(qint64 sender) {
+        relay->flush();
+        drainEvents();
+        for (const auto& [member, answer] : answers)
+            if (member == sender)
+                return answer;
+        return std::nullopt;
+    }
+
+    std::optional<PrivateMessageRelay> relay;
+    QSet<std::pair<qint64, qint64>> blacks;
+    QSet<qint64> online;
+    QList<std::pair<qint64, QJsonObject>> pushed;
+    QList<std::pair<qint64, PrivateMessageRelay::Answer>> answers;
+};
+
+TEST_F(PrivateMessageRelayTest, AcceptedMessageNamesItsSenderFromTheSessionAndReachesTheRecipient) {
+    online = {2};
+    connectPush();
+    EXPECT_FALSE(relay->take(1, message("2", "你好 \"quoted\" ' --")));
+    const auto answer = answerOf(1);
+    ASSERT_TRUE(answer);
+    ASSERT_EQ(answer->code, 1);
+    const QJsonObject ack = objectOf(answer->body);
+    EXPECT_EQ(ack["ackId"].toString(), "20261229093000123");
+    EXPECT_FALSE(ack["msgid"].toString().isEmpty());
+
+    ASSERT_EQ(pushed.size(), 1);
+    const auto& [member, push] = pushed.front();
+    EXPECT_EQ(member, 2);
+    EXPECT_EQ(push["from"].toString(), "1");
+    EXPECT_EQ(push["nickname"].toString(), "会员1");
+    EXPECT_EQ(push["message"].toString(), "你好 \"quoted\" ' --");
+    EXPECT_EQ(push["msgid"].toString(), ack["msgid"].toString());
+    EXPECT_EQ(push["isfocus"].toString(), "1");
+}
+
+TEST_F(PrivateMessageRelayTest, RefusesWhatCannotBeDelivered) {
+    connectPush();
+    blacks = {{2, 1}};
+    const struct {
+        const char* name;
+        QByteArray json;
+        std::uint16_t code;
+    } cases[] = {
+        {"blacklisted by the recipient", message("2", "hi"), PrivateMessageRelay::Blacklisted},
+        {"to oneself", message("1", "hi"), PrivateMessageRelay::BadMessage},
+        {"to nobody", message("", "hi"), PrivateMessageRelay::BadMessage},
+        {"to an unknown member", message("555", "hi"), PrivateMessageRelay::BadMessage},
+        {"no JSON", "not json", PrivateMessageRelay::BadMessage},
+    };
+    for (const auto& c : cases) {
+        const auto answer = relay->take(1, c.json);
+        ASSERT_TRUE(answer) << c.name;
+        EXPECT_EQ(answer->code, c.code) << c.name;
+        EXPECT_FALSE(objectOf(answer->body)["reason"].toString().isEmpty()) << c.name;
+    }
+    EXPECT_TRUE(pushed.isEmpty());
+    EXPECT_EQ(relay->waiting(2), 0);
+    // The other way round is no refusal: only the recipient's list counts.
+    EXPECT_FALSE(relay->take(2, message("1", "hi")));
+    EXPECT_EQ(answerOf(2)->code, 1);
+}
+
+TEST_F(PrivateMessageRelayTest, WhatWaitsSurvivesARestartAndArrivesInOrderUntilConfirmed) {
+    connectPush();
+    for (const char* text : {"一", "二", "三"})
+        relay->take(1, message("2", text));
+    EXPECT_TRUE(pushed.isEmpty());
+
+    // A restart, just after the last was taken: what was taken is written before the old relay is gone.
+    relay.reset();
+    ThreadReaper::shared().joinAll();
+    relay.emplace(path(), hooks());
+    connectPush();
+    online = {2};
+    relay->loggedIn(2);
+    ASSERT_EQ(pushed.size(), 3);
+    EXPECT_EQ(pushed[0].second["message"].toString(), "一");
+    EXPECT_EQ(pushed[2].second["message"].toString(), "三");
+
+    // Another member cannot confirm them; the recipient can, one by one.
+    const QByteArray first = QJsonDocument(QJsonObject{{"msgid", pushed[0].second["msgid"]}}).toJson();
+    relay->acknowledge(3, first);
+    EXPECT_EQ(relay->waiting(2), 3);
+    relay->acknowledge(2, first);
+    EXPECT_EQ(relay->waiting(2), 2);
+
+    pushed.clear();
+    relay->loggedIn(2);
+    ASSERT_EQ(pushed.size(), 2);
+    EXPECT_EQ(pushed[0].second["message"].toString(), "二");
+
+    // The receipt is in the file too.
+    relay.reset();
+    ThreadReaper::shared().joinAll();
+    relay.emplace(path(), hooks());
+    EXPECT_EQ(relay->waiting(2), 2);
+}
+
+} // namespace

@@ -1,0 +1,249 @@
+// The chat stores with 100 and with 100,000 stored messages over 500 conversations (the unread counts, the
+// conversation lists and the newest page of one conversation), and the delivery of private messages from one member
+// to another through the room server on loopback beside a room comment's fan-out, each at 200 a second, in one run.
+//
+// Prints one figure a line, "NAME VALUE": microseconds per store call, milliseconds for delivery percentiles.
+
+#include "api/ZRLiveLoginUser.h"
+#include "backend/room/PrivateMessageRelay.h"
+#include "backend/room/RoomServer.h"
+#include "messages/delivery/PrivateMessageWriter.h"
+#include "messages/store/ZRLiveChatDBMgr.h"
+#include "messages/store/ZRLiveChatFMDBManager.h"
+#include "messages/store/ZRLiveChatTools.h"
+#include "platform/Platform.h"
+#include "room_channel/manager/SXChatManager.h"
+#include "shell/ZRLiveNotificationCenter.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int kConversations = 500;
+constexpr qint64 kLogin = 1;
+constexpr int kPage = 20;
+
+/// The stores of one size: every conversation listed, the messages dealt round them, the newest of each unread.
+struct Stores {
+    explicit Stores(int messages) : platform(Platform::Options::standIns(folder.path())) {
+        ZRLiveLoginUser user;
+        user.memberid = QString::number(kLogin);
+        if (!user.archiver())
+            qFatal("no archive");
+        roomStore.emplace();
+        memberStore.emplace();
+        fill(messages);
+    }
+
+    void fill(int messages) {
+        ZRLiveChatFMDBManager& room = *ZRLiveChatFMDBManager::shareLiveChatFMDBManager();
+        ZRLiveChatDBMgr& members = *ZRLiveChatDBMgr::shareLiveChatDBMgr();
+        const QString login = QString::number(kLogin);
+        room.file().transaction([&] {
+            for (int c = 0; c < kConversations; ++c) {
+                room.insertLiveChatFMDBOtherUserID(login, QString::number(partner(c)));
+                CLMessage timeRow;
+                timeRow.ownerTyper = CLMessage::TimeRow;
+                timeRow.readState = 1;
+                room.insertLiveChatFMDBData(timeRow, login, QString::number(partner(c)));
+            }
+            for (int i = 0; i < messages; ++i) {
+                const int c = conversationOf(i);
+                CLMessage row;
+                row.ownerTyper = i % 2 ? CLMessage::Sent : CLMessage::Received;
+                row.readState = i >= messages - kConversations ? 0 : 1;
+                row.setText(QString("第%1条消息，说点什么").arg(i));
+                row.from.userID = QString::number(partner(c));
+                room.insertLiveChatFMDBData(row, login, QString::number(partner(c)));
+            }
+            return true;
+        });
+        members.file().transaction([&] {
+            for (int c = 0; c < kConversations; ++c) {
+                members.updateMemberInfo({.memberid = partner(c), .nickname = QString("会员%1").arg(c)});
+                members.addMemberFriend(kLogin, partner(c), c % 3 ? 1 : 0);
+                members.updateMemberFriend(kLogin, partner(c), qint64(c % 4));
+            }
+            for (int i = 0; i < messages; ++i)
+                members.addMessage({.sendmemberid = partner(conversationOf(i)),
+                                    .friendidmemberid = partner(conversationOf(i)),
+                                    .loginmemberid = kLogin,
+                                    .readstatus = 1,
+                                    .message = QString("第%1条消息，说点什么").arg(i),
+                                    .createtime = 1767000000.0 + i});
+            return true;
+        });
+    }
+
+    static qint64 partner(int conversation) { return 1000 + conversation; }
+    /// The first page goes to the conversation whose newest page is read, so that the page is full at either size;
+    /// the rest are dealt round all of them.
+    static int conversationOf(int message) { return message < kPage ? 0 : message % kConversations; }
+
+    QTemporaryDir folder;
+    Platform platform;
+    ZRLiveNotificationCenter centre;
+    std::optional<ZRLiveChatFMDBManager> roomStore;
+    std::optional<ZRLiveChatDBMgr> memberStore;
+};
+
+/// Microseconds per call, the median of several rounds.
+double microsecondsPerCall(const std::function<void()>& call, int calls) {
+    std::vector<double> rounds;
+    for (int round = 0; round < 7; ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < calls; ++i)
+            call();
+        rounds.push_back(double(timer.nsecsElapsed()) / 1000 / calls);
+    }
+    std::sort(rounds.begin(), rounds.end());
+    return rounds[rounds.size() / 2];
+}
+
+void measureStores(int messages) {
+    Stores stores(messages);
+    ZRLiveChatFMDBManager& room = *ZRLiveChatFMDBManager::shareLiveChatFMDBManager();
+    ZRLiveChatDBMgr& members = *ZRLiveChatDBMgr::shareLiveChatDBMgr();
+    const QString login = QString::number(kLogin);
+    const QString first = QString::number(Stores::partner(0));
+    qint64 sink = 0;
+    const double unread = microsecondsPerCall(
+        [&] { sink += ZRLiveChatTools::getNewMessageUnReadNumWith(login) + members.getUnReadCount(); }, 5);
+    const double lists = microsecondsPerCall(
+        [&] {
+            sink += members.getMemberFriends().value_or(QList<ZRLiveChatRelationViewModel>{}).size();
+            sink += members.getMemberFriendUnkonws().value_or(QList<ZRLiveChatRelationViewModel>{}).size();
+        },
+        20);
+    const double page = microsecondsPerCall(
+        [&] {
+            sink += room.fetchLiveChatAllMessage(login, first, 0, kPage).value_or(QList<CLMessage>{}).size();
+            sink += members.getMessageList(kLogin, Stores::partner(0), 0, kPage)
+                        .value_or(QList<ZRLiveChatMsgViewModel>{})
+                        .size();
+        },
+        50);
+    std::printf("unread@%d %.1f\nlists@%d %.1f\npage@%d %.1f\n", messages, unread, messages, lists, messages, page);
+    if (sink < 0)
+        std::printf("never\n");
+}
+
+/// A member on the channel who hears comments and private messages, and confirms what he receives.
+struct Member : SXChatManagerDelegate {
+    Member(qint64 id, const QString& host) {
+        manager.setDelegate(this);
+        manager.setChatTextHost(host);
+        manager.setLoginMemberIdAndAccessToken(QString("%1_token-%1").arg(id));
+        manager.setCurrentLiveId("bench");
+        manager.startChatServer();
+    }
+    ~Member() override { manager.setDelegate(nullptr); }
+
+    void onCommentResponse(SXCommentReplyPacket& reply) override {
+        if (reply.comment())
+            heard(reply.comment()->content);
+    }
+    void onPrivateResponse(SXPrivateReplyPacket& reply) override {
+        if (static_cast<room_frame::Command>(reply.command) != room_frame::Command::PrivateMessage)
+            return;
+        const QJsonObject json = QJsonDocument::fromJson(reply.json().toUtf8()).object();
+        heard(json["message"].toString());
+        manager.acknowledgePrivateMessage(json["msgid"].toString().toLongLong());
+    }
+    void heard(const QString& content) {
+        if (onHeard)
+            onHeard(content);
+    }
+
+    SXChatManager manager;
+    std::function<void(const QString&)> onHeard;
+};
+
+bool spin(const std::function<bool()>& done, qint64 limitMs) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < limitMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return done();
+}
+
+double percentile(std::vector<double> values, double share) {
+    if (values.empty())
+        return -1;
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, std::size_t(share * double(values.size())))];
+}
+
+void measureDelivery(int count) {
+    QTemporaryDir folder;
+    Platform platform(Platform::Options::standIns(folder.path()));
+    RoomServer server(
+        {.checkLogin = [](qint64 id, const QString& token) { return token == QString("token-%1").arg(id); },
+         .lookupMember = [](qint64 id, const QString&) -> std::optional<RoomMember> {
+             return RoomMember{.memberId = id, .nickname = QString("会员%1").arg(id)};
+         }});
+    PrivateMessageRelay relay(folder.filePath("relay.sqlite"),
+                              {.lookupMember = [](qint64 id) -> std::optional<RoomMember> {
+                                  return RoomMember{.memberId = id, .nickname = QString("会员%1").arg(id)};
+                              }});
+    server.setPrivateMessages(&relay);
+    if (!server.start())
+        qFatal("no room server");
+    const QString host = QString("127.0.0.1:%1").arg(server.port());
+    Member sender(1, host);
+    Member recipient(2, host);
+    if (!spin([&] { return sender.manager.hasLoginLiveRoom() && recipient.manager.hasLoginLiveRoom(); }, 10000))
+        qFatal("the members did not enter the room");
+
+    const auto run = [&](const char* name, const std::function<void(const QString&)>& send) {
+        std::vector<QElapsedTimer> sentAt(static_cast<std::size_t>(count));
+        std::vector<double> latencies;
+        recipient.onHeard = [&](const QString& content) {
+            bool number = false;
+            const int index = content.section(' ', 1, 1).toInt(&number);
+            if (number && index >= 0 && index < count && sentAt[std::size_t(index)].isValid())
+                latencies.push_back(double(sentAt[std::size_t(index)].nsecsElapsed()) / 1e6);
+        };
+        QElapsedTimer clock;
+        clock.start();
+        for (int i = 0; i < count; ++i) {
+            // 200 a second, each at its own time however long the last took.
+            spin([&] { return clock.nsecsElapsed() >= qint64(i) * 5'000'000; }, 1000);
+            sentAt[std::size_t(i)].start();
+            send(QString("消息 %1 的内容").arg(i));
+        }
+        spin([&] { return int(latencies.size()) == count; }, 5000);
+        std::printf("%s.p50 %.3f\n%s.p99 %.3f\n%s.delivered %zu\n", name, percentile(latencies, 0.5), name,
+                    percentile(latencies, 0.99), name, latencies.size());
+    };
+    run("comment", [&](const QString& content) { sender.manager.sendComment("bench", 1, content, 0); });
+    run("private", [&](const QString& content) {
+        sender.manager.sendPrivateMessage(
+            QJsonDocument(
+                QJsonObject{
+                    {"to", "2"}, {"ackId", "20261229100000000"}, {"isAck", "0"}, {"type", "0"}, {"message", content}})
+                .toJson());
+    });
+    std::printf("sent %d\n", count);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    const bool quick = QGuiApplication::arguments().contains("--short");
+    measureStores(100);
+    measureStores(100'000);
+    measureDelivery(quick ? 400 : 2000);
+    return 0;
+}

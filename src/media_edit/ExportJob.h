@@ -1,0 +1,72 @@
+#pragma once
+
+#include "media_edit/AssetWriter.h"
+#include "media_edit/OverlayLayer.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace media_edit {
+
+/// What an export makes of an asset, and how.
+struct ExportSettings {
+    TimeRange timeRange; ///< invalid for the whole asset
+    std::optional<VideoComposition> videoComposition;
+    std::optional<AudioMix> audioMix;
+    WriterSettings writer;
+    /// Runs on every composed picture before the overlay; it may change the picture or hand back another. A null
+    /// picture fails the export.
+    std::function<QImage(QImage picture, MediaTime time)> frameHook;
+    std::optional<OverlayLayer> overlay;
+    AudioFormat audioFormat;
+};
+
+/// Renders an asset into a file on one worker thread: reader, then the frame hook, then the overlay, then the
+/// writer, pictures and sound interleaved by time. Progress is reported at most every 1% (and 0 and 1 always), and
+/// exactly one end comes, on the thread that made the job: done, failed or cancelled, also for a cancel before
+/// start(). A failed or cancelled export leaves whatever was at the path as it was.
+class ExportJob : public QObject {
+    Q_OBJECT
+
+public:
+    enum class Status { Waiting, Exporting, Completed, Failed, Cancelled };
+    Q_ENUM(Status)
+
+    ExportJob(std::shared_ptr<const Asset> asset, QString outputPath, ExportSettings settings,
+              QObject* parent = nullptr);
+    ~ExportJob() override;
+
+    void start();
+    /// The end follows soon, reported as cancelled unless the export had already ended.
+    void cancel();
+
+    Status status() const { return status_; }
+    double progress() const { return progress_; }
+    QString error() const { return error_; }
+    const QString& outputPath() const { return outputPath_; }
+
+signals:
+    void progressChanged(double progress);
+    /// Exactly once.
+    void ended(media_edit::ExportJob::Status status, const QString& error);
+
+public:
+    /// What the job and its worker share.
+    struct Shared;
+
+private:
+    void end(Status status, const QString& error);
+
+    std::shared_ptr<const Asset> asset_;
+    QString outputPath_;
+    ExportSettings settings_;
+    Status status_ = Status::Waiting;
+    double progress_ = 0;
+    QString error_;
+    std::shared_ptr<Shared> shared_;
+};
+
+} // namespace media_edit

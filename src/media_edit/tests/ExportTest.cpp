@@ -1,0 +1,226 @@
+#include "media_edit/AssetWriter.h"
+#include "media_edit/ExportJob.h"
+#include "media_edit/tests/TestMedia.h"
+
+#include "platform/ThreadReaper.h"
+#include "tests/support/PlatformTest.h"
+#include "tests/support/Waiting.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+
+using namespace media_edit;
+using namespace media_edit::testing;
+
+namespace {
+
+MediaTime at(double seconds) {
+    return MediaTime::fromSeconds(seconds, 600);
+}
+
+int threadCount() {
+    return static_cast<int>(QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
+class ExportTest : public PlatformTest {
+protected:
+    ExportTest() : PlatformTest(Clock::Mode::RealTime) {}
+
+    QString path(const QString& name) const { return folder.filePath(name); }
+
+    static ExportSettings settings() {
+        ExportSettings settings;
+        settings.writer.video = VideoSettings{.size = QSize(320, 240), .bitRate = 1'000'000, .preset = "ultrafast"};
+        settings.writer.audio = AudioSettings{};
+        return settings;
+    }
+
+    /// Files left in the folder, the output's aside file included.
+    QStringList leftovers() const { return QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).filter("out"); }
+};
+
+TEST_F(ExportTest, ACancelAtAnyPointEndsOnceAndLeavesNothing) {
+    ClipSpec spec;
+    spec.size = QSize(320, 240);
+    spec.seconds = 2;
+    const auto clip = FileAsset::open(makeClip(path("clip.mp4"), spec));
+    ASSERT_TRUE(clip);
+    ThreadReaper::shared(); // its own thread is there from the first use on
+    const int threadsBefore = threadCount();
+
+    enum class When { BeforeStart, AtStart, MidWay };
+    for (const When when : {When::BeforeStart, When::AtStart, When::MidWay}) {
+        SCOPED_TRACE(static_cast<int>(when));
+        auto job = std::make_unique<ExportJob>(clip, path("out.mp4"), settings());
+        QSignalSpy ended(job.get(), &ExportJob::ended);
+        QSignalSpy progress(job.get(), &ExportJob::progressChanged);
+        if (when == When::BeforeStart) {
+            job->cancel();
+            job->start(); // too late: nothing starts
+        } else {
+            job->start();
+            if (when == When::MidWay) {
+                ASSERT_TRUE(waitUntil([&] { return progress.size() > 5; }));
+            }
+            job->cancel();
+            job->cancel();
+        }
+        ASSERT_TRUE(waitUntil([&] { return !ended.empty(); }));
+        drainEvents();
+        ASSERT_EQ(ended.size(), 1);
+        EXPECT_EQ(ended.front().front().value<ExportJob::Status>(), ExportJob::Status::Cancelled);
+        EXPECT_EQ(job->status(), ExportJob::Status::Cancelled);
+        job.reset();
+        ThreadReaper::shared().joinAll();
+        EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(", ").toStdString();
+        EXPECT_EQ(threadCount(), threadsBefore);
+    }
+}
+
+TEST_F(ExportTest, UnreadableOrCutInputsFailAndKeepWhatWasThere) {
+    // A file cut in the middle of its pictures still opens (its index comes first) but cannot be read through.
+    ClipSpec spec;
+    spec.size = QSize(320, 240);
+    spec.seconds = 3;
+    spec.picture = "testsrc2";
+    const QString whole = makeClip(path("whole.mp4"), spec);
+    const auto wholeClip = FileAsset::open(whole);
+    ASSERT_TRUE(wholeClip);
+    {
+        // Fast start first, so that the cut leaves the index whole.
+        ExportJob faststart(wholeClip, path("indexed.mp4"), settings());
+        QSignalSpy ended(&faststart, &ExportJob::ended);
+        faststart.start();
+        ASSERT_TRUE(waitUntil([&] { return !ended.empty(); }));
+        ASSERT_EQ(faststart.status(), ExportJob::Status::Completed) << faststart.error().toStdString();
+    }
+    QFile indexed(path("indexed.mp4"));
+    ASSERT_TRUE(indexed.open(QIODevice::ReadOnly));
+    QFile cut(path("cut.mp4"));
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    cut.write(indexed.read(indexed.size() / 2));
+    cut.close();
+    QFile garbage(path("garbage.mp4"));
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+    garbage.write(QByteArray(4096, 'x'));
+    garbage.close();
+
+    QFile existing(path("out.mp4"));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.write("the earlier export");
+    existing.close();
+
+    for (const char* name : {"garbage.mp4", "cut.mp4", "missing.mp4"}) {
+        SCOPED_TRACE(name);
+        const std::shared_ptr<const FileAsset> input = FileAsset::open(path(name));
+        ExportJob job(input, path("out.mp4"), settings());
+        QSignalSpy ended(&job, &ExportJob::ended);
+        job.start();
+        ASSERT_TRUE(waitUntil([&] { return !ended.empty(); }));
+        drainEvents();
+        EXPECT_EQ(ended.size(), 1);
+        EXPECT_EQ(job.status(), ExportJob::Status::Failed);
+        EXPECT_FALSE(job.error().isEmpty());
+        QFile kept(path("out.mp4"));
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), "the earlier export");
+    }
+    EXPECT_EQ(leftovers(), QStringList{"out.mp4"});
+}
+
+TEST_F(ExportTest, TheFrameHookAndTheOverlayDrawOverThePictures) {
+    ClipSpec spec;
+    spec.size = QSize(320, 240);
+    spec.seconds = 2;
+    spec.sound.clear();
+    const auto clip = FileAsset::open(makeClip(path("clip.mp4"), spec));
+    ASSERT_TRUE(clip);
+
+    ExportSettings exporting = settings();
+    exporting.writer.video->bitRate = 4'000'000;
+    std::atomic<int> hooked = 0;
+    // The hook sees the composed picture first: it paints the top left corner white.
+    exporting.frameHook = [&hooked](QImage picture, MediaTime) {
+        ++hooked;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x)
+                picture.setPixel(x, y, qRgb(255, 255, 255));
+        return picture;
+    };
+    // Then the overlay: a black square at the centre from 1 s on, fading in over that second.
+    OverlayLayer root;
+    root.frame = QRectF(0, 0, 320, 240);
+    OverlayLayer square;
+    square.frame = QRectF(140, 100, 40, 40);
+    square.contents = QImage(4, 4, QImage::Format_ARGB32_Premultiplied);
+    square.contents.fill(Qt::black);
+    square.visibleRange = TimeRange{at(1), at(1)};
+    square.opacity.setRamp(0, 1, {at(1), at(0.5)});
+    root.sublayers.push_back(square);
+    exporting.overlay = root;
+
+    ExportJob job(clip, path("out.mp4"), exporting);
+    QSignalSpy ended(&job, &ExportJob::ended);
+    job.start();
+    ASSERT_TRUE(waitUntil([&] { return !ended.empty(); }));
+    ASSERT_EQ(job.status(), ExportJob::Status::Completed) << job.error().toStdString();
+    EXPECT_EQ(hooked, 60);
+    const std::vector<QImage> pictures = decodePictures(path("out.mp4"));
+    ASSERT_EQ(pictures.size(), 60U);
+    const auto colour = [&](int frame, int x, int y) { return QColor(pictures[frame].pixel(x, y)); };
+    EXPECT_TRUE(near(colour(10, 20, 20), Qt::white));
+    EXPECT_TRUE(near(colour(10, 170, 130), quarterColour(true, true))); // no square yet
+    EXPECT_TRUE(near(colour(52, 170, 130), Qt::black));                 // fully in by 1.5 s
+    const QColor half = colour(37, 170, 130);                           // a quarter of the way in at 1.23 s
+    EXPECT_GT(half.blue(), 100);
+    EXPECT_LT(half.blue(), 230);
+
+    // A hook that loses the picture fails the export.
+    exporting.frameHook = [](const QImage&, MediaTime) { return QImage(); };
+    ExportJob lost(clip, path("lost.mp4"), exporting);
+    QSignalSpy lostEnded(&lost, &ExportJob::ended);
+    lost.start();
+    ASSERT_TRUE(waitUntil([&] { return !lostEnded.empty(); }));
+    EXPECT_EQ(lost.status(), ExportJob::Status::Failed);
+    EXPECT_FALSE(QFile::exists(path("lost.mp4")));
+}
+
+TEST_F(ExportTest, TheWriterKeepsTheCallersTimesAndSettings) {
+    // An odd size is made even; a QuickTime file with its index first.
+    WriterSettings settings;
+    settings.fileType = FileType::QuickTime;
+    settings.video = VideoSettings{.size = QSize(201, 101), .bitRate = 500'000, .profile = "main"};
+    AssetWriter writer(path("still.mov"), settings);
+    ASSERT_TRUE(writer.start()) << writer.error().toStdString();
+    QImage picture(201, 101, QImage::Format_ARGB32_Premultiplied);
+    for (const double seconds : {0.0, 0.5, 1.0}) {
+        picture.fill(QColor::fromHsv(static_cast<int>(seconds * 200), 255, 255));
+        ASSERT_TRUE(writer.appendVideo(picture, at(seconds)));
+    }
+    EXPECT_FALSE(QFile::exists(path("still.mov"))); // written aside until finished
+    ASSERT_TRUE(writer.finish(at(3)));
+    EXPECT_EQ(probe(path("still.mov"), "v:0", "codec_name,profile,width,height,nb_read_frames"),
+              "codec_name=h264\nprofile=Main\nwidth=200\nheight=100\nnb_read_frames=3\n");
+    QString error;
+    const auto written = FileAsset::open(path("still.mov"), &error);
+    ASSERT_TRUE(written) << error.toStdString();
+    EXPECT_EQ(written->duration(), at(3));
+    QFile file(path("still.mov"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_LT(bytes.indexOf("moov"), bytes.indexOf("mdat"));
+    EXPECT_EQ(bytes.mid(4, 8), "ftypqt  ");
+
+    // Times that go back fail the file, which then never appears.
+    AssetWriter backwards(path("backwards.mp4"), settings);
+    ASSERT_TRUE(backwards.start());
+    ASSERT_TRUE(backwards.appendVideo(picture, at(1)));
+    EXPECT_FALSE(backwards.appendVideo(picture, at(0.5)));
+    EXPECT_EQ(backwards.status(), AssetWriter::Status::Failed);
+    EXPECT_FALSE(backwards.finish());
+    EXPECT_EQ(leftovers(), QStringList{});
+    EXPECT_FALSE(QFile::exists(path("backwards.mp4")));
+}
+
+} // namespace

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "messages/delivery/PrivateMessageWriter.h"
+#include "platform/ZRLiveTimer.h"
+
+#include <QObject>
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+
+/// Sends what the signed-in member writes to one partner: stores it through the writer, hands its text to the room
+/// channel and follows it to the server's answer. An answer that accepts it leaves it sent and records the server's
+/// id; a refusal, a channel that would not take it, or no answer within the time-out marks it failed.
+class PrivateMessageSender : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr std::chrono::seconds kAnswerTimeout{10};
+
+    /// `sendChat` hands a message's text to the channel: true when it went out.
+    PrivateMessageSender(PrivateMessageWriter& writer, std::function<bool(const QString& json)> sendChat,
+                         QObject* parent = nullptr);
+
+    /// Completes, stores and sends the message; it comes back as stored (with its row id and send state).
+    /// Nothing when no member is signed in or the partner has no id.
+    std::optional<CLMessage> send(CLMessage message, const CLUser& partner, qint64 partnerRelation);
+
+    /// The server's answer, as the channel reports it.
+    void answered(const QString& json, bool accepted);
+
+    /// Messages still waiting for an answer.
+    std::size_t waiting() const;
+
+signals:
+    /// A message's send state changed after it was stored: `partner` and its in-room row id.
+    void sendStateChanged(const QString& partner, qint64 rowId, quint64 sendState);
+
+private:
+    struct Pending {
+        PrivateMessageWriter::Stored where;
+        ZRLiveTimer timeout;
+    };
+    void settle(const std::shared_ptr<Pending>& pending, quint64 sendState);
+
+    PrivateMessageWriter& writer_;
+    std::function<bool(const QString&)> sendChat_;
+    /// By partner and reference: two messages of the same millisecond share a reference and are answered in turn.
+    std::map<std::pair<QString, QString>, std::deque<std::shared_ptr<Pending>>> pending_;
+};

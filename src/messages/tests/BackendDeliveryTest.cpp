@@ -1,0 +1,130 @@
+#include "messages/PrivateMessages.h"
+#include "messages/tests/MessagesFixture.h"
+#include "tests/support/BackendFixture.h"
+
+namespace {
+
+/// The signed-in member as the application's channel bridge gives him.
+struct ApiSession : ChatSession {
+    std::optional<Login> signedInUser() const override {
+        const auto user = ZRLiveLoginUser::loginUser();
+        if (!user)
+            return std::nullopt;
+        return Login{user->memberid.toLongLong(), ZRLiveAppEnvironment::sharedInstance().accessToken()};
+    }
+};
+
+struct ApiHost : ChatSettingsSource {
+    explicit ApiHost(ZRLiveHttpClient& client) : client(client) {}
+    void requestChatHost(QObject* context, std::function<void(const QJsonObject&)> success,
+                         std::function<void()> failure) override {
+        client.requestChatHost(
+            {.context = context, .success = std::move(success), .failure = [failure](const ApiError&) { failure(); }});
+    }
+    ZRLiveHttpClient& client;
+};
+
+/// Private messages through the real backend process: its accounts, its blacklists and its file.
+class BackendDeliveryTest : public BackendFixture {
+protected:
+    struct Account {
+        QString memberId;
+        QString token;
+    };
+
+    Account signInAs(const QString& phone) {
+        signIn(phone);
+        return {ZRLiveLoginUser::loginUser()->memberid, ZRLiveAppEnvironment::sharedInstance().accessToken()};
+    }
+    QString roomHost() {
+        const auto data = awaitAnswer<QJsonObject>([&](const auto& callbacks) { client->requestChatHost(callbacks); });
+        return data.value ? (*data.value)["host"].toString() : QString();
+    }
+    /// The signed-in member's private messages on the application's facade.
+    void startMessaging() {
+        facade.emplace(session, host);
+        messages.emplace(*facade, QStringList{"127.0.0.1"});
+        ASSERT_TRUE(waitUntil(
+            [&] { return facade->chatManager() && !facade->chatManager()->loginMemberAccessKey().isEmpty(); }));
+    }
+    std::unique_ptr<OtherMember> connect(const Account& account) {
+        auto member = std::make_unique<OtherMember>(account.memberId.toLongLong(), roomHost());
+        member->manager.setLoginMemberIdAndAccessToken(account.memberId + "_" + account.token);
+        member->manager.startChatServer();
+        return member;
+    }
+    /// Kills the backend and starts it again on the same ports, over the same data.
+    void restart() {
+        if (!portsFixed_) {
+            backend.addArguments(
+                {"--api-port", QString::number(QUrl(backend.api()).port()), "--room-port", roomHost().section(':', 1)});
+            portsFixed_ = true;
+        }
+        backend.kill();
+        ASSERT_TRUE(backend.start());
+    }
+    std::optional<CLMessage> sendText(const QString& to, const QString& words) {
+        CLMessage message;
+        message.setText(words);
+        CLUser partner;
+        partner.userID = to;
+        return messages->sender().send(message, partner, 0);
+    }
+
+    ApiSession session;
+    ApiHost host{*client};
+    std::optional<ZRLiveChatManager> facade;
+    std::optional<PrivateMessages> messages;
+
+private:
+    bool portsFixed_ = false;
+};
+
+TEST_F(BackendDeliveryTest, AMessageForAMemberAwayWaitsThroughRestartsAndArrivesOnce) {
+    const Account away = signInAs("13800000002");
+    const Account writer = signInAs("13800000005");
+    startMessaging();
+    ASSERT_TRUE(sendText(away.memberId, "明晚见"));
+    ASSERT_TRUE(waitUntil([&] { return messages->sender().waiting() == 0; }, std::chrono::seconds(10)));
+    const auto rows = messages->roomStore().fetchLiveChatAllMessage(writer.memberId, away.memberId, 0, 1);
+    ASSERT_TRUE(rows && !rows->isEmpty());
+    EXPECT_EQ(rows->back().sendState, CLMessage::Normal);
+    EXPECT_FALSE(rows->back().customIdentifier.isEmpty());
+
+    restart();
+    {
+        auto member = connect(away);
+        ASSERT_TRUE(waitUntil([&] { return member->pushes.size() == 1; }, std::chrono::seconds(10)));
+        EXPECT_EQ(member->pushes[0]["message"].toString(), "明晚见");
+        EXPECT_EQ(member->pushes[0]["from"].toString(), writer.memberId);
+        EXPECT_EQ(member->pushes[0]["nickname"].toString(), "橘子汽水");
+        ASSERT_TRUE(member->manager.acknowledgePrivateMessage(member->pushes[0]["msgid"].toString().toLongLong()));
+        // The server writes in order and answers a message once it is written: the receipt before it is in the file.
+        member->manager.sendPrivateMessage(
+            QJsonDocument(QJsonObject{{"to", writer.memberId}, {"message", "好的"}}).toJson());
+        ASSERT_TRUE(waitUntil([&] { return !member->answers.empty(); }));
+        EXPECT_EQ(member->answers[0].second, 1);
+    }
+    restart();
+    auto member = connect(away);
+    ASSERT_TRUE(waitUntil([&] { return member->loggedIn(); }, std::chrono::seconds(10)));
+    member->manager.sendPrivateMessage(QJsonDocument(QJsonObject{{"to", away.memberId}}).toJson());
+    ASSERT_TRUE(waitUntil([&] { return !member->answers.empty(); }));
+    EXPECT_TRUE(member->pushes.empty()) << "a confirmed message is not pushed again";
+}
+
+TEST_F(BackendDeliveryTest, AMemberOnTheRecipientsBlacklistCannotDeliver) {
+    const Account blocked = signInAs("13800000005");
+    const Account owner = signInAs("13800000002");
+    const auto listed = awaitAnswer<QStringList>(
+        [&](const auto& callbacks) { client->blackListWithListString(blocked.memberId, {}, {}, callbacks); });
+    ASSERT_TRUE(listed.value);
+    signInAs("13800000005");
+    startMessaging();
+    QSignalSpy states(&messages->sender(), &PrivateMessageSender::sendStateChanged);
+    ASSERT_TRUE(sendText(owner.memberId, "在吗"));
+    ASSERT_TRUE(waitUntil([&] { return states.size() == 1; }, std::chrono::seconds(10)));
+    EXPECT_EQ(states[0][2].toULongLong(), CLMessage::Failed);
+}
+
+} // namespace

@@ -1,0 +1,167 @@
+#include "messages/store/ZRLiveChatTools.h"
+#include "messages/tests/MessagesFixture.h"
+
+#include <QSignalSpy>
+
+namespace {
+
+CLMessage text(const QString& words) {
+    CLMessage message;
+    message.setMessageType(CLMessage::Text);
+    message.setText(words);
+    return message;
+}
+
+CLUser partner(const QString& id) {
+    CLUser user;
+    user.userID = id;
+    user.nikename = "会员" + id;
+    user.setUsername("会员" + id);
+    return user;
+}
+
+QJsonObject message(const QString& to, const QString& words, const QString& ackId) {
+    return {{"from", "999"},
+            {"to", to},
+            {"ackId", ackId},
+            {"isAck", "0"},
+            {"type", "0"},
+            {"message", words},
+            {"image_url", "http://elsewhere.example/x.jpg"},
+            {"imagePath", "../../escape"},
+            {"pic_width", "0.000000"},
+            {"pic_height", "0.000000"},
+            {"recoder_time", "0"}};
+}
+
+class DeliveryTest : public MessagesFixture {
+protected:
+    DeliveryTest() {
+        signInAs("1");
+        EXPECT_TRUE(channelUp());
+    }
+    std::optional<CLMessage> lastRow(const QString& other) {
+        const auto rows = roomStore().fetchLiveChatAllMessage("1", other, 0, 1);
+        return rows && !rows->isEmpty() ? std::optional(rows->back()) : std::nullopt;
+    }
+    std::optional<ZRLiveChatLastDisplayNewModel> lastLine(qint64 other) {
+        return ZRLiveChatLastDisplayNewModel::fromJson(memberStore().lastDisplayTextOf(1, other));
+    }
+};
+
+TEST_F(DeliveryTest, MessagesTravelBothWaysAndEachCountsOnceInBothStores) {
+    follows = {{1, 2}, {2, 1}};
+    // To a member who is away: the server keeps it and answers with its id.
+    const auto sent = messages->sender().send(text("你好"), partner("2"), 1);
+    ASSERT_TRUE(sent);
+    ASSERT_TRUE(waitUntil([&] { return messages->sender().waiting() == 0; }));
+    EXPECT_FALSE(lastRow("2")->customIdentifier.isEmpty());
+    EXPECT_EQ(lastRow("2")->sendState, CLMessage::Normal);
+    EXPECT_EQ(relay.waiting(2), 1);
+    EXPECT_EQ(ZRLiveChatTools::getNewMessageUnReadNumWith("1"), 0) << "one's own message lights no dot";
+    EXPECT_EQ(memberStore().getUnReadCount(), 0);
+    ASSERT_TRUE(memberStore().getMemberFriends());
+    EXPECT_EQ(lastLine(2)->lastdisplaytext, "你好");
+
+    // He signs in and gets it, from the member of the session whatever the text says.
+    OtherMember other(2, host());
+    other.manager.startChatServer();
+    ASSERT_TRUE(waitUntil([&] { return other.pushes.size() == 1; }));
+    EXPECT_EQ(other.pushes[0]["from"].toString(), "1");
+    EXPECT_EQ(other.pushes[0]["message"].toString(), "你好");
+    other.manager.acknowledgePrivateMessage(other.pushes[0]["msgid"].toString().toLongLong());
+    ASSERT_TRUE(waitUntil([&] { return relay.waiting(2) == 0; }));
+
+    // His answer arrives, is kept once however often it comes, and is counted in both stores.
+    QSignalSpy announced(&centre, &ZRLiveNotificationCenter::liveChatReceivedNewMessage);
+    QSignalSpy dots(&centre, &ZRLiveNotificationCenter::privateChatUnreadCount);
+    ASSERT_TRUE(other.send(message("1", "晚上好", "20261229100000001")));
+    ASSERT_TRUE(waitUntil([&] { return announced.size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return relay.waiting(1) == 0; })) << "the receipt reaches the server";
+    ASSERT_TRUE(waitUntil([&] { return other.answers.size() == 1; }));
+    const std::optional<CLMessage> received = lastRow("2");
+    EXPECT_EQ(received->text(), "晚上好");
+    EXPECT_EQ(received->ownerTyper, CLMessage::Received);
+    EXPECT_EQ(received->from.nikename, "会员2");
+    EXPECT_TRUE(received->imageURL.isEmpty()) << "an address off the product's hosts is not kept";
+    EXPECT_TRUE(received->imagePath.isEmpty()) << "a path is not a file name";
+    EXPECT_EQ(ZRLiveChatTools::getNewMessageUnReadNumWith("1"), 1);
+    EXPECT_EQ(memberStore().getUnReadCountOfFriends(), 1);
+    EXPECT_EQ(lastLine(2)->readstatus, 0);
+    ASSERT_FALSE(dots.isEmpty());
+    EXPECT_EQ(dots.last().at(0).toLongLong(), 1);
+
+    QJsonObject again = message("1", "晚上好", "20261229100000001");
+    again["from"] = "2";
+    again["msgid"] = QString::number(received->customIdentifier.toLongLong());
+    messages->receive(QString::fromUtf8(QJsonDocument(again).toJson()));
+    EXPECT_EQ(ZRLiveChatTools::getNewMessageUnReadNumWith("1"), 1);
+    EXPECT_EQ(memberStore().getUnReadCount(), 1);
+    EXPECT_EQ(announced.size(), 1);
+
+    messages->writer().markConversationRead("1", "2");
+    EXPECT_EQ(ZRLiveChatTools::getNewMessageUnReadNumWith("1"), 0);
+    EXPECT_EQ(memberStore().getUnReadCount(), 0);
+    EXPECT_EQ(lastLine(2)->readstatus, 1);
+    EXPECT_EQ(dots.last().at(0).toLongLong(), 0);
+}
+
+TEST_F(DeliveryTest, AStrangerLandsAmongTheOthersUntilFollowed) {
+    OtherMember other(3, host());
+    other.manager.startChatServer();
+    ASSERT_TRUE(waitUntil([&] { return other.loggedIn(); }));
+    QSignalSpy announced(&centre, &ZRLiveNotificationCenter::liveChatReceivedNewMessage);
+    ASSERT_TRUE(other.send(message("1", "认识一下", "20261229100000002")));
+    ASSERT_TRUE(waitUntil([&] { return announced.size() == 1; }));
+    EXPECT_FALSE(memberStore().getMemberFriends());
+    ASSERT_TRUE(memberStore().getMemberFriendUnkonws());
+    EXPECT_EQ(memberStore().getUnReadCountOfUnkonwFriends(), 1);
+
+    emit centre.userRelationChanged("3", 1, false);
+    ASSERT_TRUE(memberStore().getMemberFriends());
+    EXPECT_EQ(memberStore().getMemberFriends()->front().friendid, 3);
+    EXPECT_FALSE(memberStore().getMemberFriendUnkonws());
+    emit centre.userRelationChanged("3", 3, false);
+    EXPECT_FALSE(memberStore().getMemberFriends()) << "being followed by him is not following him";
+}
+
+TEST_F(DeliveryTest, FailureMarksWhenRefusedUnsentOrUnanswered) {
+    blacks = {{2, 1}};
+    QSignalSpy states(&messages->sender(), &PrivateMessageSender::sendStateChanged);
+    ASSERT_TRUE(messages->sender().send(text("在吗"), partner("2"), 0));
+    ASSERT_TRUE(waitUntil([&] { return states.size() == 1; }));
+    EXPECT_EQ(lastRow("2")->sendState, CLMessage::Failed);
+    EXPECT_EQ(memberStore().getMessageList(1, 2, 0, 1)->front().message.sendstatus, 1);
+    EXPECT_EQ(lastLine(2)->sendstatus, 1);
+
+    // The channel would not take it.
+    PrivateMessageSender offline(messages->writer(), [](const QString&) { return false; });
+    EXPECT_EQ(offline.send(text("喂"), partner("4"), 0)->sendState, CLMessage::Failed);
+    EXPECT_EQ(lastRow("4")->sendState, CLMessage::Failed);
+
+    // It went out, but no answer came.
+    PrivateMessageSender unanswered(messages->writer(), [](const QString&) { return true; });
+    ASSERT_EQ(unanswered.send(text("喂?"), partner("5"), 0)->sendState, CLMessage::Normal);
+    advance(PrivateMessageSender::kAnswerTimeout - std::chrono::milliseconds(1));
+    EXPECT_EQ(lastRow("5")->sendState, CLMessage::Normal);
+    advance(std::chrono::milliseconds(1));
+    EXPECT_EQ(lastRow("5")->sendState, CLMessage::Failed);
+    EXPECT_EQ(unanswered.waiting(), 0u);
+}
+
+TEST_F(DeliveryTest, AQuietConversationGetsATimeRowBeforeItsNextMessage) {
+    PrivateMessageSender quiet(messages->writer(), [](const QString&) { return true; });
+    quiet.send(text("一"), partner("6"), 0);
+    advance(std::chrono::seconds(59));
+    quiet.send(text("二"), partner("6"), 0);
+    advance(std::chrono::seconds(60));
+    quiet.send(text("三"), partner("6"), 0);
+    QList<quint64> owners;
+    chat_store::Query rows = roomStore().file().prepare("select ownerTyper from from1to6 order by id");
+    while (rows.next())
+        owners << quint64(rows.integer(0));
+    EXPECT_EQ(owners, (QList<quint64>{CLMessage::TimeRow, CLMessage::Sent, CLMessage::Sent, CLMessage::TimeRow,
+                                      CLMessage::Sent}));
+}
+
+} // namespace

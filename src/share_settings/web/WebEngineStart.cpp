@@ -1,0 +1,45 @@
+#include "share_settings/web/WebEngineStart.h"
+
+#include <QByteArray>
+#include <QLoggingCategory>
+#include <QString>
+#include <QtWebEngineQuick/qtwebenginequickglobal.h>
+
+#include <unistd.h>
+
+namespace web_engine {
+namespace {
+
+QtMessageHandler next = nullptr;
+
+void filter(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (isKnownMessage(type, message))
+        return;
+    if (next)
+        next(type, context, message);
+    else
+        qt_message_output(type, context, message);
+}
+
+} // namespace
+
+bool isKnownMessage(QtMsgType type, const QString& message) {
+    // Qt 6.4's web engine module registers three value types that QML cannot hold, and says so on every start.
+    return type == QtWarningMsg && message.startsWith(u"QWebEngine") &&
+           message.endsWith(u"is neither a QObject, nor default- and copy-constructible. You should not use it as a "
+                            u"QML type.");
+}
+
+void prepare() {
+    if (geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (!flags.contains("--disable-gpu"))
+        flags += flags.isEmpty() ? "--disable-gpu" : " --disable-gpu";
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
+    next = qInstallMessageHandler(filter);
+    QtWebEngineQuick::initialize();
+}
+
+} // namespace web_engine

@@ -1,0 +1,115 @@
+#include "video_engine/export/QNTVBTransverters.h"
+
+#include "video_engine/filters/QNTFilterBase.h"
+#include "video_engine/filters/QNTMultipleSourceFilters.h"
+
+#include <typeinfo>
+
+namespace {
+
+/// A still-picture filter keeps its pictures in its indices; the camera's texture must not take slot 0 from it.
+bool keepsItsOwnTextures(const QNTVBGPUInput& target) {
+    return typeid(target) == typeid(QNTMultipleStaticSourceFilter);
+}
+
+/// Draws the input with red and blue exchanged, so that reading the RGBA framebuffer yields BGRA bytes.
+const QString kSwizzleFragmentShader =
+    QStringLiteral("varying highp vec2 textureCoordinate; uniform sampler2D inputImageTexture; void main() { "
+                   "gl_FragColor = texture2D(inputImageTexture, textureCoordinate).bgra; }");
+
+} // namespace
+
+void QNTVBOpenGLESTextureTransverter::processMovieFrame(const QNTVBPixelBuffer& frame, FrameTime time) {
+    runSynchronouslyOnContextQueue([&] {
+        int width = frame.width, height = frame.height;
+        const std::uint8_t* first = frame.bytes.data();
+        if (enableCropSquare_ && width != height) {
+            // The middle square: rows of a tall frame, columns of a wide one. The caller's frame is left as it is.
+            const int side = std::min(width, height);
+            if (height > width)
+                first += static_cast<std::size_t>((height - side) / 2) * frame.bytesPerRow;
+            else
+                first += static_cast<std::size_t>((width - side) / 2) * 4;
+            width = height = side;
+        }
+        initializeOutputTextureIfNeeded();
+        uploader_.upload(outputTexture(), width, height, first, frame.bytesPerRow);
+        outputTextureSize_ = QSizeF(width, height);
+        const auto targets = targets_;
+        const auto indices = targetTextureIndices_;
+        for (std::size_t i = 0; i < targets.size(); ++i) {
+            targets[i]->setInputSize(outputTextureSize_, indices[i]);
+            if (!keepsItsOwnTextures(*targets[i]))
+                targets[i]->setInputTexture(outputTexture(), indices[i]);
+            targets[i]->newFrameReadyAtTime(time, indices[i]);
+        }
+    });
+}
+
+void QNTVBOpenGLESTextureTransverter::setInputTextureForTarget(const std::shared_ptr<QNTVBGPUInput>& target, int slot) {
+    if (!keepsItsOwnTextures(*target))
+        target->setInputTexture(outputTexture(), slot);
+}
+
+QNTVBCVPixelBufferTransverter::QNTVBCVPixelBufferTransverter() {
+    runSynchronouslyOnContextQueue([&] {
+        colorSwizzlingProgram_ = QNTVBGPUContext::sharedImageProcessingContext().programForVertexShaderString(
+            QNTVBGPUFilter::kDefaultVertexShader, kSwizzleFragmentShader);
+    });
+}
+
+QNTVBCVPixelBufferTransverter::~QNTVBCVPixelBufferTransverter() {
+    gl_objects::deleteFramebuffer(movieFramebuffer_);
+    gl_objects::deleteTexture(renderTexture_);
+}
+
+void QNTVBCVPixelBufferTransverter::setInputSize(QSizeF size, int) {
+    if (size == videoSize_ || (size.width() == 0 && size.height() == 0))
+        return;
+    videoSize_ = size;
+    runSynchronouslyOnContextQueue([&] { destroyDataFBO(); });
+}
+
+void QNTVBCVPixelBufferTransverter::newFrameReadyAtTime(FrameTime time, int) {
+    runSynchronouslyOnContextQueue([&] {
+        if (!colorSwizzlingProgram_ || videoSize_.width() < 1 || videoSize_.height() < 1)
+            return;
+        renderAtInternalSize();
+        reader_.read(renderTarget_->width, renderTarget_->height, renderTarget_->bytes.data(),
+                     renderTarget_->bytesPerRow);
+        if (frameCallback_)
+            frameCallback_(renderTarget_, time);
+    });
+}
+
+void QNTVBCVPixelBufferTransverter::renderAtInternalSize() {
+    if (!movieFramebuffer_)
+        createDataFBO();
+    glBindFramebuffer(GL_FRAMEBUFFER, movieFramebuffer_);
+    glViewport(0, 0, static_cast<int>(videoSize_.width()), static_cast<int>(videoSize_.height()));
+    QNTVBGPUContext::setActiveShaderProgram(colorSwizzlingProgram_);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glActiveTexture(GL_TEXTURE4);
+    glBindTexture(GL_TEXTURE_2D, inputTextureForMovieRendering_);
+    glUniform1i(colorSwizzlingProgram_->uniform().texture[0], 4);
+    QNTVBGPUFilter::drawQuad(colorSwizzlingProgram_, QNTVBGPUFilter::kQuad, QNTVBGPUFilter::kNoRotation);
+}
+
+void QNTVBCVPixelBufferTransverter::createDataFBO() {
+    const int width = static_cast<int>(videoSize_.width()), height = static_cast<int>(videoSize_.height());
+    movieFramebuffer_ = gl_objects::newFramebuffer();
+    glBindFramebuffer(GL_FRAMEBUFFER, movieFramebuffer_);
+    renderTarget_ = QNTVBPixelBuffer::make(width, height);
+    glActiveTexture(GL_TEXTURE1);
+    renderTexture_ = gl_objects::newSampledTexture(GL_NEAREST);
+    allocateBoundTexture(QNTVBGPUTextureOptions{.format = GL_RGBA}, width, height, nullptr);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, renderTexture_, 0);
+    glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void QNTVBCVPixelBufferTransverter::destroyDataFBO() {
+    gl_objects::deleteFramebuffer(movieFramebuffer_);
+    gl_objects::deleteTexture(renderTexture_);
+    renderTarget_.reset();
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "video_engine/gl/PixelTransfer.h"
+#include "video_engine/sources/QNTVBOutputBase.h"
+
+#include <cstdint>
+
+/// A frame in memory: BGRA rows, `bytesPerRow` apart, first row at the top.
+struct QNTVBPixelBuffer {
+    int width = 0;
+    int height = 0;
+    int bytesPerRow = 0;
+    std::vector<std::uint8_t> bytes;
+
+    static std::shared_ptr<QNTVBPixelBuffer> make(int width, int height) {
+        auto buffer = std::make_shared<QNTVBPixelBuffer>();
+        buffer->width = width;
+        buffer->height = height;
+        buffer->bytesPerRow = width * 4;
+        buffer->bytes.resize(static_cast<std::size_t>(buffer->bytesPerRow) * height);
+        return buffer;
+    }
+    const std::uint8_t* pixel(int x, int y) const {
+        return bytes.data() + static_cast<std::size_t>(y) * bytesPerRow + static_cast<std::size_t>(x) * 4;
+    }
+};
+using QNTVBPixelBufferRef = std::shared_ptr<QNTVBPixelBuffer>;
+
+/// Brings frames in memory into a graph: uploads each into a texture (through a pixel-buffer object where ES 3 has
+/// them; BGRA bytes, sampled as RGBA through a swizzle) and pushes it to its targets.
+class QNTVBOpenGLESTextureTransverter : public QNTVBOutputBase, public QNTVBGPUInput {
+public:
+    QNTVBOpenGLESTextureTransverter() = default;
+
+    /// Uploads and pushes one frame; returns when every target has drawn it. On the context queue (it moves
+    /// there itself when called elsewhere).
+    void processMovieFrame(const QNTVBPixelBuffer& frame, FrameTime time);
+    void setInputTextureForTarget(const std::shared_ptr<QNTVBGPUInput>& target, int slot) override;
+    /// Crops each frame to its middle square.
+    bool enableCropSquare() const { return enableCropSquare_; }
+    void setEnableCropSquare(bool crop) { enableCropSquare_ = crop; }
+
+    void newFrameReadyAtTime(FrameTime, int) override {}
+    void setInputTexture(GLuint, int) override {}
+    void setInputSize(QSizeF, int) override {}
+
+private:
+    bool enableCropSquare_ = false;
+    PixelUploader uploader_;
+};
+
+/// Takes frames out of a graph: draws its input into a framebuffer of the input's size, reads it back as BGRA rows
+/// (through a pixel-buffer object where ES 3 has them) and hands the buffer with the frame's time to a callback.
+/// The same buffer comes back for every frame until the size changes.
+class QNTVBCVPixelBufferTransverter : public QNTVBGPUInput {
+public:
+    using FrameCallback = std::function<void(const QNTVBPixelBufferRef&, FrameTime)>;
+
+    QNTVBCVPixelBufferTransverter();
+    ~QNTVBCVPixelBufferTransverter() override;
+
+    void setInputSize(QSizeF size, int index) override;
+    void setInputTexture(GLuint texture, int) override { inputTextureForMovieRendering_ = texture; }
+    void newFrameReadyAtTime(FrameTime time, int index) override;
+    void setFrameCallback(FrameCallback callback) { frameCallback_ = std::move(callback); }
+    QSizeF videoSize() const { return videoSize_; }
+    const QNTVBPixelBufferRef& renderTarget() const { return renderTarget_; }
+
+private:
+    void renderAtInternalSize();
+    void createDataFBO();
+    void destroyDataFBO();
+
+    GLuint movieFramebuffer_ = 0;
+    GLuint renderTexture_ = 0;
+    std::shared_ptr<QNTVBGLProgram> colorSwizzlingProgram_;
+    GLuint inputTextureForMovieRendering_ = 0;
+    QSizeF videoSize_{0, 0};
+    QNTVBPixelBufferRef renderTarget_;
+    FrameCallback frameCallback_;
+    PixelReader reader_;
+};

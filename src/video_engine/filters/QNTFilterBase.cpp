@@ -1,0 +1,268 @@
+#include "video_engine/filters/QNTFilterBase.h"
+
+#include "video_engine/gl/EngineLog.h"
+
+#include <cmath>
+
+const QString QNTFilterBase::kDefaultVertexShader =
+    QStringLiteral("attribute vec4 position; attribute vec4 inputTextureCoordinate; varying vec2 texCoord; void "
+                   "main() { gl_Position = position; texCoord = inputTextureCoordinate.st; }");
+const QString QNTFilterBase::kDefaultFragmentShader = QStringLiteral(
+    "varying highp vec2 texCoord; uniform sampler2D tex1; void main() { gl_FragColor = texture2D(tex1, texCoord); }");
+
+namespace {
+
+/// Draws a texture unchanged: scales the supersample buffer down where ES 3 resolves are missing.
+std::shared_ptr<QNTVBGLProgram> passThroughProgram() {
+    return QNTVBGPUContext::sharedImageProcessingContext().programForVertexShaderString(
+        QNTFilterBase::kDefaultVertexShader, QNTFilterBase::kDefaultFragmentShader);
+}
+
+} // namespace
+
+QNTFilterBase::QNTFilterBase(const QString& vertexShader, const QString& fragmentShader)
+    : QNTVBGPUFilter(vertexShader, fragmentShader) {}
+
+QNTFilterBase::~QNTFilterBase() {
+    gl_objects::deleteFramebuffer(msaaFrameBuffer_);
+    gl_objects::deleteRenderbuffer(msaaRenderBuffer_);
+    gl_objects::deleteRenderbuffer(msaaDepthBuffer_);
+    gl_objects::deleteTexture(supersampleTexture_);
+}
+
+void QNTFilterBase::setStartTime(double seconds) {
+    startTime_ = seconds;
+    if (filterProgram_)
+        setFloat(static_cast<float>(seconds), filterProgram_->uniform().startTime);
+    for (const auto& source : sources_) {
+        if (source->start().value == 0)
+            source->setStart(FrameTime::make(static_cast<std::int64_t>(seconds * 30), 30));
+    }
+}
+
+void QNTFilterBase::setEndTime(double seconds) {
+    endTime_ = seconds;
+    if (filterProgram_)
+        setFloat(static_cast<float>(seconds), filterProgram_->uniform().endTime);
+    for (const auto& source : sources_) {
+        if (source->end().value == 0)
+            source->setEnd(FrameTime::make(static_cast<std::int64_t>(seconds * 30), 30));
+    }
+}
+
+void QNTFilterBase::setCurrentCMTime(FrameTime time) {
+    runSynchronouslyOnContextQueue([&] {
+        currentCMTime_ = time;
+        for (const auto& source : sources_)
+            source->setCurrentCMTime(time);
+        setCurrentTime(time.seconds());
+    });
+}
+
+void QNTFilterBase::setCurrentTime(double seconds) {
+    currentTime_ = seconds;
+    if (inEffectTime()) {
+        enable();
+        update();
+    } else {
+        disable();
+    }
+}
+
+void QNTFilterBase::enable() {
+    passThrough_ = false;
+    frameCallBack();
+}
+
+void QNTFilterBase::disable() {
+    passThrough_ = true;
+}
+
+double QNTFilterBase::progress() const {
+    // A range of one instant (every frame of an entry without times) is at its start, not at 0/0.
+    if (endTime_ == startTime_)
+        return 0;
+    return (currentTime_ - startTime_) / (endTime_ - startTime_);
+}
+
+void QNTFilterBase::update() {
+    if (!filterProgram_)
+        return;
+    setFloat(static_cast<float>(currentTime_), filterProgram_->uniform().timeStamp);
+    setFloat(static_cast<float>(progress()), filterProgram_->uniform().progress);
+}
+
+void QNTFilterBase::frameCallBack() {
+    for (const auto& source : sources_)
+        source->update();
+}
+
+void QNTFilterBase::newFrameReadyAtTime(FrameTime time, int) {
+    const QSizeF size = sizeOfFBO();
+    if (size.width() == 0 || size.height() == 0)
+        return;
+    if (!passThrough_ && filterProgram_)
+        renderToTexture(kQuad, kNoRotation, filterSourceTexture_);
+    informTargetsAboutNewFrameAtTime(time);
+}
+
+void QNTFilterBase::beginDraw() {
+    QNTVBGPUContext::setActiveShaderProgram(filterProgram_);
+    setFilterFBO();
+    if (enabled4xMSAA_)
+        setFilterMSAAFBO();
+    setUniformsForProgramAtIndex(0);
+    glClearColor(backgroundColor_[0], backgroundColor_[1], backgroundColor_[2], backgroundColor_[3]);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void QNTFilterBase::renderToTexture(const GLfloat* vertices, const GLfloat* textureCoordinates, GLuint sourceTexture) {
+    beginDraw();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, sourceTexture);
+    glUniform1i(filterProgram_->uniform().texture[0], 0);
+    drawQuad(filterProgram_, vertices, textureCoordinates);
+    if (enabled4xMSAA_)
+        resolveMSAA();
+}
+
+GLuint QNTFilterBase::textureForOutput() const {
+    return passThrough_ || !filterProgram_ ? filterSourceTexture_ : outputTexture();
+}
+
+GLuint QNTFilterBase::newTextureFromCurrentOutput() {
+    GLuint copy = 0;
+    runSynchronouslyOnContextQueue([&] {
+        if (!outputFramebuffer())
+            return;
+        const QSizeF size = sizeOfFBO();
+        glBindFramebuffer(GL_FRAMEBUFFER, outputFramebuffer());
+        glActiveTexture(GL_TEXTURE0);
+        copy = gl_objects::newSampledTexture(GL_LINEAR);
+        glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 0, 0, static_cast<int>(size.width()),
+                         static_cast<int>(size.height()), 0);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    });
+    return copy;
+}
+
+QImage QNTFilterBase::capture() {
+    QImage image;
+    runSynchronouslyOnContextQueue([&] {
+        if (!outputFramebuffer())
+            return;
+        const QSizeF size = outputSize();
+        const int width = static_cast<int>(size.width()), height = static_cast<int>(size.height());
+        if (width <= 0 || height <= 0)
+            return;
+        glBindFramebuffer(GL_FRAMEBUFFER, outputFramebuffer());
+        image = QImage(width, height, QImage::Format_RGBA8888);
+        reader_.read(width, height, image.bits(), static_cast<int>(image.bytesPerLine()));
+    });
+    return image;
+}
+
+void QNTFilterBase::setSources(std::vector<std::shared_ptr<QNTVBOutputBase>> sources) {
+    sources_ = std::move(sources);
+    if (sources_.empty())
+        return;
+    // Slot i + 1 for source i, and there are eight indices: what lies beyond is not linked.
+    if (sources_.size() > kSlotCount - 1) {
+        qCWarning(lcEngine, "A filter was given %zu sources; indices 1 to 7 take the first seven", sources_.size());
+        sources_.resize(kSlotCount - 1);
+    }
+    if (filterProgram_)
+        setInteger(static_cast<int>(sources_.size()), filterProgram_->uniform().sourceCount);
+    for (std::size_t i = 0; i < sources_.size(); ++i) {
+        sources_[i]->addTarget(self<QNTVBGPUInput>(), static_cast<int>(i) + 1);
+        if (sources_[i]->isMovie()) {
+            sources_[i]->setDelegate(self<QNTMovieDelegate>());
+            sources_[i]->startReading();
+        }
+    }
+}
+
+void QNTFilterBase::reload() {
+    currentTime_ = 0;
+    if (!filterProgram_)
+        return;
+    setFloat(0, filterProgram_->uniform().timeStamp);
+    setFloat(0, filterProgram_->uniform().progress);
+}
+
+QSizeF QNTFilterBase::sizeOfFBO() const {
+    if (outputSize_.width() != 0 && outputSize_.height() != 0)
+        return outputSize_;
+    return QNTVBGPUFilter::sizeOfFBO();
+}
+
+QSizeF QNTFilterBase::outputSize() {
+    if (outputSize_.width() == 0 && outputSize_.height() == 0)
+        outputSize_ = inputTextureSize_;
+    return outputSize_;
+}
+
+void QNTFilterBase::setFilterMSAAFBO() {
+    const QSizeF size = sizeOfFBO();
+    const bool es3 = QNTVBGPUContext::deviceSupportsES3();
+    const int scale = es3 ? 1 : 2;
+    const int width = static_cast<int>(size.width()) * scale, height = static_cast<int>(size.height()) * scale;
+    if (!msaaFrameBuffer_) {
+        msaaSize_ = size;
+        msaaFrameBuffer_ = gl_objects::newFramebuffer();
+        glBindFramebuffer(GL_FRAMEBUFFER, msaaFrameBuffer_);
+        if (es3) {
+            msaaRenderBuffer_ = gl_objects::newRenderbuffer();
+            glBindRenderbuffer(GL_RENDERBUFFER, msaaRenderBuffer_);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, 4, GL_RGBA8, width, height);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaRenderBuffer_);
+        } else {
+            supersampleTexture_ = gl_objects::newSampledTexture(GL_LINEAR);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            glBindTexture(GL_TEXTURE_2D, 0);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, supersampleTexture_, 0);
+        }
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+            qCWarning(lcEngine, "Failed to create MSAA Reslove Buffer.");
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, msaaFrameBuffer_);
+    glViewport(0, 0, static_cast<int>(msaaSize_.width()) * scale, static_cast<int>(msaaSize_.height()) * scale);
+}
+
+void QNTFilterBase::resolveMSAA() {
+    resolveInto(filterFramebuffer_);
+}
+
+void QNTFilterBase::resolveInto(GLuint framebuffer) {
+    if (!msaaFrameBuffer_ || !filterFramebuffer_)
+        return;
+    const int width = static_cast<int>(msaaSize_.width()), height = static_cast<int>(msaaSize_.height());
+    if (QNTVBGPUContext::deviceSupportsES3()) {
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFrameBuffer_);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        return;
+    }
+    // Each output pixel samples the middle of its four supersamples: linear filtering averages them.
+    const auto program = passThroughProgram();
+    if (!program)
+        return;
+    QNTVBGPUContext::setActiveShaderProgram(program);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, width, height);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, supersampleTexture_);
+    glUniform1i(program->uniform().texture[0], 0);
+    drawQuad(program, kQuad, kNoRotation);
+}
+
+void QNTFilterBase::destroyFilterFBO() {
+    runSynchronouslyOnContextQueue([&] {
+        gl_objects::deleteFramebuffer(msaaFrameBuffer_);
+        gl_objects::deleteRenderbuffer(msaaRenderBuffer_);
+        gl_objects::deleteRenderbuffer(msaaDepthBuffer_);
+        gl_objects::deleteTexture(supersampleTexture_);
+    });
+    QNTVBGPUFilter::destroyFilterFBO();
+}

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "video_engine/gl/PixelTransfer.h"
+#include "video_engine/gl/QNTVBGPUFilter.h"
+#include "video_engine/sources/QNTVBOutputBase.h"
+
+/// What the nodes of an effect chain answer: filters and filter groups. The check messages concern only
+/// many-input filters; the others let them pass.
+class QNTEffectNode {
+public:
+    virtual ~QNTEffectNode() = default;
+    virtual void setStartTime(double seconds) = 0;
+    virtual void setEndTime(double seconds) = 0;
+    virtual void setCurrentCMTime(FrameTime time) = 0;
+    virtual void setSources(std::vector<std::shared_ptr<QNTVBOutputBase>> sources) = 0;
+    virtual void setFloatForUniformName(float value, const char* name) = 0;
+    virtual void disableSecondFrameCheck() {}
+    virtual void disableThirdFrameCheck() {}
+};
+
+/// The base of every effect filter: a GL filter with a time range in seconds on the engine's clock. Inside the
+/// range (both ends included) it draws and feeds its program the time ("t"), the range ("s", "e") and the progress
+/// through it ("p"); outside it hands its slot-0 input on unchanged. It may own sources, which it links at indices 1
+/// and up and drives with its clock, draw through a 4x multisample buffer, and read its output back.
+class QNTFilterBase : public QNTVBGPUFilter, public QNTEffectNode, public QNTMovieDelegate {
+public:
+    static const QString kDefaultVertexShader;
+    static const QString kDefaultFragmentShader;
+
+    QNTFilterBase() : QNTFilterBase(kDefaultVertexShader, kDefaultFragmentShader) {}
+    explicit QNTFilterBase(const QString& fragmentShader) : QNTFilterBase(kDefaultVertexShader, fragmentShader) {}
+    QNTFilterBase(const QString& vertexShader, const QString& fragmentShader);
+    ~QNTFilterBase() override;
+
+    // The clock.
+    void setStartTime(double seconds) override;
+    void setEndTime(double seconds) override;
+    void setCurrentTime(double seconds);
+    void setCurrentCMTime(FrameTime time) override;
+    bool inEffectTime() const { return startTime_ <= currentTime_ && currentTime_ <= endTime_; }
+    virtual void enable();
+    virtual void disable();
+    virtual void update();
+    virtual void frameCallBack();
+    double startTime() const { return startTime_; }
+    double endTime() const { return endTime_; }
+    double currentTime() const { return currentTime_; }
+    FrameTime currentFrameTime() const { return currentCMTime_; }
+    /// The progress through the range; 0 for a range of one instant.
+    double progress() const;
+
+    // Frames.
+    void newFrameReadyAtTime(FrameTime time, int index) override;
+    void renderToTexture(const GLfloat* vertices, const GLfloat* textureCoordinates, GLuint sourceTexture) override;
+    GLuint textureForOutput() const override;
+    /// A copy of the last output in a new texture that the caller owns (delete it with gl_objects); 0 before any.
+    GLuint newTextureFromCurrentOutput();
+    /// The last output, rows as GL holds them (bottom first); a null image before any output.
+    QImage capture() override;
+
+    // Sources.
+    void setSources(std::vector<std::shared_ptr<QNTVBOutputBase>> sources) override;
+    const std::vector<std::shared_ptr<QNTVBOutputBase>>& sources() const { return sources_; }
+    void cleanupSource() { setSources({}); }
+    void reload() override;
+    void setFloatForUniformName(float value, const char* name) override { setFloat(value, name); }
+
+    // Sizes and framebuffers.
+    QSizeF sizeOfFBO() const override;
+    QSizeF outputSize();
+    void setOutputSize(QSizeF size) { outputSize_ = size; }
+    void setFilterMSAAFBO();
+    void resolveMSAA();
+    void destroyFilterFBO() override;
+    bool passThrough() const { return passThrough_; }
+    void setPassThrough(bool passThrough) { passThrough_ = passThrough; }
+    bool enabled4xMSAA() const { return enabled4xMSAA_; }
+    void setEnabled4xMSAA(bool enabled) { enabled4xMSAA_ = enabled; }
+
+protected:
+    /// The framebuffer that holds the filter's output (the second stage's for two-pass filters).
+    virtual GLuint outputFramebuffer() const { return filterFramebuffer_; }
+    /// Makes the program active, binds the framebuffer (and the multisample one), replays the first stage's values
+    /// and clears to the background colour.
+    void beginDraw();
+    /// The multisample or supersample buffer into the given framebuffer.
+    void resolveInto(GLuint framebuffer);
+    bool hasProgram() const { return filterProgram_ != nullptr; }
+
+    FrameTime firstFrameTime_;
+    FrameTime currentCMTime_;
+    GLuint msaaFrameBuffer_ = 0;
+    GLuint msaaRenderBuffer_ = 0;
+    GLuint msaaDepthBuffer_ = 0;
+    GLuint supersampleTexture_ = 0; ///< where ES 3 is missing, 4x is drawn at twice the size and scaled down
+    QSizeF msaaSize_{0, 0};
+    bool passThrough_ = false;
+    bool enabled4xMSAA_ = false;
+    double startTime_ = 0;
+    double endTime_ = 0;
+    double currentTime_ = 0;
+    QSizeF outputSize_{0, 0};
+    std::vector<std::shared_ptr<QNTVBOutputBase>> sources_;
+    PixelReader reader_;
+};

@@ -1,0 +1,6 @@
+#include "video_engine/gl/QNTVBEnvironment.h"
+
+QNTVBEnvironment& QNTVBEnvironment::sharedInstance() {
+    static QNTVBEnvironment environment;
+    return environment;
+}

@@ -1,0 +1,149 @@
+#include "video_engine/gl/QNTVBGLProgram.h"
+
+#include "video_engine/gl/EngineLog.h"
+#include "video_engine/gl/QNTVBGPUContext.h"
+
+#include <QFile>
+
+namespace {
+
+std::optional<QString> logOf(GLuint object, void (*lengthQuery)(GLuint, GLenum, GLint*),
+                             void (*logQuery)(GLuint, GLsizei, GLsizei*, GLchar*)) {
+    GLint length = 0;
+    lengthQuery(object, GL_INFO_LOG_LENGTH, &length);
+    if (length < 1)
+        return std::nullopt;
+    QByteArray log(length, '\0');
+    logQuery(object, length, &length, log.data());
+    log.truncate(length);
+    return QString::fromUtf8(log);
+}
+
+std::optional<QString> readText(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return QString::fromUtf8(file.readAll());
+}
+
+} // namespace
+
+std::shared_ptr<QNTVBGLProgram> QNTVBGLProgram::create(const std::optional<QString>& vertexShader,
+                                                       const std::optional<QString>& fragmentShader) {
+    // The last holder may let go anywhere; the GL objects go on the context queue.
+    std::shared_ptr<QNTVBGLProgram> made(new QNTVBGLProgram, [](QNTVBGLProgram* program) {
+        runAsynchronouslyOnContextQueue([program] { delete program; });
+    });
+    QNTVBGLProgram& p = *made;
+    p.program_ = gl_objects::newProgram();
+    if (!p.compileShader(p.vertShader_, GL_VERTEX_SHADER, vertexShader))
+        qCWarning(lcEngine, "Failed to compile vertex shader");
+    if (!p.compileShader(p.fragShader_, GL_FRAGMENT_SHADER, fragmentShader))
+        qCWarning(lcEngine, "Failed to compile fragment shader");
+    if (p.vertShader_)
+        glAttachShader(p.program_, p.vertShader_);
+    if (p.fragShader_)
+        glAttachShader(p.program_, p.fragShader_);
+    p.addAttribute(QStringLiteral("position"));
+    p.addAttribute(QStringLiteral("inputTextureCoordinate"));
+    if (!p.link()) {
+        qCWarning(lcEngine) << "Program link log:" << p.programLog().value_or(QString());
+        qCWarning(lcEngine) << "Fragment shader compile log:" << p.fragmentShaderLog().value_or(QString());
+        qCWarning(lcEngine) << "Vertex shader compile log:" << p.vertexShaderLog().value_or(QString());
+        return nullptr;
+    }
+    p.attribute_.position = p.getAttributeIndex("position");
+    p.attribute_.texCoord = p.getAttributeIndex("inputTextureCoordinate");
+    if (p.attribute_.texCoord == -1) // effect files of old spell it so
+        p.attribute_.texCoord = p.getAttributeIndex("inputTexrtureCoordinate");
+    for (int i = 0; i < 8; ++i)
+        p.uniform_.texture[i] = p.uniformIndex(QStringLiteral("tex%1").arg(i + 1).toLatin1().constData());
+    // Shaders that name their first sampler so are reached through the common binding of slot 0.
+    if (p.uniform_.texture[0] == -1)
+        p.uniform_.texture[0] = p.uniformIndex("inputImageTexture");
+    p.uniform_.timeStamp = p.uniformIndex("t");
+    p.uniform_.startTime = p.uniformIndex("s");
+    p.uniform_.endTime = p.uniformIndex("e");
+    p.uniform_.progress = p.uniformIndex("p");
+    p.uniform_.sourceCount = p.uniformIndex("sourceCount");
+    p.uniform_.modelMatrix = p.uniformIndex("modelMatrix");
+    p.uniform_.viewMatrix = p.uniformIndex("viewMatrix");
+    p.uniform_.projectionMatrix = p.uniformIndex("projectionMatrix");
+    p.uniform_.intensity = p.uniformIndex("intensity");
+    return made;
+}
+
+std::shared_ptr<QNTVBGLProgram> QNTVBGLProgram::createFromFiles(const QString& vertexPath,
+                                                                const QString& fragmentPath) {
+    return create(readText(vertexPath), readText(fragmentPath));
+}
+
+QNTVBGLProgram::~QNTVBGLProgram() {
+    if (vertShader_)
+        glDeleteShader(vertShader_);
+    if (fragShader_)
+        glDeleteShader(fragShader_);
+    gl_objects::deleteProgram(program_);
+}
+
+void QNTVBGLProgram::addAttribute(const QString& name) {
+    if (attributes_.contains(name))
+        return;
+    attributes_.append(name);
+    glBindAttribLocation(program_, static_cast<GLuint>(attributes_.size() - 1), name.toLatin1().constData());
+}
+
+bool QNTVBGLProgram::compileShader(GLuint& shader, GLenum type, const std::optional<QString>& text) {
+    if (!text) {
+        qCWarning(lcEngine, "Failed to load shader text");
+        return false;
+    }
+    const QByteArray source = text->toUtf8();
+    const char* sources[] = {source.constData()};
+    shader = glCreateShader(type);
+    glShaderSource(shader, 1, sources, nullptr);
+    glCompileShader(shader);
+    GLint status = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &status);
+    if (status != GL_TRUE) {
+        if (const auto log = logOf(shader, glGetShaderiv, glGetShaderInfoLog))
+            qCWarning(lcEngine).noquote() << "Shader compile log:\n" + *log;
+    }
+    return status == GL_TRUE;
+}
+
+bool QNTVBGLProgram::link() {
+    glLinkProgram(program_);
+    GLint status = 0;
+    glGetProgramiv(program_, GL_LINK_STATUS, &status);
+    if (status == 0)
+        return false;
+    if (vertShader_) {
+        glDeleteShader(vertShader_);
+        vertShader_ = 0;
+    }
+    if (fragShader_) {
+        glDeleteShader(fragShader_);
+        fragShader_ = 0;
+    }
+    initialized_ = true;
+    return true;
+}
+
+void QNTVBGLProgram::validate() const {
+    glValidateProgram(program_);
+    if (const auto log = logOf(program_, glGetProgramiv, glGetProgramInfoLog))
+        qCWarning(lcEngine).noquote() << "Program validate log:\n" + *log;
+}
+
+std::optional<QString> QNTVBGLProgram::vertexShaderLog() const {
+    return vertShader_ ? logOf(vertShader_, glGetShaderiv, glGetShaderInfoLog) : std::nullopt;
+}
+
+std::optional<QString> QNTVBGLProgram::fragmentShaderLog() const {
+    return fragShader_ ? logOf(fragShader_, glGetShaderiv, glGetShaderInfoLog) : std::nullopt;
+}
+
+std::optional<QString> QNTVBGLProgram::programLog() const {
+    return logOf(program_, glGetProgramiv, glGetProgramInfoLog);
+}

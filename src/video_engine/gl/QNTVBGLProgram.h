@@ -1,0 +1,77 @@
+#pragma once
+
+#include "video_engine/gl/GLObjects.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <memory>
+#include <optional>
+
+/// One linked GL program with the engine's fixed attribute and uniform names. Made, used and destroyed on the
+/// context queue; the cache of the context shares one object among every user of the same two shader texts.
+class QNTVBGLProgram {
+public:
+    struct Attributes {
+        GLint position = -1;
+        GLint texCoord = -1;
+    };
+    /// Locations of the engine's uniforms; -1 where the program has none.
+    struct Uniforms {
+        GLint timeStamp = -1;                                         ///< "t"
+        GLint startTime = -1;                                         ///< "s"
+        GLint endTime = -1;                                           ///< "e"
+        GLint progress = -1;                                          ///< "p"
+        GLint sourceCount = -1;                                       ///< "sourceCount"
+        std::array<GLint, 8> texture{-1, -1, -1, -1, -1, -1, -1, -1}; ///< "tex1" to "tex8", slot 0 to 7
+        GLint modelMatrix = -1;
+        GLint viewMatrix = -1;
+        GLint projectionMatrix = -1;
+        GLint intensity = -1;
+        /// Not looked up at link: two-pass filters write the steps of their two stages here.
+        GLint verticalPassTexelWidthOffsetUniform = -1;
+        GLint verticalPassTexelHeightOffsetUniform = -1;
+        GLint horizontalPassTexelWidthOffsetUniform = -1;
+        GLint horizontalPassTexelHeightOffsetUniform = -1;
+    };
+
+    /// Compiles, links and looks the locations up; none when linking fails (the logs say why).
+    static std::shared_ptr<QNTVBGLProgram> create(const std::optional<QString>& vertexShader,
+                                                  const std::optional<QString>& fragmentShader);
+    /// The same from two files read as UTF-8; a missing file gives no text.
+    static std::shared_ptr<QNTVBGLProgram> createFromFiles(const QString& vertexPath, const QString& fragmentPath);
+    ~QNTVBGLProgram();
+    QNTVBGLProgram(const QNTVBGLProgram&) = delete;
+    QNTVBGLProgram& operator=(const QNTVBGLProgram&) = delete;
+
+    GLuint program() const { return program_; }
+    bool initialized() const { return initialized_; }
+    Attributes& attribute() { return attribute_; }
+    Uniforms& uniform() { return uniform_; }
+    const QStringList& attributes() const { return attributes_; }
+
+    void addAttribute(const QString& name);
+    int attributeIndex(const QString& name) const { return static_cast<int>(attributes_.indexOf(name)); }
+    GLint getAttributeIndex(const char* name) const { return glGetAttribLocation(program_, name); }
+    GLint uniformIndex(const char* name) const { return glGetUniformLocation(program_, name); }
+    void use() const { glUseProgram(program_); }
+    void validate() const;
+
+    std::optional<QString> vertexShaderLog() const;
+    std::optional<QString> fragmentShaderLog() const;
+    std::optional<QString> programLog() const;
+
+private:
+    QNTVBGLProgram() = default;
+    bool compileShader(GLuint& shader, GLenum type, const std::optional<QString>& text);
+    bool link();
+
+    GLuint program_ = 0;
+    GLuint vertShader_ = 0;
+    GLuint fragShader_ = 0;
+    QStringList attributes_;
+    Attributes attribute_;
+    Uniforms uniform_;
+    bool initialized_ = false;
+};

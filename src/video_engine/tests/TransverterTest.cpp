@@ -1,0 +1,80 @@
+#include "video_engine/export/QNTVBTransverters.h"
+#include "video_engine/filters/QNTMultipleSourceFilters.h"
+#include "video_engine/tests/EngineFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QNTVBPixelBufferRef frameOf(const QImage& image) {
+    const QImage bgra = image.convertToFormat(QImage::Format_ARGB32);
+    auto frame = QNTVBPixelBuffer::make(bgra.width(), bgra.height());
+    for (int y = 0; y < bgra.height(); ++y)
+        std::memcpy(frame->bytes.data() + static_cast<std::size_t>(y) * frame->bytesPerRow, bgra.constScanLine(y),
+                    static_cast<std::size_t>(frame->bytesPerRow));
+    return frame;
+}
+
+} // namespace
+
+TEST(Transverters, aFrameGoesInAndComesOutUnchanged) {
+    auto uploader = makeNode<QNTVBOpenGLESTextureTransverter>();
+    auto filter = makeNode<QNTFilterBase>();
+    Readback readback;
+    uploader->addTarget(filter);
+    filter->addTarget(readback.transverter);
+    const QImage image = patternImage(37, 21);
+    const FrameTime time = FrameTime::make(1234, 600);
+    uploader->processMovieFrame(*frameOf(image), time);
+    EXPECT_EQ(readback.lastTime, time);
+    EXPECT_LE(largestDifference(readback.last, image), 0);
+    // Frames of one size come back in one buffer; a new size brings a new one.
+    const auto buffer = readback.transverter->renderTarget();
+    uploader->processMovieFrame(*frameOf(image), time);
+    EXPECT_EQ(readback.transverter->renderTarget(), buffer);
+    onContext([&] { readback.transverter->setInputSize(QSizeF(0, 0), 0); });
+    EXPECT_EQ(readback.transverter->renderTarget(), buffer);
+    uploader->processMovieFrame(*frameOf(patternImage(20, 20)), time);
+    EXPECT_NE(readback.transverter->renderTarget(), buffer);
+    EXPECT_EQ(readback.last.size(), QSize(20, 20));
+}
+
+TEST(Transverters, cropsToTheMiddleSquare) {
+    const QImage tall = patternImage(48, 64);
+    const QImage wide = patternImage(64, 48);
+    for (const QImage& image : {tall, wide}) {
+        auto uploader = makeNode<QNTVBOpenGLESTextureTransverter>();
+        uploader->setEnableCropSquare(true);
+        auto filter = makeNode<QNTFilterBase>();
+        Readback readback;
+        uploader->addTarget(filter);
+        filter->addTarget(readback.transverter);
+        const auto frame = frameOf(image);
+        const auto untouched = frame->bytes;
+        uploader->processMovieFrame(*frame, FrameTime::zero());
+        const QImage middle = image.width() > image.height() ? image.copy(8, 0, 48, 48) : image.copy(0, 8, 48, 48);
+        EXPECT_LE(largestDifference(readback.last, middle), 0);
+        EXPECT_EQ(frame->bytes, untouched);
+    }
+}
+
+TEST(Transverters, aStillPictureFilterKeepsItsOwnPictures) {
+    auto uploader = makeNode<QNTVBOpenGLESTextureTransverter>();
+    auto statics = makeNode<QNTMultipleStaticSourceFilter>();
+    auto probe = makeNode<Probe>();
+    uploader->addTarget(statics);
+    uploader->addTarget(probe);
+    uploader->processMovieFrame(*frameOf(patternImage(8, 8)), FrameTime::make(5, 30));
+    EXPECT_EQ(probe->lastTexture, uploader->outputTexture());
+    EXPECT_EQ(probe->frames(), 1);
+    EXPECT_EQ(statics->filterSourceTexture(), 0U);
+}
+
+TEST(Transverters, drawsWithoutACallbackToo) {
+    auto uploader = makeNode<QNTVBOpenGLESTextureTransverter>();
+    auto downloader = makeNode<QNTVBCVPixelBufferTransverter>();
+    uploader->addTarget(downloader);
+    uploader->processMovieFrame(*frameOf(patternImage(8, 8)), FrameTime::zero());
+    ASSERT_TRUE(downloader->renderTarget());
+    EXPECT_EQ(downloader->renderTarget().use_count(), 1);
+}

@@ -1,0 +1,147 @@
+#include "app/AppDelegate.h"
+#include "backend/api/Wallet.h"
+#include "tests/support/BackendFixture.h"
+#include "tests/support/Screenshots.h"
+#include "tests/support/WindowItems.h"
+#include "ui_kit/navigation/NavigationStack.h"
+#include "wallet/topup/PayViewController.h"
+#include "wallet/withdrawal/DrawScreens.h"
+
+#include <QQuickWindow>
+#include <QTest>
+
+namespace {
+
+/// The whole application in its window against the real backend, signed in as a demo anchor, clicked through the
+/// wallet as its user would.
+class WalletWindow : public PlatformTest {
+public:
+    ~WalletWindow() override {
+        delegate.reset();
+        backend.stop();
+    }
+
+protected:
+    WalletWindow() : PlatformTest(Clock::Mode::RealTime), backend(folder.filePath("backend")) {}
+
+    void launch(const QString& mobile) {
+        ASSERT_TRUE(backend.start());
+        QDir().mkpath(folder.filePath("settings"));
+        QFile file(folder.filePath("settings/release.ini"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(backend.settingsFile() + "[outside]\nweibokey=123456789\nwechatid=wx0123456789abcdef\n" +
+                   "wechatsecret=" + QByteArray(32, 'd') + "\nwechatpayid=wxfedcba9876543210\nwechatpaysecret=" +
+                   QByteArray(32, 'e') + "\nqqid=1234567890\n[payments]\nalipaykey=" +
+                   backend::Wallet::orderKeyIn(folder.filePath("backend")).toUtf8() + "\n");
+        file.close();
+        QString error;
+        const auto settings = loadSettingsFolder(folder.filePath("settings"), &error);
+        ASSERT_TRUE(settings) << error.toStdString();
+        ZRUserDefaultTool::setKeyOn("kRemoveLoginWhenFirst110", true);
+        delegate.emplace(*settings, "1.0.0");
+        ASSERT_TRUE(delegate->applicationDidFinishLaunching());
+        window = delegate->window();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        ASSERT_TRUE(signInThroughApi(ZRLiveHttpClient::sharedInstance(), mobile));
+        emit ZRLiveNotificationCenter::sharedInstance().userInfoDidChange();
+        ASSERT_TRUE(waitUntil([&] { return delegate->tabBar() != nullptr; }, std::chrono::seconds(20)));
+    }
+
+    QQuickItem* item(const QString& name) const { return window_items::find(window, name); }
+    bool shows(const QString& name) const { return item(name) != nullptr; }
+
+    void click(const QString& name) {
+        ASSERT_TRUE(waitUntil([&] { return shows(name) && !window_items::navigating(window); })) << name.toStdString();
+        QTest::qWait(350);
+        ASSERT_TRUE(window_items::click(window, name)) << name.toStdString();
+    }
+
+    void screenshot(const QString& name) {
+        QTest::qWait(450);
+        EXPECT_TRUE(saveScreenshot(window->grabWindow(), "wallet-" + name + ".png"));
+    }
+
+    NavigationStack& tab() { return *delegate->tabBar()->stack(delegate->tabBar()->currentTab()); }
+
+    BackendProcess backend;
+    std::optional<AppDelegate> delegate;
+    QQuickWindow* window = nullptr;
+};
+
+TEST_F(WalletWindow, TheWalletsScreensAreClickedThroughFromTheIncomePage) {
+    launch("13800000001");
+    delegate->open(route::Income{});
+    ASSERT_TRUE(waitUntil([&] { return shows("incomeScreen") && shows("exchangeButton"); }));
+    screenshot("income-closed");
+
+    // WeChat's consent sheet opens the cash account.
+    click("drawButton");
+    ASSERT_TRUE(waitUntil([&] { return shows("consentSheet"); }));
+    screenshot("income-consent");
+    click("consentAgree");
+    ASSERT_TRUE(waitUntil([&] { return !shows("consentSheet"); }));
+    QTest::qWait(500);
+    click("exchangeButton");
+    ASSERT_TRUE(waitUntil([&] { return shows("exchangeItem.0"); }));
+    screenshot("exchange");
+    click("exchangeItem.3");
+    ASSERT_TRUE(waitUntil([&] { return shows("confirmOk"); }));
+    screenshot("exchange-confirm");
+    click("confirmOk");
+    ASSERT_TRUE(waitUntil([&] { return shows("resultRetry"); }));
+    screenshot("exchange-refused");
+    click("resultCancel");
+    ASSERT_TRUE(waitUntil([&] { return !shows("resultPanel"); }));
+    tab().pop(false);
+
+    // Back on the income page, which reloaded: the account is open.
+    ASSERT_TRUE(waitUntil([&] { return shows("cashSection"); }, std::chrono::seconds(15)));
+    screenshot("income-open");
+    click("incomeRow.0");
+    ASSERT_TRUE(waitUntil([&] { return shows("topupEmpty"); }));
+    screenshot("records-empty");
+    tab().pop(false);
+    click("drawButton");
+    ASSERT_TRUE(waitUntil([&] { return shows("cashModelScreen"); }));
+    screenshot("withdrawal-choice");
+    click("cashAlipay");
+    ASSERT_TRUE(waitUntil([&] { return shows("cashAlipaySubmit"); }));
+    screenshot("withdrawal-alipay");
+}
+
+TEST_F(WalletWindow, ATopUpAsksOnTheStoresSheetAndTheTestScreensShowTheirSamples) {
+    launch("13800000005");
+    delegate->open(route::TopUp{});
+    ASSERT_TRUE(waitUntil([&] { return shows("product.5"); }));
+    screenshot("recharge");
+    click("product.0");
+    ASSERT_TRUE(waitUntil([&] { return shows("storeSheet"); }));
+    screenshot("recharge-sheet");
+    click("storeCancel");
+    ASSERT_TRUE(waitUntil([&] { return !shows("storeSheet") && !shows("purchaseOverlay"); }));
+
+    const std::pair<CKBaseViewController*, QString> screens[] = {
+        {new PayViewController(ZRLiveAppEnvironment::sharedInstance().settings().orderKeyFile), "payScreen"},
+        {new ZRPayDrawViewController(), "payDrawScreen"},
+        {new ZRDrawSuccessOrFailViewController(true), "drawResultScreen"},
+        {new ZRDrawSuccessOrFailViewController(false), "drawResultScreen"},
+        {new ZRDrawRecordViewController(), "drawRecord.5"},
+        {new ZRDrawRuleViewController(2, "https://m.chengyutai.example/faq"), "drawRuleScreen"},
+    };
+    int index = 0;
+    for (const auto& entry : screens) {
+        const QString shown = entry.second;
+        tab().push(entry.first, false);
+        ASSERT_TRUE(waitUntil([&] { return shows(shown); })) << shown.toStdString();
+        screenshot(QStringLiteral("sample-%1").arg(++index));
+        if (index == 1) {
+            click("alipayButton");
+            ASSERT_TRUE(waitUntil([&] { return shows("consentSheet"); }));
+            screenshot("pay-sheet");
+            click("consentCancel");
+        }
+        tab().pop(false);
+    }
+}
+
+} // namespace
