@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Chengyutai.UiKit
 import Chengyutai.Social
@@ -13,19 +12,8 @@ KitScreen {
     objectName: "memberList"
     backgroundColor: Theme.background
 
-    CKBasePagedTableView {
-        objectName: "memberRows"
+    MemberRows {
         anchors.fill: parent
-        pages: screen.list.members
-
-        delegate: MemberRowView {
-            id: entry
-
-            readonly property CKBasePagedTableView owner: ListView.view as CKBasePagedTableView
-
-            width: entry.owner.width
-            nextArrow: true
-            onOpened: row => screen.list.members.select(row)
-        }
+        list: screen.list
     }
 }

@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Chengyutai.UiKit
 import Chengyutai.Profiles
@@ -17,7 +16,7 @@ CKBasePagedTableView {
 
         required property var record
         required property int row
-        readonly property CKBasePagedTableView owner: ListView.view as CKBasePagedTableView
+        readonly property MyCommentList owner: ListView.view as MyCommentList
 
         objectName: "commentRow." + row
         width: cell.owner.width
@@ -75,7 +74,7 @@ CKBasePagedTableView {
         TapHandler {
             id: tap
 
-            onTapped: list.comments.comments.select(cell.row)
+            onTapped: cell.owner.comments.comments.select(cell.row)
         }
     }
 }

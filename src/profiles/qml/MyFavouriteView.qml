@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Chengyutai.UiKit
 import Chengyutai.Social
@@ -13,19 +12,9 @@ KitScreen {
     objectName: "myFavourites"
     backgroundColor: Theme.background
 
-    CKBasePagedTableView {
-        objectName: "favouriteRows"
+    FavouriteList {
         anchors.fill: parent
-        pages: screen.favourites.posts
-
-        delegate: FeedCardView {
-            id: entry
-
-            readonly property CKBasePagedTableView owner: ListView.view as CKBasePagedTableView
-
-            width: entry.owner.width
-            actions: screen.favourites.feedActions
-        }
+        favourites: screen.favourites
     }
 
     PhotoMoreLayer {

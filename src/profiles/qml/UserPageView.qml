@@ -49,25 +49,12 @@ KitScreen {
         }
     }
 
-    CKBasePagedTableView {
+    UserPostList {
         id: posts
 
-        objectName: "userPosts"
         anchors.fill: parent
-        pages: screen.page.posts
-        header: UserHeader {
-            page: screen.page
-            nicknameOpacity: 1 - screen.titleOpacity
-        }
-
-        delegate: FeedCardView {
-            id: entry
-
-            readonly property CKBasePagedTableView owner: ListView.view as CKBasePagedTableView
-
-            width: entry.owner.width
-            actions: screen.page.feedActions
-        }
+        page: screen.page
+        titleOpacity: screen.titleOpacity
     }
 
     Item {

@@ -30,6 +30,8 @@ protected:
         view->setResizeMode(QQuickView::SizeRootObjectToView);
         view->setInitialProperties({{"controller", QVariant::fromValue(&screen)}});
         view->setSource(screen.view());
+        for (const QQmlError& error : view->errors())
+            ADD_FAILURE() << error.toString().toStdString();
         view->resize(375, 667);
         view->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));

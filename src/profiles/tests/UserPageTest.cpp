@@ -117,7 +117,7 @@ TEST_F(UserPage, ADeletedPostLeavesAnEditedOneShowsItsNewTextAndAFollowReachesEv
     auto& centre = ZRLiveNotificationCenter::sharedInstance();
     emit centre.homePostEdited(second, "新的描述");
     EXPECT_EQ(posts.rowCount(), before);
-    EXPECT_EQ(posts.getDataAt(1).toMap().value("text").toString(), "新的描述");
+    EXPECT_EQ(posts.getDataAt(1).toMap().value("desc").toString(), "新的描述");
     EXPECT_EQ(feed_card::postOf(posts.getDataAt(1).toMap())->desc, "新的描述");
     emit centre.homePostDeleted(first);
     EXPECT_EQ(posts.rowCount(), before - 1);
