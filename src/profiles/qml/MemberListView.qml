@@ -1,6 +1,5 @@
 import QtQuick
 import Chengyutai.UiKit
-import Chengyutai.Social
 import Chengyutai.Profiles
 
 // 关注 and 粉丝: members page by page; a member the viewer follows shows the arrow to his page.
