@@ -4,6 +4,7 @@
 //
 // Prints one line per run: "frames N p50 MS p99 MS", as feed-bench does for the home tab's grid, its peer.
 #include "api/ZRLiveHttpClient.h"
+#include "bench/Fling.h"
 #include "platform/Platform.h"
 #include "profiles/user/ZRLiveUserViewController.h"
 #include "shell/ZRLiveAppEnvironment.h"
@@ -96,13 +97,6 @@ QByteArray posts(const QUrl& server) {
     return envelope({{"page", 1}, {"count", kPosts}, {"total", kPosts}, {"list", list}});
 }
 
-double percentile(std::vector<double> values, double p) {
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, static_cast<size_t>(p * static_cast<double>(values.size())))];
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -159,34 +153,9 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // Flung as hard as the home grid, to its end and back, each fling once the last has come to rest.
-    list->setProperty("maximumFlickVelocity", 8000);
-    std::vector<double> frames;
-    QElapsedTimer clock;
-    clock.start();
-    qint64 last = -1;
-    QObject::connect(&view, &QQuickWindow::frameSwapped, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        if (last >= 0)
-            frames.push_back(static_cast<double>(now - last) / 1e6);
-        last = now;
-    });
-    double velocity = -8000;
-    QElapsedTimer run;
-    run.start();
-    while (run.elapsed() < seconds * 1000) {
-        if (!list->property("moving").toBool()) {
-            if (list->property("atYEnd").toBool())
-                velocity = 8000;
-            else if (list->property("atYBeginning").toBool())
-                velocity = -8000;
-            QMetaObject::invokeMethod(list, "flick", Q_ARG(qreal, 0), Q_ARG(qreal, velocity));
-            last = -1; // the pause between flings is not a frame
-        }
-        QGuiApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
+    const FlingFigures figures = fling(view, *list, seconds);
     if (const QByteArray shot = qgetenv("USERPAGE_BENCH_SHOT"); !shot.isEmpty())
         view.grabWindow().save(QString::fromLocal8Bit(shot));
-    std::printf("frames %zu p50 %.1f p99 %.1f\n", frames.size(), percentile(frames, 0.5), percentile(frames, 0.99));
+    std::printf("frames %zu p50 %.1f p99 %.1f\n", figures.frames, figures.p50, figures.p99);
     return 0;
 }
