@@ -5,6 +5,7 @@
 // Prints one line per run: "frames N p50 MS p99 MS". With --no-covers the tiles carry no pictures: the peer that
 // shows what the covers cost.
 #include "api/ZRLiveHttpClient.h"
+#include "bench/Fling.h"
 #include "home/ZRLiveHotView.h"
 #include "platform/Platform.h"
 #include "shell/ZRLiveAppEnvironment.h"
@@ -66,13 +67,6 @@ QByteArray rankList(const QUrl& server, bool covers) {
     return QJsonDocument(QJsonObject{{"result", 1}, {"data", data}}).toJson(QJsonDocument::Compact);
 }
 
-double percentile(std::vector<double> values, double p) {
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, static_cast<size_t>(p * static_cast<double>(values.size())))];
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -128,35 +122,9 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // A hard fling, so that a run passes every tile more than once.
-    grid->setProperty("maximumFlickVelocity", 8000);
-    std::vector<double> frames;
-    QElapsedTimer clock;
-    clock.start();
-    qint64 last = -1;
-    QObject::connect(&view, &QQuickWindow::frameSwapped, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        if (last >= 0)
-            frames.push_back(static_cast<double>(now - last) / 1e6);
-        last = now;
-    });
-    // Fling down to the end, then back up, again and again; each fling starts when the last has come to rest.
-    double velocity = -8000;
-    QElapsedTimer run;
-    run.start();
-    while (run.elapsed() < seconds * 1000) {
-        if (!grid->property("moving").toBool()) {
-            if (grid->property("atYEnd").toBool())
-                velocity = 8000;
-            else if (grid->property("atYBeginning").toBool())
-                velocity = -8000;
-            QMetaObject::invokeMethod(grid, "flick", Q_ARG(qreal, 0), Q_ARG(qreal, velocity));
-            last = -1; // the pause between flings is not a frame
-        }
-        QGuiApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
+    const FlingFigures figures = fling(view, *grid, seconds);
     if (const QByteArray shot = qgetenv("FEED_BENCH_SHOT"); !shot.isEmpty())
         view.grabWindow().save(QString::fromLocal8Bit(shot));
-    std::printf("frames %zu p50 %.1f p99 %.1f\n", frames.size(), percentile(frames, 0.5), percentile(frames, 0.99));
+    std::printf("frames %zu p50 %.1f p99 %.1f\n", figures.frames, figures.p50, figures.p99);
     return 0;
 }

@@ -232,9 +232,10 @@ void Accounts::addRoutes(ApiServer& server) {
         const qint64 floor = (level - 1) * 1000;
         const qint64 next = level * 1000;
         const qint64 experience = std::clamp<qint64>(floor + given, floor, next - 1);
+        // The experience still missing to the next level, as the grade page shows it.
         return success(QJsonObject{{"cur_level", level},
                                    {"cur_level_exp", experience},
-                                   {"next_level_exp", next},
+                                   {"next_level_exp", next - experience},
                                    {"progress", static_cast<double>(experience - floor) / (next - floor)}});
     });
     server.route("/member/api/get_country_code", Seal::None, [](const Call&) {
@@ -361,7 +362,9 @@ qint64 Accounts::create(const NewMember& member) {
                   member.icon.isEmpty() ? member.avatar : member.icon)
             .run();
         const qint64 id = db_.lastInsertId();
-        setPassword(id, member.password);
+        // Without a password the account takes no sign-in at all.
+        if (!member.password.isEmpty())
+            setPassword(id, member.password);
         return id;
     });
 }

@@ -61,7 +61,7 @@ public:
         QString desc;
     };
     std::optional<qint64> memberByMobile(const QString& mobile);
-    /// A complete account, as the demo data makes them.
+    /// A complete account, as the demo data makes them; one without a password never signs in.
     qint64 create(const NewMember& member);
     bool isEmpty();
     /// The member's bound phone number and WeChat account for withdrawals; empty where there is none

@@ -12,6 +12,7 @@ class RoomServer;
 namespace backend {
 
 class Accounts;
+class Comments;
 class Lives;
 class Social;
 class Wallet;
@@ -65,6 +66,7 @@ struct Areas {
     Wallet* wallet = nullptr;
     RoomServer* room = nullptr;
     LiveStreams* streams = nullptr;
+    Comments* comments = nullptr;
     /// The room server's address as "127.0.0.1:PORT".
     QString roomHost;
     /// The API's own address, "http://127.0.0.1:PORT"; files it stores are below base + "/files/".

@@ -163,6 +163,19 @@ QJsonObject Comments::messagePage(const Call& call, const char* list) {
     return success(pagedList(rows, page, total, more));
 }
 
+qint64 Comments::add(const QString& scid, qint64 memberId, const QString& content) {
+    const std::optional<qint64> owner = areas_.lives->anchorOf(scid);
+    if (!owner)
+        return 0;
+    db_.prepare("INSERT INTO comments (scid, member, owner, content, type, reply_to, ts, time) "
+                "VALUES (?1, ?2, ?3, ?4, 2, NULL, NULL, ?5)")
+        .bind(scid, memberId, *owner, content, nowSeconds())
+        .run();
+    const qint64 id = db_.lastInsertId();
+    areas_.lives->addComment(scid);
+    return id;
+}
+
 void Comments::addRoutes(ApiServer& server) {
     server.route("/comment/api/create_comment", Seal::None, [this](const Call& call) {
         const qint64 member = call.memberId();

@@ -16,6 +16,8 @@ public:
     /// The message centre's counters of the member: {"sys_count", "fans_count", "comment_count", "praise_count",
     /// "total"}, counting what came since the member last read each list.
     QJsonObject unread(qint64 memberId);
+    /// A comment of the member on a post, as if he had sent it now; its id.
+    qint64 add(const QString& scid, qint64 memberId, const QString& content);
 
 private:
     QJsonObject comment(qint64 id);

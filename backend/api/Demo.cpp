@@ -1,9 +1,11 @@
 #include "backend/api/Demo.h"
 
 #include "backend/api/Accounts.h"
+#include "backend/api/Comments.h"
 #include "backend/api/Lives.h"
 #include "backend/api/Social.h"
 #include "backend/api/Wallet.h"
+#include "backend/http/Envelope.h"
 #include "backend/store/Database.h"
 
 #include <QJsonObject>
@@ -13,6 +15,16 @@ namespace backend {
 namespace {
 
 const char* kPassword = "123456";
+
+// The first anchor's fans beyond the demo's own members, so that his list runs to three pages: members of their own,
+// on numbers that no one is told, named from these.
+constexpr int kExtraFans = 41;
+
+QString fanMobile(int fan) {
+    return QStringLiteral("139%1").arg(10000000 + fan, 8, 10, QLatin1Char('0'));
+}
+const char* kFanFirst[] = {"晚风", "星河", "小溪", "云朵", "青柠", "白桃", "竹影", "海盐", "松果", "橙子", "南风"};
+const char* kFanLast[] = {"同学", "不睡", "日记", "在路上", "来了", "听海", "的猫", "呀"};
 
 } // namespace
 
@@ -116,6 +128,73 @@ void seedDemo(Areas& areas, const DemoContent& content) {
                            {{"t", 7}, {"d", QJsonObject{{"topic", QStringLiteral("海边日落")}}}});
     areas.lives->addBanner(content.banners.value(1), {{"t", 2}, {"d", QJsonObject{{"dataStr", firstPhoto}}}});
     areas.lives->addBanner(content.banners.value(2), {{"t", 2}, {"d", QJsonObject{{"dataStr", ""}}}});
+}
+
+void seedDemoActivity(Areas& areas, const DemoContent& content) {
+    // Once: the fans' numbers say whether it has been done.
+    if (areas.accounts->memberByMobile(fanMobile(0)))
+        return;
+    std::vector<qint64> ids;
+    for (const DemoMember& member : demoMembers()) {
+        const std::optional<qint64> id = areas.accounts->memberByMobile(QString::fromLatin1(member.mobile));
+        if (!id)
+            return;
+        ids.push_back(*id);
+    }
+    QStringList posts;
+    for (std::size_t anchor = 0; anchor < 4; ++anchor)
+        posts << areas.lives->postsOf(ids[anchor]);
+    std::vector<qint64> fans;
+    for (int i = 0; i < kExtraFans; ++i) {
+        Accounts::NewMember fan;
+        fan.mobile = fanMobile(i);
+        // Nobody signs in as them: no password.
+        fan.nickname = QString::fromUtf8(kFanFirst[i % std::size(kFanFirst)]) +
+                       QString::fromUtf8(kFanLast[(i / std::size(kFanFirst) + i) % std::size(kFanLast)]);
+        fan.avatar = content.avatars.value(i % content.avatars.size());
+        fan.sex = 1 + i % 2;
+        fan.level = 1 + i % 9;
+        fan.desc =
+            i % 3 == 0 ? QString() : QStringLiteral("喜欢看%1的直播").arg(QString::fromUtf8(demoMembers()[0].nickname));
+        const qint64 id = areas.accounts->create(fan);
+        areas.wallet->open(id);
+        areas.social->follow(id, ids[0]);
+        fans.push_back(id);
+    }
+    // Each anchor has blocked one of them, so that the blacklist has a row to swipe away.
+    for (std::size_t anchor = 0; anchor < 4; ++anchor)
+        areas.social->block(ids[anchor], fans[anchor]);
+    // The viewers have sent the anchors gifts, which makes them their guards; they have liked and commented on posts.
+    const qint64 gift = content.gifts.isEmpty() ? 0 : content.gifts.first().value("giftid").toInteger();
+    for (std::size_t viewer = 5; viewer < ids.size() && gift != 0; ++viewer)
+        for (std::size_t anchor = 0; anchor < 4; ++anchor) {
+            try {
+                const qint64 before = areas.wallet->goldcoin(ids[viewer]);
+                areas.wallet->give(ids[viewer], ids[anchor], gift,
+                                   static_cast<qint64>(9 + anchor) - static_cast<qint64>(viewer), {});
+                // What they gave comes back to them, so that their balances stay the demo's round figures.
+                areas.wallet->credit(ids[viewer], before - areas.wallet->goldcoin(ids[viewer]));
+            } catch (const Refusal&) {
+                // A catalogue whose first gift is not a plain one on sale: the anchors have no guards.
+            }
+        }
+    for (qsizetype post = 0; post < posts.size(); ++post)
+        for (std::size_t viewer = 5; viewer < ids.size(); ++viewer)
+            if (viewer == 5 || (viewer + static_cast<std::size_t>(post)) % 2 == 0)
+                areas.lives->addPraise(posts[post], ids[viewer], 1);
+    static const char* remarks[] = {"好美啊", "这是哪里？", "拍得真好", "下次带上我", "主播加油"};
+    if (areas.comments) {
+        // On the lives and replays, and on the first anchor's photo alone: the other photos stay uncommented.
+        const QStringList firstAnchors = areas.lives->postsOf(ids[0]);
+        int remark = 0;
+        for (const QString& scid : posts) {
+            const bool photo = areas.lives->post(scid).value_or(QJsonObject{}).value("type").toInt() == 1;
+            if (photo && !firstAnchors.contains(scid))
+                continue;
+            for (std::size_t viewer = 5; viewer < 7; ++viewer)
+                areas.comments->add(scid, ids[viewer], QString::fromUtf8(remarks[remark++ % std::size(remarks)]));
+        }
+    }
 }
 
 } // namespace backend

@@ -58,5 +58,10 @@ struct DemoContent {
 /// streams, photo posts, banners, the topics' pictures and the gift catalogues. Stores that hold data already are left
 /// as they are.
 void seedDemo(Areas& areas, const DemoContent& content);
+/// What the demo's members have done, so that every list of their profiles has rows on a fresh start: the first
+/// anchor's 45 fans (members of their own, on numbers no one is told), a blocked fan for each anchor, the viewers'
+/// gifts that make them the anchors' guards, and their likes and comments on the anchors' posts. Once, after
+/// seedDemo.
+void seedDemoActivity(Areas& areas, const DemoContent& content);
 
 } // namespace backend

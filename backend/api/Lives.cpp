@@ -242,6 +242,15 @@ qint64 Lives::praiseMark(qint64 anchor) {
                       anchor);
 }
 
+QStringList Lives::postsOf(qint64 memberId) {
+    Statement query = db_.prepare("SELECT scid FROM lives WHERE member = ?1 ORDER BY start_time DESC, id DESC");
+    query.bind(memberId);
+    QStringList scids;
+    while (query.next())
+        scids << query.text(0);
+    return scids;
+}
+
 QString Lives::create(const NewLive& live) {
     return db_.transaction([&] {
         db_.prepare("INSERT INTO lives (scid, member, kind, status, title, about, topic, address, cover, stream, "

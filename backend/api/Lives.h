@@ -72,6 +72,8 @@ public:
         qint64 startTime = 0;
     };
     QString create(const NewLive& live);
+    /// The member's lives, replays and photos, newest first.
+    QStringList postsOf(qint64 memberId);
     /// A banner of the hot list: its picture and the link it opens ({"t": link type, "d": link data}).
     void addBanner(const QString& cover, const QJsonObject& link);
     /// Gives a topic, made when new, the picture of its page's header and the address of its reward page (empty

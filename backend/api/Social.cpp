@@ -85,6 +85,12 @@ void Social::follow(qint64 member, qint64 friendId) {
         .run();
 }
 
+void Social::block(qint64 member, qint64 black) {
+    db_.prepare("INSERT OR IGNORE INTO blacks (member, black, since) VALUES (?1, ?2, ?3)")
+        .bind(member, black, nowSeconds())
+        .run();
+}
+
 QList<qint64> Social::followed(qint64 member) {
     Statement query = db_.prepare("SELECT friend FROM follows WHERE member = ?1");
     query.bind(member);
@@ -201,9 +207,7 @@ void Social::addRoutes(ApiServer& server) {
             for (const qint64 black : ids(call.required("blackids"))) {
                 if (black == member)
                     continue;
-                db_.prepare("INSERT OR IGNORE INTO blacks (member, black, since) VALUES (?1, ?2, ?3)")
-                    .bind(member, black, nowSeconds())
-                    .run();
+                block(member, black);
                 data.insert(QString::number(black), 1);
             }
         });

@@ -22,6 +22,8 @@ public:
     bool isBlack(qint64 anchor, qint64 member);
     bool isControl(qint64 anchor, qint64 member);
     void follow(qint64 member, qint64 friendId);
+    /// The member blocks another, as from a room's user card.
+    void block(qint64 member, qint64 black);
     QList<qint64> followed(qint64 member);
     struct Fan {
         qint64 member = 0;

@@ -70,6 +70,7 @@ bool Backend::start(QString* error) {
     areas_.social = social_.get();
     areas_.lives = lives_.get();
     areas_.wallet = wallet_.get();
+    areas_.comments = comments_.get();
 
     if (!streams_->start(error))
         return false;
@@ -188,6 +189,8 @@ bool Backend::start(QString* error) {
     if (options_.demo) {
         try {
             seedDemo(areas_, streams_->demo());
+            if (options_.demoActivity)
+                seedDemoActivity(areas_, streams_->demo());
         } catch (const StoreError& failure) {
             *error = QStringLiteral("demo data: %1").arg(failure.what());
             return false;

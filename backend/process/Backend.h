@@ -33,7 +33,8 @@ public:
         QString keysFile;
         /// Faults in force from the start, as a JSON array of rules; empty for none.
         QString faultsFile;
-        bool demo = true; ///< fill empty stores with the demo data
+        bool demo = true;         ///< fill empty stores with the demo data
+        bool demoActivity = true; ///< and with what the demo's members have done
         /// Serve the test hooks (faults, room load): only for a backend started for tests.
         bool testHooks = false;
         /// How long sessions' access and refresh tokens last.

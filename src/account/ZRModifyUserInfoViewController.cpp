@@ -276,48 +276,66 @@ void ZRModifyUserInfoViewController::modifyUserInfoWithDict() {
                           }});
         return;
     }
+    // An edit from the user page is the member's own: its success is kept even when the screen has closed by then,
+    // so the request belongs to the client, and the screen only hears of it while it is there.
+    QPointer<ZRModifyUserInfoViewController> screen(this);
+    QObject* owner = isFromUserDetail_ ? static_cast<QObject*>(&client) : this;
     client.modifyUserInfo(dict_, loginUser_.memberid,
-                          {.context = this,
-                           .success = [this](const ZRLiveLoginUser& reply) { submitted(reply); },
+                          {.context = owner,
+                           .success =
+                               [screen, memberid = loginUser_.memberid,
+                                fromUserDetail = isFromUserDetail_](const ZRLiveLoginUser& reply) {
+                                   if (fromUserDetail)
+                                       keepEditedProfile(memberid, reply, screen);
+                                   else if (screen)
+                                       screen->submitted(reply);
+                               },
                            .failure =
-                               [this](const ApiError& error) {
-                                   failed(error.kind == ApiError::Kind::Server && !error.message.isEmpty()
-                                              ? error.message
-                                              : QStringLiteral("保存失败,请检查网络!"));
+                               [screen](const ApiError& error) {
+                                   if (screen)
+                                       screen->failed(error.kind == ApiError::Kind::Server && !error.message.isEmpty()
+                                                          ? error.message
+                                                          : QStringLiteral("保存失败,请检查网络!"));
                                }});
+}
+
+void ZRModifyUserInfoViewController::keepEditedProfile(const QString& memberid, const ZRLiveLoginUser& reply,
+                                                       const QPointer<ZRModifyUserInfoViewController>& screen) {
+    // The reply's profile over the archived record, unless another member has signed in since the save went out.
+    const std::optional<ZRLiveLoginUser> archived = ZRLiveLoginUser::loginUser();
+    if (!archived || archived->memberid != memberid) {
+        if (screen)
+            screen->failed(QStringLiteral("保存失败,请检查网络!"));
+        return;
+    }
+    ZRLiveLoginUser user = archived->withProfileOf(reply);
+    if (reply.type) {
+        user.type = reply.type;
+        user.isWeiboLogin = *reply.type == 0;
+    }
+    if (!user.archiver()) {
+        if (screen)
+            screen->failed(QStringLiteral("保存失败,请检查网络!"));
+        return;
+    }
+    if (ZRLiveNotificationCenter::hasSharedInstance())
+        emit ZRLiveNotificationCenter::sharedInstance().userInfoDidChange();
+    account::tip(QStringLiteral("修改成功"));
+    if (!screen)
+        return;
+    screen->saving_ = false;
+    emit screen->changed();
+    if (screen->navigationStack())
+        screen->navigationStack()->pop();
 }
 
 void ZRModifyUserInfoViewController::submitted(const ZRLiveLoginUser& reply) {
     saving_ = false;
     // The reply's profile over the record: phone, bindings and the session stay what they were.
-    ZRLiveLoginUser user = loginUser_;
-    user.avatar = reply.avatar;
-    user.icon = reply.icon;
-    user.nickname = reply.nickname;
-    user.sex = reply.sex;
-    user.birthday = reply.birthday;
-    user.constellation = reply.constellation;
-    user.desc = reply.desc;
-    user.level = reply.level;
-    user.ytypevt = reply.ytypevt;
-    if (!reply.checkmobile.isEmpty())
-        user.checkmobile = reply.checkmobile;
-    if (!reply.check.isEmpty())
-        user.check = reply.check;
-    if (!reply.mobile.isEmpty())
-        user.mobile = reply.mobile;
+    ZRLiveLoginUser user = loginUser_.withProfileOf(reply);
     if (reply.type) {
         user.type = reply.type;
         user.isWeiboLogin = *reply.type == 0;
-    }
-    if (isFromUserDetail_) {
-        if (!user.archiver())
-            return failed(QStringLiteral("保存失败,请检查网络!"));
-        if (ZRLiveNotificationCenter::hasSharedInstance())
-            emit ZRLiveNotificationCenter::sharedInstance().userInfoDidChange();
-        account::tip(QStringLiteral("修改成功"));
-        navigationStack()->pop();
-        return;
     }
     account::finishSignIn(user);
 }

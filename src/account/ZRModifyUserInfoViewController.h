@@ -4,6 +4,7 @@
 #include "ui_kit/navigation/CKBaseViewController.h"
 
 #include <QImage>
+#include <QPointer>
 
 /// The public profile: avatar, nickname, gender, birthday, star sign and signature. It also completes the profile
 /// at the end of a sign-in, and registers a new outside account once its profile is saved.
@@ -64,6 +65,10 @@ signals:
 private:
     void modifyUserInfoWithDict();
     void submitted(const ZRLiveLoginUser& reply);
+    /// A save from the user page that the server took: archived, and announced, whether or not the screen is still
+    /// open; an open screen then closes.
+    static void keepEditedProfile(const QString& memberid, const ZRLiveLoginUser& reply,
+                                  const QPointer<ZRModifyUserInfoViewController>& screen);
     void failed(const QString& text);
 
     ZRLiveLoginUser loginUser_;

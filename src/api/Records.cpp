@@ -82,6 +82,8 @@ ZRLiveModel ZRLiveModel::fromJson(const JsonView& json) {
         .videofps = optionalInt(json["videofps"]),
         .videowidth = optionalInt(json["videowidth"]),
         .videoheight = optionalInt(json["videoheight"]),
+        .comment_content = json["comment_content"].text(),
+        .comment_time = json["comment_time"].integer(),
     };
 }
 

@@ -65,6 +65,9 @@ struct ZRLiveModel {
     std::optional<int> videofps;
     std::optional<int> videowidth;
     std::optional<int> videoheight;
+    // The signed-in member's own comment on the post, in the list of posts he commented on.
+    QString comment_content;
+    qint64 comment_time = 0;
 
     bool isReplay() const { return status > 10; }
     static ZRLiveModel fromJson(const JsonView& json);

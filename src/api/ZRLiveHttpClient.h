@@ -4,6 +4,7 @@
 #include "api/BaseHttpClient.h"
 #include "api/GiftRecords.h"
 #include "api/LiveRecords.h"
+#include "api/ProfileRecords.h"
 #include "api/Records.h"
 #include "api/ShareRecords.h"
 #include "api/WalletRecords.h"
@@ -298,6 +299,27 @@ public:
     /// An upload for a web page: success gets the stored picture's address; a reply without one fails.
     void getH5UploadFileWithSuccess(const QByteArray& jpeg, const Callbacks<QString>& callbacks,
                                     std::function<void(double)> progress = {});
+
+    // Profiles (endpoints/Profiles.cpp).
+    /// "/member/api/get_member_info" with `containlive` 0: a member's page; a stored answer comes first. A reply for
+    /// another member fails.
+    void getMemberProfile(const QString& memberid, const Callbacks<ZRMemberProfile>& callbacks);
+    /// "/live/api/get_live_member_content_list": a page of a member's lives, replays and photos.
+    void getUserLivesWithMemberid(const QString& memberid, int page, const Callbacks<ZRPostSizedPage>& callbacks);
+    /// "/member/api/get_follows" and "/member/api/get_fans": a page of whom a member follows, or of his fans. An
+    /// empty member id is left out.
+    void getFollowUsersWithMemberid(const QString& memberid, int page, const Callbacks<ZRUserSizedPage>& callbacks);
+    void getUserFansWithMemberid(const QString& memberid, int page, const Callbacks<ZRUserSizedPage>& callbacks);
+    /// "/member/api/get_blacks": a page of the members the signed-in member has blocked.
+    void getBlickListWithPage(int page, const Callbacks<ZRUserSizedPage>& callbacks);
+    /// "/member/api/get_member_level".
+    void getSetGrandInfo(const QString& memberid, const Callbacks<ZRGradeInfo>& callbacks);
+    /// "/wallet/api/get_simple_wallet", sealed as a payment: the coins, the income and the pay page.
+    void getMyWallet(const QString& memberid, const Callbacks<ZRWalletSummary>& callbacks);
+    /// "/live/api/get_member_praise_lives" (`limit` 30) and "/live/api/get_member_comment_lives" (`limit` 20): the
+    /// posts the signed-in member liked, and those he commented on with his comment.
+    void getMyFavourites(int page, const Callbacks<ZRPostSizedPage>& callbacks);
+    void getMyComments(int page, const Callbacks<ZRPostSizedPage>& callbacks);
 
     /// Sends the call and maps its `data`; a reply whose data does not fit is a failure with a message.
     template <typename T, typename Parse>

@@ -154,3 +154,29 @@ void ZRLiveLoginUser::signOut() {
     if (ZRLiveNotificationCenter::hasSharedInstance())
         emit ZRLiveNotificationCenter::sharedInstance().signedOut();
 }
+
+ZRLiveLoginUser ZRLiveLoginUser::withProfileOf(const ZRLiveLoginUser& reply) const {
+    ZRLiveLoginUser user = *this;
+    const auto take = [](QString& field, const QString& value) {
+        if (!value.isEmpty())
+            field = value;
+    };
+    take(user.avatar, reply.avatar);
+    take(user.icon, reply.icon);
+    take(user.nickname, reply.nickname);
+    take(user.constellation, reply.constellation);
+    take(user.checkmobile, reply.checkmobile);
+    take(user.check_weibo, reply.check_weibo);
+    take(user.check, reply.check);
+    take(user.mobile, reply.mobile);
+    if (!reply.desc.isNull())
+        user.desc = reply.desc;
+    if (reply.sex != 0)
+        user.sex = reply.sex;
+    if (reply.birthday != 0)
+        user.birthday = reply.birthday;
+    if (reply.level != 0)
+        user.level = reply.level;
+    user.ytypevt = reply.ytypevt;
+    return user;
+}

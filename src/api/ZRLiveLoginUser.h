@@ -38,6 +38,10 @@ struct ZRLiveLoginUser {
     /// From a sign-in reply's `data`: every field optional, texts and numbers converted.
     static ZRLiveLoginUser fromJson(const JsonView& json);
 
+    /// This record with the profile that a save's reply carries: what the reply leaves out (an avatar, the large
+    /// avatar, a binding) stays as it was, and so do the session, the phone and the way the member signed in.
+    ZRLiveLoginUser withProfileOf(const ZRLiveLoginUser& reply) const;
+
     /// The archived record, read now; nothing when there is none or it cannot be read.
     static std::optional<ZRLiveLoginUser> loginUser();
     static bool isLogin() { return loginUser().has_value(); }

@@ -270,6 +270,13 @@ void AppDelegate::open(const Route& route) {
         emit routeOpened(routeName(route), tabBar_ != nullptr);
         return;
     }
+    // Binding a withdrawal account is the outside sign-in's consent sheet, not a screen.
+    if (std::holds_alternative<route::WithdrawalBinding>(route)) {
+        if (adapter_)
+            adapter_->drawFromeWithWeiXin();
+        emit routeOpened(routeName(route), adapter_.has_value());
+        return;
+    }
     // Pages of the product open inside the application; other pages of the web in the system's browser.
     if (const auto* page = std::get_if<route::WebPage>(&route); page && !web_hosts::isOwn(page->url)) {
         emit routeOpened(routeName(route), openExternally(page->url));

@@ -3,7 +3,9 @@
 #include "account/ZRBindIngPhoneViewController.h"
 #include "account/ZRBindPhoneAndWeiboViewController.h"
 #include "account/ZRLoginViewController.h"
+#include "account/ZRModifyUserInfoViewController.h"
 #include "api/ZRLiveHttpClient.h"
+#include "api/ZRLiveLoginUser.h"
 #include "app/NotBuiltScreen.h"
 #include "going_live/publish/ZRPublishLiveViewController.h"
 #include "home/ZRDetailViewController.h"
@@ -12,8 +14,17 @@
 #include "home/ZRLiveFoundViewController.h"
 #include "home/ZRLiveTopicDetailViewController.h"
 #include "home/ZRPhotoRankViewController.h"
+#include "live_room/GuardListScreen.h"
 #include "live_room/LiveRoomScreen.h"
+#include "live_room/RoomControllers.h"
 #include "live_room/RoomNavigator.h"
+#include "profiles/lists/MemberListScreen.h"
+#include "profiles/lists/ZRBlackListViewController.h"
+#include "profiles/lists/ZRMyFavouriteViewController.h"
+#include "profiles/me/ZRChangeHeaderViewController.h"
+#include "profiles/me/ZRLiveMyViewController.h"
+#include "profiles/me/ZRUserGradeViewController.h"
+#include "profiles/user/ZRLiveUserViewController.h"
 #include "share_settings/settings/ZRQRCodeReaderViewController.h"
 #include "share_settings/settings/ZRSettingViewController.h"
 #include "share_settings/share/ZRLiveSharePanel.h"
@@ -70,6 +81,54 @@ CKBaseViewController* route_table::screenFor(const Route& route) {
                     return nullptr;
                 return new ZRInputSignatureViewController(ZRLiveHttpClient::sharedInstance(), post.scid, post.photo,
                                                           post.desc);
+            },
+            [](const route::UserPage& page) -> CKBaseViewController* {
+                if (page.memberid.isEmpty() || !ZRLiveHttpClient::hasSharedInstance())
+                    return nullptr;
+                return new ZRLiveUserViewController(ZRLiveHttpClient::sharedInstance(), page.memberid);
+            },
+            [](const route::Blacklist&) -> CKBaseViewController* {
+                if (!ZRLiveHttpClient::hasSharedInstance())
+                    return nullptr;
+                return new ZRBlackListViewController(ZRLiveHttpClient::sharedInstance());
+            },
+            [](const route::ChangeHeader&) -> CKBaseViewController* {
+                if (!ZRLiveHttpClient::hasSharedInstance())
+                    return nullptr;
+                return new ZRChangeHeaderViewController(ZRLiveHttpClient::sharedInstance());
+            },
+            [](const route::GuardList& guards) -> CKBaseViewController* {
+                if (guards.memberid.isEmpty())
+                    return nullptr;
+                return new GuardListScreen(guards.memberid);
+            },
+            [](const route::RoomControllers&) -> CKBaseViewController* {
+                if (!ZRLiveHttpClient::hasSharedInstance())
+                    return nullptr;
+                return new RoomControllers(ZRLiveHttpClient::sharedInstance());
+            },
+            [](const route::EditProfile&) -> CKBaseViewController* {
+                const auto user = ZRLiveLoginUser::loginUser();
+                if (!user)
+                    return nullptr;
+                auto* editor = new ZRModifyUserInfoViewController(*user, false);
+                editor->setIsFromUserDetail(true);
+                return editor;
+            },
+            [](const route::LikedPosts&) -> CKBaseViewController* {
+                if (!ZRLiveHttpClient::hasSharedInstance())
+                    return nullptr;
+                return new ZRMyFavouriteViewController(ZRLiveHttpClient::sharedInstance());
+            },
+            [](const route::UserGrade&) -> CKBaseViewController* {
+                if (!ZRLiveHttpClient::hasSharedInstance())
+                    return nullptr;
+                return new ZRUserGradeViewController(ZRLiveHttpClient::sharedInstance());
+            },
+            [](const route::MyFans&) -> CKBaseViewController* {
+                if (!ZRLiveHttpClient::hasSharedInstance())
+                    return nullptr;
+                return new ZRLiveMyFanPeopleViewController(ZRLiveHttpClient::sharedInstance(), QString());
             },
             [](const route::WebPage& page) -> CKBaseViewController* {
                 return new ZRH5ViewController(page.url.toString());
@@ -167,6 +226,8 @@ CKBaseViewController* route_table::tabRoot(Tab tab) {
         return new ZRHomePageController(ZRLiveHttpClient::sharedInstance());
     if (tab == Tab::Found && ZRLiveHttpClient::hasSharedInstance())
         return new ZRLiveFoundViewController(ZRLiveHttpClient::sharedInstance());
+    if (tab == Tab::Me && ZRLiveHttpClient::hasSharedInstance())
+        return new ZRLiveMyViewController(ZRLiveHttpClient::sharedInstance());
     return new NotBuiltScreen(tabTitle(tab), notBuiltText());
 }
 

@@ -33,6 +33,12 @@ QString routeName(const Route& route) {
             [](const route::PrivateChat& r) { return "chat " + r.memberid; },
             [](const route::Income&) { return QString("income"); },
             [](const route::MyFans&) { return QString("my fans"); },
+            [](const route::GuardList& r) { return "guards " + r.memberid; },
+            [](const route::EditProfile&) { return QString("edit profile"); },
+            [](const route::RoomControllers&) { return QString("room controllers"); },
+            [](const route::WithdrawalBinding&) { return QString("withdrawal binding"); },
+            [](const route::LikedPosts&) { return QString("liked posts"); },
+            [](const route::UserGrade&) { return QString("grade"); },
         },
         route);
 }

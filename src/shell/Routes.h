@@ -116,6 +116,21 @@ struct Income {};
 /// The signed-in user's fans.
 struct MyFans {};
 
+/// The member's guards, most generous first.
+struct GuardList {
+    QString memberid;
+};
+/// The signed-in member's profile editor, opened from his own page.
+struct EditProfile {};
+/// The signed-in anchor's room controllers.
+struct RoomControllers {};
+/// Binding a WeChat account to withdraw to.
+struct WithdrawalBinding {};
+/// The posts the signed-in member liked.
+struct LikedPosts {};
+/// The signed-in member's level.
+struct UserGrade {};
+
 } // namespace route
 
 using Route = std::variant<route::LiveRoom, route::Replay, route::PhotoDetail, route::PhotoRank, route::UserPage,
@@ -124,7 +139,8 @@ using Route = std::variant<route::LiveRoom, route::Replay, route::PhotoDetail, r
                            route::PublishLive, route::ChangeHeader, route::TopUp, route::SharePost, route::EditPostText,
                            route::Settings, route::BindPhone, route::Certification, route::TalentPage,
                            route::QRCodeReader, route::ShareImage, route::BannerPage, route::ServiceAgreement,
-                           route::PrivateChat, route::Income, route::MyFans>;
+                           route::PrivateChat, route::Income, route::MyFans, route::GuardList, route::EditProfile,
+                           route::RoomControllers, route::WithdrawalBinding, route::LikedPosts, route::UserGrade>;
 
 /// A short name for logs and tests.
 QString routeName(const Route& route);

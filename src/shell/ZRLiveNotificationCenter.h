@@ -44,7 +44,7 @@ signals:
     void userRelationChanged(const QString& memberid, int isfocus, bool isError);
     /// A post was deleted (sent just before the request, as the lists drop it at once), or its text was edited.
     void homePostDeleted(const QString& scid);
-    void homePostEdited(const QString& scid);
+    void homePostEdited(const QString& scid, const QString& desc);
     /// A post of the signed-in user was created (a `ZRLiveModel`); the followed feed shows it first.
     void homePostCreated(const QVariant& post);
 

@@ -183,4 +183,19 @@ void removePost(PagedListModel& list, const QString& scid) {
             list.removeAt(row);
 }
 
+void rewritePost(PagedListModel& list, const QString& scid, const QString& desc) {
+    if (scid.isEmpty())
+        return;
+    for (int row = 0; row < list.rowCount(); ++row) {
+        const QVariantMap shown = list.getDataAt(row).toMap();
+        const auto post = postOf(shown);
+        if (!post || shown.value("scid").toString() != scid)
+            continue;
+        ZRLiveModel edited = *post;
+        edited.desc = desc;
+        // The card is made anew, so that every text and measure that depends on the description follows it.
+        list.replaceAt(row, card(edited));
+    }
+}
+
 } // namespace feed_card

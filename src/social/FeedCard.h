@@ -53,5 +53,7 @@ QString badgeFor(int ytypevt);
 
 /// Takes every row of the post out of a list of cards or tiles.
 void removePost(PagedListModel& list, const QString& scid);
+/// Every card of the post shows its new description.
+void rewritePost(PagedListModel& list, const QString& scid, const QString& desc);
 
 } // namespace feed_card

@@ -36,6 +36,11 @@ FeedItemActions::FeedItemActions(ZRLiveHttpClient& api, PagedListModel* list, QO
                 if (list_)
                     feed_card::removePost(*list_, scid);
             });
+    connect(&ZRLiveNotificationCenter::sharedInstance(), &ZRLiveNotificationCenter::homePostEdited, this,
+            [this](const QString& scid, const QString& desc) {
+                if (list_)
+                    feed_card::rewritePost(*list_, scid, desc);
+            });
 }
 
 FeedItemActions::~FeedItemActions() {

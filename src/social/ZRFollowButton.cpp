@@ -32,6 +32,13 @@ void ZRFollowButton::updateWithUser(const QString& memberid, int isfocus) {
     emit changed();
 }
 
+void ZRFollowButton::setIsChangeNext(bool changeNext) {
+    if (changeNext == changeNext_)
+        return;
+    changeNext_ = changeNext;
+    emit changed();
+}
+
 bool ZRFollowButton::isHidden() const {
     return memberid_.isEmpty();
 }
@@ -63,7 +70,7 @@ int ZRFollowButton::toggled(int isfocus) {
 }
 
 void ZRFollowButton::attentionUser() {
-    if (!ZRLiveLoginUser::isLogin() || memberid_.isEmpty() || loading_)
+    if (!ZRLiveLoginUser::isLogin() || memberid_.isEmpty() || loading_ || showsNext())
         return;
     // The member and its relation as they are at the tap: the reply acts on them, whatever the button shows later.
     const QString memberid = memberid_;

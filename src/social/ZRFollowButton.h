@@ -16,6 +16,9 @@ class ZRFollowButton : public QObject {
     Q_PROPERTY(bool followed READ isFollowed NOTIFY changed)
     Q_PROPERTY(bool loading READ isLoading NOTIFY changed)
     Q_PROPERTY(QString text READ text NOTIFY changed)
+    /// The arrow mode of member lists: a member the viewer follows shows the arrow to his page, which takes no tap.
+    Q_PROPERTY(bool changeNext READ isChangeNext WRITE setIsChangeNext NOTIFY changed)
+    Q_PROPERTY(bool showsNext READ showsNext NOTIFY changed)
 
 public:
     enum Focus { NotFollowing = 0, Following = 1, Mutual = 2, FollowedBy = 3 };
@@ -35,10 +38,14 @@ public:
     /// 1 and 2: the viewer follows the member.
     bool isFollowed() const { return isfocus_ == Following || isfocus_ == Mutual; }
     bool isLoading() const { return loading_; }
+    bool isChangeNext() const { return changeNext_; }
+    void setIsChangeNext(bool changeNext);
+    bool showsNext() const { return changeNext_ && isFollowed(); }
     /// "关注", "已关注" or "互相关注".
     QString text() const;
 
-    /// The tap: nothing for a signed-out viewer, an unbound button or one whose request is on its way.
+    /// The tap: nothing for a signed-out viewer, an unbound button, one whose request is on its way or one that shows
+    /// the arrow.
     Q_INVOKABLE void attentionUser();
 
     /// What a tap makes of a relation: 0 and 1, 2 and 3 trade places.
@@ -53,4 +60,5 @@ private:
     QString memberid_;
     int isfocus_ = NotFollowing;
     bool loading_ = false;
+    bool changeNext_ = false;
 };

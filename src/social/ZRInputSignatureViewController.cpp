@@ -51,20 +51,24 @@ void ZRInputSignatureViewController::btnDoneClick() {
         return;
     saving_ = true;
     emit savingChanged();
-    // A failed save leaves the editor open with the text, to be tried again.
+    // The post's text changes only once the server has it; a failed save says so and leaves the editor open with
+    // the text, to be tried again.
     api_->editPostText(scid_, photo_, text_,
                        {.context = this,
                         .success =
                             [this](const Done&) {
                                 saving_ = false;
                                 emit savingChanged();
-                                emit ZRLiveNotificationCenter::sharedInstance().homePostEdited(scid_);
+                                emit ZRLiveNotificationCenter::sharedInstance().homePostEdited(scid_, text_);
                                 close();
                             },
                         .failure =
-                            [this](const ApiError&) {
+                            [this](const ApiError& error) {
                                 saving_ = false;
                                 emit savingChanged();
+                                ZRLiveTool::showTips(error.kind == ApiError::Kind::Server && !error.message.isEmpty()
+                                                         ? error.message
+                                                         : QStringLiteral("保存失败,请检查网络!"));
                             }});
 }
 

@@ -84,6 +84,8 @@ void BackendTest::restart() {
 void BackendTest::startServer() {
     backend::Backend::Options options;
     options.dataFolder = dataFolder();
+    // These tests count from the demo's members alone.
+    options.demoActivity = false;
     options.testHooks = true;
     // Short lives, so that a test sees them end without ringing a month of the demo's timers.
     options.sessionLife = {std::chrono::minutes(30), std::chrono::minutes(90)};

@@ -1,10 +1,13 @@
 #include "account/ZRAdapter.h"
 #include "account/ZRLoginViewController.h"
+#include "account/ZRModifyUserInfoViewController.h"
 #include "api/ZRLiveHttpClient.h"
+#include "api/ZRLiveLoginUser.h"
 #include "shell/ZRLiveAppEnvironment.h"
 #include "shell/ZRLiveNotificationCenter.h"
 #include "tests/support/PlatformTest.h"
 #include "tests/support/TinyServer.h"
+#include "ui_kit/navigation/NavigationStack.h"
 #include "ui_kit/navigation/Navigator.h"
 
 #include <QSettings>
@@ -91,6 +94,48 @@ TEST_F(Replies, TheSiblingsSessionIsKeptOnlyWhenItsMemberCanBeFetched) {
     EXPECT_EQ(environment->refreshToken(), "before-refresh");
     EXPECT_FALSE(ZRLiveLoginUser::isLogin());
     EXPECT_FALSE(adapter->isSiblingPending());
+}
+
+TEST_F(Replies, ASavedProfileKeepsWhatTheReplyLeavesOutAndALateSuccessIsKeptWithoutTheScreen) {
+    ZRLiveLoginUser user{.memberid = "1005",
+                         .avatar = "http://127.0.0.1:9/a.png",
+                         .icon = "http://127.0.0.1:9/i.png",
+                         .nickname = "橘子汽水",
+                         .birthday = 631152000,
+                         .constellation = "摩羯座",
+                         .isWeiboLogin = true};
+    ASSERT_TRUE(user.archiver());
+    // The reply carries the profile without either avatar.
+    replies = {{"/member/api/modify_member",
+                R"({"result":1,"data":{"memberid":"1005","nickname":"橘子","desc":"新简介","sex":2}})"}};
+    NavigationStack stack(new CKBaseViewController(QUrl()));
+    auto* editor = new ZRModifyUserInfoViewController(user, false);
+    editor->setIsFromUserDetail(true);
+    stack.push(editor, false);
+    editor->btnDoneClick();
+    ASSERT_TRUE(waitUntil([&] { return ZRLiveLoginUser::loginUser()->nickname == "橘子"; }));
+    const ZRLiveLoginUser saved = *ZRLiveLoginUser::loginUser();
+    EXPECT_EQ(saved.avatar, user.avatar);
+    EXPECT_EQ(saved.icon, user.icon);
+    EXPECT_EQ(saved.desc, "新简介");
+    EXPECT_TRUE(saved.isWeiboLogin) << "the way the member signed in stays";
+    EXPECT_EQ(stack.depth(), 1) << "the editor closed";
+
+    // Answered after the editor has gone: the save is still kept, and nothing navigates.
+    replies = {
+        {"/member/api/modify_member",
+         R"({"result":1,"data":{"memberid":"1005","nickname":"橘子汽水2","avatar":"http://127.0.0.1:9/b.png"}})"}};
+    QSignalSpy changed(&centre, &ZRLiveNotificationCenter::userInfoDidChange);
+    auto* late = new ZRModifyUserInfoViewController(saved, false);
+    late->setIsFromUserDetail(true);
+    stack.push(late, false);
+    late->btnDoneClick();
+    stack.pop(false);
+    drainEvents();
+    ASSERT_TRUE(waitUntil([&] { return ZRLiveLoginUser::loginUser()->nickname == "橘子汽水2"; }));
+    EXPECT_EQ(ZRLiveLoginUser::loginUser()->avatar, "http://127.0.0.1:9/b.png");
+    EXPECT_EQ(changed.count(), 1) << "the own page and the me tab hear of it";
+    EXPECT_EQ(stack.depth(), 1);
 }
 
 } // namespace

@@ -282,7 +282,8 @@ TEST_F(App, ALinkBeforeSignInIsHeldAndFollowedAfter) {
     emit ZRLiveNotificationCenter::sharedInstance().userInfoDidChange();
     EXPECT_EQ(delegate->root(), AppDelegate::Root::Tabs);
     EXPECT_FALSE(delegate->jumpRouter().heldJump());
-    EXPECT_EQ(Tips::sharedInstance().text(), delegate->notBuiltText()) << "the user page is not built yet";
+    EXPECT_TRUE(waitUntil([&] { return shows("userPage"); })) << "the held link opens the member's page";
+    EXPECT_NE(Tips::sharedInstance().text(), delegate->notBuiltText());
 }
 
 TEST_F(App, AnArchiveFromBeforeTheFirstRunIsForgottenOnce) {

@@ -22,6 +22,8 @@ Rectangle {
     property bool hideFollow: false
     property FeedItemActions actions: null
     readonly property bool followShown: follow.visible
+    /// False for a card whose comment count is shown but takes no tap.
+    property bool commentsTakeTaps: true
     readonly property real side: width
 
     signal opened(int row)
@@ -346,7 +348,14 @@ Rectangle {
                     icon: "ZRDetailNoComment"
                     text: card.record.comments
                     Accessible.name: qsTr("评论")
-                    onTapped: card.actions ? card.actions.commentButtonTag(card.record) : card.opened(card.row)
+                    onTapped: {
+                        if (!card.commentsTakeTaps)
+                            return;
+                        if (card.actions)
+                            card.actions.commentButtonTag(card.record);
+                        else
+                            card.opened(card.row);
+                    }
                 }
 
                 CardButton {

@@ -11,6 +11,8 @@ Rectangle {
     property string detail: record.desc
     /// A picture after the name, such as the level badge.
     property string nameBadge
+    /// A member the viewer follows shows the arrow to his page in place of the button.
+    property bool nextArrow: false
 
     signal opened(int row)
 
@@ -25,6 +27,7 @@ Rectangle {
 
         memberid: member.record.memberid
         isfocus: member.record.isfocus
+        changeNext: member.nextArrow
     }
 
     ZRLiveUserView {

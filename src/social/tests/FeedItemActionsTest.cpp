@@ -264,6 +264,7 @@ TEST_F(FeedActions, TheEditorRefusesTooLongATextAndSavesAPostsDescriptionBeforeA
     editor.btnDoneClick();
     ASSERT_TRUE(waitUntil([&] { return edited.count() == 1; }));
     EXPECT_EQ(edited.first().first().toString(), photo.scid);
+    EXPECT_EQ(edited.first().at(1).toString(), "新的 #晚霞#") << "the lists rebind their cards from it";
     std::optional<QString> saved;
     QObject owner;
     client->getPictureDetailWithScid(photo.scid,
@@ -271,11 +272,13 @@ TEST_F(FeedActions, TheEditorRefusesTooLongATextAndSavesAPostsDescriptionBeforeA
     ASSERT_TRUE(waitUntil([&] { return saved.has_value(); }));
     EXPECT_EQ(*saved, "新的 #晚霞#");
 
-    // Someone else's post is refused by the server: the editor stays, and nothing is announced.
+    // Someone else's post is refused by the server: the editor stays, says so, and nothing is announced.
+    QSignalSpy tips(&centre, &ZRLiveNotificationCenter::tipRequested);
     ZRInputSignatureViewController refused(*client, "no-such-post", true, "x");
     refused.btnDoneClick();
     ASSERT_TRUE(waitUntil([&] { return !refused.isSaving(); }));
     EXPECT_EQ(edited.count(), 1);
+    EXPECT_EQ(tips.count(), 1) << "a failed save says so";
 }
 
 } // namespace

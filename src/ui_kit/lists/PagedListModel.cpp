@@ -10,6 +10,13 @@ void PageRequest::fail(const QString& message) const {
         model_->answered(*this, nullptr, 0, message);
 }
 
+void PageRequest::deliverEmpty() const {
+    if (isCurrent()) {
+        const QVariantList none;
+        model_->answered(*this, &none, 0, {}, true);
+    }
+}
+
 bool PageRequest::isCurrent() const {
     return model_ && model_->generation_ == generation_;
 }
@@ -72,11 +79,20 @@ void PagedListModel::ask(int page) {
         delegate_->pagedTableLoadDataAt(PageRequest(this, page, generation));
 }
 
-void PagedListModel::answered(const PageRequest& request, const QVariantList* rows, int total, const QString& error) {
+void PagedListModel::answered(const PageRequest& request, const QVariantList* rows, int total, const QString& error,
+                              bool saidEmpty) {
     ++generation_; // one answer per request
     error_ = error;
-    if (rows)
-        reloadData(*rows, request.page(), total);
+    if (saidEmpty && !rows_.isEmpty()) {
+        beginResetModel();
+        rows_.clear();
+        endResetModel();
+        emit countChanged();
+    }
+    if (rows) {
+        emptySaid_ = saidEmpty;
+        reloadData(*rows, saidEmpty ? policy_.basePageIndex : request.page(), total);
+    }
     loaded_ = loaded_ || rows || request.page() == policy_.basePageIndex;
     stopUserRequestFor(request.page());
     emit stateChanged();
@@ -110,7 +126,10 @@ void PagedListModel::reloadData(const QVariantList& rows, int page, int total) {
     }
     // A short first page means the server has no more to give, whatever total it names.
     const bool shortFirstPage = page == policy_.basePageIndex && rows.size() * 3 < policy_.baseCountPerPage * 2;
-    moreOffered_ = !shortFirstPage && !rows_.isEmpty() && rows_.size() < total_;
+    // An empty later page ends the list too, whatever total it names: rows removed here since the first page, or
+    // a total the server counts otherwise, would else ask for the same empty page for ever.
+    const bool emptyLaterPage = page != policy_.basePageIndex && rows.isEmpty();
+    moreOffered_ = !shortFirstPage && !emptyLaterPage && !rows_.isEmpty() && rows_.size() < total_;
     loaded_ = true;
     if (before != rowCount())
         emit countChanged();
@@ -139,6 +158,8 @@ void PagedListModel::removeAt(int row) {
     endRemoveRows();
     renumberFrom(row);
     total_ = std::max(total_ - 1, 0);
+    // A list emptied here is known to be empty.
+    emptySaid_ = emptySaid_ || rows_.isEmpty();
     emit countChanged();
     emit stateChanged();
 }

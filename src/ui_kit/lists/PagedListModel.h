@@ -18,6 +18,9 @@ public:
     void deliver(const QVariantList& rows, int total) const;
     /// The message is shown in the list's empty state when it holds nothing.
     void fail(const QString& message) const;
+    /// The server says the list holds nothing at all (as its "empty" code does): the rows go and the empty state
+    /// shows, also on a list that shows it only when told.
+    void deliverEmpty() const;
     /// Whether an answer would still be taken; a fetcher may use it as its reply's context check.
     bool isCurrent() const;
 
@@ -69,6 +72,10 @@ public:
         /// Shown, with the picture, when a finished load left the list with no rows.
         QString emptyText = QStringLiteral("暂无数据");
         QString emptyImage = QStringLiteral("ZREmptyList");
+        /// The empty state shows only when the server said the list is empty (`deliverEmpty`), the last row was
+        /// removed here, or a failure with a message left it with no rows; an empty page or a failure without a
+        /// message shows nothing.
+        bool emptyOnlyWhenSaid = false;
     };
 
     enum Role { RecordRole = Qt::UserRole + 1, IndexRole };
@@ -91,7 +98,10 @@ public:
     bool isLoadingMore() const { return loadingMore_; }
     bool canLoadMore() const { return policy_.loadMore && moreOffered_; }
     bool canRefresh() const { return policy_.pullToRefresh; }
-    bool isEmpty() const { return loaded_ && rows_.isEmpty() && !refreshing_; }
+    bool isEmpty() const {
+        return loaded_ && rows_.isEmpty() && !refreshing_ &&
+               (!policy_.emptyOnlyWhenSaid || emptySaid_ || !error_.isEmpty());
+    }
     QString emptyText() const { return error_.isEmpty() ? policy_.emptyText : error_; }
     QString emptyImage() const { return policy_.emptyImage; }
     const QVariantList& rows() const { return rows_; }
@@ -113,7 +123,7 @@ public:
     /// Hides the load-more footer until the next page comes, as when a screen knows there is no more.
     void hideLoadMore();
 
-    /// Edits by a screen after the fact, such as dropping a row that was unfollowed.
+    /// Edits by a screen after the fact, such as dropping a row that was unfollowed; the total follows.
     void removeAt(int row);
     /// A row placed by the screen, such as a post just published; it counts in the total.
     void insertAt(int row, const QVariant& record);
@@ -127,7 +137,8 @@ signals:
 private:
     friend class PageRequest;
     void ask(int page);
-    void answered(const PageRequest& request, const QVariantList* rows, int total, const QString& error);
+    void answered(const PageRequest& request, const QVariantList* rows, int total, const QString& error,
+                  bool saidEmpty = false);
     void setBusy(bool refreshing, bool loadingMore);
     void renumberFrom(int row);
 
@@ -142,5 +153,6 @@ private:
     bool loadingMore_ = false;
     bool moreOffered_ = false;
     bool loaded_ = false;
+    bool emptySaid_ = false;
     QString error_;
 };

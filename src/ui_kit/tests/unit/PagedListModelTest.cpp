@@ -200,3 +200,56 @@ TEST(PagedListModelDelegate, ADelegateFeedsTheListAndHearsOfTaps) {
 }
 
 } // namespace
+
+TEST_F(PagedListModelTest, AnEmptyLaterPageEndsTheListWhateverTotalItNames) {
+    model.refresh();
+    requests[0].deliver(records(0, 20), 45);
+    model.removeAt(3); // a row removed here: the server's pages no longer line up with the rows held
+    model.loadMore();
+    ASSERT_EQ(requests.size(), 2u);
+    requests[1].deliver({}, 45);
+    EXPECT_FALSE(model.canLoadMore()) << "else the same empty page is asked for ever";
+    model.loadMore();
+    EXPECT_EQ(requests.size(), 2u);
+}
+
+TEST(PagedListModelSaidEmpty, OnlyTheServersWordOrTheLastRowRemovedShowsTheEmptyState) {
+    std::vector<PageRequest> requests;
+    PagedListModel model({.emptyText = "暂无黑名单", .emptyOnlyWhenSaid = true},
+                         [&](const PageRequest& request) { requests.push_back(request); });
+    const struct {
+        const char* what;
+        std::function<void(const PageRequest&)> answer;
+        bool empty;
+    } table[] = {
+        {"an empty page", [](const PageRequest& r) { r.deliver({}, 0); }, false},
+        {"a failure without a message", [](const PageRequest& r) { r.fail({}); }, false},
+        {"the server's empty answer", [](const PageRequest& r) { r.deliverEmpty(); }, true},
+        {"a failure with a message", [](const PageRequest& r) { r.fail("网络不给力"); }, true},
+    };
+    for (const auto& row : table) {
+        model.refresh();
+        row.answer(requests.back());
+        EXPECT_EQ(model.isEmpty(), row.empty) << row.what;
+    }
+
+    // Rows held: a failure keeps them and says nothing; the server's empty answer takes them away.
+    model.refresh();
+    requests.back().deliver({"a", "b"}, 2);
+    model.refresh();
+    requests.back().fail({});
+    EXPECT_EQ(model.rowCount(), 2);
+    EXPECT_FALSE(model.isEmpty());
+    model.removeAt(0);
+    EXPECT_EQ(model.total(), 1) << "a removal here lowers the total";
+    EXPECT_FALSE(model.isEmpty());
+    model.removeAt(0);
+    EXPECT_TRUE(model.isEmpty()) << "the last row removed";
+    EXPECT_EQ(model.emptyText(), "暂无黑名单");
+    model.refresh();
+    requests.back().deliver({"c"}, 1);
+    model.refresh();
+    requests.back().deliverEmpty();
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_TRUE(model.isEmpty());
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <algorithm>
+#include <vector>
+
+/// The frame times of a list flung hard to its end and back, again and again for the seconds given, each fling once
+/// the last has come to rest; the pauses between flings are no frames. Shared by the benchmarks that fling a list.
+struct FlingFigures {
+    std::size_t frames = 0;
+    double p50 = 0;
+    double p99 = 0;
+};
+
+inline double percentileOf(std::vector<double> values, double p) {
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, static_cast<size_t>(p * static_cast<double>(values.size())))];
+}
+
+inline FlingFigures fling(QQuickWindow& window, QQuickItem& list, int seconds) {
+    list.setProperty("maximumFlickVelocity", 8000);
+    std::vector<double> frames;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = -1;
+    const QMetaObject::Connection swapped = QObject::connect(&window, &QQuickWindow::frameSwapped, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        if (last >= 0)
+            frames.push_back(static_cast<double>(now - last) / 1e6);
+        last = now;
+    });
+    double velocity = -8000;
+    QElapsedTimer run;
+    run.start();
+    while (run.elapsed() < seconds * 1000) {
+        if (!list.property("moving").toBool()) {
+            if (list.property("atYEnd").toBool())
+                velocity = 8000;
+            else if (list.property("atYBeginning").toBool())
+                velocity = -8000;
+            QMetaObject::invokeMethod(&list, "flick", Q_ARG(qreal, 0), Q_ARG(qreal, velocity));
+            last = -1; // the pause between flings is not a frame
+        }
+        QGuiApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    QObject::disconnect(swapped);
+    return {frames.size(), percentileOf(frames, 0.5), percentileOf(frames, 0.99)};
+}
