@@ -367,7 +367,8 @@ public:
 protected:
     Scenario() {
         backend.setProgram(QCoreApplication::applicationDirPath() + "/chengyutai-backend");
-        backend.setArguments({"--data", folder.filePath("backend")});
+        // Started for a test: its faults hook is served.
+        backend.setArguments({"--data", folder.filePath("backend"), "--test-hooks"});
         backend.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         backend.start();
         const bool ready = waitUntil([&] {

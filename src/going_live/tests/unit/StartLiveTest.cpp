@@ -38,10 +38,15 @@ protected:
 
     /// The signed-in user cleared to go live, with a microblog token valid for the next hour or gone an hour ago.
     void bindMicroblog(bool valid) {
+        // The microblog's stand-in takes only a token it handed out.
+        const std::optional<OutsideGrant> grant = awaitAnswer<OutsideGrant>([&](const auto& callbacks) {
+                                                      client->grantOutside("weibo", "anchor", callbacks);
+                                                  }).value;
+        ASSERT_TRUE(grant.has_value());
         auto user = *ZRLiveLoginUser::loginUser();
         user.check = "1";
         user.check_weibo = "1";
-        user.weibo_token = "wb-77-1";
+        user.weibo_token = grant->token;
         user.weibo_expiretime =
             QString::number(qint64(Clock::sharedInstance().secondsSince1970()) + (valid ? 3600 : -3600));
         ASSERT_TRUE(user.archiver());

@@ -21,7 +21,12 @@ struct Made {
 
 class WaterMarkTest : public PlatformTest {
 protected:
-    WaterMarkTest() { environment.emplace(SettingsByMode{{BuildMode::Release, ServerSettings{}}}, "2.5.10"); }
+    WaterMarkTest() {
+        // The watermark comes from the product's own servers, which the test's server stands for.
+        ServerSettings settings;
+        settings.api = settings.pay = settings.upload = settings.playback = settings.cdn = server.url();
+        environment.emplace(SettingsByMode{{BuildMode::Release, settings}}, "2.5.10");
+    }
 
     /// `unanswered`: the server holds the download, and the clock moves on to the time limit.
     std::optional<Made> make(const ZRLiveModel& live, int streamWidth = 368, bool unanswered = false) {
