@@ -380,9 +380,12 @@ TEST_F(RoomView, TheGuardListAndTheControllersShowTheirRows) {
     EXPECT_TRUE(item("controllerResults")->isVisible());
     ASSERT_TRUE(item("controllerButton.0"));
 
+    // The demo's anchors have guards of their own.
     auto* guards = new GuardListScreen(QString::number(self->memberId));
     stack->push(guards, false);
-    ASSERT_TRUE(waitUntil([&] { return guards->list()->isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return guards->list()->rowCount() > 0; }));
+    QTest::qWait(300);
+    screenshot("guards");
 }
 
 TEST_F(RoomView, TheLockThePromptTheAnchorsCardAndTheServersMessageLookRightAndAnswerTouches) {
