@@ -506,7 +506,7 @@ protected:
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
         picture.save(&buffer, "PNG");
-        const QString cover = server.url().toString() + "/ad/launch.png";
+        QString cover = server.url().toString() + "/ad/launch.png";
         entry.insert("cover", cover);
         entry.insert("displaytime", 5);
         configReply =

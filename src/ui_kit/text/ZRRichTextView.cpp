@@ -166,6 +166,7 @@ void ZRRichTextView::activateLink(const QString& link) {
     const auto run = runOf(runs_, link);
     if (!run)
         return;
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the run may go while its signals are delivered
     const ZRRichTextRun touched = *run;
     emit touchEndRun(touched);
     if (touched.kind == ZRRichTextRun::Kind::Topic)
