@@ -8,11 +8,10 @@
 #include "tests/support/PlatformTest.h"
 #include "tests/support/TinyServer.h"
 #include "ui_kit/navigation/NavigationStack.h"
-
 #include "ui_kit/navigation/Navigator.h"
-#include <QSignalSpy>
 
 #include <QSettings>
+#include <QSignalSpy>
 
 namespace {
 
