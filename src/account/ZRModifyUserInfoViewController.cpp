@@ -145,21 +145,10 @@ void ZRModifyUserInfoViewController::modifyImageAction() {
             if (!screen)
                 return;
             if (index == 0) {
-                const auto status = Permissions::sharedInstance().status(Permissions::Kind::Camera);
-                if (status == Permissions::Status::Denied) {
-                    Alerts::showAlertWithMessage(QStringLiteral("请到设置->“澄屿台”中打开相机的访问权限"), {},
-                                                 {QStringLiteral("确定")});
-                    return;
-                }
-                auto* camera = new ZRCapturePhotoViewController;
-                QPointer<ZRCapturePhotoViewController> shown(camera);
-                camera->setDelegate([screen, shown](const QImage& image, bool) {
+                ZRCapturePhotoViewController::presentForOnePicture([screen](const QImage& image) {
                     if (screen)
                         screen->selectedImage(image);
-                    if (shown)
-                        shown->dismiss();
                 });
-                Navigator::sharedInstance().present(camera);
             } else if (index == 1) {
                 Navigator::sharedInstance().present(new PhotoLibraryViewController([screen](const QString& path) {
                     if (screen)

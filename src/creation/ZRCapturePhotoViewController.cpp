@@ -6,6 +6,7 @@
 #include "platform/QNTFilePath.h"
 #include "platform/media/CaptureDevices.h"
 #include "shell/ZRLiveTool.h"
+#include "ui_kit/navigation/Navigator.h"
 #include "ui_kit/prompts/PromptCenter.h"
 
 #include <QCoreApplication>
@@ -187,4 +188,21 @@ void ZRCapturePhotoViewController::takePhoto() {
         lastSavedPath_ = path;
     if (delegate_)
         delegate_(image, usingBackCamera());
+}
+
+void ZRCapturePhotoViewController::presentForOnePicture(std::function<void(const QImage&)> taken) {
+    if (Permissions::sharedInstance().status(Permissions::Kind::Camera) == Permissions::Status::Denied) {
+        Alerts::showAlertWithMessage(QStringLiteral("请到设置->“澄屿台”中打开相机的访问权限"), {},
+                                     {QStringLiteral("确定")});
+        return;
+    }
+    auto* camera = new ZRCapturePhotoViewController;
+    QPointer<ZRCapturePhotoViewController> shown(camera);
+    camera->setDelegate([taken = std::move(taken), shown](const QImage& image, bool) {
+        if (taken)
+            taken(image);
+        if (shown)
+            shown->dismiss();
+    });
+    Navigator::sharedInstance().present(camera);
 }

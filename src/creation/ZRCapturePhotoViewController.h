@@ -31,6 +31,9 @@ public:
     ~ZRCapturePhotoViewController() override;
 
     void setDelegate(Delegate delegate) { delegate_ = std::move(delegate); }
+    /// Presents the camera for one picture, which goes to `taken` before the camera closes. With the camera refused,
+    /// an alert says where to allow it, and nothing opens.
+    static void presentForOnePicture(std::function<void(const QImage& image)> taken);
     /// Whether the camera starts at the front; read when the camera is first opened.
     void setIsUseFrontCamera(bool front);
     CamPreviewView* preview() const { return preview_; }

@@ -51,20 +51,10 @@ void ZRChangeHeaderViewController::changeBtnTag() {
             if (!screen)
                 return;
             if (index == 0) {
-                if (Permissions::sharedInstance().status(Permissions::Kind::Camera) == Permissions::Status::Denied) {
-                    Alerts::showAlertWithMessage(QStringLiteral("请到设置->“澄屿台”中打开相机的访问权限"), {},
-                                                 {QStringLiteral("确定")});
-                    return;
-                }
-                auto* camera = new ZRCapturePhotoViewController;
-                QPointer<ZRCapturePhotoViewController> shown(camera);
-                camera->setDelegate([screen, shown](const QImage& image, bool) {
+                ZRCapturePhotoViewController::presentForOnePicture([screen](const QImage& image) {
                     if (screen)
                         screen->uplodate(image);
-                    if (shown)
-                        shown->dismiss();
                 });
-                Navigator::sharedInstance().present(camera);
             } else if (index == 1) {
                 auto* picker = new ZRPhotoPickerViewController;
                 picker->setIsFromePublishLive(true);
