@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QBuffer>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -15,6 +17,25 @@ struct FlingFigures {
     double p50 = 0;
     double p99 = 0;
 };
+
+/// A numbered 480 x 480 picture in a colour of its own, as JPEG: the pictures that flung lists show.
+inline QByteArray numberedPicture(int index) {
+    QImage image(480, 480, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient gradient(0, 0, 480, 480);
+    gradient.setColorAt(0, QColor::fromHsv((index * 37) % 360, 160, 230));
+    gradient.setColorAt(1, QColor::fromHsv((index * 37 + 120) % 360, 200, 120));
+    painter.fillRect(image.rect(), gradient);
+    painter.setPen(Qt::white);
+    painter.setFont(QFont("Noto Sans CJK SC", 96, QFont::Bold));
+    painter.drawText(image.rect(), Qt::AlignCenter, QString::number(index));
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG", 85);
+    return bytes;
+}
 
 inline double percentileOf(std::vector<double> values, double p) {
     if (values.empty())

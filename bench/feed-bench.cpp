@@ -30,24 +30,6 @@ namespace {
 
 constexpr int kTiles = 200;
 
-QByteArray coverPng(int index) {
-    QImage image(480, 480, QImage::Format_RGB32);
-    QPainter painter(&image);
-    QLinearGradient gradient(0, 0, 480, 480);
-    gradient.setColorAt(0, QColor::fromHsv((index * 37) % 360, 160, 230));
-    gradient.setColorAt(1, QColor::fromHsv((index * 37 + 120) % 360, 200, 120));
-    painter.fillRect(image.rect(), gradient);
-    painter.setPen(Qt::white);
-    painter.setFont(QFont("Noto Sans CJK SC", 96, QFont::Bold));
-    painter.drawText(image.rect(), Qt::AlignCenter, QString::number(index));
-    painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG", 85);
-    return bytes;
-}
-
 QByteArray rankList(const QUrl& server, bool covers) {
     QJsonArray list;
     for (int i = 0; i < kTiles; ++i) {
@@ -88,7 +70,7 @@ int main(int argc, char** argv) {
         if (request.path.startsWith("/covers/")) {
             const int index = request.path.mid(8).split('.').value(0).toInt();
             if (!pictures.contains(index))
-                pictures[index] = coverPng(index);
+                pictures[index] = numberedPicture(index);
             return TinyServer::Answer{.body = pictures[index], .headers = {{"Content-Type", "image/jpeg"}}};
         }
         return TinyServer::deflated(rankList(server.url(), covers));

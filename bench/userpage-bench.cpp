@@ -29,24 +29,6 @@ namespace {
 
 constexpr int kPosts = 200;
 
-QByteArray picturePng(int index) {
-    QImage image(480, 480, QImage::Format_RGB32);
-    QPainter painter(&image);
-    QLinearGradient gradient(0, 0, 480, 480);
-    gradient.setColorAt(0, QColor::fromHsv((index * 37) % 360, 160, 230));
-    gradient.setColorAt(1, QColor::fromHsv((index * 37 + 120) % 360, 200, 120));
-    painter.fillRect(image.rect(), gradient);
-    painter.setPen(Qt::white);
-    painter.setFont(QFont("Noto Sans CJK SC", 96, QFont::Bold));
-    painter.drawText(image.rect(), Qt::AlignCenter, QString::number(index));
-    painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG", 85);
-    return bytes;
-}
-
 QByteArray envelope(const QJsonObject& data) {
     return QJsonDocument(QJsonObject{{"result", 1}, {"data", data}}).toJson(QJsonDocument::Compact);
 }
@@ -117,7 +99,7 @@ int main(int argc, char** argv) {
         if (request.path.startsWith("/pictures/")) {
             const int index = request.path.mid(10).split('.').value(0).toInt();
             if (!pictures.contains(index))
-                pictures[index] = picturePng(index);
+                pictures[index] = numberedPicture(index);
             return TinyServer::Answer{.body = pictures[index], .headers = {{"Content-Type", "image/jpeg"}}};
         }
         if (request.path == "/member/api/get_member_info")
