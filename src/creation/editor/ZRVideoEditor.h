@@ -153,8 +153,6 @@ private:
     void makeSoundFadeOutEffect();
     sound_planner::Request soundRequest() const;
     bool clipSound() const;
-    QPointer<media_edit::ExportJob> startExport(const QString& path, media_edit::ExportSettings settings,
-                                                Progress progress, Completion completion);
 
     std::vector<TimeJumpEntry> timeJumps_;
     Clips specialClips_;
