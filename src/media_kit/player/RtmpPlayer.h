@@ -55,7 +55,8 @@ public:
     };
 
     /// Live input comes only over the network: anything else FFmpeg could open (files, pipes) is refused.
-    static constexpr const char* kProtocols = "rtmp,rtmpt,rtmps,rtmpts,http,https,tcp,tls,httpproxy";
+    /// "ffrtmphttp" is the tunnel beneath rtmpt and rtmpts.
+    static constexpr const char* kProtocols = "rtmp,rtmpt,rtmps,rtmpts,ffrtmphttp,http,https,tcp,tls,httpproxy";
     /// The bounds of the decoded backlog, in buffers: about ten seconds of sound, five of pictures.
     static constexpr int kAudioBuffers = 512;
     static constexpr int kVideoPictures = 128;

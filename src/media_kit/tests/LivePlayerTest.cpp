@@ -244,6 +244,19 @@ TEST_F(LivePlayerTest, FailingSourcesEndInTheirEventsAndStopPromptly) {
     }
 }
 
+TEST_F(LivePlayerTest, TunnelledRtmpReachesItsHttpServer) {
+    // RTMP over HTTP opens its tunnel through a protocol of its own beneath rtmpt: allowed, the first request
+    // reaches the server, which here refuses it.
+    ScriptedHttpServer tunnel(ScriptedHttpServer::Reply::NotFound);
+    QString address = tunnel.url("live/s");
+    address.replace("http://", "rtmpt://");
+    player->startPlay(address);
+    ASSERT_TRUE(waitUntil([&] { return !tunnel.requests().isEmpty(); })) << testing::PrintToString(events);
+    EXPECT_TRUE(tunnel.requests().first().startsWith("POST /open/1 ")) << tunnel.requests().first().toStdString();
+    player->stopPlay();
+    ASSERT_TRUE(waitForEvent(PlayerEvent::Closed));
+}
+
 TEST_F(LivePlayerTest, StopsInMidConnectWithoutWaiting) {
     ScriptedHttpServer stalling(ScriptedHttpServer::Reply::Stall);
     player->setMaxBufferTime(60'000);
