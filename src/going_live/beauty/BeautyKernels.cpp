@@ -109,6 +109,40 @@ void chromaPairs(D d, const std::uint8_t* chroma, std::size_t i, bool crFirst, h
 
 void YuvToPixels(const std::uint8_t* luma, const std::uint8_t* chroma, bool crFirst, std::size_t count, int blueShift,
                  std::uint32_t* pixels) {
+#if HWY_TARGET != HWY_SCALAR
+    // Sixteen-bit lanes, twice as many a vector. Every term fits them but blue's, whose sum can pass 32767 only
+    // where it is clamped to 255 anyway: a saturating add gives the same bytes.
+    const hn::CappedTag<std::int16_t, kPixelRun> d16;
+    const hn::RebindToUnsigned<decltype(d16)> du16;
+    const hn::Repartition<std::uint32_t, decltype(d16)> d32;
+    const hn::Rebind<std::uint8_t, decltype(d16)> d8;
+    const hn::Half<decltype(du16)> dh16;
+    const hn::Rebind<std::uint32_t, decltype(dh16)> dp;
+    const auto k = [&](int value) { return hn::Set(d16, static_cast<std::int16_t>(value)); };
+    const auto level = [&](auto v) { return hn::BitCast(du16, hn::Min(hn::Max(hn::ShiftRight<6>(v), k(0)), k(255))); };
+    // Each pair's first or second byte, for both of its pixels.
+    const auto twice = [&](auto halves) { return hn::BitCast(d16, hn::Or(halves, hn::ShiftLeft<16>(halves))); };
+    const auto alpha = hn::Set(du16, 0xFF00);
+    const std::size_t lanes = hn::Lanes(d16);
+    for (std::size_t i = 0; i < count; i += lanes) {
+        const auto y = hn::BitCast(d16, hn::PromoteTo(du16, hn::LoadU(d8, luma + i)));
+        const auto pairs = hn::BitCast(d32, hn::PromoteTo(du16, hn::LoadU(d8, chroma + i)));
+        const auto first = twice(hn::And(pairs, hn::Set(d32, 0xFFFF))), second = twice(hn::ShiftRight<16>(pairs));
+        const auto d = hn::Sub(crFirst ? second : first, k(128));
+        const auto e = hn::Sub(crFirst ? first : second, k(128));
+        const auto c = hn::Add(k(75) * hn::Sub(y, k(16)), k(32));
+        const auto r = level(hn::Add(c, k(102) * e));
+        const auto g = level(hn::Sub(hn::Sub(c, k(25) * d), k(52) * e));
+        const auto b = level(hn::SaturatedAdd(c, k(129) * d));
+        const auto low = hn::Or(blueShift == 0 ? b : r, hn::ShiftLeft<8>(g));
+        const auto high = hn::Or(blueShift == 0 ? r : b, alpha);
+        const auto join = [&](auto lowHalf, auto highHalf) {
+            return hn::Or(hn::PromoteTo(dp, lowHalf), hn::ShiftLeft<16>(hn::PromoteTo(dp, highHalf)));
+        };
+        hn::StoreU(join(hn::LowerHalf(dh16, low), hn::LowerHalf(dh16, high)), dp, pixels + i);
+        hn::StoreU(join(hn::UpperHalf(dh16, low), hn::UpperHalf(dh16, high)), dp, pixels + i + lanes / 2);
+    }
+#else
     const Du du;
     const Di di;
     const D8 d8;
@@ -128,6 +162,7 @@ void YuvToPixels(const std::uint8_t* luma, const std::uint8_t* chroma, bool crFi
                               hn::Or(hn::ShiftLeftSame(r, 16 - blueShift), alpha));
         hn::StoreU(p, du, pixels + i);
     }
+#endif
 }
 
 void SkinMask(const std::uint8_t* chroma, std::size_t count, const std::uint8_t* weights, std::uint8_t* mask) {
