@@ -180,6 +180,11 @@ public:
                        const Callbacks<ZRLivePage>& callbacks);
     /// "/live/api/get_picture": the whole post.
     void getPictureDetailWithScid(const QString& scid, const Callbacks<ZRLiveModel>& callbacks);
+    /// A new picture post: the JPEG to "/common/api/upload_file", then "/live/api/create_picture" with `desc` and
+    /// the stored picture's address as `linkurl`; success gets the post. An upload whose reply has no address
+    /// fails. Progress is the upload's share done, 0 to 1.
+    void uploadPhotoWithData(const QByteArray& jpeg, const QString& desc, const Callbacks<ZRLiveModel>& callbacks,
+                             std::function<void(double)> progress = {});
     /// "/comment/api/get_comments" of a post (`type` 2).
     void getCommentList(int page, const QString& scid, const Callbacks<ZRCommentPage>& callbacks);
     /// "/comment/api/create_comment" on a post (`type` 2); `commentid` only for an answer.
