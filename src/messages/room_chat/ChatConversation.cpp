@@ -100,7 +100,8 @@ void ChatConversation::open(const CLUser& partner, qint64 relation) {
     messages_.setRows(page.value_or(QList<CLMessage>{}));
     hasOlder_ = page && page->size() == kPageSize;
     emit hasOlderChanged();
-    messages.writer().markConversationRead(login(), partner.userID);
+    if (page)
+        messages.writer().markConversationRead(login(), partner.userID);
     giftContext_.setPartner(partner.userID);
     emit partnerChanged();
     emit scrollToBottom();
