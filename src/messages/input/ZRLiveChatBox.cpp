@@ -27,6 +27,12 @@ void ZRLiveChatBox::setCursor(int cursor) {
     emit textChanged();
 }
 
+void ZRLiveChatBox::edited(const QString& text, int cursor) {
+    text_ = text;
+    cursor_ = std::clamp(cursor, 0, int(text_.size()));
+    emit textChanged();
+}
+
 QString ZRLiveChatBox::voiceImage() const {
     return status_ == Voice ? "ZRLiveChatViewKeyboard" : "ZRLiveChatViewVoice";
 }

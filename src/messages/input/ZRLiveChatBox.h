@@ -61,6 +61,8 @@ public:
     /// Focus went elsewhere (a tap on the table): the mode ends, the text stays.
     Q_INVOKABLE void resignFirstResponder();
 
+    /// The text field's own edit: its whole text and where its cursor now stands.
+    Q_INVOKABLE void edited(const QString& text, int cursor);
     /// Sends the whole composer text, when it holds any, and empties it.
     Q_INVOKABLE void sendCurrentMessage();
     /// Puts a face's or emoji's token at the cursor.

@@ -62,10 +62,7 @@ Rectangle {
             selectByMouse: true
             Accessible.role: Accessible.EditableText
             Accessible.name: qsTr("输入消息")
-            onTextEdited: {
-                bar.box.text = text;
-                bar.box.cursor = cursorPosition;
-            }
+            onTextEdited: bar.box.edited(text, cursorPosition)
             onCursorPositionChanged: if (bar.box && text === bar.box.text)
                 bar.box.cursor = cursorPosition
             onActiveFocusChanged: if (activeFocus && bar.box)
