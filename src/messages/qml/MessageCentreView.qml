@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Chengyutai.UiKit
 import Chengyutai.Messages
@@ -39,9 +38,8 @@ KitScreen {
             model: screen.centre.entries
             boundsBehavior: Flickable.StopAtBounds
             section.property: "section"
+            // A gap between the groups; the section's name is not shown.
             section.delegate: Item {
-                required property string section
-
                 width: ListView.view ? ListView.view.width : 0
                 height: 15
             }
