@@ -265,8 +265,7 @@ TEST_F(PickerTest, TheCameraCellOpensTheCameraWithTheNewestPhotoOrSaysWhereToAll
 
     ASSERT_TRUE(waitUntil([&] { return camera->ready(); }));
     camera->takePhoto();
-    drainEvents();
-    EXPECT_EQ(kit.navigator.presented().size(), 1) << "the camera closes";
+    ASSERT_TRUE(waitUntil([&] { return kit.navigator.presented().size() == 1; })) << "the camera closes";
     EXPECT_FALSE(picker->isUseBackCamera());
     EXPECT_EQ(picker->photos().size(), 4) << "the shot is in the library";
     EXPECT_EQ(picker->crop()->image().size(), QSize(480, 480));
