@@ -131,6 +131,7 @@ void AppDelegate::use3rdPartyService() {
     connect(&centre_, &ZRLiveNotificationCenter::userInfoDidChange, this, [this] { chat_->startIfLogin(); });
     connect(&centre_, &ZRLiveNotificationCenter::signedOut, this, [this] { chat_->stopChatServer(); });
     messages_.emplace(*chat_, environment_.settings().productHosts());
+    counters_.emplace(httpClient_, environment_);
     umeng_.emplace(environment_.settings().analyticsKey, environment_.bundleVersion(), logAnalytics);
     adapter_.emplace();
     connect(&centre_, &ZRLiveNotificationCenter::weiboBindingRequested, &*adapter_, &ZRAdapter::bindIngWeiBo);
