@@ -134,8 +134,8 @@ TEST_F(App, TheTabBarSwitchesTabsAndUnbuiltScreensShowTheCommonTip) {
     click("pickerBack");
     ASSERT_TRUE(waitUntil([&] { return !shows("publishPhoto"); }));
 
-    // A screen that is not built yet shows the common tip.
-    delegate->open(route::MessageCentre{});
+    // A route whose screen cannot be made shows the common tip: here a topic page without its topic.
+    delegate->open(route::TopicPage{});
     EXPECT_EQ(Tips::sharedInstance().text(), delegate->notBuiltText());
     EXPECT_TRUE(waitUntil([&] { return shows("tip"); }));
     // Photographed once the tip has faded in.
