@@ -59,6 +59,12 @@ void ZRImageKitEngine::applyFlip() {
     emit shownChanged();
 }
 
+QMatrix4x4 ZRImageKitEngine::displayMatrix() const {
+    const QPointF centre(hostSize_.width() / 2, hostSize_.height() / 2);
+    return QMatrix4x4(QTransform::fromTranslate(-centre.x(), -centre.y()) * transform_ *
+                      QTransform::fromTranslate(centre.x(), centre.y()));
+}
+
 QImage ZRImageKitEngine::composedImage() {
     const bool configured = renderer_ && renderer_->hasConfiguration();
     const QImage base = configured ? renderer_->capture() : currentMainImage_;

@@ -5,6 +5,7 @@
 #include "creation/picture/ZRImageTool.h"
 
 #include <QImage>
+#include <QMatrix4x4>
 #include <QObject>
 #include <QQmlEngine>
 #include <QSizeF>
@@ -34,7 +35,7 @@ class ZRImageKitEngine : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("Owned by a picture's screen")
     Q_PROPERTY(QImage shownImage READ shownImage NOTIFY shownChanged)
-    Q_PROPERTY(QTransform displayTransform READ displayTransform NOTIFY shownChanged)
+    Q_PROPERTY(QMatrix4x4 displayMatrix READ displayMatrix NOTIFY shownChanged)
     Q_PROPERTY(ResourceViewContainer* resourceContainer READ resourceContainer CONSTANT)
 
 public:
@@ -61,6 +62,8 @@ public:
     /// The composed picture that a save writes; null without a picture.
     QImage composedImage();
 
+    /// The turns and mirrors of the shown picture as the host view applies them, about its centre.
+    QMatrix4x4 displayMatrix() const;
     QImage currentMainImage() const { return currentMainImage_; }
     QImage shownImage() const { return shown_; }
     QTransform displayTransform() const { return transform_; }

@@ -8,17 +8,24 @@ import Chengyutai.Creation
 Item {
     id: layer
 
+    /// None for a picture without stickers.
     required property ResourceViewContainer container
 
     objectName: "pasterLayer"
     clip: true
 
     PictureItem {
+        id: background
+
         anchors.fill: parent
-        image: layer.container.backgroundImage
+    }
+    Binding {
+        when: layer.container !== null
+        background.image: layer.container.backgroundImage
     }
 
     TapHandler {
+        enabled: layer.container !== null
         onPressedChanged: {
             if (pressed)
                 layer.container.containerTouchBegan();

@@ -1,9 +1,14 @@
 #include "creation/picture/ZRImageEffectModel.h"
 #include "creation/picture/ZRImageKitEngine.h"
 #include "platform/Files.h"
+#include "shell/ZRLiveNotificationCenter.h"
 #include "tests/support/PlatformTest.h"
+#include "tests/support/Screenshots.h"
+#include "ui_kit/UiKit.h"
 
 #include <QJsonDocument>
+#include <QQuickView>
+#include <QTest>
 
 namespace {
 
@@ -172,6 +177,68 @@ TEST_F(PictureEffectTest, ASaveComposesTheTurnedPictureWithItsStickerAndKeepsThe
     upright.saveToPath(other, record);
     EXPECT_FALSE(results.back());
     EXPECT_EQ(files::read(other), before);
+}
+
+TEST_F(PictureEffectTest, TheSavedPictureIsWhatTheScreenShowedWithTheStickerMovedScaledAndTurned) {
+    ZRLiveNotificationCenter centre;
+    ui_kit::Services kit{folder.path() + "/images"};
+    QImage picture(640, 640, QImage::Format_RGB32);
+    const std::array quarters{QColor(Qt::red), QColor(Qt::blue), QColor(Qt::yellow), QColor(Qt::darkCyan)};
+    for (int y = 0; y < 640; ++y)
+        for (int x = 0; x < 640; ++x)
+            picture.setPixelColor(x, y, quarters[(y / 320) * 2 + x / 320]);
+    QImage sticker(60, 40, QImage::Format_RGB32);
+    sticker.fill(Qt::green);
+    ASSERT_TRUE(sticker.save(folder.filePath("sticker.png")));
+
+    ZRImageKitEngine engine(QSizeF(320, 320), true);
+    engine.applyEffect(ZRImageEffectModel(), picture, {});
+    engine.applyRotateM_PI_2();
+    engine.applyFlip();
+    engine.appendSoloResource({{"image", folder.filePath("sticker.png")}, {"width", 60}, {"height", 40},
+                               {"centerX", 100}, {"centerY", 120}, {"scale", 1}, {"rotate", 0}});
+    // Dragged, then scaled and turned by its handle, as a finger does.
+    ResourceView& paster = *engine.resourceContainer()->paster(ResourceViewContainer::kFirstTag);
+    paster.mainView()->touchBegan({100, 120});
+    paster.mainView()->touchMoved({160, 150});
+    paster.mainView()->touchEnded();
+    const QPointF handle = paster.ctrlView()->center();
+    paster.ctrlView()->touchBegan(handle);
+    paster.ctrlView()->touchMoved(handle + QPointF(-10, 40));
+    paster.ctrlView()->touchEnded();
+    EXPECT_NE(paster.getResourceAngle(), 0);
+    engine.resourceContainer()->setTheLaseResourceNotEditing();
+
+    QQuickView view;
+    view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    ui_kit::install(*view.engine());
+    view.setInitialProperties({{"engine", QVariant::fromValue(&engine)}});
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    view.setSource(QUrl("qrc:/qt/qml/Chengyutai/Creation/PictureEffectLayer.qml"));
+    view.resize(320, 320);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QTest::qWait(200);
+    const QImage shown = view.grabWindow().scaled(320, 320).convertToFormat(QImage::Format_RGB32);
+    EXPECT_TRUE(saveScreenshot(shown, "creation-sticker.png"));
+
+    const QString path = folder.filePath("saved.png");
+    bool saved = false;
+    engine.saveToPath(path, [&](bool ok) { saved = ok; });
+    ASSERT_TRUE(saved);
+    const QImage written = QImage(path).scaled(320, 320).convertToFormat(QImage::Format_RGB32);
+    EXPECT_TRUE(saveScreenshot(written, "creation-sticker-saved.png"));
+    int same = 0;
+    int stickerPixels = 0;
+    for (int y = 2; y < 320; y += 4)
+        for (int x = 2; x < 320; x += 4) {
+            const QColor a = shown.pixelColor(x, y);
+            const QColor b = written.pixelColor(x, y);
+            same += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 60;
+            stickerPixels += b == QColor(Qt::green);
+        }
+    EXPECT_GT(same, 80 * 80 * 97 / 100) << "all but the edges match";
+    EXPECT_GT(stickerPixels, 100) << "the sticker is in the saved picture";
 }
 
 } // namespace
