@@ -195,8 +195,13 @@ TEST_F(PictureEffectTest, TheSavedPictureIsWhatTheScreenShowedWithTheStickerMove
     engine.applyEffect(ZRImageEffectModel(), picture, {});
     engine.applyRotateM_PI_2();
     engine.applyFlip();
-    engine.appendSoloResource({{"image", folder.filePath("sticker.png")}, {"width", 60}, {"height", 40},
-                               {"centerX", 100}, {"centerY", 120}, {"scale", 1}, {"rotate", 0}});
+    engine.appendSoloResource({{"image", folder.filePath("sticker.png")},
+                               {"width", 60},
+                               {"height", 40},
+                               {"centerX", 100},
+                               {"centerY", 120},
+                               {"scale", 1},
+                               {"rotate", 0}});
     // Dragged, then scaled and turned by its handle, as a finger does.
     ResourceView& paster = *engine.resourceContainer()->paster(ResourceViewContainer::kFirstTag);
     paster.mainView()->touchBegan({100, 120});
