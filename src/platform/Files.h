@@ -19,8 +19,7 @@ std::optional<QByteArray> read(const QString& path);
 
 /// Writes a picture aside and renames it over the path, in the format the path's suffix names (or `format`);
 /// quality is 0 to 100, or -1 for the format's default. An old file at the path survives a failed write.
-[[nodiscard]] bool writeImage(const QString& path, const QImage& image, const char* format = nullptr,
-                              int quality = -1);
+[[nodiscard]] bool writeImage(const QString& path, const QImage& image, const char* format = nullptr, int quality = -1);
 
 /// A new file for a writer that needs a path of its own (a muxer, an export): it writes to `path()`, a file beside
 /// the target, and `commit()` renames that over the target in one step. Until then the target, which may be the

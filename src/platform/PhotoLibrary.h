@@ -25,7 +25,14 @@
 class PhotoLibrary : public Service<PhotoLibrary> {
 public:
     /// The smart albums, numbered as a phone numbers their kinds, in the order they are listed.
-    enum class Album { AllPhotos = 209, Bursts = 207, Panoramas = 201, Favorites = 203, Selfies = 210, Screenshots = 211 };
+    enum class Album {
+        AllPhotos = 209,
+        Bursts = 207,
+        Panoramas = 201,
+        Favorites = 203,
+        Selfies = 210,
+        Screenshots = 211
+    };
     static constexpr std::array kAlbums{Album::AllPhotos, Album::Bursts,  Album::Panoramas,
                                         Album::Favorites, Album::Selfies, Album::Screenshots};
     enum class Kind { Photo, Selfie, Screenshot };

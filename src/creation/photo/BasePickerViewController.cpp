@@ -115,6 +115,11 @@ QStringList BasePickerViewController::photos() const {
     return urls;
 }
 
+QUrl BasePickerViewController::selectedPhoto() const {
+    const PhotoLibrary::Asset* asset = grid_.assetAt(grid_.selected());
+    return asset ? QUrl::fromLocalFile(asset->path) : QUrl();
+}
+
 void BasePickerViewController::presetExtraViewHeight(int points) {
     if (points == extraViewHeight_ || points < 0)
         return;

@@ -74,6 +74,8 @@ public:
     QStringList photos() const;
     /// The grid item in the crop area.
     int selectedIndex() const { return grid_.selected(); }
+    /// The file of the photo chosen in the grid; empty for none (or for a shot from the camera, until reloaded).
+    QUrl selectedPhoto() const;
     int extraViewHeight() const { return extraViewHeight_; }
     double bigWidth() const { return bigWidth_; }
     double topViewHeight() const { return kNavHeight + bigWidth_; }

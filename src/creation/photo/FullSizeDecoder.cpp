@@ -37,7 +37,8 @@ FullSizeDecoder::FullSizeDecoder(QObject* parent) : QObject(parent), shared_(std
                 image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
                                                                       : QImage::Format_RGB32);
             QMetaObject::invokeMethod(
-                QCoreApplication::instance(), [self, generation = job.first, image = std::move(image)] {
+                QCoreApplication::instance(),
+                [self, generation = job.first, image = std::move(image)] {
                     if (self)
                         self->deliver(generation, image);
                 },

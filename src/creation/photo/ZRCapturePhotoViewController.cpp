@@ -36,7 +36,7 @@ struct ZRCapturePhotoViewController::Shot {
 };
 
 QImage ZRCapturePhotoViewController::uprightSquare(const std::uint8_t* bgra, int bytesPerLine, QSize size,
-                                                  bool mirrored) {
+                                                   bool mirrored) {
     const int side = std::min(size.width(), size.height());
     if (side <= 0)
         return {};
@@ -236,24 +236,27 @@ void ZRCapturePhotoViewController::takePhoto() {
     const bool front = isUseFrontCamera();
     const QImage upright =
         rotateImage(raw, front ? ZRImageTool::Orientation::RightMirrored : ZRImageTool::Orientation::Right);
-    const QImage square =
-        ZRImageTool::centredPart(upright, QSize(upright.width(), upright.width())).convertToFormat(QImage::Format_RGB32);
+    const QImage square = ZRImageTool::centredPart(upright, QSize(upright.width(), upright.width()))
+                              .convertToFormat(QImage::Format_RGB32);
     if (camera_ && flash_ == FlashMode::Auto)
         camera_->setTorch(false);
     if (showsLastImage_) {
         lastImage_ = square;
         emit lastImageChanged();
     }
-    // The picture goes on even when the library cannot keep it.
+    // The library asks for its access at the first write; the picture goes on even when it cannot be kept.
     lastSavedPath_.clear();
-    if (PhotoLibrary::hasSharedInstance())
-        if (const auto path = PhotoLibrary::sharedInstance().save(
-                square, front ? PhotoLibrary::Kind::Selfie : PhotoLibrary::Kind::Photo, Clock::sharedInstance().now()))
-            lastSavedPath_ = *path;
     QPointer<ZRCapturePhotoViewController> self(this);
-    doSomethingInMainThread([self, square] {
-        if (self)
-            self->saved(square);
+    const bool selfie = front;
+    PhotoLibrary::sharedInstance().requestAuthorization(this, [self, square, selfie](bool granted) {
+        if (!self)
+            return;
+        if (granted)
+            if (const auto path = PhotoLibrary::sharedInstance().save(
+                    square, selfie ? PhotoLibrary::Kind::Selfie : PhotoLibrary::Kind::Photo,
+                    Clock::sharedInstance().now()))
+                self->lastSavedPath_ = *path;
+        self->saved(square);
     });
 }
 

@@ -7,7 +7,6 @@
 #include <QPainter>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QScreen>
 
 #include <cmath>
 #include <numbers>
@@ -94,8 +93,8 @@ QImage getPartOfImage(const QImage& image, const QRect& rect) {
 }
 
 QImage centredPart(const QImage& image, QSize size) {
-    return getPartOfImage(image, QRect(QPoint((image.width() - size.width()) / 2, (image.height() - size.height()) / 2),
-                                       size));
+    return getPartOfImage(
+        image, QRect(QPoint((image.width() - size.width()) / 2, (image.height() - size.height()) / 2), size));
 }
 
 QImage cropImage(const QImage& image, Orientation orientation, const QRectF& cropRect) {
@@ -123,8 +122,8 @@ QImage cropImage(const QImage& image, Orientation orientation, const QRectF& cro
     }
     // Rounded, not grown: a turn leaves the mapped corners a hair off whole pixels.
     const QRectF mapped = forward.mapRect(cropRect);
-    QImage part = image.copy(QRect(qRound(mapped.x()), qRound(mapped.y()), qRound(mapped.width()),
-                                   qRound(mapped.height())));
+    QImage part =
+        image.copy(QRect(qRound(mapped.x()), qRound(mapped.y()), qRound(mapped.width()), qRound(mapped.height())));
     part.setDevicePixelRatio(scale);
     return part;
 }
@@ -172,23 +171,24 @@ QImage scaleToSize(const QImage& image, QSize size) {
 }
 
 QImage imageForScreen() {
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
+    // The phone's screen is what the application's windows cover: on a desktop they stand inside a larger one.
+    QList<QQuickWindow*> windows;
+    QRect bounds;
+    for (QWindow* window : QGuiApplication::topLevelWindows())
+        if (auto* quick = qobject_cast<QQuickWindow*>(window); quick && quick->isVisible()) {
+            windows << quick;
+            bounds |= quick->geometry();
+        }
+    if (windows.isEmpty() || bounds.isEmpty())
         return {};
-    // The screen's geometry already stands as the screen is turned, and so do the windows on it.
-    const QRect bounds = screen->geometry();
-    const qreal scale = screen->devicePixelRatio();
+    const qreal scale = windows.first()->effectiveDevicePixelRatio();
     QImage canvas((QSizeF(bounds.size()) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
     canvas.setDevicePixelRatio(scale);
     canvas.fill(Qt::transparent);
     QPainter painter(&canvas);
-    for (QWindow* window : QGuiApplication::topLevelWindows()) {
-        auto* quick = qobject_cast<QQuickWindow*>(window);
-        if (!quick || !quick->isVisible())
-            continue;
+    for (QQuickWindow* window : windows)
         // The scene as it stands once its pending updates are drawn.
-        painter.drawImage(QRectF(window->geometry().translated(-bounds.topLeft())), quick->grabWindow());
-    }
+        painter.drawImage(QRectF(window->geometry().translated(-bounds.topLeft())), window->grabWindow());
     painter.end();
     return canvas;
 }

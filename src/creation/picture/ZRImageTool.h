@@ -17,8 +17,16 @@ class QQuickItem;
 namespace ZRImageTool {
 
 /// How a picture's bitmap is to be turned to stand as it is meant, numbered as a phone numbers them.
-enum class Orientation { Up = 0, Down = 1, Left = 2, Right = 3, UpMirrored = 4, DownMirrored = 5, LeftMirrored = 6,
-                         RightMirrored = 7 };
+enum class Orientation {
+    Up = 0,
+    Down = 1,
+    Left = 2,
+    Right = 3,
+    UpMirrored = 4,
+    DownMirrored = 5,
+    LeftMirrored = 6,
+    RightMirrored = 7
+};
 
 /// A view drawn off screen: a frame in its parent's points, an optional picture that fills it, an optional text,
 /// a transform about the frame's centre and the views above it, drawn in order.
@@ -54,8 +62,8 @@ QImage rotateImage(const QImage& image, Orientation orientation);
 /// The picture stretched to exactly that size, at one pixel per point.
 QImage scaleToSize(const QImage& image, QSize size);
 
-/// Every window of the application, in their order, at the screen's scale and as the screen stands; the picture
-/// carries that scale as its pixel ratio.
+/// Every window of the application, in their order, over the area they cover (the phone's screen) at the screen's
+/// scale; the picture carries that scale as its pixel ratio. Null without a window on show.
 QImage imageForScreen();
 
 } // namespace ZRImageTool

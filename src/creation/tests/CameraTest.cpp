@@ -34,14 +34,13 @@ TEST(ImageTools, TurnsCutsAndDrawsAtOnePixelAPoint) {
         QPoint green;
     };
     // Where the two marks of a 4 x 2 bitmap end up once it stands upright.
-    for (const Turn turn : {Turn{Orientation::Up, {4, 2}, {0, 0}, {3, 0}},
-                            Turn{Orientation::Down, {4, 2}, {3, 1}, {0, 1}},
-                            Turn{Orientation::Left, {2, 4}, {0, 3}, {0, 0}},
-                            Turn{Orientation::Right, {2, 4}, {1, 0}, {1, 3}},
-                            Turn{Orientation::UpMirrored, {4, 2}, {3, 0}, {0, 0}},
-                            Turn{Orientation::DownMirrored, {4, 2}, {0, 1}, {3, 1}},
-                            Turn{Orientation::LeftMirrored, {2, 4}, {1, 3}, {1, 0}},
-                            Turn{Orientation::RightMirrored, {2, 4}, {0, 0}, {0, 3}}}) {
+    for (const Turn turn :
+         {Turn{Orientation::Up, {4, 2}, {0, 0}, {3, 0}}, Turn{Orientation::Down, {4, 2}, {3, 1}, {0, 1}},
+          Turn{Orientation::Left, {2, 4}, {0, 3}, {0, 0}}, Turn{Orientation::Right, {2, 4}, {1, 0}, {1, 3}},
+          Turn{Orientation::UpMirrored, {4, 2}, {3, 0}, {0, 0}},
+          Turn{Orientation::DownMirrored, {4, 2}, {0, 1}, {3, 1}},
+          Turn{Orientation::LeftMirrored, {2, 4}, {1, 3}, {1, 0}},
+          Turn{Orientation::RightMirrored, {2, 4}, {0, 0}, {0, 3}}}) {
         const QImage upright = ZRImageTool::rotateImage(marked(), turn.orientation);
         SCOPED_TRACE(static_cast<int>(turn.orientation));
         EXPECT_EQ(upright.size(), turn.size);
@@ -89,15 +88,21 @@ TEST(ImageTools, TurnsCutsAndDrawsAtOnePixelAPoint) {
 }
 
 TEST(ImageTools, TheScreenshotHoldsEveryWindowAtTheScreensScale) {
-    QQuickView view;
-    view.setColor(Qt::magenta);
-    view.setGeometry(QRect(QPoint(0, 0), QGuiApplication::primaryScreen()->geometry().size()));
-    view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    EXPECT_TRUE(ZRImageTool::imageForScreen().isNull()) << "no window, no picture";
+    QQuickView phone;
+    phone.setColor(Qt::magenta);
+    phone.setGeometry(QRect(0, 0, 375, 667));
+    QQuickView sheet;
+    sheet.setColor(Qt::cyan);
+    sheet.setGeometry(QRect(0, 467, 375, 200));
+    phone.show();
+    sheet.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&phone));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
     const QImage shot = ZRImageTool::imageForScreen();
-    QScreen* screen = QGuiApplication::primaryScreen();
-    EXPECT_EQ(shot.size(), screen->geometry().size() * screen->devicePixelRatio());
-    EXPECT_EQ(shot.pixelColor(shot.width() / 2, shot.height() / 2), QColor(Qt::magenta));
+    EXPECT_EQ(shot.size(), QSize(375, 667) * phone.effectiveDevicePixelRatio());
+    EXPECT_EQ(shot.pixelColor(shot.width() / 2, shot.height() / 4), QColor(Qt::magenta));
+    EXPECT_EQ(shot.pixelColor(shot.width() / 2, shot.height() - 10), QColor(Qt::cyan)) << "the later window on top";
 }
 
 /// A still picture before the cameras: red at its top left, the rest blue.
@@ -158,7 +163,12 @@ TEST_F(CameraTest, AFrontShotArrivesUprightMirroredAndSquareAndIsInTheLibrary) {
     EXPECT_TRUE(saveScreenshot(view.grabWindow(), "creation-camera.png"));
 
     capture->takePhoto();
+    EXPECT_TRUE(capture->shooting());
+    capture->takePhoto(); // while the shot is written: nothing
+    ASSERT_TRUE(waitUntil([&] { return !taken.empty(); }));
+    drainEvents();
     ASSERT_EQ(taken.size(), 1u);
+    EXPECT_FALSE(capture->shooting());
     EXPECT_FALSE(taken[0].second) << "the front camera took it";
     const QImage& selfie = taken[0].first;
     EXPECT_EQ(selfie.width(), selfie.height());
@@ -178,7 +188,7 @@ TEST_F(CameraTest, AFrontShotArrivesUprightMirroredAndSquareAndIsInTheLibrary) {
     EXPECT_FALSE(capture->flipping());
     EXPECT_TRUE(capture->flashEnabled());
     capture->takePhoto();
-    ASSERT_EQ(taken.size(), 2u);
+    ASSERT_TRUE(waitUntil([&] { return taken.size() == 2; }));
     EXPECT_TRUE(taken[1].second);
     EXPECT_EQ(redCorner(taken[1].first), 0);
 }
@@ -207,13 +217,13 @@ TEST_F(CameraTest, TheFlashIsOffOnTheFrontAndTheLastPictureShowsTheNewShot) {
 
     ASSERT_TRUE(waitUntil([&] { return capture->ready(); }));
     capture->takePhoto();
-    EXPECT_EQ(shots, 1);
+    ASSERT_TRUE(waitUntil([&] { return shots == 1; }));
     EXPECT_EQ(capture->lastImage().width(), 480) << "the thumbnail shows the new shot";
 
     // A refused library still hands the shot over.
     platform.permissions.setStatus(Permissions::Kind::Photos, Permissions::Status::Denied);
     capture->takePhoto();
-    EXPECT_EQ(shots, 2);
+    ASSERT_TRUE(waitUntil([&] { return shots == 2; }));
     EXPECT_TRUE(capture->lastSavedPath().isEmpty());
 }
 

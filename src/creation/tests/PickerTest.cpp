@@ -265,11 +265,61 @@ TEST_F(PickerTest, TheCameraCellOpensTheCameraWithTheNewestPhotoOrSaysWhereToAll
 
     ASSERT_TRUE(waitUntil([&] { return camera->ready(); }));
     camera->takePhoto();
-    drainEvents();
-    EXPECT_EQ(kit.navigator.presented().size(), 1) << "the camera closes";
+    ASSERT_TRUE(waitUntil([&] { return kit.navigator.presented().size() == 1; })) << "the camera closes";
     EXPECT_FALSE(picker->isUseBackCamera());
     EXPECT_EQ(picker->photos().size(), 4) << "the shot is in the library";
     EXPECT_EQ(picker->crop()->image().size(), QSize(480, 480));
+}
+
+} // namespace
+
+namespace {
+
+/// The publishing picker in a real window, over a library of generated photos.
+class PickerWindow : public PickerTest {};
+
+TEST_F(PickerWindow, ShowsTheGridTheAlbumsTheDescriptionAndSlidesTheCropAreaAway) {
+    for (int i = 0; i < 9; ++i)
+        put(filled({480, 360}, QColor::fromHsv(i * 40, 150, 230)), QString("IMG_%1.jpg").arg(i), 40 + i);
+    ZRPhotoPickerViewController* picker = ZRPhotoPickerViewController::forPicturePost();
+    kit.navigator.present(picker, false);
+    QQuickView view;
+    view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    ui_kit::install(*view.engine());
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    view.setInitialProperties({{"controller", QVariant::fromValue(static_cast<CKBaseViewController*>(picker))}});
+    view.setSource(picker->view());
+    view.resize(375, 667);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(waitUntil([&] { return window_items::find(&view, "photo.3") && picker->crop()->hasImage(); }));
+    EXPECT_TRUE(window_items::find(&view, "cameraCell"));
+    QTest::qWait(300);
+    EXPECT_TRUE(saveScreenshot(view.grabWindow(), "creation-picker.png"));
+
+    ASSERT_TRUE(window_items::click(&view, "photo.2"));
+    EXPECT_EQ(picker->selectedIndex(), 3);
+    ASSERT_TRUE(window_items::click(&view, "pickerTitle"));
+    ASSERT_TRUE(picker->albumsShown());
+    QTest::qWait(300);
+    EXPECT_TRUE(saveScreenshot(view.grabWindow(), "creation-picker-albums.png"));
+    ASSERT_TRUE(window_items::click(&view, "album.0"));
+    EXPECT_FALSE(picker->albumsShown());
+    QTest::qWait(300); // the veil fades away
+
+    ASSERT_TRUE(window_items::click(&view, "pickerDrag"));
+    EXPECT_EQ(picker->topY(), picker->collapsedY());
+    advance(300ms);
+    QTest::qWait(400);
+    EXPECT_TRUE(saveScreenshot(view.grabWindow(), "creation-picker-collapsed.png"));
+
+    picker->showLoading();
+    picker->setLoadingText(QStringLiteral("图片发布中,请稍后..."));
+    picker->setProgress(0.5);
+    EXPECT_EQ(picker->progressText(), "50%");
+    QTest::qWait(200);
+    EXPECT_TRUE(saveScreenshot(view.grabWindow(), "creation-picker-loading.png"));
+    picker->stopLoading();
 }
 
 } // namespace

@@ -124,7 +124,8 @@ TEST_F(PublishTest, APicturePostCarriesItsDescriptionAndTheFeedAndOwnPageShowExa
 TEST_F(PublishTest, AFailedUploadAndAnEmptyLibraryShowTheAlertAndTheCoverGoesBackWithoutARequest) {
     PromptCenter& prompts = kit.prompts;
     auto* picker = openPicker(ZRPhotoPickerViewController::forPicturePost());
-    ASSERT_TRUE(backend.setFaults(R"([{"path": "/common/api/upload_file", "action": "refuse", "result": 0, "times": 1}])"));
+    ASSERT_TRUE(
+        backend.setFaults(R"([{"path": "/common/api/upload_file", "action": "refuse", "result": 0, "times": 1}])"));
     picker->btnNextClick();
     ASSERT_TRUE(waitUntil([&] { return prompts.current() != nullptr; }, 15s));
     EXPECT_EQ(prompts.current()->message(), "发布相片失败>_<");

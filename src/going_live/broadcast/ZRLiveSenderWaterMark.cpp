@@ -2,8 +2,8 @@
 
 #include "api/BaseDownloadManager.h"
 #include "creation/picture/ZRImageTool.h"
-#include "platform/Files.h"
 #include "platform/Clock.h"
+#include "platform/Files.h"
 #include "platform/QNTFilePath.h"
 #include "shell/ZRLiveAppEnvironment.h"
 #include "ui_kit/art/ArtCatalogue.h"
@@ -108,7 +108,8 @@ void ZRLiveSenderWaterMark::setWarterMarkWithBlock(const Ready& ready) {
             QFile::remove(fetched);
             if (!image.isNull())
                 // A picture that cannot be kept is fetched again next time.
-                [[maybe_unused]] const bool keptNow = files::writeImage(kept, image, "PNG");
+                [[maybe_unused]]
+                const bool keptNow = files::writeImage(kept, image, "PNG");
             build(image.isNull() ? logo() : image, ready);
         });
 }
