@@ -1,11 +1,14 @@
 // The live room in the real application window under Xvfb, with a demo live playing and the backend pushing
-// comments, praise, entrances and gifts into it at 10, 100 and 1,000 a second.
+// comments, praise, entrances and gifts into it at 10, 100, 1,000 and 10,000 a second.
 //
-//   room-bench [--short]
+//   room-bench [--short | --long]
 //
 // Prints one line per figure, "NAME VALUE": "p99@RATE" (the 99th percentile of the frame times in milliseconds at
 // that rate), then the memory of the process in MB: "rss-soak-start", "rss-soak-end" and "rss-soak-max" over ten
 // minutes at 1,000 pushes a second, and "rss-pages-10", "rss-pages-end" and "rss-pages-max" over 100 page changes;
+// --long replaces the soak and the page changes by an hour at 10,000 pushes a second, drawing without pause all the
+// while: "p99-hour" over all its frames, "p99-minute-worst" of its minutes, "rss-minute-10" and "rss-minute-60" (and
+// "rss-minute-N" for each minute) and "comments-hour" of "sent-hour";
 // "rss-launch" and "rss-room" are the memory before the room opened and once it plays; each "private-" figure beside
 // an "rss-" one is the part of it that is the process's own, without the pages of mapped files (libraries, fonts)
 // that the system shares and can drop.
@@ -44,7 +47,8 @@
 
 namespace {
 
-constexpr int kRates[] = {10, 100, 1000};
+constexpr int kRates[] = {10, 100, 1000, 10000};
+constexpr int kBusiest = 10000;
 
 double percentile(std::vector<double> values, double p) {
     if (values.empty())
@@ -179,6 +183,7 @@ int main(int argc, char** argv) {
     QGuiApplication application(argc, argv);
     QQuickStyle::setStyle("Basic");
     const bool quick = QGuiApplication::arguments().contains("--short");
+    const bool hour = QGuiApplication::arguments().contains("--long");
     const int measureMs = quick ? 10000 : 30000;
     const int soakMs = qEnvironmentVariableIntValue("ROOM_BENCH_SOAK_MS") > 0
                            ? qEnvironmentVariableIntValue("ROOM_BENCH_SOAK_MS")
@@ -241,6 +246,26 @@ int main(int argc, char** argv) {
     }
     if (const QByteArray shot = qgetenv("ROOM_BENCH_SHOT"); !shot.isEmpty())
         window.grabWindow().save(QString::fromLocal8Bit(shot));
+
+    if (hour) {
+        // An hour at the busiest rate, the frames measured a minute at a time and the memory after each minute.
+        if (!setLoad(scid, kBusiest))
+            return fail("the backend refused the load");
+        std::vector<double> all;
+        double worstMinute = 0;
+        const qint64 before = comments;
+        for (int minute = 1; minute <= 60; ++minute) {
+            const std::vector<double> times = frames.measure(60000);
+            worstMinute = std::max(worstMinute, percentile(times, 0.99));
+            all.insert(all.end(), times.begin(), times.end());
+            std::printf("rss-minute-%d %.0f\n", minute, residentMegabytes());
+            std::fflush(stdout);
+        }
+        setLoad(scid, 0);
+        std::printf("p99-hour %.1f\nframes-hour %zu\np99-minute-worst %.1f\ncomments-hour %lld\nsent-hour %d\n",
+                    percentile(all, 0.99), all.size(), worstMinute, comments - before, kBusiest * 3600 / 3);
+        return 0;
+    }
 
     // Memory over a long busy time, sampled every ten seconds after the first minute's warm-up of caches.
     double soakStart = 0, soakMax = 0;
