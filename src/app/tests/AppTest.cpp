@@ -4,6 +4,7 @@
 #include "going_live/publish/ZRPublishLiveViewController.h"
 #include "live_room/BroadcastMedia.h"
 #include "live_room/LiveRoomScreen.h"
+#include "tests/support/BackendProcess.h"
 #include "tests/support/ObjectWarnings.h"
 #include "tests/support/PlatformTest.h"
 #include "tests/support/Screenshots.h"
@@ -376,7 +377,7 @@ protected:
     Scenario() {
         backend.setProgram(QCoreApplication::applicationDirPath() + "/chengyutai-backend");
         // Started for a test: its faults hook is served.
-        backend.setArguments({"--data", folder.filePath("backend"), "--test-hooks"});
+        backend.setArguments(QStringList{"--data", folder.filePath("backend"), "--test-hooks"} + demoMediaArguments());
         backend.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         backend.start();
         const bool ready = waitUntil([&] {
