@@ -124,6 +124,11 @@ void ZRVideoSuperPlayer::hideImageForVideo() {
     emit posterChanged();
 }
 
+void ZRVideoSuperPlayer::setTouchEnabled(bool enabled) {
+    if (inner_)
+        inner_->setTouchEnabled(enabled);
+}
+
 void ZRVideoSuperPlayer::playerTapped() {
     if (inner_)
         inner_->playerTapped();

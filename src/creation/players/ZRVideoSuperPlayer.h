@@ -55,6 +55,8 @@ public:
     bool posterVisible() const { return posterVisible_; }
     QString posterSource() const { return posterSource_; }
 
+    /// Whether taps reach the inner player.
+    void setTouchEnabled(bool enabled);
     Q_INVOKABLE void playerTapped();
     Q_INVOKABLE void setVideoSink(QObject* sink);
 
