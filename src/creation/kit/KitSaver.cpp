@@ -176,10 +176,12 @@ void KitSaver::dealWithPickerMediaInfo(const std::optional<PickerMediaInfo>& inf
     }
     if (progress)
         progress(0);
-    QString error;
-    const bool copied = files::copyReplacing(info->mediaUrl, path, &error);
+    // Copied aside and renamed over the old file, which stays whole until the copy is.
+    files::AsideFile aside(path);
+    QFile source(info->mediaUrl);
+    const bool copied = source.copy(aside.path()) && aside.commit();
     if (progress)
         progress(1);
     if (completion)
-        completion(copied, copied ? std::nullopt : std::optional(KitError::buildError(error, -1)));
+        completion(copied, copied ? std::nullopt : std::optional(KitError::buildError(source.errorString(), -1)));
 }

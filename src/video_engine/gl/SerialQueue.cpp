@@ -71,6 +71,20 @@ void SerialQueue::runAsync(std::function<void()> block) {
     wake_.notify_one();
 }
 
+void SerialQueue::enqueue(std::function<void()> block) {
+    if (!isCurrent()) {
+        runAsync(std::move(block));
+        return;
+    }
+    {
+        const std::lock_guard lock(mutex_);
+        if (stopping_)
+            return;
+        blocks_.push_back(std::move(block));
+    }
+    wake_.notify_one();
+}
+
 void SerialQueue::run(const std::function<void()>& finished) {
     for (;;) {
         std::function<void()> block;

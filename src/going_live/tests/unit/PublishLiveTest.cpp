@@ -1,5 +1,5 @@
-#include "creation/ZRCapturePhotoViewController.h"
-#include "creation/ZRPhotoPickerViewController.h"
+#include "creation/photo/ZRCapturePhotoViewController.h"
+#include "creation/photo/ZRPhotoPickerViewController.h"
 #include "going_live/publish/ZRPublishLiveViewController.h"
 #include "going_live/tests/AnchorBackend.h"
 #include "going_live/topics/ZRLiveSelectTopicViewController.h"

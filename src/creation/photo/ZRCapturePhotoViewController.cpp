@@ -1,8 +1,9 @@
-#include "creation/ZRCapturePhotoViewController.h"
+#include "creation/photo/ZRCapturePhotoViewController.h"
 
 #include "media_kit/publisher/CamPreviewView.h"
 #include "platform/Clock.h"
 #include "platform/Permissions.h"
+#include "platform/PhotoLibrary.h"
 #include "platform/QNTFilePath.h"
 #include "platform/media/CaptureDevices.h"
 #include "shell/ZRLiveTool.h"
@@ -10,12 +11,10 @@
 #include "ui_kit/prompts/PromptCenter.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
-#include <QDir>
-#include <QSaveFile>
 
 #include <libyuv.h>
 
+#include <cstring>
 #include <mutex>
 
 namespace {
@@ -32,10 +31,12 @@ Camera::Position other(Camera::Position position) {
 /// The last upright square from the camera thread, for the shutter.
 struct ZRCapturePhotoViewController::Shot {
     std::mutex mutex;
+    /// The camera's own picture, as it lies.
     QImage latest;
 };
 
-QImage ZRCapturePhotoViewController::uprightSquare(const std::uint8_t* bgra, int bytesPerLine, QSize size) {
+QImage ZRCapturePhotoViewController::uprightSquare(const std::uint8_t* bgra, int bytesPerLine, QSize size,
+                                                  bool mirrored) {
     const int side = std::min(size.width(), size.height());
     if (side <= 0)
         return {};
@@ -43,12 +44,32 @@ QImage ZRCapturePhotoViewController::uprightSquare(const std::uint8_t* bgra, int
     const std::uint8_t* middle =
         bgra + std::size_t(size.height() - side) / 2 * bytesPerLine + std::size_t(size.width() - side) / 2 * 4;
     libyuv::ARGBRotate(middle, bytesPerLine, square.bits(), int(square.bytesPerLine()), side, side, libyuv::kRotate90);
+    if (mirrored)
+        libyuv::ARGBMirror(square.constBits(), int(square.bytesPerLine()), square.bits(), int(square.bytesPerLine()),
+                           side, side);
     return square;
+}
+
+QImage ZRCapturePhotoViewController::rotateImage(const QImage& image, ZRImageTool::Orientation orientation) {
+    return ZRImageTool::rotateImage(image, orientation);
+}
+
+QImage ZRCapturePhotoViewController::rotateImage(const QImage& image, ZRImageTool::Orientation orientation,
+                                                 QSizeF resize) {
+    return rotateImage(imageFillSize(image, resize), orientation);
+}
+
+QImage ZRCapturePhotoViewController::imageFillSize(const QImage& image, QSizeF size) {
+    if (image.isNull() || size.isEmpty())
+        return {};
+    const double factor = std::max(size.width() / image.width(), size.height() / image.height());
+    return ZRImageTool::scaleToSize(image, (QSizeF(image.size()) * factor).toSize());
 }
 
 ZRCapturePhotoViewController::ZRCapturePhotoViewController(const QImage& lastSelectedImage, QObject* parent)
     : CKBaseViewController(viewIn("Chengyutai.Creation", "CapturePhotoView.qml"), parent),
-      shot_(std::make_shared<Shot>()), preview_(new CamPreviewView(this)), lastSelectedImage_(lastSelectedImage) {
+      shot_(std::make_shared<Shot>()), preview_(new CamPreviewView(this)), lastImage_(lastSelectedImage),
+      showsLastImage_(!lastSelectedImage.isNull()) {
     setTitle(QStringLiteral("拍照"));
     setNavigationBarHidden(true);
     askThenStart();
@@ -56,6 +77,21 @@ ZRCapturePhotoViewController::ZRCapturePhotoViewController(const QImage& lastSel
 
 ZRCapturePhotoViewController::~ZRCapturePhotoViewController() {
     stopCamera();
+}
+
+void ZRCapturePhotoViewController::switchFlash() {
+    if (!flashEnabled())
+        return;
+    flash_ = flash_ == FlashMode::Off ? FlashMode::Auto : FlashMode::Off;
+    emit cameraChanged();
+}
+
+void ZRCapturePhotoViewController::setShooting(bool shooting) {
+    if (shooting == shooting_)
+        return;
+    shooting_ = shooting;
+    setUserInteractionEnabled(!shooting);
+    emit shootingChanged();
 }
 
 void ZRCapturePhotoViewController::setIsUseFrontCamera(bool front) {
@@ -111,23 +147,30 @@ void ZRCapturePhotoViewController::startCamera() {
     QPointer<CamPreviewView> preview(preview_);
     QPointer<ZRCapturePhotoViewController> self(this);
     std::shared_ptr<Shot> shot = shot_;
+    const bool mirrored = position_ == Camera::Position::Front;
     const bool started = camera_->start(
-        size, kFramesPerSecond, [shot, preview, self](const std::uint8_t* bgra, int stride, QSize picture) {
-            QImage square = uprightSquare(bgra, stride, picture);
+        size, kFramesPerSecond, [shot, preview, self, mirrored](const std::uint8_t* bgra, int stride, QSize picture) {
+            const QImage square = uprightSquare(bgra, stride, picture, mirrored);
             if (square.isNull())
                 return;
             CamPreviewView::show(preview, square.constBits(), square.width(), square.height());
+            // The shutter takes the camera's own picture and turns it itself.
+            QImage raw(picture, QImage::Format_ARGB32);
+            for (int y = 0; y < picture.height(); ++y)
+                std::memcpy(raw.scanLine(y), bgra + std::size_t(y) * stride, std::size_t(picture.width()) * 4);
             bool first = false;
             {
                 std::lock_guard lock(shot->mutex);
                 first = shot->latest.isNull();
-                shot->latest = std::move(square);
+                shot->latest = std::move(raw);
             }
             if (first && QCoreApplication::instance())
                 QMetaObject::invokeMethod(QCoreApplication::instance(), [self] {
                     if (self && !self->ready_) {
                         self->ready_ = true;
                         emit self->readyChanged();
+                        if (std::exchange(self->flipping_, false))
+                            emit self->cameraChanged();
                     }
                 });
         });
@@ -165,29 +208,59 @@ void ZRCapturePhotoViewController::toggleCamera() {
     if (std::exchange(ready_, false))
         emit readyChanged();
     position_ = other(position_);
+    // The front camera has no flash.
+    if (position_ == Camera::Position::Front)
+        flash_ = FlashMode::Off;
+    // The cover lies over the preview until the other camera's first picture.
+    flipping_ = true;
     emit cameraChanged();
     startCamera();
 }
 
 void ZRCapturePhotoViewController::takePhoto() {
-    QImage image;
+    if (shooting_)
+        return;
+    setShooting(true);
+    QImage raw;
     {
         std::lock_guard lock(shot_->mutex);
-        image = shot_->latest.copy();
+        raw = shot_->latest.copy();
     }
-    if (image.isNull())
+    if (raw.isNull()) {
+        // No picture from the camera: back to the shutter, without a word.
+        setShooting(false);
         return;
-    image = image.convertToFormat(QImage::Format_RGB32);
-    // Written aside and renamed, so that the library never shows half a photo. The picture is handed over even
-    // when the library cannot keep it.
-    const QString folder = QNTFilePath::sharedInstance().photoPath();
-    QDir().mkpath(folder);
-    const QString path = folder + "/IMG_" + Clock::sharedInstance().now().toString("yyyyMMdd_HHmmsszzz") + ".jpg";
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && image.save(&file, "JPG", 92) && file.commit())
-        lastSavedPath_ = path;
+    }
+    if (camera_ && flash_ == FlashMode::Auto)
+        camera_->setTorch(true);
+    const bool front = isUseFrontCamera();
+    const QImage upright =
+        rotateImage(raw, front ? ZRImageTool::Orientation::RightMirrored : ZRImageTool::Orientation::Right);
+    const QImage square =
+        ZRImageTool::centredPart(upright, QSize(upright.width(), upright.width())).convertToFormat(QImage::Format_RGB32);
+    if (camera_ && flash_ == FlashMode::Auto)
+        camera_->setTorch(false);
+    if (showsLastImage_) {
+        lastImage_ = square;
+        emit lastImageChanged();
+    }
+    // The picture goes on even when the library cannot keep it.
+    lastSavedPath_.clear();
+    if (PhotoLibrary::hasSharedInstance())
+        if (const auto path = PhotoLibrary::sharedInstance().save(
+                square, front ? PhotoLibrary::Kind::Selfie : PhotoLibrary::Kind::Photo, Clock::sharedInstance().now()))
+            lastSavedPath_ = *path;
+    QPointer<ZRCapturePhotoViewController> self(this);
+    doSomethingInMainThread([self, square] {
+        if (self)
+            self->saved(square);
+    });
+}
+
+void ZRCapturePhotoViewController::saved(const QImage& square) {
+    setShooting(false);
     if (delegate_)
-        delegate_(image, usingBackCamera());
+        delegate_(square, !isUseFrontCamera());
 }
 
 void ZRCapturePhotoViewController::presentForOnePicture(std::function<void(const QImage&)> taken) {
