@@ -1,6 +1,7 @@
 #include "creation/kit/ZRVideoKitEngine.h"
 
 #include "creation/effects/ZRVideoKitTool.h"
+#include "creation/players/ZRVideoBlendPlayer.h"
 #include "creation/players/ZRVideoPlayer.h"
 
 #include "platform/QNTFilePath.h"
@@ -20,8 +21,10 @@ QString renderFolder() {
 }
 
 std::unique_ptr<PreviewPlayer> kitPlayers(int type) {
+    if (type == ZRVideoSuperPlayer::Effect)
+        return std::make_unique<ZRVideoBlendPlayer>();
     if (type != ZRVideoSuperPlayer::Normal)
-        return nullptr; // the effect preview comes with the engine's player
+        return nullptr;
     auto player = std::make_unique<ZRVideoPlayer>(Speaker::create(), Speaker::create());
     player->addTapGesture();
     player->addPlayerObserver();

@@ -1,4 +1,5 @@
 #include "creation/kit/ZRVideoKitEngine.h"
+#include "creation/players/ZRVideoBlendPlayer.h"
 #include "creation/players/ZRVideoPlayer.h"
 #include "media_edit/AssetReader.h"
 #include "media_edit/tests/TestMedia.h"
@@ -6,6 +7,8 @@
 #include "tests/support/PlatformTest.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/WindowItems.h"
+#include "video_engine/player/QNTVBPlayer.h"
+#include "video_engine/sources/QNTVBAudioEngine.h"
 
 #include <QFile>
 #include <QQmlEngine>
@@ -334,6 +337,43 @@ TEST_F(KitEngineTest, PickedAndImportedVideosBecomeEditable) {
     });
     EXPECT_FALSE(unwritable.ok);
     EXPECT_EQ(unwritable.error, KitError::badExport());
+}
+
+TEST_F(KitEngineTest, TheEffectPreviewPlaysThroughTheEngineWithClipSoundAndMusicApart) {
+    QNTVBAudioEngine::setSpeakerFactory([] { return std::unique_ptr<Speaker>(); });
+    QQuickView view;
+    QQuickItem* host = showHost(view);
+    {
+        ZRVideoKitEngine kit(clips(), host, true);
+        ASSERT_TRUE(qobject_cast<ZRVideoBlendPlayer*>(kit.zrPlayer().inner()));
+        QSignalSpy progress(&kit, &ZRVideoKitEngine::playerProgress);
+        Saved music;
+        kit.applyMusic(makeSound(path("music.m4a"), 330, 1.5, 0.5), music.onEnd());
+        ASSERT_TRUE(music.ok);
+        auto* display = window_items::find(&view, "videoPreviewEffectPicture");
+        ASSERT_TRUE(display);
+        ASSERT_TRUE(waitUntil([&] { return display->property("shownFrames").toInt() > 5 && !progress.isEmpty(); }));
+        EXPECT_TRUE(kit.isPlaying());
+        const QImage shot = view.grabWindow();
+        EXPECT_TRUE(saveScreenshot(shot, "creation-kit-effect-preview.png"));
+        EXPECT_TRUE(near(QColor(shot.pixel(330, 40)), quarterColour(false, false)));
+
+        // The source's slot holds the clips' sound alone; the music is in its own slot, once.
+        QNTVBPlayer::sharedPlayer().runSyncOnQNTVBPlayerQueue([] {});
+        const auto clipSound = QNTVBAudioEngine::sharedEngine().track(0)->asset();
+        const auto musicSound = QNTVBAudioEngine::sharedEngine().track(1)->asset();
+        ASSERT_TRUE(clipSound && musicSound);
+        EXPECT_EQ(clipSound->tracks(TrackKind::Audio).size(), 1U);
+        EXPECT_TRUE(clipSound->tracks(TrackKind::Video).size() >= 1U);
+        EXPECT_EQ(musicSound->tracks(TrackKind::Video).size(), 0U);
+
+        ASSERT_TRUE(window_items::click(&view, "videoPreviewTap"));
+        EXPECT_FALSE(kit.isPlaying());
+        kit.clean();
+    }
+    QNTVBPlayer::sharedPlayer().cleanUp();
+    QNTVBPlayer::sharedPlayer().runSyncOnQNTVBPlayerQueue([] {});
+    QNTVBAudioEngine::setSpeakerFactory([] { return Speaker::create(); });
 }
 
 } // namespace
