@@ -24,6 +24,7 @@ void KitThemes::applyEffect(const std::optional<ZRVideoEffectModel>& model, std:
     player_.setTouchEnabled(false);
     touchesBack_.startOnce(2s, [this] { player_.setTouchEnabled(true); });
     resetSounds();
+    effect_.refreshEditor(effect_.editor()); // the clips may have changed since the last theme
     if (model) {
         currentMusicPath_ = model->getEffectMusicPath();
         editor_.arrangeAudioTrackFromFile(currentMusicPath_, true);

@@ -207,6 +207,23 @@ TEST_F(KitEngineTest, EditsReachThePreviewWithoutOpeningTheFilesAgain) {
         }
     }
 
+    // An overlay swapped into the plain preview is drawn over its pictures, in step, without a reload.
+    OverlayLayer overlay;
+    overlay.frame = QRectF(0, 0, 480, 480);
+    OverlayLayer badge;
+    badge.frame = QRectF(0, 400, 80, 80);
+    badge.contents = QImage(4, 4, QImage::Format_ARGB32_Premultiplied);
+    badge.contents.fill(Qt::magenta);
+    overlay.sublayers.push_back(badge);
+    kit.updateWithAnimatedLayer(overlay, false);
+    kit.resume();
+    auto* sink = window_items::find(&view, "videoPreviewPicture")->property("videoSink").value<QVideoSink*>();
+    ASSERT_TRUE(sink);
+    ASSERT_TRUE(playUntil(kit, *sink, 0.5));
+    const QImage shot = view.grabWindow();
+    EXPECT_TRUE(near(QColor(shot.pixel(20, 360)), Qt::magenta));
+    EXPECT_TRUE(saveScreenshot(shot, "creation-kit-overlay.png"));
+
     // With no clip left there is nothing to show.
     kit.removeAllClips();
     EXPECT_FALSE(kit.loadEditorAndPlay());
@@ -374,6 +391,39 @@ TEST_F(KitEngineTest, TheEffectPreviewPlaysThroughTheEngineWithClipSoundAndMusic
     QNTVBPlayer::sharedPlayer().cleanUp();
     QNTVBPlayer::sharedPlayer().runSyncOnQNTVBPlayerQueue([] {});
     QNTVBAudioEngine::setSpeakerFactory([] { return Speaker::create(); });
+}
+
+TEST_F(KitEngineTest, AThemeCutsTheFootageRendersItsSpecialPiecesAndPlaysThem) {
+    QQuickView view;
+    ZRVideoKitEngine kit(clips(), showHost(view), false, quietPlayers);
+    ZRVideoEffectModel theme;
+    theme.applyConfigData(R"({"themeDisplayName": "跳", "videoEffect": [
+        {"require": "ClipJump", "clips": ["0-1", "1-2-2", "2-2-0.5", "2.2-3-r1", "3-end"]},
+        {"require": "oneSource"}]})");
+    int begun = 0;
+    Saved applied;
+    kit.applyEffect(theme, [&] { ++begun; }, applied.onEnd());
+    EXPECT_EQ(begun, 1);
+    ASSERT_TRUE(waitUntil([&] { return applied.calls > 0; }, 60s));
+    EXPECT_TRUE(applied.ok);
+    ASSERT_EQ(kit.effectArray().size(), 1);
+    EXPECT_EQ(kit.effectArray()[0].toObject()["require"].toString(), "oneSource");
+    // Three pieces were rendered and stand in the cut-up; the plain ones stay pieces of the clips.
+    int rendered = 0;
+    for (const TimeJumpEntry& entry : kit.editor().timeJumpArray())
+        rendered += std::holds_alternative<QString>(entry) ? 1 : 0;
+    EXPECT_EQ(rendered, 3);
+    EXPECT_NEAR(kit.editor().duration().seconds(), 1 + 0.5 + 0.5 + 0.8 + 1, 0.2);
+    ASSERT_TRUE(kit.usedAsset());
+
+    // Without a theme: no music, the logo on.
+    Saved none;
+    kit.applyEffect(std::nullopt, {}, none.onEnd());
+    ASSERT_TRUE(waitUntil([&] { return none.calls > 0; }));
+    EXPECT_TRUE(none.ok);
+    EXPECT_TRUE(kit.currentMusicPath().isEmpty());
+    EXPECT_TRUE(kit.videoEffect().needVideoLogo);
+    EXPECT_TRUE(kit.editor().timeJumpArray().empty());
 }
 
 } // namespace
