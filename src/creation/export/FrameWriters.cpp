@@ -196,8 +196,8 @@ void ZRFrameVideoExport::buildFrameVideoWithAsset(std::shared_ptr<const Asset> a
 }
 
 void ZRSpeedVideoExport::buildSpeedVideoWithAsset(std::shared_ptr<const Asset> asset, bool reverse,
-                                                  const TimeRange& timeRange, double rate,
-                                                  const QString& outputPath, ZRFrameExportBlock block) {
+                                                  const TimeRange& timeRange, double rate, const QString& outputPath,
+                                                  ZRFrameExportBlock block) {
     launch(
         [asset, reverse, timeRange, rate, outputPath](Run& run) {
             // A rate that is not a positive number would never reach the end of the range.
@@ -222,8 +222,8 @@ void ZRSpeedVideoExport::buildSpeedVideoWithAsset(std::shared_ptr<const Asset> a
         std::move(block));
 }
 
-void ZRReverseVideoExport::buildReverseVideoWithAsset(std::shared_ptr<const Asset> asset,
-                                                      const QString& outputPath, ZRFrameExportBlock block) {
+void ZRReverseVideoExport::buildReverseVideoWithAsset(std::shared_ptr<const Asset> asset, const QString& outputPath,
+                                                      ZRFrameExportBlock block) {
     launch(
         [asset, outputPath](Run& run) {
             if (!hasVideo(asset.get()))
@@ -258,8 +258,8 @@ void ZRImageToVideoExport::buildVideoWithImage(const QImage& image, double durat
                 return run.report(0, ZRFrameExportStatus::Failed);
             const double w = image.width();
             const double h = image.height();
-            const QSize target = w > h ? QSize(static_cast<int>(w * 480 / h), 480)
-                                       : QSize(480, static_cast<int>(h * 480 / w));
+            const QSize target =
+                w > h ? QSize(static_cast<int>(w * 480 / h), 480) : QSize(480, static_cast<int>(h * 480 / w));
             const QImage picture = scaleToSize(image, target);
             const double increment = 1.0 / fps;
             const auto count = static_cast<std::int64_t>(std::max(0.0, std::floor(duration / increment)));

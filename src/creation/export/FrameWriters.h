@@ -45,8 +45,8 @@ private:
 /// One instant of a movie held for a while. The instant is decoded once.
 class ZRFrameVideoExport : public ZRFrameWriter {
 public:
-    void buildFrameVideoWithAsset(std::shared_ptr<const media_edit::Asset> asset, double framePoint,
-                                  double duration, const QString& outputPath, ZRFrameExportBlock block);
+    void buildFrameVideoWithAsset(std::shared_ptr<const media_edit::Asset> asset, double framePoint, double duration,
+                                  const QString& outputPath, ZRFrameExportBlock block);
 };
 
 /// A range of a movie at another rate, forwards or backwards; output frame k shows at exactly k/30 s. A rate
@@ -68,8 +68,7 @@ public:
 /// A still picture shown for a while, its shorter side 480, at one frame a second unless told.
 class ZRImageToVideoExport : public ZRFrameWriter {
 public:
-    void buildVideoWithImage(const QImage& image, double duration, const QString& outputPath,
-                             ZRFrameExportBlock block);
+    void buildVideoWithImage(const QImage& image, double duration, const QString& outputPath, ZRFrameExportBlock block);
     void buildVideoWithImage(const QImage& image, double duration, double fps, const QString& outputPath,
                              ZRFrameExportBlock block);
     static QImage scaleToSize(const QImage& image, QSize size);

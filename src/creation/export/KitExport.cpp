@@ -20,9 +20,12 @@ struct Preset {
 };
 
 constexpr Preset kPresets[] = {
-    {"AVAssetExportPresetLowQuality", 1.0, 0},     {kMediumQuality, 3.0, 0},
-    {kHighestQuality, 8.0, 0},                     {"AVAssetExportPreset640x480", 5.0, 640},
-    {"AVAssetExportPreset960x540", 5.0, 960},      {"AVAssetExportPreset1280x720", 5.0, 1280},
+    {"AVAssetExportPresetLowQuality", 1.0, 0},
+    {kMediumQuality, 3.0, 0},
+    {kHighestQuality, 8.0, 0},
+    {"AVAssetExportPreset640x480", 5.0, 640},
+    {"AVAssetExportPreset960x540", 5.0, 960},
+    {"AVAssetExportPreset1280x720", 5.0, 1280},
     {"AVAssetExportPreset1920x1080", 5.0, 1920},
 };
 
@@ -52,22 +55,21 @@ QPointer<ExportJob> start(std::shared_ptr<const Asset> asset, const QString& pat
     auto* job = new ExportJob(std::move(asset), path, std::move(settings));
     if (progress)
         QObject::connect(job, &ExportJob::progressChanged, job, progress);
-    QObject::connect(job, &ExportJob::ended, job,
-                     [job, path, progress, completion](ExportJob::Status status, const QString& error) {
-                         const bool written =
-                             status == ExportJob::Status::Completed && ZRVideoTool::isPlayableVideo(path);
-                         if (written)
-                             qCInfo(lcKitExport) << "Video export succeeded";
-                         else if (status == ExportJob::Status::Cancelled)
-                             qCInfo(lcKitExport) << "Video export cancelled";
-                         else
-                             qCWarning(lcKitExport).noquote() << "Video export failed with error:" << error;
-                         if (progress)
-                             progress(1.0);
-                         if (completion)
-                             completion(path, written);
-                         job->deleteLater();
-                     });
+    QObject::connect(
+        job, &ExportJob::ended, job, [job, path, progress, completion](ExportJob::Status status, const QString& error) {
+            const bool written = status == ExportJob::Status::Completed && ZRVideoTool::isPlayableVideo(path);
+            if (written)
+                qCInfo(lcKitExport) << "Video export succeeded";
+            else if (status == ExportJob::Status::Cancelled)
+                qCInfo(lcKitExport) << "Video export cancelled";
+            else
+                qCWarning(lcKitExport).noquote() << "Video export failed with error:" << error;
+            if (progress)
+                progress(1.0);
+            if (completion)
+                completion(path, written);
+            job->deleteLater();
+        });
     job->start();
     return job;
 }

@@ -108,9 +108,9 @@ void KitPreview::willResignActive() {
 }
 
 void KitPreview::handleRouteChange(int reason) {
-    static const char* const kReasons[] = {"Unknown",       "NewDeviceAvailable", "OldDeviceUnavailable",
-                                           "CategoryChange", "Override",           nullptr,
-                                           "WakeFromSleep",  "NoSuitableRouteForCategory"};
+    static const char* const kReasons[] = {
+        "Unknown", "NewDeviceAvailable", "OldDeviceUnavailable",      "CategoryChange", "Override",
+        nullptr,   "WakeFromSleep",      "NoSuitableRouteForCategory"};
     if (reason >= 0 && reason < 8 && kReasons[reason])
         qCInfo(lcKitPreview).nospace() << "routeChangeReason : AVAudioSessionRouteChangeReason" << kReasons[reason];
     if (reason == 2)

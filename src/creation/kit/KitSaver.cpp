@@ -43,7 +43,11 @@ void KitSaver::saveVideoToPath(const QString& path, KitProgress progress, KitCom
     // Two passes: the effects into a file aside, then that file with the overlay, at the editor's own size.
     const QString aside = temporaryPath(path);
     exportVideoWithEffect(
-        effects, aside, [progress](double p) { if (progress) progress(p * 0.5); },
+        effects, aside,
+        [progress](double p) {
+            if (progress)
+                progress(p * 0.5);
+        },
         [this, aside, path, overlay = *overlay, progress, completion](bool ok, const std::optional<KitError>& error) {
             if (!ok) {
                 if (completion)
@@ -55,7 +59,11 @@ void KitSaver::saveVideoToPath(const QString& path, KitProgress progress, KitCom
             second->clips.push_back(ZRVideoComponentVideo::assetWithURL(aside));
             second->buildSimpleCompositionForClips();
             exportThroughEditor(
-                *second, overlay, bitRate(), path, [progress](double p) { if (progress) progress(0.5 + p * 0.5); },
+                *second, overlay, bitRate(), path,
+                [progress](double p) {
+                    if (progress)
+                        progress(0.5 + p * 0.5);
+                },
                 [second, completion](bool done, const std::optional<KitError>& why) {
                     if (completion)
                         completion(done, why);
@@ -84,19 +92,19 @@ void KitSaver::exportVideoWithEffect(const QJsonArray& effects, const QString& p
     }
     // Without effects the engine would draw the pictures as they are: the editor's export writes the same movie.
     auto cancelled = cancelled_;
-    plainRun_ = editor_.exportWithBitRate(
-        bitRate(), std::nullopt, path, report,
-        [cancelled, completion = std::move(completion)](const QString& written, bool ok) {
-            qCDebug(lcKitSaver) << "exported--------------------------" << written;
-            if (!completion)
-                return;
-            if (*cancelled)
-                completion(false, std::nullopt);
-            else if (ok && ZRVideoTool::isCorrectVideo(written))
-                completion(true, std::nullopt);
-            else
-                completion(false, KitError::badExport());
-        });
+    plainRun_ =
+        editor_.exportWithBitRate(bitRate(), std::nullopt, path, report,
+                                  [cancelled, completion = std::move(completion)](const QString& written, bool ok) {
+                                      qCDebug(lcKitSaver) << "exported--------------------------" << written;
+                                      if (!completion)
+                                          return;
+                                      if (*cancelled)
+                                          completion(false, std::nullopt);
+                                      else if (ok && ZRVideoTool::isCorrectVideo(written))
+                                          completion(true, std::nullopt);
+                                      else
+                                          completion(false, KitError::badExport());
+                                  });
 }
 
 void KitSaver::exportVideoWithLayer(const OverlayLayer& overlay, const QString& path, KitProgress progress,
@@ -159,8 +167,7 @@ void KitSaver::dealWithImportURL(const QString& file, const QString& path, KitPr
 
 void KitSaver::dealWithPickerMediaInfo(const std::optional<PickerMediaInfo>& info, const QString& path,
                                        KitProgress progress, KitCompletion completion) {
-    const auto asset = info && !path.isEmpty() && !info->mediaUrl.isEmpty() ? FileAsset::open(info->mediaUrl)
-                                                                             : nullptr;
+    const auto asset = info && !path.isEmpty() && !info->mediaUrl.isEmpty() ? FileAsset::open(info->mediaUrl) : nullptr;
     const auto pictures = asset ? asset->tracks(TrackKind::Video) : std::vector<AssetTrack>{};
     if (pictures.empty()) {
         if (completion)

@@ -19,9 +19,9 @@ struct PickerMediaInfo {
 class KitSaver {
 public:
     /// Renders the editor's layout with the effects into the path and reports once; set by whoever has an engine.
-    using EffectExport = std::function<QPointer<QObject>(ZRVideoEditor& editor, const QJsonArray& effects,
-                                                         int bitRate, const QString& path, KitProgress progress,
-                                                         KitCompletion completion)>;
+    using EffectExport =
+        std::function<QPointer<QObject>(ZRVideoEditor& editor, const QJsonArray& effects, int bitRate,
+                                        const QString& path, KitProgress progress, KitCompletion completion)>;
 
     KitSaver(ZRVideoEditor& editor, KitPreview& preview, ZRVideoSuperPlayer& player);
 
@@ -53,8 +53,7 @@ public:
 private:
     /// The editor's bit-rate export of its current layout, with the overlay.
     static void exportThroughEditor(ZRVideoEditor& editor, const std::optional<media_edit::OverlayLayer>& overlay,
-                                    int bitRate, const QString& path, KitProgress progress,
-                                    KitCompletion completion);
+                                    int bitRate, const QString& path, KitProgress progress, KitCompletion completion);
 
     ZRVideoEditor& editor_;
     KitPreview& preview_;

@@ -32,8 +32,8 @@ public:
     ZRVideoKitEngine(const ZRVideoEditor::Clips& clips, QQuickItem* host, bool useEffect = true,
                      PlayerFactory players = {}, QObject* parent = nullptr);
     /// A split-screen layout over the files: effects are built even without clips.
-    ZRVideoKitEngine(const QJsonArray& multipleFrameConfig, const QStringList& paths, QQuickItem* host,
-                     bool useEffect, PlayerFactory players = {}, QObject* parent = nullptr);
+    ZRVideoKitEngine(const QJsonArray& multipleFrameConfig, const QStringList& paths, QQuickItem* host, bool useEffect,
+                     PlayerFactory players = {}, QObject* parent = nullptr);
     ~ZRVideoKitEngine() override;
 
     void updateMFConfig(const QJsonArray& config) { preview_->multipleFrameConfig = config; }
@@ -80,7 +80,9 @@ public:
     void hideImageForVideo() { zrPlayer_->hideImageForVideo(); }
     /// Moves the preview into another view of the host.
     void updateDisplayView(QQuickItem* host);
-    void updateBGMPlayerItem(const std::optional<media_edit::PlayerItem>& item) { zrPlayer_->updateBGMPlayerItem(item); }
+    void updateBGMPlayerItem(const std::optional<media_edit::PlayerItem>& item) {
+        zrPlayer_->updateBGMPlayerItem(item);
+    }
     void handleRouteChange(int reason) { preview_->handleRouteChange(reason); }
     bool isPlaying() const { return preview_->isPlaying(); }
     double currentPlayingTime() const { return zrPlayer_->currentPlayingTime(); }

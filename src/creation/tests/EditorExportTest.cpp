@@ -42,8 +42,7 @@ protected:
         bool written = false;
     };
 
-    void run(const std::function<void(ZRVideoEditor::Progress, ZRVideoEditor::Completion)>& start,
-             Outcome& outcome) {
+    void run(const std::function<void(ZRVideoEditor::Progress, ZRVideoEditor::Completion)>& start, Outcome& outcome) {
         start([&](double p) { outcome.progress.push_back(p); },
               [&](const QString&, bool written) {
                   ++outcome.completions;

@@ -292,17 +292,20 @@ TEST_F(KitEngineTest, OverlaySavesAndTheirSecondPassKeepTheEditorsSize) {
     // Effects and an overlay: the effect pass aside, then the overlay at the editor's size.
     kit.saver().effectExport = [](ZRVideoEditor& editor, const QJsonArray&, int bitRate, const QString& out,
                                   KitProgress progress, KitCompletion completion) -> QPointer<QObject> {
-        return QPointer<QObject>(editor.exportWithBitRate(
-            bitRate, std::nullopt, out, progress, [completion](const QString&, bool ok) { completion(ok, std::nullopt); }));
+        return QPointer<QObject>(
+            editor.exportWithBitRate(bitRate, std::nullopt, out, progress,
+                                     [completion](const QString&, bool ok) { completion(ok, std::nullopt); }));
     };
-    kit.zrPlayer().setPlayItem(kit.editor().getPlayerItem(), overlay, QJsonArray{QJsonObject{{"require", "oneSource"}}});
+    kit.zrPlayer().setPlayItem(kit.editor().getPlayerItem(), overlay,
+                               QJsonArray{QJsonObject{{"require", "oneSource"}}});
     Saved twice = save(kit, path("dir/clip.mp4"));
     EXPECT_TRUE(twice.ok);
     EXPECT_TRUE(QFile::exists(path("dir/clip_tmp.mp4")));
     EXPECT_EQ(probe(path("dir/clip.mp4"), "v:0", "width,height"), "width=320\nheight=320\n");
     ASSERT_FALSE(twice.progress.empty());
     EXPECT_TRUE(std::is_sorted(twice.progress.begin(), twice.progress.end()));
-    EXPECT_TRUE(std::any_of(twice.progress.begin(), twice.progress.end(), [](double p) { return p > 0.2 && p <= 0.5; }));
+    EXPECT_TRUE(
+        std::any_of(twice.progress.begin(), twice.progress.end(), [](double p) { return p > 0.2 && p <= 0.5; }));
 
     // A first pass that fails is a failure with its error; no effect export at all is one too, never a success.
     kit.saver().effectExport = [](ZRVideoEditor&, const QJsonArray&, int, const QString&, KitProgress,
@@ -344,9 +347,8 @@ TEST_F(KitEngineTest, PickedAndImportedVideosBecomeEditable) {
     EXPECT_TRUE(turned.ok);
     EXPECT_EQ(probe(path("upright.mp4"), "v:0", "width,height"), "width=176\nheight=320\n");
     // Nothing to pick, and an import that cannot be written.
-    const Saved none = run([&](KitProgress p, KitCompletion c) {
-        KitSaver::dealWithPickerMediaInfo(std::nullopt, path("x.mp4"), p, c);
-    });
+    const Saved none = run(
+        [&](KitProgress p, KitCompletion c) { KitSaver::dealWithPickerMediaInfo(std::nullopt, path("x.mp4"), p, c); });
     EXPECT_FALSE(none.ok);
     EXPECT_FALSE(none.error);
     const Saved unwritable = run([&](KitProgress p, KitCompletion c) {
@@ -402,7 +404,8 @@ TEST_F(KitEngineTest, AThemeCutsTheFootageRendersItsSpecialPiecesAndPlaysThem) {
         {"require": "oneSource"}]})");
     int begun = 0;
     Saved applied;
-    kit.applyEffect(theme, [&] { ++begun; }, applied.onEnd());
+    kit.applyEffect(
+        theme, [&] { ++begun; }, applied.onEnd());
     EXPECT_EQ(begun, 1);
     ASSERT_TRUE(waitUntil([&] { return applied.calls > 0; }, 60s));
     EXPECT_TRUE(applied.ok);
