@@ -96,7 +96,7 @@ void ZRClipJumpArrangement::arrangeClipJumpX(const QStringList& given) {
         bool special = false;
         SpecialClipRecord moving;
         if (parts.size() == 3) {
-            const QString option = parts[2];
+            const QString& option = parts[2];
             if (length <= 0.0001f) {
                 bool numeric = false;
                 const double hold = option.toDouble(&numeric);
@@ -178,7 +178,7 @@ QString ZRClipJumpArrangement::renderPath(const SpecialClipRecord& record) const
     return renderFolder_ + '/' + name + '_' + files::digestName(inputs).left(16) + QStringLiteral(".mp4");
 }
 
-void ZRClipJumpArrangement::dealWithSpecialClips(std::function<void()> begin, std::function<void()> complete) {
+void ZRClipJumpArrangement::dealWithSpecialClips(const std::function<void()>& begin, std::function<void()> complete) {
     if (records_.empty()) {
         if (complete)
             complete();

@@ -92,7 +92,7 @@ void writeRequests(ZRFrameWriter::Run& run, const QString& path, int timeScale, 
         run.report(0, ZRFrameExportStatus::Failed);
         return;
     }
-    const double n = static_cast<double>(count);
+    const auto n = static_cast<double>(count);
     for (std::size_t i = 0; i < count; ++i) {
         if (run.stopIfCancelled()) {
             writer->cancel();
@@ -136,7 +136,7 @@ MediaTime floorStamp(double seconds, int scale) {
 /// requests are grouped by stretch, each stretch read forward when first asked for and kept until the next.
 class StretchReader {
 public:
-    StretchReader(std::shared_ptr<const Asset> asset, const std::vector<MediaTime>& times)
+    StretchReader(const std::shared_ptr<const Asset>& asset, const std::vector<MediaTime>& times)
         : asset_(std::move(asset)), times_(times) {}
 
     QImage at(std::size_t request) {
@@ -171,7 +171,7 @@ private:
 
 } // namespace
 
-void ZRFrameVideoExport::buildFrameVideoWithAsset(std::shared_ptr<const Asset> asset, double framePoint,
+void ZRFrameVideoExport::buildFrameVideoWithAsset(const std::shared_ptr<const Asset>& asset, double framePoint,
                                                   double duration, const QString& outputPath,
                                                   ZRFrameExportBlock block) {
     launch(
@@ -195,7 +195,7 @@ void ZRFrameVideoExport::buildFrameVideoWithAsset(std::shared_ptr<const Asset> a
         std::move(block));
 }
 
-void ZRSpeedVideoExport::buildSpeedVideoWithAsset(std::shared_ptr<const Asset> asset, bool reverse,
+void ZRSpeedVideoExport::buildSpeedVideoWithAsset(const std::shared_ptr<const Asset>& asset, bool reverse,
                                                   const TimeRange& timeRange, double rate, const QString& outputPath,
                                                   ZRFrameExportBlock block) {
     launch(
@@ -222,8 +222,8 @@ void ZRSpeedVideoExport::buildSpeedVideoWithAsset(std::shared_ptr<const Asset> a
         std::move(block));
 }
 
-void ZRReverseVideoExport::buildReverseVideoWithAsset(std::shared_ptr<const Asset> asset, const QString& outputPath,
-                                                      ZRFrameExportBlock block) {
+void ZRReverseVideoExport::buildReverseVideoWithAsset(const std::shared_ptr<const Asset>& asset,
+                                                      const QString& outputPath, ZRFrameExportBlock block) {
     launch(
         [asset, outputPath](Run& run) {
             if (!hasVideo(asset.get()))

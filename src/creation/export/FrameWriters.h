@@ -45,15 +45,15 @@ private:
 /// One instant of a movie held for a while. The instant is decoded once.
 class ZRFrameVideoExport : public ZRFrameWriter {
 public:
-    void buildFrameVideoWithAsset(std::shared_ptr<const media_edit::Asset> asset, double framePoint, double duration,
-                                  const QString& outputPath, ZRFrameExportBlock block);
+    void buildFrameVideoWithAsset(const std::shared_ptr<const media_edit::Asset>& asset, double framePoint,
+                                  double duration, const QString& outputPath, ZRFrameExportBlock block);
 };
 
 /// A range of a movie at another rate, forwards or backwards; output frame k shows at exactly k/30 s. A rate
 /// that is not a positive number fails at once.
 class ZRSpeedVideoExport : public ZRFrameWriter {
 public:
-    void buildSpeedVideoWithAsset(std::shared_ptr<const media_edit::Asset> asset, bool reverse,
+    void buildSpeedVideoWithAsset(const std::shared_ptr<const media_edit::Asset>& asset, bool reverse,
                                   const media_edit::TimeRange& timeRange, double rate, const QString& outputPath,
                                   ZRFrameExportBlock block);
 };
@@ -61,7 +61,7 @@ public:
 /// A whole movie backwards.
 class ZRReverseVideoExport : public ZRFrameWriter {
 public:
-    void buildReverseVideoWithAsset(std::shared_ptr<const media_edit::Asset> asset, const QString& outputPath,
+    void buildReverseVideoWithAsset(const std::shared_ptr<const media_edit::Asset>& asset, const QString& outputPath,
                                     ZRFrameExportBlock block);
 };
 

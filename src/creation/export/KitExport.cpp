@@ -55,21 +55,23 @@ QPointer<ExportJob> start(std::shared_ptr<const Asset> asset, const QString& pat
     auto* job = new ExportJob(std::move(asset), path, std::move(settings));
     if (progress)
         QObject::connect(job, &ExportJob::progressChanged, job, progress);
-    QObject::connect(
-        job, &ExportJob::ended, job, [job, path, progress, completion](ExportJob::Status status, const QString& error) {
-            const bool written = status == ExportJob::Status::Completed && ZRVideoTool::isPlayableVideo(path);
-            if (written)
-                qCInfo(lcKitExport) << "Video export succeeded";
-            else if (status == ExportJob::Status::Cancelled)
-                qCInfo(lcKitExport) << "Video export cancelled";
-            else
-                qCWarning(lcKitExport).noquote() << "Video export failed with error:" << error;
-            if (progress)
-                progress(1.0);
-            if (completion)
-                completion(path, written);
-            job->deleteLater();
-        });
+    QObject::connect(job, &ExportJob::ended, job,
+                     [job, path, progress = std::move(progress),
+                      completion = std::move(completion)](ExportJob::Status status, const QString& error) {
+                         const bool written =
+                             status == ExportJob::Status::Completed && ZRVideoTool::isPlayableVideo(path);
+                         if (written)
+                             qCInfo(lcKitExport) << "Video export succeeded";
+                         else if (status == ExportJob::Status::Cancelled)
+                             qCInfo(lcKitExport) << "Video export cancelled";
+                         else
+                             qCWarning(lcKitExport).noquote() << "Video export failed with error:" << error;
+                         if (progress)
+                             progress(1.0);
+                         if (completion)
+                             completion(path, written);
+                         job->deleteLater();
+                     });
     job->start();
     return job;
 }

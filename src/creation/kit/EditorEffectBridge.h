@@ -19,7 +19,7 @@ public:
     void clearTimeJumps() override { editor_.clearArrangedClips(); }
     void arrangeClipJump(const QJsonArray& clips) override {
         QStringList texts;
-        for (const QJsonValue& text : clips)
+        for (const auto& text : clips)
             texts << text.toString();
         clipJumps_.arrangeClipJumpX(texts);
     }

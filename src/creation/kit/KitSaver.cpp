@@ -74,7 +74,7 @@ void KitSaver::saveVideoToPath(const QString& path, KitProgress progress, KitCom
 void KitSaver::exportVideoWithEffect(const QJsonArray& effects, const QString& path, KitProgress progress,
                                      KitCompletion completion) {
     *cancelled_ = false;
-    const auto report = [progress](double p) {
+    const auto report = [progress = std::move(progress)](double p) {
         qCDebug(lcKitSaver) << "exporting--------------------------" << p;
         if (progress)
             progress(p);

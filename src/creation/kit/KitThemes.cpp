@@ -33,14 +33,14 @@ void KitThemes::applyEffect(const std::optional<ZRVideoEffectModel>& model, std:
         editor_.arrangeAudioTrackFromFile(model->customAudioPath);
         effect_.needVideoLogo = model->needVideoLogo;
         QJsonArray configuration = effect_.applyEffectByConfig(model->getEffectArray(), model->getEffectDirPath());
-        for (const QJsonValue& entry : model->customEffectArray)
+        for (const auto& entry : model->customEffectArray)
             configuration.append(entry);
         preview_.effectArray = configuration;
     } else {
         effect_.needVideoLogo = true;
         preview_.effectArray = effect_.applyEffectByConfig(QJsonArray{effect_.getShortTailConfig()}, QString());
     }
-    clipJumps_.dealWithSpecialClips(std::move(begin), [this, completion = std::move(completion)] {
+    clipJumps_.dealWithSpecialClips(begin, [this, completion = std::move(completion)] {
         const bool loaded = preview_.loadEditorAndPlay(true);
         player_.setTouchEnabled(true);
         if (completion)
@@ -48,7 +48,7 @@ void KitThemes::applyEffect(const std::optional<ZRVideoEffectModel>& model, std:
     });
 }
 
-void KitThemes::applyMusic(const QString& path, KitCompletion completion) {
+void KitThemes::applyMusic(const QString& path, const KitCompletion& completion) {
     if (!hasPlayer())
         return;
     player_.setTouchEnabled(false);

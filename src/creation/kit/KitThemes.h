@@ -18,7 +18,7 @@ public:
     /// Without a model: no music, and the short closing tail with the logo.
     void applyEffect(const std::optional<ZRVideoEffectModel>& model, std::function<void()> begin,
                      KitCompletion completion);
-    void applyMusic(const QString& path, KitCompletion completion);
+    void applyMusic(const QString& path, const KitCompletion& completion);
     void applyNormalPlay(bool play);
     void applyPlay(bool play);
     void updateWithAnimatedLayer(const std::optional<media_edit::OverlayLayer>& overlay, bool play);

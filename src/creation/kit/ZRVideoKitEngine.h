@@ -91,7 +91,9 @@ public:
     // Effects and music.
     void applyEffect(const std::optional<ZRVideoEffectModel>& model, std::function<void()> begin = {},
                      KitCompletion completion = {});
-    void applyMusic(const QString& path, KitCompletion completion = {}) { themes_->applyMusic(path, completion); }
+    void applyMusic(const QString& path, const KitCompletion& completion = {}) {
+        themes_->applyMusic(path, completion);
+    }
     void applyNormalPlay(bool play = true) { themes_->applyNormalPlay(play); }
     void applyPlay(bool play = true) { themes_->applyPlay(play); }
     void updateWithAnimatedLayer(const std::optional<media_edit::OverlayLayer>& overlay, bool play = false) {

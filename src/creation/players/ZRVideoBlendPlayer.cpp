@@ -46,10 +46,10 @@ void ZRVideoBlendPlayer::relinkDisplayView() {
         applyer_.setTarget(display_->view());
 }
 
-void ZRVideoBlendPlayer::setSoundAssets(std::shared_ptr<const Asset> clipSound,
-                                        std::shared_ptr<const Asset> mixedSound) {
-    clipSound_ = std::move(clipSound);
-    mixedSound_ = std::move(mixedSound);
+void ZRVideoBlendPlayer::setSoundAssets(const std::shared_ptr<const Asset>& clipSound,
+                                        const std::shared_ptr<const Asset>& mixedSound) {
+    clipSound_ = clipSound;
+    mixedSound_ = mixedSound;
 }
 
 void ZRVideoBlendPlayer::setPlayItem(const PlayerItem& item, const std::optional<OverlayLayer>& overlay,

@@ -25,8 +25,8 @@ public:
     /// Gives the engine's picture back to this preview's view.
     void relinkDisplayView();
 
-    void setSoundAssets(std::shared_ptr<const media_edit::Asset> clipSound,
-                        std::shared_ptr<const media_edit::Asset> mixedSound) override;
+    void setSoundAssets(const std::shared_ptr<const media_edit::Asset>& clipSound,
+                        const std::shared_ptr<const media_edit::Asset>& mixedSound) override;
     /// A source type outside the three gives the engine no source: nothing plays.
     void setPlayItem(const media_edit::PlayerItem& item, const std::optional<media_edit::OverlayLayer>& overlay,
                      const QJsonArray& effects, int sourceType) override;

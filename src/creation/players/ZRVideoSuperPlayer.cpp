@@ -36,7 +36,7 @@ void ZRVideoSuperPlayer::setPlayItem(const PlayerItem& item, const std::optional
 void ZRVideoSuperPlayer::setOriginalSoundAsset(std::shared_ptr<const Asset> clipSound,
                                                std::shared_ptr<const Asset> mixedSound) {
     if (inner_ && playerType_ == Effect)
-        inner_->setSoundAssets(std::move(clipSound), std::move(mixedSound));
+        inner_->setSoundAssets(clipSound, mixedSound);
 }
 
 std::optional<PlayerItem> ZRVideoSuperPlayer::getCurrentPlayerItem() const {

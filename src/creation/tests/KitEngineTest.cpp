@@ -1,6 +1,7 @@
 #include "creation/kit/ZRVideoKitEngine.h"
 #include "creation/players/ZRVideoBlendPlayer.h"
 #include "creation/players/ZRVideoPlayer.h"
+#include "creation/tests/KitMedia.h"
 #include "media_edit/AssetReader.h"
 #include "media_edit/tests/TestMedia.h"
 
@@ -58,17 +59,7 @@ class KitEngineTest : public PlatformTest {
 protected:
     QString path(const QString& name) const { return folder.filePath(name); }
 
-    QStringList clips() {
-        ClipSpec portrait;
-        portrait.size = QSize(320, 176);
-        portrait.seconds = 2;
-        portrait.displayMatrix =
-            AffineTransform::rotation(std::numbers::pi / 2).then(AffineTransform::translation(176, 0));
-        ClipSpec landscape;
-        landscape.size = QSize(320, 240);
-        landscape.seconds = 2;
-        return {makeClip(path("portrait.mp4"), portrait), makeClip(path("landscape.mp4"), landscape)};
-    }
+    QStringList clips() { return kit_media::portraitAndLandscape(QDir(folder.path())); }
 
     /// A window with an empty host item, as a host screen would give the kit.
     QQuickItem* showHost(QQuickView& view) {
@@ -208,14 +199,7 @@ TEST_F(KitEngineTest, EditsReachThePreviewWithoutOpeningTheFilesAgain) {
     }
 
     // An overlay swapped into the plain preview is drawn over its pictures, in step, without a reload.
-    OverlayLayer overlay;
-    overlay.frame = QRectF(0, 0, 480, 480);
-    OverlayLayer badge;
-    badge.frame = QRectF(0, 400, 80, 80);
-    badge.contents = QImage(4, 4, QImage::Format_ARGB32_Premultiplied);
-    badge.contents.fill(Qt::magenta);
-    overlay.sublayers.push_back(badge);
-    kit.updateWithAnimatedLayer(overlay, false);
+    kit.updateWithAnimatedLayer(kit_media::badgeOverlay(480, QRectF(0, 400, 80, 80)), false);
     kit.resume();
     auto* sink = window_items::find(&view, "videoPreviewPicture")->property("videoSink").value<QVideoSink*>();
     ASSERT_TRUE(sink);
@@ -274,13 +258,7 @@ TEST_F(KitEngineTest, OverlaySavesAndTheirSecondPassKeepTheEditorsSize) {
     QQuickView view;
     ZRVideoKitEngine kit(clips(), showHost(view), false, quietPlayers);
     kit.editor().videoSize = QSizeF(320, 320);
-    OverlayLayer overlay;
-    overlay.frame = QRectF(0, 0, 320, 320);
-    OverlayLayer badge;
-    badge.frame = QRectF(0, 280, 40, 40);
-    badge.contents = QImage(4, 4, QImage::Format_ARGB32_Premultiplied);
-    badge.contents.fill(Qt::magenta);
-    overlay.sublayers.push_back(badge);
+    const OverlayLayer overlay = kit_media::badgeOverlay(320, QRectF(0, 280, 40, 40));
     kit.setAnimatedLayer(overlay);
     ASSERT_TRUE(kit.loadEditorAndPlay(false));
 
