@@ -14,16 +14,16 @@ namespace kit_media {
 /// Two 2-second clips in the folder: a portrait one stored on its side (320 x 176 turned a quarter) and a
 /// landscape one (320 x 240).
 inline QStringList portraitAndLandscape(const QDir& folder) {
-    using namespace media_edit;
-    testing::ClipSpec portrait;
+    media_edit::testing::ClipSpec portrait;
     portrait.size = QSize(320, 176);
     portrait.seconds = 2;
-    portrait.displayMatrix = AffineTransform::rotation(std::numbers::pi / 2).then(AffineTransform::translation(176, 0));
-    testing::ClipSpec landscape;
+    portrait.displayMatrix = media_edit::AffineTransform::rotation(std::numbers::pi / 2)
+                                 .then(media_edit::AffineTransform::translation(176, 0));
+    media_edit::testing::ClipSpec landscape;
     landscape.size = QSize(320, 240);
     landscape.seconds = 2;
-    return {testing::makeClip(folder.filePath("portrait.mp4"), portrait),
-            testing::makeClip(folder.filePath("landscape.mp4"), landscape)};
+    return {media_edit::testing::makeClip(folder.filePath("portrait.mp4"), portrait),
+            media_edit::testing::makeClip(folder.filePath("landscape.mp4"), landscape)};
 }
 
 /// An overlay over a square render of that side with a magenta badge in it.
