@@ -1,5 +1,6 @@
 #pragma once
 
+#include "creation/photo/DecodedPicture.h"
 #include "creation/picture/ZRImageTool.h"
 #include "media_kit/publisher/CamPreviewView.h"
 #include "platform/media/Camera.h"
@@ -27,7 +28,7 @@ class ZRCapturePhotoViewController : public CKBaseViewController {
     Q_PROPERTY(bool flashSelected READ flashSelected NOTIFY cameraChanged)
     Q_PROPERTY(bool flipping READ flipping NOTIFY cameraChanged)
     Q_PROPERTY(bool shooting READ shooting NOTIFY shootingChanged)
-    Q_PROPERTY(QImage lastImage READ lastImage NOTIFY lastImageChanged)
+    Q_PROPERTY(DecodedPicture lastPicture READ lastPicture NOTIFY lastImageChanged)
     Q_PROPERTY(bool hasLastImage READ hasLastImage NOTIFY lastImageChanged)
 
 public:
@@ -59,6 +60,7 @@ public:
     bool flipping() const { return flipping_; }
     bool shooting() const { return shooting_; }
     QImage lastImage() const { return lastImage_; }
+    DecodedPicture lastPicture() const { return {lastImage_}; }
     bool hasLastImage() const { return showsLastImage_; }
     /// The photo the shutter took last, as the library keeps it; empty before or when the library refused it.
     QString lastSavedPath() const { return lastSavedPath_; }

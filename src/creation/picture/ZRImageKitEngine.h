@@ -1,5 +1,6 @@
 #pragma once
 
+#include "creation/photo/DecodedPicture.h"
 #include "creation/picture/ResourceViewContainer.h"
 #include "creation/picture/ZRImageEffectModel.h"
 #include "creation/picture/ZRImageTool.h"
@@ -34,7 +35,7 @@ class ZRImageKitEngine : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by a picture's screen")
-    Q_PROPERTY(QImage shownImage READ shownImage NOTIFY shownChanged)
+    Q_PROPERTY(DecodedPicture shownPicture READ shownPicture NOTIFY shownChanged)
     Q_PROPERTY(QMatrix4x4 displayMatrix READ displayMatrix NOTIFY shownChanged)
     Q_PROPERTY(ResourceViewContainer* resourceContainer READ resourceContainer CONSTANT)
 
@@ -66,6 +67,7 @@ public:
     QMatrix4x4 displayMatrix() const;
     QImage currentMainImage() const { return currentMainImage_; }
     QImage shownImage() const { return shown_; }
+    DecodedPicture shownPicture() const { return {shown_}; }
     QTransform displayTransform() const { return transform_; }
     ResourceViewContainer* resourceContainer() const { return container_.get(); }
 

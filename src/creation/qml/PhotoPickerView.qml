@@ -79,7 +79,7 @@ KitScreen {
             required property url source
             required property bool selected
 
-            objectName: camera ? "cameraCell" : "photo." + (index - (view.picker && view.picker.isFromePublishLive ? 0 : 1))
+            objectName: camera ? "cameraCell" : "photo." + (index - (view.picker && view.picker.grid.hasCameraCell ? 1 : 0))
             width: grid.cellWidth
             height: grid.cellHeight
             Accessible.role: Accessible.Button
@@ -102,7 +102,8 @@ KitScreen {
                     visible: !cell.camera
                     // A third of the screen wide, decoded off the main thread.
                     source: cell.camera ? "" : cell.source
-                    sourceSize: Qt.size(grid.cellWidth, grid.cellWidth)
+                    sourceSize.width: grid.cellWidth
+                    sourceSize.height: grid.cellWidth
                     fillMode: Image.PreserveAspectCrop
                     asynchronous: true
                     clip: true
@@ -183,15 +184,19 @@ KitScreen {
                 objectName: "cropPicture"
                 width: cropFlick.contentWidth
                 height: cropFlick.contentHeight
-                image: cropFlick.crop ? cropFlick.crop.image : undefined
+                picture: cropFlick.crop ? cropFlick.crop.picture : undefined
             }
 
             PinchHandler {
+                property real startZoom: 1
+
                 target: null
-                onScaleChanged: delta => {
+                onActiveChanged: if (active && cropFlick.crop)
+                    startZoom = cropFlick.crop.zoomScale
+                onActiveScaleChanged: {
                     const crop = cropFlick.crop;
-                    if (crop)
-                        crop.zoomTo(crop.zoomScale * delta, centroid.position.x - cropFlick.contentX, centroid.position.y - cropFlick.contentY);
+                    if (crop && active)
+                        crop.zoomTo(startZoom * activeScale, centroid.position.x - cropFlick.contentX, centroid.position.y - cropFlick.contentY);
                 }
             }
             WheelHandler {
@@ -331,7 +336,8 @@ KitScreen {
                         width: 80
                         height: 80
                         source: albumRow.thumbnail
-                        sourceSize: Qt.size(240, 240)
+                        sourceSize.width: 240
+                        sourceSize.height: 240
                         fillMode: Image.PreserveAspectCrop
                         asynchronous: true
                         clip: true
