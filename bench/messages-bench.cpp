@@ -14,8 +14,8 @@
 #include "messages/store/ZRLiveChatDBMgr.h"
 #include "messages/store/ZRLiveChatFMDBManager.h"
 #include "messages/store/ZRLiveChatTools.h"
-#include "room_channel/ZRLiveChatManager.h"
 #include "platform/Platform.h"
+#include "room_channel/ZRLiveChatManager.h"
 #include "room_channel/manager/SXChatManager.h"
 #include "shell/ZRLiveNotificationCenter.h"
 #include "tests/support/VirtualDisplay.h"
@@ -30,8 +30,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <string_view>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 namespace {
