@@ -318,8 +318,9 @@ QJsonObject Lives::record(const QString& scid, std::optional<qint64> viewer) {
             record.insert("m3u8url", addresses.m3u8url);
         if (viewer == anchor && status == Running) {
             record.insert("rtmpurl", addresses.rtmpurl);
+            // A key frame every second: a viewer who joins waits for the next one before the first picture.
             record.insert("videorate", 800000);
-            record.insert("videogop", 30);
+            record.insert("videogop", 15);
             record.insert("videofps", 15);
             record.insert("videowidth", query.integer(10));
             record.insert("videoheight", query.integer(11));

@@ -61,6 +61,11 @@ public:
     /// An upload to the upload base; success gets the stored file's address.
     void uploadFile(Upload kind, const QByteArray& content, const QString& fileName, const QString& mimeType,
                     const Callbacks<QString>& callbacks, std::function<void(qint64, qint64)> progress = {});
+    /// "/common/api/upload_file" for a private chat's photo (JPEG) or voice clip (AMR), named "temp.jpg" of type
+    /// "image/jpg,audio/x-wav" as chat uploads have always been; the server tells the kind by the content.
+    /// Success gets the stored file's address; `progress` hears the share sent, from 0 to 1.
+    void uploadChatImageAndVoiceWithFileData(const QByteArray& data, const Callbacks<QString>& callbacks,
+                                             std::function<void(double)> progress = {});
 
     // Account and sign-in (endpoints/Account.cpp). Sign-in replies without a member id or both tokens fail.
     /// "/member/api/login", sealed.
@@ -180,6 +185,11 @@ public:
                        const Callbacks<ZRLivePage>& callbacks);
     /// "/live/api/get_picture": the whole post.
     void getPictureDetailWithScid(const QString& scid, const Callbacks<ZRLiveModel>& callbacks);
+    /// A new picture post: the JPEG to "/common/api/upload_file", then "/live/api/create_picture" with `desc` and
+    /// the stored picture's address as `linkurl`; success gets the post. An upload whose reply has no address
+    /// fails. Progress is the upload's share done, 0 to 1.
+    void uploadPhotoWithData(const QByteArray& jpeg, const QString& desc, const Callbacks<ZRLiveModel>& callbacks,
+                             std::function<void(double)> progress = {});
     /// "/comment/api/get_comments" of a post (`type` 2).
     void getCommentList(int page, const QString& scid, const Callbacks<ZRCommentPage>& callbacks);
     /// "/comment/api/create_comment" on a post (`type` 2); `commentid` only for an answer.

@@ -4,6 +4,7 @@
 
 #include "api/ZRLiveLoginUser.h"
 #include "app/RouteTable.h"
+#include "creation/photo/ZRPhotoPickerViewController.h"
 #include "going_live/publish/ZRPublishLiveViewController.h"
 #include "home/ZRAdvertisementViewController.h"
 #include "live_room/BroadcastMedia.h"
@@ -293,6 +294,12 @@ void AppDelegate::open(const Route& route) {
         screen->setPushLiveStartView(page->certified);
         screen->setIsPresent(true);
         kit_.navigator.present(screen);
+        emit routeOpened(routeName(route), true);
+        return;
+    }
+    // The picture post's picker comes over the tabs in a stack of its own.
+    if (std::holds_alternative<route::PhotoPicker>(route)) {
+        kit_.navigator.present(ZRPhotoPickerViewController::forPicturePost());
         emit routeOpened(routeName(route), true);
         return;
     }

@@ -21,6 +21,7 @@
 #include "messages/centre/UnreadCounters.h"
 #include "messages/centre/ZRMessageDetailViewController.h"
 #include "messages/centre/ZRMessageViewController.h"
+#include "messages/lists/ZRLiveChatTestViewController.h"
 #include "profiles/lists/MemberListScreen.h"
 #include "profiles/lists/ZRBlackListViewController.h"
 #include "profiles/lists/ZRMyFavouriteViewController.h"
@@ -215,6 +216,18 @@ CKBaseViewController* route_table::screenFor(const Route& route) {
                 if (!ZRLiveHttpClient::hasSharedInstance())
                     return nullptr;
                 return new ZRMyIncomeViewController(&ZRLiveHttpClient::sharedInstance());
+            },
+            [](const route::PrivateChat& chat) -> CKBaseViewController* {
+                if (chat.memberid.isEmpty())
+                    return nullptr;
+                ZRLiveChatRelationViewModel relation;
+                relation.friendid = chat.memberid.toLongLong();
+                relation.nickname = chat.nickname;
+                relation.avatar = chat.avatar;
+                auto* page = new ZRLiveChatTestViewController(relation, ZRLiveChatTestViewController::FromUserPage);
+                if (chat.isfocus >= 0)
+                    page->setToIsfocus(chat.isfocus);
+                return page;
             },
             [](const auto&) -> CKBaseViewController* { return nullptr; },
         },

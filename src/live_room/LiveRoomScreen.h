@@ -16,6 +16,7 @@
 #include "live_room/overlays/AudienceGuide.h"
 #include "live_room/overlays/RoomScreenshot.h"
 #include "live_room/overlays/SystemInfoPanel.h"
+#include "messages/room_chat/ZRLivePrivateChat.h"
 #include "ui_kit/navigation/CKBaseViewController.h"
 
 #include <QPointer>
@@ -50,6 +51,8 @@ class LiveRoomScreen : public CKBaseViewController {
     Q_PROPERTY(RoomScreenshot* screenshot READ screenshot CONSTANT)
     /// The anchor's time on air, in his own room.
     Q_PROPERTY(LiveClock* liveClock READ liveClock CONSTANT)
+    /// The private chat the room hosts over the video.
+    Q_PROPERTY(ZRLivePrivateChat* privateChat READ privateChat CONSTANT)
 
 public:
     enum class Kind { Performer = 0, Audience = 1, Replay = 2 };
@@ -114,6 +117,12 @@ public:
     /// The anchor's answers to close: "关闭直播" ends the live, "继续直播" goes back to it.
     Q_INVOKABLE void endLive();
     Q_INVOKABLE void keepLive();
+    ZRLivePrivateChat* privateChat() { return &privateChat_; }
+    /// The private-chat button: the contact list.
+    Q_INVOKABLE void liveChatListBtnDid();
+    /// A user card's 私信: the card closes and its member's conversation opens.
+    Q_INVOKABLE void chatWithMe();
+
     /// What shows the anchor's own picture, given by the going-live screens.
     void setBroadcast(std::unique_ptr<RoomMedia> broadcast);
 
@@ -133,6 +142,8 @@ protected:
     void viewDidDisappear() override;
 
 private:
+    ZRLivePrivateChat privateChat_;
+
     void start();
     /// Shows the live: a fresh visit, the player on its stream and the room joined.
     void load(const ZRLiveModel& live, bool hasPrePlayed);

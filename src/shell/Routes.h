@@ -79,11 +79,13 @@ struct EditPostText {
     QString desc;
     bool photo = false;
 };
-/// The chat page with one member, from the conversation lists.
+/// The chat page with one member, from the conversation lists, a member's page or a user card.
 struct PrivateChat {
     QString memberid;
     QString nickname;
     QString avatar;
+    /// The viewer's relation to him when the caller knows it (1 or 2: he follows him), else -1.
+    int isfocus = -1;
 };
 
 /// The settings screen.

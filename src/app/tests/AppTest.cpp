@@ -7,6 +7,7 @@
 #include "messages/centre/ZRMessageDetailViewController.h"
 #include "messages/centre/ZRMessageViewController.h"
 #include "platform/SystemEvents.h"
+#include "tests/support/BackendProcess.h"
 #include "tests/support/ObjectWarnings.h"
 #include "tests/support/PlatformTest.h"
 #include "tests/support/Screenshots.h"
@@ -128,16 +129,24 @@ TEST_F(App, TheTabBarSwitchesTabsAndUnbuiltScreensShowTheCommonTip) {
     EXPECT_EQ(delegate->tabBar()->currentTab(), 3);
     EXPECT_FALSE(shows("tip")) << Tips::sharedInstance().text().toStdString();
 
-    // The centre button opens the chooser over the bar; the photo picker is not a screen yet.
+    // The centre button opens the chooser over the bar; its photo opens the picture post's picker over the tabs.
     click("tab.publish");
     ASSERT_TRUE(waitUntil([&] { return item("publishChooser")->property("settled").toBool(); }));
     click("choosePhoto");
     advance(ZRPublishPhotoOrLive::kSlide);
     EXPECT_EQ(delegate->tabBar()->currentTab(), 3);
+    ASSERT_TRUE(waitUntil([&] { return shows("publishPhoto"); }));
+    EXPECT_TRUE(waitUntil([&] { return !shows("publishChooser"); }));
+    screenshot("photo_picker");
+    click("pickerBack");
+    ASSERT_TRUE(waitUntil([&] { return !shows("publishPhoto"); }));
+
+    // A route whose screen cannot be made shows the common tip: here a topic page without its topic.
+    delegate->open(route::TopicPage{});
     EXPECT_EQ(Tips::sharedInstance().text(), delegate->notBuiltText());
     EXPECT_TRUE(waitUntil([&] { return shows("tip"); }));
-    // Photographed once the chooser has slid away and the tip has faded in.
-    EXPECT_TRUE(waitUntil([&] { return !shows("publishChooser") && item("tip")->opacity() == 1; }));
+    // Photographed once the tip has faded in.
+    EXPECT_TRUE(waitUntil([&] { return item("tip")->opacity() == 1; }));
     screenshot("tip");
     advance(1s);
     EXPECT_FALSE(Tips::sharedInstance().isShown());
@@ -395,7 +404,7 @@ protected:
     Scenario() {
         backend.setProgram(QCoreApplication::applicationDirPath() + "/chengyutai-backend");
         // Started for a test: its faults hook is served.
-        backend.setArguments({"--data", folder.filePath("backend"), "--test-hooks"});
+        backend.setArguments(QStringList{"--data", folder.filePath("backend"), "--test-hooks"} + demoMediaArguments());
         backend.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         backend.start();
         const bool ready = waitUntil([&] {

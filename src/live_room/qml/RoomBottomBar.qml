@@ -29,7 +29,7 @@ Item {
         objectName: "commentButton"
         // Right of the lock button, up to the share button.
         x: 55
-        width: shareButton.x - x - 4
+        width: (privateChatButton.visible ? privateChatButton.x : shareButton.x) - x - 4
         height: 35
         radius: 8
         // Over a landscape picture's black letterbox the button is outlined instead of shaded.
@@ -178,6 +178,16 @@ Item {
         iconName: "ZRLiveRedEnvelopPerformerBtn"
         iconSize: 30
         onClicked: bar.screen.comments.envelopes.handOutRedEnvelop()
+    }
+
+    RoomPrivateChatButton {
+        id: privateChatButton
+
+        anchors.right: shareButton.left
+        anchors.rightMargin: 6
+        anchors.verticalCenter: parent.verticalCenter
+        visible: !input.visible && bar.screen !== null
+        screen: bar.screen
     }
 
     IconButton {

@@ -3,6 +3,7 @@ import QtQuick
 import Chengyutai.UiKit
 import Chengyutai.Comments
 import Chengyutai.LiveRoom
+import Chengyutai.Messages
 
 // What lies over the picture: the anchor's capsule with the counts, the audience strip, the close button, the
 // hearts count, the entering banner, the comments, the bottom bar and the flying hearts.
@@ -241,6 +242,14 @@ Item {
         anchors.fill: parent
         z: 10
         card: overlay.visit ? overlay.visit.card : null
+        onChatRequested: overlay.screen.chatWithMe()
+    }
+
+    // The private chat, over everything but the room's alerts.
+    ZRLivePrivateChatView {
+        anchors.fill: parent
+        z: 11
+        chat: overlay.screen ? overlay.screen.privateChat : null
     }
 
     RoomBottomBar {

@@ -12,7 +12,10 @@ Item {
     required property UserCard card
     readonly property bool shown: card !== null && card.open
     readonly property bool followShown: card !== null && !card.follow.hidden
-    readonly property bool barShown: card !== null && (card.offersHomePage || card.canBlacklist)
+    readonly property bool barShown: card !== null && (card.offersHomePage || card.canBlacklist || followShown)
+
+    // 私信: the room closes the card and opens the member's conversation.
+    signal chatRequested
 
     // How far the card is in, from 0 (below the room) to 1 (in its middle). The slide follows this alone, so the
     // room's first layout, which gives the view its height, moves no hidden card across it.
@@ -202,10 +205,35 @@ Item {
                 anchors.fill: parent
 
                 Button {
+                    id: chat
+
+                    objectName: "cardChat"
+                    width: parent.width / ((homePage.visible ? 1 : 0) + (blacklist.visible ? 1 : 0) + 1)
+                    height: parent.height
+                    flat: true
+                    visible: view.followShown
+                    text: qsTr("私信")
+                    onClicked: view.chatRequested()
+                    contentItem: Text {
+                        text: chat.text
+                        color: "#f9743a"
+                        font: Theme.font(15)
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                    }
+                }
+                Rectangle {
+                    width: 1
+                    height: 10
+                    anchors.verticalCenter: parent.verticalCenter
+                    color: "#a5a5a5"
+                    visible: chat.visible && (homePage.visible || blacklist.visible)
+                }
+                Button {
                     id: homePage
 
                     objectName: "cardHomePage"
-                    width: blacklist.visible ? parent.width / 2 : parent.width
+                    width: (parent.width - (chat.visible ? chat.width : 0)) / (blacklist.visible ? 2 : 1)
                     height: parent.height
                     flat: true
                     visible: view.card !== null && view.card.offersHomePage
@@ -230,7 +258,7 @@ Item {
                     id: blacklist
 
                     objectName: "cardBlacklist"
-                    width: homePage.visible ? parent.width / 2 - 1 : parent.width
+                    width: (parent.width - (chat.visible ? chat.width : 0)) / (homePage.visible ? 2 : 1) - 1
                     height: parent.height
                     flat: true
                     visible: view.card !== null && view.card.canBlacklist

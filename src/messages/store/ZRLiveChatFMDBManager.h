@@ -57,6 +57,11 @@ public:
     /// oldest first. Nothing when the table does not exist or both numbers are 0.
     std::optional<QList<CLMessage>> fetchLiveChatAllMessage(const QString& login, const QString& other, qint64 lastID,
                                                             qint64 count);
+    /// A conversation's pages for its screens, oldest first: the newest `count` rows below `beforeID` (all rows for
+    /// 0), and every row after `afterID`. Nothing when the table does not exist.
+    std::optional<QList<CLMessage>> fetchPageBefore(const QString& login, const QString& other, qint64 beforeID,
+                                                    qint64 count);
+    std::optional<QList<CLMessage>> fetchAfter(const QString& login, const QString& other, qint64 afterID);
     std::optional<QList<ZRLiveChatListEntry>> fetchLiveChatFMDBOtherUserID(const QString& login);
     std::optional<ZRLiveChatListEntry> isExitChatHistoryID(const QString& login, const QString& other);
     /// Marks one row read.

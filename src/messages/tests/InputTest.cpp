@@ -1,0 +1,127 @@
+#include "messages/input/CLChatBoxFaceView.h"
+#include "messages/input/CLFaceHelper.h"
+#include "messages/input/ZRLiveChatBox.h"
+#include "tests/support/PlatformTest.h"
+
+#include <QSignalSpy>
+
+namespace {
+
+class InputTest : public PlatformTest {
+protected:
+    ZRLiveChatBox box{true, {}};
+    QSignalSpy sent{&box, &ZRLiveChatBox::sendTextMessage};
+
+    void type(const QString& text) {
+        box.setText(box.text().left(box.cursor()) + text + box.text().mid(box.cursor()));
+        box.setCursor(box.cursor() + int(text.size()));
+    }
+};
+
+TEST_F(InputTest, OneBackspaceTakesAWholeFaceAndOnlyAFace) {
+    struct Case {
+        QString text;
+        int cursor;
+        QString after;
+    };
+    const Case cases[] = {
+        {"你好[微笑]", 6, "你好"},     // a face just before the cursor goes whole
+        {"[微笑][大笑]", 4, "[大笑]"}, // the one before the cursor, not its neighbour
+        {"a]b", 2, "ab"},              // a "]" with no "[" before it is one character
+        {"[微笑]]", 5, "[微笑]"},      // a second "]" ends the walk: one character
+        {"x[a b]", 6, "x"},            // the walk stops only at "[" or "]", face or not
+        {"abc", 3, "ab"},
+    };
+    for (const Case& c : cases) {
+        box.setText(c.text);
+        box.setCursor(c.cursor);
+        box.deleteBackward();
+        EXPECT_EQ(box.text(), c.after) << c.text.toStdString();
+    }
+}
+
+TEST_F(InputTest, FacesJoinWhatWasTypedAndEverySendTakesTheWholeComposerOnce) {
+    type("早");
+    box.insertToken("[微笑]");
+    type("安");
+    EXPECT_EQ(box.text(), "早[微笑]安");
+
+    // The face panel's send sends the same one text the return key would.
+    CLChatBoxFaceView faces;
+    QObject::connect(&faces, &CLChatBoxFaceView::chatBoxFaceViewSendButtonDown, &box,
+                     &ZRLiveChatBox::sendCurrentMessage);
+    faces.sendButtonDown();
+    ASSERT_EQ(sent.count(), 1);
+    EXPECT_EQ(sent.takeFirst().at(0).toString(), "早[微笑]安");
+    EXPECT_TRUE(box.text().isEmpty());
+
+    // After a return-key send nothing of the earlier faces comes back.
+    box.insertToken("[大笑]");
+    EXPECT_FALSE(box.shouldChangeText(int(box.text().size()), 0, "\n"));
+    box.insertToken("[酷]");
+    EXPECT_EQ(box.text(), "[酷]");
+    EXPECT_EQ(sent.count(), 1);
+
+    // Nothing but blanks sends nothing.
+    box.setText("  ");
+    box.sendCurrentMessage();
+    EXPECT_EQ(sent.count(), 1);
+}
+
+TEST_F(InputTest, ModesFollowTheButtonsAndTheRoomBlocksVoice) {
+    QSignalSpy changes(&box, &ZRLiveChatBox::statusChanged);
+    box.textViewDidBeginEditing();
+    box.faceButtonDown();
+    box.faceButtonDown();
+    box.moreButtonDown();
+    box.voiceButtonDown();
+    box.voiceButtonDown();
+    const QList<QList<int>> expected{{0, 4}, {4, 2}, {2, 4}, {4, 3}, {3, 1}, {1, 4}};
+    ASSERT_EQ(changes.count(), expected.size());
+    for (int i = 0; i < changes.count(); ++i)
+        EXPECT_EQ((QList<int>{changes.at(i).at(0).toInt(), changes.at(i).at(1).toInt()}), expected.at(i));
+    EXPECT_EQ(box.faceImage(), "ZRLiveChatViewEmotion");
+
+    ZRLiveChatBox room{false, {}};
+    room.voiceButtonDown();
+    room.recordTouchBegan();
+    EXPECT_EQ(room.status(), ZRLiveChatBox::Nothing);
+    EXPECT_FALSE(room.talking());
+}
+
+TEST_F(InputTest, TheFaceCatalogueFillsPagesOfTwentyAndTheMorePanelAsksOnlyForTheCamera) {
+    const QList<CLFace>& catalogue = CLFaceHelper::sharedFaceHelper().facesOf(0);
+    ASSERT_EQ(catalogue.size(), 36);
+    EXPECT_EQ(catalogue.front().faceName, "[微笑]");
+    EXPECT_TRUE(CLFaceHelper::getFaceArrayByGroupID("NoSuchGroup").isEmpty());
+
+    CLChatBoxFaceView faces;
+    EXPECT_EQ(faces.pageCount(), 2);
+    QSignalSpy tapped(&faces, &CLChatBoxFaceView::chatBoxFaceViewDidSelectedFace);
+    faces.selectFace(21);
+    faces.selectFace(36);
+    ASSERT_EQ(tapped.count(), 1);
+    EXPECT_EQ(tapped.at(0).at(0).toString(), catalogue.at(21).faceName);
+    EXPECT_EQ(tapped.at(0).at(1).toLongLong(), 0);
+
+    ZREmoji emoji;
+    EXPECT_EQ(emoji.pageCount(), 2);
+    EXPECT_EQ(ZREmoji::pageAt(180, 375), 0);
+    EXPECT_EQ(ZREmoji::pageAt(190, 375), 1);
+
+    // Gifts never wait for the camera: with it refused, the gift still opens and the camera item does not.
+    platform.permissions.setStatus(Permissions::Kind::Camera, Permissions::Status::Denied);
+    CLChatBoxMoreView more;
+    more.setItems({CLChatBoxMoreItem::createChatBoxMoreItemWithTitle("照片", "ZRLiveChatMoreImage"),
+                   CLChatBoxMoreItem::createChatBoxMoreItemWithTitle("礼物", "ZRLiveChatMoreGift"),
+                   CLChatBoxMoreItem::createChatBoxMoreItemWithTitle("拍照", "ZRLiveChatMoreCamera", true)});
+    QSignalSpy chosen(&more, &CLChatBoxMoreView::chatBoxMoreViewDidSelectItem);
+    more.didSelectedItem(1);
+    more.didSelectedItem(2);
+    drainEvents();
+    ASSERT_EQ(chosen.count(), 1);
+    EXPECT_EQ(chosen.at(0).at(0).toInt(), 1);
+    EXPECT_EQ(more.pageCount(), 1);
+}
+
+} // namespace

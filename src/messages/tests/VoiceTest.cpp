@@ -1,0 +1,149 @@
+#include "messages/room_chat/ChatConversation.h"
+#include "messages/tests/MessagesFixture.h"
+#include "messages/voice/AmrCodec.h"
+#include "messages/voice/FrostelPublicMethod.h"
+#include "platform/Files.h"
+#include "platform/media/Camera.h"
+#include "platform/media/Speaker.h"
+
+#include <QFile>
+#include <QSignalSpy>
+
+#include <cmath>
+
+namespace {
+
+std::vector<std::int16_t> tone(double seconds, double amplitude = 12000) {
+    std::vector<std::int16_t> samples(std::size_t(seconds * amr::kSampleRate));
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = std::int16_t(amplitude * std::sin(2 * M_PI * 440 * double(i) / amr::kSampleRate));
+    return samples;
+}
+
+/// Hands over a prepared stretch of sound at once, as if it had been spoken.
+class SpokenMicrophone : public Microphone {
+public:
+    explicit SpokenMicrophone(std::vector<std::int16_t> sound) : sound_(std::move(sound)) {}
+    bool start(int, int, int frames, Delivery delivery) override {
+        for (std::size_t at = 0; at < sound_.size(); at += std::size_t(frames))
+            delivery(sound_.data() + at, int(std::min<std::size_t>(std::size_t(frames), sound_.size() - at)));
+        return true;
+    }
+    void stop() override {}
+
+private:
+    std::vector<std::int16_t> sound_;
+};
+
+TEST(AmrCodec, ThreeSecondsMakeOneHundredFiftyFramesOfTwelvePointTwoAndDecodeBack) {
+    amr::Encoder encoder;
+    encoder.push(tone(3));
+    const QByteArray file = encoder.finish();
+    EXPECT_TRUE(file.startsWith("#!AMR\n"));
+    EXPECT_EQ(encoder.frames(), 150);
+    EXPECT_EQ(file.size(), 6 + 150 * 32);
+    // Every frame is of the 12.2 kbit/s mode.
+    EXPECT_EQ((static_cast<unsigned char>(file.at(6)) >> 3) & 0x0f, 7);
+    const auto samples = amr::decode(file);
+    ASSERT_TRUE(samples);
+    EXPECT_EQ(samples->size(), 24000U);
+    EXPECT_FALSE(amr::decode("RIFF not an amr file"));
+    // A partial last frame is padded, not dropped.
+    amr::Encoder short_;
+    short_.push(tone(0.01));
+    short_.finish();
+    EXPECT_EQ(short_.frames(), 1);
+}
+
+class VoiceTest : public MessagesFixture {
+protected:
+    VoiceTest() { signInAs("1"); }
+
+    std::vector<std::int16_t> nextSound;
+    ChatConversation conversation{ChatConversation::Options{.voiceAllowed = true,
+                                                            .microphones = [this]() -> std::unique_ptr<Microphone> {
+                                                                return std::make_unique<SpokenMicrophone>(nextSound);
+                                                            },
+                                                            .speakers = [this]() -> std::unique_ptr<Speaker> {
+                                                                auto speaker = std::make_unique<ClockedSpeaker>();
+                                                                speakers.push_back(speaker.get());
+                                                                return speaker;
+                                                            }}};
+    std::vector<ClockedSpeaker*> speakers;
+
+    QString hold(double seconds, bool liftInside) {
+        nextSound = tone(seconds);
+        ZRLiveChatBox* box = conversation.box();
+        QSignalSpy finished(box->recordPopView(), &FrostelAudioRecordView::clipFinished);
+        QSignalSpy accepted(box, &ZRLiveChatBox::chatRecordFinish);
+        box->recordTouchBegan();
+        box->recordTouchMoved(liftInside);
+        box->recordTouchEnded(liftInside);
+        EXPECT_TRUE(waitUntil([&] { return finished.count() == 1; }));
+        return accepted.isEmpty() ? QString() : accepted.at(0).at(0).toString();
+    }
+};
+
+TEST_F(VoiceTest, AHeldClipIsKeptAsAmrAndAShortOrCancelledOneLeavesNothing) {
+    conversation.open(
+        [] {
+            CLUser partner;
+            partner.userID = "2";
+            return partner;
+        }(),
+        0);
+    const QString name = hold(3, true);
+    ASSERT_FALSE(name.isEmpty());
+    EXPECT_EQ(FrostelPublicMethod::getVedioLength(name), 3);
+    const auto amrFile = files::read(FrostelPublicMethod::amrPathOf(name));
+    ASSERT_TRUE(amrFile);
+    EXPECT_EQ(amrFile->size(), 6 + 150 * 32);
+    // Without an upload service the clip stays in the conversation, marked failed, with its length.
+    ASSERT_TRUE(waitUntil([&] { return conversation.messages()->rowCount() == 2; }));
+    const auto& row = conversation.messages()->at(1).message;
+    EXPECT_EQ(row.messageType(), CLMessage::Voice);
+    EXPECT_EQ(row.voiceSeconds, 3U);
+    EXPECT_EQ(row.sendState, CLMessage::Failed);
+
+    advance(std::chrono::seconds(1));
+    EXPECT_TRUE(hold(0.4, true).isEmpty());
+    EXPECT_TRUE(conversation.box()->recordPopView()->tooShort());
+    EXPECT_TRUE(hold(2, false).isEmpty());
+    // Only the accepted clip's two files are left.
+    EXPECT_EQ(QDir(QFileInfo(FrostelPublicMethod::wavPathOf(name)).path()).entryList(QDir::Files).size(), 2);
+    EXPECT_EQ(conversation.messages()->rowCount(), 2);
+}
+
+TEST_F(VoiceTest, TheLevelComesFromTheSoundAndAClipPlaysToItsEndOnItsOwnFile) {
+    EXPECT_EQ(FrostelAudioRecordView::levelPictureOf(0), "RecordingSignal001");
+    EXPECT_EQ(FrostelAudioRecordView::levelPictureOf(0.1f), "RecordingSignal003");
+    EXPECT_EQ(FrostelAudioRecordView::levelPictureOf(0.9f), "RecordingSignal008");
+    FrostelAudioRecordAndTransCoding recorder([] { return std::make_unique<SpokenMicrophone>(tone(0.5, 16000)); });
+    ASSERT_TRUE(recorder.beginRecordByFileName("20260101120000000"));
+    EXPECT_NEAR(recorder.level(), 16000.0 / 32768, 0.02);
+    QSignalSpy done(&recorder, &FrostelAudioRecordAndTransCoding::wavToAmrComplete);
+    recorder.endRecord();
+    ASSERT_TRUE(waitUntil([&] { return done.count() == 1; }));
+    const QString amrA = FrostelPublicMethod::amrPathOf("20260101120000000");
+
+    amr::Encoder other;
+    other.push(tone(0.3, 3000));
+    const QString amrB = FrostelPublicMethod::getPathByFileName("other", "amr");
+    ASSERT_TRUE(files::write(amrB, other.finish()));
+    // Each clip decodes into a file of its own.
+    EXPECT_NE(ZRAmrPlayer::ConvertAmrToWav(amrA), ZRAmrPlayer::ConvertAmrToWav(amrB));
+
+    ZRAmrPlayer& player = *conversation.player();
+    QSignalSpy finished(&player, &ZRAmrPlayer::finished);
+    player.play("a", amrA);
+    player.play("b", amrB);
+    EXPECT_EQ(player.playing(), "b");
+    ASSERT_TRUE(waitUntil([&] {
+        advance(ZRAmrPlayer::kProgressInterval);
+        return finished.count() == 1;
+    }));
+    EXPECT_EQ(finished.at(0).at(0).toString(), "b");
+    EXPECT_TRUE(player.playing().isEmpty());
+}
+
+} // namespace
