@@ -265,3 +265,17 @@ TEST_F(EffectThemeTest, validatesVideoFiles) {
     EXPECT_FALSE(ZRVideoKitTool::validateVideoPath(folder.path() + "/junk.mp4"));
     EXPECT_FALSE(QFile::exists(folder.path() + "/junk.mp4"));
 }
+
+TEST(KitBundle, theLiveThemeReadsFromTheBuiltBundle) {
+    ZRVideoKitTool::setResourceFolder(KIT_RESOURCE_FOLDER);
+    const ZRVideoEffectModel model("MV_Filter_1_MeiYan", ZRVideoKitTool::getFileFromSDKBundle("Theme"));
+    ZRVideoEffect builder;
+    builder.discardClips = true;
+    builder.assetFolder = ZRVideoKitTool::getFileFromSDKBundle("SharedAsset");
+    const QJsonArray configuration = builder.applyEffectByConfig(model.getEffectArray(), model.getEffectDirPath());
+    ZRVideoKitTool::setResourceFolder({});
+    ASSERT_EQ(configuration.size(), 2);
+    for (const QJsonValue& entry : configuration)
+        EXPECT_TRUE(QFileInfo::exists(entry["fshPath"].toString())) << entry["fshPath"].toString().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(configuration[0]["source1"]["acvPath"].toString()));
+}

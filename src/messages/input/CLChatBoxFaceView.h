@@ -66,7 +66,7 @@ public:
     bool needsCamera = false;
 
     static CLChatBoxMoreItem createChatBoxMoreItemWithTitle(const QString& title, const QString& imageName,
-                                                           bool needsCamera = false) {
+                                                            bool needsCamera = false) {
         return {title, imageName, needsCamera};
     }
 };

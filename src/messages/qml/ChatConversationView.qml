@@ -38,14 +38,17 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
         Accessible.role: Accessible.List
         Accessible.name: qsTr("消息")
-        onAtYBeginningChanged: {
-            if (!atYBeginning || loadingOlder || !view.conversation || !view.conversation.hasOlder || count === 0)
+        // Older rows are read a screen before the top is reached; rows joining above keep the ones on show still.
+        onContentYChanged: {
+            if (loadingOlder || !view.conversation || !view.conversation.hasOlder || count === 0 || contentY - originY > height)
                 return;
             loadingOlder = true;
             const before = count;
+            const pinned = atYBeginning;
             view.conversation.loadOlder();
-            // The rows that were on show stay where they were.
-            positionViewAtIndex(count - before, ListView.Beginning);
+            // A view at its very top would stay there and show the new rows instead.
+            if (pinned)
+                positionViewAtIndex(count - before, ListView.Beginning);
             loadingOlder = false;
         }
         onHeightChanged: Qt.callLater(positionViewAtEnd)

@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Chengyutai.UiKit
 import Chengyutai.Messages
@@ -24,7 +23,14 @@ Item {
         anchors.fill: parent
         pages: view.list.pages
 
-        header: Column {
+        header: view.fans ? newFans : null
+        delegate: view.list.kind === 2 ? systemCell : (view.fans ? fanCell : actionCell)
+    }
+
+    Component {
+        id: newFans
+
+        Column {
             width: rows.width
             visible: view.fans && view.list.newFans.length > 0
             height: visible ? implicitHeight : 0
@@ -60,54 +66,41 @@ Item {
                 }
             }
 
-            // Over the fans seen before.
+            // Over the fans seen before, when there are any.
             Rectangle {
                 width: parent.width
-                height: 25
+                height: rows.count > 0 ? 25 : 0
                 color: Theme.background
             }
         }
+    }
 
-        delegate: Loader {
-            id: slot
+    Component {
+        id: actionCell
 
-            required property var record
-            required property int row
-
+        ZRMessageCell {
             width: rows.width
-            sourceComponent: view.list.kind === 2 ? systemCell : (view.fans ? fanCell : actionCell)
+            onTapped: row => view.rowTapped(row)
+            onIconClicked: row => view.iconClicked(row)
+            onPictureClicked: row => view.pictureClicked(row)
+        }
+    }
 
-            Component {
-                id: actionCell
+    Component {
+        id: systemCell
 
-                ZRMessageCell {
-                    record: slot.record
-                    row: slot.row
-                    onTapped: row => view.rowTapped(row)
-                    onIconClicked: row => view.iconClicked(row)
-                    onPictureClicked: row => view.pictureClicked(row)
-                }
-            }
+        ZRMessageSystemCell {
+            width: rows.width
+            onTapped: row => view.rowTapped(row)
+        }
+    }
 
-            Component {
-                id: systemCell
+    Component {
+        id: fanCell
 
-                ZRMessageSystemCell {
-                    record: slot.record
-                    row: slot.row
-                    onTapped: row => view.rowTapped(row)
-                }
-            }
-
-            Component {
-                id: fanCell
-
-                ZRMessageNewFriendCell {
-                    record: slot.record
-                    row: slot.row
-                    onTapped: row => view.rowTapped(row)
-                }
-            }
+        ZRMessageNewFriendCell {
+            width: rows.width
+            onTapped: row => view.rowTapped(row)
         }
     }
 

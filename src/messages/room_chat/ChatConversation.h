@@ -74,6 +74,7 @@ class ChatConversation : public QObject {
     Q_PROPERTY(QString viewerSource READ viewerSource NOTIFY viewerChanged)
 
 public:
+    /// Rows read at a time: the newest on opening, then older ones as the table nears its top.
     static constexpr int kPageSize = 20;
     static inline const QString kSendFailed = QStringLiteral("发送失败,请稍后再试");
     static inline const QString kTooManyPhotos = QStringLiteral("照片正在处理,请稍候");

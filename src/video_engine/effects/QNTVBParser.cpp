@@ -365,6 +365,8 @@ std::shared_ptr<QNTVBOutputBase> QNTVBParser::video(const SourceEntry& entry) {
 void QNTVBEffectChain::link(const std::shared_ptr<QNTVBGPUOutput>& head,
                             const std::vector<QNTVBParser::Filter>& filters,
                             const std::shared_ptr<QNTVBGPUInput>& tail) {
+    // Every effect starts at its full strength; a strength slider lowers it afterwards.
+    setFloat(filters, 1.0F, "intensity");
     for (std::size_t i = 0; i + 1 < filters.size(); ++i) {
         if (auto next = std::dynamic_pointer_cast<QNTVBGPUInput>(filters[i + 1]))
             filters[i]->addTarget(next, 0);

@@ -46,7 +46,8 @@ private:
 };
 
 /// The one way every player of effects links its chain: head to the first filter, each filter to the next, the last
-/// to the tail (all at slot 0); head straight to tail without filters. Head or tail may be missing.
+/// to the tail (all at slot 0); head straight to tail without filters. Head or tail may be missing. Every filter
+/// starts at full strength ("intensity" 1).
 struct QNTVBEffectChain {
     static void link(const std::shared_ptr<QNTVBGPUOutput>& head, const std::vector<QNTVBParser::Filter>& filters,
                      const std::shared_ptr<QNTVBGPUInput>& tail);

@@ -7,7 +7,13 @@
 namespace {
 
 std::mutex instanceMutex;
-std::shared_ptr<QNTVBPixelController> current;
+
+/// Made after the player and its context, so that at the end of the process it goes before them.
+std::shared_ptr<QNTVBPixelController>& current() {
+    QNTVBPlayer::sharedPlayer();
+    static std::shared_ptr<QNTVBPixelController> controller;
+    return controller;
+}
 
 void onPlayerQueue(const std::function<void()>& work) {
     QNTVBPlayer::sharedPlayer().runSyncOnQNTVBPlayerQueue(work);
@@ -16,10 +22,11 @@ void onPlayerQueue(const std::function<void()>& work) {
 } // namespace
 
 std::shared_ptr<QNTVBPixelController> QNTVBPixelController::instance() {
+    auto& controller = current();
     const std::lock_guard lock(instanceMutex);
-    if (!current)
-        current = std::make_shared<QNTVBPixelController>();
-    return current;
+    if (!controller)
+        controller = std::make_shared<QNTVBPixelController>();
+    return controller;
 }
 
 void QNTVBPixelController::reset() {
@@ -27,7 +34,7 @@ void QNTVBPixelController::reset() {
         std::shared_ptr<QNTVBPixelController> controller;
         {
             const std::lock_guard lock(instanceMutex);
-            controller = std::exchange(current, nullptr);
+            controller = std::exchange(current(), nullptr);
         }
         if (controller && controller->isSetUp())
             controller->cleanup();

@@ -134,6 +134,9 @@ TEST_F(MovieTest, theBlackMovieTilesToADuration) {
     ASSERT_TRUE(clock->readNextVideoFrame());
     EXPECT_EQ(probe->lastTexture, 0U);
     EXPECT_EQ(probe->events.back().slot, 0);
-    QNTVBTimeStampMovie::setResourceFolder({});
+    // Without the resource there is no asset.
+    const QTemporaryDir empty;
+    QNTVBTimeStampMovie::setResourceFolder(empty.path());
     EXPECT_FALSE(QNTVBTimeStampMovie::buildEmptyAssetWithDuration(MediaTime(5, 1)));
+    QNTVBTimeStampMovie::setResourceFolder({});
 }

@@ -92,7 +92,8 @@ TEST_F(ChatScreensDisplay, TheRoomsPanelsOpenFromTheButtonAndTheCardAndForgetThe
 
     chat.liveChatListBtnDid();
     ASSERT_TRUE(waitUntil([&] {
-        return item("conversation.0") && item("chatContactPanel")->y() == window->height() - ZRLivePrivateChat::kPanelHeight;
+        return item("conversation.0") &&
+               item("chatContactPanel")->y() == window->height() - ZRLivePrivateChat::kPanelHeight;
     }));
     screenshot("room_contacts");
     // Taps on the panel and just above it keep the list; one well above closes it.
