@@ -6,7 +6,7 @@
 # Both run as whole programs from one raw file to another, so both pay the same reading and writing. The figure is
 # the CPU time (user and system, every thread) of each, the best of seven runs taken in turns, so that a busy moment
 # of the machine falls on all of them alike. The peer runs single-threaded, where it spends the least CPU.
-# Target: ours at most half the peer's, and no dearer with a wider window.
+# Target: ours at most a quarter of the peer's, and no dearer with a wider window.
 set -euo pipefail
 build=${1:?usage: bench/beauty.sh BUILD_DIR}
 cmake --build "$build" --target beauty-bench >/dev/null
@@ -55,11 +55,11 @@ def ms(key):
 missed = False
 for s in settings:
     ratio = best[("ours", s)] / best[("peer", s)]
-    ok = ratio <= 0.5 and best[("ours", s)] <= best[("ours", settings[0])] * 1.1
+    ok = ratio <= 0.25 and best[("ours", s)] <= best[("ours", settings[0])] * 1.1
     missed |= not ok
     w = window(s)
     print(f"window {w}x{w}: ours {ms(('ours', s)):.2f} ms CPU a frame, peer {ms(('peer', s)):.2f} ms: "
-          f"ratio {ratio:.2f} (target <= 0.50, no dearer than at 47x47) {'ok' if ok else 'MISSED'}")
+          f"ratio {ratio:.2f} (target <= 0.25, no dearer than at 47x47) {'ok' if ok else 'MISSED'}")
 # What both pay besides filtering, for reading the figures: the peer reading, converting and writing without its blur.
 print(f"(the peer without its blur: {ms(('peer', None)):.2f} ms a frame)")
 sys.exit(1 if missed else 0)

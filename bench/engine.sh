@@ -11,9 +11,16 @@
 # turns, and our frames a second. Beside them: a pass-through graph (upload, one plain draw, read-back), the floor
 # that the software renderer sets, and a profile of where our time goes.
 # Targets: CPU a frame at most the peer's; at least 25 frames a second on one context.
+#
+# Then the kit's themes as the product runs them (bench/theme-bench.cpp). The live camera: the theme
+# "MV_Filter_1_MeiYan" on 368 x 640 frames arriving at 25 a second for 60 s through the pixel controller; its CPU a
+# frame must stay within the beauty group's figure of this run plus the theme's own passes (each costed at the
+# pass-through floor of this run), and no frame may miss its slot. The export: a 10 s 480 x 480 clip with sound
+# through a three-filter theme, against the composition layer's plain export of the same clip, best of three in
+# turns; wall time at most 1.25 times the plain one.
 set -euo pipefail
 build=${1:?usage: bench/engine.sh BUILD_DIR}
-cmake --build "$build" --target engine-bench effect-scramble >/dev/null
+cmake --build "$build" --target engine-bench effect-scramble theme-bench >/dev/null
 
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
@@ -30,7 +37,8 @@ cp "$here"/engine/MB.Step.*.Fragment.GLSL "$work/"
 # Mesa's software renderer draws with this many threads; more cost CPU without adding frames here.
 export LP_NUM_THREADS=${LP_NUM_THREADS:-4}
 
-python3 - "$build/bin/engine-bench" "$work" $frames <<'PY'
+status=0
+python3 - "$build/bin/engine-bench" "$work" $frames <<'PY' || status=1
 import re, resource, subprocess, sys
 
 bench, work, frames = sys.argv[1], sys.argv[2], int(sys.argv[3])
@@ -80,5 +88,46 @@ profile = subprocess.run(commands["ours"] + ["--profile"], check=True, stdout=su
                          stderr=subprocess.PIPE, text=True).stderr
 print("where our time goes, each stage waited for:")
 print("\n".join(line for line in profile.splitlines() if line.startswith("  ")))
+with open(f"{work}/figures", "w") as out:
+    out.write(f"{ms('ours')} {ms('pass-through')}\n")
 sys.exit(0 if cpu_ok and fps_ok else 1)
 PY
+
+# The kit's themes.
+ffmpeg -v error -f lavfi -i "testsrc2=size=480x480:rate=30" -f lavfi -i "sine=frequency=440:sample_rate=44100" \
+    -t 10 -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac "$work/clip.mp4"
+export QT_QPA_PLATFORM=offscreen
+python3 - "$build/bin/theme-bench" "$build/resources" "$work" <<'PY' || status=1
+import re, subprocess, sys
+
+bench, resources, work = sys.argv[1], sys.argv[2], sys.argv[3]
+group, floor = (float(x) for x in open(f"{work}/figures").read().split())
+theme_passes = 2  # the live theme's filters: the whitening curve and the glow
+seconds = 60
+
+def run(*arguments):
+    done = subprocess.run([bench, *arguments], check=True, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    return done.stderr
+
+live = run("live", f"{work}/in.raw", resources, str(seconds))
+m = re.search(r"live: (\d+) frames, (\d+) filtered, (\d+) missed their slot, ([0-9.]+) ms CPU a frame", live)
+frames, filtered, missed, cpu = int(m[1]), int(m[2]), int(m[3]), float(m[4])
+budget = group + theme_passes * floor
+live_ok = cpu <= budget and missed == 0 and filtered == frames
+print(f"live theme at 25 frames a second for {seconds} s: {cpu:.2f} ms CPU a frame, budget {budget:.2f} (the group's "
+      f"{group:.2f} plus {theme_passes} passes at the floor's {floor:.2f}); {missed} of {frames} frames missed their "
+      f"slot (target 0) {'ok' if live_ok else 'MISSED'}")
+
+best = {}
+for _ in range(3):
+    for key, extra in (("plain", ["--plain"]), ("theme", [])):
+        out = run("export", f"{work}/clip.mp4", resources, f"{work}/{key}.mp4", *extra)
+        wall = float(re.search(r"export: ([0-9.]+) seconds", out)[1])
+        best[key] = min(best.get(key, wall), wall)
+ratio = best["theme"] / best["plain"]
+export_ok = ratio <= 1.25
+print(f"export of 10 s through a three-filter theme: {best['theme']:.2f} s, the plain export {best['plain']:.2f} s: "
+      f"ratio {ratio:.2f} (target <= 1.25) {'ok' if export_ok else 'MISSED'}")
+sys.exit(0 if live_ok and export_ok else 1)
+PY
+exit $status

@@ -5,9 +5,10 @@
 #
 # Figures, each beside its peer and target:
 # - first picture: median of 5 joins of the time to event 1102, against ffmpeg's time to its first frame (target at
-#   most 0.75 of it), and against the earliest the stream allows: the later of the first key frame's arrival (a
-#   joiner's first video packet) and 600 ms of buffer after the first packet (target within 100 ms of it);
-# - CPU over 20 s of playing against ffmpeg decoding the same 20 s (target at most 1.25 times);
+#   most 0.75 of it), and after the first key frame's arrival (a joiner's first video packet), which it need not
+#   wait beyond while the sound buffers (target at most 30 ms in every join);
+# - CPU over 20 s of playing against ffmpeg decoding the same 20 s, three runs in turns (target at most 0.95 times
+#   in each);
 # - resident memory early and late in one long run, and over 200 starts and stops (target flat).
 set -euo pipefail
 build=${1:?usage: bench/player.sh BUILD_DIR}
@@ -46,26 +47,26 @@ PY
 }
 median() { python3 -c 'import statistics,sys; print(int(statistics.median(float(x) for x in sys.argv[1:])))' "$@"; }
 
-ours=() theirs=() earliest=()
+ours=() theirs=() after=()
 for _ in 1 2 3 4 5; do
     run=$("$bench" "$url" 3)
     picture=$(awk '$2 == 1102 { print $1; exit }' <<<"$run")
     key=$(awk '$2 == "first-video-packet" { print $1; exit }' <<<"$run")
-    data=$(awk '$2 ~ /^first-.*-packet$/ { print $1; exit }' <<<"$run")
     ours+=("${picture:-99999}")
-    earliest+=("$(( ${key:-0} > ${data:-0} + 600 ? ${key:-0} : ${data:-0} + 600 ))")
+    after+=("$(( ${picture:-99999} - ${key:-0} ))")
     theirs+=("$(first_frame ffmpeg -nostdin -i "$url" -frames:v 1 -f null -)")
 done
-o=$(median "${ours[@]}") t=$(median "${theirs[@]}") e=$(median "${earliest[@]}")
+o=$(median "${ours[@]}") t=$(median "${theirs[@]}") a=$(median "${after[@]}")
+worst=$(printf '%s\n' "${after[@]}" | sort -n | tail -1)
 status=0
 # Sets V to the verdict on a condition; a missed one fails the run.
 judge() { if python3 -c "import sys; sys.exit(0 if $1 else 1)"; then V=ok; else V=MISSED; status=1; fi; }
 judge "$o <= 0.75 * $t"
 printf 'first picture: ours %d ms, ffmpeg %d ms: ratio %.2f (target <= 0.75) %s\n' "$o" "$t" \
     "$(python3 -c "print($o / $t)")" "$V"
-judge "$o - $e <= 100"
-printf 'first picture: ours %d ms, earliest allowed %d ms: %+d ms (target <= +100) %s\n' "$o" "$e" $((o - e)) \
-    "$V"
+judge "$worst <= 30"
+printf 'first picture after its key frame arrived: median %d ms, worst %d ms of 5 joins (%s) (target <= 30 every join) %s\n' \
+    "$a" "$worst" "${after[*]}" "$V"
 
 # CPU seconds (user and system, every thread) of one command.
 cpu() {
@@ -77,11 +78,13 @@ after = resource.getrusage(resource.RUSAGE_CHILDREN)
 print(f"{(after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime):.3f}")
 PY
 }
-ours_cpu=$(cpu "$bench" "$url" 20)
-theirs_cpu=$(cpu ffmpeg -nostdin -i "$url" -t 20 -f null -)
-judge "$ours_cpu <= 1.25 * $theirs_cpu"
-printf 'CPU over 20 s: ours %.2f s, ffmpeg %.2f s: ratio %.2f (target <= 1.25) %s\n' "$ours_cpu" "$theirs_cpu" \
-    "$(python3 -c "print($ours_cpu / $theirs_cpu)")" "$V"
+for _ in 1 2 3; do
+    ours_cpu=$(cpu "$bench" "$url" 20)
+    theirs_cpu=$(cpu ffmpeg -nostdin -i "$url" -t 20 -f null -)
+    judge "$ours_cpu <= 0.95 * $theirs_cpu"
+    printf 'CPU over 20 s: ours %.2f s, ffmpeg %.2f s: ratio %.2f (target <= 0.95) %s\n' "$ours_cpu" "$theirs_cpu" \
+        "$(python3 -c "print($ours_cpu / $theirs_cpu)")" "$V"
+done
 
 run=$("$bench" "$url" "$long")
 early=$(awk '$1 == "rss" { print $2; exit }' <<<"$run")

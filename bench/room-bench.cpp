@@ -1,11 +1,14 @@
 // The live room in the real application window under Xvfb, with a demo live playing and the backend pushing
-// comments, praise, entrances and gifts into it at 10, 100 and 1,000 a second.
+// comments, praise, entrances and gifts into it at 10, 100, 1,000 and 10,000 a second.
 //
-//   room-bench [--short]
+//   room-bench [--short | --long]
 //
 // Prints one line per figure, "NAME VALUE": "p99@RATE" (the 99th percentile of the frame times in milliseconds at
 // that rate), then the memory of the process in MB: "rss-soak-start", "rss-soak-end" and "rss-soak-max" over ten
 // minutes at 1,000 pushes a second, and "rss-pages-10", "rss-pages-end" and "rss-pages-max" over 100 page changes;
+// --long replaces the soak and the page changes by an hour at 10,000 pushes a second, drawing without pause all the
+// while: "p99-hour" over all its frames, "p99-minute-worst" of its minutes, "rss-minute-10" and "rss-minute-60" (and
+// "rss-minute-N" for each minute) and "comments-hour" of "sent-hour";
 // "rss-launch" and "rss-room" are the memory before the room opened and once it plays; each "private-" figure beside
 // an "rss-" one is the part of it that is the process's own, without the pages of mapped files (libraries, fonts)
 // that the system shares and can drop.
@@ -39,12 +42,15 @@
 #include <algorithm>
 #include <cstdio>
 #include <malloc.h>
+#include <mutex>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
 constexpr int kRates[] = {10, 100, 1000};
+/// Measured last, after the memory figures, so that what its backlog holds does not count in them.
+constexpr int kBusiest = 10000;
 
 double percentile(std::vector<double> values, double p) {
     if (values.empty())
@@ -131,26 +137,38 @@ void keepMemoryMap(const QString& name) {
         copy.write(maps.readAll());
 }
 
-/// The frame times while the window draws without pause, for the time given.
+/// The frame times while the window draws without pause, for the time given. Each frame is timed where it is swapped,
+/// on the render thread: were it timed where the window's own thread hears of it, a stall of that thread would show
+/// as a burst of short frames instead of one long one.
 class FrameClock {
 public:
     explicit FrameClock(QQuickWindow& window) : window_(window) {
         clock_.start();
-        QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [this] {
-            const qint64 now = clock_.nsecsElapsed();
-            if (measuring_ && last_ >= 0)
-                frames_.push_back(static_cast<double>(now - last_) / 1e6);
-            last_ = now;
-            window_.update();
-        });
+        QObject::connect(
+            &window, &QQuickWindow::frameSwapped, &window,
+            [this] {
+                const qint64 now = clock_.nsecsElapsed();
+                {
+                    std::lock_guard lock(mutex_);
+                    if (measuring_ && last_ >= 0)
+                        frames_.push_back(static_cast<double>(now - last_) / 1e6);
+                    last_ = now;
+                }
+                QMetaObject::invokeMethod(&window_, &QQuickWindow::update, Qt::QueuedConnection);
+            },
+            Qt::DirectConnection);
     }
 
     std::vector<double> measure(int milliseconds) {
-        frames_.clear();
-        last_ = -1;
-        measuring_ = true;
+        {
+            std::lock_guard lock(mutex_);
+            frames_.clear();
+            last_ = -1;
+            measuring_ = true;
+        }
         window_.update();
         run(milliseconds);
+        std::lock_guard lock(mutex_);
         measuring_ = false;
         return frames_;
     }
@@ -158,6 +176,7 @@ public:
 private:
     QQuickWindow& window_;
     QElapsedTimer clock_;
+    std::mutex mutex_;
     qint64 last_ = -1;
     bool measuring_ = false;
     std::vector<double> frames_;
@@ -179,6 +198,7 @@ int main(int argc, char** argv) {
     QGuiApplication application(argc, argv);
     QQuickStyle::setStyle("Basic");
     const bool quick = QGuiApplication::arguments().contains("--short");
+    const bool hour = QGuiApplication::arguments().contains("--long");
     const int measureMs = quick ? 10000 : 30000;
     const int soakMs = qEnvironmentVariableIntValue("ROOM_BENCH_SOAK_MS") > 0
                            ? qEnvironmentVariableIntValue("ROOM_BENCH_SOAK_MS")
@@ -214,7 +234,7 @@ int main(int argc, char** argv) {
     run(2000);
     std::printf("rss-launch %.0f\nprivate-launch %.0f\n", residentMegabytes(), residentMegabytes(true));
     keepMemoryMap("launch");
-    const QString scid = firstRunningLive();
+    QString scid = firstRunningLive();
     if (scid.isEmpty())
         return fail("no live is running");
     fromEventLoop([&scid] { ZRLiveAppEnvironment::sharedInstance().open(route::LiveRoom{scid}); });
@@ -228,9 +248,9 @@ int main(int argc, char** argv) {
     // What reached the room, to tell a room that keeps up from one that was cut off.
     qint64 comments = 0;
     QObject::connect(topRoom()->visit(), &LiveVisit::commentArrived, [&comments] { ++comments; });
-    for (const int rate : kRates) {
+    const auto measureAt = [&](int rate) {
         if (!setLoad(scid, rate))
-            return fail("the backend refused the load");
+            return false;
         run(3000); // the room fills up first
         const qint64 before = comments;
         const std::vector<double> times = frames.measure(measureMs);
@@ -238,9 +258,33 @@ int main(int argc, char** argv) {
         // A third of the pushes are comments.
         std::printf("comments@%d %lld\nsent@%d %d\n", rate, comments - before, rate, rate * measureMs / 1000 / 3);
         std::fflush(stdout);
-    }
+        return true;
+    };
+    for (const int rate : kRates)
+        if (!measureAt(rate))
+            return fail("the backend refused the load");
     if (const QByteArray shot = qgetenv("ROOM_BENCH_SHOT"); !shot.isEmpty())
         window.grabWindow().save(QString::fromLocal8Bit(shot));
+
+    if (hour) {
+        // An hour at the busiest rate, the frames measured a minute at a time and the memory after each minute.
+        if (!setLoad(scid, kBusiest))
+            return fail("the backend refused the load");
+        std::vector<double> all;
+        double worstMinute = 0;
+        const qint64 before = comments;
+        for (int minute = 1; minute <= 60; ++minute) {
+            const std::vector<double> times = frames.measure(60000);
+            worstMinute = std::max(worstMinute, percentile(times, 0.99));
+            all.insert(all.end(), times.begin(), times.end());
+            std::printf("rss-minute-%d %.0f\n", minute, residentMegabytes());
+            std::fflush(stdout);
+        }
+        setLoad(scid, 0);
+        std::printf("p99-hour %.1f\nframes-hour %zu\np99-minute-worst %.1f\ncomments-hour %lld\nsent-hour %d\n",
+                    percentile(all, 0.99), all.size(), worstMinute, comments - before, kBusiest * 3600 / 3);
+        return 0;
+    }
 
     // Memory over a long busy time, sampled every ten seconds after the first minute's warm-up of caches.
     double soakStart = 0, soakMax = 0;
@@ -287,5 +331,15 @@ int main(int argc, char** argv) {
     setLoad(loaded, 0);
     std::printf("rss-pages-10 %.0f\nrss-pages-end %.0f\nrss-pages-max %.0f\nprivate-pages-end %.0f\n", pagesTenth,
                 residentMegabytes(), pagesMax, residentMegabytes(true));
+
+    // The busiest rate, in the live the paging ended in.
+    LiveRoomScreen* last = topRoom();
+    if (!last || !last->visit())
+        return fail("the room went away");
+    QObject::connect(last->visit(), &LiveVisit::commentArrived, [&comments] { ++comments; });
+    scid = loaded;
+    if (!measureAt(kBusiest))
+        return fail("the backend refused the load");
+    setLoad(scid, 0);
     return 0;
 }

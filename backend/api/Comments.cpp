@@ -34,7 +34,24 @@ CREATE TABLE IF NOT EXISTS reads (
     mark INTEGER NOT NULL,
     PRIMARY KEY (member, list)
 );
+-- What the service tells one member: a welcome, a live's end, an envelope's coins returned.
+CREATE TABLE IF NOT EXISTS notices (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    member INTEGER NOT NULL,
+    kind TEXT NOT NULL,
+    title TEXT NOT NULL,
+    cover TEXT NOT NULL DEFAULT '',
+    linkurl TEXT NOT NULL DEFAULT '',
+    time INTEGER NOT NULL
+);
+CREATE INDEX IF NOT EXISTS notices_by_member ON notices(member, id);
 )";
+
+// The comments a member is told of: those on his posts and the answers to his comments elsewhere, never his own.
+const char* kToMember = "(owner = ?1 OR reply_to IN (SELECT id FROM comments WHERE member = ?1)) AND member != ?1";
+QByteArray toMember(const char* sql) {
+    return QString::fromLatin1(sql).arg(QLatin1String(kToMember)).toLatin1();
+}
 
 const char* kPraises = "praise_count";
 const char* kComments = "comment_count";
@@ -79,11 +96,13 @@ qint64 Comments::lastRead(qint64 memberId, const char* list) {
 void Comments::markRead(qint64 memberId, const char* list) {
     qint64 mark = 1;
     if (list == kComments) {
-        mark = db_.number("SELECT coalesce(max(id), 0) FROM comments WHERE owner = ?1", memberId);
+        mark = db_.number(toMember("SELECT coalesce(max(id), 0) FROM comments WHERE %1").constData(), memberId);
     } else if (list == kPraises) {
         mark = areas_.lives->praiseMark(memberId);
     } else if (list == kFans) {
         mark = areas_.social->fanMark(memberId);
+    } else if (list == kSystem) {
+        mark = db_.number("SELECT coalesce(max(id), 1) FROM notices WHERE member = ?1", memberId);
     }
     db_.prepare("INSERT OR REPLACE INTO reads (member, list, mark) VALUES (?1, ?2, ?3)")
         .bind(memberId, QString::fromLatin1(list), mark)
@@ -91,16 +110,38 @@ void Comments::markRead(qint64 memberId, const char* list) {
 }
 
 QJsonObject Comments::unread(qint64 memberId) {
-    const qint64 commentCount =
-        db_.number("SELECT count(*) FROM comments WHERE owner = ?1 AND member != ?1 AND id > ?2", memberId,
-                   lastRead(memberId, kComments));
+    welcome(memberId);
+    const qint64 commentCount = db_.number(toMember("SELECT count(*) FROM comments WHERE %1 AND id > ?2").constData(),
+                                           memberId, lastRead(memberId, kComments));
     const qint64 praiseCount = areas_.lives->praisesAfter(memberId, lastRead(memberId, kPraises));
     const qint64 fansCount = areas_.social->fansAfter(memberId, lastRead(memberId, kFans));
-    // The one system message, a welcome, is new until the list is first read.
-    const qint64 systemCount = lastRead(memberId, kSystem) == 0 ? 1 : 0;
+    const qint64 systemCount =
+        db_.number("SELECT count(*) FROM notices WHERE member = ?1 AND id > ?2", memberId, lastRead(memberId, kSystem));
     return {{kSystem, systemCount},    {kFans, fansCount},
             {kComments, commentCount}, {kPraises, praiseCount},
             {"treatise_count", 0},     {"total", systemCount + fansCount + commentCount + praiseCount}};
+}
+
+void Comments::welcome(qint64 memberId) {
+    if (db_.prepare("SELECT 1 FROM notices WHERE member = ?1 AND kind = 'welcome'").bind(memberId).next())
+        return;
+    // The welcome leads to the found tab, where the anchors are.
+    notify(memberId, "welcome", QStringLiteral("欢迎来到澄屿台！关注喜欢的主播，开播后第一时间看到TA。"),
+           QStringLiteral(R"({"t":4,"d":""})"), QStringLiteral("/files/demo/banners/1.jpg"));
+}
+
+void Comments::notify(qint64 memberId, const QString& kind, const QString& title, const QString& linkurl,
+                      const QString& cover) {
+    db_.prepare("INSERT INTO notices (member, kind, title, cover, linkurl, time) VALUES (?1, ?2, ?3, ?4, ?5, ?6)")
+        .bind(memberId, kind, title, Areas::picture(cover), linkurl, nowSeconds())
+        .run();
+}
+
+void Comments::decorate(const Call& call, QJsonObject& envelope) {
+    // Counted only when the client asks (once per its read interval), and only for a valid session.
+    if (!call.member || call.text("_readmessage") != u"1" || envelope.contains("ext"))
+        return;
+    envelope.insert("ext", QJsonObject{{"message", unread(*call.member)}});
 }
 
 QJsonObject Comments::messagePage(const Call& call, const char* list) {
@@ -124,9 +165,11 @@ QJsonObject Comments::messagePage(const Call& call, const char* list) {
         return row;
     };
     if (list == kComments) {
-        total = db_.number("SELECT count(*) FROM comments WHERE owner = ?1 AND member != ?1", member);
-        Statement query = db_.prepare("SELECT id, scid, member, content, time FROM comments WHERE owner = ?1 AND "
-                                      "member != ?1 ORDER BY id DESC LIMIT ?2 OFFSET ?3");
+        total = db_.number(toMember("SELECT count(*) FROM comments WHERE %1").constData(), member);
+        Statement query = db_.prepare(
+            toMember(
+                "SELECT id, scid, member, content, time FROM comments WHERE %1 ORDER BY id DESC LIMIT ?2 OFFSET ?3")
+                .constData());
         query.bind(member, kPageSize, offset);
         while (query.next()) {
             QJsonObject row =
@@ -143,18 +186,30 @@ QJsonObject Comments::messagePage(const Call& call, const char* list) {
         for (const Social::Fan& fan : areas_.social->fans(member, offset, kPageSize, &total)) {
             QJsonObject row = areas_.social->row(fan.member, member);
             row.insert("createtime", fan.since);
+            row.insert("action_time", fan.since);
+            // The same fan under the names that older clients open.
+            row.insert("friendid", row.value("memberid"));
+            row.insert("friendnick", row.value("nickname"));
+            row.insert("friendavatar", row.value("avatar"));
             (fan.mark > seen ? fresh : rows).append(row);
         }
         more.insert("new_list", fresh);
     } else {
-        total = 1;
-        if (page == 1) {
-            const std::optional<QJsonObject> record = areas_.accounts->record(member);
-            rows.append(QJsonObject{{"createtime", nowSeconds()},
-                                    {"title", QStringLiteral("欢迎来到澄屿台！关注喜欢的主播，开播后第一时间看到TA。")},
-                                    {"cover", "0"},
-                                    {"memberid", record ? record->value("memberid") : QJsonValue()},
-                                    {"linkurl", ""}});
+        welcome(member);
+        total = db_.number("SELECT count(*) FROM notices WHERE member = ?1", member);
+        Statement query = db_.prepare("SELECT time, title, cover, linkurl FROM notices WHERE member = ?1 "
+                                      "ORDER BY id DESC LIMIT ?2 OFFSET ?3");
+        query.bind(member, kPageSize, offset);
+        const QString memberid = QString::number(member);
+        while (query.next()) {
+            const QString cover = query.text(2);
+            rows.append(QJsonObject{{"createtime", query.integer(0)},
+                                    {"title", query.text(1)},
+                                    {"cover", cover.isEmpty() ? QStringLiteral("0") : areas_.url(cover)},
+                                    {"memberid", memberid},
+                                    {"linkurl", query.text(3)},
+                                    {"nickname", QStringLiteral("澄屿台")},
+                                    {"avatvar", ""}});
         }
     }
     markRead(member, list);
@@ -249,6 +304,7 @@ void Comments::addRoutes(ApiServer& server) {
         return success(pagedList(rows, page, total, {{"limit", limit}}));
     });
 
+    server.setDecoration([this](const Call& call, QJsonObject& envelope) { decorate(call, envelope); });
     server.route("/message/api/get_message_stat", Seal::None, [this](const Call& call) {
         const QJsonObject counts = unread(call.memberId());
         QJsonObject reply = success(counts);

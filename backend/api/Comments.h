@@ -18,9 +18,17 @@ public:
     QJsonObject unread(qint64 memberId);
     /// A comment of the member on a post, as if he had sent it now; its id.
     qint64 add(const QString& scid, qint64 memberId, const QString& content);
+    /// A system message to the member. `linkurl` is the link a tap opens, as JSON text {"t", "d"}, or empty;
+    /// `cover` a picture of this server's, or empty.
+    void notify(qint64 memberId, const QString& kind, const QString& title, const QString& linkurl = {},
+                const QString& cover = {});
+    /// The unread counters in the "ext" of every reply to a signed-in call that asks for them.
+    void decorate(const Call& call, QJsonObject& envelope);
 
 private:
     QJsonObject comment(qint64 id);
+    /// Every member finds a welcome among his system messages, once.
+    void welcome(qint64 memberId);
     qint64 lastRead(qint64 memberId, const char* list);
     void markRead(qint64 memberId, const char* list);
     QJsonObject messagePage(const Call& call, const char* list);

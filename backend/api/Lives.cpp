@@ -2,6 +2,7 @@
 
 #include "backend/api/Accounts.h"
 #include "backend/api/Areas.h"
+#include "backend/api/Comments.h"
 #include "backend/api/Social.h"
 #include "backend/api/Wallet.h"
 #include "backend/room/RoomServer.h"
@@ -317,8 +318,9 @@ QJsonObject Lives::record(const QString& scid, std::optional<qint64> viewer) {
             record.insert("m3u8url", addresses.m3u8url);
         if (viewer == anchor && status == Running) {
             record.insert("rtmpurl", addresses.rtmpurl);
+            // A key frame every second: a viewer who joins waits for the next one before the first picture.
             record.insert("videorate", 800000);
-            record.insert("videogop", 30);
+            record.insert("videogop", 15);
             record.insert("videofps", 15);
             record.insert("videowidth", query.integer(10));
             record.insert("videoheight", query.integer(11));
@@ -434,6 +436,14 @@ void Lives::ended(const QString& scid) {
     keepReplay(scid);
     if (areas_.wallet)
         areas_.wallet->returnUnclaimed(scid);
+    Statement live = db_.prepare("SELECT member, title, hits, status FROM lives WHERE scid = ?1");
+    if (areas_.comments && live.bind(scid).next()) {
+        const QString title = live.text(1).isEmpty() ? QStringLiteral("你的直播") : "「" + live.text(1) + "」";
+        // A live with a replay leads to it; one without leads nowhere.
+        const QString link = live.integer(3) == Replay ? QStringLiteral(R"({"t":5,"d":"%1"})").arg(scid) : QString();
+        areas_.comments->notify(live.integer(0), "ended",
+                                QStringLiteral("%1已结束，共有%2人次观看。").arg(title).arg(live.integer(2)), link);
+    }
 }
 
 void Lives::settleReplays() {

@@ -1,6 +1,7 @@
 #include "backend/api/Wallet.h"
 
 #include "backend/api/Accounts.h"
+#include "backend/api/Comments.h"
 #include "backend/api/Lives.h"
 #include "backend/api/Social.h"
 #include "backend/room/RoomServer.h"
@@ -133,6 +134,7 @@ Wallet::Wallet(const QString& folder, Areas& areas) : areas_(areas), folder_(fol
 }
 
 void Wallet::returnUnclaimed(const QString& scid) {
+    QList<std::pair<qint64, qint64>> returned;
     db_.transaction([&] {
         Statement pending = db_.prepare("SELECT id, sender FROM envelopes WHERE scid = ?1 AND returned IS NULL");
         pending.bind(scid);
@@ -148,8 +150,16 @@ void Wallet::returnUnclaimed(const QString& scid) {
             db_.prepare("UPDATE wallets SET goldcoin = goldcoin + ?2, given = given - ?2 WHERE member = ?1")
                 .bind(sender, left)
                 .run();
+            if (left > 0)
+                returned.append({sender, left});
         }
     });
+    // Told once the coins are back, as the return itself happens once.
+    if (areas_.comments)
+        for (const auto& [sender, coins] : returned)
+            areas_.comments->notify(sender, "refund",
+                                    QStringLiteral("你发的红包还有%1金币没有被领取，已退回你的账户。").arg(coins),
+                                    QStringLiteral(R"({"t":5,"d":"%1"})").arg(scid));
 }
 
 void Wallet::settleEnvelopes() {

@@ -10,6 +10,8 @@
 #include <QLoggingCategory>
 #include <QRegularExpression>
 
+#include <memory>
+
 Q_LOGGING_CATEGORY(lcApi, "backend.api")
 
 namespace backend {
@@ -171,11 +173,23 @@ void ApiServer::call(const HttpRequest& request, const HttpListener::Respond& re
     }
     call.deviceId = call.text("deviceid");
 
+    // The call is kept for what decorates its envelope, which may come after this function has returned.
+    const auto shared = std::make_shared<Call>();
+    const auto decorated = [decoration = decoration_, shared](QJsonObject envelope) {
+        if (decoration) {
+            try {
+                decoration(*shared, envelope);
+            } catch (const std::exception& error) {
+                qCWarning(lcApi) << shared->path << "decoration failed:" << error.what();
+            }
+        }
+        return envelope;
+    };
     const auto guarded = [&](const auto& work) {
         try {
             work();
         } catch (const Refusal& refusal) {
-            respond(envelopeAnswer(200, failure(refusal.code, refusal.msg)));
+            respond(envelopeAnswer(200, decorated(failure(refusal.code, refusal.msg))));
         } catch (const std::exception& error) {
             qCWarning(lcApi) << path << "failed:" << error.what();
             respond(envelopeAnswer(200, failure(Result::Internal, QStringLiteral("服务器繁忙，请稍后再试"))));
@@ -193,12 +207,14 @@ void ApiServer::call(const HttpRequest& request, const HttpListener::Respond& re
         if (!request.query.isEmpty())
             for (const auto& [name, value] : wire::parseForm(request.query))
                 call.fields.emplace(name, value);
+        *shared = call;
         if (const auto* now = std::get_if<Handler>(&route->handler)) {
-            respond(envelopeAnswer(200, (*now)(call)));
+            respond(envelopeAnswer(200, decorated((*now)(call))));
             return;
         }
-        std::get<LaterHandler>(route->handler)(
-            call, [respond](const QJsonObject& envelope) { respond(envelopeAnswer(200, envelope)); });
+        std::get<LaterHandler>(route->handler)(call, [respond, decorated](const QJsonObject& envelope) {
+            respond(envelopeAnswer(200, decorated(envelope)));
+        });
     });
 }
 

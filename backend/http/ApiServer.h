@@ -71,6 +71,10 @@ public:
     /// The limits of the HTTP side; before start().
     void setLimits(const HttpListener::Limits& limits) { limits_ = limits; }
     void setSessionCheck(SessionCheck check) { sessionCheck_ = std::move(check); }
+    /// What every envelope of a call may carry besides its handler's answer, refusals included (the unread
+    /// counters in "ext"). It runs after the handler, so it sees what the call changed.
+    using Decoration = std::function<void(const Call&, QJsonObject& envelope)>;
+    void setDecoration(Decoration decoration) { decoration_ = std::move(decoration); }
 
     /// Listens on 127.0.0.1; port 0 takes a free one. False when it cannot.
     bool start(quint16 port);
@@ -106,6 +110,7 @@ private:
     QHash<QString, Route> routes_;
     QHash<QString, PageHandler> pages_;
     SessionCheck sessionCheck_;
+    Decoration decoration_;
     Faults faults_;
     HttpListener::Limits limits_;
     std::unique_ptr<HttpListener> listener_;

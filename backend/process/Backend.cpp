@@ -169,12 +169,14 @@ bool Backend::start(QString* error) {
     comments_->addRoutes(*api_);
     common_->addRoutes(*api_);
     web_->addRoutes(*api_);
-    // For measuring a room under load: the scripted viewers of a live push `rate` events a second into it.
+    // For measuring a room under load: the scripted viewers of a live push `rate` events a second into it, up to
+    // ten thousand, the busiest room the application is measured in.
     api_->testHook("/_room_load", [this](const Call& call) {
+        constexpr qint64 kMostPushesPerSecond = 10000;
         const QString scid = call.required("scid");
         if (!lives_->isRunning(scid))
             throw Refusal{Result::NotFound, QStringLiteral("直播不存在")};
-        room_->setLoad(scid, static_cast<int>(std::clamp<qint64>(call.integer("rate", 0), 0, 5000)),
+        room_->setLoad(scid, static_cast<int>(std::clamp<qint64>(call.integer("rate", 0), 0, kMostPushesPerSecond)),
                        wallet_->giftPush(kRose).value_or(QJsonObject{}));
         return success();
     });

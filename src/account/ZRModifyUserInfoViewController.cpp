@@ -4,7 +4,7 @@
 #include "account/PhotoLibraryViewController.h"
 #include "account/SignInFlow.h"
 #include "api/ZRLiveHttpClient.h"
-#include "creation/ZRCapturePhotoViewController.h"
+#include "creation/photo/ZRCapturePhotoViewController.h"
 #include "platform/Permissions.h"
 #include "platform/QNTFilePath.h"
 #include "shell/AnalyticsEvents.h"

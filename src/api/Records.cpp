@@ -119,6 +119,7 @@ ZRDetailUserModel ZRDetailUserModel::fromJson(const JsonView& json) {
         .level = json["level"].integer(),
         .fans = json["fans"].integer(),
         .follows = json["follows"].integer(),
+        .action_time = json["action_time"].integer(),
     };
 }
 

@@ -113,6 +113,7 @@ struct ZRDetailUserModel {
     qint64 level = 0;
     qint64 fans = 0;
     qint64 follows = 0;
+    qint64 action_time = 0; ///< When the member became a fan, in the message centre's lists.
 
     static ZRDetailUserModel fromJson(const JsonView& json);
     bool operator==(const ZRDetailUserModel&) const = default;

@@ -4,6 +4,7 @@
 #include "api/BaseHttpClient.h"
 #include "api/GiftRecords.h"
 #include "api/LiveRecords.h"
+#include "api/MessageRecords.h"
 #include "api/ProfileRecords.h"
 #include "api/Records.h"
 #include "api/ShareRecords.h"
@@ -11,6 +12,7 @@
 #include "api/endpoints/CommentRecords.h"
 #include "platform/Service.h"
 #include "shell/ServerConfiguration.h"
+#include "shell/ZRLiveAppEnvironment.h"
 
 #include <QJsonObject>
 #include <QStringList>
@@ -183,6 +185,11 @@ public:
                        const Callbacks<ZRLivePage>& callbacks);
     /// "/live/api/get_picture": the whole post.
     void getPictureDetailWithScid(const QString& scid, const Callbacks<ZRLiveModel>& callbacks);
+    /// A new picture post: the JPEG to "/common/api/upload_file", then "/live/api/create_picture" with `desc` and
+    /// the stored picture's address as `linkurl`; success gets the post. An upload whose reply has no address
+    /// fails. Progress is the upload's share done, 0 to 1.
+    void uploadPhotoWithData(const QByteArray& jpeg, const QString& desc, const Callbacks<ZRLiveModel>& callbacks,
+                             std::function<void(double)> progress = {});
     /// "/comment/api/get_comments" of a post (`type` 2).
     void getCommentList(int page, const QString& scid, const Callbacks<ZRCommentPage>& callbacks);
     /// "/comment/api/create_comment" on a post (`type` 2); `commentid` only for an answer.
@@ -325,6 +332,13 @@ public:
     /// posts the signed-in member liked, and those he commented on with his comment.
     void getMyFavourites(int page, const Callbacks<ZRPostSizedPage>& callbacks);
     void getMyComments(int page, const Callbacks<ZRPostSizedPage>& callbacks);
+
+    // The message centre (endpoints/MessageCentre.cpp).
+    /// "/message/api/get_message_stat": the unread counters, asked for with "_readmessage" so that the reply
+    /// carries them in its "ext" too (and the environment takes them from there before success runs).
+    void getNewMessageNumSuccess(const Callbacks<MessageCounters>& callbacks);
+    /// "/message/api/get_member_praises", "_comments", "_system_msg" and "_new_fans" by kind: one page, never cached.
+    void getUserMessageWithPage(int page, MessageKind kind, const Callbacks<ZRMessagePage>& callbacks);
 
     /// Sends the call and maps its `data`; a reply whose data does not fit is a failure with a message.
     template <typename T, typename Parse>

@@ -4,6 +4,7 @@
 
 #include "api/ZRLiveLoginUser.h"
 #include "app/RouteTable.h"
+#include "creation/photo/ZRPhotoPickerViewController.h"
 #include "going_live/publish/ZRPublishLiveViewController.h"
 #include "home/ZRAdvertisementViewController.h"
 #include "live_room/BroadcastMedia.h"
@@ -130,6 +131,7 @@ void AppDelegate::use3rdPartyService() {
     connect(&centre_, &ZRLiveNotificationCenter::userInfoDidChange, this, [this] { chat_->startIfLogin(); });
     connect(&centre_, &ZRLiveNotificationCenter::signedOut, this, [this] { chat_->stopChatServer(); });
     messages_.emplace(*chat_, environment_.settings().productHosts());
+    counters_.emplace(httpClient_, environment_);
     umeng_.emplace(environment_.settings().analyticsKey, environment_.bundleVersion(), logAnalytics);
     adapter_.emplace();
     connect(&centre_, &ZRLiveNotificationCenter::weiboBindingRequested, &*adapter_, &ZRAdapter::bindIngWeiBo);
@@ -292,6 +294,12 @@ void AppDelegate::open(const Route& route) {
         screen->setPushLiveStartView(page->certified);
         screen->setIsPresent(true);
         kit_.navigator.present(screen);
+        emit routeOpened(routeName(route), true);
+        return;
+    }
+    // The picture post's picker comes over the tabs in a stack of its own.
+    if (std::holds_alternative<route::PhotoPicker>(route)) {
+        kit_.navigator.present(ZRPhotoPickerViewController::forPicturePost());
         emit routeOpened(routeName(route), true);
         return;
     }

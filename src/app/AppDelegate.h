@@ -10,6 +10,7 @@
 #include "app/ZRTabBarController.h"
 #include "live_room/RoomServices.h"
 #include "messages/PrivateMessages.h"
+#include "messages/centre/UnreadCounters.h"
 #include "platform/Platform.h"
 #include "shell/AppNavigation.h"
 #include "shell/JumpRouter.h"
@@ -101,6 +102,8 @@ private:
     std::optional<ZRLiveChatManager> chat_;
     /// The chat stores and the private messages that travel over the room channel.
     std::optional<PrivateMessages> messages_;
+    /// The message centre's unread counters, which every reply may bring.
+    std::optional<UnreadCounters> counters_;
     RoomServices rooms_{Speaker::create(), &httpClient_};
     /// Pictures, tips, prompts and navigation; after the notification centre, which the tips listen to.
     ui_kit::Services kit_;

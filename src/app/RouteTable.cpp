@@ -18,6 +18,9 @@
 #include "live_room/LiveRoomScreen.h"
 #include "live_room/RoomControllers.h"
 #include "live_room/RoomNavigator.h"
+#include "messages/centre/UnreadCounters.h"
+#include "messages/centre/ZRMessageDetailViewController.h"
+#include "messages/centre/ZRMessageViewController.h"
 #include "messages/lists/ZRLiveChatTestViewController.h"
 #include "profiles/lists/MemberListScreen.h"
 #include "profiles/lists/ZRBlackListViewController.h"
@@ -37,6 +40,29 @@
 #include "social/ZRInputSignatureViewController.h"
 #include "wallet/income/ZRMyIncomeViewController.h"
 #include "wallet/topup/ZRRechargeViewController.h"
+
+namespace {
+
+UnreadCounters* counters() {
+    return UnreadCounters::hasSharedInstance() ? &UnreadCounters::sharedInstance() : nullptr;
+}
+
+/// The comment pages' second page: the member's own comments, which the profiles feature lists.
+HostedPageFactory sentComments() {
+    return [](QObject* parent) -> HostedPage {
+        if (!ZRLiveHttpClient::hasSharedInstance())
+            return {};
+        return {.object = new ZRMyCommentView(ZRLiveHttpClient::sharedInstance(), parent),
+                .view = ZRMyCommentView::view(),
+                .property = QStringLiteral("comments")};
+    };
+}
+
+ZRMessageViewController* messageCentre() {
+    return new ZRMessageViewController(ZRLiveHttpClient::sharedInstance(), counters(), sentComments());
+}
+
+} // namespace
 
 QString route_table::notBuiltText() {
     return QStringLiteral("该功能即将上线，敬请期待");
@@ -65,7 +91,10 @@ CKBaseViewController* route_table::screenFor(const Route& route) {
             [](const route::PhotoDetail& photo) -> CKBaseViewController* {
                 if (photo.scid.isEmpty() || !ZRLiveHttpClient::hasSharedInstance())
                     return nullptr;
-                return new ZRDetailViewController(ZRLiveHttpClient::sharedInstance(), photo.scid);
+                auto* detail = new ZRDetailViewController(ZRLiveHttpClient::sharedInstance(), photo.scid);
+                if (!photo.replyNickname.isEmpty())
+                    detail->setReplayModel({.commentId = photo.replyCommentId, .nickname = photo.replyNickname});
+                return detail;
             },
             [](const route::TopicPage& page) -> CKBaseViewController* {
                 if (page.topic.isEmpty() || !ZRLiveHttpClient::hasSharedInstance())
@@ -87,6 +116,29 @@ CKBaseViewController* route_table::screenFor(const Route& route) {
                 if (page.memberid.isEmpty() || !ZRLiveHttpClient::hasSharedInstance())
                     return nullptr;
                 return new ZRLiveUserViewController(ZRLiveHttpClient::sharedInstance(), page.memberid);
+            },
+            [](const route::MessageCentre& centre) -> CKBaseViewController* {
+                if (!ZRLiveHttpClient::hasSharedInstance())
+                    return nullptr;
+                const auto detail = [](MessageKind kind) {
+                    return new ZRMessageDetailViewController(ZRLiveHttpClient::sharedInstance(), counters(), kind);
+                };
+                switch (centre.page) {
+                case route::MessageCentre::Page::Home: {
+                    CKBaseViewController* home = messageCentre();
+                    home->setTabBarHidden(true);
+                    return home;
+                }
+                case route::MessageCentre::Page::SystemMessages:
+                    return detail(MessageKind::System);
+                case route::MessageCentre::Page::NewFans:
+                    return detail(MessageKind::NewFans);
+                case route::MessageCentre::Page::Comments:
+                    return detail(MessageKind::Comments);
+                case route::MessageCentre::Page::Praises:
+                    return detail(MessageKind::Praises);
+                }
+                return nullptr;
             },
             [](const route::Blacklist&) -> CKBaseViewController* {
                 if (!ZRLiveHttpClient::hasSharedInstance())
@@ -228,6 +280,8 @@ QString route_table::tabTitle(Tab tab) {
         return QStringLiteral("首页");
     case Tab::Found:
         return QStringLiteral("发现");
+    case Tab::Message:
+        return QStringLiteral("消息");
     case Tab::Me:
         return QStringLiteral("我");
     }
@@ -239,6 +293,8 @@ CKBaseViewController* route_table::tabRoot(Tab tab) {
         return new ZRHomePageController(ZRLiveHttpClient::sharedInstance());
     if (tab == Tab::Found && ZRLiveHttpClient::hasSharedInstance())
         return new ZRLiveFoundViewController(ZRLiveHttpClient::sharedInstance());
+    if (tab == Tab::Message && ZRLiveHttpClient::hasSharedInstance())
+        return messageCentre();
     if (tab == Tab::Me && ZRLiveHttpClient::hasSharedInstance())
         return new ZRLiveMyViewController(ZRLiveHttpClient::sharedInstance());
     return new NotBuiltScreen(tabTitle(tab), notBuiltText());

@@ -23,8 +23,8 @@ bool openOn(const Route& route, NavigationStack& stack);
 bool share(const Route& route);
 
 /// The tabs of the tab bar, in order; the publish button sits between the second and the third.
-enum class Tab { Home = 0, Found = 1, Me = 2 };
-inline constexpr int kTabCount = 3;
+enum class Tab { Home = 0, Found = 1, Message = 2, Me = 3 };
+inline constexpr int kTabCount = 4;
 QString tabTitle(Tab tab);
 /// A new root screen for a tab, or for the sign-in navigation. One that is not built yet says so.
 CKBaseViewController* tabRoot(Tab tab);

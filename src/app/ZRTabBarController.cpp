@@ -3,6 +3,7 @@
 #include "api/ZRLiveLoginUser.h"
 #include "app/RouteTable.h"
 #include "shell/AnalyticsEvents.h"
+#include "shell/ZRLiveAppEnvironment.h"
 #include "shell/ZRLiveNotificationCenter.h"
 #include "ui_kit/navigation/Navigator.h"
 
@@ -26,13 +27,30 @@ ZRTabBarController::ZRTabBarController(Navigator& navigator, std::function<void(
     QJSEngine::setObjectOwnership(&chooser_, QJSEngine::CppOwnership);
     chooser_.setDismissBlock(
         [this](int index) { doOperationAt(index == ZRPublishPhotoOrLive::Photo ? PublishPhoto : GoLive); });
-    connect(&ZRLiveNotificationCenter::sharedInstance(), &ZRLiveNotificationCenter::tabRedDot, this,
-            [this](bool shown) {
-                if (shown != redDot_) {
-                    redDot_ = shown;
-                    emit redDotChanged();
-                }
-            });
+    auto& centre = ZRLiveNotificationCenter::sharedInstance();
+    connect(&centre, &ZRLiveNotificationCenter::tabRedDot, this, [this](bool shown) {
+        privateDot_ = shown;
+        updateRedDot();
+    });
+    connect(&centre, &ZRLiveNotificationCenter::privateChatUnreadCount, this, [this](qint64 count) {
+        privateDot_ = count > 0;
+        updateRedDot();
+    });
+    if (ZRLiveAppEnvironment::hasSharedInstance())
+        connect(&ZRLiveAppEnvironment::sharedInstance(), &ZRLiveAppEnvironment::messageCountersChanged, this,
+                &ZRTabBarController::updateRedDot);
+    updateRedDot();
+}
+
+void ZRTabBarController::updateRedDot() {
+    // Out only when nothing is unread, private messages and the counters alike.
+    const bool counted =
+        ZRLiveAppEnvironment::hasSharedInstance() && ZRLiveAppEnvironment::sharedInstance().newMessageTotal() > 0;
+    const bool shown = privateDot_ || counted;
+    if (shown != redDot_) {
+        redDot_ = shown;
+        emit redDotChanged();
+    }
 }
 
 ZRTabBarController::~ZRTabBarController() {
@@ -42,14 +60,15 @@ ZRTabBarController::~ZRTabBarController() {
 }
 
 int ZRTabBarController::tabAt(int slot) const {
-    constexpr int centre = route_table::kTabCount / 2 + 1;
+    constexpr int centre = (route_table::kTabCount + 1) / 2;
     if (slot < 0 || slot >= slotCount() || slot == centre)
         return kPublishSlot;
     return slot < centre ? slot : slot - 1;
 }
 
 QString ZRTabBarController::iconOf(int tab, bool selected) const {
-    static const std::array<QString, route_table::kTabCount> icons = {"ZRTabHome", "ZRTabFound", "ZRTabMe"};
+    static const std::array<QString, route_table::kTabCount> icons = {"ZRTabHome", "ZRTabFound", "ZRTabMessage",
+                                                                      "ZRTabMe"};
     if (tab < 0 || tab >= route_table::kTabCount)
         return {};
     return selected ? icons[tab] + "On" : icons[tab];

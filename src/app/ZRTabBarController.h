@@ -15,7 +15,7 @@
 
 class Navigator;
 
-/// The main screen: one navigation stack per tab, the selected tab, the red dot of the "me" tab, and the centre
+/// The main screen: one navigation stack per tab, the selected tab, the red dot of the message tab, and the centre
 /// button that leads to publishing a photo or going live.
 class ZRTabBarController : public QObject {
     Q_OBJECT
@@ -52,8 +52,8 @@ public:
     static constexpr int kPublishSlot = -1;
     /// The picture of a tab, plain or selected.
     Q_INVOKABLE QString iconOf(int tab, bool selected) const;
-    /// The tab whose button carries the red dot of unread news.
-    int redDotTab() const { return static_cast<int>(route_table::Tab::Me); }
+    /// The tab whose button carries the red dot of unread news: private messages, or the message centre's counters.
+    int redDotTab() const { return static_cast<int>(route_table::Tab::Message); }
 
     /// Selects a tab, optionally back at its first screen; false for a tab that does not exist.
     bool select(int tab, bool popToRoot = false, bool animated = true);
@@ -82,7 +82,10 @@ private:
     const std::function<void(const Route&)> open_;
     std::array<std::unique_ptr<NavigationStack>, route_table::kTabCount> stacks_;
     int currentTab_ = 0;
+    void updateRedDot();
+
     bool redDot_ = false;
+    bool privateDot_ = false;
     QString pendingTopic_;
     ZRPublishPhotoOrLive chooser_;
 };

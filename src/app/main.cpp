@@ -5,6 +5,7 @@
 
 #include <QGuiApplication>
 #include <QQuickStyle>
+#include <QQuickWindow>
 
 #include <csignal>
 #include <cstdio>
@@ -33,6 +34,16 @@ int main(int argc, char** argv) {
     if (!delegate.applicationDidFinishLaunching())
         return 1;
     QObject::connect(&application, &QGuiApplication::aboutToQuit, &platform.events, &SystemEvents::willTerminate);
+    // For measuring a start: with the variable set, the program says when its first frame is on the screen and ends.
+    if (qEnvironmentVariableIsSet("CHENGYUTAI_FIRST_FRAME"))
+        QObject::connect(
+            delegate.window(), &QQuickWindow::frameSwapped, &application,
+            [] {
+                std::puts("first-frame");
+                std::fflush(stdout);
+                QCoreApplication::quit();
+            },
+            Qt::SingleShotConnection);
 
     // Scenario tests drive the program from outside; without the variable nothing listens.
     AutomationPort automation([&delegate] { return delegate.window(); });

@@ -290,11 +290,15 @@ void ZRDetailViewController::choose(int row, const QString& action) {
 
 void ZRDetailViewController::replayCommentWithComment(int row) {
     const QVariantMap comment = comments_.getDataAt(row).toMap();
-    const QString nickname = comment.value("nickname").toString();
-    if (nickname.isEmpty())
+    setReplayModel(
+        {.commentId = comment.value("commentId").toString(), .nickname = comment.value("nickname").toString()});
+}
+
+void ZRDetailViewController::setReplayModel(const ZRCommentModel& comment) {
+    if (comment.nickname.isEmpty())
         return;
-    answering_ = comment.value("commentId").toString();
-    setDraft(QStringLiteral("回复@%1 :").arg(nickname));
+    answering_ = comment.commentId;
+    setDraft(QStringLiteral("回复@%1 :").arg(comment.nickname));
 }
 
 void ZRDetailViewController::resend(int row) {

@@ -55,6 +55,8 @@ public:
     Q_INVOKABLE QVariantList sheetFor(int row) const;
     /// Answering a comment: the draft starts with "回复@name :" and the next send carries its id, once.
     void replayCommentWithComment(int row);
+    /// The same for a comment named by whoever opened the page, which need not be among the rows shown.
+    void setReplayModel(const ZRCommentModel& comment);
     void resend(int row);
     void deleteComment(int row);
 

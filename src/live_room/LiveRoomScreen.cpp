@@ -1,5 +1,7 @@
 #include "live_room/LiveRoomScreen.h"
 
+#include "creation/picture/ZRImageTool.h"
+
 #include "api/ZRLiveHttpClient.h"
 #include "api/ZRLiveLoginUser.h"
 #include "live_room/GuardListScreen.h"
@@ -431,7 +433,7 @@ void LiveRoomScreen::captureScreen(QQuickItem* item) {
         return;
     if (NavigationStack* stack = navigationStack(); stack && stack->top() != this)
         return;
-    screenshot_.show(item->window()->grabWindow());
+    screenshot_.show(ZRImageTool::imageForScreen());
 }
 
 void LiveRoomScreen::toggleLock() {

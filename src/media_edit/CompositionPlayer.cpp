@@ -477,6 +477,11 @@ void CompositionPlayer::tick() {
         if (std::optional<VideoFrame> frame = copyFrame(now)) {
             timer_->lastShown = frame->time;
             ++framesShown_;
+            if (overlay_) {
+                QImage picture = frame->image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+                drawOverlay(*overlay_, frame->time, picture);
+                frame->image = std::move(picture);
+            }
             sink_->setVideoFrame(toVideoFrame(frame->image, frame->time));
         }
     }

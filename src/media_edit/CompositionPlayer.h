@@ -1,6 +1,7 @@
 #pragma once
 
 #include "media_edit/AssetReader.h"
+#include "media_edit/OverlayLayer.h"
 
 #include "platform/media/Speaker.h"
 
@@ -73,6 +74,9 @@ public:
     /// The sink that shows the pictures as they fall due, each with its media time as its start time in
     /// microseconds. It must outlive its use here or be unset first.
     void setVideoSink(QVideoSink* sink);
+    /// Drawn over every picture handed to the sink, at that picture's media time, so it keeps step with playing.
+    void setOverlay(std::optional<OverlayLayer> overlay) { overlay_ = std::move(overlay); }
+    const std::optional<OverlayLayer>& overlay() const { return overlay_; }
     /// The speaker, or null. Tests record what it played.
     Speaker* speaker() const;
     /// Pictures handed to the sink since the item started, and how many of them came later than one frame.
@@ -101,6 +105,7 @@ private:
     double rate_ = 0;
     double volume_ = 1;
     QVideoSink* sink_ = nullptr;
+    std::optional<OverlayLayer> overlay_;
     std::vector<std::shared_ptr<Observer>> observers_;
     int nextToken_ = 1;
     std::function<void(bool)> pendingSeek_;

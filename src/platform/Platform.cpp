@@ -33,8 +33,8 @@ Platform::Options Platform::Options::standIns(const QString& folder, Clock::Mode
 Platform::Platform(const Options& options)
     : options(options), clock(options.clockMode), paths(options.dataRoot, options.cacheRoot, options.picturesRoot),
       userDefaults(options.dataRoot + "/defaults.ini"),
-      secrets(options.dataRoot + "/secrets.json", options.keyringEntry), captureDevices(options.useDesktop),
-      links(options.useDesktop), store(options.dataRoot + "/store/queue.json") {
+      secrets(options.dataRoot + "/secrets.json", options.keyringEntry), photos(options.picturesRoot, permissions),
+      captureDevices(options.useDesktop), links(options.useDesktop), store(options.dataRoot + "/store/queue.json") {
     device.identifier = deviceIdentifier();
     outside.setAccount(device.identifier);
     if (options.useDesktop)

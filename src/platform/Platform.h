@@ -6,6 +6,7 @@
 #include "platform/Location.h"
 #include "platform/OutsideServices.h"
 #include "platform/Permissions.h"
+#include "platform/PhotoLibrary.h"
 #include "platform/QNTFilePath.h"
 #include "platform/SecretStore.h"
 #include "platform/ShareClients.h"
@@ -43,6 +44,7 @@ struct Platform {
     DeviceFacts device;
     SystemEvents events;
     Permissions permissions;
+    PhotoLibrary photos;
     CaptureDevices captureDevices;
     OutsideServices outside;
     ShareClients shares;

@@ -27,6 +27,9 @@ struct Replay {
 };
 struct PhotoDetail {
     QString scid;
+    /// A comment to answer as soon as the page shows, by its id and its writer's name; empty for none.
+    QString replyCommentId;
+    QString replyNickname;
 };
 struct PhotoRank {};
 struct UserPage {

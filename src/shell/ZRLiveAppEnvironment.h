@@ -75,7 +75,13 @@ public:
 
     // Messages.
     const MessageCounters& readMessageInfo() const { return messages_; }
-    void setReadMessageInfo(const MessageCounters& counters) { messages_ = counters; }
+    /// Replies set them all; a list of the message centre clears its own.
+    void setReadMessageInfo(const MessageCounters& counters) {
+        if (counters == messages_)
+            return;
+        messages_ = counters;
+        emit messageCountersChanged();
+    }
     int newMessageTotal() const { return messages_.total; }
 
     // Location.
@@ -117,6 +123,8 @@ public:
 signals:
     /// The coordinates or the address have changed.
     void locationChanged();
+    /// The unread counters of the message centre changed.
+    void messageCountersChanged();
 
 private:
     const SettingsByMode settings_;

@@ -43,7 +43,9 @@ KnownMessage knownMessage;
 bool comesFromQml(const QMessageLogContext& context, const QString& message) {
     const QLatin1String category(context.category);
     return category == u"qml" || category == u"js" || category.startsWith(u"qt.qml") ||
-           QLatin1String(context.file).endsWith(u".qml") || message.contains(u".qml:") || message.contains(u"QML ");
+           QLatin1String(context.file).endsWith(u".qml") || message.contains(u".qml:") || message.contains(u"QML ") ||
+           // A view's part (a list's header, say) that could not be made, with no file named.
+           message.startsWith(u"QQmlComponent: ");
 }
 
 void failOnQmlWarning(QtMsgType type, const QMessageLogContext& context, const QString& message) {

@@ -185,3 +185,64 @@ TEST_F(SocialTest, AnAnchorsCardCountsTheCoinsHeReceivedAsTheRankDoes) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SocialTest, TheMessageCentreCountsWhatOthersDoAndEveryReplyMayCarryTheCounters) {
+    const auto post = [&](const Session& owner) {
+        return dataOf(client->post("/live/api/create_picture", {{"desc", "晒图"}, {"linkurl", "/files/x.png"}},
+                                   Seal::None, owner))
+            .value("scid")
+            .toString();
+    };
+    const auto counters = [&](const Session& member) {
+        // Any call asks for them with "_readmessage"; without it the reply carries none.
+        EXPECT_FALSE(client->post("/member/api/get_member_info", {}, Seal::None, member).contains("ext"));
+        const QJsonObject reply =
+            client->post("/member/api/get_member_info", {{"_readmessage", "1"}}, Seal::None, member);
+        return reply["ext"].toObject()["message"].toObject();
+    };
+    const auto comment = [&](const Session& from, const QString& scid, const QString& text,
+                             const QString& answered = {}) {
+        wire::Fields fields{{"scid", scid}, {"content", text}, {"type", "2"}};
+        if (!answered.isEmpty())
+            fields["commentid"] = answered;
+        return dataOf(client->post("/comment/api/create_comment", fields, Seal::None, from)).value("id").toString();
+    };
+    // Everyone is welcomed once, with a picture and a link to the found tab.
+    const QJsonObject system =
+        dataOf(client->post("/message/api/get_member_system_msg", {{"page", "1"}}, Seal::None, viewer));
+    EXPECT_EQ(system.value("total").toInt(), 1);
+    EXPECT_EQ(system["list"][0]["linkurl"], R"({"t":4,"d":""})");
+    EXPECT_TRUE(system["list"][0]["cover"].toString().endsWith("/files/demo/banners/1.jpg"));
+    EXPECT_EQ(counters(viewer).value("sys_count").toInt(), 0) << "read";
+
+    const QJsonObject before = counters(viewer);
+    // The viewer's comment on the anchor's photo is answered: the answer reaches the viewer too.
+    const QString photo = post(anchor);
+    const QString first = comment(viewer, photo, "好看");
+    comment(anchor, photo, "谢谢", first);
+    comment(anchor, post(viewer), "不错");
+    comment(viewer, photo, "自言自语", first);
+    const QJsonObject after = counters(viewer);
+    EXPECT_EQ(after.value("comment_count").toInt() - before.value("comment_count").toInt(), 2)
+        << "an answer elsewhere and a comment on his own post, never his own words";
+    EXPECT_EQ(after.value("total").toInt(), after.value("comment_count").toInt() + after.value("praise_count").toInt() +
+                                                after.value("fans_count").toInt() + after.value("sys_count").toInt());
+    const QJsonObject inbox =
+        client->post("/message/api/get_member_comments", {{"page", "1"}, {"_readmessage", "1"}}, Seal::None, viewer);
+    EXPECT_EQ(inbox["data"]["list"][0]["comment_content"], "不错");
+    EXPECT_EQ(inbox["data"]["list"][1]["comment_content"], "谢谢");
+    EXPECT_EQ(inbox["ext"]["message"]["comment_count"].toInt(), 0) << "the list's own reply counts it read";
+
+    // A new fan comes under both names, with when he came.
+    dataOf(client->post("/member/api/follow_friends", {{"friendids", id(anchor)}}, Seal::None, viewer));
+    const QJsonObject fans = dataOf(client->post("/message/api/get_member_new_fans", {}, Seal::None, anchor));
+    const QJsonObject fan = fans["new_list"][0].toObject();
+    EXPECT_EQ(fan.value("memberid"), id(viewer));
+    EXPECT_EQ(fan.value("friendid"), fan.value("memberid"));
+    EXPECT_EQ(fan.value("friendnick"), fan.value("nickname"));
+    EXPECT_GT(fan.value("action_time").toInteger(), 0);
+}
+
+} // namespace

@@ -237,6 +237,20 @@ TEST_F(WalletTest, UnclaimedEnvelopesReturnToTheSenderOnce) {
     dataOf(client->post("/live/api/finish_live_video", finish, Seal::None, anchor));
     restart();
     EXPECT_EQ(balance(viewer), start - taken) << "returned once";
+    // The sender is told once, and the anchor that his live ended; both lead to the replay.
+    const auto notices = [&](const Session& member) {
+        QStringList titles;
+        const QJsonObject page =
+            dataOf(client->post("/message/api/get_member_system_msg", {{"page", "1"}}, Seal::None, member));
+        for (const QJsonValue row : page["list"].toArray())
+            if (row["linkurl"].toString() == QStringLiteral(R"({"t":5,"d":"%1"})").arg(scid))
+                titles << row["title"].toString();
+        return titles;
+    };
+    const QString returned = QStringLiteral("你发的红包还有%1金币没有被领取，已退回你的账户。");
+    EXPECT_EQ(notices(viewer), (QStringList{returned.arg(100), returned.arg(100 - taken)})) << "one per envelope";
+    ASSERT_EQ(notices(anchor).size(), 1);
+    EXPECT_TRUE(notices(anchor)[0].startsWith(QStringLiteral("「礼物」已结束"))) << notices(anchor)[0].toStdString();
 
     // The live ends while the wallet does not hear of it: the next start returns the envelope.
     scid = dataOf(client->post("/live/api/create_live_video", {{"title", "再来"}}, Seal::None, anchor))

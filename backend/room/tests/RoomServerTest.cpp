@@ -378,3 +378,22 @@ TEST_F(RoomServerTest, aLoadPushesTheRateAskedFor) {
     QCoreApplication::processEvents();
     EXPECT_EQ(pushed(), 1000u);
 }
+
+// The busiest room measured: ten thousand pushes a second all go out, none dropped by a tick that owes many.
+TEST_F(RoomServerTest, aLoadKeepsUpWithTenThousandASecond) {
+    auto member = inRoom(1001);
+    server.addScriptedViewers("live1", {{.memberId = 2001, .nickname = "小鹿"}});
+    server.setLoad("live1", 10000, QJsonObject{{"giftid", "1"}, {"name", "玫瑰"}});
+    for (int tick = 0; tick < 100; ++tick) // one second
+        advance(std::chrono::milliseconds(10));
+    server.setLoad("live1", 0, {});
+    // Of each six pushes one is an entrance, which the scripted viewer's own arrival may add to.
+    const auto pushed = [&] {
+        return member->of(Command::Comment).size() + member->of(Command::Praise).size() +
+               member->of(Command::Gift).size();
+    };
+    ASSERT_TRUE(waitUntil([&] { return pushed() >= 8334; }, std::chrono::seconds(20)));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pushed(), 8334u);
+    EXPECT_EQ(member->of(Command::Gift).size(), 1666u);
+}

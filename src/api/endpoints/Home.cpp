@@ -115,6 +115,24 @@ void ZRLiveHttpClient::getTopicLives(bool byHot, int page, const QString& topici
          callbacks, livePage);
 }
 
+void ZRLiveHttpClient::uploadPhotoWithData(const QByteArray& jpeg, const QString& desc,
+                                           const Callbacks<ZRLiveModel>& callbacks,
+                                           std::function<void(double)> progress) {
+    Callbacks<QString> uploaded{.context = callbacks.context, .failure = callbacks.failure};
+    uploaded.success = [this, desc, callbacks](const QString& url) {
+        call(ApiRequest{.path = "/live/api/create_picture", .fields = {{"desc", desc}, {"linkurl", url}}}, callbacks,
+             [](const Envelope& envelope) -> std::optional<ZRLiveModel> {
+                 if (!envelope.data.isDictionary())
+                     return std::nullopt;
+                 ZRLiveModel post = ZRLiveModel::fromJson(envelope.data);
+                 // A post without its id cannot be shown or opened.
+                 return post.scid.isEmpty() ? std::nullopt : std::optional(std::move(post));
+             });
+    };
+    // The same upload as a web page's.
+    getH5UploadFileWithSuccess(jpeg, uploaded, std::move(progress));
+}
+
 void ZRLiveHttpClient::getPictureDetailWithScid(const QString& scid, const Callbacks<ZRLiveModel>& callbacks) {
     call(ApiRequest{.path = "/live/api/get_picture", .fields = {{"scid", scid}}}, callbacks,
          [](const Envelope& envelope) -> std::optional<ZRLiveModel> {

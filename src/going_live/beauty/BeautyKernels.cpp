@@ -24,20 +24,6 @@ V channel(V pixels, int shift) {
     return hn::And(hn::ShiftRightSame(pixels, shift), hn::Set(Du(), 0xFF));
 }
 
-void LookupColours(std::uint32_t* pixels, std::size_t count, const std::uint32_t* cube, int blueShift) {
-    const Du du;
-    const Di di;
-    const auto six = hn::Set(du, 63);
-    for (std::size_t i = 0; i < count; i += hn::Lanes(du)) {
-        const auto p = hn::LoadU(du, pixels + i);
-        const auto blue = hn::And(hn::ShiftRightSame(p, blueShift + 2), six);
-        const auto green = hn::And(hn::ShiftRight<10>(p), six);
-        const auto red = hn::And(hn::ShiftRightSame(p, 16 - blueShift + 2), six);
-        const auto index = hn::Or(hn::Or(hn::ShiftLeft<12>(blue), hn::ShiftLeft<6>(green)), red);
-        hn::StoreU(hn::GatherIndex(du, cube, hn::BitCast(di, index)), du, pixels + i);
-    }
-}
-
 void PixelsToYuv(const std::uint32_t* pixels, std::size_t count, int blueShift, std::uint8_t* luma,
                  std::uint8_t* chroma) {
     const Du du;
@@ -71,6 +57,42 @@ void PixelsToYuv(const std::uint32_t* pixels, std::size_t count, int blueShift, 
     }
 }
 
+void GradeToYuv(const std::uint32_t* pixels, std::size_t count, const std::uint32_t* cube, int blueShift,
+                std::uint8_t* luma, std::uint8_t* chroma) {
+    const Du du;
+    const Di di;
+    const D8 d8;
+    const auto six = hn::Set(du, 63);
+    [[maybe_unused]] std::uint32_t even = 0;
+    for (std::size_t i = 0; i < count; i += hn::Lanes(du)) {
+        const auto p = hn::LoadU(du, pixels + i);
+        const auto blue = hn::And(hn::ShiftRightSame(p, blueShift + 2), six);
+        const auto green = hn::And(hn::ShiftRight<10>(p), six);
+        const auto red = hn::And(hn::ShiftRightSame(p, 16 - blueShift + 2), six);
+        const auto index = hn::Or(hn::Or(hn::ShiftLeft<12>(blue), hn::ShiftLeft<6>(green)), red);
+        // Lane by lane: the cube is larger than a core's cache, and on the processors measured separate loads
+        // wait on its misses in parallel sooner than a gather does.
+        HWY_ALIGN std::uint32_t at[hn::MaxLanes(du)];
+        hn::Store(index, du, at);
+        for (std::size_t lane = 0; lane < hn::Lanes(du); ++lane)
+            at[lane] = cube[at[lane]];
+        const auto entry = hn::Load(du, at);
+        hn::StoreU(hn::DemoteTo(d8, hn::BitCast(di, channel(entry, 0))), d8, luma + i);
+        if (!chroma)
+            continue;
+#if HWY_TARGET == HWY_SCALAR
+        // One lane cannot pair pixels: even indices take Cb, odd ones Cr, each from the even pixel before it.
+        if (i % 2 == 0)
+            even = hn::GetLane(entry);
+        chroma[i] = static_cast<std::uint8_t>(even >> (i % 2 == 0 ? 8 : 16));
+#else
+        const auto pe = hn::DupEven(entry);
+        const auto both = hn::OddEven(channel(pe, 16), channel(pe, 8));
+        hn::StoreU(hn::DemoteTo(d8, hn::BitCast(di, both)), d8, chroma + i);
+#endif
+    }
+}
+
 // Cb and Cr for each pixel of a run starting at an even index, from a row of interleaved pairs.
 template <class D>
 void chromaPairs(D d, const std::uint8_t* chroma, std::size_t i, bool crFirst, hn::Vec<D>& cb, hn::Vec<D>& cr) {
@@ -87,6 +109,40 @@ void chromaPairs(D d, const std::uint8_t* chroma, std::size_t i, bool crFirst, h
 
 void YuvToPixels(const std::uint8_t* luma, const std::uint8_t* chroma, bool crFirst, std::size_t count, int blueShift,
                  std::uint32_t* pixels) {
+#if HWY_TARGET != HWY_SCALAR
+    // Sixteen-bit lanes, twice as many a vector. Every term fits them but blue's, whose sum can pass 32767 only
+    // where it is clamped to 255 anyway: a saturating add gives the same bytes.
+    const hn::CappedTag<std::int16_t, kPixelRun> d16;
+    const hn::RebindToUnsigned<decltype(d16)> du16;
+    const hn::Repartition<std::uint32_t, decltype(d16)> d32;
+    const hn::Rebind<std::uint8_t, decltype(d16)> d8;
+    const hn::Half<decltype(du16)> dh16;
+    const hn::Rebind<std::uint32_t, decltype(dh16)> dp;
+    const auto k = [&](int value) { return hn::Set(d16, static_cast<std::int16_t>(value)); };
+    const auto level = [&](auto v) { return hn::BitCast(du16, hn::Min(hn::Max(hn::ShiftRight<6>(v), k(0)), k(255))); };
+    // Each pair's first or second byte, for both of its pixels.
+    const auto twice = [&](auto halves) { return hn::BitCast(d16, hn::Or(halves, hn::ShiftLeft<16>(halves))); };
+    const auto alpha = hn::Set(du16, 0xFF00);
+    const std::size_t lanes = hn::Lanes(d16);
+    for (std::size_t i = 0; i < count; i += lanes) {
+        const auto y = hn::BitCast(d16, hn::PromoteTo(du16, hn::LoadU(d8, luma + i)));
+        const auto pairs = hn::BitCast(d32, hn::PromoteTo(du16, hn::LoadU(d8, chroma + i)));
+        const auto first = twice(hn::And(pairs, hn::Set(d32, 0xFFFF))), second = twice(hn::ShiftRight<16>(pairs));
+        const auto d = hn::Sub(crFirst ? second : first, k(128));
+        const auto e = hn::Sub(crFirst ? first : second, k(128));
+        const auto c = hn::Add(k(75) * hn::Sub(y, k(16)), k(32));
+        const auto r = level(hn::Add(c, k(102) * e));
+        const auto g = level(hn::Sub(hn::Sub(c, k(25) * d), k(52) * e));
+        const auto b = level(hn::SaturatedAdd(c, k(129) * d));
+        const auto low = hn::Or(blueShift == 0 ? b : r, hn::ShiftLeft<8>(g));
+        const auto high = hn::Or(blueShift == 0 ? r : b, alpha);
+        const auto join = [&](auto lowHalf, auto highHalf) {
+            return hn::Or(hn::PromoteTo(dp, lowHalf), hn::ShiftLeft<16>(hn::PromoteTo(dp, highHalf)));
+        };
+        hn::StoreU(join(hn::LowerHalf(dh16, low), hn::LowerHalf(dh16, high)), dp, pixels + i);
+        hn::StoreU(join(hn::UpperHalf(dh16, low), hn::UpperHalf(dh16, high)), dp, pixels + i + lanes / 2);
+    }
+#else
     const Du du;
     const Di di;
     const D8 d8;
@@ -106,6 +162,7 @@ void YuvToPixels(const std::uint8_t* luma, const std::uint8_t* chroma, bool crFi
                               hn::Or(hn::ShiftLeftSame(r, 16 - blueShift), alpha));
         hn::StoreU(p, du, pixels + i);
     }
+#endif
 }
 
 void SkinMask(const std::uint8_t* chroma, std::size_t count, const std::uint8_t* weights, std::uint8_t* mask) {
@@ -194,26 +251,57 @@ void SmoothRow(const Packed* prefix, const Smoothing& smoothing, const std::uint
     }
 }
 
+Packed PrefixSums(const Packed* in, std::size_t count, Packed start, Packed* out) {
+    out[0] = start;
+    Packed total = start;
+    std::size_t i = 0;
+#if HWY_ARCH_X86 && HWY_TARGET != HWY_SCALAR
+    // Within a vector of two or four: add each lane's left neighbour, then (with four) the lower half's total to
+    // the upper half, then what came before the vector. Lane shifts and broadcasts act within 128-bit blocks.
+    const hn::CappedTag<std::uint64_t, 4> d;
+    const std::size_t lanes = hn::Lanes(d);
+    auto carry = hn::Set(d, start);
+    for (; i + lanes <= count; i += lanes) {
+        auto v = hn::LoadU(d, in + i);
+        v = hn::Add(v, hn::ShiftLeftLanes<1>(d, v));
+        if (lanes == 4)
+            v = hn::Add(v, hn::ConcatLowerLower(d, hn::Broadcast<1>(v), hn::Zero(d)));
+        v = hn::Add(v, carry);
+        hn::StoreU(v, d, out + i + 1);
+        const auto last = hn::Broadcast<1>(v);
+        carry = lanes == 4 ? hn::ConcatUpperUpper(d, last, last) : last;
+    }
+    total = hn::GetLane(carry);
+#endif
+    for (; i < count; ++i) {
+        total += in[i];
+        out[i + 1] = total;
+    }
+    return total;
+}
+
 } // namespace beauty::kernels::HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();
 
 #if HWY_ONCE
 namespace beauty::kernels {
 
-HWY_EXPORT(LookupColours);
 HWY_EXPORT(PixelsToYuv);
+HWY_EXPORT(GradeToYuv);
 HWY_EXPORT(YuvToPixels);
 HWY_EXPORT(SkinMask);
 HWY_EXPORT(SlideColumns);
 HWY_EXPORT(SmoothRow);
-
-void lookupColours(std::uint32_t* pixels, std::size_t count, const std::uint32_t* cube, int blueShift) {
-    HWY_DYNAMIC_DISPATCH(LookupColours)(pixels, count, cube, blueShift);
-}
+HWY_EXPORT(PrefixSums);
 
 void pixelsToYuv(const std::uint32_t* pixels, std::size_t count, int blueShift, std::uint8_t* luma,
                  std::uint8_t* chroma) {
     HWY_DYNAMIC_DISPATCH(PixelsToYuv)(pixels, count, blueShift, luma, chroma);
+}
+
+void gradeToYuv(const std::uint32_t* pixels, std::size_t count, const std::uint32_t* cube, int blueShift,
+                std::uint8_t* luma, std::uint8_t* chroma) {
+    HWY_DYNAMIC_DISPATCH(GradeToYuv)(pixels, count, cube, blueShift, luma, chroma);
 }
 
 void yuvToPixels(const std::uint8_t* luma, const std::uint8_t* chroma, bool crFirst, std::size_t count, int blueShift,
@@ -232,6 +320,10 @@ void slideColumns(const std::uint8_t* entering, const std::uint8_t* leaving, std
 void smoothRow(const Packed* prefix, const Smoothing& smoothing, const std::uint8_t* luma, const std::uint8_t* mask,
                std::size_t count, std::uint8_t* out) {
     HWY_DYNAMIC_DISPATCH(SmoothRow)(prefix, smoothing, luma, mask, count, out);
+}
+
+Packed prefixSums(const Packed* in, std::size_t count, Packed start, Packed* out) {
+    return HWY_DYNAMIC_DISPATCH(PrefixSums)(in, count, start, out);
 }
 
 } // namespace beauty::kernels

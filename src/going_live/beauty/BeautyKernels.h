@@ -6,22 +6,27 @@
 /// The filter's inner loops over one row, vectorised; the best instruction set is picked at run time.
 ///
 /// Every count is a multiple of kRowPadding and every array holds at least that many elements, so that no loop needs
-/// a scalar tail. Pixels are little-endian words of 4 bytes; `blueShift` is 0 when byte 0 is blue (BGRA) and 16 when
-/// byte 2 is (RGBA). Colours are BT.601 limited range.
+/// a scalar tail; the kernels over pixels and column sums also take any multiple of kPixelRun. Pixels are little-endian
+/// words of 4 bytes; `blueShift` is 0 when byte 0 is blue (BGRA) and 16 when byte 2 is (RGBA). Colours are BT.601
+/// limited range.
 namespace beauty::kernels {
 
 inline constexpr std::size_t kRowPadding = 64;
+/// The most 32-bit lanes of any instruction set.
+inline constexpr std::size_t kPixelRun = 16;
 /// The chroma of skin: the skin mask weighs each pixel's distance from it.
 inline constexpr int kSkinCb = 106;
 inline constexpr int kSkinCr = 157;
-
-/// Replaces each pixel by the cube entry of its six high bits a channel: blue * 4096 + green * 64 + red.
-void lookupColours(std::uint32_t* pixels, std::size_t count, const std::uint32_t* cube, int blueShift);
 
 /// Luma of each pixel; with `chroma`, also Cb at each even index and Cr at the odd one after it, both taken from the
 /// even pixel (the top-left pixel of a 2 x 2 block when the row is even).
 void pixelsToYuv(const std::uint32_t* pixels, std::size_t count, int blueShift, std::uint8_t* luma,
                  std::uint8_t* chroma);
+
+/// What pixelsToYuv() gives for each pixel's graded colour, from a cube that holds it already converted: the entry of
+/// the pixel's six high bits a channel (blue * 4096 + green * 64 + red) is Y | Cb << 8 | Cr << 16.
+void gradeToYuv(const std::uint32_t* pixels, std::size_t count, const std::uint32_t* cube, int blueShift,
+                std::uint8_t* luma, std::uint8_t* chroma);
 
 /// Pixels from luma and a chroma row of (Cb, Cr) pairs, one pair for each two pixels, or (Cr, Cb) pairs when
 /// `crFirst` is set; alpha 255.
@@ -39,6 +44,9 @@ using Packed = std::uint64_t;
 
 /// Running column sums of a window: adds the entering row's values (and squares) and takes the leaving row's off.
 void slideColumns(const std::uint8_t* entering, const std::uint8_t* leaving, std::size_t count, Packed* columns);
+
+/// Running totals of any count of packed words: out[0] = start and out[i + 1] = out[i] + in[i]; returns out[count].
+Packed prefixSums(const Packed* in, std::size_t count, Packed start, Packed* out);
 
 /// Parameters of the smoothing formula for one call.
 struct Smoothing {

@@ -43,6 +43,12 @@ bool validSize(int width, int height) {
            height % 2 == 0;
 }
 
+// Whether rows of 4-byte pixels at this address and stride may be read and written as 32-bit words.
+bool aligned(const std::uint8_t* rows, int bytesPerRow) {
+    return reinterpret_cast<std::uintptr_t>(rows) % alignof(std::uint32_t) == 0 &&
+           bytesPerRow % static_cast<int>(alignof(std::uint32_t)) == 0;
+}
+
 std::size_t padded(int width) {
     return (static_cast<std::size_t>(width) + kernels::kRowPadding - 1) / kernels::kRowPadding * kernels::kRowPadding;
 }
@@ -203,6 +209,7 @@ void CFastEdgePreserved::prepareBeautyBuffers(int width, int height) {
     width_ = width;
     height_ = height;
     stride_ = padded(width);
+    run_ = (static_cast<std::size_t>(width) + kernels::kPixelRun - 1) / kernels::kPixelRun * kernels::kPixelRun;
     const std::size_t plane = stride_ * height;
     luma_.assign(plane, 0);
     chroma_.assign(plane / 2, 0);
@@ -221,15 +228,18 @@ void CFastEdgePreserved::buildToneTables(const Call& call) {
     cube_.resize(beauty::kCubeEntries);
     beauty::buildCube(image, curves_, call.order == ChannelOrder::RGBA,
                       std::span<std::uint32_t, beauty::kCubeEntries>(cube_.data(), beauty::kCubeEntries));
+    // Each graded colour is kept as the luma and chroma it converts to, so that a pixel costs one lookup.
+    const int blue = call.blueShift, red = 16 - call.blueShift;
+    for (std::uint32_t& entry : cube_) {
+        const int b = (entry >> blue) & 0xFF, g = (entry >> 8) & 0xFF, r = (entry >> red) & 0xFF;
+        const int y = ((66 * r + 129 * g + 25 * b + 128) >> 8) + 16;
+        const int cb = ((112 * b - 74 * g - 38 * r + 128) >> 8) + 128;
+        const int cr = ((112 * r - 94 * g - 18 * b + 128) >> 8) + 128;
+        entry = std::uint32_t(y) | std::uint32_t(cb) << 8 | std::uint32_t(cr) << 16;
+    }
 }
 
-void CFastEdgePreserved::colourStage(const Call& call, std::uint32_t* pixels) const {
-    if (!colourOn_)
-        return;
-    if (call.lookupStrength > 0) {
-        kernels::lookupColours(pixels, stride_, cube_.data(), call.blueShift);
-        return;
-    }
+void CFastEdgePreserved::applyCurves(const Call& call, std::uint32_t* pixels) const {
     const int blue = call.blueShift, red = 16 - call.blueShift;
     if (call.whiten > 0) {
         for (int x = 0; x < call.width; ++x) {
@@ -247,19 +257,37 @@ void CFastEdgePreserved::colourStage(const Call& call, std::uint32_t* pixels) co
 void CFastEdgePreserved::convertStripe(const Call& call, int part) {
     Workspace& work = *workspaces_[part];
     const auto [first, end] = call.stripe(part);
+    // The cube gives luma and chroma at once; the curves change a row of pixels, which is then converted.
+    const bool cube = colourOn_ && call.lookupStrength > 0;
+    const bool curves = colourOn_ && !cube && (call.whiten > 0 || call.rosy > 0);
+    const auto toYuv = [&](const std::uint32_t* pixels, std::size_t count, std::uint8_t* luma, std::uint8_t* chroma) {
+        if (cube)
+            kernels::gradeToYuv(pixels, count, cube_.data(), call.blueShift, luma, chroma);
+        else
+            kernels::pixelsToYuv(pixels, count, call.blueShift, luma, chroma);
+    };
+    // BGRA rows are read where they lie, as far as whole runs reach; the rest of a row is copied to a run of its own.
+    const bool inPlace = !call.nv12 && !curves && aligned(call.input, call.inputStride);
+    const std::size_t whole = inPlace ? std::size_t(call.width) / kernels::kPixelRun * kernels::kPixelRun : 0;
+    const std::size_t rest = std::size_t(call.width) - whole;
     for (int y = first; y < end; ++y) {
         const std::uint8_t* in = call.input + std::size_t(y) * call.inputStride;
+        std::uint8_t* luma = &luma_[y * stride_];
+        std::uint8_t* chroma = y % 2 == 0 ? &chroma_[y / 2 * stride_] : nullptr;
         if (call.nv12) {
             std::memcpy(work.luma.data(), in, call.width);
             std::memcpy(work.chroma.data(), call.chroma + std::size_t(y / 2) * call.chromaStride, call.width);
-            kernels::yuvToPixels(work.luma.data(), work.chroma.data(), call.order == ChannelOrder::RGBA, stride_,
+            kernels::yuvToPixels(work.luma.data(), work.chroma.data(), call.order == ChannelOrder::RGBA, run_,
                                  call.blueShift, work.pixels.data());
-        } else {
-            std::memcpy(work.pixels.data(), in, std::size_t(call.width) * 4);
+        } else if (whole > 0) {
+            toYuv(reinterpret_cast<const std::uint32_t*>(in), whole, luma, chroma);
         }
-        colourStage(call, work.pixels.data());
-        kernels::pixelsToYuv(work.pixels.data(), stride_, call.blueShift, &luma_[y * stride_],
-                             y % 2 == 0 ? &chroma_[y / 2 * stride_] : nullptr);
+        if (!call.nv12 && rest > 0)
+            std::memcpy(work.pixels.data(), in + whole * 4, rest * 4);
+        if (curves)
+            applyCurves(call, work.pixels.data());
+        if (call.nv12 || rest > 0)
+            toYuv(work.pixels.data(), run_ - whole, luma + whole, chroma ? chroma + whole : nullptr);
     }
 }
 
@@ -271,10 +299,14 @@ void CFastEdgePreserved::smoothStripe(const Call& call, int part) {
     if (call.smooth && first < end) {
         std::fill(work.columns.begin(), work.columns.end(), 0);
         for (int k = -r; k <= r; ++k)
-            kernels::slideColumns(row(first + k), zeroRow_.data(), stride_, work.columns.data());
+            kernels::slideColumns(row(first + k), zeroRow_.data(), run_, work.columns.data());
     }
     std::uint8_t* const out = call.output ? call.output : call.input;
     const int outStride = call.output ? call.outputStride : call.inputStride;
+    // Pixels go straight into the output rows, as far as whole runs reach; the rest of a row through a run of its own.
+    const bool inPlace = aligned(out, outStride);
+    const std::size_t whole = inPlace ? std::size_t(call.width) / kernels::kPixelRun * kernels::kPixelRun : 0;
+    const std::size_t rest = std::size_t(call.width) - whole;
     for (int y = first; y < end; ++y) {
         const std::uint8_t* chroma = &chroma_[y / 2 * stride_];
         const std::uint8_t* luma = &luma_[y * stride_];
@@ -282,10 +314,9 @@ void CFastEdgePreserved::smoothStripe(const Call& call, int part) {
             if (y == first || y % 2 == 0)
                 kernels::skinMask(chroma, stride_, kSkinWeights.data(), work.mask.data());
             if (y > first)
-                kernels::slideColumns(row(y + r), row(y - r - 1), stride_, work.columns.data());
+                kernels::slideColumns(row(y + r), row(y - r - 1), run_, work.columns.data());
             prefixSums(call, work);
-            kernels::smoothRow(work.prefix.data(), call.smoothing, luma, work.mask.data(), stride_,
-                               work.smoothed.data());
+            kernels::smoothRow(work.prefix.data(), call.smoothing, luma, work.mask.data(), run_, work.smoothed.data());
             luma = work.smoothed.data();
         }
         if (call.nv12 && !call.output) {
@@ -299,8 +330,13 @@ void CFastEdgePreserved::smoothStripe(const Call& call, int part) {
             }
             continue;
         }
-        kernels::yuvToPixels(luma, chroma, false, stride_, call.blueShift, work.pixels.data());
-        std::memcpy(out + std::size_t(y) * outStride, work.pixels.data(), std::size_t(call.width) * 4);
+        std::uint8_t* const target = out + std::size_t(y) * outStride;
+        if (whole > 0)
+            kernels::yuvToPixels(luma, chroma, false, whole, call.blueShift, reinterpret_cast<std::uint32_t*>(target));
+        if (rest > 0) {
+            kernels::yuvToPixels(luma + whole, chroma + whole, false, run_ - whole, call.blueShift, work.pixels.data());
+            std::memcpy(target + whole * 4, work.pixels.data(), rest * 4);
+        }
     }
 }
 
@@ -309,14 +345,13 @@ void CFastEdgePreserved::prefixSums(const Call& call, Workspace& work) const {
     // the padded row: the window at x is then prefix[x + 2r + 1] - prefix[x].
     const kernels::Packed* columns = work.columns.data();
     kernels::Packed* prefix = work.prefix.data();
-    kernels::Packed total = 0;
-    for (int k = 0; k < call.radius; ++k, total += columns[0])
-        *prefix++ = total;
-    for (int x = 0; x < call.width; ++x, total += columns[x - 1])
-        *prefix++ = total;
-    for (std::size_t k = std::size_t(call.radius) + call.width; k <= stride_ + call.smoothing.diameter;
-         ++k, total += columns[call.width - 1])
-        *prefix++ = total;
+    const std::size_t r = call.radius;
+    for (std::size_t k = 0; k < r; ++k)
+        prefix[k] = k * columns[0];
+    kernels::Packed total = kernels::prefixSums(columns, call.width, r * columns[0], prefix + r);
+    const kernels::Packed last = columns[call.width - 1];
+    for (std::size_t k = r + call.width + 1; k <= stride_ + call.smoothing.diameter; ++k)
+        prefix[k] = total += last;
 }
 
 std::unique_ptr<IFastEdgePreserved> CFastEdgePreservedFactory::create(int workers, IBeautyResourceLoader* loader) {

@@ -94,7 +94,7 @@ private:
     int process(Call& call);
     void prepareBeautyBuffers(int width, int height);
     void buildToneTables(const Call& call);
-    void colourStage(const Call& call, std::uint32_t* pixels) const;
+    void applyCurves(const Call& call, std::uint32_t* pixels) const;
     void convertStripe(const Call& call, int part);
     void smoothStripe(const Call& call, int part);
     void prefixSums(const Call& call, Workspace& work) const;
@@ -117,6 +117,7 @@ private:
     std::vector<std::uint32_t> cube_;
     int width_ = 0, height_ = 0;
     std::size_t stride_ = 0; // padded row length of the planes below
+    std::size_t run_ = 0;    // pixels a row's kernels cover: the width rounded up to whole runs
     std::vector<std::uint8_t> luma_, chroma_, zeroRow_;
     std::vector<std::unique_ptr<Workspace>> workspaces_;
     beauty::WorkerCrew crew_;

@@ -1,12 +1,16 @@
 #include "going_live/broadcast/Broadcast.h"
 
 #include "api/ZRLiveIPManager.h"
+#include "creation/effects/ZRVideoEffect.h"
+#include "creation/effects/ZRVideoEffectModel.h"
+#include "creation/effects/ZRVideoKitTool.h"
 #include "going_live/beauty/BeautyEngine.h"
 #include "going_live/broadcast/ZRLiveSenderWaterMark.h"
 #include "media_kit/publisher/CamPreviewView.h"
 #include "platform/DeviceFacts.h"
 #include "platform/SystemEvents.h"
 #include "platform/media/CaptureDevices.h"
+#include "video_engine/export/QNTVBPixelController.h"
 
 #include <QCoreApplication>
 
@@ -46,11 +50,42 @@ BroadcastRoom BroadcastRoom::standard(BroadcastRoom room) {
 struct Broadcast::Frames {
     std::atomic<int> filter = NoFilter;
     std::atomic<bool> background = false;
-    std::mutex mutex; // guards the engines
+    std::mutex mutex; // guards the engine
     std::unique_ptr<BeautyEngine> engine;
-    /// "美白": the same filter with no smoothing, so that only its whitening curve and colour grade act.
-    std::unique_ptr<BeautyEngine> whitener;
 };
+
+QJsonArray Broadcast::buildEffectArray() {
+    videoEffect_ = std::make_unique<ZRVideoEffect>();
+    videoEffect_->discardClips = true;
+    videoEffect_->needVideoLogo = false;
+    videoEffect_->assetFolder = ZRVideoKitTool::getFileFromSDKBundle(QStringLiteral("SharedAsset"));
+    videoEffect_->labels.nickName = QStringLiteral("");
+    const ZRVideoEffectModel model = buildBeautyEffect();
+    QJsonArray configuration = videoEffect_->applyEffectByConfig(model.getEffectArray(), model.getEffectDirPath());
+    for (const QJsonValue& entry : model.customEffectArray)
+        configuration.append(entry);
+    return configuration;
+}
+
+ZRVideoEffectModel Broadcast::buildBeautyEffect() {
+    ZRVideoEffectModel model(QStringLiteral("MV_Filter_1_MeiYan"),
+                             ZRVideoKitTool::getFileFromSDKBundle(QStringLiteral("Theme")));
+    model.needVideoLogo = false;
+    return model;
+}
+
+void Broadcast::buildQNFilter() {
+    if (pixelControllerLoaded_)
+        return;
+    pixelControllerLoaded_ = true;
+    resetPixelController();
+    // The engine's own display stays a point in size and unseen: the room shows the filtered camera itself.
+    themeHolder_ = std::make_shared<QNTVBGPUView>();
+    themeHolder_->setFrame(QSizeF(1, 1), 1);
+    setUpPixelControllerIfNeeded();
+    attachPixelControllerDisplayView(themeHolder_, QNTVBGPUView::PreserveAspectRatioAndFill);
+    setPixelControllerConfiguration(buildEffectArray());
+}
 
 Broadcast::Broadcast(const ZRLiveModel& live, bool usingBackCamera, BroadcastRoom room, QObject* parent)
     : QObject(parent), live_(live), room_(std::move(room)), usingBackCamera_(usingBackCamera),
@@ -105,8 +140,21 @@ void Broadcast::onAddress(const QString& address) {
             const int filter = frames->filter;
             if (filter == NoFilter)
                 return;
+            if (filter == WhitenFilter) {
+                // The engine's theme, synchronously; a frame it hands back unfiltered is the frame itself.
+                processPixelBufferWithPixelController(
+                    bgra, width, height, width * 4, [&](const std::uint8_t* out, int w, int h, int bytesPerRow) {
+                        if (out == bgra || w != width || h != height || frames->background)
+                            return;
+                        for (int row = 0; row < h; ++row)
+                            std::memcpy(bgra + static_cast<std::size_t>(row) * width * 4,
+                                        out + static_cast<std::size_t>(row) * bytesPerRow,
+                                        static_cast<std::size_t>(width) * 4);
+                    });
+                return;
+            }
             std::lock_guard lock(frames->mutex);
-            BeautyEngine* engine = filter == BeautyFilter ? frames->engine.get() : frames->whitener.get();
+            BeautyEngine* engine = frames->engine.get();
             if (!engine)
                 return;
             const std::optional<beauty::PixelBuffer> out =
@@ -241,16 +289,10 @@ void Broadcast::ZRFilterPopViewSelectedAt(qint64 code) {
         filterType_ = BeautyFilter;
         break;
     }
-    case Whiten: {
-        std::lock_guard lock(frames_->mutex);
-        if (!frames_->whitener) {
-            frames_->whitener = std::make_unique<BeautyEngine>(room_.resourceFolder.toStdString());
-            frames_->whitener->setSoftenSkinIntensity(0);
-            frames_->whitener->setWhitenIntensity(kWhiten);
-        }
+    case Whiten:
+        buildQNFilter();
         filterType_ = WhitenFilter;
         break;
-    }
     case None:
         filterType_ = NoFilter;
         break;

@@ -6,6 +6,7 @@
 #include "media_kit/publisher/CamPreviewView.h"
 #include "platform/ZRLiveTimer.h"
 
+#include <QJsonArray>
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
@@ -17,6 +18,9 @@
 #include <optional>
 
 class BeautyEngine;
+class QNTVBGPUView;
+class ZRVideoEffect;
+class ZRVideoEffectModel;
 class CamPreviewView;
 class ZRLiveIPManager;
 class ZRLiveSenderWaterMark;
@@ -55,7 +59,8 @@ public:
     /// How long the line about a missing camera stays.
     static constexpr std::chrono::seconds kCameraNoteTime{5};
 
-    /// The filter on every camera picture: none, whitening ("美白") or skin smoothing ("磨皮").
+    /// The filter on every camera picture: none, whitening ("美白", the video engine's theme) or skin smoothing
+    /// ("磨皮", the beauty filter).
     enum Filter { NoFilter = 0, WhitenFilter = 1, BeautyFilter = 2 };
     /// The menu codes: filter rows 0 to 2, camera rows 1000 and 1001.
     enum Choice { SmoothSkin = 0, Whiten = 1, None = 2, FlipCamera = 1000, Mirror = 1001 };
@@ -84,6 +89,9 @@ public:
     ZRFilterPopView* cameraMenu();
     /// The filter button's picture for the current filter.
     QString filterButtonImage() const;
+    /// The engine's theme for the camera: the kit's beauty theme made into a configuration, without logo.
+    QJsonArray buildEffectArray();
+    static ZRVideoEffectModel buildBeautyEffect();
 
     int liveFilterType() const { return filterType_; }
     bool usingBackCamera() const { return usingBackCamera_; }
@@ -113,6 +121,8 @@ private:
     void onStatus(int status);
     void fail(const QString& text);
     void filterFrame(std::uint8_t* bgra, int width, int height);
+    /// Sets the video engine's pixel controller up once, with the theme.
+    void buildQNFilter();
 
     struct WaterMark {
         QString path;
@@ -127,6 +137,9 @@ private:
     bool usingBackCamera_ = false;
     bool useJingxiang_ = false;
     bool usePixelController_ = true;
+    bool pixelControllerLoaded_ = false;
+    std::unique_ptr<ZRVideoEffect> videoEffect_;
+    std::shared_ptr<QNTVBGPUView> themeHolder_;
     bool liveHasPublished_ = false;
     bool inBackground_ = false;
     bool closed_ = false;

@@ -1,7 +1,9 @@
 #include "going_live/broadcast/ZRLiveSenderWaterMark.h"
 
 #include "api/BaseDownloadManager.h"
+#include "creation/picture/ZRImageTool.h"
 #include "platform/Clock.h"
+#include "platform/Files.h"
 #include "platform/QNTFilePath.h"
 #include "shell/ZRLiveAppEnvironment.h"
 #include "ui_kit/art/ArtCatalogue.h"
@@ -9,8 +11,6 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QPainter>
-#include <QSaveFile>
 
 namespace {
 
@@ -19,12 +19,6 @@ constexpr int kDateHeight = 14;
 constexpr int kDateRightInset = 15;
 constexpr int kLeastHeight = kDateTop + kDateHeight;
 constexpr int kDatePixels = 11;
-
-bool writePng(const QImage& image, const QString& path) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && file.commit();
-}
 
 } // namespace
 
@@ -55,21 +49,16 @@ QImage ZRLiveSenderWaterMark::buildWaterMarkWithTargetWidth(double width, const 
         return {};
     const int canvasWidth = static_cast<int>(width);
     const double height = width / base.width() * base.height();
-    QImage canvas(canvasWidth, std::max(static_cast<int>(std::ceil(height)), kLeastHeight),
-                  QImage::Format_ARGB32_Premultiplied);
-    canvas.fill(Qt::transparent);
-    QPainter painter(&canvas);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.drawImage(QRectF(0, 0, width, height), base);
-    QFont font = painter.font();
+    // The composed view: the picture across the top, the date at the right under it.
+    ZRImageTool::View canvas{.frame = QRectF(0, 0, canvasWidth, std::max(std::ceil(height), double(kLeastHeight)))};
+    canvas.children.push_back({.frame = QRectF(0, 0, width, height), .image = base});
+    QFont font;
     font.setPixelSize(kDatePixels);
-    painter.setFont(font);
-    painter.setPen(Qt::white);
-    painter.drawText(QRectF(0, kDateTop, width - kDateRightInset, kDateHeight), Qt::AlignRight | Qt::AlignVCenter,
-                     today.toString("yyyy-MM-dd"));
-    painter.end();
-    return canvas;
+    canvas.children.push_back({.frame = QRectF(0, kDateTop, width - kDateRightInset, kDateHeight),
+                               .text = today.toString("yyyy-MM-dd"),
+                               .font = font,
+                               .textAlignment = Qt::AlignRight | Qt::AlignVCenter});
+    return ZRImageTool::imageFromView(canvas);
 }
 
 QImage ZRLiveSenderWaterMark::logo() const {
@@ -118,7 +107,9 @@ void ZRLiveSenderWaterMark::setWarterMarkWithBlock(const Ready& ready) {
             const QImage image = ok ? QImage(fetched) : QImage();
             QFile::remove(fetched);
             if (!image.isNull())
-                writePng(image, kept);
+                // A picture that cannot be kept is fetched again next time.
+                [[maybe_unused]]
+                const bool keptNow = files::writeImage(kept, image, "PNG");
             build(image.isNull() ? logo() : image, ready);
         });
 }
@@ -131,7 +122,10 @@ void ZRLiveSenderWaterMark::build(const QImage& base, const Ready& ready) {
         ready(QString(), 0, 0, 0, 0);
         return;
     }
-    writePng(composed, path);
+    if (!files::writeImage(path, composed, "PNG")) {
+        ready(QString(), 0, 0, 0, 0);
+        return;
+    }
     const double scale = targetWidth_ / composed.width();
     ready(path, static_cast<int>(composed.width() * scale), static_cast<int>(composed.height() * scale), 0, 0);
 }

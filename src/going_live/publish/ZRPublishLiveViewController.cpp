@@ -2,8 +2,8 @@
 
 #include "api/ZRLiveHttpClient.h"
 #include "api/ZRLiveLoginUser.h"
-#include "creation/ZRCapturePhotoViewController.h"
-#include "creation/ZRPhotoPickerViewController.h"
+#include "creation/photo/ZRCapturePhotoViewController.h"
+#include "creation/photo/ZRPhotoPickerViewController.h"
 #include "going_live/broadcast/ZRLiveAnchorScreen.h"
 #include "going_live/topics/ZRLiveSelectTopicViewController.h"
 #include "platform/Files.h"

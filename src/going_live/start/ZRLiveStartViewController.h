@@ -1,7 +1,7 @@
 #pragma once
 
 #include "api/Records.h"
-#include "creation/BasePickerViewController.h"
+#include "creation/photo/BasePickerViewController.h"
 #include "going_live/publish/WeiboSwitch.h"
 
 #include <optional>

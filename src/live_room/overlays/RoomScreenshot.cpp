@@ -1,7 +1,7 @@
 #include "live_room/overlays/RoomScreenshot.h"
 
 #include "platform/Clock.h"
-#include "platform/Permissions.h"
+#include "platform/PhotoLibrary.h"
 #include "platform/QNTFilePath.h"
 #include "shell/Routes.h"
 #include "shell/ZRLiveAppEnvironment.h"
@@ -47,14 +47,9 @@ void RoomScreenshot::save() {
     if (!shown())
         return;
     const QImage picture = picture_;
-    Permissions::sharedInstance().request(Permissions::Kind::Photos, this, [this, picture](bool granted) {
-        bool saved = false;
-        if (granted) {
-            const QString folder = QNTFilePath::sharedInstance().photoPath();
-            const qint64 now = Clock::sharedInstance().secondsSince1970();
-            saved = QDir().mkpath(folder) &&
-                    picture.save(QStringLiteral("%1/room-%2-%3.png").arg(folder).arg(now).arg(taken_), "PNG");
-        }
+    PhotoLibrary::sharedInstance().requestAuthorization(this, [this, picture](bool granted) {
+        const bool saved = granted && PhotoLibrary::sharedInstance().save(picture, PhotoLibrary::Kind::Screenshot,
+                                                                          Clock::sharedInstance().now());
         // The preview goes whichever way it went; the tip tells which.
         dismiss();
         ZRLiveTool::showTips(saved ? QStringLiteral("保存成功") : QStringLiteral("保存失败"), std::chrono::seconds(1));

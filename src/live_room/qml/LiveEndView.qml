@@ -14,17 +14,23 @@ Rectangle {
     color: "black"
     Accessible.name: qsTr("本次直播结束")
 
-    // The cover, blurred: decoded a few dozen pixels across and drawn smooth to the screen's size, then darkened,
-    // so that the figures over it read.
+    // The cover, frosted (blurred 20 points with its colours raised, made off the main thread), then darkened so
+    // that the figures over it read. It fades in once it is there.
     Image {
         objectName: "endBackdrop"
         anchors.fill: parent
-        source: view.screen && view.screen.cover.length > 0 ? "image://cache/" + view.screen.cover : ""
-        sourceSize.width: 18
-        sourceSize.height: 32
+        source: view.screen && view.screen.cover.length > 0 ? "image://cache/blurred/20/" + view.screen.cover : ""
+        sourceSize.width: Math.max(1, Math.round(view.width))
+        sourceSize.height: Math.max(1, Math.round(view.height))
         fillMode: Image.PreserveAspectCrop
-        smooth: true
         asynchronous: true
+        opacity: status === Image.Ready ? 1 : 0
+
+        Behavior on opacity  {
+            NumberAnimation {
+                duration: 150
+            }
+        }
     }
     Rectangle {
         anchors.fill: parent

@@ -20,7 +20,7 @@ constexpr auto kReconnectWait = std::chrono::seconds(1);
 
 } // namespace
 
-RtmpPlayer::RtmpPlayer() : audioBufferQueue_(kAudioBuffers, &wakeup_), videoBufferQueue_(kVideoPictures, &wakeup_) {}
+RtmpPlayer::RtmpPlayer() : audioBufferQueue_(kAudioBuffers), videoBufferQueue_(kVideoPictures) {}
 
 RtmpPlayer::~RtmpPlayer() {
     stopPlay();
@@ -115,28 +115,51 @@ void RtmpPlayer::log(int level, const char* format, ...) {
 
 void RtmpPlayer::setState(State state) {
     state_ = state;
-    wakeup_.poke();
+    for (Wakeup* wakeup : {&audioDecodeWakeup_, &videoDecodeWakeup_, &audioRenderWakeup_, &videoRenderWakeup_})
+        wakeup->poke();
 }
 
-void RtmpPlayer::waitForChange(std::uint64_t seen, std::int64_t untilMs) {
+void RtmpPlayer::filled(const BufferQueue& queue) {
+    const bool audio = &queue == &audioBufferQueue_;
+    // Each check follows the put, and a waiter reads the spans after it last changed the state itself, so a put
+    // that a waiter's check missed is always seen here with the state the waiter set.
+    const bool playing = state() == Playing;
+    const bool first = queue.count() == 1;
+    if (!playing || first || queue.span() > PlaybackPacer::toleratedSpan(maxBufferTime))
+        (audio ? audioRenderWakeup_ : videoRenderWakeup_).poke();
+    if (!playing || first)
+        (audio ? videoRenderWakeup_ : audioRenderWakeup_).poke();
+}
+
+void RtmpPlayer::drained(const BufferQueue& queue) {
+    const bool audio = &queue == &audioBufferQueue_;
+    (audio ? audioDecodeWakeup_ : videoDecodeWakeup_).poke();
+    if (audio && queue.count() == 0) {
+        videoDecodeWakeup_.poke();
+        videoRenderWakeup_.poke();
+    }
+}
+
+void RtmpPlayer::waitForChange(Wakeup& wakeup, std::uint64_t seen, std::int64_t untilMs) {
     if (!running_)
         return;
     const auto deadline = untilMs > 0
                               ? std::chrono::steady_clock::now() +
                                     std::chrono::milliseconds(std::max<std::int64_t>(0, untilMs - currentTimeMillis()))
                               : std::chrono::steady_clock::now() + std::chrono::hours(1);
-    wakeup_.waitUntil(seen, deadline);
+    wakeup.waitUntil(seen, deadline);
 }
 
 void RtmpPlayer::waitForPlayOut(const BufferQueue& queue) {
     // A render thread that plays moves the clock on as soon as it sees such a backlog; one that buffers starts
     // playing at it (never held short of the buffer time); in any other state the attempt is ending.
+    Wakeup& wakeup = &queue == &audioBufferQueue_ ? audioDecodeWakeup_ : videoDecodeWakeup_;
     for (;;) {
-        const std::uint64_t seen = wakeup_.generation();
+        const std::uint64_t seen = wakeup.generation();
         const int bound = std::max(PlaybackPacer::toleratedSpan(maxBufferTime), bufferTime.load());
         if (!running_ || queue.isAborted() || queue.span() <= bound)
             return;
-        waitForChange(seen);
+        waitForChange(wakeup, seen);
     }
 }
 
@@ -386,7 +409,8 @@ int RtmpPlayer::openStream(AVFormatContext* input, AVMediaType type) {
 
 void RtmpPlayer::endAttempt() {
     running_ = false;
-    wakeup_.poke();
+    for (Wakeup* wakeup : {&audioDecodeWakeup_, &videoDecodeWakeup_, &audioRenderWakeup_, &videoRenderWakeup_})
+        wakeup->poke();
     if (audioDecodeThread_.joinable()) {
         log(3, "MediaPlayerThread wait AudioDecodeThread");
         audioPacketQueue_.abort();
@@ -440,6 +464,8 @@ void RtmpPlayer::audioDecodeThread() {
             BufferPtr node = audioBufferQueue_.node(samples.data(), samples.size(), static_cast<std::uint32_t>(ms));
             if (audioBufferQueue_.put(node) < 0)
                 audioBufferQueue_.recycle(std::move(node));
+            else
+                filled(audioBufferQueue_);
             waitForPlayOut(audioBufferQueue_);
         }
     }
@@ -451,6 +477,9 @@ void RtmpPlayer::audioDecodeThread() {
         if (sinks.onAudioStop)
             sinks.onAudioStop();
         audioStarted_ = false;
+        // Without sound the picture side leads and decodes without looking ahead.
+        videoDecodeWakeup_.poke();
+        videoRenderWakeup_.poke();
     }
     audioCodec_.reset();
     log(3, "AudioDecodeThread stop.");
@@ -462,9 +491,9 @@ void RtmpPlayer::videoDecodeThread() {
     ffmpeg::FramePtr frame = ffmpeg::makeFrame();
     ffmpeg::PacketPtr packet = ffmpeg::makePacket();
     while (running_) {
-        const std::uint64_t seen = wakeup_.generation();
+        const std::uint64_t seen = videoDecodeWakeup_.generation();
         if (picturesAhead()) {
-            waitForChange(seen);
+            waitForChange(videoDecodeWakeup_, seen);
             continue;
         }
         if (videoPacketQueue_.get(packet.get(), true) < 0)
@@ -499,6 +528,8 @@ void RtmpPlayer::videoDecodeThread() {
                 BufferPtr node = videoBufferQueue_.node(frame.get(), static_cast<std::uint32_t>(ms));
                 if (!node->frame || videoBufferQueue_.put(node) < 0)
                     videoBufferQueue_.recycle(std::move(node));
+                else
+                    filled(videoBufferQueue_);
             }
             av_frame_unref(frame.get());
             waitForPlayOut(videoBufferQueue_);
@@ -552,7 +583,7 @@ void RtmpPlayer::audioRenderThread() {
     log(3, "AudioRenderThread start.");
     BufferPtr held;
     while (running_) {
-        const std::uint64_t seen = wakeup_.generation();
+        const std::uint64_t seen = audioRenderWakeup_.generation();
         if (!held) {
             if (state() == Playing && audioBufferQueue_.count() == 0 && videoBufferQueue_.count() == 0) {
                 std::lock_guard lock(stateMutex_);
@@ -561,6 +592,7 @@ void RtmpPlayer::audioRenderThread() {
             }
             if (audioBufferQueue_.get(held, true) < 0)
                 break;
+            drained(audioBufferQueue_);
             continue;
         }
         const PlaybackPacer::Side side{
@@ -592,7 +624,7 @@ void RtmpPlayer::audioRenderThread() {
             break;
         }
         case PlaybackPacer::Action::Wait:
-            waitForChange(seen, step.untilMs);
+            waitForChange(audioRenderWakeup_, seen, step.untilMs);
             break;
         }
     }
@@ -604,10 +636,14 @@ void RtmpPlayer::videoRenderThread() {
     log(3, "VideoRenderThread start.");
     BufferPtr held;
     bool full = false;
+    /// Whether a picture was shown on this connection, and whether that was the early first one, not yet followed
+    /// by playing.
+    bool shownAny = false;
+    bool previewShown = false;
     int width = 0;
     int height = 0;
     while (running_) {
-        const std::uint64_t seen = wakeup_.generation();
+        const std::uint64_t seen = videoRenderWakeup_.generation();
         if (!held) {
             if (state() == Playing && videoBufferQueue_.count() == 0 && !audioLeads()) {
                 std::lock_guard lock(stateMutex_);
@@ -616,13 +652,20 @@ void RtmpPlayer::videoRenderThread() {
             }
             if (videoBufferQueue_.get(held, true) < 0)
                 break;
+            drained(videoBufferQueue_);
             continue;
         }
         const PlaybackPacer::Phase now = phase();
-        if (now == PlaybackPacer::Phase::Empty)
+        if (now == PlaybackPacer::Phase::Empty && !previewShown)
             full = false;
+        if (now == PlaybackPacer::Phase::Playing)
+            previewShown = false;
         // The first picture after buffering shows at once and stays until the next is due: a joiner sees the live
-        // as soon as its key frame arrives rather than once the sound has caught up with it.
+        // as soon as its key frame arrives rather than once the sound has caught up with it. The very first picture
+        // of a connection does not even wait for the buffer: it shows as soon as it is decoded, and the rest keep
+        // to the buffering rules.
+        const bool preview =
+            !shownAny && (now == PlaybackPacer::Phase::Empty || now == PlaybackPacer::Phase::Buffering);
         const PlaybackPacer::Side side{
             .timestamp = held->timestamp,
             .spanMs = videoBufferQueue_.span(),
@@ -634,9 +677,12 @@ void RtmpPlayer::videoRenderThread() {
                            : 0,
             .renderAtOnce = !full,
         };
-        const PlaybackPacer::Step step = pacer_.next(now, side, currentTimeMillis());
+        const PlaybackPacer::Step step =
+            preview ? PlaybackPacer::Step{PlaybackPacer::Action::Render} : pacer_.next(now, side, currentTimeMillis());
         switch (step.action) {
         case PlaybackPacer::Action::Render: {
+            previewShown = preview;
+            shownAny = true;
             const AVFrame* picture = held->frame.get();
             if (width != 0 && (picture->width != width || picture->height != height)) {
                 // The stream changed size: the output starts again for the new geometry.
@@ -660,7 +706,8 @@ void RtmpPlayer::videoRenderThread() {
         }
         case PlaybackPacer::Action::StartPlaying: {
             std::lock_guard lock(stateMutex_);
-            full = false;
+            // After the early first picture, the next one keeps to the clock, and the picture is not told twice.
+            full = previewShown;
             pacer_.startClock(held->timestamp, currentTimeMillis());
             setState(Playing);
             break;
@@ -672,7 +719,7 @@ void RtmpPlayer::videoRenderThread() {
             break;
         }
         case PlaybackPacer::Action::Wait:
-            waitForChange(seen, step.untilMs);
+            waitForChange(videoRenderWakeup_, seen, step.untilMs);
             break;
         }
     }

@@ -55,7 +55,8 @@ public:
     };
 
     /// Live input comes only over the network: anything else FFmpeg could open (files, pipes) is refused.
-    static constexpr const char* kProtocols = "rtmp,rtmpt,rtmps,rtmpts,http,https,tcp,tls,httpproxy";
+    /// "ffrtmphttp" is the tunnel beneath rtmpt and rtmpts.
+    static constexpr const char* kProtocols = "rtmp,rtmpt,rtmps,rtmpts,ffrtmphttp,http,https,tcp,tls,httpproxy";
     /// The bounds of the decoded backlog, in buffers: about ten seconds of sound, five of pictures.
     static constexpr int kAudioBuffers = 512;
     static constexpr int kVideoPictures = 128;
@@ -118,9 +119,17 @@ private:
     void event(int code, const char* text);
     void log(int level, const char* format, ...) __attribute__((format(printf, 3, 4)));
     Addresses addresses() const;
-    /// Sleeps until a queue or the state changes, the deadline (wall-clock ms; 0 for none) passes or the attempt ends.
-    void waitForChange(std::uint64_t seen, std::int64_t untilMs = 0);
+    /// Sleeps on one thread's wakeup until what it waits for changes, the deadline (wall-clock ms; 0 for none)
+    /// passes or the attempt ends.
+    void waitForChange(Wakeup& wakeup, std::uint64_t seen, std::int64_t untilMs = 0);
+    /// Wakes every thread: a new state may change what each of them waits for.
     void setState(State state);
+    /// After a put, wakes the render threads only when what they decide changed: while playing each sleeps until its
+    /// buffer falls due, unless a backlog past the tolerated span or the first buffer of a kind arrives.
+    void filled(const BufferQueue& queue);
+    /// After a get, wakes the decoder that may wait for room, and, once the sound runs dry, the picture side, for
+    /// which that turns who leads.
+    void drained(const BufferQueue& queue);
     /// After a push: while the queue spans more than the backlog tolerated, waits for the render threads to play
     /// the excess out. The rest waits as packets, so the bound holds however late those threads get to run.
     void waitForPlayOut(const BufferQueue& queue);
@@ -147,7 +156,11 @@ private:
     std::atomic<bool> videoStarted_ = false;
     PlaybackPacer pacer_;
 
-    Wakeup wakeup_;
+    /// One for each thread that sleeps on the player's state, so that a change wakes only those it concerns.
+    Wakeup audioDecodeWakeup_;
+    Wakeup videoDecodeWakeup_;
+    Wakeup audioRenderWakeup_;
+    Wakeup videoRenderWakeup_;
     PacketQueue audioPacketQueue_;
     PacketQueue videoPacketQueue_;
     BufferQueue audioBufferQueue_;

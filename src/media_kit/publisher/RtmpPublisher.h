@@ -68,8 +68,8 @@ public:
 
     /// A stream goes out over RTMP alone, whatever address a server hands over: a file or a pipe is refused.
     static constexpr const char* kAddressProtocols = "rtmp,rtmps,rtmpt,rtmpts";
-    /// What those may open beneath them.
-    static constexpr const char* kProtocols = "rtmp,rtmps,rtmpt,rtmpts,rtmphttp,tcp,tls,http,https,httpproxy";
+    /// What those may open beneath them ("ffrtmphttp" is the tunnel beneath rtmpt and rtmpts).
+    static constexpr const char* kProtocols = "rtmp,rtmps,rtmpt,rtmpts,ffrtmphttp,tcp,tls,http,https,httpproxy";
 
     RtmpPublisher();
     ~RtmpPublisher();

@@ -1,14 +1,12 @@
 #include "media_kit/queues/BufferQueue.h"
 
-#include "media_kit/queues/Wakeup.h"
-
 #include <cstring>
 
 namespace {
 constexpr std::size_t kSpareNodes = 16;
 } // namespace
 
-BufferQueue::BufferQueue(int capacity, Wakeup* wakeup) : capacity_(capacity), wakeup_(wakeup) {}
+BufferQueue::BufferQueue(int capacity) : capacity_(capacity) {}
 
 BufferPtr BufferQueue::spareNode() {
     std::lock_guard lock(mutex_);
@@ -62,8 +60,6 @@ int BufferQueue::put(BufferPtr& node) {
         cond_.notify_one();
     }
     recycle(std::move(droppedNode));
-    if (wakeup_)
-        wakeup_->poke();
     return 0;
 }
 
@@ -76,10 +72,6 @@ int BufferQueue::get(BufferPtr& out, bool block) {
             buffers_.pop_front();
             count_ = static_cast<int>(buffers_.size());
             updateSpan();
-            lock.unlock();
-            // A producer that waits for room sleeps on the same wakeup.
-            if (wakeup_)
-                wakeup_->poke();
             return 1;
         }
         if (!block)
@@ -107,8 +99,6 @@ void BufferQueue::abort() {
         aborted_ = true;
         cond_.notify_all();
     }
-    if (wakeup_)
-        wakeup_->poke();
 }
 
 void BufferQueue::reset() {

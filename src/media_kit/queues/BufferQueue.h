@@ -10,8 +10,6 @@
 #include <mutex>
 #include <vector>
 
-class Wakeup;
-
 /// One timestamped block of raw media: samples copied into recycled bytes, or a decoded picture held by reference.
 struct Buffer {
     std::vector<std::uint8_t> data;
@@ -25,12 +23,13 @@ using BufferPtr = std::unique_ptr<Buffer>;
 
 /// A bounded first-in-first-out queue of buffers from one decoding thread to one rendering thread. When full it
 /// drops its oldest buffer, so a consumer that stalls costs a fixed amount of memory. Consumed buffers go back
-/// through recycle() and come out of node() again without a new allocation.
+/// through recycle() and come out of node() again without a new allocation. A reader blocked in get() wakes on its
+/// own; whoever waits on what a put or a get changes is woken by the caller, which knows who that is.
 class BufferQueue {
 public:
     static constexpr int kDefaultCapacity = 512;
 
-    explicit BufferQueue(int capacity = kDefaultCapacity, Wakeup* wakeup = nullptr);
+    explicit BufferQueue(int capacity = kDefaultCapacity);
     ~BufferQueue() = default;
     BufferQueue(const BufferQueue&) = delete;
     BufferQueue& operator=(const BufferQueue&) = delete;
@@ -63,7 +62,6 @@ private:
     void updateSpan();
 
     const int capacity_;
-    Wakeup* const wakeup_;
     mutable std::mutex mutex_;
     std::condition_variable cond_;
     std::deque<BufferPtr> buffers_;

@@ -121,7 +121,10 @@ TEST_F(LivePlayerTest, PlaysARelayedStreamWithSoundInStepAndEventsInOrder) {
     ASSERT_TRUE(waitForEvent(PlayerEvent::VideoBufferFull));
     EXPECT_EQ(texts.front(), "Connecting to live url " + relay.rtmpUrl("s"));
     EXPECT_EQ(texts.at(1), relay.rtmpUrl("s"));
-    EXPECT_THAT(firstOf({1000, 1001, 1101, 1103, 1102}), ElementsAre(1000, 1001, 1101, 1103, 1102));
+    // The picture shows as soon as its key frame is decoded, before or after the sound has buffered, by when the
+    // joiner's key frame came.
+    EXPECT_THAT(firstOf({1000, 1001, 1101}), ElementsAre(1000, 1001, 1101));
+    ASSERT_TRUE(waitForEvent(PlayerEvent::AudioBufferFull));
     EXPECT_EQ(speaker_->sampleRate(), 44100);
     EXPECT_EQ(speaker_->channels(), 2);
     std::vector<ClockedSpeaker::Played> played;
@@ -146,6 +149,26 @@ TEST_F(LivePlayerTest, PlaysARelayedStreamWithSoundInStepAndEventsInOrder) {
     ASSERT_GE(offsets.size(), 4U) << tones.size() << " tones";
     for (std::int64_t offset : offsets)
         EXPECT_LE(std::abs(offset), 80) << "sound minus picture, in ms";
+}
+
+// A stream that starts with its key frame beside the first sound: the picture is up while the sound still fills its
+// buffer, and is told once; the pictures after it keep to the sound.
+TEST_F(LivePlayerTest, ShowsTheFirstPictureWhileTheSoundStillBuffers) {
+    RtmpRelay relay;
+    ASSERT_TRUE(relay.start()) << relay.error().toStdString();
+    player->setVideoSink(&sink);
+    player->startPlay(relay.rtmpUrl("s"));
+    ASSERT_TRUE(waitForEvent(PlayerEvent::Connecting));
+    Publisher publisher;
+    publisher.start(relay.rtmpUrl("s"));
+    ASSERT_TRUE(waitForEvent(PlayerEvent::AudioBufferFull));
+    EXPECT_THAT(firstOf({PlayerEvent::VideoBufferFull, PlayerEvent::AudioBufferFull}),
+                ElementsAre(PlayerEvent::VideoBufferFull, PlayerEvent::AudioBufferFull));
+    ASSERT_FALSE(pictures().empty());
+    const std::size_t shown = pictures().size();
+    ASSERT_TRUE(waitUntil([&] { return pictures().size() > shown + 25; }));
+    EXPECT_EQ(std::count(events.begin(), events.end(), PlayerEvent::VideoBufferFull), 1);
+    EXPECT_THAT(events, Not(Contains(PlayerEvent::BufferEmpty)));
 }
 
 TEST_F(LivePlayerTest, PlaysStreamsOfOneKind) {
@@ -242,6 +265,19 @@ TEST_F(LivePlayerTest, FailingSourcesEndInTheirEventsAndStopPromptly) {
         player->stopPlay();
         ASSERT_TRUE(waitForEvent(PlayerEvent::Closed));
     }
+}
+
+TEST_F(LivePlayerTest, TunnelledRtmpReachesItsHttpServer) {
+    // RTMP over HTTP opens its tunnel through a protocol of its own beneath rtmpt: allowed, the first request
+    // reaches the server, which here refuses it.
+    ScriptedHttpServer tunnel(ScriptedHttpServer::Reply::NotFound);
+    QString address = tunnel.url("live/s");
+    address.replace("http://", "rtmpt://");
+    player->startPlay(address);
+    ASSERT_TRUE(waitUntil([&] { return !tunnel.requests().isEmpty(); })) << testing::PrintToString(events);
+    EXPECT_TRUE(tunnel.requests().first().startsWith("POST /open/1 ")) << tunnel.requests().first().toStdString();
+    player->stopPlay();
+    ASSERT_TRUE(waitForEvent(PlayerEvent::Closed));
 }
 
 TEST_F(LivePlayerTest, StopsInMidConnectWithoutWaiting) {

@@ -1,6 +1,7 @@
 #include "media_kit/codec/H264Encoder.h"
 #include "media_kit/publisher/LivePublisher.h"
 #include "media_kit/publisher/PublisherEvents.h"
+#include "media_kit/tests/StreamFeeds.h"
 #include "platform/ThreadReaper.h"
 #include "tests/support/PlatformTest.h"
 #include "tests/support/RtmpRelay.h"
@@ -390,6 +391,17 @@ TEST_F(PublisherTest, AConnectionThatFailsForAnyReasonIsReported) {
     makePublisher();
     startPublishing(QStringLiteral("rtmp://127.0.0.1:%1/live/x").arg(rude.serverPort()));
     EXPECT_TRUE(waitForEvent(PublisherEvent::NetStreamError));
+    stopAndWait();
+}
+
+TEST_F(PublisherTest, TunnelledRtmpReachesItsHttpServer) {
+    ScriptedHttpServer tunnel(ScriptedHttpServer::Reply::NotFound);
+    QString address = tunnel.url("live/x");
+    address.replace("http://", "rtmpt://");
+    makePublisher();
+    startPublishing(address);
+    ASSERT_TRUE(waitUntil([&] { return !tunnel.requests().isEmpty(); }));
+    EXPECT_TRUE(tunnel.requests().first().startsWith("POST /open/1 ")) << tunnel.requests().first().toStdString();
     stopAndWait();
 }
 

@@ -6,6 +6,7 @@
 #include "tests/support/RtmpRelay.h"
 #include "tests/support/Waiting.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QQuickItem>
@@ -194,6 +195,40 @@ TEST_F(ReplayPlayerTest, PlaysHlsFromTheNetworkAndRefusesOtherAddresses) {
         ASSERT_TRUE(waitUntil([&] { return failures.count() == 1; })) << address.toStdString();
         EXPECT_EQ(player->status(), ReplayPlayer::Status::Failed);
     }
+}
+
+TEST_F(ReplayPlayerTest, SeeksARecordedReplayOverTheNetworkAndPlaysOnFromThere) {
+    // Laid out as the backend records its replays: segments of 4 s in a folder beside the playlist.
+    RtmpRelay relay(RtmpRelay::Options{.hls = true});
+    ASSERT_TRUE(relay.start()) << relay.error().toStdString();
+    const QString segments = relay.hlsFolder() + "/replay";
+    ASSERT_TRUE(QDir().mkpath(segments));
+    ASSERT_TRUE(record(relay.hlsFolder() + "/replay.m3u8", 13,
+                       {"-f", "hls", "-hls_time", "4", "-hls_list_size", "0", "-hls_playlist_type", "vod",
+                        "-hls_base_url", "replay/", "-hls_segment_filename", segments + "/%03d.ts"}));
+    QSignalSpy ends(player.get(), &ReplayPlayer::playedToEnd);
+    QSignalSpy failures(player.get(), &ReplayPlayer::failed);
+    QSignalSpy seeks(player.get(), &ReplayPlayer::seekFinished);
+    player->openUrl(relay.hlsUrl("replay"));
+    ASSERT_TRUE(opened());
+    player->play();
+    ASSERT_TRUE(waitUntil([&] { return player->position() >= 500ms; }));
+
+    // Forward into a later segment while playing, back into the first while paused, as a slider's drags do.
+    player->seek(9s);
+    ASSERT_TRUE(waitUntil([&] { return seeks.count() == 1 || failures.count() > 0; }));
+    ASSERT_EQ(failures.count(), 0) << failures.first().at(0).toString().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return player->position() >= 9500ms; })) << "it plays on from where it landed";
+    player->pause();
+    player->seek(2s);
+    ASSERT_TRUE(waitUntil([&] { return seeks.count() == 2 || failures.count() > 0; }));
+    ASSERT_EQ(failures.count(), 0) << failures.first().at(0).toString().toStdString();
+    EXPECT_NEAR(player->position().count(), 2000, 300);
+    player->seek(11s);
+    player->play();
+    ASSERT_TRUE(waitUntil([&] { return ends.count() == 1 || failures.count() > 0; }));
+    EXPECT_EQ(failures.count(), 0);
+    EXPECT_GE(player->position().count(), 12500);
 }
 
 TEST_F(ReplayPlayerTest, BrokenSourcesFailAfterPlayingWhatTheyGave) {

@@ -130,8 +130,13 @@ ScriptedHttpServer::ScriptedHttpServer(Reply reply, QByteArray body, int duratio
     connect(&server_, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket* socket = server_.nextPendingConnection())
             connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
-                if (!socket->property("answered").toBool() && socket->readAll().contains("\r\n\r\n")) {
+                if (socket->property("answered").toBool())
+                    return;
+                const QByteArray heard = socket->property("heard").toByteArray() + socket->readAll();
+                socket->setProperty("heard", heard);
+                if (heard.contains("\r\n\r\n")) {
                     socket->setProperty("answered", true);
+                    requests_ << QString::fromLatin1(heard.left(heard.indexOf("\r\n")));
                     serve(socket);
                 }
             });

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTcpServer>
 #include <QTimer>
 
@@ -58,6 +59,8 @@ public:
     explicit ScriptedHttpServer(Reply reply, QByteArray body = {}, int durationMs = 0, qsizetype pauseAt = -1,
                                 int pauseMs = 0);
     QString url(const QString& path = "live/s.flv") const;
+    /// The request lines heard so far ("POST /open/1 HTTP/1.1"), one per connection.
+    const QStringList& requests() const { return requests_; }
 
 private:
     void serve(class QTcpSocket* socket);
@@ -68,4 +71,5 @@ private:
     qsizetype pauseAt_;
     int pauseMs_;
     QTcpServer server_;
+    QStringList requests_;
 };

@@ -101,7 +101,10 @@ void ZRLiveChatViewController::isNetWorkStatusViewIsShow(bool usable) {
 }
 
 void ZRLiveChatViewController::noattention() {
-    if (NavigationStack* stack = navigationStack())
+    NavigationStack* stack = navigationStack();
+    if (!stack && host_)
+        stack = host_->navigationStack();
+    if (stack)
         stack->push(new ZRLiveChatNotFollowedViewController());
 }
 

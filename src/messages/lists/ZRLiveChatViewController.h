@@ -46,6 +46,11 @@ public:
     Q_INVOKABLE void noattention();
     Q_INVOKABLE void deleteRow(int row);
     Q_INVOKABLE void openRow(int row);
+    /// Shown as a page of another screen, under that screen's bar and on its navigation stack.
+    void hostIn(CKBaseViewController* host) {
+        host_ = host;
+        setNavigationBarHidden(true);
+    }
 
 signals:
     void badgeChanged();
@@ -57,6 +62,7 @@ protected:
 
 private:
     ConversationListModel rows_;
+    QPointer<CKBaseViewController> host_;
     qint64 unknownCount_ = 0;
     bool networkBannerShown_ = false;
     bool waitingToRefreshChatList_ = false;

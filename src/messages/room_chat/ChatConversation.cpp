@@ -3,7 +3,7 @@
 #include "api/ProfileRecords.h"
 #include "api/ZRLiveHttpClient.h"
 #include "api/ZRLiveLoginUser.h"
-#include "creation/ZRCapturePhotoViewController.h"
+#include "creation/photo/ZRCapturePhotoViewController.h"
 #include "gifts/ZRGiftManager.h"
 #include "gifts/catalogue/GiftCatalogue.h"
 #include "gifts/packs/PackStore.h"

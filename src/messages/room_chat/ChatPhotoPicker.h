@@ -1,6 +1,6 @@
 #pragma once
 
-#include "creation/BasePickerViewController.h"
+#include "creation/photo/BasePickerViewController.h"
 
 #include <functional>
 

@@ -41,7 +41,7 @@ TEST(Storage, ThePhotoLibraryIsTheDesktopsPicturesWithTheApplicationsSavesInAFol
     qunsetenv("XDG_CONFIG_HOME");
 
     const QTemporaryDir folder;
-    const Platform platform(Platform::Options::standIns(folder.path()));
+    Platform platform(Platform::Options::standIns(folder.path()));
     const QString library = platform.paths.photoLibraryPath();
     EXPECT_TRUE(library.startsWith(folder.path())) << "a test keeps its pictures in its own folder";
     EXPECT_EQ(QFileInfo(platform.paths.photoPath()).absolutePath(), library);
@@ -63,13 +63,79 @@ TEST(Storage, ThePhotoLibraryIsTheDesktopsPicturesWithTheApplicationsSavesInAFol
     QFile(library + "/readme.txt").open(QIODevice::WriteOnly);
     QDir().mkpath(library + "/空的");
 
-    const QList<QNTFilePath::PhotoAlbum> albums = platform.paths.photoAlbums();
+    PhotoLibrary& photos = PhotoLibrary::sharedInstance();
+    EXPECT_TRUE(photos.fetchAssets().isEmpty()) << "nothing is read before the user allows it";
+    platform.permissions.setStatus(Permissions::Kind::Photos, Permissions::Status::Granted);
+    QStringList names;
+    for (const PhotoLibrary::Asset& asset : photos.fetchAssets())
+        names << QFileInfo(asset.path).fileName();
+    EXPECT_EQ(names, QStringList({"note.png", "IMG_1.jpg", "hill.png", "beach.jpg"})) << "newest first, by date";
+}
+
+TEST(Storage, ThePhotoLibrarySortsItsSmartAlbumsAndWritesAsideWithTheShotsDate) {
+    const QTemporaryDir folder;
+    Platform platform(Platform::Options::standIns(folder.path()));
+    PhotoLibrary& photos = platform.photos;
+    platform.permissions.setStatus(Permissions::Kind::Photos, Permissions::Status::Denied);
+    QImage square(8, 8, QImage::Format_RGB32);
+    square.fill(Qt::red);
+    const QDateTime noon(QDate(2026, 5, 1), QTime(12, 0));
+    EXPECT_FALSE(photos.save(square, PhotoLibrary::Kind::Photo, noon)) << "a refused library is not written";
+
+    platform.permissions.setStatus(Permissions::Kind::Photos, Permissions::Status::Granted);
+    const auto plain = photos.save(square, PhotoLibrary::Kind::Photo, noon);
+    const auto selfie = photos.save(square, PhotoLibrary::Kind::Selfie, noon.addSecs(60));
+    const auto screen = photos.save(square, PhotoLibrary::Kind::Screenshot, noon.addSecs(120));
+    ASSERT_TRUE(plain && selfie && screen);
+    EXPECT_EQ(QFileInfo(*plain).lastModified(), noon) << "dated by the shot";
+    EXPECT_TRUE(screen->endsWith(".png"));
+    EXPECT_EQ(QDir(photos.ownFolder()).entryList(QDir::Hidden | QDir::Files).size(), 3) << "no aside file stays";
+    QImage wide(40, 10, QImage::Format_RGB32);
+    wide.fill(Qt::blue);
+    ASSERT_TRUE(wide.save(photos.root() + "/view.jpg"));
+    ASSERT_TRUE(QDir().mkpath(photos.root() + "/trip"));
+    ASSERT_TRUE(square.save(photos.root() + "/trip/IMG_0001_BURST01.jpg")) << "a folder one level down counts";
+    photos.setFavorite(*plain, true);
+
     QStringList shown;
-    for (const auto& album : albums) {
-        QStringList names;
-        for (const QString& path : album.paths)
-            names << QFileInfo(path).fileName();
-        shown << album.name + ": " + names.join(' ');
+    for (const PhotoLibrary::AlbumContent& album : photos.smartAlbums())
+        shown << QStringLiteral("%1 %2").arg(static_cast<int>(album.album)).arg(album.assets.size());
+    EXPECT_EQ(shown, QStringList({"209 5", "207 1", "201 1", "203 1", "210 1", "211 1"}));
+
+    photos.setFavorite(*plain, false);
+    EXPECT_FALSE(photos.isFavorite(*plain));
+    QFile::remove(*selfie);
+    QStringList kinds;
+    for (const PhotoLibrary::AlbumContent& album : photos.smartAlbums())
+        kinds << album.title;
+    EXPECT_EQ(kinds, QStringList({"所有照片", "连拍快照", "全景照片", "屏幕快照"})) << "empty albums are left out";
+}
+
+TEST(Storage, AnAsideFileReplacesItsTargetOnlyWhenCommitted) {
+    const QTemporaryDir folder;
+    const QString target = folder.filePath("out/movie.mp4");
+    ASSERT_TRUE(files::write(target, "old"));
+    {
+        files::AsideFile aside(target);
+        EXPECT_TRUE(aside.path().endsWith(".mp4"));
+        EXPECT_NE(aside.path(), target);
+        ASSERT_TRUE(files::write(aside.path(), "half"));
+        // Dropped without a commit: a failed export.
     }
-    EXPECT_EQ(shown, QStringList({"相机胶卷: IMG_1.jpg beach.jpg", "旅行: note.png hill.png", "澄屿台: IMG_1.jpg"}));
+    EXPECT_EQ(files::read(target), QByteArray("old"));
+    EXPECT_EQ(QDir(folder.filePath("out")).entryList(QDir::Files | QDir::Hidden), QStringList{"movie.mp4"});
+
+    files::AsideFile nothing(target);
+    EXPECT_FALSE(nothing.commit()) << "nothing written aside";
+    EXPECT_EQ(files::read(target), QByteArray("old"));
+
+    files::AsideFile aside(target);
+    // The source may be the target itself: it is read while the new file is written beside it.
+    ASSERT_TRUE(files::write(aside.path(), *files::read(target) + " and new"));
+    EXPECT_TRUE(aside.commit());
+    EXPECT_EQ(files::read(target), QByteArray("old and new"));
+
+    ASSERT_TRUE(files::write(target, "kept"));
+    EXPECT_FALSE(files::writeImage(target, QImage())) << "a null picture is refused";
+    EXPECT_EQ(files::read(target), QByteArray("kept"));
 }

@@ -2,8 +2,8 @@
 
 #include "api/ZRLiveHttpClient.h"
 #include "api/ZRLiveLoginUser.h"
-#include "creation/ZRCapturePhotoViewController.h"
-#include "creation/ZRPhotoPickerViewController.h"
+#include "creation/photo/ZRCapturePhotoViewController.h"
+#include "creation/photo/ZRPhotoPickerViewController.h"
 #include "platform/Permissions.h"
 #include "platform/QNTFilePath.h"
 #include "shell/ZRLiveAppEnvironment.h"

@@ -53,11 +53,6 @@ void ZRLiveMyViewController::fromSignedInRecord() {
     emit userChanged();
 }
 
-void ZRLiveMyViewController::viewWillAppear() {
-    // In-room private messages are kept by the messages feature; until it counts them, there are none to show.
-    emit ZRLiveNotificationCenter::sharedInstance().tabRedDot(false);
-}
-
 void ZRLiveMyViewController::viewDidAppear() {
     if (rows_.rowCount() == 0)
         return;

@@ -69,7 +69,6 @@ signals:
     void userChanged();
 
 protected:
-    void viewWillAppear() override;
     void viewDidAppear() override;
 
 private:

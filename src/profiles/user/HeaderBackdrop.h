@@ -19,8 +19,6 @@ class HeaderBackdrop : public QObject {
     Q_PROPERTY(QUrl barStrip READ barStrip NOTIFY changed)
 
 public:
-    static constexpr int kRadius = 20;
-    static constexpr double kSaturation = 1.8;
     static constexpr int kBarHeight = 64;
 
     /// `height` is the header's, in points; the picture is made 375 points wide at twice that in pixels.
@@ -33,9 +31,6 @@ public:
     /// Shows the address's picture blurred, or the default backdrop when it has none or it cannot be had.
     void setSource(const QString& address);
 
-    /// The blur itself: a Gaussian of the radius (approximated by three box passes over a reduced copy) and the
-    /// saturation raised by the factor, at the picture's own size.
-    static QImage blurred(const QImage& image, int radius, double saturation);
     /// The bar's strip: the bottom `barHeight` points of the blurred picture, darkened so that white text reads.
     static QImage barStripOf(const QImage& blurredPicture, int barHeight);
 

@@ -1,7 +1,7 @@
 #include "share_settings/web/ZRZhuBoInderWebViewController.h"
 
 #include "api/ZRLiveLoginUser.h"
-#include "creation/ZRPhotoPickerViewController.h"
+#include "creation/photo/ZRPhotoPickerViewController.h"
 #include "share_settings/web/PageCommands.h"
 #include "shell/WebHosts.h"
 #include "shell/ZRLiveNotificationCenter.h"

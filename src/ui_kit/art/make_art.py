@@ -43,6 +43,8 @@ ICONS = [
     ("ZRTabMe", "person", "textTertiary", 1),
     ("ZRTabMeOn", "person-fill", "accent", 1),
     ("ZRTabPublish", "plus-lg", "textOnAccent", 2),
+    ("ZRTabMessage", "chat-dots", "textTertiary", 1),
+    ("ZRTabMessageOn", "chat-dots-fill", "accent", 1),
     ("ZRLiveGift", "gift-fill", "gold", 2),
     ("ZRUserLiveLike", "heart", "textSecondary", 3),
     ("ZRUserLiveComment", "chat", "textSecondary", 3),
@@ -72,6 +74,16 @@ HEARTS = {
 }
 
 GRADE_COUNT = 100  # the grade badges "v1" to "v100"
+
+# Round tiles with a white icon: picture name, icon of the icon package, tile colour.
+TILES = [
+    ("ZRMessageSystem", "megaphone-fill", "#4aa3ff"),
+    ("ZRMessageNewFriend", "person-plus-fill", "#3ccf8e"),
+    ("ZRMessageComment", "chat-left-text-fill", "accentWarm"),
+    ("ZRMessageLike", "heart-fill", "accent"),
+    ("ZRMessageBlack", "slash-circle-fill", "#8e8e99"),
+    ("ZRMessageIconDefault", "bell-fill", "gold"),
+]
 
 
 def svg(width, height, body):
@@ -189,6 +201,13 @@ def tinted_icon(source, colour, padding):
             f'viewBox="-{padding} -{padding} {size} {size}" fill="{colour}">\n{paths}\n</svg>\n')
 
 
+def tile_icon(source, colour):
+    text = source.read_text()
+    paths = re.search(r"<svg[^>]*>(.*)</svg>", text, re.S).group(1).strip()
+    return svg(72, 72, f'<circle cx="36" cy="36" r="36" fill="{colour}"/>\n'
+                       f'<g transform="translate(20 20) scale(2)" fill="#ffffff">{paths}</g>')
+
+
 def pictures(palette, icons):
     """Yields (file name, SVG text); with no palette, the texts are left out."""
     def colour(name):
@@ -196,6 +215,8 @@ def pictures(palette, icons):
 
     for name, icon, tint, padding in ICONS:
         yield f"{name}.svg", icons and (lambda: tinted_icon(icons / f"{icon}.svg", colour(tint), padding))
+    for name, icon, tint in TILES:
+        yield f"{name}.svg", icons and (lambda i=icon, t=tint: tile_icon(icons / f"{i}.svg", colour(t)))
     for tone, base in (("Yellow", "gold"), ("Red", "accent")):
         for big in (False, True):
             for border in (False, True):

@@ -1,6 +1,8 @@
 #include "ui_kit/images/ImageProvider.h"
 
+#include "platform/ThreadReaper.h"
 #include "ui_kit/images/ImageCache.h"
+#include "ui_kit/images/ImageEffects.h"
 
 #include <QCoreApplication>
 #include <QPainter>
@@ -9,6 +11,7 @@
 
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -84,22 +87,40 @@ QImage roundCut(const QImage& image) {
 QQuickImageResponse* ImageProvider::requestImageResponse(const QString& id, const QSize& requestedSize) {
     auto handoff = std::make_shared<Handoff>();
     auto* response = new Response(handoff);
-    const bool round = id.startsWith(u"round/");
-    const QUrl url(QUrl::fromPercentEncoding((round ? id.mid(6) : id).toUtf8()));
+    QString address = id;
+    const bool round = address.startsWith(u"round/");
+    if (round)
+        address = address.mid(6);
+    // "blurred/<radius>/<address>": the radius in pixels of the size asked for.
+    int blurRadius = 0;
+    if (address.startsWith(u"blurred/")) {
+        const qsizetype slash = address.indexOf('/', 8);
+        blurRadius = slash > 8 ? std::clamp(address.mid(8, slash - 8).toInt(), 0, kMaxBlurRadius) : 0;
+        address = slash > 8 ? address.mid(slash + 1) : QString();
+    }
+    const QUrl url(QUrl::fromPercentEncoding(address.toUtf8()));
     // The cache lives on the main thread; this runs on the image reader's. Queued even when asked from the main
     // thread, so that the response is handed out before it can finish.
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
-        [url, requestedSize, handoff, round] {
+        [url, requestedSize, handoff, round, blurRadius] {
             const auto deliver = [handoff, round](const QImage& image) {
                 const std::scoped_lock lock(handoff->mutex);
                 if (handoff->response)
                     handoff->response->deliver(round ? roundCut(image) : image);
             };
+            const auto loaded = [deliver, handoff, blurRadius](const QImage& image) {
+                if (blurRadius == 0 || image.isNull())
+                    return deliver(image);
+                // Blurred off the main thread; the response may be gone by the time it is done.
+                ThreadReaper::shared().retire(std::jthread([deliver, image, blurRadius] {
+                    deliver(ImageEffects::blurred(image, blurRadius, ImageEffects::kBackdropSaturation));
+                }));
+            };
             if (ImageCache::hasSharedInstance())
-                ImageCache::sharedInstance().load(url, requestedSize, nullptr, deliver);
+                ImageCache::sharedInstance().load(url, requestedSize, nullptr, loaded);
             else
-                deliver({});
+                loaded({});
         },
         Qt::QueuedConnection);
     return response;

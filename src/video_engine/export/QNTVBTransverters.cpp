@@ -19,21 +19,22 @@ const QString kSwizzleFragmentShader =
 
 } // namespace
 
-void QNTVBOpenGLESTextureTransverter::processMovieFrame(const QNTVBPixelBuffer& frame, FrameTime time) {
+void QNTVBOpenGLESTextureTransverter::processMovieFrame(const std::uint8_t* bytes, int frameWidth, int frameHeight,
+                                                        int bytesPerRow, FrameTime time) {
     runSynchronouslyOnContextQueue([&] {
-        int width = frame.width, height = frame.height;
-        const std::uint8_t* first = frame.bytes.data();
+        int width = frameWidth, height = frameHeight;
+        const std::uint8_t* first = bytes;
         if (enableCropSquare_ && width != height) {
             // The middle square: rows of a tall frame, columns of a wide one. The caller's frame is left as it is.
             const int side = std::min(width, height);
             if (height > width)
-                first += static_cast<std::size_t>((height - side) / 2) * frame.bytesPerRow;
+                first += static_cast<std::size_t>((height - side) / 2) * bytesPerRow;
             else
                 first += static_cast<std::size_t>((width - side) / 2) * 4;
             width = height = side;
         }
         initializeOutputTextureIfNeeded();
-        uploader_.upload(outputTexture(), width, height, first, frame.bytesPerRow);
+        uploader_.upload(outputTexture(), width, height, first, bytesPerRow);
         outputTextureSize_ = QSizeF(width, height);
         const auto targets = targets_;
         const auto indices = targetTextureIndices_;

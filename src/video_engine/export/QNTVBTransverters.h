@@ -34,7 +34,11 @@ public:
 
     /// Uploads and pushes one frame; returns when every target has drawn it. On the context queue (it moves
     /// there itself when called elsewhere).
-    void processMovieFrame(const QNTVBPixelBuffer& frame, FrameTime time);
+    void processMovieFrame(const QNTVBPixelBuffer& frame, FrameTime time) {
+        processMovieFrame(frame.bytes.data(), frame.width, frame.height, frame.bytesPerRow, time);
+    }
+    /// The same for BGRA rows that the caller keeps (a camera's bytes, a decoded picture): nothing is copied.
+    void processMovieFrame(const std::uint8_t* bytes, int width, int height, int bytesPerRow, FrameTime time);
     void setInputTextureForTarget(const std::shared_ptr<QNTVBGPUInput>& target, int slot) override;
     /// Crops each frame to its middle square.
     bool enableCropSquare() const { return enableCropSquare_; }

@@ -25,7 +25,8 @@ void QNTFilterGroup::buildFiltersIfNeeded() {
     setFloatForUniformName(1.0F, "intensity");
 }
 
-void QNTFilterGroup::applyLinks(const QStringList& links) {
+void QNTFilterGroup::linkMembers(const std::vector<Member>& members, const QStringList& links) {
+    const auto filterCount = [&] { return members.size(); };
     for (const QString& link : links) {
         const QStringList parts = link.split(QLatin1Char(','));
         if (parts.size() != 3)
@@ -38,14 +39,14 @@ void QNTFilterGroup::applyLinks(const QStringList& links) {
             static_cast<std::size_t>(to) >= filterCount())
             continue;
         if (slot < 0 || slot >= kSlotCount) {
-            qCWarning(lcEngine) << "Filter group link" << link << "skipped: indices run from 0 to 7";
+            qCWarning(lcEngine) << "Filter link" << link << "skipped: indices run from 0 to 7";
             continue;
         }
-        const Member& source = filters_[static_cast<std::size_t>(from)];
-        const Member& target = filters_[static_cast<std::size_t>(to)];
+        const Member& source = members[static_cast<std::size_t>(from)];
+        const Member& target = members[static_cast<std::size_t>(to)];
         // A link back into its own source would push a frame round the loop for ever.
         if (source == target || target->reaches(source.get())) {
-            qCWarning(lcEngine) << "Filter group link" << link << "skipped: it would close a loop";
+            qCWarning(lcEngine) << "Filter link" << link << "skipped: it would close a loop";
             continue;
         }
         if (auto input = std::dynamic_pointer_cast<QNTVBGPUInput>(target))

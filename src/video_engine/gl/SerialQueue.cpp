@@ -46,12 +46,20 @@ void SerialQueue::runSync(const std::function<void()>& block) {
     std::mutex doneMutex;
     std::condition_variable doneWake;
     bool done = false;
-    runAsync([&] {
-        block();
-        const std::lock_guard lock(doneMutex);
-        done = true;
-        doneWake.notify_all();
-    });
+    {
+        std::unique_lock lock(mutex_);
+        room_.wait(lock, [&] { return blocks_.size() < bound_ || stopping_; });
+        // A queue that has stopped (the process is ending) runs nothing more: waiting would never end.
+        if (stopping_)
+            return;
+        blocks_.push_back([&] {
+            block();
+            const std::lock_guard doneLock(doneMutex);
+            done = true;
+            doneWake.notify_all();
+        });
+    }
+    wake_.notify_one();
     std::unique_lock lock(doneMutex);
     doneWake.wait(lock, [&] { return done; });
 }
@@ -64,6 +72,20 @@ void SerialQueue::runAsync(std::function<void()> block) {
     {
         std::unique_lock lock(mutex_);
         room_.wait(lock, [&] { return blocks_.size() < bound_ || stopping_; });
+        if (stopping_)
+            return;
+        blocks_.push_back(std::move(block));
+    }
+    wake_.notify_one();
+}
+
+void SerialQueue::enqueue(std::function<void()> block) {
+    if (!isCurrent()) {
+        runAsync(std::move(block));
+        return;
+    }
+    {
+        const std::lock_guard lock(mutex_);
         if (stopping_)
             return;
         blocks_.push_back(std::move(block));

@@ -23,6 +23,9 @@ public:
 
     void runSync(const std::function<void()>& block);
     void runAsync(std::function<void()> block);
+    /// Queues the block behind what is queued, also from the queue's own thread (a frame loop that queues its next
+    /// step); from there it never waits for room.
+    void enqueue(std::function<void()> block);
     /// True on the queue's own thread.
     bool isCurrent() const { return std::this_thread::get_id() == threadId_; }
     const std::string& label() const { return label_; }

@@ -163,6 +163,7 @@ TEST(BeautyFilterTest, AgreesWithThePlainVersionWithinOneLevelOfLuma) {
         Settings settings;
         bool grade = true;
         bool nv12 = false;
+        int rowPadding = 12;
     };
     const Case cases[] = {
         {"the live room's settings", 96, 160, 2, {.whiten = 100, .softenSkin = 300}},
@@ -177,6 +178,8 @@ TEST(BeautyFilterTest, AgreesWithThePlainVersionWithinOneLevelOfLuma) {
         {"RGBA bytes", 96, 96, 2, {.whiten = 100, .softenSkin = 300, .rgba = true}},
         {"NV12 input", 96, 160, 2, {.whiten = 100, .softenSkin = 300}, true, true},
         {"NV12 input, Cr first", 64, 80, 3, {.whiten = 60, .softenSkin = 700, .rgba = true}, true, true},
+        {"rows a width of 4-byte words apart, not a whole run wide", 58, 40, 2, {}, true, false, 0},
+        {"rows an odd number of bytes apart", 70, 40, 2, {.whiten = 100, .softenSkin = 300}, true, false, 3},
     };
     const Bytes image = gradeImage();
     for (const Case& c : cases) {
@@ -204,7 +207,7 @@ TEST(BeautyFilterTest, AgreesWithThePlainVersionWithinOneLevelOfLuma) {
                                             result.data(), c.width * 4, order(c.settings)),
                           0);
             } else {
-                result = runBGRA(*core, input, c.width, c.height, order(c.settings), 12);
+                result = runBGRA(*core, input, c.width, c.height, order(c.settings), c.rowPadding);
             }
             expectAgreement(result, reference, c.width, c.height, c.settings.rgba);
         }

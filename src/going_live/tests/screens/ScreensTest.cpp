@@ -123,14 +123,14 @@ TEST_F(ScreensTest, TheOlderStartShowsTheLibraryItsAlbumsAndTheMicroblogRow) {
     EXPECT_TRUE(item("weiboSwitch"));
     screenshot("start");
     click("photo.2");
-    EXPECT_EQ(start->selectedIndex(), 2);
+    EXPECT_EQ(start->selectedIndex(), 3) << "after the camera cell";
     click("pickerTitle");
     ASSERT_TRUE(start->albumsShown());
     EXPECT_EQ(start->indicatorRotation(), -180);
     screenshot("start_albums");
-    click("album.1");
-    EXPECT_EQ(start->albumTitle(), "海边");
-    EXPECT_EQ(start->photos().size(), 2);
+    click("album.0");
+    EXPECT_EQ(start->albumTitle(), "所有照片");
+    EXPECT_EQ(start->photos().size(), 6) << "the folder's pictures are among all photos";
 }
 
 TEST(ChooserScreen, SlidesUpAndReportsLiveOnceItHasSlidAway) {

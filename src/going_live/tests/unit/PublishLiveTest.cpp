@@ -1,5 +1,5 @@
-#include "creation/ZRCapturePhotoViewController.h"
-#include "creation/ZRPhotoPickerViewController.h"
+#include "creation/photo/ZRCapturePhotoViewController.h"
+#include "creation/photo/ZRPhotoPickerViewController.h"
 #include "going_live/publish/ZRPublishLiveViewController.h"
 #include "going_live/tests/AnchorBackend.h"
 #include "going_live/topics/ZRLiveSelectTopicViewController.h"
@@ -8,6 +8,7 @@
 #include "ui_kit/navigation/Navigator.h"
 #include "ui_kit/prompts/PromptCenter.h"
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 
 using namespace std::chrono_literals;
@@ -169,8 +170,7 @@ TEST_F(PublishLiveTest, ACoverFromTheCameraOrTheLibraryIsShownUploadedAndHandedT
     ASSERT_TRUE(capture);
     ASSERT_TRUE(waitUntil([&] { return capture->ready(); }));
     capture->takePhoto();
-    drainEvents();
-    EXPECT_TRUE(navigator.presented().isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return navigator.presented().isEmpty(); }));
     const QUrl shot = form->pickedCover();
     EXPECT_FALSE(shot.isEmpty());
     drainEvents();
@@ -183,10 +183,11 @@ TEST_F(PublishLiveTest, ACoverFromTheCameraOrTheLibraryIsShownUploadedAndHandedT
     auto* picker = qobject_cast<ZRPhotoPickerViewController*>(navigator.presented().first()->top());
     ASSERT_TRUE(picker);
     EXPECT_EQ(picker->extraViewHeight(), 0);
+    ASSERT_TRUE(waitUntil([&] { return picker->crop()->hasImage(); }));
     picker->btnNextClick();
     drainEvents();
     EXPECT_TRUE(navigator.presented().isEmpty());
-    EXPECT_EQ(form->currentImage().size(), QSize(480, 480));
+    EXPECT_EQ(form->currentImage().size(), QSize(750, 750)) << "the square at the screen's scale";
     ASSERT_TRUE(QFile::exists(form->pickedCover().toLocalFile())) << "the cover view shows the picked picture";
     EXPECT_NE(form->pickedCover(), shot);
 
@@ -194,7 +195,7 @@ TEST_F(PublishLiveTest, ACoverFromTheCameraOrTheLibraryIsShownUploadedAndHandedT
     form->publishBtnTag();
     ASSERT_TRUE(waitUntil([&] { return !room.isEmpty(); }, 15s)) << takeAlert().toStdString();
     const auto handOver = room[0][0].value<GoLiveHandOver>();
-    EXPECT_EQ(handOver.coverImage.size(), QSize(480, 480));
+    EXPECT_EQ(handOver.coverImage.size(), QSize(750, 750)) << "the crop area at the screen's scale";
     const auto live = liveRecord(handOver.live.scid);
     ASSERT_TRUE(live);
     EXPECT_FALSE(live->covers.b.isEmpty());
@@ -203,6 +204,7 @@ TEST_F(PublishLiveTest, ACoverFromTheCameraOrTheLibraryIsShownUploadedAndHandedT
 
 TEST_F(PublishLiveTest, TopicsPageInAndHintsFollowTheLatestText) {
     ZRLiveSelectTopicViewController picker(*client);
+    QAbstractItemModelTester tester(picker.hints(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     ASSERT_TRUE(waitUntil([&] { return picker.topics()->rowCount() > 0; }));
     QString chosen;
     picker.setDelegate([&](const QString& topic) { chosen = topic; });

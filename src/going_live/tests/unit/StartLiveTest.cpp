@@ -61,6 +61,7 @@ TEST_F(StartLiveTest, MakesALiveWithThePickedCoverPostsItOnTheMicroblogAndOpensT
     bindMicroblog(true);
     auto* start = new ZRLiveStartViewController(*client);
     NavigationStack stack(start);
+    ASSERT_TRUE(waitUntil([&] { return start->crop()->hasImage(); })) << "the library's photo is decoded";
     EXPECT_TRUE(start->weiboOn()) << "a valid token turns the switch on";
     EXPECT_EQ(start->rightButtonTitle(), "开始直播");
 
@@ -70,7 +71,7 @@ TEST_F(StartLiveTest, MakesALiveWithThePickedCoverPostsItOnTheMicroblogAndOpensT
     EXPECT_TRUE(start->isLoading()) << "the overlay stays under the room";
     EXPECT_EQ(stack.depth(), 2);
     const GoLiveHandOver& handOver = handed.front();
-    EXPECT_EQ(handOver.coverImage.size(), QSize(400, 400));
+    EXPECT_EQ(handOver.coverImage.size(), QSize(750, 750)) << "the crop area at the screen's scale";
     EXPECT_FALSE(handOver.isSynchronousToWeiBo) << "the room does not announce it again";
     const auto live = liveRecord(handOver.live.scid);
     ASSERT_TRUE(live);
@@ -94,6 +95,7 @@ TEST_F(StartLiveTest, AnExpiredTokenBindsFirstAndAHandedLiveGetsItsCoverWithProg
     ASSERT_TRUE(made);
     auto* start = new ZRLiveStartViewController(*client, *made);
     NavigationStack stack(start);
+    ASSERT_TRUE(waitUntil([&] { return start->crop()->hasImage(); }));
     EXPECT_FALSE(start->weiboOn());
     start->switchChange(true);
     EXPECT_EQ(bindings, 1) << "an expired token is bound anew";
@@ -110,6 +112,7 @@ TEST_F(StartLiveTest, AnExpiredTokenBindsFirstAndAHandedLiveGetsItsCoverWithProg
 TEST_F(StartLiveTest, AFailedUploadAlertsAndAnEmptyLibrarySendsNothing) {
     auto* start = new ZRLiveStartViewController(*client);
     NavigationStack stack(start);
+    ASSERT_TRUE(waitUntil([&] { return start->crop()->hasImage(); })) << "the library's photo is decoded";
     ASSERT_TRUE(
         backend.setFaults(R"([{"path": "/common/api/upload_file", "action": "refuse", "result": 0, "times": 1}])"));
     start->btnNextClick();

@@ -4,6 +4,7 @@
 #include "tests/support/Waiting.h"
 #include "ui_kit/images/ImageProvider.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QHttpServer>
 #include <QHttpServerResponse>
@@ -25,6 +26,19 @@ protected:
             ++served[name];
             if (name == "wide.png")
                 return QHttpServerResponse("image/png", png(QSize(400, 200), Qt::red));
+            if (name == "two-tone.png") {
+                // Muted red on the left, muted blue on the right.
+                QImage image(200, 100, QImage::Format_ARGB32);
+                image.fill(QColor(180, 120, 120));
+                for (int y = 0; y < 100; ++y)
+                    for (int x = 100; x < 200; ++x)
+                        image.setPixelColor(x, y, QColor(120, 120, 180));
+                QByteArray bytes;
+                QBuffer buffer(&bytes);
+                buffer.open(QIODevice::WriteOnly);
+                image.save(&buffer, "PNG");
+                return QHttpServerResponse("image/png", bytes);
+            }
             if (name == "page.png")
                 return QHttpServerResponse("text/html", "<html>not found</html>");
             return QHttpServerResponse(QHttpServerResponder::StatusCode::NotFound);
@@ -168,6 +182,34 @@ TEST_F(ImageCacheTest, TheFolderIsEmptiedOnlyWhenOverALimit) {
 
     ASSERT_TRUE(files::write(folder.path() + "/big", QByteArray(1001, 'x')));
     EXPECT_TRUE(trim()); // too many bytes
+}
+
+// Backdrops are frosted: the edge between the halves is soft, and the colours are more vivid than they were.
+TEST_F(ImageCacheTest, TheProviderServesAPictureFrostedAtTheRadiusAsked) {
+    ImageCache cache(folder.path() + "/images");
+    ImageProvider provider;
+    const auto served = [&](const QString& id) {
+        const std::unique_ptr<QQuickImageResponse> response(provider.requestImageResponse(id, QSize(200, 100)));
+        QSignalSpy finished(response.get(), &QQuickImageResponse::finished);
+        EXPECT_TRUE(waitUntil([&] { return finished.count() == 1; })) << id.toStdString();
+        const std::unique_ptr<QQuickTextureFactory> texture(response->textureFactory());
+        return texture->image();
+    };
+    const QString two = address("two-tone.png").toString();
+    const QImage plain = served(two);
+    const QImage frosted = served("blurred/20/" + two);
+    ASSERT_EQ(plain.size(), QSize(200, 100));
+    ASSERT_EQ(frosted.size(), plain.size());
+    EXPECT_EQ(plain.pixelColor(96, 50), QColor(180, 120, 120));
+
+    const QColor left = frosted.pixelColor(5, 50);
+    const QColor right = frosted.pixelColor(194, 50);
+    EXPECT_GT(left.red() - left.blue(), 60 + 20) << "the red is more vivid";
+    EXPECT_GT(right.blue() - right.red(), 60 + 20) << "and so is the blue";
+    const QColor nearLeft = frosted.pixelColor(96, 50);
+    const QColor nearRight = frosted.pixelColor(104, 50);
+    EXPECT_LT(std::abs(nearLeft.red() - nearRight.red()), 40) << "the edge, 60 apart, is blurred";
+    EXPECT_EQ(served("blurred/0/" + two).pixelColor(96, 50), plain.pixelColor(96, 50)) << "a radius of 0 keeps it";
 }
 
 } // namespace

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# The application's start beside a bare Qt Quick window with one Controls page (bench/start-peer.cpp), both under Xvfb
+# with the same software GL.
+#
+#   bench/start.sh BUILD_DIR          START_BENCH_RUNS=N for another number of runs of each (default 7)
+#
+# Each program runs from its launch to its first frame on the screen, which it reports and then ends (the application
+# with CHENGYUTAI_FIRST_FRAME set; with no one signed in its first screen is the sign-in screen). Both keep their
+# caches between runs in one home folder, as on a phone, and one run of each warms them before the runs measured,
+# which take turns. Figure: the median of each, and their ratio. Target: the application within 1.3 times the peer.
+set -euo pipefail
+build=${1:?usage: bench/start.sh BUILD_DIR}
+runs=${START_BENCH_RUNS:-7}
+cmake --build "$build" --target chengyutai chengyutai-backend start-peer >/dev/null
+
+work=$(mktemp -d)
+display_pid= backend_pid=
+cleanup() {
+    [[ -n $backend_pid ]] && { kill "$backend_pid" 2>/dev/null || true; wait "$backend_pid" 2>/dev/null || true; }
+    [[ -n $display_pid ]] && { kill "$display_pid" 2>/dev/null || true; wait "$display_pid" 2>/dev/null || true; }
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+exec 3< <(Xvfb -displayfd 1 -screen 0 375x667x24 -nolisten tcp 2>/dev/null & echo $! >"$work/xvfb.pid"; wait)
+read -r display <&3
+display_pid=$(cat "$work/xvfb.pid")
+
+mkdir -p "$work/settings" "$work/home"
+chmod 700 "$work/home"
+"$build/bin/chengyutai-backend" --data "$work/backend" --keys "$work/keys.ini" \
+    --client-settings "$work/settings/release.ini" >"$work/backend.out" 2>"$work/backend.log" &
+backend_pid=$!
+for _ in $(seq 1200); do
+    grep -qx ready "$work/backend.out" 2>/dev/null && break
+    sleep 0.05
+done
+grep -qx ready "$work/backend.out" || { echo "bench/start.sh: the backend did not start" >&2; exit 1; }
+
+DISPLAY=:$display HOME=$work/home XDG_RUNTIME_DIR=$work/home CHENGYUTAI_SETTINGS=$work/settings \
+    QT_QPA_PLATFORM=xcb CHENGYUTAI_FIRST_FRAME=1 python3 - "$build/bin/chengyutai" "$build/bin/start-peer" "$runs" <<'PY'
+import statistics, subprocess, sys, time
+
+ours, peer, runs = sys.argv[1], sys.argv[2], int(sys.argv[3])
+
+def first_frame(program):
+    start = time.monotonic()
+    process = subprocess.Popen([program], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    for line in process.stdout:
+        if line.strip() == "first-frame":
+            spent = (time.monotonic() - start) * 1000
+            break
+    else:
+        spent = None
+    try:
+        process.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+    if spent is None:
+        sys.exit(f"bench/start.sh: {program} showed no frame")
+    return spent
+
+first_frame(ours), first_frame(peer)
+times = {"ours": [], "peer": []}
+for _ in range(runs):
+    times["ours"].append(first_frame(ours))
+    times["peer"].append(first_frame(peer))
+o, p = statistics.median(times["ours"]), statistics.median(times["peer"])
+ratio = o / p
+print(f"first frame of the sign-in screen: median {o:.0f} ms (runs {', '.join(f'{t:.0f}' for t in times['ours'])})")
+print(f"first frame of the bare window:    median {p:.0f} ms (runs {', '.join(f'{t:.0f}' for t in times['peer'])})")
+print(f"ratio {ratio:.2f} (target <= 1.3) {'ok' if ratio <= 1.3 else 'MISSED'}")
+sys.exit(0 if ratio <= 1.3 else 1)
+PY

@@ -1,0 +1,10 @@
+// The credit label (slot 1) over the closing card.
+precision highp float;
+varying vec2 texCoord;
+uniform sampler2D tex1;
+uniform sampler2D tex2;
+void main() {
+    vec4 base = texture2D(tex1, texCoord);
+    vec4 over = texture2D(tex2, texCoord);
+    gl_FragColor = vec4(mix(base.rgb, over.rgb, over.a), base.a);
+}

@@ -1,0 +1,12 @@
+// The second beauty look: the tone curve at slot 1 applied at the strength.
+precision highp float;
+varying vec2 texCoord;
+uniform sampler2D tex1;
+uniform sampler2D tex2;
+uniform float intensity;
+void main() {
+    vec4 c = texture2D(tex1, texCoord);
+    vec3 curved = vec3(texture2D(tex2, vec2(c.r, 0.5)).r, texture2D(tex2, vec2(c.g, 0.5)).g,
+                       texture2D(tex2, vec2(c.b, 0.5)).b);
+    gl_FragColor = vec4(mix(c.rgb, curved, intensity), c.a);
+}

@@ -1,0 +1,183 @@
+#include "video_engine/export/QNTVBExportSession.h"
+
+#include "video_engine/gl/EngineLog.h"
+#include "video_engine/gl/QNTVBEnvironment.h"
+#include "video_engine/player/QNTVBPlayer.h"
+#include "video_engine/sources/QNTVBMovie.h"
+
+#include <QFile>
+
+#include <cstring>
+
+/// What the export's worker uses to filter a picture: its own graph of sources, the filters, and the two
+/// transverters. Shared with the frame hook, so it outlives a session that goes mid-export.
+struct QNTVBExportSession::Chain {
+    QNTVBSourceRegistry graph;
+    std::vector<QNTVBParser::Filter> filters;
+    std::shared_ptr<QNTVBOpenGLESTextureTransverter> uploader = makeNode<QNTVBOpenGLESTextureTransverter>();
+    std::shared_ptr<QNTVBCVPixelBufferTransverter> downloader = makeNode<QNTVBCVPixelBufferTransverter>();
+
+    QImage filter(const QImage& picture, media_edit::MediaTime time) {
+        const QImage bgra = picture.format() == QImage::Format_ARGB32_Premultiplied
+                                ? picture
+                                : picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const FrameTime at = frameTimeOf(time);
+        QImage out;
+        QNTVBEffectChain::setCurrentTime(filters, at);
+        runSynchronouslyOnContextQueue([&] {
+            downloader->setFrameCallback([&](const QNTVBPixelBufferRef& buffer, FrameTime) {
+                out = QImage(buffer->width, buffer->height, QImage::Format_ARGB32_Premultiplied);
+                for (int row = 0; row < buffer->height; ++row)
+                    std::memcpy(out.scanLine(row), buffer->pixel(0, row), static_cast<std::size_t>(buffer->width) * 4);
+            });
+            uploader->processMovieFrame(bgra.constBits(), bgra.width(), bgra.height(),
+                                        static_cast<int>(bgra.bytesPerLine()), at);
+            downloader->setFrameCallback(nullptr);
+        });
+        // A chain that let nothing through hands the decoded picture on.
+        return out.isNull() ? bgra : out;
+    }
+};
+
+QNTVBExportSession::QNTVBExportSession(const std::shared_ptr<QNTVBMovie>& movie, QObject* parent)
+    : QObject(parent), sourceVideo_(movie) {
+    if (!movie)
+        return;
+    setAsset(movie->asset());
+    videoComposition_ = movie->videoComposition();
+    audioMix_ = movie->audioMix();
+}
+
+QNTVBExportSession::~QNTVBExportSession() {
+    if (job_)
+        job_->cancel();
+    if (chain_)
+        QNTVBEffectChain::unlink(chain_->filters);
+}
+
+void QNTVBExportSession::setAsset(const std::shared_ptr<const media_edit::Asset>& asset) {
+    asset_ = asset;
+    shouldRecordAudio_ = asset && !asset->tracks(media_edit::TrackKind::Audio).empty();
+    if (!asset)
+        return;
+    if (const auto* composition = dynamic_cast<const media_edit::Composition*>(asset.get()))
+        videoSize_ = composition->naturalSize();
+    else if (const auto videos = asset->tracks(media_edit::TrackKind::Video); !videos.empty())
+        videoSize_ = videos.front().naturalSize;
+}
+
+media_edit::VideoComposition QNTVBExportSession::videoComposition() {
+    if (!videoComposition_ && asset_) {
+        auto built = media_edit::VideoComposition::plain(*asset_);
+        built.frameDuration = {1, QNTVBEnvironment::sharedInstance().exportFrameRate()};
+        videoComposition_ = built;
+    }
+    return videoComposition_.value_or(media_edit::VideoComposition{});
+}
+
+quint64 QNTVBExportSession::bitRate() {
+    if (bitRate_ == 0)
+        bitRate_ = kDefaultBitRate;
+    return bitRate_;
+}
+
+QSize QNTVBExportSession::videoSize() {
+    if (videoSize_.width() == 0 || videoSize_.height() == 0)
+        videoSize_ = QSize(480, 480);
+    return videoSize_;
+}
+
+int QNTVBExportSession::status() const {
+    return completed_ ? status_ : Failed;
+}
+
+media_edit::WriterSettings QNTVBExportSession::writerSettings() {
+    media_edit::WriterSettings settings;
+    settings.fileType = fileType;
+    media_edit::VideoSettings video;
+    video.size = videoSize();
+    video.bitRate = static_cast<int>(bitRate());
+    video.profile = QStringLiteral("main");
+    video.level = QStringLiteral("3.0");
+    settings.video = video;
+    if (shouldRecordAudio_)
+        settings.audio = media_edit::AudioSettings{.sampleRate = 44100, .channels = 2, .bitRate = 64000};
+    return settings;
+}
+
+void QNTVBExportSession::exportAsynchronouslyWithCompletionHandler(std::function<void()> handler) {
+    completionHandler_ = std::move(handler);
+    if (job_ || completed_)
+        return;
+    if (!asset_ || asset_->tracks(media_edit::TrackKind::Video).empty()) {
+        qCWarning(lcEngine, "No Video Tracks");
+        qCWarning(lcEngine, "Initialization For Export Failed.");
+        QFile::remove(outputURL);
+        complete(Failed, QStringLiteral("No Video Tracks"));
+        return;
+    }
+    QFile::remove(outputURL);
+    media_edit::ExportSettings settings;
+    settings.timeRange = timeRange;
+    settings.videoComposition = videoComposition();
+    settings.audioMix = audioMix_;
+    settings.writer = writerSettings();
+    if (videoEffect) {
+        // The graph is built on the player's queue, in a graph of the export's own.
+        chain_ = std::make_shared<Chain>();
+        QNTVBPlayer::sharedPlayer().runSyncOnQNTVBPlayerQueue([&] {
+            QNTVBParser parser(chain_->graph, sourceVideo_, QSizeF(videoSize()));
+            chain_->filters = parser.filtersByParseConfiguration(*videoEffect);
+            QNTVBEffectChain::link(chain_->uploader, chain_->filters, chain_->downloader);
+        });
+        filters_ = chain_->filters;
+        settings.frameHook = [chain = chain_](QImage picture, media_edit::MediaTime time) {
+            return chain->filter(picture, time);
+        };
+    }
+    job_ = std::make_unique<media_edit::ExportJob>(asset_, outputURL, settings);
+    connect(job_.get(), &media_edit::ExportJob::progressChanged, this, [this](double progress) {
+        if (const auto receiver = delegate.lock())
+            receiver->exportSessionExportingProgress(*this, progress);
+    });
+    connect(job_.get(), &media_edit::ExportJob::ended, this,
+            [this](media_edit::ExportJob::Status status, const QString& error) {
+                switch (status) {
+                case media_edit::ExportJob::Status::Completed:
+                    qCInfo(lcEngine, "[QNTVBExportSession]======> Export Done!");
+                    complete(Completed, {});
+                    break;
+                case media_edit::ExportJob::Status::Cancelled:
+                    complete(Cancelled, {});
+                    break;
+                default:
+                    complete(Failed, error.isEmpty() ? QStringLiteral("the export failed") : error);
+                    break;
+                }
+            });
+    job_->start();
+}
+
+void QNTVBExportSession::cancelExport() {
+    if (completed_)
+        return;
+    if (job_ && job_->status() == media_edit::ExportJob::Status::Exporting)
+        qCInfo(lcEngine, "Cancelled Export");
+    if (job_)
+        job_->cancel();
+    if (chain_)
+        QNTVBEffectChain::unlink(chain_->filters);
+    complete(Cancelled, {});
+}
+
+void QNTVBExportSession::complete(int status, const QString& error) {
+    if (completed_)
+        return;
+    completed_ = true;
+    status_ = status;
+    error_ = error;
+    if (chain_)
+        QNTVBEffectChain::unlink(chain_->filters);
+    if (completionHandler_)
+        std::exchange(completionHandler_, nullptr)();
+}

@@ -1,0 +1,108 @@
+#include "media_edit/tests/TestMedia.h"
+#include "tests/support/Waiting.h"
+#include "video_engine/export/QNTVBExportSession.h"
+#include "video_engine/sources/QNTVBMovie.h"
+#include "video_engine/tests/EngineFixture.h"
+
+#include <QJsonDocument>
+#include <QTemporaryDir>
+
+using media_edit::testing::near;
+using media_edit::testing::quarterColour;
+
+namespace {
+
+class ExportSessionTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        folder_ = new QTemporaryDir;
+        media_edit::testing::ClipSpec spec;
+        spec.size = QSize(64, 64);
+        spec.seconds = 2;
+        clip_ = media_edit::testing::makeClip(folder_->filePath("clip.mp4"), spec);
+        QFile invert(folder_->filePath("invert.fsh"));
+        EXPECT_TRUE(invert.open(QIODevice::WriteOnly));
+        invert.write("varying highp vec2 texCoord; uniform sampler2D tex1; void main() { "
+                     "gl_FragColor = vec4(1.0 - texture2D(tex1, texCoord).rgb, 1.0); }");
+    }
+    static void TearDownTestSuite() { delete folder_; }
+
+    std::unique_ptr<QNTVBExportSession> session(const QString& clip, const QString& output) {
+        auto made = std::make_unique<QNTVBExportSession>(QNTVBMovie::create(media_edit::FileAsset::open(clip), graph));
+        made->outputURL = output;
+        return made;
+    }
+
+    QNTVBSourceRegistry graph;
+    static inline QTemporaryDir* folder_ = nullptr;
+    static inline QString clip_;
+};
+
+} // namespace
+
+TEST_F(ExportSessionTest, writesH264AndAacWithEachEffectInItsRange) {
+    const QString output = folder_->filePath("out.mp4");
+    auto exporting = session(clip_, output);
+    exporting->videoEffect = QJsonDocument::fromJson(QStringLiteral(R"([{"require": "oneSource", "fshPath": "%1",
+        "start": 1, "end": 2}])")
+                                                         .arg(folder_->filePath("invert.fsh"))
+                                                         .toUtf8())
+                                 .array();
+    int calls = 0;
+    exporting->exportAsynchronouslyWithCompletionHandler([&] { ++calls; });
+    ASSERT_TRUE(waitUntil([&] { return calls > 0; }, std::chrono::seconds(60)));
+    ASSERT_EQ(exporting->status(), QNTVBExportSession::Completed) << exporting->error().toStdString();
+    EXPECT_EQ(exporting->videoSize(), QSize(64, 64));
+    EXPECT_NE(media_edit::testing::probe(output, "v:0", "codec_name").find("h264"), std::string::npos);
+    EXPECT_NE(media_edit::testing::probe(output, "a:0", "codec_name").find("aac"), std::string::npos);
+    const auto pictures = media_edit::testing::decodePictures(output);
+    ASSERT_NEAR(static_cast<double>(pictures.size()), 60, 1);
+    EXPECT_TRUE(near(pictures[10].pixelColor(8, 8), quarterColour(false, false)));
+    const QColor yellow = quarterColour(false, false);
+    EXPECT_TRUE(
+        near(pictures[45].pixelColor(8, 8), QColor(255 - yellow.red(), 255 - yellow.green(), 255 - yellow.blue())));
+    // Once is all: a late cancel calls nobody.
+    exporting->cancelExport();
+    drainEvents();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(exporting->status(), QNTVBExportSession::Completed);
+}
+
+TEST_F(ExportSessionTest, aCancelEndsOnceAsCancelledAndLeavesNoFile) {
+    const QString output = folder_->filePath("cancelled.mp4");
+    auto exporting = session(clip_, output);
+    exporting->videoEffect = QJsonArray();
+    int calls = 0;
+    exporting->exportAsynchronouslyWithCompletionHandler([&] { ++calls; });
+    exporting->cancelExport();
+    exporting->cancelExport();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(exporting->status(), QNTVBExportSession::Cancelled);
+    ASSERT_TRUE(waitUntil([&] { return !QFile::exists(output + ".part"); }));
+    drainEvents();
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(QFile::exists(output));
+}
+
+TEST_F(ExportSessionTest, aCutInputOrNoVideoFailsWithAnError) {
+    const QString cut = folder_->filePath("cut.mp4");
+    QFile::copy(clip_, cut);
+    auto exporting = session(cut, folder_->filePath("fromcut.mp4"));
+    QFile file(cut);
+    file.resize(file.size() / 2);
+    int calls = 0;
+    exporting->exportAsynchronouslyWithCompletionHandler([&] { ++calls; });
+    ASSERT_TRUE(waitUntil([&] { return calls > 0; }, std::chrono::seconds(60)));
+    EXPECT_EQ(exporting->status(), QNTVBExportSession::Failed);
+    EXPECT_FALSE(exporting->error().isEmpty());
+    // An asset without video fails at once, once.
+    const QString sound = media_edit::testing::makeSound(folder_->filePath("sound.m4a"), 440, 1, 0.3);
+    auto silent = std::make_unique<QNTVBExportSession>(nullptr);
+    silent->setAsset(media_edit::FileAsset::open(sound));
+    silent->outputURL = folder_->filePath("silent.mp4");
+    int silentCalls = 0;
+    silent->exportAsynchronouslyWithCompletionHandler([&] { ++silentCalls; });
+    EXPECT_EQ(silentCalls, 1);
+    EXPECT_EQ(silent->status(), QNTVBExportSession::Failed);
+    EXPECT_EQ(silent->bitRate(), QNTVBExportSession::kDefaultBitRate);
+}
