@@ -49,5 +49,5 @@ QVariant BasePhotoGridModel::data(const QModelIndex& index, int role) const {
 }
 
 QHash<int, QByteArray> BasePhotoGridModel::roleNames() const {
-    return {{CameraRole, "camera"}, {SourceRole, "source"}, {SelectedRole, "selected"}};
+    return {{CameraRole, "camera"}, {SourceRole, "photo"}, {SelectedRole, "selected"}};
 }

@@ -23,6 +23,12 @@ KitScreen {
     readonly property real travel: picker ? picker.topViewHeight - 44 : 1
     readonly property real collapse: Math.abs(shownTop) / travel
     readonly property bool locked: picker !== null && picker.loading
+    /// The grid's top while the upper area rests at a place.
+    readonly property real restingGridTop: picker ? Math.min(gridTopFor(picker.fromY), gridTopFor(picker.topY)) : 0
+
+    function gridTopFor(top) {
+        return top + (picker ? picker.topViewHeight : 0) + (1 - Math.abs(top) / travel) * extra.height;
+    }
 
     objectName: "photoPicker"
     backgroundColor: "white"
@@ -53,7 +59,9 @@ KitScreen {
         objectName: "photoGrid"
         y: topArea.y + topArea.height + (1 - view.collapse) * extra.height
         width: parent.width
-        height: parent.height - y
+        // While the upper area moves, the grid keeps the height of the higher end so that it is not laid out again
+        // on every frame; what lies beyond the window's foot is out of sight.
+        height: parent.height - (view.picker && view.picker.animationMs > 0 ? view.restingGridTop : y)
         cellWidth: width / 3
         cellHeight: cellWidth
         clip: true
@@ -76,7 +84,7 @@ KitScreen {
 
             required property int index
             required property bool camera
-            required property url source
+            required property url photo
             required property bool selected
 
             objectName: camera ? "cameraCell" : "photo." + (index - (view.picker && view.picker.grid.hasCameraCell ? 1 : 0))
@@ -101,7 +109,7 @@ KitScreen {
                     anchors.fill: parent
                     visible: !cell.camera
                     // A third of the screen wide, decoded off the main thread.
-                    source: cell.camera ? "" : cell.source
+                    source: cell.camera ? "" : cell.photo
                     sourceSize.width: grid.cellWidth
                     sourceSize.height: grid.cellWidth
                     fillMode: Image.PreserveAspectCrop
@@ -155,6 +163,8 @@ KitScreen {
 
             objectName: "cropArea"
             y: 44
+            // Slid away, the square is not drawn at all.
+            visible: view.collapse < 1
             width: parent.width
             height: width
             contentWidth: crop ? crop.imageSize.width * crop.zoomScale : width
