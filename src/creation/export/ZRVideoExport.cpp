@@ -24,8 +24,8 @@ ZRVideoExport::~ZRVideoExport() {
 }
 
 void ZRVideoExport::superExportNeedRebuild(bool rebuild, ZRVideoEditor& editor, const QJsonArray& effects,
-                                           const std::optional<OverlayLayer>& overlay, int bitRate,
-                                           const QString& path, ZRVideoExportBlocks blocks) {
+                                           const std::optional<OverlayLayer>& overlay, int bitRate, const QString& path,
+                                           ZRVideoExportBlocks blocks) {
     // The preview lets go of the engine before the export takes it.
     QNTVBPlayer::sharedPlayer().cleanUp();
     if (rebuild) {

@@ -12,7 +12,6 @@
 #include <functional>
 #include <memory>
 
-
 /// The four ends an effect export reports; any may be empty.
 struct ZRVideoExportBlocks {
     /// 0 to 1, on the main thread.

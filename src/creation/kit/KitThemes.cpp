@@ -14,7 +14,7 @@ void KitThemes::resetSounds() {
     currentMusicPath_.clear();
 }
 
-void KitThemes::applyEffect(const std::optional<ZRVideoEffectModel>& model, std::function<void()> begin,
+void KitThemes::applyEffect(const std::optional<ZRVideoEffectModel>& model, const std::function<void()>& begin,
                             KitCompletion completion) {
     if (!hasPlayer()) {
         if (completion)

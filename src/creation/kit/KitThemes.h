@@ -16,7 +16,7 @@ public:
               ZRVideoSuperPlayer& player);
 
     /// Without a model: no music, and the short closing tail with the logo.
-    void applyEffect(const std::optional<ZRVideoEffectModel>& model, std::function<void()> begin,
+    void applyEffect(const std::optional<ZRVideoEffectModel>& model, const std::function<void()>& begin,
                      KitCompletion completion);
     void applyMusic(const QString& path, const KitCompletion& completion);
     void applyNormalPlay(bool play);

@@ -83,7 +83,7 @@ void ZRVideoKitEngine::initPlayerWithView(QQuickItem* host) {
     themes_ = std::make_unique<KitThemes>(editor_, videoEffect_, clipJumps_, *preview_, *zrPlayer_);
     saver_ = std::make_unique<KitSaver>(editor_, *preview_, *zrPlayer_);
     saver_->effectExport = [this](ZRVideoEditor& editor, const QJsonArray& effects, int bitRate, const QString& path,
-                                  KitProgress progress, KitCompletion completion) -> QPointer<QObject> {
+                                  KitProgress progress, const KitCompletion& completion) -> QPointer<QObject> {
         delete videoExport_.data();
         auto* exporter = new ZRVideoExport(this);
         videoExport_ = exporter;
@@ -226,7 +226,7 @@ void ZRVideoKitEngine::setUserAppointBundleName(const QString& name) {
     videoEffect_.assetFolder = getFileFromSDKBundle(QStringLiteral("SharedAsset"));
 }
 
-void ZRVideoKitEngine::applyEffect(const std::optional<ZRVideoEffectModel>& model, std::function<void()> begin,
+void ZRVideoKitEngine::applyEffect(const std::optional<ZRVideoEffectModel>& model, const std::function<void()>& begin,
                                    KitCompletion completion) {
-    themes_->applyEffect(model, std::move(begin), std::move(completion));
+    themes_->applyEffect(model, begin, std::move(completion));
 }

@@ -89,7 +89,7 @@ public:
     std::shared_ptr<const media_edit::Asset> usedAsset() const { return zrPlayer_->usedAsset(); }
 
     // Effects and music.
-    void applyEffect(const std::optional<ZRVideoEffectModel>& model, std::function<void()> begin = {},
+    void applyEffect(const std::optional<ZRVideoEffectModel>& model, const std::function<void()>& begin = {},
                      KitCompletion completion = {});
     void applyMusic(const QString& path, const KitCompletion& completion = {}) {
         themes_->applyMusic(path, completion);

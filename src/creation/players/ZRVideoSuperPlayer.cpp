@@ -33,8 +33,8 @@ void ZRVideoSuperPlayer::setPlayItem(const PlayerItem& item, const std::optional
         inner_->setPlayItem(item, overlay, effects, sourceType);
 }
 
-void ZRVideoSuperPlayer::setOriginalSoundAsset(std::shared_ptr<const Asset> clipSound,
-                                               std::shared_ptr<const Asset> mixedSound) {
+void ZRVideoSuperPlayer::setOriginalSoundAsset(const std::shared_ptr<const Asset>& clipSound,
+                                               const std::shared_ptr<const Asset>& mixedSound) {
     if (inner_ && playerType_ == Effect)
         inner_->setSoundAssets(clipSound, mixedSound);
 }

@@ -30,8 +30,8 @@ public:
 
     void setPlayItem(const media_edit::PlayerItem& item, const std::optional<media_edit::OverlayLayer>& overlay,
                      const QJsonArray& effects, int sourceType = PreviewPlayer::Plain);
-    void setOriginalSoundAsset(std::shared_ptr<const media_edit::Asset> clipSound,
-                               std::shared_ptr<const media_edit::Asset> mixedSound);
+    void setOriginalSoundAsset(const std::shared_ptr<const media_edit::Asset>& clipSound,
+                               const std::shared_ptr<const media_edit::Asset>& mixedSound);
     const QJsonArray& getPlayerEffectArray() const { return videoEffectArray_; }
     std::optional<media_edit::PlayerItem> getCurrentPlayerItem() const;
 

@@ -8,6 +8,7 @@
 #include "tests/support/PlatformTest.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/WindowItems.h"
+#include "video_engine/gl/QNTVBGPUContext.h"
 #include "video_engine/player/QNTVBPlayer.h"
 #include "video_engine/sources/QNTVBAudioEngine.h"
 
@@ -338,10 +339,11 @@ TEST_F(KitEngineTest, PickedAndImportedVideosBecomeEditable) {
 
 TEST_F(KitEngineTest, TheEffectPreviewPlaysThroughTheEngineWithClipSoundAndMusicApart) {
     QNTVBAudioEngine::setSpeakerFactory([] { return std::unique_ptr<Speaker>(); });
-    QQuickView view;
-    QQuickItem* host = showHost(view);
     {
-        ZRVideoKitEngine kit(clips(), host, true);
+        QQuickView view;
+        QQuickItem* host = showHost(view);
+        // The portrait clip alone, so that whenever the picture is taken it shows upright.
+        ZRVideoKitEngine kit(QStringList{clips()[0]}, host, true);
         ASSERT_TRUE(qobject_cast<ZRVideoBlendPlayer*>(kit.zrPlayer().inner()));
         QSignalSpy progress(&kit, &ZRVideoKitEngine::playerProgress);
         Saved music;
@@ -368,8 +370,10 @@ TEST_F(KitEngineTest, TheEffectPreviewPlaysThroughTheEngineWithClipSoundAndMusic
         EXPECT_FALSE(kit.isPlaying());
         kit.clean();
     }
+    // The engine lets its movies go on its own threads: they are gone before the process ends.
     QNTVBPlayer::sharedPlayer().cleanUp();
     QNTVBPlayer::sharedPlayer().runSyncOnQNTVBPlayerQueue([] {});
+    runSynchronouslyOnContextQueue([] {});
     QNTVBAudioEngine::setSpeakerFactory([] { return Speaker::create(); });
 }
 
