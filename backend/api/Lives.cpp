@@ -223,7 +223,8 @@ QList<Lives::Praise> Lives::praisesOf(qint64 anchor, qint64 offset, qint64 limit
                         anchor);
     Statement query = db_.prepare("SELECT scid, praisers.member, praisers.time FROM praisers JOIN lives USING (scid) "
                                   "WHERE lives.member = ?1 AND praisers.member != ?1 "
-                                  "ORDER BY praisers.time DESC, scid LIMIT ?2 OFFSET ?3");
+                                  // Within one second, the later praise first.
+                                  "ORDER BY praisers.time DESC, praisers.rowid DESC LIMIT ?2 OFFSET ?3");
     query.bind(anchor, limit, offset);
     QList<Praise> praises;
     while (query.next())

@@ -72,6 +72,23 @@ TEST_F(PrivateChat, TwoMembersInARoomWriteToEachOtherWithFaces) {
     ASSERT_TRUE(waitUntil([&] { return anchor().texts("chatTable").contains(QStringLiteral("收到")); }, 30s))
         << rows(anchor()).join(" | ").toStdString();
     photograph(anchor(), "private-chat-answer");
+
+    // A paid gift from the chat's more panel arrives as a gift card.
+    ASSERT_TRUE(viewer().click("chatMoreButton"));
+    ASSERT_TRUE(viewer().click("chatMoreItem.1"));
+    ASSERT_TRUE(viewer().waitFor("giftPanel"));
+    ASSERT_TRUE(viewer().click("giftCell.0"));
+    ASSERT_TRUE(viewer().click("giftSend"));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            for (const QString& name : anchor().names("chatGift."))
+                if (anchor().read(name, "text").toString().startsWith(QStringLiteral("收到一个")))
+                    return true;
+            return false;
+        },
+        30s))
+        << rows(anchor()).join(" | ").toStdString() << viewer().log().right(1500).toStdString();
+    photograph(anchor(), "private-chat-gift");
 }
 
 } // namespace

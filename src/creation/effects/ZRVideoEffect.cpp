@@ -48,7 +48,7 @@ const QJsonArray& ZRVideoEffect::applyEffectByConfig(const QJsonArray& entries, 
         return effectArray_;
 
     bool logo = needVideoLogo, beauty = false, beauty2 = false, tail = false, shortTail = false;
-    for (const QJsonValue& value : entries) {
+    for (const auto& value : entries) {
         const QJsonObject filter = value.toObject();
         const QString require = filter.value(QLatin1String("require")).toString();
         if (require == QLatin1String("ClipJump")) {
@@ -118,7 +118,8 @@ QJsonObject ZRVideoEffect::getPathForDictionary(const QJsonObject& given, const 
         };
         if (key.endsWith(QLatin1String("Path"))) {
             resolved.insert(key, getFileUnderDir(dir, value.toString()));
-        } else if (key.startsWith(QLatin1String("source"))) {
+        } else if (key.startsWith(QLatin1String("source")) || key.endsWith(QLatin1String("programs"))) {
+            // Sources and programs: the "...sources" keys all begin with "source" too.
             resolveSource();
         } else if (key == QLatin1String("initial") || key == QLatin1String("middle") ||
                    key == QLatin1String("terminal")) {
@@ -131,8 +132,6 @@ QJsonObject ZRVideoEffect::getPathForDictionary(const QJsonObject& given, const 
         } else if (key == QLatin1String("preprocess")) {
             if (ZRVideoKitTool::isValidNSArray(value))
                 resolved.insert(key, getPathForArray(value.toArray(), dir));
-        } else if (key.endsWith(QLatin1String("programs")) || key.endsWith(QLatin1String("sources"))) {
-            resolveSource();
         }
     }
     return resolved;
@@ -140,7 +139,7 @@ QJsonObject ZRVideoEffect::getPathForDictionary(const QJsonObject& given, const 
 
 QJsonArray ZRVideoEffect::getPathForArray(const QJsonArray& array, const QString& dir) const {
     QJsonArray resolved;
-    for (const QJsonValue& element : array)
+    for (const auto& element : array)
         resolved.append(ZRVideoKitTool::isValidNSDictionary(element)
                             ? QJsonValue(getPathForDictionary(element.toObject(), dir))
                             : element);
@@ -149,7 +148,7 @@ QJsonArray ZRVideoEffect::getPathForArray(const QJsonArray& array, const QString
 
 QJsonArray ZRVideoEffect::readConfigArray(const QJsonArray& members, const QString& dir) const {
     QJsonArray resolved;
-    for (const QJsonValue& value : members) {
+    for (const auto& value : members) {
         if (!value.isObject())
             continue;
         const QJsonObject member = value.toObject();

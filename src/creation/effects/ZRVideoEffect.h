@@ -43,7 +43,7 @@ public:
                                           const QStringList& photos = {});
     const QJsonArray& effectArray() const { return effectArray_; }
 
-    QJsonObject getPathForDictionary(const QJsonObject& entry, const QString& dir) const;
+    QJsonObject getPathForDictionary(const QJsonObject& given, const QString& dir) const;
     QJsonArray getPathForArray(const QJsonArray& array, const QString& dir) const;
     /// The members of a filter group, resolved by the group rules.
     QJsonArray readConfigArray(const QJsonArray& members, const QString& dir) const;
@@ -80,7 +80,7 @@ public:
     const QStringList& photos() const { return photos_; }
 
 private:
-    QJsonObject fillPhotoSlots(const QJsonObject& entry, const QStringList& photos) const;
+    QJsonObject fillPhotoSlots(const QJsonObject& filter, const QStringList& photos) const;
     QString photoFolderPath() const;
 
     ZRVideoEffectEditor* editor_ = nullptr;

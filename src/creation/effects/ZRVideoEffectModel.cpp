@@ -99,7 +99,7 @@ QString ZRVideoEffectModel::getFileFromSDKBundle(const QString& name) const {
 QString ZRVideoEffectModel::getEffectMusicPath() const {
     if (mp3Name.isEmpty())
         return {};
-    if (const QString bundled = existing(getFileFromSDKBundle("mp3/" + mp3Name + ".mp3")); !bundled.isEmpty())
+    if (QString bundled = existing(getFileFromSDKBundle("mp3/" + mp3Name + ".mp3")); !bundled.isEmpty())
         return bundled;
     return existing(getEffectDirPath() + '/' + mp3Name + ".mp3");
 }
@@ -107,7 +107,7 @@ QString ZRVideoEffectModel::getEffectMusicPath() const {
 QString ZRVideoEffectModel::getSoundPath(const QString& name) const {
     if (name.isEmpty())
         return {};
-    if (const QString own = existing(getEffectDirPath() + '/' + name); !own.isEmpty())
+    if (QString own = existing(getEffectDirPath() + '/' + name); !own.isEmpty())
         return own;
     return existing(getFileFromSDKBundle("mp3/" + name));
 }
@@ -116,7 +116,7 @@ QString ZRVideoEffectModel::getEffectIconPath() const {
     if (!effectIconPath_.isEmpty())
         return effectIconPath_;
     const QString folder = getEffectDirPath();
-    if (const QString large = existing(folder + "/icon-" + effectName + "@2x.png"); !large.isEmpty())
+    if (QString large = existing(folder + "/icon-" + effectName + "@2x.png"); !large.isEmpty())
         return large;
     return existing(folder + "/icon-" + effectName + ".png");
 }

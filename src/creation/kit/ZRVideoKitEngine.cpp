@@ -1,6 +1,7 @@
 #include "creation/kit/ZRVideoKitEngine.h"
 
 #include "creation/effects/ZRVideoKitTool.h"
+#include "creation/export/ZRVideoExport.h"
 #include "creation/players/ZRVideoBlendPlayer.h"
 #include "creation/players/ZRVideoPlayer.h"
 
@@ -81,6 +82,38 @@ void ZRVideoKitEngine::initPlayerWithView(QQuickItem* host) {
     preview_->muteSoundPath = getFileFromSDKBundle(QStringLiteral("SharedAsset/mute.mp3"));
     themes_ = std::make_unique<KitThemes>(editor_, videoEffect_, clipJumps_, *preview_, *zrPlayer_);
     saver_ = std::make_unique<KitSaver>(editor_, *preview_, *zrPlayer_);
+    saver_->effectExport = [this](ZRVideoEditor& editor, const QJsonArray& effects, int bitRate, const QString& path,
+                                  KitProgress progress, KitCompletion completion) -> QPointer<QObject> {
+        delete videoExport_.data();
+        auto* exporter = new ZRVideoExport(this);
+        videoExport_ = exporter;
+        exporter->muteSoundPath = preview_->muteSoundPath;
+        exporter->superExportNeedRebuild(
+            false, editor, effects, std::nullopt, bitRate, path,
+            {.exporting =
+                 [progress = std::move(progress)](double p) {
+                     if (progress)
+                         progress(p);
+                 },
+             .exported =
+                 [completion](const QString& written) {
+                     // A movie that is not one is no success, and does not stay.
+                     const bool valid = ZRVideoKitTool::validateVideoPath(written);
+                     if (completion)
+                         completion(valid, valid ? std::nullopt : std::optional(KitError::badExport()));
+                 },
+             .failed =
+                 [completion](const QString& error) {
+                     if (completion)
+                         completion(false, KitError::buildError(error, KitError::kBadExport));
+                 },
+             .cancelled =
+                 [completion] {
+                     if (completion)
+                         completion(false, std::nullopt);
+                 }});
+        return exporter;
+    };
     connect(preview_.get(), &KitPreview::didPlay, this, &ZRVideoKitEngine::playerDoPlay);
     connect(preview_.get(), &KitPreview::didPause, this, &ZRVideoKitEngine::playerDoPause);
     connect(preview_.get(), &KitPreview::progress, this, &ZRVideoKitEngine::playerProgress);

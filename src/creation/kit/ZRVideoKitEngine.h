@@ -140,6 +140,8 @@ private:
     PlayerFactory players_;
     ZRVideoSuperPlayer* zrPlayer_ = nullptr;
     QPointer<QQuickItem> view_;
+    /// The effect export of the running or last save.
+    QPointer<QObject> videoExport_;
     std::unique_ptr<KitPreview> preview_;
     std::unique_ptr<KitThemes> themes_;
     std::unique_ptr<KitSaver> saver_;

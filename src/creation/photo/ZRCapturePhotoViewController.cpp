@@ -30,11 +30,13 @@ Camera::Position other(Camera::Position position) {
 
 } // namespace
 
-/// The last upright square from the camera thread, for the shutter.
+/// The last upright square from the camera thread, for the shutter. A stopped camera's thread is retired rather
+/// than joined and may still deliver a picture: only the camera of the current generation is taken.
 struct ZRCapturePhotoViewController::Shot {
     std::mutex mutex;
     /// The camera's own picture, as it lies.
     QImage latest;
+    quint64 generation = 0;
 };
 
 QImage ZRCapturePhotoViewController::uprightSquare(const std::uint8_t* bgra, int bytesPerLine, QSize size,
@@ -149,13 +151,19 @@ void ZRCapturePhotoViewController::startCamera() {
     QPointer<CamPreviewView> preview(preview_);
     QPointer<ZRCapturePhotoViewController> self(this);
     std::shared_ptr<Shot> shot = shot_;
+    quint64 generation = 0;
+    {
+        std::lock_guard lock(shot->mutex);
+        generation = ++shot->generation;
+        shot->latest = {};
+    }
     const bool mirrored = position_ == Camera::Position::Front;
     const bool started = camera_->start(
-        size, kFramesPerSecond, [shot, preview, self, mirrored](const std::uint8_t* bgra, int stride, QSize picture) {
+        size, kFramesPerSecond,
+        [shot, preview, self, mirrored, generation](const std::uint8_t* bgra, int stride, QSize picture) {
             const QImage square = uprightSquare(bgra, stride, picture, mirrored);
             if (square.isNull())
                 return;
-            CamPreviewView::show(preview, square.constBits(), square.width(), square.height());
             // The shutter takes the camera's own picture and turns it itself.
             QImage raw(picture, QImage::Format_ARGB32);
             for (int y = 0; y < picture.height(); ++y)
@@ -163,9 +171,12 @@ void ZRCapturePhotoViewController::startCamera() {
             bool first = false;
             {
                 std::lock_guard lock(shot->mutex);
+                if (shot->generation != generation)
+                    return;
                 first = shot->latest.isNull();
                 shot->latest = std::move(raw);
             }
+            CamPreviewView::show(preview, square.constBits(), square.width(), square.height());
             if (first && QCoreApplication::instance())
                 QMetaObject::invokeMethod(QCoreApplication::instance(), [self] {
                     if (self && !self->ready_) {
@@ -220,7 +231,8 @@ void ZRCapturePhotoViewController::toggleCamera() {
 }
 
 void ZRCapturePhotoViewController::takePhoto() {
-    if (shooting_)
+    // Until the camera on show has sent its first picture, the one held may be the other camera's.
+    if (shooting_ || !ready_)
         return;
     setShooting(true);
     QImage raw;

@@ -4,6 +4,7 @@
 #include "platform/ZRUserDefaultTool.h"
 #include "tests/support/PlatformTest.h"
 #include "video_engine/effects/QNTVBDecoder.h"
+#include "video_engine/export/QNTVBPixelController.h"
 
 #include <QJsonDocument>
 
@@ -278,4 +279,27 @@ TEST(KitBundle, theLiveThemeReadsFromTheBuiltBundle) {
     for (const QJsonValue& entry : configuration)
         EXPECT_TRUE(QFileInfo::exists(entry["fshPath"].toString())) << entry["fshPath"].toString().toStdString();
     EXPECT_TRUE(QFileInfo::exists(configuration[0]["source1"]["acvPath"].toString()));
+}
+
+TEST_F(EffectThemeTest, aThemeDroppedInWithItsOwnShaderRunsPlainOrScrambled) {
+    const QByteArray shader = "varying highp vec2 texCoord; uniform sampler2D tex1; void main() { "
+                              "gl_FragColor = vec4(texture2D(tex1, texCoord).rgb * 0.5, 1.0); }";
+    for (const bool scrambled : {false, true}) {
+        const QString name = scrambled ? "Scrambled" : "Plain";
+        writeTheme(name, R"({"videoEffect": [{"require": "oneSource", "fshPath": "half.fsh"}]})", scrambled);
+        write(themes() + '/' + name + "/half.fsh", scrambled ? QNTVBDecoder::scramble(shader, 2, 9) : shader);
+        const ZRVideoEffectModel model(name, themes());
+        ZRVideoEffect builder;
+        builder.discardClips = true;
+        const QJsonArray configuration = builder.applyEffectByConfig(model.getEffectArray(), model.getEffectDirPath());
+        resetPixelController();
+        setUpPixelControllerIfNeeded();
+        setPixelControllerConfiguration(configuration);
+        std::vector<std::uint8_t> frame(8 * 8 * 4, 200);
+        int green = -1;
+        processPixelBufferWithPixelController(frame.data(), 8, 8, 32,
+                                              [&](const std::uint8_t* out, int, int, int) { green = out[1]; });
+        EXPECT_NEAR(green, 100, 2) << name.toStdString();
+    }
+    resetPixelController();
 }

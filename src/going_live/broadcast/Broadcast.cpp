@@ -62,7 +62,7 @@ QJsonArray Broadcast::buildEffectArray() {
     videoEffect_->labels.nickName = QStringLiteral("");
     const ZRVideoEffectModel model = buildBeautyEffect();
     QJsonArray configuration = videoEffect_->applyEffectByConfig(model.getEffectArray(), model.getEffectDirPath());
-    for (const QJsonValue& entry : model.customEffectArray)
+    for (const auto& entry : model.customEffectArray)
         configuration.append(entry);
     return configuration;
 }

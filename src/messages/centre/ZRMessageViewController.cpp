@@ -134,7 +134,8 @@ void ZRMessageViewController::selectRow(int row) {
 void ZRMessageViewController::goWithTitle(const QString& title) {
     NavigationStack* stack = navigationStack();
     const auto& all = ZRMessageEntries::entries();
-    const auto row = std::find_if(all.begin(), all.end(), [&](const auto& entry) { return entry.title == title; });
+    const auto* const row =
+        std::find_if(all.begin(), all.end(), [&](const auto& entry) { return entry.title == title; });
     if (row == all.end())
         return;
     const auto detail = [&](MessageKind kind) {

@@ -89,6 +89,7 @@ public:
     void setItems(QList<CLChatBoxMoreItem> items);
     const QList<CLChatBoxMoreItem>& items() const { return items_; }
     QVariantList itemList() const;
+    Q_INVOKABLE QVariantList itemsOnPage(int page) const;
     /// Eight items make a second, empty page, as the panel always has.
     int pageCount() const { return int(items_.size()) / kPerPage + 1; }
 

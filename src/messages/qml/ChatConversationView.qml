@@ -1,5 +1,5 @@
+pragma ComponentBehavior: Bound
 import QtQuick
-import Chengyutai.UiKit
 import Chengyutai.Messages
 
 // One conversation, whichever screen hosts it: the rows, the input bar and under it the face, emoji or more panel
@@ -11,7 +11,7 @@ Item {
     readonly property ZRLiveChatBox box: conversation ? conversation.box : null
     readonly property bool panelShown: box !== null && (box.status === ZRLiveChatBox.Face || box.status === ZRLiveChatBox.More)
     readonly property real panelHeight: 245
-    readonly property real keyboardHeight: Qt.inputMethod.visible ? Qt.inputMethod.keyboardRectangle.height / Math.max(1, Screen.devicePixelRatio) : 0
+    readonly property real keyboardHeight: conversation ? conversation.keyboardHeight : 0
     // What the bar and its panel take at the foot, for hosts that size themselves by it.
     readonly property real footHeight: bar.height + (panelShown ? panelHeight : keyboardHeight)
     property int menuRow: -1
@@ -51,7 +51,7 @@ Item {
                 positionViewAtIndex(count - before, ListView.Beginning);
             loadingOlder = false;
         }
-        onHeightChanged: Qt.callLater(positionViewAtEnd)
+        onHeightChanged: toEnd.restart()
 
         delegate: ChatMessageCell {
             conversation: view.conversation
@@ -67,9 +67,16 @@ Item {
         }
     }
 
+    // Once the rows that joined are laid out.
+    Timer {
+        id: toEnd
+
+        interval: 0
+        onTriggered: table.positionViewAtEnd()
+    }
     Connections {
         function onScrollToBottom() {
-            Qt.callLater(table.positionViewAtEnd);
+            toEnd.restart();
         }
 
         target: view.conversation

@@ -27,7 +27,7 @@ KitScreen {
         onChosen: tag => screen.centre.selectIndex(tag)
     }
 
-    TwoPages {
+    ZRMessageScrollView {
         objectName: "centrePages"
         anchors.fill: parent
         current: screen.centre.index

@@ -30,48 +30,14 @@ Item {
     Component {
         id: newFans
 
-        Column {
-            width: rows.width
-            visible: view.fans && view.list.newFans.length > 0
-            height: visible ? implicitHeight : 0
+        NewFansHeader {
+            id: fansHeader
 
-            Rectangle {
-                width: parent.width
-                height: 25
-                color: Theme.background
+            readonly property MessageListView owner: ListView.view.parent as MessageListView
 
-                Text {
-                    x: 15
-                    width: parent.width - 115
-                    height: parent.height
-                    verticalAlignment: Text.AlignVCenter
-                    text: qsTr("新的好友")
-                    font: Theme.font(12)
-                    color: "#7b7b8b"
-                }
-            }
-
-            Repeater {
-                model: view.fans ? view.list.newFans : []
-
-                delegate: ZRMessageNewFriendCell {
-                    required property var modelData
-                    required property int index
-
-                    width: rows.width
-                    record: modelData
-                    row: index
-                    namePrefix: "newFanRow."
-                    onTapped: row => view.newFanTapped(row)
-                }
-            }
-
-            // Over the fans seen before, when there are any.
-            Rectangle {
-                width: parent.width
-                height: rows.count > 0 ? 25 : 0
-                color: Theme.background
-            }
+            rows: ListView.view as CKBasePagedTableView
+            list: owner ? owner.list : null
+            onFanTapped: index => fansHeader.owner.newFanTapped(index)
         }
     }
 
@@ -79,10 +45,14 @@ Item {
         id: actionCell
 
         ZRMessageCell {
-            width: rows.width
-            onTapped: row => view.rowTapped(row)
-            onIconClicked: row => view.iconClicked(row)
-            onPictureClicked: row => view.pictureClicked(row)
+            id: actionRow
+
+            readonly property MessageListView owner: ListView.view.parent as MessageListView
+
+            width: ListView.view.width
+            onTapped: row => actionRow.owner.rowTapped(row)
+            onIconClicked: row => actionRow.owner.iconClicked(row)
+            onPictureClicked: row => actionRow.owner.pictureClicked(row)
         }
     }
 
@@ -90,8 +60,12 @@ Item {
         id: systemCell
 
         ZRMessageSystemCell {
-            width: rows.width
-            onTapped: row => view.rowTapped(row)
+            id: systemRow
+
+            readonly property MessageListView owner: ListView.view.parent as MessageListView
+
+            width: ListView.view.width
+            onTapped: row => systemRow.owner.rowTapped(row)
         }
     }
 
@@ -99,8 +73,12 @@ Item {
         id: fanCell
 
         ZRMessageNewFriendCell {
-            width: rows.width
-            onTapped: row => view.rowTapped(row)
+            id: fanRow
+
+            readonly property MessageListView owner: ListView.view.parent as MessageListView
+
+            width: ListView.view.width
+            onTapped: row => fanRow.owner.rowTapped(row)
         }
     }
 

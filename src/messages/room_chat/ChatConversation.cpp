@@ -11,6 +11,7 @@
 #include "messages/room_chat/ChatPhotoPicker.h"
 #include "messages/voice/FrostelPublicMethod.h"
 #include "platform/Files.h"
+#include "platform/SystemEvents.h"
 #include "shell/ZRLiveAppEnvironment.h"
 #include "shell/ZRLiveNotificationCenter.h"
 #include "shell/ZRLiveTool.h"
@@ -60,6 +61,9 @@ ChatConversation::ChatConversation(Options options, QObject* parent)
         connect(box_.recordPopView(), &FrostelAudioRecordView::clipFinished, this, &ChatConversation::clipFinished);
     }
 
+    if (SystemEvents::hasSharedInstance())
+        connect(&SystemEvents::sharedInstance(), &SystemEvents::keyboardHeightChanged, this,
+                &ChatConversation::keyboardHeightChanged);
     if (ZRLiveNotificationCenter::hasSharedInstance())
         connect(&ZRLiveNotificationCenter::sharedInstance(), &ZRLiveNotificationCenter::liveChatReceivedNewMessage,
                 this, [this] {
@@ -77,6 +81,10 @@ ChatConversation::ChatConversation(Options options, QObject* parent)
 }
 
 ChatConversation::~ChatConversation() = default;
+
+int ChatConversation::keyboardHeight() const {
+    return SystemEvents::hasSharedInstance() ? SystemEvents::sharedInstance().keyboardHeight() : 0;
+}
 
 QString ChatConversation::login() const {
     const auto user = ZRLiveLoginUser::loginUser();
@@ -298,7 +306,7 @@ void ChatConversation::deliver(CLMessage message, const Target& target) {
         ZRLiveTool::showTips(kSendFailed);
         return;
     }
-    if (!PrivateMessages::sharedInstance().sender().send(message, target.partner, target.relation)) {
+    if (!PrivateMessages::sharedInstance().sender().send(std::move(message), target.partner, target.relation)) {
         ZRLiveTool::showTips(kSendFailed);
         return;
     }

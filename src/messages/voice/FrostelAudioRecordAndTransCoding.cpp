@@ -67,7 +67,7 @@ struct FrostelAudioRecordAndTransCoding::Clip {
                 last = ended;
             }
             for (const auto& block : taken) {
-                wav.write(reinterpret_cast<const char*>(block.data()), qint64(block.size() * 2));
+                wav.write(reinterpret_cast<const char*>(block.data()), qint64(block.size()) * 2);
                 dataBytes += std::uint32_t(block.size() * 2);
                 encoder.push(block);
                 amrPart.write(encoder.take());

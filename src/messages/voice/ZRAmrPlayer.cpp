@@ -26,7 +26,7 @@ constexpr std::chrono::milliseconds kAhead{200};
 QString playFolder() {
     if (!QNTFilePath::hasSharedInstance())
         return {};
-    const QString folder = QNTFilePath::sharedInstance().documentsPath() + '/' + FrostelPublicMethod::kFolder + "/play";
+    QString folder = QNTFilePath::sharedInstance().documentsPath() + '/' + FrostelPublicMethod::kFolder + "/play";
     QDir().mkpath(folder);
     return folder;
 }

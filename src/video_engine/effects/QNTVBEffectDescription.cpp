@@ -102,7 +102,7 @@ bool isEntry(const QJsonValue& value) {
 
 QStringList textsOf(const QJsonValue& value) {
     QStringList texts;
-    for (const QJsonValue& element : value.toArray()) {
+    for (const auto& element : value.toArray()) {
         if (element.isString())
             texts << element.toString();
     }
@@ -113,7 +113,7 @@ QStringList textsOf(const QJsonValue& value) {
 std::vector<QJsonObject> sourceObjects(const QJsonObject& filter) {
     std::vector<QJsonObject> objects;
     if (filter.contains(QLatin1String("sources"))) {
-        for (const QJsonValue& value : filter.value(QLatin1String("sources")).toArray())
+        for (const auto& value : filter.value(QLatin1String("sources")).toArray())
             objects.push_back(value.toObject());
         return objects;
     }
@@ -160,7 +160,7 @@ public:
     Description description(const QJsonArray& json) const {
         Description result;
         QJsonValue links;
-        for (const QJsonValue& value : json) {
+        for (const auto& value : json) {
             if (!isEntry(value))
                 continue;
             const QJsonObject entry = value.toObject();
@@ -196,7 +196,7 @@ private:
         const double length = std::round(entry.end * 44100) / 44100 - std::round(entry.start * 44100) / 44100;
         for (const QJsonObject& source : sourceObjects(json))
             sources(source, entry, length);
-        for (const QJsonValue& program : json.value(QLatin1String("programs")).toArray()) {
+        for (const auto& program : json.value(QLatin1String("programs")).toArray()) {
             const QJsonObject object = program.toObject();
             if (object.contains(QLatin1String("vshPath")) && object.contains(QLatin1String("fshPath")))
                 entry.programs.push_back(

@@ -131,7 +131,7 @@ void QNTVBExportSession::exportAsynchronouslyWithCompletionHandler(std::function
             QNTVBEffectChain::link(chain_->uploader, chain_->filters, chain_->downloader);
         });
         filters_ = chain_->filters;
-        settings.frameHook = [chain = chain_](QImage picture, media_edit::MediaTime time) {
+        settings.frameHook = [chain = chain_](const QImage& picture, media_edit::MediaTime time) {
             return chain->filter(picture, time);
         };
     }

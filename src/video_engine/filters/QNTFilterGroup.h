@@ -25,7 +25,7 @@ public:
     /// name no member, name a slot outside 0 to 7 or would close a loop are skipped.
     void applyLinks(const QStringList& links) { linkMembers(filters_, links); }
     /// The same over any list of filters (an effect description's own links).
-    static void linkMembers(const std::vector<Member>& filters, const QStringList& links);
+    static void linkMembers(const std::vector<Member>& members, const QStringList& links);
 
     std::vector<Member> initialFilters();
     void setInitialFilters(std::vector<Member> filters);

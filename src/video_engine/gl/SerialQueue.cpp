@@ -52,7 +52,7 @@ void SerialQueue::runSync(const std::function<void()>& block) {
         // A queue that has stopped (the process is ending) runs nothing more: waiting would never end.
         if (stopping_)
             return;
-        blocks_.push_back([&] {
+        blocks_.emplace_back([&] {
             block();
             const std::lock_guard doneLock(doneMutex);
             done = true;

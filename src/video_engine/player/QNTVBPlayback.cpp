@@ -63,7 +63,7 @@ void QNTVBPlayback::interruptWait() {
 
 void QNTVBPlayback::resume() {
     QNTVBGPUContext::sharedImageProcessingContext().enable();
-    if (!sourceVideo_ || playing_)
+    if (!sourceVideo_ || playing_ || heldForFirstFrame_)
         return;
     playing_ = true;
     ended_ = false;
@@ -79,6 +79,7 @@ void QNTVBPlayback::armFirstFrame() {
         // The sound starts with the first drawn frame: hold the frames, tell the screens, then go on together,
         // unless a pause, a seek or a clean-up came in between.
         suspend();
+        heldForFirstFrame_ = true;
         const auto first = delegate_.lock(), second = delegate2_.lock();
         onMainThread([this, weak, generation, first, second] {
             if (first)
@@ -89,6 +90,7 @@ void QNTVBPlayback::armFirstFrame() {
                 const auto self = weak.lock();
                 if (!self || generation_ != generation || !sourceVideo_)
                     return;
+                heldForFirstFrame_ = false;
                 playing_ = true;
                 sourceVideo_->pacer().rearm();
                 QNTVBAudioEngine::sharedEngine().play();
@@ -121,6 +123,7 @@ void QNTVBPlayback::suspend() {
     QNTVBAudioEngine::sharedEngine().pause();
     ++generation_;
     playing_ = false;
+    heldForFirstFrame_ = false;
 }
 
 void QNTVBPlayback::cleanUp() {

@@ -77,5 +77,7 @@ private:
     /// one of them does nothing after it.
     std::atomic<std::uint64_t> generation_ = 0;
     bool ended_ = false;
+    /// The first frame is drawn and playing waits for the screens to hear of it; a play meanwhile changes nothing.
+    bool heldForFirstFrame_ = false;
     int passes_ = 0;
 };

@@ -79,13 +79,17 @@ void QNTVBPlayer::seekToTime(FrameTime time) {
 }
 
 void QNTVBPlayer::seekToSecond(double seconds) {
-    std::int32_t scale = 30;
-    if (const auto item = QNTVBAudioEngine::sharedEngine().currentItem()) {
-        const auto duration = item->duration();
-        if (duration.isNumeric() && duration.scale() != 0)
-            scale = duration.scale();
-    }
-    seekToTime(FrameTime::make(static_cast<std::int64_t>(seconds * scale), scale));
+    playback_->interruptWait();
+    // The time scale is read on the queue, after whatever sound a master queued before has been loaded.
+    runAsyncOnQNTVBPlayerQueue([this, seconds] {
+        std::int32_t scale = 30;
+        if (const auto item = QNTVBAudioEngine::sharedEngine().currentItem()) {
+            const auto duration = item->duration();
+            if (duration.isNumeric() && duration.scale() != 0)
+                scale = duration.scale();
+        }
+        playback_->seekToTime(FrameTime::make(static_cast<std::int64_t>(seconds * scale), scale));
+    });
 }
 
 void QNTVBPlayer::loadAudioTrack(const std::shared_ptr<const media_edit::Asset>& asset, unsigned slot) {

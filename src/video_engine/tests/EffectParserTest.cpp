@@ -11,7 +11,6 @@
 
 namespace {
 
-using effect_description::FilterKind;
 using effect_description::SourceEntry;
 
 QJsonArray json(const char* text) {

@@ -12,8 +12,6 @@
 #include <atomic>
 #include <future>
 
-using media_edit::MediaTime;
-
 namespace {
 
 /// What a screen hears from the player; the counts are read on the test's thread.
@@ -53,11 +51,8 @@ protected:
         delete folder_;
         QNTVBAudioEngine::setSpeakerFactory([] { return Speaker::create(); });
     }
-    EnginePlayerTest() { settle(); }
-    ~EnginePlayerTest() override {
-        player.cleanUp();
-        settle();
-    }
+    void SetUp() override { settle(); }
+    void TearDown() override { settle(); }
     void settle() {
         player.cleanUp();
         player.runSyncOnQNTVBPlayerQueue([] {});

@@ -35,7 +35,7 @@ protected:
             for (int x = 0; x < 40; ++x)
                 photo.setPixelColor(x, y, QColor(0, 0, 200));
     }
-    ~PictureEngineTest() override { engine.clean(); }
+    void TearDown() override { engine.clean(); }
 
     QJsonObject configuration() const {
         return QJsonDocument::fromJson(QStringLiteral(R"({"filterInfo": [{"require": "twoSource", "fshPath": "%1",

@@ -18,6 +18,21 @@ from pathlib import Path
 # Themes whose description ships scrambled, to show that both forms read.
 SCRAMBLED_THEMES = {"MV_Filter_1_MeiYan"}
 
+# Effect files that the built-in entries name apart but that draw as another does: the name, the file it is made
+# from, and the changes made on the way.
+SHADER_ALIASES = {
+    "smooth.GLSL": ("MeiYan.Whiten.GLSL", []),
+    "MB.Step.4.Fragment.GLSL": ("MeiYan.Whiten.GLSL", []),
+    "ProjectorBlurVertex.GLSL": ("GaussianBlur.Vertex.GLSL", []),
+    "Overlay.Alpha.GLSL": ("Normal.GLSL", []),
+    "ProjectorPreprocess.GLSL": ("Normal.GLSL", []),
+    "ProjectorOutroPreprocess.GLSL": ("Normal.GLSL", []),
+    "ProjectorOutro.GLSL": ("DirectorFadein.GLSL", []),
+    "ProjectorMain.GLSL": ("DefaultWithoutTransition.GLSL",
+                           [("one photo after another, a second each", "one framed photo after another, a second "
+                             "and a half each"), ("floor(t)", "floor(t / 1.5)")]),
+}
+
 
 def png(path, width, height, pixel):
     """pixel(x, y) -> (r, g, b, a), 0 to 255."""
@@ -113,6 +128,11 @@ def main():
         folder.mkdir(parents=True)
     for shader in sorted((source / "SharedAsset").glob("*.GLSL")):
         shutil.copy(shader, shared / shader.name)
+    for name, (original, changes) in SHADER_ALIASES.items():
+        text = (source / "SharedAsset" / original).read_text()
+        for old, new in changes:
+            text = text.replace(old, new)
+        (shared / name).write_text(text)
     write_shared(shared)
     write_music(mp3)
     png(bundle / "noEffect.png", 96, 96, disc(48, 48, 46, (90, 90, 96, 255), (60, 60, 66, 255)))

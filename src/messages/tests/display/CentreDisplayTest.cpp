@@ -136,7 +136,7 @@ TEST_F(CentreDisplay, AnotherMembersDoingsRaiseTheBadgesAndEachListShowsAndClear
     ASSERT_TRUE(fanShown);
     // The row's button follows the fan back, and only that; the row opens the fan it shows.
     QQuickItem* fanRow = item("newFanRow.0");
-    QQuickItem* follow = fanRow->findChild<QQuickItem*>("followButton");
+    auto* follow = fanRow->findChild<QQuickItem*>("followButton");
     ASSERT_TRUE(follow && follow->isVisible());
     const QString before = follow->property("text").toString();
     const auto routesBefore = navigation.routes.size();

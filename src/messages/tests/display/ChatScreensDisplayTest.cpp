@@ -120,6 +120,8 @@ TEST_F(ChatScreensDisplay, TheRoomsPanelsOpenFromTheButtonAndTheCardAndForgetThe
     EXPECT_TRUE(chat.listOpen());
     EXPECT_TRUE(text("chatPartnerName").isEmpty());
     EXPECT_EQ(chat.conversation()->messages()->rowCount(), 0);
+    // The views go before the chat they show.
+    engine.reset();
 }
 
 } // namespace
