@@ -76,6 +76,8 @@ ZRCapturePhotoViewController::ZRCapturePhotoViewController(const QImage& lastSel
       showsLastImage_(!lastSelectedImage.isNull()) {
     setTitle(QStringLiteral("拍照"));
     setNavigationBarHidden(true);
+    // Full screen: the status bar goes too.
+    hideStatusBar(true);
     askThenStart();
 }
 
