@@ -1,7 +1,9 @@
 #include "creation/photo/ZRCapturePhotoViewController.h"
 
+#include "creation/picture/ZRImageKitEngine.h"
 #include "media_kit/publisher/CamPreviewView.h"
 #include "platform/Clock.h"
+#include "platform/DeviceFacts.h"
 #include "platform/Permissions.h"
 #include "platform/PhotoLibrary.h"
 #include "platform/QNTFilePath.h"
@@ -74,6 +76,8 @@ ZRCapturePhotoViewController::ZRCapturePhotoViewController(const QImage& lastSel
       showsLastImage_(!lastSelectedImage.isNull()) {
     setTitle(QStringLiteral("拍照"));
     setNavigationBarHidden(true);
+    // Full screen: the status bar goes too.
+    hideStatusBar(true);
     askThenStart();
 }
 
@@ -256,20 +260,47 @@ void ZRCapturePhotoViewController::takePhoto() {
         lastImage_ = square;
         emit lastImageChanged();
     }
+    keep(square, front);
+}
+
+void ZRCapturePhotoViewController::keep(const QImage& picture, bool selfie) {
     // The library asks for its access at the first write; the picture goes on even when it cannot be kept.
     lastSavedPath_.clear();
     QPointer<ZRCapturePhotoViewController> self(this);
-    const bool selfie = front;
-    PhotoLibrary::sharedInstance().requestAuthorization(this, [self, square, selfie](bool granted) {
+    PhotoLibrary::sharedInstance().requestAuthorization(this, [self, picture, selfie](bool granted) {
         if (!self)
             return;
         if (granted)
             if (const auto path = PhotoLibrary::sharedInstance().save(
-                    square, selfie ? PhotoLibrary::Kind::Selfie : PhotoLibrary::Kind::Photo,
+                    picture, selfie ? PhotoLibrary::Kind::Selfie : PhotoLibrary::Kind::Photo,
                     Clock::sharedInstance().now()))
                 self->lastSavedPath_ = *path;
-        self->saved(square);
+        self->saved(picture);
     });
+}
+
+void ZRCapturePhotoViewController::exportEffectImage(const QImage& image, const std::function<void(bool)>& completion) {
+    const ZRImageEffectModel model(QString::fromLatin1(kBeautyEffect),
+                                   ZRImageEffectModel::getFileFromSDKBundle(QStringLiteral("Theme")));
+    if (!imageEngine_) {
+        // Off screen, the size of the preview.
+        const double side = DeviceFacts::hasSharedInstance() ? DeviceFacts::sharedInstance().screenSize.width() : 375;
+        imageEngine_ = std::make_unique<ZRImageKitEngine>(QSizeF(side, side), false);
+    }
+    bool applied = false;
+    imageEngine_->applyEffect(model, image, [&](bool ok) { applied = ok; });
+    const QString output = QNTFilePath::sharedInstance().documentsPath() + "/output.png";
+    bool saved = false;
+    if (applied)
+        imageEngine_->saveToPath(output, [&](bool ok) { saved = ok; });
+    if (!saved) {
+        if (completion)
+            completion(false);
+        return;
+    }
+    keep(QImage(output), isUseFrontCamera());
+    if (completion)
+        completion(true);
 }
 
 void ZRCapturePhotoViewController::saved(const QImage& square) {

@@ -16,7 +16,7 @@
 #include <memory>
 #include <optional>
 
-/// What renders a picture through an effect configuration: the process's picture engine.
+/// What renders a picture through an effect configuration: the process's picture engine (`EnginePictureRenderer`).
 class PictureRenderer {
 public:
     virtual ~PictureRenderer() = default;
@@ -42,8 +42,8 @@ class ZRImageKitEngine : public QObject {
 public:
     using Completion = std::function<void(bool success)>;
 
-    /// With `useResource`, a stickers' layer over the picture. Without a renderer, effects show the picture as
-    /// it is.
+    /// With `useResource`, a stickers' layer over the picture. The renderer is the process's picture engine
+    /// unless another is given.
     ZRImageKitEngine(QSizeF hostSize, bool useResource, std::shared_ptr<PictureRenderer> renderer = {},
                      QObject* parent = nullptr);
 
@@ -79,6 +79,7 @@ private:
     std::shared_ptr<PictureRenderer> renderer_;
     std::unique_ptr<ResourceViewContainer> container_;
     QImage currentMainImage_;
+    QImage rendered_;
     QImage shown_;
     QTransform transform_;
 };

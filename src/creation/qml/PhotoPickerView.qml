@@ -465,7 +465,7 @@ KitScreen {
                 width: 88
                 height: 88
                 rotateImageName: "ZRPublPhOrLiLoding"
-                running: parent.visible
+                running: view.locked
 
                 Text {
                     objectName: "pickerProgress"
