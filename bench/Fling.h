@@ -8,6 +8,8 @@
 #include <QQuickWindow>
 
 #include <algorithm>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 /// The frame times of a list flung hard to its end and back, again and again for the seconds given, each fling once
@@ -46,16 +48,34 @@ inline double percentileOf(std::vector<double> values, double p) {
 
 inline FlingFigures fling(QQuickWindow& window, QQuickItem& list, int seconds) {
     list.setProperty("maximumFlickVelocity", 8000);
+    // A frame of the fling is one that carries the scene's new state: the render thread also draws frames of its
+    // own for animators (a spinner turning out of sight among them), which show the list where it was and would
+    // otherwise count as quick frames of the fling. Both signals come on the render thread.
+    std::mutex mutex;
     std::vector<double> frames;
     QElapsedTimer clock;
     clock.start();
     qint64 last = -1;
-    const QMetaObject::Connection swapped = QObject::connect(&window, &QQuickWindow::frameSwapped, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        if (last >= 0)
-            frames.push_back(static_cast<double>(now - last) / 1e6);
-        last = now;
-    });
+    bool synced = false;
+    const QMetaObject::Connection syncing = QObject::connect(
+        &window, &QQuickWindow::beforeSynchronizing, &window,
+        [&] {
+            const std::scoped_lock lock(mutex);
+            synced = true;
+        },
+        Qt::DirectConnection);
+    const QMetaObject::Connection swapped = QObject::connect(
+        &window, &QQuickWindow::frameSwapped, &window,
+        [&] {
+            const std::scoped_lock lock(mutex);
+            if (!std::exchange(synced, false))
+                return;
+            const qint64 now = clock.nsecsElapsed();
+            if (last >= 0)
+                frames.push_back(static_cast<double>(now - last) / 1e6);
+            last = now;
+        },
+        Qt::DirectConnection);
     double velocity = -8000;
     QElapsedTimer run;
     run.start();
@@ -66,10 +86,13 @@ inline FlingFigures fling(QQuickWindow& window, QQuickItem& list, int seconds) {
             else if (list.property("atYBeginning").toBool())
                 velocity = -8000;
             QMetaObject::invokeMethod(&list, "flick", Q_ARG(qreal, 0), Q_ARG(qreal, velocity));
+            const std::scoped_lock lock(mutex);
             last = -1; // the pause between flings is not a frame
         }
         QGuiApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     QObject::disconnect(swapped);
+    QObject::disconnect(syncing);
+    const std::scoped_lock lock(mutex);
     return {frames.size(), percentileOf(frames, 0.5), percentileOf(frames, 0.99)};
 }

@@ -30,6 +30,7 @@ constexpr int kPhotos = 2000;
 void fillLibrary(const QString& root) {
     QDir().mkpath(root);
     std::vector<QByteArray> pictures;
+    pictures.reserve(100);
     for (int i = 0; i < 100; ++i)
         pictures.push_back(numberedPicture(i));
     const QDateTime start = QDateTime::currentDateTime();

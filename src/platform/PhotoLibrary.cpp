@@ -60,13 +60,15 @@ QList<PhotoLibrary::Asset> PhotoLibrary::fetchAssets() const {
 }
 
 QList<PhotoLibrary::AlbumContent> PhotoLibrary::smartAlbums() const {
-    const QList<Asset> all = fetchAssets();
-    const QSet<QString> favourites = favorites();
+    return sortIntoAlbums(catalogue());
+}
+
+QList<PhotoLibrary::AlbumContent> PhotoLibrary::sortIntoAlbums(const Catalogue& catalogue) {
     QList<AlbumContent> albums;
     for (const Album album : kAlbums) {
         AlbumContent content{album, titleOf(album), {}};
-        for (const Asset& asset : all)
-            if (isIn(album, asset.path, favourites))
+        for (const Asset& asset : catalogue.assets)
+            if (isIn(album, asset.path, catalogue.favourites))
                 content.assets.push_back(asset);
         if (!content.assets.isEmpty())
             albums.push_back(std::move(content));

@@ -62,8 +62,17 @@ public:
 
     /// Every picture, newest first (ties by name); nothing without access.
     QList<Asset> fetchAssets() const;
-    /// The smart albums that hold at least one picture, in the order of `kAlbums`.
+    /// The smart albums that hold at least one picture, in the order of `kAlbums`. Reads every picture's header.
     QList<AlbumContent> smartAlbums() const;
+    /// What `smartAlbums` sorts, read quickly: every picture and the favourites' paths.
+    struct Catalogue {
+        QList<Asset> assets;
+        QSet<QString> favourites;
+    };
+    Catalogue catalogue() const { return {fetchAssets(), favorites()}; }
+    /// Sorts a catalogue into the smart albums. It touches no library, so it may run on any thread; it reads the
+    /// pictures' headers (for the panoramas), so it should run off the main one.
+    static QList<AlbumContent> sortIntoAlbums(const Catalogue& catalogue);
     static QString titleOf(Album album);
 
     bool isFavorite(const QString& path) const;

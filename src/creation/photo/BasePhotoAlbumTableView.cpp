@@ -1,13 +1,36 @@
 #include "creation/photo/BasePhotoAlbumTableView.h"
 
+#include "platform/ThreadReaper.h"
+
+#include <QCoreApplication>
+#include <QPointer>
 #include <QUrl>
 
 BasePhotoAlbumTableView::BasePhotoAlbumTableView(QObject* parent) : QAbstractListModel(parent) {}
 
 void BasePhotoAlbumTableView::loadAlbumsNewWay() {
+    // The listing is quick; sorting reads every picture's header, which a large library makes slow, so that runs
+    // on a thread of its own and the rows arrive once it is done. The latest load wins.
+    const quint64 generation = ++generation_;
+    QPointer<BasePhotoAlbumTableView> self(this);
+    ThreadReaper::shared().retire(
+        std::jthread([self, generation, catalogue = PhotoLibrary::sharedInstance().catalogue()] {
+            QList<PhotoLibrary::AlbumContent> albums = PhotoLibrary::sortIntoAlbums(catalogue);
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [self, generation, albums = std::move(albums)] {
+                    if (self && self->generation_ == generation)
+                        self->show(albums);
+                },
+                Qt::QueuedConnection);
+        }));
+}
+
+void BasePhotoAlbumTableView::show(const QList<PhotoLibrary::AlbumContent>& albums) {
     beginResetModel();
-    albums_ = PhotoLibrary::sharedInstance().smartAlbums();
+    albums_ = albums;
     endResetModel();
+    emit loaded();
 }
 
 void BasePhotoAlbumTableView::select(int row) {

@@ -24,6 +24,7 @@ public:
     explicit BasePhotoAlbumTableView(QObject* parent = nullptr);
 
     void setNewWaySelectedBlock(Selected block) { selected_ = std::move(block); }
+    /// Loads the albums off the main thread; the rows arrive from the event loop, then `loaded` is emitted.
     void loadAlbumsNewWay();
     const QList<PhotoLibrary::AlbumContent>& albums() const { return albums_; }
 
@@ -33,7 +34,13 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
+signals:
+    void loaded();
+
 private:
+    void show(const QList<PhotoLibrary::AlbumContent>& albums);
+
     QList<PhotoLibrary::AlbumContent> albums_;
+    quint64 generation_ = 0;
     Selected selected_;
 };

@@ -197,6 +197,8 @@ TEST_F(PickerTest, TheTitleDropsTheSmartAlbumsUnlessTheOverlayIsUp) {
     EXPECT_EQ(picker->albumsTable(), nullptr) << "made on the first opening";
     picker->titleTapped();
     ASSERT_TRUE(picker->albumsShown());
+    EXPECT_TRUE(picker->albums().isEmpty()) << "the headers are read off the main thread";
+    ASSERT_TRUE(waitUntil([&] { return !picker->albums().isEmpty(); }));
     EXPECT_EQ(picker->albums(), QStringList({"所有照片（3）", "全景照片（1）", "屏幕快照（1）"}));
     EXPECT_EQ(picker->indicatorRotation(), -180);
     picker->titleTapped();
