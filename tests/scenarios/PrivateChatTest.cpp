@@ -89,6 +89,24 @@ TEST_F(PrivateChat, TwoMembersInARoomWriteToEachOtherWithFaces) {
         30s))
         << rows(anchor()).join(" | ").toStdString() << viewer().log().right(1500).toStdString();
     photograph(anchor(), "private-chat-gift");
+
+    // After both windows were killed and opened again, the conversation is all still there.
+    for (AppProcess* app : {&anchor(), &viewer()}) {
+        app->kill();
+        ASSERT_TRUE(app->start()) << app->error().toStdString();
+        ASSERT_TRUE(app->waitFor("tabBar"));
+        ASSERT_TRUE(openLiveOf(*app, kDemoAnchorName));
+        ASSERT_TRUE(app->click("privateChatButton"));
+        // One who does not follow the other finds him among those not followed.
+        if (!app->waitFor("conversation.0", 5s)) {
+            ASSERT_TRUE(app->click("chatNotFollowedTab"));
+        }
+        ASSERT_TRUE(app->click("conversation.0"));
+        ASSERT_TRUE(waitUntil([&] { return app->texts("chatTable").contains(QStringLiteral("收到")); }, 30s))
+            << rows(*app).join(" | ").toStdString();
+        EXPECT_FALSE(app->names("chatGift.").isEmpty());
+    }
+    photograph(viewer(), "private-chat-restarted");
 }
 
 } // namespace

@@ -48,6 +48,15 @@ QSizeF fitted(QSizeF own, double screenWidth) {
 ChatMessageList::ChatMessageList(double screenWidth, QObject* parent)
     : QAbstractListModel(parent), screenWidth_(screenWidth) {}
 
+bool ChatMessageList::isTimeWeekWithOldDate(const QDateTime& date, const QDateTime& now) {
+    const auto number = [](const QDateTime& moment) {
+        const QDateTime local = moment.toLocalTime();
+        return qint64(local.date().month()) * 2592000 + qint64(local.date().day()) * 86400 +
+               qint64(local.time().hour()) * 3600 + qint64(local.time().minute()) * 60 + local.time().second();
+    };
+    return number(now) - number(date) >= 604800;
+}
+
 double ChatMessageList::voiceWidth(quint64 seconds, double screenWidth) {
     const double widest = screenWidth / 2;
     if (seconds >= 21)

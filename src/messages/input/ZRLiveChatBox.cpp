@@ -1,5 +1,6 @@
 #include "messages/input/ZRLiveChatBox.h"
 
+#include "messages/voice/FrostelPublicMethod.h"
 #include "shell/ZRLiveTool.h"
 
 ZRLiveChatBox::ZRLiveChatBox(bool voiceAllowed, FrostelAudioRecordAndTransCoding::MicrophoneSource microphones,
@@ -131,8 +132,17 @@ void ZRLiveChatBox::recordTouchBegan() {
         return;
     talking_ = true;
     emit talkingChanged();
-    recordPopView_.showRecordView();
-    recordPopView_.beginToRecordAudio();
+    // Asked for the first time, the microphone starts once allowed, if the finger is still down.
+    const bool allowed = FrostelPublicMethod::checkRecordPermission(this, [this] {
+        if (!talking_)
+            return;
+        recordPopView_.showRecordView();
+        recordPopView_.beginToRecordAudio();
+    });
+    if (!allowed) {
+        talking_ = false;
+        emit talkingChanged();
+    }
 }
 
 void ZRLiveChatBox::recordTouchMoved(bool inside) {

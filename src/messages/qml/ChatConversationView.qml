@@ -53,7 +53,7 @@ Item {
         }
         onHeightChanged: toEnd.restart()
 
-        delegate: ChatMessageCell {
+        delegate: CLMessageCell {
             conversation: view.conversation
             menuRow: view.menuRow
             onMenuRequested: row => view.menuRow = row

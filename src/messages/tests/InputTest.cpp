@@ -1,3 +1,4 @@
+#include "messages/cells/ChatMessageList.h"
 #include "messages/input/CLChatBoxFaceView.h"
 #include "messages/input/CLFaceHelper.h"
 #include "messages/input/ZRLiveChatBox.h"
@@ -125,3 +126,20 @@ TEST_F(InputTest, TheFaceCatalogueFillsPagesOfTwentyAndTheMorePanelAsksOnlyForTh
 }
 
 } // namespace
+
+TEST(PhotoExpiry, CountsMonthsAsThirtyDaysAndIgnoresTheYear) {
+    const auto at = [](const char* text) { return QDateTime::fromString(text, Qt::ISODate); };
+    struct Case {
+        const char* date;
+        const char* now;
+        bool expired;
+    };
+    const Case cases[] = {
+        {"2026-03-01T12:00:00", "2026-03-08T11:59:00", false},
+        {"2026-03-01T12:00:00", "2026-03-08T12:00:00", true},
+        {"2026-02-28T12:00:00", "2026-03-05T12:00:00", true},  // February counts as 30 days
+        {"2025-12-31T12:00:00", "2026-01-20T12:00:00", false}, // the year is ignored
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ChatMessageList::isTimeWeekWithOldDate(at(c.date), at(c.now)), c.expired) << c.date << " " << c.now;
+}

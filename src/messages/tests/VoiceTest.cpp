@@ -57,7 +57,10 @@ TEST(AmrCodec, ThreeSecondsMakeOneHundredFiftyFramesOfTwelvePointTwoAndDecodeBac
 
 class VoiceTest : public MessagesFixture {
 protected:
-    VoiceTest() { signInAs("1"); }
+    VoiceTest() {
+        signInAs("1");
+        platform.permissions.setStatus(Permissions::Kind::Microphone, Permissions::Status::Granted);
+    }
 
     std::vector<std::int16_t> nextSound;
     ChatConversation conversation{ChatConversation::Options{.voiceAllowed = true,
@@ -112,6 +115,12 @@ TEST_F(VoiceTest, AHeldClipIsKeptAsAmrAndAShortOrCancelledOneLeavesNothing) {
     // Only the accepted clip's two files are left.
     EXPECT_EQ(QDir(QFileInfo(FrostelPublicMethod::wavPathOf(name)).path()).entryList(QDir::Files).size(), 2);
     EXPECT_EQ(conversation.messages()->rowCount(), 2);
+
+    // With the microphone refused nothing records.
+    platform.permissions.setStatus(Permissions::Kind::Microphone, Permissions::Status::Denied);
+    conversation.box()->recordTouchBegan();
+    EXPECT_FALSE(conversation.box()->talking());
+    EXPECT_FALSE(conversation.box()->recordPopView()->isRecording());
 }
 
 TEST_F(VoiceTest, TheLevelComesFromTheSoundAndAClipPlaysToItsEndOnItsOwnFile) {

@@ -2,7 +2,9 @@
 
 #include "messages/voice/AmrCodec.h"
 #include "platform/Files.h"
+#include "platform/Permissions.h"
 #include "platform/QNTFilePath.h"
+#include "ui_kit/prompts/PromptCenter.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,4 +39,29 @@ int FrostelPublicMethod::getVedioLength(const QString& name) {
     if (!wav || wav->sampleRate <= 0 || wav->channels <= 0)
         return 0;
     return int(std::lround(double(wav->samples.size()) / wav->channels / wav->sampleRate));
+}
+
+bool FrostelPublicMethod::checkRecordPermission(QObject* context, std::function<void()> granted) {
+    if (!Permissions::hasSharedInstance()) {
+        granted();
+        return true;
+    }
+    Permissions& permissions = Permissions::sharedInstance();
+    switch (permissions.status(Permissions::Kind::Microphone)) {
+    case Permissions::Status::Granted:
+        granted();
+        return true;
+    case Permissions::Status::Denied:
+        Alerts::showAlertWithMessage(kMicrophoneRefused, {}, {QStringLiteral("知道了")});
+        return false;
+    case Permissions::Status::NotDetermined:
+        permissions.request(Permissions::Kind::Microphone, context, [granted = std::move(granted)](bool allowed) {
+            if (allowed)
+                granted();
+            else
+                Alerts::showAlertWithMessage(kMicrophoneRefused, {}, {QStringLiteral("知道了")});
+        });
+        return true;
+    }
+    return false;
 }

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QDateTime>
+#include <QObject>
 #include <QString>
+
+#include <functional>
 
 /// Where voice clips live and what they are called: the folder "CLChatRecord" of the documents folder holds each
 /// clip's recording "<name>.wav" and its upload form "<name>wavToAmr.amr", the name being the start of the
@@ -23,6 +26,11 @@ public:
     static int getVedioLength(const QString& name);
     /// Seconds, rounded as the clip's length is, of so many samples at the clips' rate.
     static int secondsOf(qint64 samples);
+    /// Runs `granted` once the microphone may be used: at once, or after the user allowed it when asked. Refused,
+    /// the user is told where to allow it, and false comes back.
+    static bool checkRecordPermission(QObject* context, std::function<void()> granted);
+    static inline const QString kMicrophoneRefused =
+        QStringLiteral("app需要访问您的麦克风。\n请启用麦克风-设置/隐私/麦克风");
     static bool stringIsClassNull(const QString& text) {
         return text.isEmpty() || text == "<null>" || text == "(null)";
     }

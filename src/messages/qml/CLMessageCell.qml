@@ -146,7 +146,7 @@ Item {
 
             function load() {
                 if (wanted)
-                    setSource("ChatPictureContent.qml", {
+                    setSource("CLImageMessageCell.qml", {
                             "cell": cell
                         });
                 else
@@ -162,7 +162,7 @@ Item {
 
             function load() {
                 if (wanted)
-                    setSource("ChatVoiceContent.qml", {
+                    setSource("CLVoiceMessageCell.qml", {
                             "cell": cell
                         });
                 else
@@ -178,7 +178,7 @@ Item {
 
             function load() {
                 if (wanted)
-                    setSource("ChatGiftContent.qml", {
+                    setSource("CLCustomMessageCell.qml", {
                             "cell": cell
                         });
                 else

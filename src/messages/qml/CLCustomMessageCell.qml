@@ -6,7 +6,7 @@ import Chengyutai.Messages
 Rectangle {
     id: content
 
-    required property ChatMessageCell cell
+    required property CLMessageCell cell
 
     radius: 12
     gradient: Gradient {

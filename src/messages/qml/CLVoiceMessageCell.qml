@@ -6,7 +6,7 @@ import Chengyutai.Messages
 Item {
     id: content
 
-    required property ChatMessageCell cell
+    required property CLMessageCell cell
 
     Rectangle {
         objectName: "chatVoiceProgress." + content.cell.index
