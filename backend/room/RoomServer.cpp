@@ -112,6 +112,8 @@ struct RoomServer::State {
     std::map<QString, std::vector<std::unique_ptr<Scripted>>> scripted;
     QHash<qint64, RoomMember> scriptedAs;
     std::map<QString, std::unique_ptr<Load>> loads;
+    /// While set, pushes collect in each connection's buffer and go out together, in one write, once it is cleared.
+    bool holdingOutput = false;
     PrivateMessageRelay* privateMessages = nullptr;
 };
 
@@ -444,12 +446,19 @@ void RoomServer::send(Connection& connection, Command command, const QByteArray&
     const room_frame::Head head{.command = static_cast<std::int16_t>(command),
                                 .responseCode = code,
                                 .sendTime =
-                                    static_cast<std::uint64_t>(Clock::sharedInstance().now().toMSecsSinceEpoch())};
+                                    static_cast<std::uint64_t>(Clock::sharedInstance().millisecondsSince1970())};
     if (!room_frame::appendFrame(frame, head, std::string_view(body.constData(), std::size_t(body.size())))) {
         qCWarning(lcRoom) << "a push of command" << head.command << "is too long for one frame";
         return;
     }
     connection.socket->write(frame.data(), qint64(frame.size()));
+    if (!state_->holdingOutput)
+        flushOutput(connection);
+}
+
+void RoomServer::flushOutput(Connection& connection) {
+    if (connection.dropping || !connection.socket)
+        return;
     // What the system takes at once is not waiting; what it refuses is.
     connection.socket->flush();
     if (std::size_t(connection.socket->bytesToWrite()) > state_->limits.maxPendingOutput) {
@@ -659,6 +668,11 @@ void RoomServer::pushLoad(Load& load) {
         members = std::vector<qint64>(state_->scriptedAs.keyBegin(), state_->scriptedAs.keyEnd());
     if (members.empty())
         return;
+    // A tick's pushes leave in one write to each member rather than a write each: at ten thousand a second the
+    // writes, not the pushes, were what the server spent its time on.
+    state_->holdingOutput = true;
+    // Asked of the store once a tick, not once a praise: nothing else runs meanwhile to change it.
+    const qint64 storedPraises = praisesBefore(load.scid);
     for (; load.owed >= 1; load.owed -= 1) {
         const quint64 turn = load.turn++;
         const qint64 member = members[turn % members.size()];
@@ -673,7 +687,7 @@ void RoomServer::pushLoad(Load& load) {
         }
         case 1:
         case 3: {
-            const qint64 total = ++state_->counts[load.scid].praises + praisesBefore(load.scid);
+            const qint64 total = ++state_->counts[load.scid].praises + storedPraises;
             fanOut(load.scid, Command::Praise,
                    compact(QJsonObject{{"scid", load.scid}, {"memberid", member}, {"praises", total}}));
             break;
@@ -695,4 +709,7 @@ void RoomServer::pushLoad(Load& load) {
         }
         }
     }
+    state_->holdingOutput = false;
+    for (Connection* member : state_->rooms.value(load.scid))
+        flushOutput(*member);
 }

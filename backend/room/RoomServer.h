@@ -165,6 +165,8 @@ private:
     void fanOut(const QString& scid, room_frame::Command command, const QByteArray& body,
                 std::optional<qint64> onlyTo = std::nullopt);
     /// Closes the connection after the work under way; its member leaves the room then.
+    /// Writes what the connection holds, and drops its member if too much of it waits.
+    void flushOutput(Connection& connection);
     void drop(Connection& connection);
     void remove(QTcpSocket* socket);
     void dropIdle();

@@ -15,6 +15,11 @@ QDateTime Clock::now() const {
     return (mode_ == Mode::Manual ? start_ : QDateTime::currentDateTime()).addMSecs(skipped_.count());
 }
 
+qint64 Clock::millisecondsSince1970() const {
+    return (mode_ == Mode::Manual ? start_.toMSecsSinceEpoch() : QDateTime::currentMSecsSinceEpoch()) +
+           skipped_.count();
+}
+
 milliseconds Clock::uptime() const {
     return skipped_ + milliseconds(mode_ == Mode::Manual ? 0 : elapsed_.elapsed());
 }

@@ -31,7 +31,9 @@ public:
     explicit Clock(Mode mode);
 
     QDateTime now() const;
-    double secondsSince1970() const { return static_cast<double>(now().toMSecsSinceEpoch()) / 1000; }
+    /// now() as milliseconds since 1970, without now()'s look-up of the local time zone: a stamp for every frame.
+    qint64 millisecondsSince1970() const;
+    double secondsSince1970() const { return static_cast<double>(millisecondsSince1970()) / 1000; }
     /// Time since the clock was made; it never runs backwards.
     std::chrono::milliseconds uptime() const;
 

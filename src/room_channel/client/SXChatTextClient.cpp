@@ -163,7 +163,7 @@ void SXChatTextClient::handleFrame(std::string_view frame) {
 
 bool SXChatTextClient::sendMessage(SXPacket& packet, bool needNotify) {
     std::string bytes;
-    const auto sendTime = static_cast<std::uint64_t>(Clock::sharedInstance().now().toMSecsSinceEpoch());
+    const auto sendTime = static_cast<std::uint64_t>(Clock::sharedInstance().millisecondsSince1970());
     const bool filled = packet.fill(bytes, sendTime);
     if (!filled)
         qCWarning(lcChatClient) << "refused to send command" << packet.command << ": too long for one frame";

@@ -1,5 +1,6 @@
 #include "shell/ZRLiveNotificationCenter.h"
 #include "shell/ZRLiveTool.h"
+#include "tests/support/AnimationClock.h"
 #include "tests/support/KitWindow.h"
 #include "tests/support/PlatformTest.h"
 #include "tests/support/WindowItems.h"
@@ -17,6 +18,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <algorithm>
 #include <gmock/gmock.h>
 
 namespace {
@@ -182,6 +184,7 @@ protected:
             pictures << drawPicture(folder.path(), QString::number(i), i < 4 ? QSize(200, 200) : QSize(690, 240),
                                     tones[i].first, tones[i].second, letters[i]);
 
+        AnimationClock::animateOnMainThread();
         screen = new GalleryScreen(QUrl::fromLocalFile(GALLERY_FOLDER "/GalleryScreen.qml"), pictures);
         base = std::make_unique<NavigationStack>(screen);
         kit.navigator.setBase(base.get());
@@ -192,10 +195,10 @@ protected:
     QQuickItem* item(const QString& name) const { return window_items::find(window, name); }
 
     bool waitFor(const QString& name) {
-        return waitUntil([&] { return item(name) != nullptr; }, std::chrono::seconds(10));
+        return animatedUntil([&] { return item(name) != nullptr; }, std::chrono::seconds(10));
     }
 
-    /// Presses the mouse, moves it by the distance in small steps over real time, and lets go.
+    /// Presses the mouse, moves it by the distance in small steps a frame apart, and lets go.
     void drag(QPoint from, QPoint by) {
         QTest::mousePress(window, Qt::LeftButton, {}, from);
         constexpr int steps = 16;
@@ -257,20 +260,39 @@ protected:
     /// Lets animations and pictures finish, then saves what the window shows.
     void screenshot(const QString& name) {
         settle();
+        EXPECT_TRUE(waitUntil([&] { return !loadingPicture(window->contentItem()); })) << name.toStdString();
         QDir().mkpath(SCREENSHOT_FOLDER);
         const QImage shot = window->grabWindow();
         ASSERT_FALSE(shot.isNull());
         EXPECT_TRUE(shot.save(QStringLiteral(SCREENSHOT_FOLDER "/ui_kit_%1.png").arg(name)));
     }
 
+    /// An image's status while it reads its file (Image.Loading).
+    static constexpr int imageLoading = 2;
+
+    /// Whether a picture on show is still being read; pictures load on threads, on the wall clock.
+    static bool loadingPicture(QQuickItem* parent) {
+        const auto children = parent->childItems();
+        return std::any_of(children.begin(), children.end(), [](QQuickItem* child) {
+            return child->isVisible() &&
+                   ((child->inherits("QQuickImageBase") && child->property("status").toInt() == imageLoading) ||
+                    loadingPicture(child));
+        });
+    }
+
+    /// Waits for the condition while the window's animations run.
+    bool animatedUntil(const std::function<bool()>& condition,
+                       std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+        return animations.runUntil(condition, limit);
+    }
+
+    /// Runs the window's transitions to their end.
     void settle() { pause(std::chrono::milliseconds(600)); }
 
-    /// Lets the window's animations run for a while; they go by the wall clock, not the platform's.
-    static void pause(std::chrono::milliseconds time) {
-        QElapsedTimer elapsed;
-        elapsed.start();
-        (void)waitUntil([&] { return elapsed.elapsed() > time.count(); }, time + std::chrono::seconds(1));
-    }
+    /// Lets the window's animations run for a while, on animation time the test moves.
+    void pause(std::chrono::milliseconds time) { animations.run(time); }
+
+    AnimationClock animations;
 
     ZRLiveNotificationCenter centre;
     ui_kit::Services kit;
@@ -289,25 +311,25 @@ TEST_F(GalleryTest, TheKitsWidgetsWorkInARealWindow) {
     screenshot("gallery");
 
     click("bannerPage0");
-    EXPECT_TRUE(waitUntil([&] { return screen->answer == "banner 0"; }));
+    EXPECT_TRUE(animatedUntil([&] { return screen->answer == "banner 0"; }));
 
     click("horizonCell2");
-    EXPECT_TRUE(waitUntil([&] { return screen->answer == "badge 2"; }));
+    EXPECT_TRUE(animatedUntil([&] { return screen->answer == "badge 2"; }));
 
     // The pager turns to the next room and back round to the last.
     click("nextRoomButton");
-    EXPECT_TRUE(waitUntil([&] { return screen->rooms()->getCurrentIndex() == 1; }));
+    EXPECT_TRUE(animatedUntil([&] { return screen->rooms()->getCurrentIndex() == 1; }));
     click("previousRoomButton");
     click("previousRoomButton");
-    EXPECT_TRUE(waitUntil([&] { return screen->rooms()->getCurrentIndex() == 4; }));
+    EXPECT_TRUE(animatedUntil([&] { return screen->rooms()->getCurrentIndex() == 4; }));
     screenshot("pager");
 
     click("moreRecordsButton");
-    EXPECT_TRUE(waitUntil([&] { return screen->answer == "more"; }));
+    EXPECT_TRUE(animatedUntil([&] { return screen->answer == "more"; }));
     screenshot("loading");
 
     click("tipButton");
-    EXPECT_TRUE(waitUntil([&] { return item("tip") != nullptr; }));
+    EXPECT_TRUE(animatedUntil([&] { return item("tip") != nullptr; }));
     EXPECT_EQ(kit.tips.text(), "关注成功");
     screenshot("tip");
     advance(std::chrono::seconds(2));
@@ -320,31 +342,31 @@ TEST_F(GalleryTest, TheKitsWidgetsWorkInARealWindow) {
     settle();
     EXPECT_NE(kit.prompts.current(), nullptr);
     click("promptButton1");
-    EXPECT_TRUE(waitUntil([&] { return screen->answer == "alert 1"; }));
+    EXPECT_TRUE(animatedUntil([&] { return screen->answer == "alert 1"; }));
 
     click("sheetButton");
     ASSERT_TRUE(waitFor("actionSheet"));
     screenshot("sheet");
     click("promptBackdrop"); // the backdrop closes a sheet without an answer
-    EXPECT_TRUE(waitUntil([&] { return kit.prompts.current() == nullptr; }));
+    EXPECT_TRUE(animatedUntil([&] { return kit.prompts.current() == nullptr; }));
     EXPECT_EQ(screen->answer, "alert 1");
     click("sheetButton");
     ASSERT_TRUE(waitFor("actionSheet"));
     settle();
     click("promptButton1");
-    EXPECT_TRUE(waitUntil([&] { return screen->answer == "sheet 1"; }));
+    EXPECT_TRUE(animatedUntil([&] { return screen->answer == "sheet 1"; }));
 
     click("pickerButton");
     ASSERT_TRUE(waitFor("picker"));
     screenshot("picker");
     click("pickerDone");
-    EXPECT_TRUE(waitUntil([&] { return screen->answer == "picked 北京"; }));
+    EXPECT_TRUE(animatedUntil([&] { return screen->answer == "picked 北京"; }));
 
     click("dateButton");
     ASSERT_TRUE(waitFor("picker"));
     screenshot("date_picker");
     QTest::keyClick(window, Qt::Key_Escape); // Esc cancels a prompt
-    EXPECT_TRUE(waitUntil([&] { return kit.prompts.current() == nullptr; }));
+    EXPECT_TRUE(animatedUntil([&] { return kit.prompts.current() == nullptr; }));
     EXPECT_EQ(screen->answer, "picked 北京");
 
     // A text field takes typing; composed text from an input method arrives the same way.
@@ -359,7 +381,7 @@ TEST_F(GalleryTest, TheKitsWidgetsWorkInARealWindow) {
     EXPECT_EQ(item("commentField")->property("text").toString(), "hello你好");
 
     click("listButton");
-    EXPECT_TRUE(waitUntil([&] { return base->depth() == 2 && base->top()->isVisible(); }));
+    EXPECT_TRUE(animatedUntil([&] { return base->depth() == 2 && base->top()->isVisible(); }));
     EXPECT_EQ(screen->appearance(), CKBaseViewController::Appearance::Disappeared);
     ASSERT_TRUE(waitFor("peopleList"));
     EXPECT_EQ(screen->people()->rowCount(), 20);
@@ -382,17 +404,17 @@ TEST_F(GalleryTest, TheKitsWidgetsWorkInARealWindow) {
     settle();
     const int asked = screen->firstPagesAsked;
     drag(list->mapToScene(QPointF(list->width() / 2, 60)).toPoint(), QPoint(0, 260));
-    EXPECT_TRUE(waitUntil([&] { return screen->firstPagesAsked == asked + 1; }));
+    EXPECT_TRUE(animatedUntil([&] { return screen->firstPagesAsked == asked + 1; }));
     EXPECT_EQ(screen->people()->rowCount(), 20);
 
     // A drag from the left edge goes back, as a swipe would.
     drag(QPoint(4, 300), QPoint(250, 0));
-    EXPECT_TRUE(waitUntil([&] { return base->depth() == 1 && screen->isVisible(); }));
+    EXPECT_TRUE(animatedUntil([&] { return base->depth() == 1 && screen->isVisible(); }));
 
     expectControlsNamed();
 
     click("presentButton");
-    EXPECT_TRUE(waitUntil([&] { return kit.navigator.presented().size() == 1; }));
+    EXPECT_TRUE(animatedUntil([&] { return kit.navigator.presented().size() == 1; }));
     ASSERT_TRUE(waitFor("presentedContent"));
     screenshot("presented");
     // The base's button lies under a bare part of the presented screen, which takes the tap.
@@ -416,13 +438,13 @@ TEST_F(GalleryTest, TheKitsWidgetsWorkInARealWindow) {
     EXPECT_EQ(taps->property("taps").toInt(), 2);
     EXPECT_EQ(screen->answer, QString());
     click("backButton");
-    EXPECT_TRUE(waitUntil([&] { return kit.navigator.presented().isEmpty() && screen->isVisible(); }));
+    EXPECT_TRUE(animatedUntil([&] { return kit.navigator.presented().isEmpty() && screen->isVisible(); }));
 
     click("presentButton");
-    EXPECT_TRUE(waitUntil([&] { return kit.navigator.presented().size() == 1; }));
+    EXPECT_TRUE(animatedUntil([&] { return kit.navigator.presented().size() == 1; }));
     settle();
     QTest::keyClick(window, Qt::Key_Escape); // Esc closes a presentation too
-    EXPECT_TRUE(waitUntil([&] { return kit.navigator.presented().isEmpty() && screen->isVisible(); }));
+    EXPECT_TRUE(animatedUntil([&] { return kit.navigator.presented().isEmpty() && screen->isVisible(); }));
 }
 
 TEST_F(GalleryTest, RichTextTellsWhereATouchBeganAndASnapshotDrawsWhatIsShown) {
@@ -443,9 +465,9 @@ TEST_F(GalleryTest, RichTextTellsWhereATouchBeganAndASnapshotDrawsWhatIsShown) {
         }
     ASSERT_TRUE(onTopic);
     QTest::mousePress(window, Qt::LeftButton, {}, *onTopic);
-    EXPECT_TRUE(waitUntil([&] { return screen->answer == "pressed #夏日歌会#"; })) << screen->answer.toStdString();
+    EXPECT_TRUE(animatedUntil([&] { return screen->answer == "pressed #夏日歌会#"; })) << screen->answer.toStdString();
     QTest::mouseRelease(window, Qt::LeftButton, {}, *onTopic, 60);
-    EXPECT_TRUE(waitUntil([&] { return screen->answer == "topic #夏日歌会#"; })) << screen->answer.toStdString();
+    EXPECT_TRUE(animatedUntil([&] { return screen->answer == "topic #夏日歌会#"; })) << screen->answer.toStdString();
     const QPoint plain = comment->mapToScene(QPointF(4, 4)).toPoint();
     QTest::mouseClick(window, Qt::LeftButton, {}, plain);
     settle();
@@ -454,7 +476,7 @@ TEST_F(GalleryTest, RichTextTellsWhereATouchBeganAndASnapshotDrawsWhatIsShown) {
     QImage snapshot;
     QObject context;
     ui_kit::snapshotImage(comment, &context, [&](const QImage& image) { snapshot = image; });
-    ASSERT_TRUE(waitUntil([&] { return !snapshot.isNull(); }));
+    ASSERT_TRUE(animatedUntil([&] { return !snapshot.isNull(); }));
     const qreal scale = window->effectiveDevicePixelRatio();
     EXPECT_EQ(snapshot.size(), QSize(qCeil(comment->width() * scale), qCeil(comment->height() * scale)));
     EXPECT_EQ(snapshot.devicePixelRatio(), scale);
@@ -472,7 +494,7 @@ TEST_F(GalleryTest, RichTextTellsWhereATouchBeganAndASnapshotDrawsWhatIsShown) {
         answered = true;
         EXPECT_TRUE(image.isNull());
     });
-    EXPECT_TRUE(waitUntil([&] { return answered; })) << "an item in no window gives a null picture";
+    EXPECT_TRUE(animatedUntil([&] { return answered; })) << "an item in no window gives a null picture";
 }
 
 TEST_F(GalleryTest, EveryPictureDrawsOnOneSheet) {
