@@ -277,7 +277,8 @@ TEST(KitBundle, theLiveThemeReadsFromTheBuiltBundle) {
     ZRVideoKitTool::setResourceFolder({});
     ASSERT_EQ(configuration.size(), 2);
     for (const auto& entry : configuration)
-        EXPECT_TRUE(QFileInfo::exists(entry["fshPath"].toString())) << entry["fshPath"].toString().toStdString();
+        EXPECT_TRUE(QFileInfo::exists(entry.toObject()["fshPath"].toString()))
+            << entry.toObject()["fshPath"].toString().toStdString();
     EXPECT_TRUE(QFileInfo::exists(configuration[0]["source1"]["acvPath"].toString()));
 }
 
