@@ -11,10 +11,12 @@
 # - preview: the player plays the same composition in real time with its sound: pictures shown, and pictures
 #   later than one frame duration (target none);
 # - exact seek into a 2 s group of pictures (to 3.9 s, the last picture before a key frame): opening the file and
-#   having the picture, median of 5, against `ffmpeg -ss 3.9 -i FILE -frames:v 1` (target at most 1.5 times).
+#   having the picture, median of 5, against `ffmpeg -ss 3.9 -i FILE -frames:v 1` (target at most 1.5 times);
+# - the editing kit's save of a 30 s edit of two 15 s clips through a theme of three filters, against the composition
+#   layer's plain export of the same edit at the same bit rate: wall time, median of 3 (target at most 1.25 times).
 set -euo pipefail
 build=${1:?usage: bench/composition.sh BUILD_DIR}
-cmake --build "$build" --target composition-bench >/dev/null
+cmake --build "$build" --target composition-bench kit-bench >/dev/null
 bench=$build/bin/composition-bench
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -77,5 +79,28 @@ done
 o=$(median "${ours[@]}") t=$(median "${theirs[@]}")
 judge "$o <= 1.5 * $t"
 printf 'exact seek into a 2 s group: ours %.1f ms, ffmpeg -ss %.1f ms: ratio %.2f (target <= 1.5) %s\n' "$o" "$t" \
+    "$(python3 -c "print($o / $t)")" "$V"
+kit=$build/bin/kit-bench
+ffmpeg -v error -nostdin -f lavfi -i "testsrc2=size=480x480:rate=30" -f lavfi -i "sine=frequency=440:sample_rate=44100" \
+    -t 15 -c:v libx264 -preset veryfast -g 60 -pix_fmt yuv420p -c:a aac -ac 2 "$work/long-a.mp4"
+ffmpeg -v error -nostdin -f lavfi -i "smptehdbars=size=480x480:rate=30" -f lavfi -i "sine=frequency=660:sample_rate=44100" \
+    -t 15 -c:v libx264 -preset veryfast -g 60 -pix_fmt yuv420p -c:a aac -ac 2 "$work/long-b.mp4"
+# Three filters of a theme: a tint, an inversion and a contrast lift, each one fragment program.
+shader() {
+    printf 'varying highp vec2 texCoord; uniform sampler2D tex1; void main() { highp vec3 c = texture2D(tex1, texCoord).rgb; gl_FragColor = vec4(%s, 1.0); }\n' "$2" >"$work/$1"
+}
+shader one.fsh 'c * vec3(1.0, 0.95, 0.9)'
+shader two.fsh '1.0 - c'
+shader three.fsh 'clamp((c - 0.5) * 1.2 + 0.5, 0.0, 1.0)'
+ours=() theirs=()
+for _ in 1 2 3; do
+    read -r _ w < <(measure "$kit" theme "$work/long-a.mp4" "$work/long-b.mp4" "$work" "$work/kit-theme.mp4")
+    ours+=("$w")
+    read -r _ w < <(measure "$kit" plain "$work/long-a.mp4" "$work/long-b.mp4" "$work/kit-plain.mp4")
+    theirs+=("$w")
+done
+o=$(median "${ours[@]}") t=$(median "${theirs[@]}")
+judge "$o <= 1.25 * $t"
+printf 'kit save, 30 s through three filters: %.2f s, plain export %.2f s: ratio %.2f (target <= 1.25) %s\n' "$o" "$t" \
     "$(python3 -c "print($o / $t)")" "$V"
 exit $status

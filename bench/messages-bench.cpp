@@ -7,22 +7,31 @@
 #include "api/ZRLiveLoginUser.h"
 #include "backend/room/PrivateMessageRelay.h"
 #include "backend/room/RoomServer.h"
+#include "bench/Fling.h"
+#include "messages/PrivateMessages.h"
 #include "messages/delivery/PrivateMessageWriter.h"
+#include "messages/lists/ZRLiveChatTestViewController.h"
 #include "messages/store/ZRLiveChatDBMgr.h"
 #include "messages/store/ZRLiveChatFMDBManager.h"
 #include "messages/store/ZRLiveChatTools.h"
 #include "platform/Platform.h"
+#include "room_channel/ZRLiveChatManager.h"
 #include "room_channel/manager/SXChatManager.h"
 #include "shell/ZRLiveNotificationCenter.h"
+#include "tests/support/VirtualDisplay.h"
+#include "ui_kit/UiKit.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QJsonDocument>
+#include <QQuickItem>
+#include <QQuickView>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -238,7 +247,115 @@ void measureDelivery(int count) {
 
 } // namespace
 
+/// No channel: the conversation is only read and scrolled.
+struct NoSession : ChatSession {
+    std::optional<Login> signedInUser() const override { return std::nullopt; }
+};
+struct NoHost : ChatSettingsSource {
+    void requestChatHost(QObject*, std::function<void(const QJsonObject&)>, std::function<void()> failure) override {
+        failure();
+    }
+};
+
+/// Opens a conversation of `count` messages on the chat page in a window and scrolls it to its very first row,
+/// the older pages joining as the table reaches its top. Prints "frames N p50 MS p99 MS" of the frames while it
+/// moves, as feed-bench does for the home grid.
+int scrollConversation(int count, int seconds) {
+    QTemporaryDir folder;
+    Platform platform(Platform::Options::standIns(folder.path()));
+    ZRLiveNotificationCenter centre;
+    ui_kit::Services kit(folder.filePath("images"));
+    ZRLiveLoginUser user;
+    user.memberid = QString::number(kLogin);
+    user.nickname = "我";
+    if (!user.archiver())
+        return 1;
+    NoSession session;
+    NoHost host;
+    ZRLiveChatManager channel(session, host);
+    PrivateMessages messages(channel, {});
+    const QString login = QString::number(kLogin), partner = "2";
+    ZRLiveChatFMDBManager& room = messages.roomStore();
+    room.insertLiveChatFMDBOtherUserID(login, partner);
+    const QDateTime start = QDateTime::fromSecsSinceEpoch(1767000000);
+    room.file().transaction([&] {
+        for (int i = 0; i < count; ++i) {
+            CLMessage row;
+            // A time row before every tenth message, and now and then a longer text with faces.
+            row.ownerTyper = i % 10 == 0 ? CLMessage::TimeRow : i % 2 ? CLMessage::Sent : CLMessage::Received;
+            row.readState = 1;
+            row.setDate(start.addSecs(i * 30));
+            if (row.ownerTyper != CLMessage::TimeRow)
+                row.setText(i % 7 == 0 ? QString("第%1条[微笑]，今晚八点海边见，别迟到了[赞][玫瑰]").arg(i)
+                                       : QString("第%1条消息").arg(i));
+            room.insertLiveChatFMDBData(row, login, partner);
+        }
+        return true;
+    });
+
+    ZRLiveChatRelationViewModel relation;
+    relation.friendid = partner.toLongLong();
+    relation.nickname = "会员2";
+    ZRLiveChatTestViewController page(relation, ZRLiveChatTestViewController::FromLists);
+    QQuickView view;
+    ui_kit::install(*view.engine());
+    view.setInitialProperties({{"controller", QVariant::fromValue(static_cast<QObject*>(&page))}});
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    view.resize(375, 667);
+    view.setSource(page.view());
+    view.show();
+    page.conversation()->openMember(partner, "会员2", {}, 0);
+    auto* table = view.rootObject() ? view.rootObject()->findChild<QQuickItem*>("chatTable") : nullptr;
+    if (!table) {
+        std::fprintf(stderr, "messages-bench: no table\n");
+        return 1;
+    }
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 500)
+        QGuiApplication::processEvents(QEventLoop::AllEvents, 20);
+
+    // The table is pulled towards its top by a fixed stretch each frame, about as fast as the home grid's fling at
+    // its height, until all ten thousand rows and their five hundred older pages have gone by.
+    constexpr double kStep = 120;
+    std::vector<double> frames;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = -1;
+    ChatConversation& conversation = *page.conversation();
+    const auto atTop = [&] {
+        return conversation.messages()->rowCount() == count && table->property("atYBeginning").toBool();
+    };
+    QObject::connect(&view, &QQuickWindow::frameSwapped, table, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        if (last >= 0)
+            frames.push_back(double(now - last) / 1e6);
+        last = now;
+        const double origin = table->property("originY").toDouble();
+        const double y = table->property("contentY").toDouble();
+        table->setProperty("contentY", std::max(origin, y - kStep));
+        view.update();
+    });
+    QElapsedTimer run;
+    run.start();
+    view.update();
+    while (run.elapsed() < seconds * 1000 && !atTop())
+        QGuiApplication::processEvents(QEventLoop::AllEvents, 5);
+    const int shown = conversation.messages()->rowCount();
+    std::printf("frames %zu p50 %.1f p99 %.1f rows %d of %d in %.1f s\n", frames.size(), percentileOf(frames, 0.5),
+                percentileOf(frames, 0.99), shown, count, double(run.elapsed()) / 1000);
+    return shown == count ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--scroll") {
+            VirtualDisplay display;
+            qputenv("QT_QPA_PLATFORM", "xcb");
+            QGuiApplication application(argc, argv);
+            return scrollConversation(10'000, i + 1 < argc ? std::atoi(argv[i + 1]) : 60);
+        }
+    }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
     const bool quick = QGuiApplication::arguments().contains("--short");

@@ -54,7 +54,7 @@ ratio=$(python3 -c "print(f'{$ours_cpu / $peer_cpu:.2f}')")
 echo "publishing ${seconds}s of 368x640 at 25 fps, 800 kbit/s, AAC 32 kbit/s"
 printf '%-34s %10s %10s %10s\n' figure ours peer target
 printf '%-34s %10s %10s %10s\n' "CPU seconds" "$ours_cpu" "$peer_cpu" "-"
-printf '%-34s %10s %10s %10s\n' "CPU as a share of the peer's" "$ratio" "1.00" "<= 1.25"
+printf '%-34s %10s %10s %10s\n' "CPU as a share of the peer's" "$ratio" "1.00" "<= 0.90"
 printf '%-34s %10s %10s %10s\n' "pictures captured" "$pictures" "-" "$((seconds * 25))"
 printf '%-34s %10s %10s %10s\n' "packets dropped" "$dropped" "-" "0"
 printf '%-34s %10s %10s %10s\n' "encoder to network, mean ms" "$mean_delay" "-" "-"
@@ -62,4 +62,4 @@ printf '%-34s %10s %10s %10s\n' "encoder to network, most ms" "$most_delay" "-" 
 # 600 ms of it are the player's buffer.
 printf '%-34s %10s %10s %10s\n' "capture to player's picture, median" "$glass" "-" "<= 850"
 printf '%-34s %10s %10s %10s\n' "capture to player's picture, p95" "$glass95" "-" "-"
-python3 -c "import sys; sys.exit(0 if $ratio <= 1.25 and $dropped == 0 and $glass <= 850 else 1)"
+python3 -c "import sys; sys.exit(0 if $ratio <= 0.9 and $dropped == 0 and $glass <= 850 else 1)"

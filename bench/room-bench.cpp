@@ -42,12 +42,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <malloc.h>
+#include <mutex>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
-constexpr int kRates[] = {10, 100, 1000, 10000};
+constexpr int kRates[] = {10, 100, 1000};
+/// Measured last, after the memory figures, so that what its backlog holds does not count in them.
 constexpr int kBusiest = 10000;
 
 double percentile(std::vector<double> values, double p) {
@@ -135,26 +137,38 @@ void keepMemoryMap(const QString& name) {
         copy.write(maps.readAll());
 }
 
-/// The frame times while the window draws without pause, for the time given.
+/// The frame times while the window draws without pause, for the time given. Each frame is timed where it is swapped,
+/// on the render thread: were it timed where the window's own thread hears of it, a stall of that thread would show
+/// as a burst of short frames instead of one long one.
 class FrameClock {
 public:
     explicit FrameClock(QQuickWindow& window) : window_(window) {
         clock_.start();
-        QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [this] {
-            const qint64 now = clock_.nsecsElapsed();
-            if (measuring_ && last_ >= 0)
-                frames_.push_back(static_cast<double>(now - last_) / 1e6);
-            last_ = now;
-            window_.update();
-        });
+        QObject::connect(
+            &window, &QQuickWindow::frameSwapped, &window,
+            [this] {
+                const qint64 now = clock_.nsecsElapsed();
+                {
+                    std::lock_guard lock(mutex_);
+                    if (measuring_ && last_ >= 0)
+                        frames_.push_back(static_cast<double>(now - last_) / 1e6);
+                    last_ = now;
+                }
+                QMetaObject::invokeMethod(&window_, &QQuickWindow::update, Qt::QueuedConnection);
+            },
+            Qt::DirectConnection);
     }
 
     std::vector<double> measure(int milliseconds) {
-        frames_.clear();
-        last_ = -1;
-        measuring_ = true;
+        {
+            std::lock_guard lock(mutex_);
+            frames_.clear();
+            last_ = -1;
+            measuring_ = true;
+        }
         window_.update();
         run(milliseconds);
+        std::lock_guard lock(mutex_);
         measuring_ = false;
         return frames_;
     }
@@ -162,6 +176,7 @@ public:
 private:
     QQuickWindow& window_;
     QElapsedTimer clock_;
+    std::mutex mutex_;
     qint64 last_ = -1;
     bool measuring_ = false;
     std::vector<double> frames_;
@@ -219,7 +234,7 @@ int main(int argc, char** argv) {
     run(2000);
     std::printf("rss-launch %.0f\nprivate-launch %.0f\n", residentMegabytes(), residentMegabytes(true));
     keepMemoryMap("launch");
-    const QString scid = firstRunningLive();
+    QString scid = firstRunningLive();
     if (scid.isEmpty())
         return fail("no live is running");
     fromEventLoop([&scid] { ZRLiveAppEnvironment::sharedInstance().open(route::LiveRoom{scid}); });
@@ -233,9 +248,9 @@ int main(int argc, char** argv) {
     // What reached the room, to tell a room that keeps up from one that was cut off.
     qint64 comments = 0;
     QObject::connect(topRoom()->visit(), &LiveVisit::commentArrived, [&comments] { ++comments; });
-    for (const int rate : kRates) {
+    const auto measureAt = [&](int rate) {
         if (!setLoad(scid, rate))
-            return fail("the backend refused the load");
+            return false;
         run(3000); // the room fills up first
         const qint64 before = comments;
         const std::vector<double> times = frames.measure(measureMs);
@@ -243,7 +258,11 @@ int main(int argc, char** argv) {
         // A third of the pushes are comments.
         std::printf("comments@%d %lld\nsent@%d %d\n", rate, comments - before, rate, rate * measureMs / 1000 / 3);
         std::fflush(stdout);
-    }
+        return true;
+    };
+    for (const int rate : kRates)
+        if (!measureAt(rate))
+            return fail("the backend refused the load");
     if (const QByteArray shot = qgetenv("ROOM_BENCH_SHOT"); !shot.isEmpty())
         window.grabWindow().save(QString::fromLocal8Bit(shot));
 
@@ -312,5 +331,15 @@ int main(int argc, char** argv) {
     setLoad(loaded, 0);
     std::printf("rss-pages-10 %.0f\nrss-pages-end %.0f\nrss-pages-max %.0f\nprivate-pages-end %.0f\n", pagesTenth,
                 residentMegabytes(), pagesMax, residentMegabytes(true));
+
+    // The busiest rate, in the live the paging ended in.
+    LiveRoomScreen* last = topRoom();
+    if (!last || !last->visit())
+        return fail("the room went away");
+    QObject::connect(last->visit(), &LiveVisit::commentArrived, [&comments] { ++comments; });
+    scid = loaded;
+    if (!measureAt(kBusiest))
+        return fail("the backend refused the load");
+    setLoad(scid, 0);
     return 0;
 }

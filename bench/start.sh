@@ -27,6 +27,7 @@ read -r display <&3
 display_pid=$(cat "$work/xvfb.pid")
 
 mkdir -p "$work/settings" "$work/home"
+chmod 700 "$work/home"
 "$build/bin/chengyutai-backend" --data "$work/backend" --keys "$work/keys.ini" \
     --client-settings "$work/settings/release.ini" >"$work/backend.out" 2>"$work/backend.log" &
 backend_pid=$!

@@ -178,3 +178,35 @@ function(chengyutai_tests name)
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
                          PROPERTIES LABELS ${arg_LABEL} TIMEOUT 240 PROCESSORS ${arg_PROCESSORS})
 endfunction()
+
+if(CHENGYUTAI_FUZZ)
+    file(REMOVE ${PROJECT_BINARY_DIR}/fuzzers.txt)
+    add_custom_target(fuzzers)
+endif()
+
+# chengyutai_fuzzer(<name> SOURCES <file>... [DEPENDS <target>...] [SEEDS <folder>] [DICT <file>])
+#
+# The libFuzzer program <name>_fuzz, built only with CHENGYUTAI_FUZZ (the fuzz preset); scripts/fuzz runs it, from
+# the seeds and with the dictionary when given (paths relative to the current folder).
+function(chengyutai_fuzzer name)
+    if(NOT CHENGYUTAI_FUZZ)
+        return()
+    endif()
+    cmake_parse_arguments(arg "" "SEEDS;DICT" "SOURCES;DEPENDS" ${ARGN})
+    set(target ${name}_fuzz)
+    add_executable(${target} ${arg_SOURCES})
+    target_link_libraries(${target} PRIVATE ${arg_DEPENDS})
+    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR})
+    target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+    add_dependencies(fuzzers ${target})
+    # What scripts/fuzz reads: one line per program, "name seeds dictionary", "-" for what it lacks.
+    set(seeds -)
+    set(dict -)
+    if(arg_SEEDS)
+        set(seeds ${CMAKE_CURRENT_SOURCE_DIR}/${arg_SEEDS})
+    endif()
+    if(arg_DICT)
+        set(dict ${CMAKE_CURRENT_SOURCE_DIR}/${arg_DICT})
+    endif()
+    file(APPEND ${PROJECT_BINARY_DIR}/fuzzers.txt "${target} ${seeds} ${dict}\n")
+endfunction()

@@ -22,6 +22,14 @@ if(CHENGYUTAI_SANITIZE)
     add_link_options(-fsanitize=${CHENGYUTAI_SANITIZE})
 endif()
 
+option(CHENGYUTAI_FUZZ "Build with clang's coverage for libFuzzer, and the fuzz targets (scripts/fuzz)" OFF)
+if(CHENGYUTAI_FUZZ)
+    if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        message(FATAL_ERROR "fuzz targets need clang (the fuzz preset picks it)")
+    endif()
+    add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 find_program(MOLD mold)
 if(MOLD)
     # This mold can leave an unmapped page inside the read-only-after-relocation range when segments share pages,

@@ -111,13 +111,12 @@ void Comments::markRead(qint64 memberId, const char* list) {
 
 QJsonObject Comments::unread(qint64 memberId) {
     welcome(memberId);
-    const qint64 commentCount =
-        db_.number(toMember("SELECT count(*) FROM comments WHERE %1 AND id > ?2").constData(), memberId,
-                   lastRead(memberId, kComments));
+    const qint64 commentCount = db_.number(toMember("SELECT count(*) FROM comments WHERE %1 AND id > ?2").constData(),
+                                           memberId, lastRead(memberId, kComments));
     const qint64 praiseCount = areas_.lives->praisesAfter(memberId, lastRead(memberId, kPraises));
     const qint64 fansCount = areas_.social->fansAfter(memberId, lastRead(memberId, kFans));
-    const qint64 systemCount = db_.number("SELECT count(*) FROM notices WHERE member = ?1 AND id > ?2", memberId,
-                                          lastRead(memberId, kSystem));
+    const qint64 systemCount =
+        db_.number("SELECT count(*) FROM notices WHERE member = ?1 AND id > ?2", memberId, lastRead(memberId, kSystem));
     return {{kSystem, systemCount},    {kFans, fansCount},
             {kComments, commentCount}, {kPraises, praiseCount},
             {"treatise_count", 0},     {"total", systemCount + fansCount + commentCount + praiseCount}};
@@ -168,7 +167,8 @@ QJsonObject Comments::messagePage(const Call& call, const char* list) {
     if (list == kComments) {
         total = db_.number(toMember("SELECT count(*) FROM comments WHERE %1").constData(), member);
         Statement query = db_.prepare(
-            toMember("SELECT id, scid, member, content, time FROM comments WHERE %1 ORDER BY id DESC LIMIT ?2 OFFSET ?3")
+            toMember(
+                "SELECT id, scid, member, content, time FROM comments WHERE %1 ORDER BY id DESC LIMIT ?2 OFFSET ?3")
                 .constData());
         query.bind(member, kPageSize, offset);
         while (query.next()) {

@@ -72,7 +72,7 @@ void Common::addRoutes(ApiServer& server) {
         const auto bases = [this](QStringList (LiveStreams::*which)() const) {
             return QJsonArray::fromStringList(areas_.streams ? (areas_.streams->*which)() : QStringList{});
         };
-        const QString page = areas_.apiBase + "/share/{scid}";
+        const QString page = areas_.apiBase + "/share?scid={scid}";
         return success(QJsonObject{{"isonline", true},
                                    {"readmsg_interval", kReadMessageSeconds},
                                    {"danmu_switch", 1},
@@ -81,6 +81,7 @@ void Common::addRoutes(ApiServer& server) {
                                    {"share_content", QStringLiteral("来澄屿台看直播")},
                                    {"live_play_url", page},
                                    {"live_picture_url", page},
+                                   {"download_url", areas_.apiBase + "/download"},
                                    {"play_bases", bases(&LiveStreams::playBases)},
                                    {"playback_bases", bases(&LiveStreams::replayBases)},
                                    {"launcharr", QJsonArray{}}});

@@ -1,8 +1,8 @@
 #include "backend/api/Lives.h"
 
 #include "backend/api/Accounts.h"
-#include "backend/api/Comments.h"
 #include "backend/api/Areas.h"
+#include "backend/api/Comments.h"
 #include "backend/api/Social.h"
 #include "backend/api/Wallet.h"
 #include "backend/room/RoomServer.h"
@@ -223,7 +223,8 @@ QList<Lives::Praise> Lives::praisesOf(qint64 anchor, qint64 offset, qint64 limit
                         anchor);
     Statement query = db_.prepare("SELECT scid, praisers.member, praisers.time FROM praisers JOIN lives USING (scid) "
                                   "WHERE lives.member = ?1 AND praisers.member != ?1 "
-                                  "ORDER BY praisers.time DESC, scid LIMIT ?2 OFFSET ?3");
+                                  // Within one second, the later praise first.
+                                  "ORDER BY praisers.time DESC, praisers.rowid DESC LIMIT ?2 OFFSET ?3");
     query.bind(anchor, limit, offset);
     QList<Praise> praises;
     while (query.next())
@@ -440,8 +441,7 @@ void Lives::ended(const QString& scid) {
     if (areas_.comments && live.bind(scid).next()) {
         const QString title = live.text(1).isEmpty() ? QStringLiteral("你的直播") : "「" + live.text(1) + "」";
         // A live with a replay leads to it; one without leads nowhere.
-        const QString link =
-            live.integer(3) == Replay ? QStringLiteral(R"({"t":5,"d":"%1"})").arg(scid) : QString();
+        const QString link = live.integer(3) == Replay ? QStringLiteral(R"({"t":5,"d":"%1"})").arg(scid) : QString();
         areas_.comments->notify(live.integer(0), "ended",
                                 QStringLiteral("%1已结束，共有%2人次观看。").arg(title).arg(live.integer(2)), link);
     }

@@ -1,6 +1,7 @@
 #include "backend/api/WebPages.h"
 
 #include "backend/api/Accounts.h"
+#include "backend/api/Lives.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -158,6 +159,18 @@ void WebPages::addRoutes(ApiServer& server) {
             .run();
         return success();
     });
+
+    // What a shared link opens: the post with its cover, and where the application comes from.
+    server.page("/share", [this](const ApiServer::PageRequest& request) {
+        const std::optional<QJsonObject> post = areas_.lives->post(queryText(request, "scid"));
+        if (!post)
+            return ApiServer::Page{.status = 404, .body = filled("share.html", {{"TITLE", "这条内容已不在了"}}).body};
+        const QString title = post->value("title").toString();
+        return filled("share.html", {{"NAME", post->value("nickname").toString()},
+                                     {"TITLE", title.isEmpty() ? post->value("desc").toString() : title},
+                                     {"COVER", post->value("covers").toObject().value("b").toString()}});
+    });
+    server.page("/download", [](const ApiServer::PageRequest&) { return filled("download.html", {}); });
 
     // The web sign-in: the page shows a code; the phone validates it, then confirms or cancels.
     server.page("/web/login", [this](const ApiServer::PageRequest& request) { return signInPage(request); });

@@ -98,7 +98,22 @@ const QStringList kComments{"主播好美的画面！", "这里是哪里呀",   
 
 } // namespace
 
-DemoMedia::DemoMedia(StreamService& streams) : streams_(streams) {}
+DemoMedia::DemoMedia(StreamService& streams, QString stock) : streams_(streams), stock_(std::move(stock)) {}
+
+bool DemoMedia::copyFromStock(const QString& path) const {
+    if (stock_.isEmpty())
+        return false;
+    const QString source = stock_ + "/" + QDir(streams_.dataFolder()).relativeFilePath(path);
+    if (!QFileInfo(source).isFile())
+        return false;
+    QDir().mkpath(QFileInfo(path).path());
+    const QString part = path + ".part";
+    QFile::remove(part);
+    if (QFile::copy(source, part) && QFile::rename(part, path))
+        return true;
+    QFile::remove(part);
+    return false;
+}
 
 DemoCatalogue DemoMedia::catalogue() const {
     DemoCatalogue catalogue;
@@ -198,13 +213,20 @@ bool DemoMedia::preparePictures() {
     return true;
 }
 
-bool DemoMedia::prepare(const QList<qint64>& viewerMemberIds) {
+bool DemoMedia::prepareStock() {
     if (!preparePictures())
         return false;
     const DemoCatalogue all = catalogue();
     for (int i = 0; i < all.lives.size(); ++i)
         if (!makeClip(all.lives[i], i))
             return false;
+    return true;
+}
+
+bool DemoMedia::prepare(const QList<qint64>& viewerMemberIds) {
+    if (!prepareStock())
+        return false;
+    const DemoCatalogue all = catalogue();
     for (const DemoReplay& replay : all.replays)
         if (!makeReplay(all, replay, viewerMemberIds))
             return false;
@@ -212,7 +234,7 @@ bool DemoMedia::prepare(const QList<qint64>& viewerMemberIds) {
 }
 
 bool DemoMedia::makeClip(const DemoClip& clip, int index) {
-    if (QFile::exists(clip.file))
+    if (QFile::exists(clip.file) || copyFromStock(clip.file))
         return true;
     QDir().mkpath(QFileInfo(clip.file).path());
     const QString part = clip.file + ".part";
@@ -254,7 +276,7 @@ bool DemoMedia::makeClip(const DemoClip& clip, int index) {
 bool DemoMedia::makePictures(const DemoCatalogue& catalogue) {
     const QString files = streams_.filesFolder() + "/";
     const auto make = [&](const QString& relative, const std::function<QImage()>& draw) {
-        if (QFile::exists(files + relative) || savePicture(files + relative, draw()))
+        if (QFile::exists(files + relative) || copyFromStock(files + relative) || savePicture(files + relative, draw()))
             return true;
         error_ = "cannot write " + relative;
         return false;
@@ -279,7 +301,7 @@ bool DemoMedia::makePictures(const DemoCatalogue& catalogue) {
     for (const DemoTopicPage& topic : catalogue.topics)
         made = made && make(topic.picture, [&] { return sceneImage({750, 256}, topic.scene, 0.25); });
     for (const DemoTopicPage& topic : catalogue.topics) {
-        if (topic.reward.isEmpty() || QFile::exists(files + topic.reward))
+        if (topic.reward.isEmpty() || QFile::exists(files + topic.reward) || copyFromStock(files + topic.reward))
             continue;
         if (!saveText(files + topic.reward, rewardPage(topic))) {
             error_ = "cannot write " + topic.reward;
@@ -293,7 +315,7 @@ bool DemoMedia::makePictures(const DemoCatalogue& catalogue) {
 
 bool DemoMedia::makePack(const DemoGift& gift) {
     const QString path = streams_.filesFolder() + "/" + gift.pack;
-    if (gift.pack.isEmpty() || QFile::exists(path) || writeGiftPack(gift.look, path))
+    if (gift.pack.isEmpty() || QFile::exists(path) || copyFromStock(path) || writeGiftPack(gift.look, path))
         return true;
     error_ = "cannot write " + gift.pack;
     return false;

@@ -82,9 +82,12 @@ struct DemoCatalogue {
 
 /// Generates the demo's media under the backend's data folder on first start: clips encoded once, pictures, gift
 /// packs and replays. Each file is made only when it is absent, and appears whole or not at all.
+///
+/// A stock is a folder laid out as a data folder that prepareStock() has filled once; a file that the stock has is
+/// copied from it instead of being made again, so that many short-lived backends share one encoding of the clips.
 class DemoMedia {
 public:
-    explicit DemoMedia(StreamService& streams);
+    explicit DemoMedia(StreamService& streams, QString stock = {});
 
     DemoCatalogue catalogue() const;
 
@@ -94,6 +97,8 @@ public:
     bool prepare(const QList<qint64>& viewerMemberIds = {});
     /// Only the pictures and gift packs, which cost little: what a store's records point at.
     bool preparePictures();
+    /// What a stock holds: the pictures, gift packs and clips, none of which depends on the backend's members.
+    bool prepareStock();
     QString error() const { return error_; }
 
     /// Seconds that one clip lasts, and so one loop of a demo live.
@@ -101,12 +106,16 @@ public:
     static constexpr int kFrameRate = 25;
 
 private:
+    /// Copies the file at this path below the data folder from the same place in the stock; false when the stock
+    /// has none or it could not be copied whole.
+    bool copyFromStock(const QString& path) const;
     bool makeClip(const DemoClip& clip, int index);
     bool makePictures(const DemoCatalogue& catalogue);
     bool makePack(const DemoGift& gift);
     bool makeReplay(const DemoCatalogue& catalogue, const DemoReplay& replay, const QList<qint64>& memberIds);
 
     StreamService& streams_;
+    const QString stock_;
     QString error_;
 };
 

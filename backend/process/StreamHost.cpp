@@ -69,7 +69,7 @@ public:
                     .rtmpPort = options.rtmpPort,
                     .httpPort = options.hlsPort,
                     .flvPort = options.flvPort}),
-          media_(service_), lives_(service_) {
+          media_(service_, options.demoMedia), lives_(service_) {
         QObject::connect(&service_, &StreamService::replayFailed, [this](const QString& stream) {
             qCWarning(lcStreams) << "the recording of" << stream << "could not become a replay";
             // A replay made earlier in the live still stands.
@@ -195,7 +195,8 @@ std::unique_ptr<StreamHost> makeStreamHost(const StreamHost::Options& options) {
     return std::make_unique<RelayStreams>(options);
 }
 
-NoStreams::NoStreams(const QString& dataFolder) : service_({.dataFolder = dataFolder}), media_(service_) {
+NoStreams::NoStreams(const QString& dataFolder, const QString& demoMedia)
+    : service_({.dataFolder = dataFolder}), media_(service_, demoMedia) {
     // The demo's replays count as made.
     for (const demo::DemoReplay& replay : media_.catalogue().replays)
         ended_.insert(replay.scid);

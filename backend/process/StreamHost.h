@@ -26,6 +26,7 @@ public:
         quint16 rtmpPort = 0; ///< 0 for a free port, for each of these
         quint16 hlsPort = 0;
         quint16 flvPort = 0;
+        QString demoMedia; ///< a stock of demo media made beforehand (demo::DemoMedia), or empty
     };
 
     /// False, with the reason, when the relay cannot run. The demo's pictures and gift packs exist afterwards.
@@ -52,7 +53,8 @@ DemoContent demoContent(const demo::DemoCatalogue& catalogue, std::vector<DemoSt
 /// its creation.
 class NoStreams : public StreamHost {
 public:
-    explicit NoStreams(const QString& dataFolder);
+    /// With a stock of demo media made beforehand, its pictures are copied from there.
+    explicit NoStreams(const QString& dataFolder, const QString& demoMedia = {});
 
     bool start(QString* error) override;
     void stop() override {}

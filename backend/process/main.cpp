@@ -57,10 +57,12 @@ int main(int argc, char** argv) {
     const QCommandLineOption faults("faults", "JSON file of faults in force from the start.", "FILE");
     const QCommandLineOption noDemo("no-demo", "Leave empty stores empty.");
     const QCommandLineOption testHooks("test-hooks", "Serve the hooks of tests: faults and room load.");
+    const QCommandLineOption demoMedia("demo-media",
+                                       "Folder of demo media made beforehand, copied instead of made again.", "DIR");
     const QCommandLineOption clientSettings(
         "client-settings", "Write the application's settings file (release.ini) for this backend when ready.", "FILE");
-    parser.addOptions(
-        {data, apiPort, roomPort, rtmpPort, hlsPort, flvPort, keys, faults, noDemo, clientSettings, testHooks});
+    parser.addOptions({data, apiPort, roomPort, rtmpPort, hlsPort, flvPort, keys, faults, noDemo, clientSettings,
+                       testHooks, demoMedia});
     parser.process(application);
 
     backend::Backend::Options options;
@@ -75,7 +77,8 @@ int main(int argc, char** argv) {
     const backend::StreamHost::Options streamOptions{.dataFolder = options.dataFolder,
                                                      .rtmpPort = port(parser, rtmpPort, &ok[2]),
                                                      .hlsPort = port(parser, hlsPort, &ok[3]),
-                                                     .flvPort = port(parser, flvPort, &ok[4])};
+                                                     .flvPort = port(parser, flvPort, &ok[4]),
+                                                     .demoMedia = parser.value(demoMedia)};
     if (options.dataFolder.isEmpty() || !std::all_of(std::begin(ok), std::end(ok), [](bool valid) { return valid; })) {
         std::fprintf(stderr, "%s\n", qPrintable(parser.helpText()));
         return 2;

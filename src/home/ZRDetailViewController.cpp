@@ -290,8 +290,8 @@ void ZRDetailViewController::choose(int row, const QString& action) {
 
 void ZRDetailViewController::replayCommentWithComment(int row) {
     const QVariantMap comment = comments_.getDataAt(row).toMap();
-    setReplayModel({.commentId = comment.value("commentId").toString(),
-                    .nickname = comment.value("nickname").toString()});
+    setReplayModel(
+        {.commentId = comment.value("commentId").toString(), .nickname = comment.value("nickname").toString()});
 }
 
 void ZRDetailViewController::setReplayModel(const ZRCommentModel& comment) {

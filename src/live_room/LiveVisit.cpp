@@ -143,7 +143,7 @@ void LiveVisit::greet(const RoomAudienceMember& member) {
         // Someone greeted in this live within the last minutes gets neither the entrance nor the banner again.
         if (ZRLiveAudienceInFliter::shareFilter().withIn(member.memberId, member.scid))
             return;
-        emit starEntered(ZRGiftModel{.giftid = QStringLiteral("1002312312312"),
+        emit starEntered(ZRGiftModel{.giftid = GiftScheduler::kStarEntranceGiftId,
                                      .name = GiftScheduler::kStarEntrance,
                                      .subName = star ? StarEntrance::kStarSubName : StarEntrance::kRichSubName,
                                      .type = QStringLiteral("999"),

@@ -4,6 +4,7 @@
 #include "shell/ZRLiveAppEnvironment.h"
 #include "shell/ZRLiveNotificationCenter.h"
 #include "tests/support/ApiAnswers.h"
+#include "tests/support/BackendProcess.h"
 #include "tests/support/PlatformTest.h"
 #include "tests/support/Probe.h"
 
@@ -37,8 +38,9 @@ public:
 protected:
     ContractTest() : PlatformTest(Clock::Mode::RealTime) {
         backend_.setProgram(QCoreApplication::applicationDirPath() + "/chengyutai-backend");
-        backend_.setArguments(
-            {"--data", folder.path() + "/backend", "--client-settings", folder.path() + "/settings/release.ini"});
+        backend_.setArguments(QStringList{"--data", folder.path() + "/backend", "--client-settings",
+                                          folder.path() + "/settings/release.ini"} +
+                              demoMediaArguments());
         backend_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         backend_.start();
     }

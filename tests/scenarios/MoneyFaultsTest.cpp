@@ -2,14 +2,22 @@
 #include "backend/api/Wallet.h"
 #include "backend/store/Database.h"
 #include "tests/support/ApiAnswers.h"
+#include "tests/support/AppProcess.h"
 #include "tests/support/BackendFixture.h"
 #include "tests/support/RtmpRelay.h"
 #include "tests/support/Waiting.h"
 #include "wallet/topup/PurchaseObserver.h"
 
+#include <QDirIterator>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRandomGenerator>
 #include <QTimer>
+
+#include <iostream>
 
 using namespace std::chrono_literals;
 
@@ -25,9 +33,9 @@ constexpr auto kProduct = "chengyutai.coins.60";
 /// member's balances equal what the backend's records say, no order is credited twice and none that was paid is
 /// left uncredited.
 ///
-/// The backend is killed as a process (SIGKILL). The application's side is the client of the application itself
-/// (its HTTP client, the store with its queue file, the purchase observer); killing it drops every object of the
-/// run with its requests in flight, unfinished, and the next run starts from what the queue file holds.
+/// The backend is killed as a process (SIGKILL) while the test's own client of the application (its HTTP client,
+/// the store with its queue file, the purchase observer) buys and exchanges; `MoneyFaultsInTheWindow` below kills
+/// the application program itself.
 class MoneyFaults : public PlatformTest {
 public:
     ~MoneyFaults() override {
@@ -203,12 +211,131 @@ TEST_F(MoneyFaults, BalancesEqualTheRecordsWhenTheBackendIsKilledMidway) {
     EXPECT_GT(paidOrders(), kRounds / 2) << "most purchases went through";
 }
 
-TEST_F(MoneyFaults, BalancesEqualTheRecordsWhenTheApplicationIsKilledMidway) {
-    run([&] { killApplication(); });
-    drain();
-    EXPECT_GT(kills, 20);
+/// The application program, signed in as the anchor, buys coins on the top-up screen and exchanges diamonds on the
+/// exchange screen as a user does, and is killed (SIGKILL) at random moments of either; each time it is started
+/// again, signed in still, and its store's queue carries the payments it had not uploaded yet.
+class MoneyFaultsInTheWindow : public MoneyFaults {
+protected:
+    static constexpr int kBlock = 10;
+    static constexpr int kMostRestarts = 20;
+
+    void SetUp() override {
+        MoneyFaults::SetUp();
+        if (HasFatalFailure())
+            return;
+        stopApplication(); // the test's own client is not needed any more
+        app.emplace(folder.filePath("app"), backend.settingsFile());
+        ASSERT_TRUE(app->start()) << app->error().toStdString();
+        ASSERT_TRUE(app->waitFor("loginScreen"));
+        ASSERT_TRUE(app->type("loginPhone.field", "13800000001"));
+        ASSERT_TRUE(app->type("loginPassword.field", "123456"));
+        ASSERT_TRUE(app->click("loginButton"));
+        ASSERT_TRUE(app->waitFor("tabBar")) << app->log().right(2000).toStdString();
+    }
+
+    void TearDown() override {
+        if (!app)
+            return;
+        const QStringList warnings = app->qmlWarnings();
+        EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+        if (HasFailure())
+            std::cout << app->log().right(3000).toStdString() << "\n";
+    }
+
+    /// The me tab's row, from wherever the program stands, then the screen's own button when given.
+    bool open(const QString& row, const QString& screen, const QString& button = {}) {
+        if (app->has(screen))
+            return true;
+        for (int back = 0; back < 4 && app->has("backButton"); ++back) {
+            (void)app->click("backButton");
+            (void)waitUntil([&] { return !app->has("backButton"); }, 1s);
+        }
+        // Taps that land while a screen still slides in are not taken: each is made until its screen shows.
+        return app->clickFor("tab.3", row, 10s) &&
+               (button.isEmpty() ? app->clickFor(row, screen, 10s)
+                                 : app->clickFor(row, button, 10s) && app->clickFor(button, screen, 10s));
+    }
+
+    bool buy() {
+        if (!open("mineRow.11", "rechargeScreen") || !app->clickFor("product.0", "storeConfirm", 10s) ||
+            !app->click("storeConfirm"))
+            return false;
+        ++confirmed;
+        return waitUntil([&] { return !app->has("purchaseOverlay") && !app->has("storeSheet"); }, 10s);
+    }
+
+    bool exchange() {
+        if (!open("mineRow.10", "exchangeScreen", "exchangeButton") ||
+            !app->clickFor("exchangeItem.0", "confirmOk", 10s) || !app->click("confirmOk") ||
+            !app->waitFor("resultPanel", 10s))
+            return false;
+        return app->click(app->has("resultDone") ? "resultDone" : "resultCancel") &&
+               waitUntil([&] { return !app->has("resultPanel"); }, 5s);
+    }
+
+    /// Killed, it comes back signed in: on the tab bar, never on the sign-in screen.
+    void restart() {
+        ASSERT_TRUE(app->start()) << app->error().toStdString();
+        ASSERT_TRUE(waitUntil([&] { return app->has("tabBar") || app->has("loginScreen"); }, 30s));
+        ASSERT_FALSE(app->has("loginScreen")) << "signed out by a kill";
+    }
+
+    /// Rounds in blocks of one kind, each round with a chance of the kill at a random moment of it.
+    void runInTheWindow() {
+        auto* random = QRandomGenerator::global();
+        std::chrono::milliseconds roundTime{1500};
+        for (int round = 0; round < 2 * kRounds; ++round) {
+            const bool buying = (round / kBlock) % 2 == 0;
+            const bool cut = restarts < kMostRestarts && random->bounded(buying ? 3 : 5) == 0;
+            QTimer moment;
+            moment.setSingleShot(true);
+            QObject::connect(&moment, &QTimer::timeout, [this] { app->kill(); });
+            if (cut)
+                moment.start(random->bounded(static_cast<int>(roundTime.count()) + 1));
+            QElapsedTimer took;
+            took.start();
+            const bool done = buying ? buy() : exchange();
+            moment.stop();
+            if (!app->isRunning()) {
+                ++restarts;
+                ASSERT_NO_FATAL_FAILURE(restart());
+            } else {
+                ASSERT_TRUE(done) << (buying ? "a purchase" : "an exchange") << " stalled in round " << round << ": "
+                                  << app->names("").join(' ').toStdString();
+                roundTime = std::chrono::milliseconds((roundTime.count() * 7 + took.elapsed()) / 8);
+            }
+        }
+    }
+
+    /// The program's store holds no payment that it has not uploaded.
+    bool drained() {
+        QDirIterator found(folder.filePath("app"), {"queue.json"}, QDir::Files, QDirIterator::Subdirectories);
+        if (!found.hasNext())
+            return false;
+        QFile file(found.next());
+        return file.open(QIODevice::ReadOnly) &&
+               QJsonDocument::fromJson(file.readAll()).object().value("queue").toArray().isEmpty();
+    }
+
+    std::optional<AppProcess> app;
+    int restarts = 0;
+    int confirmed = 0;
+};
+
+TEST_F(MoneyFaultsInTheWindow, BalancesEqualTheRecordsWhenTheApplicationIsKilledMidway) {
+    ASSERT_NO_FATAL_FAILURE(runInTheWindow());
+    if (!app->isRunning()) {
+        ASSERT_NO_FATAL_FAILURE(restart());
+    }
+    ASSERT_TRUE(waitUntil([&] { return drained(); }, 60s)) << "payments are left in the program's queue";
+    EXPECT_GT(restarts, 10);
+    EXPECT_FALSE(app->has("loginScreen"));
+    app->stop();
     EXPECT_EQ(audit(), QStringList());
-    EXPECT_GT(paidOrders(), kRounds / 2);
+    EXPECT_GT(paidOrders(), kRounds / 2) << "most purchases went through";
+    EXPECT_LE(paidOrders(), confirmed) << "no order is paid that was not confirmed";
+    std::cout << restarts << " kills of the program, " << confirmed << " purchases confirmed, " << paidOrders()
+              << " paid and credited once\n";
 }
 
 } // namespace

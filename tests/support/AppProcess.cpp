@@ -93,7 +93,8 @@ QByteArray AppProcess::log() {
 
 QStringList AppProcess::qmlWarnings() {
     // What the engine writes names the view's file and line, or is a script's error.
-    static const QRegularExpression warning(QStringLiteral("\\.qml:\\d+(:\\d+)?: |TypeError|ReferenceError"));
+    static const QRegularExpression warning(
+        QStringLiteral("\\.qml:\\d+(:\\d+)?: |TypeError|ReferenceError|^QQmlComponent: "));
     QStringList found;
     for (const QByteArray& line : log().split('\n'))
         if (const QString text = QString::fromUtf8(line); warning.match(text).hasMatch())
@@ -118,7 +119,11 @@ bool AppProcess::has(const QString& name, const QString& below) {
 }
 
 bool AppProcess::waitFor(const QString& name, std::chrono::milliseconds limit, const QString& below) {
-    return waitUntil([&] { return has(name, below); }, limit);
+    // A program that was killed meanwhile shows nothing more: no use waiting for it.
+    bool shown = false;
+    (void)waitUntil([&] { return (shown = has(name, below)) || socket_.state() != QLocalSocket::ConnectedState; },
+                    limit);
+    return shown;
 }
 
 bool AppProcess::click(const QString& name, const QString& below) {
@@ -139,7 +144,7 @@ bool AppProcess::clickAt(const QString& name, const QString& below, QPointF shar
         QJsonObject now = ask({{"op", "find"}, {"name", name}, {"below", below}});
         sameTimes = now.value("ok").toBool() && now == last ? sameTimes + 1 : 0;
         last = now;
-        return sameTimes >= kStillPolls;
+        return sameTimes >= kStillPolls || socket_.state() != QLocalSocket::ConnectedState;
     });
     return still && ask({{"op", "click"}, {"name", name}, {"below", below}, {"x", share.x()}, {"y", share.y()}})
                         .value("ok")

@@ -13,11 +13,23 @@
 
 #include <sys/prctl.h>
 
+QString demoMediaStock() {
+    const QString stock = QStringLiteral(CHENGYUTAI_DEMO_MEDIA);
+    return QFile::exists(stock + "/made") ? stock : QString();
+}
+
+QStringList demoMediaArguments() {
+    const QString stock = demoMediaStock();
+    return stock.isEmpty() ? QStringList{} : QStringList{"--demo-media", stock};
+}
+
 bool BackendProcess::start(std::chrono::milliseconds limit) {
     process_.setProgram(QCoreApplication::applicationDirPath() + "/chengyutai-backend");
     // Started for a test: the test hooks (faults, room load) are served, unless it is to run as it does outside.
-    process_.setArguments(QStringList{"--data", data_} + (testHooks_ ? QStringList{"--test-hooks"} : QStringList{}) +
-                          extra_);
+    QStringList arguments{"--data", data_};
+    if (testHooks_)
+        arguments << "--test-hooks";
+    process_.setArguments(arguments + demoMediaArguments() + extra_);
     // A test that crashes takes its backend, and with it the relay, down too.
     process_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     process_.start();

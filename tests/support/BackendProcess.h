@@ -8,6 +8,12 @@
 
 #include <chrono>
 
+/// The demo media that the build made once, for the backends of tests to copy instead of making it anew; empty when
+/// the build has not made it.
+QString demoMediaStock();
+/// The backend's arguments that make it copy that stock; none without one.
+QStringList demoMediaArguments();
+
 /// The real backend program (beside the test program) on free ports over a data folder, for tests that drive the
 /// client against it. It is stopped when this object goes.
 class BackendProcess {
@@ -15,7 +21,8 @@ public:
     explicit BackendProcess(QString dataFolder) : data_(std::move(dataFolder)) {}
     ~BackendProcess() { stop(); }
 
-    /// Starts it and waits for "ready"; false when it does not come in time. A first start makes the demo's media.
+    /// Starts it and waits for "ready"; false when it does not come in time. A first start copies the demo's media
+    /// from the build's stock, or makes it where the build has none.
     [[nodiscard]] bool start(std::chrono::milliseconds limit = std::chrono::seconds(20));
     void stop();
     /// Kills it at once, as a crash would; its relay goes with it.

@@ -1,5 +1,7 @@
 #include "backend/api/tests/BackendTest.h"
 
+#include "tests/support/BackendProcess.h"
+
 #include <QDateTime>
 #include <QJsonDocument>
 #include <QNetworkReply>
@@ -89,7 +91,7 @@ void BackendTest::startServer() {
     options.testHooks = true;
     // Short lives, so that a test sees them end without ringing a month of the demo's timers.
     options.sessionLife = {std::chrono::minutes(30), std::chrono::minutes(90)};
-    auto host = std::make_unique<backend::NoStreams>(dataFolder());
+    auto host = std::make_unique<backend::NoStreams>(dataFolder(), demoMediaStock());
     streams = host.get();
     server = std::make_unique<backend::Backend>(options, std::move(host));
     QString error;

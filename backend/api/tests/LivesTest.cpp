@@ -323,3 +323,34 @@ TEST(Lives, olderTopicStoresGainPictures) {
 }
 
 } // namespace
+
+namespace {
+
+// A shared link opens a page of the post, and the share's text names where the application comes from.
+TEST_F(LivesTest, ASharedLinkOpensThePostAndTheDownloadAddressIsAPage) {
+    const Session anchor = signIn("13800000001");
+    const QJsonObject created =
+        dataOf(client->post("/live/api/create_live_video", {{"title", "看<b>日落</b>"}}, Seal::None, anchor));
+    const QString scid = created.value("scid").toString();
+    const QJsonObject config = dataOf(client->post("/common/api/config", {}));
+    const QString base = config.value("live_play_url").toString();
+    ASSERT_TRUE(base.contains("{scid}"));
+    const auto path = [](const QString& address) {
+        const QUrl url(address);
+        return url.path() + (url.hasQuery() ? "?" + url.query(QUrl::FullyEncoded) : QString());
+    };
+    int status = 0;
+    const QString page = QString::fromUtf8(client->get(path(QString(base).replace("{scid}", scid)), &status));
+    EXPECT_EQ(status, 200);
+    EXPECT_TRUE(page.contains("澄屿小鹿")) << page.toStdString();
+    EXPECT_TRUE(page.contains("看&lt;b&gt;日落&lt;/b&gt;")) << "the title comes escaped";
+    client->get(path(QString(base).replace("{scid}", "gone")), &status);
+    EXPECT_EQ(status, 404);
+
+    const QString download = config.value("download_url").toString();
+    ASSERT_FALSE(download.isEmpty());
+    client->get(path(download), &status);
+    EXPECT_EQ(status, 200);
+}
+
+} // namespace

@@ -1,6 +1,7 @@
 #include "backend/api/tests/BackendTest.h"
 
 #include "backend/api/Lives.h"
+#include "tests/support/BackendProcess.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -24,7 +25,8 @@ protected:
     bool start(const QStringList& more = {}) {
         process_ = std::make_unique<QProcess>();
         process_->setProgram(QCoreApplication::applicationDirPath() + "/chengyutai-backend");
-        process_->setArguments(QStringList{"--data", data_.path(), "--client-settings", settingsFile()} + more);
+        process_->setArguments(QStringList{"--data", data_.path(), "--client-settings", settingsFile()} +
+                               demoMediaArguments() + more);
         process_->start();
         addresses_.clear();
         QByteArray out;

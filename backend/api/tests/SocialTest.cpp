@@ -227,9 +227,8 @@ TEST_F(SocialTest, TheMessageCentreCountsWhatOthersDoAndEveryReplyMayCarryTheCou
     const QJsonObject after = counters(viewer);
     EXPECT_EQ(after.value("comment_count").toInt() - before.value("comment_count").toInt(), 2)
         << "an answer elsewhere and a comment on his own post, never his own words";
-    EXPECT_EQ(after.value("total").toInt(),
-              after.value("comment_count").toInt() + after.value("praise_count").toInt() +
-                  after.value("fans_count").toInt() + after.value("sys_count").toInt());
+    EXPECT_EQ(after.value("total").toInt(), after.value("comment_count").toInt() + after.value("praise_count").toInt() +
+                                                after.value("fans_count").toInt() + after.value("sys_count").toInt());
     const QJsonObject inbox =
         client->post("/message/api/get_member_comments", {{"page", "1"}, {"_readmessage", "1"}}, Seal::None, viewer);
     EXPECT_EQ(inbox["data"]["list"][0]["comment_content"], "不错");

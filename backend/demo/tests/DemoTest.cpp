@@ -3,8 +3,10 @@
 #include "backend/streams/StreamService.h"
 
 #include "platform/Clock.h"
+#include "tests/support/BackendProcess.h"
 #include "tests/support/Waiting.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QJsonDocument>
@@ -55,8 +57,11 @@ QStringList zipEntries(const QString& path) {
     return names;
 }
 
+/// A backend's demo media over a fresh data folder, copied from the build's stock unless the test makes its own.
 class DemoTest : public testing::Test {
 protected:
+    explicit DemoTest(QString stock = demoMediaStock()) : media(streams, std::move(stock)) {}
+
     void SetUp() override {
         ASSERT_TRUE(streams.start()) << streams.error().toStdString();
         ASSERT_TRUE(media.prepare({101, 102})) << media.error().toStdString();
@@ -65,15 +70,25 @@ protected:
     Clock clock{Clock::Mode::RealTime};
     QTemporaryDir data;
     StreamService streams{{.dataFolder = data.path()}};
-    DemoMedia media{streams};
+    DemoMedia media;
     const DemoCatalogue catalogue = media.catalogue();
 };
+
+class FreshDemoTest : public DemoTest {
+protected:
+    FreshDemoTest() : DemoTest(QString()) {}
+};
+
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 } // namespace
 
 // The demo's media is all there after the first start, of the kinds the client plays and shows, and a second start
 // makes nothing again.
-TEST_F(DemoTest, generatesItsMediaOnce) {
+TEST_F(FreshDemoTest, generatesItsMediaOnce) {
     std::set<QString> sizes;
     for (const DemoClip& clip : catalogue.lives) {
         const QString size = QStringLiteral("%1x%2").arg(clip.width).arg(clip.height);
@@ -107,6 +122,24 @@ TEST_F(DemoTest, generatesItsMediaOnce) {
     DemoMedia again(streams);
     ASSERT_TRUE(again.prepare());
     EXPECT_EQ(QFileInfo(clip.filePath()).lastModified(), made);
+}
+
+// A backend given the build's stock has the very clips, pictures and packs that the stock holds.
+TEST_F(DemoTest, copiesWhatTheStockHolds) {
+    const QString stock = demoMediaStock();
+    ASSERT_FALSE(stock.isEmpty()) << "the build made no demo media";
+    QStringList files;
+    for (const DemoClip& clip : catalogue.lives)
+        files << QDir(data.path()).relativeFilePath(clip.file);
+    for (const DemoGift& gift : catalogue.gifts)
+        files << "files/" + gift.cover << (gift.pack.isEmpty() ? QString() : "files/" + gift.pack);
+    files << "files/" + catalogue.avatars[0] << "files/" + catalogue.topics[0].reward;
+    files.removeAll(QString());
+    for (const QString& file : files) {
+        const QByteArray copied = contents(data.path() + "/" + file);
+        EXPECT_FALSE(copied.isEmpty()) << file.toStdString();
+        EXPECT_EQ(copied, contents(stock + "/" + file)) << file.toStdString();
+    }
 }
 
 // The demo replays play as HLS, and their comments come in sorted windows with the viewers' member ids.

@@ -1,6 +1,7 @@
 #include "backend/process/StreamHost.h"
 
 #include "platform/Clock.h"
+#include "tests/support/BackendProcess.h"
 #include "tests/support/Probe.h"
 #include "tests/support/Waiting.h"
 
@@ -24,7 +25,7 @@ bool readable(const QString& address) {
 TEST(StreamHost, hostsTheDemoAtTheAddressesItHandsOut) {
     Clock clock(Clock::Mode::RealTime);
     QTemporaryDir data;
-    const auto host = makeStreamHost({.dataFolder = data.path()});
+    const auto host = makeStreamHost({.dataFolder = data.path(), .demoMedia = demoMediaStock()});
     QString error;
     ASSERT_TRUE(host->start(&error)) << error.toStdString();
 

@@ -7,6 +7,8 @@
 #include "account/tests/AccountTest.h"
 #include "tests/support/RecordingNavigation.h"
 
+#include <QAbstractItemModelTester>
+
 namespace {
 
 using Forms = AccountTest;
@@ -84,6 +86,7 @@ TEST_F(Forms, TheAreaPickerListsTheServersSectionsAndFillsTheForm) {
     NavigationStack stack(new ZRLiveSelectMoblieAreViewController([&](const AreaCodeRow& row) { picked = row; }));
     auto* picker = qobject_cast<ZRLiveSelectMoblieAreViewController*>(stack.root());
     AreaCodeModel* areas = picker->areas();
+    QAbstractItemModelTester tester(areas, QAbstractItemModelTester::FailureReportingMode::Fatal);
     ASSERT_TRUE(waitUntil([&] { return areas->rowCount() > 0; }));
     EXPECT_EQ(areas->data(areas->index(1), AreaCodeModel::CodeRole).toString(), "+852");
     EXPECT_TRUE(areas->data(areas->index(1), AreaCodeModel::FirstSectionRole).toBool());

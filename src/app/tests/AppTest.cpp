@@ -4,6 +4,10 @@
 #include "going_live/publish/ZRPublishLiveViewController.h"
 #include "live_room/BroadcastMedia.h"
 #include "live_room/LiveRoomScreen.h"
+#include "messages/centre/ZRMessageDetailViewController.h"
+#include "messages/centre/ZRMessageViewController.h"
+#include "platform/SystemEvents.h"
+#include "tests/support/BackendProcess.h"
 #include "tests/support/ObjectWarnings.h"
 #include "tests/support/PlatformTest.h"
 #include "tests/support/Screenshots.h"
@@ -120,6 +124,9 @@ TEST_F(App, TheTabBarSwitchesTabsAndUnbuiltScreensShowTheCommonTip) {
     EXPECT_EQ(delegate->tabBar()->currentTab(), 1);
     click("tab.2");
     EXPECT_EQ(delegate->tabBar()->currentTab(), 2);
+    EXPECT_TRUE(waitUntil([&] { return shows("messageCentre"); })) << "the message tab";
+    click("tab.3");
+    EXPECT_EQ(delegate->tabBar()->currentTab(), 3);
     EXPECT_FALSE(shows("tip")) << Tips::sharedInstance().text().toStdString();
 
     // The centre button opens the chooser over the bar; its photo opens the picture post's picker over the tabs.
@@ -127,7 +134,7 @@ TEST_F(App, TheTabBarSwitchesTabsAndUnbuiltScreensShowTheCommonTip) {
     ASSERT_TRUE(waitUntil([&] { return item("publishChooser")->property("settled").toBool(); }));
     click("choosePhoto");
     advance(ZRPublishPhotoOrLive::kSlide);
-    EXPECT_EQ(delegate->tabBar()->currentTab(), 2);
+    EXPECT_EQ(delegate->tabBar()->currentTab(), 3);
     ASSERT_TRUE(waitUntil([&] { return shows("publishPhoto"); }));
     EXPECT_TRUE(waitUntil([&] { return !shows("publishChooser"); }));
     screenshot("photo_picker");
@@ -216,6 +223,27 @@ TEST_F(App, GoingLiveFromALinkPassesTheBindingGateAndTheRedDotFollowsTheCentre) 
     EXPECT_FALSE(shows("redDot.2"));
     emit ZRLiveNotificationCenter::sharedInstance().tabRedDot(true);
     EXPECT_TRUE(shows("redDot.2"));
+    // The message tab's dot: unread private messages, or the message centre's counters.
+    auto& environment = ZRLiveAppEnvironment::sharedInstance();
+    environment.setReadMessageInfo({.total = 2, .praises = 2});
+    emit ZRLiveNotificationCenter::sharedInstance().privateChatUnreadCount(0);
+    EXPECT_TRUE(shows("redDot.2")) << "praises are unread";
+    environment.setReadMessageInfo({});
+    EXPECT_FALSE(shows("redDot.2")) << "out when nothing is unread";
+    emit ZRLiveNotificationCenter::sharedInstance().privateChatUnreadCount(3);
+    EXPECT_TRUE(shows("redDot.2"));
+
+    // A push of the message pages opens them over the current tab.
+    NavigationStack& home = *delegate->tabBar()->stack(0);
+    const auto pushed = [&](const char* page) {
+        emit SystemEvents::sharedInstance().pushOpened({{"t", 6}, {"d", page}});
+        drainEvents();
+        return home.top();
+    };
+    auto* praises = qobject_cast<ZRMessageDetailViewController*>(pushed("5"));
+    ASSERT_TRUE(praises);
+    EXPECT_EQ(praises->messageType(), static_cast<int>(MessageKind::Praises));
+    EXPECT_TRUE(qobject_cast<ZRMessageViewController*>(pushed("0"))) << "the message list itself";
 }
 
 TEST_F(App, QuittingWhileLiveEndsTheLiveOnTheServerBeforeTheProcessGoes) {
@@ -376,7 +404,7 @@ protected:
     Scenario() {
         backend.setProgram(QCoreApplication::applicationDirPath() + "/chengyutai-backend");
         // Started for a test: its faults hook is served.
-        backend.setArguments({"--data", folder.filePath("backend"), "--test-hooks"});
+        backend.setArguments(QStringList{"--data", folder.filePath("backend"), "--test-hooks"} + demoMediaArguments());
         backend.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         backend.start();
         const bool ready = waitUntil([&] {

@@ -3,7 +3,6 @@
 #include "creation/editor/TransitionRamps.h"
 #include "creation/export/ZRVideoTool.h"
 
-
 using namespace media_edit;
 
 namespace clip_layouts {
@@ -129,9 +128,9 @@ Layout withTransitions(const Clips& all, const Options& options) {
         VideoInstruction instruction;
         instruction.timeRange = transition[n];
         if (transition[n].duration > MediaTime::zero()) {
-            applyTransitionRamp(outgoing, incoming, place, placement(clips[n + 1], options.videoSize),
-                                transition[n], static_cast<std::uint32_t>(clip.transitionIndex),
-                                options.videoSize.width(), options.videoSize.height());
+            applyTransitionRamp(outgoing, incoming, place, placement(clips[n + 1], options.videoSize), transition[n],
+                                static_cast<std::uint32_t>(clip.transitionIndex), options.videoSize.width(),
+                                options.videoSize.height());
         }
         if (transition[n].duration > MediaTime::zero() && incomingOnTop(clip.transitionIndex)) {
             instruction.layers.push_back(std::move(incoming));

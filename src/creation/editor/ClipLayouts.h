@@ -42,7 +42,7 @@ media_edit::AffineTransform placement(const ZRVideoComponentVideo& clip, QSizeF 
 media_edit::AffineTransform mirror(QSizeF videoSize);
 
 /// Clips on two alternating tracks, overlapping while transitions are on, with a ramp over each overlap.
-Layout withTransitions(const Clips& clips, const Options& options);
+Layout withTransitions(const Clips& all, const Options& options);
 /// Clips one after another on one track.
 Layout straight(const Clips& clips, const Options& options);
 /// Every clip's whole asset one after another, into the composition's first video and sound tracks.

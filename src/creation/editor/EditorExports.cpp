@@ -21,10 +21,8 @@ QPointer<ExportJob> ZRVideoEditor::exportWithAnimatedLayer(const std::optional<O
     return exportWithQuality(kit_export::kMediumQuality, overlay, path, std::move(progress), std::move(completion));
 }
 
-QPointer<ExportJob> ZRVideoEditor::exportWithQuality(const QString& preset,
-                                                     const std::optional<OverlayLayer>& overlay,
-                                                     const QString& path, Progress progress,
-                                                     Completion completion) {
+QPointer<ExportJob> ZRVideoEditor::exportWithQuality(const QString& preset, const std::optional<OverlayLayer>& overlay,
+                                                     const QString& path, Progress progress, Completion completion) {
     if (overlay)
         overlay_ = overlay;
     ExportSettings settings = exportSettings(overlay);
@@ -40,8 +38,7 @@ QPointer<ExportJob> ZRVideoEditor::exportWithQuality(const QString& preset,
 }
 
 QPointer<ExportJob> ZRVideoEditor::exportWithBitRate(int bitRate, const std::optional<OverlayLayer>& overlay,
-                                                     const QString& path, Progress progress,
-                                                     Completion completion) {
+                                                     const QString& path, Progress progress, Completion completion) {
     if (overlay)
         overlay_ = overlay;
     ExportSettings settings = exportSettings(overlay);

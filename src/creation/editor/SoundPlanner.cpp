@@ -71,8 +71,8 @@ void layTracks(Composition& composition, const Request& request, MediaTime video
     const auto sound = file ? firstSound(*file) : std::nullopt;
     if (!sound)
         return;
-    composition.insertTimeRange(track, {MediaTime::zero(), voiceLength(file->duration(), video)}, *file,
-                                sound->trackId, MediaTime::zero());
+    composition.insertTimeRange(track, {MediaTime::zero(), voiceLength(file->duration(), video)}, *file, sound->trackId,
+                                MediaTime::zero());
     AudioMixParameters volume(composition, track);
     volume.volume.setValue(2.0, MediaTime::zero());
     parameters.push_back(std::move(volume));

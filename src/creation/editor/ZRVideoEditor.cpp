@@ -69,7 +69,7 @@ ZRVideoEditor::Clips ZRVideoEditor::getAllClips() const {
             derived.push_back(ZRVideoComponentVideo::assetWithURL(*path));
             continue;
         }
-        const TimeJumpPiece& piece = std::get<TimeJumpPiece>(entry);
+        const auto& piece = std::get<TimeJumpPiece>(entry);
         if (!piece.clipIndex || !piece.timeRange.isValid() || !inRange(*piece.clipIndex))
             return clips;
         const ZRVideoComponentVideo& from = clips[static_cast<std::size_t>(*piece.clipIndex)];

@@ -132,13 +132,11 @@ public:
     /// `preset` names a quality ("AVAssetExportPresetMediumQuality"...); an unknown one fails.
     QPointer<media_edit::ExportJob> exportWithQuality(const QString& preset,
                                                       const std::optional<media_edit::OverlayLayer>& overlay,
-                                                      const QString& path, Progress progress,
-                                                      Completion completion);
+                                                      const QString& path, Progress progress, Completion completion);
     /// H.264 Main 3.1 at the render size and the bit rate, mono AAC at 44.1 kHz and 64 kbit/s.
     QPointer<media_edit::ExportJob> exportWithBitRate(int bitRate,
                                                       const std::optional<media_edit::OverlayLayer>& overlay,
-                                                      const QString& path, Progress progress,
-                                                      Completion completion);
+                                                      const QString& path, Progress progress, Completion completion);
     /// What an export of the current layout starts from; the caller adds the writer's settings.
     media_edit::ExportSettings exportSettings(const std::optional<media_edit::OverlayLayer>& overlay) const;
 

@@ -96,7 +96,7 @@ void ZRClipJumpArrangement::arrangeClipJumpX(const QStringList& given) {
         bool special = false;
         SpecialClipRecord moving;
         if (parts.size() == 3) {
-            const QString option = parts[2];
+            const QString& option = parts[2];
             if (length <= 0.0001f) {
                 bool numeric = false;
                 const double hold = option.toDouble(&numeric);
@@ -164,8 +164,12 @@ QString ZRClipJumpArrangement::renderPath(const SpecialClipRecord& record) const
     if (record.mode == SpecialClipRecord::Mode::Moving) {
         name = QString::asprintf("%s_%0.1f_%d_%d", qUtf8Printable(clip.originalFileName), record.rate,
                                  record.reverse ? 1 : 0, static_cast<int>(record.index));
-        inputs = QStringLiteral("%1|%2|%3|%4|%5").arg(source).arg(record.rate, 0, 'g', 17).arg(record.reverse)
-                     .arg(record.begin, 0, 'g', 17).arg(record.duration, 0, 'g', 17);
+        inputs = QStringLiteral("%1|%2|%3|%4|%5")
+                     .arg(source)
+                     .arg(record.rate, 0, 'g', 17)
+                     .arg(record.reverse)
+                     .arg(record.begin, 0, 'g', 17)
+                     .arg(record.duration, 0, 'g', 17);
     } else {
         name = QString::asprintf("%s_%0.1f_%0.1f", qUtf8Printable(clip.originalFileName), record.frame,
                                  record.last.toDouble());
@@ -174,7 +178,7 @@ QString ZRClipJumpArrangement::renderPath(const SpecialClipRecord& record) const
     return renderFolder_ + '/' + name + '_' + files::digestName(inputs).left(16) + QStringLiteral(".mp4");
 }
 
-void ZRClipJumpArrangement::dealWithSpecialClips(std::function<void()> begin, std::function<void()> complete) {
+void ZRClipJumpArrangement::dealWithSpecialClips(const std::function<void()>& begin, std::function<void()> complete) {
     if (records_.empty()) {
         if (complete)
             complete();
@@ -230,8 +234,9 @@ void ZRClipJumpArrangement::startNext() {
         const SpecialClipRecord& record = job->record;
         if (record.mode == SpecialClipRecord::Mode::Moving) {
             auto writer = std::make_unique<ZRSpeedVideoExport>();
-            writer->buildSpeedVideoWithAsset(job->asset, record.reverse, {seconds(record.begin), seconds(record.duration)},
-                                             record.rate, job->path, block);
+            writer->buildSpeedVideoWithAsset(job->asset, record.reverse,
+                                             {seconds(record.begin), seconds(record.duration)}, record.rate, job->path,
+                                             block);
             job->writer = std::move(writer);
         } else {
             auto writer = std::make_unique<ZRFrameVideoExport>();

@@ -43,13 +43,13 @@ public:
     ~ZRClipJumpArrangement() override;
 
     /// Rebuilds the records and appends the segments to the editor's time-jump list.
-    void arrangeClipJumpX(const QStringList& texts);
+    void arrangeClipJumpX(const QStringList& given);
     void clearSpecialClips();
     const std::vector<SpecialClipRecord>& specialClipConfig() const { return records_; }
 
     /// Renders what is not rendered yet and swaps the files in. Without records only `complete` comes, at once;
     /// otherwise `begin` at once and `complete` later, on the main thread.
-    void dealWithSpecialClips(std::function<void()> begin, std::function<void()> complete);
+    void dealWithSpecialClips(const std::function<void()>& begin, std::function<void()> complete);
     /// The file a record renders into: named by everything it is made from, so that no other footage, range or
     /// theme is ever taken for it.
     QString renderPath(const SpecialClipRecord& record) const;

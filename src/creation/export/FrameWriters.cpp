@@ -92,7 +92,7 @@ void writeRequests(ZRFrameWriter::Run& run, const QString& path, int timeScale, 
         run.report(0, ZRFrameExportStatus::Failed);
         return;
     }
-    const double n = static_cast<double>(count);
+    const auto n = static_cast<double>(count);
     for (std::size_t i = 0; i < count; ++i) {
         if (run.stopIfCancelled()) {
             writer->cancel();
@@ -136,7 +136,7 @@ MediaTime floorStamp(double seconds, int scale) {
 /// requests are grouped by stretch, each stretch read forward when first asked for and kept until the next.
 class StretchReader {
 public:
-    StretchReader(std::shared_ptr<const Asset> asset, const std::vector<MediaTime>& times)
+    StretchReader(const std::shared_ptr<const Asset>& asset, const std::vector<MediaTime>& times)
         : asset_(std::move(asset)), times_(times) {}
 
     QImage at(std::size_t request) {
@@ -171,7 +171,7 @@ private:
 
 } // namespace
 
-void ZRFrameVideoExport::buildFrameVideoWithAsset(std::shared_ptr<const Asset> asset, double framePoint,
+void ZRFrameVideoExport::buildFrameVideoWithAsset(const std::shared_ptr<const Asset>& asset, double framePoint,
                                                   double duration, const QString& outputPath,
                                                   ZRFrameExportBlock block) {
     launch(
@@ -195,9 +195,9 @@ void ZRFrameVideoExport::buildFrameVideoWithAsset(std::shared_ptr<const Asset> a
         std::move(block));
 }
 
-void ZRSpeedVideoExport::buildSpeedVideoWithAsset(std::shared_ptr<const Asset> asset, bool reverse,
-                                                  const TimeRange& timeRange, double rate,
-                                                  const QString& outputPath, ZRFrameExportBlock block) {
+void ZRSpeedVideoExport::buildSpeedVideoWithAsset(const std::shared_ptr<const Asset>& asset, bool reverse,
+                                                  const TimeRange& timeRange, double rate, const QString& outputPath,
+                                                  ZRFrameExportBlock block) {
     launch(
         [asset, reverse, timeRange, rate, outputPath](Run& run) {
             // A rate that is not a positive number would never reach the end of the range.
@@ -222,7 +222,7 @@ void ZRSpeedVideoExport::buildSpeedVideoWithAsset(std::shared_ptr<const Asset> a
         std::move(block));
 }
 
-void ZRReverseVideoExport::buildReverseVideoWithAsset(std::shared_ptr<const Asset> asset,
+void ZRReverseVideoExport::buildReverseVideoWithAsset(const std::shared_ptr<const Asset>& asset,
                                                       const QString& outputPath, ZRFrameExportBlock block) {
     launch(
         [asset, outputPath](Run& run) {
@@ -258,8 +258,8 @@ void ZRImageToVideoExport::buildVideoWithImage(const QImage& image, double durat
                 return run.report(0, ZRFrameExportStatus::Failed);
             const double w = image.width();
             const double h = image.height();
-            const QSize target = w > h ? QSize(static_cast<int>(w * 480 / h), 480)
-                                       : QSize(480, static_cast<int>(h * 480 / w));
+            const QSize target =
+                w > h ? QSize(static_cast<int>(w * 480 / h), 480) : QSize(480, static_cast<int>(h * 480 / w));
             const QImage picture = scaleToSize(image, target);
             const double increment = 1.0 / fps;
             const auto count = static_cast<std::int64_t>(std::max(0.0, std::floor(duration / increment)));

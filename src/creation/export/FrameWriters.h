@@ -45,7 +45,7 @@ private:
 /// One instant of a movie held for a while. The instant is decoded once.
 class ZRFrameVideoExport : public ZRFrameWriter {
 public:
-    void buildFrameVideoWithAsset(std::shared_ptr<const media_edit::Asset> asset, double framePoint,
+    void buildFrameVideoWithAsset(const std::shared_ptr<const media_edit::Asset>& asset, double framePoint,
                                   double duration, const QString& outputPath, ZRFrameExportBlock block);
 };
 
@@ -53,7 +53,7 @@ public:
 /// that is not a positive number fails at once.
 class ZRSpeedVideoExport : public ZRFrameWriter {
 public:
-    void buildSpeedVideoWithAsset(std::shared_ptr<const media_edit::Asset> asset, bool reverse,
+    void buildSpeedVideoWithAsset(const std::shared_ptr<const media_edit::Asset>& asset, bool reverse,
                                   const media_edit::TimeRange& timeRange, double rate, const QString& outputPath,
                                   ZRFrameExportBlock block);
 };
@@ -61,15 +61,14 @@ public:
 /// A whole movie backwards.
 class ZRReverseVideoExport : public ZRFrameWriter {
 public:
-    void buildReverseVideoWithAsset(std::shared_ptr<const media_edit::Asset> asset, const QString& outputPath,
+    void buildReverseVideoWithAsset(const std::shared_ptr<const media_edit::Asset>& asset, const QString& outputPath,
                                     ZRFrameExportBlock block);
 };
 
 /// A still picture shown for a while, its shorter side 480, at one frame a second unless told.
 class ZRImageToVideoExport : public ZRFrameWriter {
 public:
-    void buildVideoWithImage(const QImage& image, double duration, const QString& outputPath,
-                             ZRFrameExportBlock block);
+    void buildVideoWithImage(const QImage& image, double duration, const QString& outputPath, ZRFrameExportBlock block);
     void buildVideoWithImage(const QImage& image, double duration, double fps, const QString& outputPath,
                              ZRFrameExportBlock block);
     static QImage scaleToSize(const QImage& image, QSize size);

@@ -20,9 +20,12 @@ struct Preset {
 };
 
 constexpr Preset kPresets[] = {
-    {"AVAssetExportPresetLowQuality", 1.0, 0},     {kMediumQuality, 3.0, 0},
-    {kHighestQuality, 8.0, 0},                     {"AVAssetExportPreset640x480", 5.0, 640},
-    {"AVAssetExportPreset960x540", 5.0, 960},      {"AVAssetExportPreset1280x720", 5.0, 1280},
+    {"AVAssetExportPresetLowQuality", 1.0, 0},
+    {kMediumQuality, 3.0, 0},
+    {kHighestQuality, 8.0, 0},
+    {"AVAssetExportPreset640x480", 5.0, 640},
+    {"AVAssetExportPreset960x540", 5.0, 960},
+    {"AVAssetExportPreset1280x720", 5.0, 1280},
     {"AVAssetExportPreset1920x1080", 5.0, 1920},
 };
 
@@ -53,7 +56,8 @@ QPointer<ExportJob> start(std::shared_ptr<const Asset> asset, const QString& pat
     if (progress)
         QObject::connect(job, &ExportJob::progressChanged, job, progress);
     QObject::connect(job, &ExportJob::ended, job,
-                     [job, path, progress, completion](ExportJob::Status status, const QString& error) {
+                     [job, path, progress = std::move(progress),
+                      completion = std::move(completion)](ExportJob::Status status, const QString& error) {
                          const bool written =
                              status == ExportJob::Status::Completed && ZRVideoTool::isPlayableVideo(path);
                          if (written)

@@ -6,9 +6,8 @@ Q_LOGGING_CATEGORY(lcSplitScreen, "chengyutai.creation.split")
 
 using namespace media_edit;
 
-void ZRMultipleFrameExport::buildMultipleFrameComposition(Composition& composition,
-                                                          VideoComposition& videoComposition, QSizeF videoSize,
-                                                          const std::vector<MultipleFrameRow>& rows,
+void ZRMultipleFrameExport::buildMultipleFrameComposition(Composition& composition, VideoComposition& videoComposition,
+                                                          QSizeF videoSize, const std::vector<MultipleFrameRow>& rows,
                                                           const QColor& background) {
     if (rows.empty())
         return;

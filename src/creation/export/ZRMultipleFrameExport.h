@@ -44,10 +44,11 @@ public:
                                                        kit_export::Progress progress,
                                                        kit_export::Completion completion);
     /// Black without a colour.
-    QPointer<media_edit::ExportJob> buildAndExportWithVideoInfo(
-        const std::vector<MultipleFrameRow>& rows, const std::optional<media_edit::OverlayLayer>& overlay,
-        const std::optional<QColor>& background, const QString& path, kit_export::Progress progress,
-        kit_export::Completion completion);
+    QPointer<media_edit::ExportJob> buildAndExportWithVideoInfo(const std::vector<MultipleFrameRow>& rows,
+                                                                const std::optional<media_edit::OverlayLayer>& overlay,
+                                                                const std::optional<QColor>& background,
+                                                                const QString& path, kit_export::Progress progress,
+                                                                kit_export::Completion completion);
 
     QSizeF videoSize{480, 480};
     const media_edit::Composition& composition() const { return composition_; }

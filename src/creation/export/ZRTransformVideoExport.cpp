@@ -68,8 +68,8 @@ QPointer<ExportJob> ZRTransformVideoExport::build480X480VideoWithPath(const QStr
                                                                       const QString& outputPath,
                                                                       kit_export::Progress progress,
                                                                       kit_export::Completion completion) {
-    return throughEditor(ZRVideoComponentVideo::assetWithURL(path), transform, kSquare, outputPath,
-                         std::move(progress), std::move(completion));
+    return throughEditor(ZRVideoComponentVideo::assetWithURL(path), transform, kSquare, outputPath, std::move(progress),
+                         std::move(completion));
 }
 
 QPointer<ExportJob> ZRTransformVideoExport::build480X480VideoWithAsset(const std::shared_ptr<const Asset>& asset,
@@ -98,8 +98,9 @@ QPointer<ExportJob> ZRTransformVideoExport::buildVideoWithAsset(const std::share
     return nullptr;
 }
 
-std::optional<Composition> ZRTransformVideoExport::build480X480CompositionWithAsset(
-    const std::shared_ptr<const Asset>& asset, const AffineTransform& transform) {
+std::optional<Composition>
+ZRTransformVideoExport::build480X480CompositionWithAsset(const std::shared_ptr<const Asset>& asset,
+                                                         const AffineTransform& transform) {
     std::shared_ptr<const FileAsset> source;
     std::vector<CompositionSegment> segments;
     if (const auto composition = std::dynamic_pointer_cast<const Composition>(asset)) {
@@ -144,8 +145,7 @@ std::optional<Composition> ZRTransformVideoExport::build480X480CompositionWithAs
 }
 
 void ZRTransformVideoExport::exportVideosWithCompositions(const std::vector<Composition>& compositions,
-                                                          const QStringList& outputPaths,
-                                                          kit_export::Progress progress,
+                                                          const QStringList& outputPaths, kit_export::Progress progress,
                                                           std::function<void()> completion) {
     const std::size_t count = std::min(compositions.size(), static_cast<std::size_t>(outputPaths.size()));
     if (count == 0) {
@@ -159,8 +159,8 @@ void ZRTransformVideoExport::exportVideosWithCompositions(const std::vector<Comp
         kit_export::Progress progress;
         std::function<void()> completion;
     };
-    auto group = std::make_shared<Group>(Group{count, std::vector<double>(count, 0.0), std::move(progress),
-                                               std::move(completion)});
+    auto group = std::make_shared<Group>(
+        Group{count, std::vector<double>(count, 0.0), std::move(progress), std::move(completion)});
     for (std::size_t i = 0; i < count; ++i) {
         const Composition& composition = compositions[i];
         kit_export::start(
@@ -179,7 +179,7 @@ void ZRTransformVideoExport::exportVideosWithCompositions(const std::vector<Comp
 }
 
 void ZRTransformVideoExport::append480X480ExportTaskWithComposition(const Composition& composition,
-                                                                   const QString& path) {
+                                                                    const QString& path) {
     ++processingCount_;
     kit_export::start(std::make_shared<const Composition>(composition), path,
                       highestQuality(asShown(composition, kSquare)), {},

@@ -23,9 +23,10 @@ public:
                                                                      const QString& outputPath,
                                                                      kit_export::Progress progress,
                                                                      kit_export::Completion completion);
-    static QPointer<media_edit::ExportJob> build480X480VideoWithAsset(
-        const std::shared_ptr<const media_edit::Asset>& asset, const media_edit::AffineTransform& transform,
-        const QString& outputPath, kit_export::Progress progress, kit_export::Completion completion);
+    static QPointer<media_edit::ExportJob>
+    build480X480VideoWithAsset(const std::shared_ptr<const media_edit::Asset>& asset,
+                               const media_edit::AffineTransform& transform, const QString& outputPath,
+                               kit_export::Progress progress, kit_export::Completion completion);
     /// A composition is drawn under the transform as it is; a file goes through the editor's straight layout.
     static QPointer<media_edit::ExportJob> buildVideoWithAsset(const std::shared_ptr<const media_edit::Asset>& asset,
                                                                const media_edit::AffineTransform& transform,

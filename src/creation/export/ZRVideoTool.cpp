@@ -84,8 +84,8 @@ AffineTransform rotateTransformMPI2(const AffineTransform& transform, QSizeF bas
 
 bool isTransformEqual(const AffineTransform& x, const AffineTransform& y) {
     constexpr double e = 0.0001;
-    return std::abs(x.a - y.a) < e && std::abs(x.b - y.b) < e && std::abs(x.c - y.c) < e &&
-           std::abs(x.d - y.d) < e && std::abs(x.tx - y.tx) < e && std::abs(x.ty - y.ty) < e;
+    return std::abs(x.a - y.a) < e && std::abs(x.b - y.b) < e && std::abs(x.c - y.c) < e && std::abs(x.d - y.d) < e &&
+           std::abs(x.tx - y.tx) < e && std::abs(x.ty - y.ty) < e;
 }
 
 bool isPlayableVideo(const QString& path) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "creation/photo/DecodedPicture.h"
+
 #include <QImage>
 #include <QObject>
 #include <QQmlEngine>
@@ -11,7 +13,7 @@ class BaseImageScrollView : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by a picker")
-    Q_PROPERTY(QImage image READ image NOTIFY imageChanged)
+    Q_PROPERTY(DecodedPicture picture READ picture NOTIFY imageChanged)
     Q_PROPERTY(bool hasImage READ hasImage NOTIFY imageChanged)
     /// The photo's size at zoom 1, in points.
     Q_PROPERTY(QSizeF imageSize READ imageSize NOTIFY imageChanged)
@@ -30,6 +32,7 @@ public:
     void displayImage(const QImage& image);
     void clear();
     QImage image() const { return image_; }
+    DecodedPicture picture() const { return {image_}; }
     bool hasImage() const { return !image_.isNull(); }
     QSizeF imageSize() const { return imageSize_; }
     double side() const { return side_; }

@@ -7,9 +7,11 @@ BasePhotoGridModel::BasePhotoGridModel(QObject* parent) : QAbstractListModel(par
 void BasePhotoGridModel::reset(const QList<PhotoLibrary::Asset>& assets, bool cameraCell, int selected) {
     beginResetModel();
     assets_ = assets;
-    cameraCell_ = cameraCell;
+    const bool changed = std::exchange(cameraCell_, cameraCell) != cameraCell;
     selected_ = selected;
     endResetModel();
+    if (changed)
+        emit cameraCellChanged();
 }
 
 void BasePhotoGridModel::setSelected(int item) {
@@ -47,5 +49,5 @@ QVariant BasePhotoGridModel::data(const QModelIndex& index, int role) const {
 }
 
 QHash<int, QByteArray> BasePhotoGridModel::roleNames() const {
-    return {{CameraRole, "camera"}, {SourceRole, "source"}, {SelectedRole, "selected"}};
+    return {{CameraRole, "camera"}, {SourceRole, "photo"}, {SelectedRole, "selected"}};
 }

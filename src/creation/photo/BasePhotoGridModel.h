@@ -11,6 +11,7 @@ class BasePhotoGridModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by a picker")
+    Q_PROPERTY(bool hasCameraCell READ hasCameraCell NOTIFY cameraCellChanged)
 
 public:
     enum Role { CameraRole = Qt::UserRole + 1, SourceRole, SelectedRole };
@@ -30,6 +31,9 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
+
+signals:
+    void cameraCellChanged();
 
 private:
     QList<PhotoLibrary::Asset> assets_;

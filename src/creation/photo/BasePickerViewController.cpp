@@ -249,6 +249,7 @@ QImage BasePickerViewController::captureImage() const {
 void BasePickerViewController::moveTop(double y, std::chrono::milliseconds duration, bool settleAfter) {
     if (settleAlarm_)
         Clock::sharedInstance().cancel(*std::exchange(settleAlarm_, std::nullopt));
+    fromY_ = topY_;
     topY_ = y;
     animationMs_ = static_cast<int>(duration.count());
     emit topMoved();

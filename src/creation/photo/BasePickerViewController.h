@@ -37,6 +37,8 @@ class BasePickerViewController : public CKBaseViewController {
     Q_PROPERTY(double topViewHeight READ topViewHeight CONSTANT)
     Q_PROPERTY(double topY READ topY NOTIFY topMoved)
     Q_PROPERTY(int animationMs READ animationMs NOTIFY topMoved)
+    /// Where the move under way started.
+    Q_PROPERTY(double fromY READ fromY NOTIFY topMoved)
     Q_PROPERTY(bool extraShown READ extraShown NOTIFY topMoved)
     Q_PROPERTY(QString rightButtonTitle READ rightButtonTitle NOTIFY rightButtonTitleChanged)
     Q_PROPERTY(bool loading READ isLoading NOTIFY loadingChanged)
@@ -82,6 +84,7 @@ public:
     double collapsedY() const { return -(topViewHeight() - kMinTopViewHeight); }
     double topY() const { return topY_; }
     int animationMs() const { return animationMs_; }
+    double fromY() const { return fromY_; }
     bool extraShown() const { return extraShown_; }
     bool isExpanded() const { return topY_ == 0; }
     QString rightButtonTitle() const { return rightButtonTitle_; }
@@ -175,6 +178,7 @@ private:
     double bigWidth_ = 375;
     double topY_ = 0;
     double beginOriginY_ = 0;
+    double fromY_ = 0;
     int animationMs_ = 0;
     bool extraShown_ = true;
     std::optional<Clock::Alarm> settleAlarm_;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "creation/photo/DecodedPicture.h"
+
 #include <QImage>
 #include <QQuickItem>
 
@@ -8,19 +10,21 @@
 class PictureItem : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QImage image READ image WRITE setImage NOTIFY imageChanged)
+    Q_PROPERTY(DecodedPicture picture READ picture WRITE setPicture NOTIFY imageChanged)
 
 public:
     explicit PictureItem(QQuickItem* parent = nullptr);
 
     QImage image() const { return image_; }
     void setImage(const QImage& image);
+    DecodedPicture picture() const { return {image_}; }
+    void setPicture(const DecodedPicture& picture) { setImage(picture.image); }
 
 signals:
     void imageChanged();
 
 protected:
-    QSGNode* updatePaintNode(QSGNode* node, UpdatePaintNodeData*) override;
+    QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData*) override;
 
 private:
     QImage image_;

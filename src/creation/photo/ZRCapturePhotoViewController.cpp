@@ -1,7 +1,9 @@
 #include "creation/photo/ZRCapturePhotoViewController.h"
 
+#include "creation/picture/ZRImageKitEngine.h"
 #include "media_kit/publisher/CamPreviewView.h"
 #include "platform/Clock.h"
+#include "platform/DeviceFacts.h"
 #include "platform/Permissions.h"
 #include "platform/PhotoLibrary.h"
 #include "platform/QNTFilePath.h"
@@ -28,11 +30,13 @@ Camera::Position other(Camera::Position position) {
 
 } // namespace
 
-/// The last upright square from the camera thread, for the shutter.
+/// The last upright square from the camera thread, for the shutter. A stopped camera's thread is retired rather
+/// than joined and may still deliver a picture: only the camera of the current generation is taken.
 struct ZRCapturePhotoViewController::Shot {
     std::mutex mutex;
     /// The camera's own picture, as it lies.
     QImage latest;
+    quint64 generation = 0;
 };
 
 QImage ZRCapturePhotoViewController::uprightSquare(const std::uint8_t* bgra, int bytesPerLine, QSize size,
@@ -72,6 +76,8 @@ ZRCapturePhotoViewController::ZRCapturePhotoViewController(const QImage& lastSel
       showsLastImage_(!lastSelectedImage.isNull()) {
     setTitle(QStringLiteral("拍照"));
     setNavigationBarHidden(true);
+    // Full screen: the status bar goes too.
+    hideStatusBar(true);
     askThenStart();
 }
 
@@ -147,13 +153,19 @@ void ZRCapturePhotoViewController::startCamera() {
     QPointer<CamPreviewView> preview(preview_);
     QPointer<ZRCapturePhotoViewController> self(this);
     std::shared_ptr<Shot> shot = shot_;
+    quint64 generation = 0;
+    {
+        std::lock_guard lock(shot->mutex);
+        generation = ++shot->generation;
+        shot->latest = {};
+    }
     const bool mirrored = position_ == Camera::Position::Front;
     const bool started = camera_->start(
-        size, kFramesPerSecond, [shot, preview, self, mirrored](const std::uint8_t* bgra, int stride, QSize picture) {
+        size, kFramesPerSecond,
+        [shot, preview, self, mirrored, generation](const std::uint8_t* bgra, int stride, QSize picture) {
             const QImage square = uprightSquare(bgra, stride, picture, mirrored);
             if (square.isNull())
                 return;
-            CamPreviewView::show(preview, square.constBits(), square.width(), square.height());
             // The shutter takes the camera's own picture and turns it itself.
             QImage raw(picture, QImage::Format_ARGB32);
             for (int y = 0; y < picture.height(); ++y)
@@ -161,9 +173,12 @@ void ZRCapturePhotoViewController::startCamera() {
             bool first = false;
             {
                 std::lock_guard lock(shot->mutex);
+                if (shot->generation != generation)
+                    return;
                 first = shot->latest.isNull();
                 shot->latest = std::move(raw);
             }
+            CamPreviewView::show(preview, square.constBits(), square.width(), square.height());
             if (first && QCoreApplication::instance())
                 QMetaObject::invokeMethod(QCoreApplication::instance(), [self] {
                     if (self && !self->ready_) {
@@ -218,7 +233,8 @@ void ZRCapturePhotoViewController::toggleCamera() {
 }
 
 void ZRCapturePhotoViewController::takePhoto() {
-    if (shooting_)
+    // Until the camera on show has sent its first picture, the one held may be the other camera's.
+    if (shooting_ || !ready_)
         return;
     setShooting(true);
     QImage raw;
@@ -244,20 +260,47 @@ void ZRCapturePhotoViewController::takePhoto() {
         lastImage_ = square;
         emit lastImageChanged();
     }
+    keep(square, front);
+}
+
+void ZRCapturePhotoViewController::keep(const QImage& picture, bool selfie) {
     // The library asks for its access at the first write; the picture goes on even when it cannot be kept.
     lastSavedPath_.clear();
     QPointer<ZRCapturePhotoViewController> self(this);
-    const bool selfie = front;
-    PhotoLibrary::sharedInstance().requestAuthorization(this, [self, square, selfie](bool granted) {
+    PhotoLibrary::sharedInstance().requestAuthorization(this, [self, picture, selfie](bool granted) {
         if (!self)
             return;
         if (granted)
             if (const auto path = PhotoLibrary::sharedInstance().save(
-                    square, selfie ? PhotoLibrary::Kind::Selfie : PhotoLibrary::Kind::Photo,
+                    picture, selfie ? PhotoLibrary::Kind::Selfie : PhotoLibrary::Kind::Photo,
                     Clock::sharedInstance().now()))
                 self->lastSavedPath_ = *path;
-        self->saved(square);
+        self->saved(picture);
     });
+}
+
+void ZRCapturePhotoViewController::exportEffectImage(const QImage& image, const std::function<void(bool)>& completion) {
+    const ZRImageEffectModel model(QString::fromLatin1(kBeautyEffect),
+                                   ZRImageEffectModel::getFileFromSDKBundle(QStringLiteral("Theme")));
+    if (!imageEngine_) {
+        // Off screen, the size of the preview.
+        const double side = DeviceFacts::hasSharedInstance() ? DeviceFacts::sharedInstance().screenSize.width() : 375;
+        imageEngine_ = std::make_unique<ZRImageKitEngine>(QSizeF(side, side), false);
+    }
+    bool applied = false;
+    imageEngine_->applyEffect(model, image, [&](bool ok) { applied = ok; });
+    const QString output = QNTFilePath::sharedInstance().documentsPath() + "/output.png";
+    bool saved = false;
+    if (applied)
+        imageEngine_->saveToPath(output, [&](bool ok) { saved = ok; });
+    if (!saved) {
+        if (completion)
+            completion(false);
+        return;
+    }
+    keep(QImage(output), isUseFrontCamera());
+    if (completion)
+        completion(true);
 }
 
 void ZRCapturePhotoViewController::saved(const QImage& square) {

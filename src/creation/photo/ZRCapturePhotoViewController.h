@@ -1,5 +1,6 @@
 #pragma once
 
+#include "creation/photo/DecodedPicture.h"
 #include "creation/picture/ZRImageTool.h"
 #include "media_kit/publisher/CamPreviewView.h"
 #include "platform/media/Camera.h"
@@ -15,6 +16,8 @@
 /// what was chosen before. A shot is turned upright (the front camera's mirrored), cut to its middle square, written
 /// to the photo library and then handed with the camera that took it to the delegate, who closes the screen.
 /// Refused the camera, the screen says where to allow it and closes.
+class ZRImageKitEngine;
+
 class ZRCapturePhotoViewController : public CKBaseViewController {
     Q_OBJECT
     QML_ELEMENT
@@ -27,7 +30,7 @@ class ZRCapturePhotoViewController : public CKBaseViewController {
     Q_PROPERTY(bool flashSelected READ flashSelected NOTIFY cameraChanged)
     Q_PROPERTY(bool flipping READ flipping NOTIFY cameraChanged)
     Q_PROPERTY(bool shooting READ shooting NOTIFY shootingChanged)
-    Q_PROPERTY(QImage lastImage READ lastImage NOTIFY lastImageChanged)
+    Q_PROPERTY(DecodedPicture lastPicture READ lastPicture NOTIFY lastImageChanged)
     Q_PROPERTY(bool hasLastImage READ hasLastImage NOTIFY lastImageChanged)
 
 public:
@@ -59,6 +62,7 @@ public:
     bool flipping() const { return flipping_; }
     bool shooting() const { return shooting_; }
     QImage lastImage() const { return lastImage_; }
+    DecodedPicture lastPicture() const { return {lastImage_}; }
     bool hasLastImage() const { return showsLastImage_; }
     /// The photo the shutter took last, as the library keeps it; empty before or when the library refused it.
     QString lastSavedPath() const { return lastSavedPath_; }
@@ -76,6 +80,12 @@ public:
     static QImage imageFillSize(const QImage& image, QSizeF size);
     /// A camera's picture, as the preview shows it: upright, the middle square, mirrored for the front camera.
     static QImage uprightSquare(const std::uint8_t* bgra, int bytesPerLine, QSize size, bool mirrored = false);
+
+    /// The beauty look's name in the kit's themes.
+    static constexpr auto kBeautyEffect = "MV_Filter_1_MeiYan";
+    /// The picture through the beauty look, saved as Documents/output.png and put into the library, after which
+    /// the delegate has it as it has a shot; the completion hears at once whether the effect and the save went.
+    void exportEffectImage(const QImage& image, const std::function<void(bool success)>& completion);
 
 signals:
     void cameraChanged();
@@ -95,6 +105,8 @@ private:
     void setShooting(bool shooting);
     /// The album write's end: the delegate gets the picture.
     void saved(const QImage& square);
+    /// Writes the picture into the library, once it may, then hands it over.
+    void keep(const QImage& picture, bool selfie);
 
     struct Shot;
     std::shared_ptr<Shot> shot_;
@@ -113,4 +125,6 @@ private:
     bool showsLastImage_ = false;
     QString lastSavedPath_;
     Delegate delegate_;
+    /// Made on the first beauty export and kept.
+    std::unique_ptr<ZRImageKitEngine> imageEngine_;
 };

@@ -64,14 +64,16 @@ void ZRPhotoPickerViewController::doSomethingWhenAlbumIndicatorTap() {
 }
 
 void ZRPhotoPickerViewController::textTapped() {
+    NavigationStack* stack = navigationStack();
+    if (!stack)
+        return;
     QPointer<ZRPhotoPickerViewController> self(this);
     auto* editor = new ZRInputSignatureViewController(ZRInputSignatureViewController::Mode::Description, photoDesc_,
                                                       [self](const QString& text) {
                                                           if (self)
                                                               self->editVideoDescDone(text);
                                                       });
-    if (NavigationStack* stack = navigationStack())
-        stack->push(editor);
+    stack->push(editor);
     analytics::event("PhotoDescTapped");
 }
 
@@ -147,7 +149,7 @@ void ZRPhotoPickerViewController::uploadForWebPage(const QImage& image) {
         [this](double done) { setProgress(done); });
 }
 
-void ZRPhotoPickerViewController::failed(QPointer<ZRPhotoPickerViewController> picker) {
+void ZRPhotoPickerViewController::failed(const QPointer<ZRPhotoPickerViewController>& picker) {
     if (picker)
         picker->stopLoading();
     Alerts::showAlertWithMessage(kFailed, {}, {QStringLiteral("确定")});

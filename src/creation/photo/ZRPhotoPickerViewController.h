@@ -61,7 +61,7 @@ private:
     void publishPost(const QImage& image);
     void uploadForWebPage(const QImage& image);
     /// The overlay goes and the alert says the picture was not published; the picker stays for another try.
-    static void failed(QPointer<ZRPhotoPickerViewController> picker);
+    static void failed(const QPointer<ZRPhotoPickerViewController>& picker);
 
     int type_ = WebPage;
     QString photoDesc_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "creation/photo/DecodedPicture.h"
 #include "creation/picture/ResourceView.h"
 
 #include <QAbstractListModel>
@@ -18,7 +19,7 @@ class ResourceViewContainer : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by a picture's screen")
-    Q_PROPERTY(QImage backgroundImage READ backgroundImage NOTIFY backgroundChanged)
+    Q_PROPERTY(DecodedPicture background READ background NOTIFY backgroundChanged)
 
 public:
     enum Role { PasterRole = Qt::UserRole + 1 };
@@ -35,6 +36,7 @@ public:
     void setResourceBorderColor(const QColor& colour) { borderColor_ = colour; }
     void setBackgroundImage(const QImage& image);
     QImage backgroundImage() const { return background_; }
+    DecodedPicture background() const { return {background_}; }
     /// The owner hears of every record that changed.
     void setStatusChanged(std::function<void(const QVariantMap& record)> changed) { changed_ = std::move(changed); }
 

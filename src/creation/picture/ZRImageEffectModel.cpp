@@ -53,7 +53,7 @@ QString ZRImageEffectModel::effectIconPath() const {
     if (!effectIconPath_.isEmpty())
         return effectIconPath_;
     for (const char* format : {"%1/%2/icon-%2@2x.png", "%1/%2/icon-%2.png"})
-        if (const QString path = QString::fromLatin1(format).arg(themePath, effectName); isFile(path))
+        if (QString path = QString::fromLatin1(format).arg(themePath, effectName); isFile(path))
             return path;
     return {};
 }
@@ -64,7 +64,7 @@ std::optional<QJsonObject> ZRImageEffectModel::buildEffectConfig() const {
         return std::nullopt;
     QJsonArray resolved;
     const QString dir = themePath + '/' + effectName;
-    for (const QJsonValue& entry : imageEffectArray)
+    for (const auto& entry : imageEffectArray)
         resolved.append(getPathForDictionary(entry.toObject(), dir));
     return QJsonObject{{"filterInfo", resolved}};
 }
@@ -98,7 +98,7 @@ QJsonArray ZRImageEffectModel::getPathForArray(const QJsonArray& array, const QS
 
 QJsonArray ZRImageEffectModel::readConfigArray(const QJsonArray& members, const QString& dir) const {
     QJsonArray resolved;
-    for (const QJsonValue& value : members) {
+    for (const auto& value : members) {
         const QJsonObject member = value.toObject();
         QJsonObject copy = member;
         for (auto it = member.begin(); it != member.end(); ++it) {
@@ -122,7 +122,7 @@ QString ZRImageEffectModel::getFileUnderDir(const QString& dir, const QString& f
         return dir + '/' + file;
     if (!assetFolder.isEmpty())
         return assetFolder + '/' + file;
-    if (const QString resources = ZRVideoKitTool::resourceFolder() + '/' + file; isFile(resources))
+    if (QString resources = ZRVideoKitTool::resourceFolder() + '/' + file; isFile(resources))
         return resources;
     return isFile(file) ? file : QStringLiteral("");
 }

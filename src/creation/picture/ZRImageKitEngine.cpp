@@ -1,5 +1,7 @@
 #include "creation/picture/ZRImageKitEngine.h"
 
+#include "creation/picture/EnginePictureRenderer.h"
+
 #include "platform/Files.h"
 #include "ui_kit/art/ArtCatalogue.h"
 
@@ -7,7 +9,8 @@
 
 ZRImageKitEngine::ZRImageKitEngine(QSizeF hostSize, bool useResource, std::shared_ptr<PictureRenderer> renderer,
                                    QObject* parent)
-    : QObject(parent), hostSize_(hostSize), renderer_(std::move(renderer)),
+    : QObject(parent), hostSize_(hostSize),
+      renderer_(renderer ? std::move(renderer) : std::make_shared<EnginePictureRenderer>()),
       container_(useResource ? std::make_unique<ResourceViewContainer>() : nullptr) {}
 
 void ZRImageKitEngine::decorateResourceWithBorderColor(const QColor& colour, const QString& ctrlImage,
@@ -31,8 +34,9 @@ void ZRImageKitEngine::applyEffect(const ZRImageEffectModel& model, const QImage
     const std::optional<QJsonObject> configuration = model.buildEffectConfig();
     if (renderer_)
         renderer_->load(image, configuration);
-    const QImage rendered = renderer_ && renderer_->hasConfiguration() ? renderer_->capture() : QImage();
-    shown_ = rendered.isNull() ? image : rendered;
+    // A rendering is read back once, and kept for the view and the save.
+    rendered_ = renderer_ && renderer_->hasConfiguration() ? renderer_->capture() : QImage();
+    shown_ = rendered_.isNull() ? image : rendered_;
     emit shownChanged();
     if (completion)
         completion(true);
@@ -43,8 +47,8 @@ void ZRImageKitEngine::setFilterRatio(double ratio) {
         return;
     renderer_->setToneCurveIntensity(ratio);
     if (renderer_->hasConfiguration())
-        if (const QImage rendered = renderer_->capture(); !rendered.isNull()) {
-            shown_ = rendered;
+        if (QImage rendered = renderer_->capture(); !rendered.isNull()) {
+            rendered_ = shown_ = std::move(rendered);
             emit shownChanged();
         }
 }
@@ -67,7 +71,7 @@ QMatrix4x4 ZRImageKitEngine::displayMatrix() const {
 
 QImage ZRImageKitEngine::composedImage() {
     const bool configured = renderer_ && renderer_->hasConfiguration();
-    const QImage base = configured ? renderer_->capture() : currentMainImage_;
+    const QImage base = configured ? rendered_ : currentMainImage_;
     if (base.isNull())
         return {};
     const QSizeF size = QSizeF(base.size()) / base.devicePixelRatio();

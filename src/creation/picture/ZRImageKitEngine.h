@@ -1,5 +1,6 @@
 #pragma once
 
+#include "creation/photo/DecodedPicture.h"
 #include "creation/picture/ResourceViewContainer.h"
 #include "creation/picture/ZRImageEffectModel.h"
 #include "creation/picture/ZRImageTool.h"
@@ -15,7 +16,7 @@
 #include <memory>
 #include <optional>
 
-/// What renders a picture through an effect configuration: the process's picture engine.
+/// What renders a picture through an effect configuration: the process's picture engine (`EnginePictureRenderer`).
 class PictureRenderer {
 public:
     virtual ~PictureRenderer() = default;
@@ -34,15 +35,15 @@ class ZRImageKitEngine : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by a picture's screen")
-    Q_PROPERTY(QImage shownImage READ shownImage NOTIFY shownChanged)
+    Q_PROPERTY(DecodedPicture shownPicture READ shownPicture NOTIFY shownChanged)
     Q_PROPERTY(QMatrix4x4 displayMatrix READ displayMatrix NOTIFY shownChanged)
     Q_PROPERTY(ResourceViewContainer* resourceContainer READ resourceContainer CONSTANT)
 
 public:
     using Completion = std::function<void(bool success)>;
 
-    /// With `useResource`, a stickers' layer over the picture. Without a renderer, effects show the picture as
-    /// it is.
+    /// With `useResource`, a stickers' layer over the picture. The renderer is the process's picture engine
+    /// unless another is given.
     ZRImageKitEngine(QSizeF hostSize, bool useResource, std::shared_ptr<PictureRenderer> renderer = {},
                      QObject* parent = nullptr);
 
@@ -66,6 +67,7 @@ public:
     QMatrix4x4 displayMatrix() const;
     QImage currentMainImage() const { return currentMainImage_; }
     QImage shownImage() const { return shown_; }
+    DecodedPicture shownPicture() const { return {shown_}; }
     QTransform displayTransform() const { return transform_; }
     ResourceViewContainer* resourceContainer() const { return container_.get(); }
 
@@ -77,6 +79,7 @@ private:
     std::shared_ptr<PictureRenderer> renderer_;
     std::unique_ptr<ResourceViewContainer> container_;
     QImage currentMainImage_;
+    QImage rendered_;
     QImage shown_;
     QTransform transform_;
 };

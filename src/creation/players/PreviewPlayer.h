@@ -44,7 +44,8 @@ public:
     /// The clips' own sound and the music, for the players that keep them apart.
     virtual void setOriginalSoundTrackOn(bool) {}
     virtual void setBackgroundSoundTrackOn(bool) {}
-    virtual void setSoundAssets(std::shared_ptr<const media_edit::Asset>, std::shared_ptr<const media_edit::Asset>) {}
+    virtual void setSoundAssets(const std::shared_ptr<const media_edit::Asset>& /*clipSound*/,
+                                const std::shared_ptr<const media_edit::Asset>& /*mixedSound*/) {}
     /// Where the pictures go.
     virtual void setVideoSink(QVideoSink* sink) = 0;
 

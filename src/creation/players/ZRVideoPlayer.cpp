@@ -4,8 +4,7 @@
 
 using namespace media_edit;
 
-ZRVideoPlayer::ZRVideoPlayer(std::unique_ptr<Speaker> speaker, std::unique_ptr<Speaker> musicSpeaker,
-                             QObject* parent)
+ZRVideoPlayer::ZRVideoPlayer(std::unique_ptr<Speaker> speaker, std::unique_ptr<Speaker> musicSpeaker, QObject* parent)
     : PreviewPlayer(parent), player_(std::move(speaker)), bgmPlayer_(std::move(musicSpeaker)) {
     setTouchEnabled(false);
 }
@@ -19,8 +18,8 @@ void ZRVideoPlayer::addPlayerObserver() {
         return;
     resignConnection_ = connect(&SystemEvents::sharedInstance(), &SystemEvents::willResignActive, this,
                                 &ZRVideoPlayer::willResignActive);
-    activeConnection_ = connect(&SystemEvents::sharedInstance(), &SystemEvents::didBecomeActive, this,
-                                &ZRVideoPlayer::didBecomeActive);
+    activeConnection_ =
+        connect(&SystemEvents::sharedInstance(), &SystemEvents::didBecomeActive, this, &ZRVideoPlayer::didBecomeActive);
 }
 
 void ZRVideoPlayer::removeObserverForPlayer() {
@@ -47,8 +46,8 @@ void ZRVideoPlayer::addProgressObserver() {
     });
 }
 
-void ZRVideoPlayer::setPlayItem(const PlayerItem& item, const std::optional<OverlayLayer>& overlay,
-                                const QJsonArray&, int) {
+void ZRVideoPlayer::setPlayItem(const PlayerItem& item, const std::optional<OverlayLayer>& overlay, const QJsonArray&,
+                                int) {
     addProgressObserver();
     replaceEndObserver([this] {
         stop();

@@ -14,8 +14,7 @@ class ZRVideoPlayer : public PreviewPlayer {
 
 public:
     /// Speakers may be null: the players then keep time by the platform clock.
-    ZRVideoPlayer(std::unique_ptr<Speaker> speaker, std::unique_ptr<Speaker> musicSpeaker,
-                  QObject* parent = nullptr);
+    ZRVideoPlayer(std::unique_ptr<Speaker> speaker, std::unique_ptr<Speaker> musicSpeaker, QObject* parent = nullptr);
     ~ZRVideoPlayer() override;
 
     /// Loops the item: at its end a pause and a play are reported and it starts again with the music.

@@ -1,5 +1,9 @@
 #include "creation/players/ZRVideoSuperPlayer.h"
 
+#include "creation/players/ZRVideoBlendPlayer.h"
+
+#include "video_engine/gl/QNTVBGPUView.h"
+
 #include <QBuffer>
 #include <QVideoSink>
 
@@ -15,6 +19,8 @@ ZRVideoSuperPlayer::ZRVideoSuperPlayer(int playerType, std::unique_ptr<PreviewPl
     connect(inner_.get(), &PreviewPlayer::didPlay, this, &ZRVideoSuperPlayer::didPlay);
     connect(inner_.get(), &PreviewPlayer::didPause, this, &ZRVideoSuperPlayer::didPause);
     connect(inner_.get(), &PreviewPlayer::progress, this, &ZRVideoSuperPlayer::progress);
+    if (auto* blend = qobject_cast<ZRVideoBlendPlayer*>(inner_.get()))
+        connect(blend, &ZRVideoBlendPlayer::overlayChanged, this, &ZRVideoSuperPlayer::overlayChanged);
 }
 
 ZRVideoSuperPlayer::~ZRVideoSuperPlayer() = default;
@@ -27,10 +33,10 @@ void ZRVideoSuperPlayer::setPlayItem(const PlayerItem& item, const std::optional
         inner_->setPlayItem(item, overlay, effects, sourceType);
 }
 
-void ZRVideoSuperPlayer::setOriginalSoundAsset(std::shared_ptr<const Asset> clipSound,
-                                               std::shared_ptr<const Asset> mixedSound) {
+void ZRVideoSuperPlayer::setOriginalSoundAsset(const std::shared_ptr<const Asset>& clipSound,
+                                               const std::shared_ptr<const Asset>& mixedSound) {
     if (inner_ && playerType_ == Effect)
-        inner_->setSoundAssets(std::move(clipSound), std::move(mixedSound));
+        inner_->setSoundAssets(clipSound, mixedSound);
 }
 
 std::optional<PlayerItem> ZRVideoSuperPlayer::getCurrentPlayerItem() const {
@@ -124,6 +130,11 @@ void ZRVideoSuperPlayer::hideImageForVideo() {
     emit posterChanged();
 }
 
+void ZRVideoSuperPlayer::setTouchEnabled(bool enabled) {
+    if (inner_)
+        inner_->setTouchEnabled(enabled);
+}
+
 void ZRVideoSuperPlayer::playerTapped() {
     if (inner_)
         inner_->playerTapped();
@@ -132,4 +143,20 @@ void ZRVideoSuperPlayer::playerTapped() {
 void ZRVideoSuperPlayer::setVideoSink(QObject* sink) {
     if (inner_)
         inner_->setVideoSink(qobject_cast<QVideoSink*>(sink));
+}
+
+void ZRVideoSuperPlayer::setDisplayView(QObject* view) {
+    if (auto* blend = qobject_cast<ZRVideoBlendPlayer*>(inner_.get()))
+        blend->setDisplayView(qobject_cast<QNTVBDisplayView*>(view));
+}
+
+void ZRVideoSuperPlayer::relinkDisplayView() {
+    if (auto* blend = qobject_cast<ZRVideoBlendPlayer*>(inner_.get()))
+        blend->relinkDisplayView();
+}
+
+std::optional<OverlayLayer> ZRVideoSuperPlayer::laidOverlay() const {
+    if (auto* blend = qobject_cast<ZRVideoBlendPlayer*>(inner_.get()))
+        return blend->overlay();
+    return std::nullopt;
 }

@@ -16,6 +16,7 @@ class ZRVideoSuperPlayer : public QObject {
     QML_UNCREATABLE("Made by the editing kit")
     Q_PROPERTY(bool posterVisible READ posterVisible NOTIFY posterChanged)
     Q_PROPERTY(QString posterSource READ posterSource NOTIFY posterChanged)
+    Q_PROPERTY(int playerType READ playerType CONSTANT)
 
 public:
     enum PlayerType { Effect = 0, Normal = 1 };
@@ -29,8 +30,8 @@ public:
 
     void setPlayItem(const media_edit::PlayerItem& item, const std::optional<media_edit::OverlayLayer>& overlay,
                      const QJsonArray& effects, int sourceType = PreviewPlayer::Plain);
-    void setOriginalSoundAsset(std::shared_ptr<const media_edit::Asset> clipSound,
-                               std::shared_ptr<const media_edit::Asset> mixedSound);
+    void setOriginalSoundAsset(const std::shared_ptr<const media_edit::Asset>& clipSound,
+                               const std::shared_ptr<const media_edit::Asset>& mixedSound);
     const QJsonArray& getPlayerEffectArray() const { return videoEffectArray_; }
     std::optional<media_edit::PlayerItem> getCurrentPlayerItem() const;
 
@@ -55,14 +56,22 @@ public:
     bool posterVisible() const { return posterVisible_; }
     QString posterSource() const { return posterSource_; }
 
+    /// Whether taps reach the inner player.
+    void setTouchEnabled(bool enabled);
     Q_INVOKABLE void playerTapped();
     Q_INVOKABLE void setVideoSink(QObject* sink);
+    /// The engine's display view, for the effect preview.
+    Q_INVOKABLE void setDisplayView(QObject* view);
+    void relinkDisplayView();
+    /// What the effect preview lays over its picture, and where it stands; the plain one draws its own.
+    std::optional<media_edit::OverlayLayer> laidOverlay() const;
 
 signals:
     void didPlay();
     void didPause();
     void progress(double fraction);
     void posterChanged();
+    void overlayChanged();
 
 private:
     const int playerType_;

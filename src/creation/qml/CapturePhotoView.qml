@@ -134,7 +134,7 @@ KitScreen {
 
         PictureItem {
             anchors.fill: parent
-            image: view.capture ? view.capture.lastImage : undefined
+            picture: view.capture ? view.capture.lastPicture : undefined
         }
         TapHandler {
             onTapped: view.capture.dismiss()

@@ -21,7 +21,7 @@ Item {
     }
     Binding {
         when: layer.container !== null
-        background.image: layer.container.backgroundImage
+        background.picture: layer.container.background
     }
 
     TapHandler {

@@ -23,6 +23,12 @@ KitScreen {
     readonly property real travel: picker ? picker.topViewHeight - 44 : 1
     readonly property real collapse: Math.abs(shownTop) / travel
     readonly property bool locked: picker !== null && picker.loading
+    /// The grid's top while the upper area rests at a place.
+    readonly property real restingGridTop: picker ? Math.min(gridTopFor(picker.fromY), gridTopFor(picker.topY)) : 0
+
+    function gridTopFor(top) {
+        return top + (picker ? picker.topViewHeight : 0) + (1 - Math.abs(top) / travel) * extra.height;
+    }
 
     objectName: "photoPicker"
     backgroundColor: "white"
@@ -53,7 +59,9 @@ KitScreen {
         objectName: "photoGrid"
         y: topArea.y + topArea.height + (1 - view.collapse) * extra.height
         width: parent.width
-        height: parent.height - y
+        // While the upper area moves, the grid keeps the height of the higher end so that it is not laid out again
+        // on every frame; what lies beyond the window's foot is out of sight.
+        height: parent.height - (view.picker && view.picker.animationMs > 0 ? view.restingGridTop : y)
         cellWidth: width / 3
         cellHeight: cellWidth
         clip: true
@@ -76,10 +84,10 @@ KitScreen {
 
             required property int index
             required property bool camera
-            required property url source
+            required property url photo
             required property bool selected
 
-            objectName: camera ? "cameraCell" : "photo." + (index - (view.picker && view.picker.isFromePublishLive ? 0 : 1))
+            objectName: camera ? "cameraCell" : "photo." + (index - (view.picker && view.picker.grid.hasCameraCell ? 1 : 0))
             width: grid.cellWidth
             height: grid.cellHeight
             Accessible.role: Accessible.Button
@@ -101,8 +109,9 @@ KitScreen {
                     anchors.fill: parent
                     visible: !cell.camera
                     // A third of the screen wide, decoded off the main thread.
-                    source: cell.camera ? "" : cell.source
-                    sourceSize: Qt.size(grid.cellWidth, grid.cellWidth)
+                    source: cell.camera ? "" : cell.photo
+                    sourceSize.width: grid.cellWidth
+                    sourceSize.height: grid.cellWidth
                     fillMode: Image.PreserveAspectCrop
                     asynchronous: true
                     clip: true
@@ -154,6 +163,8 @@ KitScreen {
 
             objectName: "cropArea"
             y: 44
+            // Slid away, the square is not drawn at all.
+            visible: view.collapse < 1
             width: parent.width
             height: width
             contentWidth: crop ? crop.imageSize.width * crop.zoomScale : width
@@ -183,15 +194,19 @@ KitScreen {
                 objectName: "cropPicture"
                 width: cropFlick.contentWidth
                 height: cropFlick.contentHeight
-                image: cropFlick.crop ? cropFlick.crop.image : undefined
+                picture: cropFlick.crop ? cropFlick.crop.picture : undefined
             }
 
             PinchHandler {
+                property real startZoom: 1
+
                 target: null
-                onScaleChanged: delta => {
+                onActiveChanged: if (active && cropFlick.crop)
+                    startZoom = cropFlick.crop.zoomScale
+                onActiveScaleChanged: {
                     const crop = cropFlick.crop;
-                    if (crop)
-                        crop.zoomTo(crop.zoomScale * delta, centroid.position.x - cropFlick.contentX, centroid.position.y - cropFlick.contentY);
+                    if (crop && active)
+                        crop.zoomTo(startZoom * activeScale, centroid.position.x - cropFlick.contentX, centroid.position.y - cropFlick.contentY);
                 }
             }
             WheelHandler {
@@ -331,7 +346,8 @@ KitScreen {
                         width: 80
                         height: 80
                         source: albumRow.thumbnail
-                        sourceSize: Qt.size(240, 240)
+                        sourceSize.width: 240
+                        sourceSize.height: 240
                         fillMode: Image.PreserveAspectCrop
                         asynchronous: true
                         clip: true
@@ -449,7 +465,7 @@ KitScreen {
                 width: 88
                 height: 88
                 rotateImageName: "ZRPublPhOrLiLoding"
-                running: parent.visible
+                running: view.locked
 
                 Text {
                     objectName: "pickerProgress"

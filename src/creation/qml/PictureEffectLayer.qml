@@ -14,7 +14,7 @@ Item {
     PictureItem {
         objectName: "effectPicture"
         anchors.fill: parent
-        image: effectLayer.engine.shownImage
+        picture: effectLayer.engine.shownPicture
 
         transform: Matrix4x4 {
             matrix: effectLayer.engine.displayMatrix

@@ -1,8 +1,10 @@
 import QtQuick
 import QtMultimedia
+import Chengyutai.VideoEngine
 import Chengyutai.Creation
 
-// The kit's preview: the picture, the poster over it until the video shows, and a tap that plays or pauses.
+// The kit's preview: the picture (the engine's for the effect preview, else the composition player's), the
+// effect preview's overlay, the poster over them until the video shows, and a tap that plays or pauses.
 Rectangle {
     id: view
 
@@ -18,8 +20,25 @@ Rectangle {
 
         objectName: "videoPreviewPicture"
         anchors.fill: parent
+        visible: view.player.playerType === 1
         fillMode: VideoOutput.PreserveAspectFit
         Component.onCompleted: view.player.setVideoSink(output.videoSink)
+    }
+
+    QNTVBDisplayView {
+        id: display
+
+        objectName: "videoPreviewEffectPicture"
+        anchors.fill: parent
+        visible: view.player.playerType === 0
+        Component.onCompleted: view.player.setDisplayView(display)
+    }
+
+    KitOverlayView {
+        objectName: "videoPreviewOverlay"
+        anchors.fill: parent
+        visible: view.player.playerType === 0
+        player: view.player
     }
 
     Image {

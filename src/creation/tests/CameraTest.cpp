@@ -1,3 +1,4 @@
+#include "creation/effects/ZRVideoKitTool.h"
 #include "creation/photo/ZRCapturePhotoViewController.h"
 #include "creation/picture/ZRImageTool.h"
 #include "platform/PhotoLibrary.h"
@@ -225,6 +226,27 @@ TEST_F(CameraTest, TheFlashIsOffOnTheFrontAndTheLastPictureShowsTheNewShot) {
     capture->takePhoto();
     ASSERT_TRUE(waitUntil([&] { return shots == 2; }));
     EXPECT_TRUE(capture->lastSavedPath().isEmpty());
+}
+
+TEST_F(CameraTest, TheBeautyExportSavesTheLookedPictureAndHandsItOverAsAShot) {
+    ZRVideoKitTool::setResourceFolder(KIT_RESOURCE_FOLDER);
+    auto* capture = new ZRCapturePhotoViewController;
+    std::vector<QImage> taken;
+    capture->setDelegate([&](const QImage& image, bool) { taken.push_back(image); });
+    kit.navigator.present(capture, false);
+    QImage face(120, 120, QImage::Format_RGB32);
+    face.fill(QColor(150, 100, 80));
+    std::optional<bool> exported;
+    capture->exportEffectImage(face, [&](bool ok) { exported = ok; });
+    ZRVideoKitTool::setResourceFolder({});
+    ASSERT_EQ(exported, true) << "answered at once";
+    const QString output = platform.paths.documentsPath() + "/output.png";
+    const QImage saved(output);
+    ASSERT_EQ(saved.size(), face.size());
+    EXPECT_NE(saved.pixelColor(60, 60), face.pixelColor(60, 60)) << "the look changed the picture";
+    ASSERT_TRUE(waitUntil([&] { return !taken.empty(); })) << "the delegate has it once the library has it";
+    EXPECT_EQ(taken.front().pixelColor(60, 60), saved.pixelColor(60, 60));
+    EXPECT_FALSE(capture->lastSavedPath().isEmpty());
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "creation/editor/ZRVideoEditor.h"
+#include "creation/tests/KitMedia.h"
 #include "media_edit/AssetReader.h"
 #include "media_edit/tests/TestMedia.h"
 
@@ -21,16 +22,8 @@ protected:
 
     /// A portrait clip (stored on its side) and a landscape one, with music looped under them.
     void edit(ZRVideoEditor& editor) {
-        ClipSpec portrait;
-        portrait.size = QSize(320, 176);
-        portrait.seconds = 2;
-        portrait.displayMatrix =
-            AffineTransform::rotation(std::numbers::pi / 2).then(AffineTransform::translation(176, 0));
-        ClipSpec landscape;
-        landscape.size = QSize(320, 240);
-        landscape.seconds = 2;
-        editor.clips = {ZRVideoComponentVideo::assetWithURL(makeClip(path("portrait.mp4"), portrait)),
-                        ZRVideoComponentVideo::assetWithURL(makeClip(path("landscape.mp4"), landscape))};
+        const QStringList files = kit_media::portraitAndLandscape(QDir(folder.path()));
+        editor.clips = {ZRVideoComponentVideo::assetWithURL(files[0]), ZRVideoComponentVideo::assetWithURL(files[1])};
         editor.clips[0].transitionIndex = 11;
         editor.arrangeAudioTrackFromFile(makeSound(path("music.m4a"), 330, 1.5, 0.5), true);
         editor.buildCompositionForClips();
@@ -42,8 +35,7 @@ protected:
         bool written = false;
     };
 
-    void run(const std::function<void(ZRVideoEditor::Progress, ZRVideoEditor::Completion)>& start,
-             Outcome& outcome) {
+    void run(const std::function<void(ZRVideoEditor::Progress, ZRVideoEditor::Completion)>& start, Outcome& outcome) {
         start([&](double p) { outcome.progress.push_back(p); },
               [&](const QString&, bool written) {
                   ++outcome.completions;

@@ -166,6 +166,7 @@ TEST(ClipLayouts, TheSmartLayoutTrimsWithoutReadingAgainAndForgetsOnEveryOtherCh
     EXPECT_EQ(number(editor.composition()->duration()), "10"); // the untrimmed one stays
     const Composition& trimmed = *editor.smartComposition();
     EXPECT_EQ(describe(trimmed, firstTrack(trimmed, TrackKind::Video)), "a 1+2 @0 | b 0+3 @2");
+    EXPECT_EQ(number(editor.playingComposition()->duration()), "5"); // what plays and exports is the trimmed one
 
     // A straight build is what plays and exports now; a smart build after it lays the files out again.
     editor.buildSimpleCompositionForClips();

@@ -152,6 +152,11 @@ TEST_F(FrameWritersTest, BadInputsFailOnceAndLeaveWhatWasThere) {
             QImage still(100, 100, QImage::Format_ARGB32_Premultiplied);
             ZRImageToVideoExport().buildVideoWithImage(still, 3, 0, path("old.mov"), b);
         },
+        // A movie that cannot be written: the still loop never starts.
+        [&](ZRFrameExportBlock b) {
+            QImage still(100, 100, QImage::Format_ARGB32_Premultiplied);
+            ZRImageToVideoExport().buildVideoWithImage(still, 3, "/proc/no/such/folder/still.mov", b);
+        },
     };
     for (const auto& start : starts) {
         Reports reports;

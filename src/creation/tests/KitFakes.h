@@ -23,8 +23,8 @@ inline ZRVideoComponentVideo clip(const QString& name, double seconds, QSize siz
     using namespace media_edit;
     AssetTrack video{1, TrackKind::Video, span(0, seconds), size, display, 30, 0, 0};
     AssetTrack sound{2, TrackKind::Audio, span(0, seconds), {}, {}, 0, 44100, 2};
-    auto file = std::make_shared<FileAsset>(name, std::vector<AssetTrack>{video, sound}, at(seconds),
-                                            MediaTime::zero());
+    auto file =
+        std::make_shared<FileAsset>(name, std::vector<AssetTrack>{video, sound}, at(seconds), MediaTime::zero());
     ZRVideoComponentVideo clip = ZRVideoComponentVideo::withAsset(file);
     clip.originalFileName = name;
     return clip;

@@ -289,6 +289,8 @@ TEST_F(PickerWindow, ShowsTheGridTheAlbumsTheDescriptionAndSlidesTheCropAreaAway
     view.setResizeMode(QQuickView::SizeRootObjectToView);
     view.setInitialProperties({{"controller", QVariant::fromValue(static_cast<CKBaseViewController*>(picker))}});
     view.setSource(picker->view());
+    for (const QQmlError& error : view.errors())
+        ADD_FAILURE() << error.toString().toStdString();
     view.resize(375, 667);
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));

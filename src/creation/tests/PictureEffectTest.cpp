@@ -191,8 +191,18 @@ TEST_F(PictureEffectTest, TheSavedPictureIsWhatTheScreenShowedWithTheStickerMove
     sticker.fill(Qt::green);
     ASSERT_TRUE(sticker.save(folder.filePath("sticker.png")));
 
+    // Through the picture engine, with an effect that turns the colours round.
+    EXPECT_TRUE(files::write(theme + "/invert/invert.fsh",
+                             "precision highp float; varying vec2 texCoord; uniform sampler2D tex1; uniform float "
+                             "intensity; void main() { vec4 c = texture2D(tex1, texCoord); gl_FragColor = "
+                             "vec4(mix(c.rgb, vec3(1.0) - c.rgb, intensity), 1.0); }"));
+    EXPECT_TRUE(files::write(theme + "/invert/invert.json",
+                             R"({"themeDisplayName": "反色", "videoEffect": [{"require": "oneSource", "fshPath":
+                             "invert.fsh"}]})"));
     ZRImageKitEngine engine(QSizeF(320, 320), true);
-    engine.applyEffect(ZRImageEffectModel(), picture, {});
+    engine.applyEffect(ZRImageEffectModel("invert", theme), picture, {});
+    ASSERT_EQ(engine.shownImage().size(), picture.size());
+    EXPECT_GT(engine.shownImage().pixelColor(100, 100).green(), 200) << "red turned round is cyan";
     engine.applyRotateM_PI_2();
     engine.applyFlip();
     engine.appendSoloResource({{"image", folder.filePath("sticker.png")},
@@ -244,6 +254,7 @@ TEST_F(PictureEffectTest, TheSavedPictureIsWhatTheScreenShowedWithTheStickerMove
         }
     EXPECT_GT(same, 80 * 80 * 97 / 100) << "all but the edges match";
     EXPECT_GT(stickerPixels, 100) << "the sticker is in the saved picture";
+    EXPECT_GT(written.pixelColor(20, 20).green(), 200) << "the filtered picture is what was saved";
 }
 
 } // namespace

@@ -47,8 +47,8 @@ TEST_F(SquareExportsTest, SplitScreenRowsPlayTheirClipsInTurnOnAlternateTracks) 
     VideoComposition video;
     MultipleFrameClip longer = c;
     longer.url = six;
-    ZRMultipleFrameExport::buildMultipleFrameComposition(composition, video, {480, 480},
-                                                         {{c, silent, c, c}, {longer}}, Qt::white);
+    ZRMultipleFrameExport::buildMultipleFrameComposition(composition, video, {480, 480}, {{c, silent, c, c}, {longer}},
+                                                         Qt::white);
     ASSERT_EQ(video.instructions.size(), 1U);
     const VideoInstruction& all = video.instructions[0];
     EXPECT_EQ(kit_fakes::describe(all.timeRange), "0+6");
@@ -104,12 +104,12 @@ TEST_F(SquareExportsTest, ALandscapeClipComesOutUprightAndSquare) {
     ASSERT_TRUE(asset);
     int completions = 0;
     bool written = false;
-    ZRTransformVideoExport::build480X480VideoWithPath(
-        landscape, ZRVideoTool::buildTransformFor(asset.get(), {480, 480}), path("square.mp4"), {},
-        [&](const QString&, bool ok) {
-            ++completions;
-            written = ok;
-        });
+    ZRTransformVideoExport::build480X480VideoWithPath(landscape,
+                                                      ZRVideoTool::buildTransformFor(asset.get(), {480, 480}),
+                                                      path("square.mp4"), {}, [&](const QString&, bool ok) {
+                                                          ++completions;
+                                                          written = ok;
+                                                      });
     ASSERT_TRUE(finished(completions, written));
     EXPECT_EQ(probe(path("square.mp4"), "v:0", "width,height"), "width=480\nheight=480\n");
     const QImage picture = decodePictures(path("square.mp4")).at(5);
@@ -144,8 +144,9 @@ TEST_F(SquareExportsTest, RebuildsSpeedChangesOnTheWholeFileAndCountsItsExports)
     ZRTransformVideoExport exports;
     std::vector<double> progress;
     bool done = false;
-    exports.exportVideosWithCompositions({*plain, *plain, *plain}, {path("a.mp4"), path("b.mp4"), path("c.mp4")},
-                                         [&](double p) { progress.push_back(p); }, [&] { done = true; });
+    exports.exportVideosWithCompositions(
+        {*plain, *plain, *plain}, {path("a.mp4"), path("b.mp4"), path("c.mp4")},
+        [&](double p) { progress.push_back(p); }, [&] { done = true; });
     exports.append480X480ExportTaskWithComposition(*plain, path("d.mp4"));
     exports.append480X480ExportTaskWithComposition(*plain, path("e.mp4"));
     EXPECT_TRUE(exports.isProcessing());

@@ -1,5 +1,6 @@
 #include "gifts/display/GiftScheduler.h"
 
+#include "api/GiftRecords.h"
 #include "gifts/packs/PackStore.h"
 #include "shell/ZRLiveTool.h"
 
@@ -7,15 +8,18 @@
 #include <QUrl>
 
 const QString GiftScheduler::kStarEntrance = QStringLiteral("明星土豪入场");
+const QString GiftScheduler::kStarEntranceGiftId = QStringLiteral("1002312312312");
 
 namespace {
 
-constexpr int kStar = 999;
-constexpr int kLarge = 2;
-constexpr int kCombo = 1;
-constexpr int kFloating = 3;
-constexpr int kLoveGift = 4;
-constexpr int kFrameGift = 1;
+// Events carry the catalogue's codes: `animationtype` says which presenter, `childtype` whether a large gift plays
+// its pack (and an entrance repeats the entrance code there).
+constexpr int kStar = ZRGiftTypeModel::StarEntrance;
+constexpr int kLarge = ZRGiftTypeModel::Large;
+constexpr int kCombo = ZRGiftTypeModel::Combo;
+constexpr int kFloating = ZRGiftTypeModel::Floating;
+constexpr int kLoveGift = ZRGiftTypeModel::Love;
+constexpr int kPlaysPack = ZRGiftTypeModel::kFrameAnimation;
 
 std::chrono::milliseconds now() {
     return Clock::sharedInstance().uptime();
@@ -30,7 +34,7 @@ bool isUnservedEntrance(const ZRGiftModel& model) {
 }
 
 bool isFrameGift(const ZRGiftModel& model) {
-    return model.animationtype == kLarge && model.childtype == kFrameGift;
+    return model.animationtype == kLarge && model.childtype == kPlaysPack;
 }
 
 } // namespace
@@ -171,7 +175,7 @@ void GiftScheduler::tick() {
     if (!isShowingLove() && !giftStyle3_.isShowing()) {
         const auto large = std::find_if(queue_.begin(), queue_.end(),
                                         [](const Queued& queued) { return queued.model.animationtype == kLarge; });
-        if (large != queue_.end() && !(large->model.childtype == kFrameGift && framesPresent(large->model)))
+        if (large != queue_.end() && !(large->model.childtype == kPlaysPack && framesPresent(large->model)))
             giftStyle3_.showWithModel(take(large));
     }
 

@@ -14,6 +14,21 @@ class PackStore;
 /// The room's display queue of gift events and the rules that hand each to exactly one presenter: star entrance,
 /// frame animation, love, the large banner, a floating gift or the two combo banners. A 0.1 s tick on the
 /// platform clock drains it; nothing here needs a view.
+///
+/// Each tick asks the presenters in this order; a step that ends the tick ends it before those below it:
+///
+/// | Step | Takes from the queue | Only while | Ends the tick |
+/// |---|---|---|---|
+/// | 1 Recover | nothing: ends frames whose time is up, shows the banners again | | |
+/// | 2 Head walk | an entrance of another name is dropped; the first star entrance or frame gift (`animationtype` 2,
+/// `childtype` 1) | entrance: no frames nor entrance on show; frames: nothing on show and the pack present | an
+/// entrance waiting behind frames or another entrance; frames on show | | 3 Love (4) | the first love gift | no love on
+/// show | | | 4 Large banner (2) | the first large gift that does not play its pack | no love, the banner free | | | 5
+/// Combo timeout | nothing: a combo banner 5.5 s past its last step goes | | | | 6 Floating (3) | the first floating
+/// gift | none floating | an empty queue | | 7 Lower banner | a combo step of the gift it shows, else the head: combo
+/// (1), or anything but large and entrance | taking the head: no frames nor love | a combo head that the upper banner
+/// shows | | 8 Upper banner | a combo step of the gift it shows, else the first combo gift not on the lower banner | no
+/// frames nor love | |
 class GiftScheduler : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -42,6 +57,8 @@ public:
     static constexpr std::chrono::milliseconds kCaptionLife{4500};
     static constexpr std::chrono::milliseconds kStarCaptionLife{2000};
     static const QString kStarEntrance;
+    /// The gift id that entrance events carry; no catalogue gift has it.
+    static const QString kStarEntranceGiftId;
 
     explicit GiftScheduler(PackStore* packs, QObject* parent = nullptr);
 

@@ -6,8 +6,9 @@
 /// The filter's inner loops over one row, vectorised; the best instruction set is picked at run time.
 ///
 /// Every count is a multiple of kRowPadding and every array holds at least that many elements, so that no loop needs
-/// a scalar tail; the kernels over pixels and column sums also take any multiple of kPixelRun. Pixels are little-endian words of 4 bytes; `blueShift` is 0 when byte 0 is blue (BGRA) and 16 when
-/// byte 2 is (RGBA). Colours are BT.601 limited range.
+/// a scalar tail; the kernels over pixels and column sums also take any multiple of kPixelRun. Pixels are little-endian
+/// words of 4 bytes; `blueShift` is 0 when byte 0 is blue (BGRA) and 16 when byte 2 is (RGBA). Colours are BT.601
+/// limited range.
 namespace beauty::kernels {
 
 inline constexpr std::size_t kRowPadding = 64;

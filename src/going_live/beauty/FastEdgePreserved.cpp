@@ -316,8 +316,7 @@ void CFastEdgePreserved::smoothStripe(const Call& call, int part) {
             if (y > first)
                 kernels::slideColumns(row(y + r), row(y - r - 1), run_, work.columns.data());
             prefixSums(call, work);
-            kernels::smoothRow(work.prefix.data(), call.smoothing, luma, work.mask.data(), run_,
-                               work.smoothed.data());
+            kernels::smoothRow(work.prefix.data(), call.smoothing, luma, work.mask.data(), run_, work.smoothed.data());
             luma = work.smoothed.data();
         }
         if (call.nv12 && !call.output) {

@@ -35,9 +35,13 @@ GridView {
 
         width: owner.width
         found: owner.found
+        // Set once the header is made: the grid is still making it while it first takes its height.
+        property bool made: false
+
+        Component.onCompleted: made = true
         // Topics that arrive after the lives grow the header above them; a grid at its top shows them.
         onHeightChanged: {
-            if (!header.owner.moving && header.owner.contentY < header.owner.originY + 400)
+            if (made && !header.owner.moving && header.owner.contentY < header.owner.originY + 400)
                 header.owner.positionViewAtBeginning();
         }
     }

@@ -48,9 +48,13 @@ Item {
             objectName: "hotHeader"
             width: tiles.width
 
+            // Set once the header is made: the grid is still making it while it first takes its height.
+            property bool made: false
+
+            Component.onCompleted: made = true
             // Banners that arrive after the tiles grow the header above them; a grid at its top shows them.
             onHeightChanged: {
-                if (!tiles.moving && tiles.contentY < tiles.originY + 200)
+                if (made && !tiles.moving && tiles.contentY < tiles.originY + 200)
                     tiles.positionViewAtBeginning();
             }
 

@@ -27,6 +27,7 @@ ListView {
         // How far the face's middle lies inside the fading end, 0 outside it to 1 at the edge.
         readonly property real intoFade: Math.max(0, Math.min(1, (x - strip.contentX + width / 2 - (strip.width - 40)) / 40))
 
+        objectName: "audience." + memberId
         width: 32
         height: 32
         opacity: 0.9 * (1 - 0.9 * intoFade)

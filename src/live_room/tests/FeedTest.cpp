@@ -4,6 +4,7 @@
 #include "room_channel/packet/SXPacket.h"
 #include "tests/support/PlatformTest.h"
 
+#include <QAbstractItemModelTester>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSignalSpy>
@@ -91,6 +92,7 @@ TEST_F(Feed, ARefusedJoinIsNotTakenForTheRoomAndTheFirstListIs) {
 
 TEST(AudienceModel, SkipsTheAnchorSortsTrimsAndErasesLeavers) {
     AudienceModel audience("1");
+    QAbstractItemModelTester tester(&audience, QAbstractItemModelTester::FailureReportingMode::Fatal);
     std::vector<RoomAudienceMember> members;
     for (int id = 1; id <= 35; ++id)
         members.push_back({.memberId = QString::number(id), .score = id});

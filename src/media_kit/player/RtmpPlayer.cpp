@@ -477,6 +477,9 @@ void RtmpPlayer::audioDecodeThread() {
         if (sinks.onAudioStop)
             sinks.onAudioStop();
         audioStarted_ = false;
+        // Without sound the picture side leads and decodes without looking ahead.
+        videoDecodeWakeup_.poke();
+        videoRenderWakeup_.poke();
     }
     audioCodec_.reset();
     log(3, "AudioDecodeThread stop.");

@@ -66,9 +66,14 @@ ChatMessageList::Row ChatMessageList::measure(const CLMessage& message, double s
     case Kind::Text: {
         const QList<ZRRichTextRun> runs = ZRRichTextView::parse(message.text());
         row.styledText = ZRRichTextView::styledTextOf(runs);
-        const QFontMetricsF metrics(Theme::font(kTextPixels));
-        const QRectF box(0, 0, screenWidth * kTextShare, 1e7);
-        const QSizeF label = metrics.boundingRect(box, Qt::TextWordWrap, ZRRichTextView::shownText(message.text())).size();
+        static const QFontMetricsF metrics(Theme::font(kTextPixels));
+        const QString shown = ZRRichTextView::shownText(message.text());
+        const double widest = screenWidth * kTextShare;
+        // Most messages fit one line, which needs no layout.
+        const double advance = shown.contains(u'\n') ? widest + 1 : metrics.horizontalAdvance(shown);
+        const QSizeF label = advance <= widest
+                                 ? QSizeF(advance, metrics.height())
+                                 : metrics.boundingRect(QRectF(0, 0, widest, 1e7), Qt::TextWordWrap, shown).size();
         row.picture = label;
         row.height = kMargin * 2 + std::max(label.height() + 22, kAvatar + 4);
         break;
@@ -170,7 +175,6 @@ QHash<int, QByteArray> ChatMessageList::roleNames() const {
 void ChatMessageList::setRows(const QList<CLMessage>& rows) {
     beginResetModel();
     rows_.clear();
-    rows_.reserve(std::size_t(rows.size()));
     for (const CLMessage& message : rows)
         rows_.push_back(measure(message, screenWidth_));
     endResetModel();

@@ -5,7 +5,7 @@
 #include <QAbstractListModel>
 #include <QQmlEngine>
 
-#include <vector>
+#include <deque>
 
 /// The rows of one open conversation, oldest first, as its cells show them: every field a cell draws is filled
 /// for every row (empty when the row has none), so a reused cell never shows another row's text, picture or gift.
@@ -76,7 +76,7 @@ signals:
     void countChanged();
 
 private:
-    std::vector<Row> rows_;
+    std::deque<Row> rows_;
     const double screenWidth_;
     QString ownAvatar_;
     QString partnerAvatar_;

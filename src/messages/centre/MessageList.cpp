@@ -20,27 +20,27 @@ MessageListPolicy MessageListPolicy::detail(MessageKind kind) {
 }
 
 MessageListPolicy MessageListPolicy::receivedComments() {
-    // The comment pages clear the counter when they appear, and end on a short page whatever the total.
+    // The comment pages clear the counter when they appear; their first page clears it again, since a reply to a
+    // call sent before the server had read the list may have brought the old count back meanwhile.
     return {.kind = MessageKind::Comments,
             .emptyText = QStringLiteral("还没有消息哦"),
             .leastTotalForMore = 0,
-            .endOnShortPage = true,
-            .clearsCounter = false};
+            .endOnShortPage = true};
 }
 
 MessageList::MessageList(ZRLiveHttpClient& api, UnreadCounters* counters, MessageListPolicy policy, QObject* parent)
     : QObject(parent), api_(api), counters_(counters), policy_(std::move(policy)),
-      pages_({.emptyText = policy_.emptyText, .emptyImage = QStringLiteral("ZRNOFriendImage"), .emptyOnlyWhenSaid = true},
-             [this](const PageRequest& request) { fetch(request); }) {}
+      pages_(
+          {.emptyText = policy_.emptyText, .emptyImage = QStringLiteral("ZRNOFriendImage"), .emptyOnlyWhenSaid = true},
+          [this](const PageRequest& request) { fetch(request); }) {}
 
 MessageList::~MessageList() = default;
 
 void MessageList::fetch(const PageRequest& request) {
-    api_.getUserMessageWithPage(
-        request.page(), policy_.kind,
-        {.context = this,
-         .success = [this, request](const ZRMessagePage& reply) { answer(request, reply); },
-         .failure = [this, request](const ApiError& error) { fail(request, error); }});
+    api_.getUserMessageWithPage(request.page(), policy_.kind,
+                                {.context = this,
+                                 .success = [this, request](const ZRMessagePage& reply) { answer(request, reply); },
+                                 .failure = [this, request](const ApiError& error) { fail(request, error); }});
 }
 
 void MessageList::answer(const PageRequest& request, const ZRMessagePage& reply) {
@@ -68,8 +68,7 @@ void MessageList::answer(const PageRequest& request, const ZRMessagePage& reply)
     // The server's total counts the new fans too, which the paged rows leave out.
     const int total = reply.total - static_cast<int>(newFans_.size());
     request.deliver(rows, total);
-    if (reply.total < policy_.leastTotalForMore ||
-        (policy_.endOnShortPage && reply.count < reply.limit - 3))
+    if (reply.total < policy_.leastTotalForMore || (policy_.endOnShortPage && reply.count < reply.limit - 3))
         pages_.hideLoadMore();
     if (first)
         clearCounter();

@@ -54,15 +54,18 @@ QVariant ZRMessageEntries::data(const QModelIndex& index, int role) const {
         return entry.section;
     case LastRole:
         return row + 1 == rowCount() || entries()[row + 1].section != entry.section;
+    case FirstRole:
+        return row == 0 || entries()[row - 1].section != entry.section;
     default:
         return {};
     }
 }
 
 QHash<int, QByteArray> ZRMessageEntries::roleNames() const {
-    return {{TitleRole, "title"},           {IconRole, "icon"},       {CountRole, "count"},
-            {BadgeTextRole, "badgeText"},   {BadgeWidthRole, "badgeWidth"},
-            {SectionRole, "section"},       {LastRole, "lastInSection"}};
+    return {{TitleRole, "title"},           {IconRole, "icon"},
+            {CountRole, "count"},           {BadgeTextRole, "badgeText"},
+            {BadgeWidthRole, "badgeWidth"}, {SectionRole, "section"},
+            {LastRole, "lastInSection"},    {FirstRole, "firstInSection"}};
 }
 
 void ZRMessageEntries::setCounts(const std::array<int, 5>& counts) {
@@ -131,7 +134,8 @@ void ZRMessageViewController::selectRow(int row) {
 void ZRMessageViewController::goWithTitle(const QString& title) {
     NavigationStack* stack = navigationStack();
     const auto& all = ZRMessageEntries::entries();
-    const auto row = std::find_if(all.begin(), all.end(), [&](const auto& entry) { return entry.title == title; });
+    const auto* const row =
+        std::find_if(all.begin(), all.end(), [&](const auto& entry) { return entry.title == title; });
     if (row == all.end())
         return;
     const auto detail = [&](MessageKind kind) {

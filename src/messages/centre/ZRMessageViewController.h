@@ -19,7 +19,16 @@ class ZRMessageEntries : public QAbstractListModel {
     QML_UNCREATABLE("Part of the message centre")
 
 public:
-    enum Role { TitleRole = Qt::UserRole + 1, IconRole, CountRole, BadgeTextRole, BadgeWidthRole, SectionRole, LastRole };
+    enum Role {
+        TitleRole = Qt::UserRole + 1,
+        IconRole,
+        CountRole,
+        BadgeTextRole,
+        BadgeWidthRole,
+        SectionRole,
+        LastRole,
+        FirstRole
+    };
 
     struct Entry {
         QString title;

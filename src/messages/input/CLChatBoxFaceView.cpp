@@ -60,6 +60,10 @@ QVariantList CLChatBoxMoreView::itemList() const {
     return list;
 }
 
+QVariantList CLChatBoxMoreView::itemsOnPage(int page) const {
+    return itemList().mid(qsizetype(page) * kPerPage, kPerPage);
+}
+
 void CLChatBoxMoreView::didSelectedItem(int tag) {
     if (tag < 0 || tag >= items_.size())
         return;

@@ -66,7 +66,7 @@ public:
     bool needsCamera = false;
 
     static CLChatBoxMoreItem createChatBoxMoreItemWithTitle(const QString& title, const QString& imageName,
-                                                           bool needsCamera = false) {
+                                                            bool needsCamera = false) {
         return {title, imageName, needsCamera};
     }
 };
@@ -89,6 +89,7 @@ public:
     void setItems(QList<CLChatBoxMoreItem> items);
     const QList<CLChatBoxMoreItem>& items() const { return items_; }
     QVariantList itemList() const;
+    Q_INVOKABLE QVariantList itemsOnPage(int page) const;
     /// Eight items make a second, empty page, as the panel always has.
     int pageCount() const { return int(items_.size()) / kPerPage + 1; }
 

@@ -14,8 +14,8 @@ ChatConversation::Options ZRLiveChatTestViewController::defaultOptions() {
             .offersCamera = true};
 }
 
-ZRLiveChatTestViewController::ZRLiveChatTestViewController(const ZRLiveChatRelationViewModel& relation,
-                                                           qint64 comeType, ChatConversation::Options options)
+ZRLiveChatTestViewController::ZRLiveChatTestViewController(const ZRLiveChatRelationViewModel& relation, qint64 comeType,
+                                                           ChatConversation::Options options)
     : CKBaseViewController(viewIn("Chengyutai.Messages", "ZRLiveChatTestView.qml")), conversation_(std::move(options)),
       relation_(relation), comeType_(comeType) {
     setTitle(relation.nickname);

@@ -24,11 +24,11 @@ void openConversation(const ZRLiveChatRelationViewModel& record) {
         PrivateMessages::sharedInstance().writer().markConversationRead(user->memberid,
                                                                         QString::number(record.friendid));
     if (ZRLiveAppEnvironment::hasSharedInstance())
-        ZRLiveAppEnvironment::sharedInstance().open(
-            route::PrivateChat{.memberid = QString::number(record.friendid),
-                               .nickname = record.nickname,
-                               .avatar = record.avatar,
-                               .isfocus = (record.tmprelation >= 0 ? record.tmprelation : record.relation) == 1 ? 1 : 0});
+        ZRLiveAppEnvironment::sharedInstance().open(route::PrivateChat{
+            .memberid = QString::number(record.friendid),
+            .nickname = record.nickname,
+            .avatar = record.avatar,
+            .isfocus = (record.tmprelation >= 0 ? record.tmprelation : record.relation) == 1 ? 1 : 0});
 }
 
 void deleteConversation(qint64 partnerId) {

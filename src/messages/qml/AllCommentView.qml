@@ -24,7 +24,7 @@ KitScreen {
         onChosen: tag => screen.comments.selectIndex(tag)
     }
 
-    TwoPages {
+    ZRMessageScrollView {
         objectName: "commentPages"
         anchors.fill: parent
         current: screen.comments.index

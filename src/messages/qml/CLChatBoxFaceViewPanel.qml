@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Chengyutai.UiKit
@@ -41,7 +42,7 @@ Rectangle {
             id: page
 
             required property int index
-            readonly property int perPage: panel.emojiShown ? 28 : panel.faces.facesPerPage
+            readonly property int perPage: panel.emojiShown || !panel.faces ? 28 : panel.faces.facesPerPage
             readonly property int columns: 7
             readonly property int rows: panel.emojiShown ? 4 : 3
             readonly property real cellWidth: (width - 24) / columns
@@ -59,8 +60,8 @@ Rectangle {
                     required property int index
                     readonly property int face: page.index * page.perPage + index
                     readonly property bool isDelete: !panel.emojiShown && index === page.perPage
-                    readonly property var pictures: panel.emojiShown ? panel.emoji.pictures : panel.faces.pictures
-                    readonly property var names: panel.emojiShown ? panel.emoji.tokens : panel.faces.faces
+                    readonly property var pictures: panel.emojiShown ? (panel.emoji ? panel.emoji.pictures : []) : (panel.faces ? panel.faces.pictures : [])
+                    readonly property var names: panel.emojiShown ? (panel.emoji ? panel.emoji.tokens : []) : (panel.faces ? panel.faces.faces : [])
                     // The delete key takes the cell after the page's last face.
                     readonly property int place: isDelete ? Math.min(page.perPage, names.length - page.index * page.perPage) : index
 

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Chengyutai.UiKit
@@ -43,7 +44,7 @@ Rectangle {
             height: pages.height
 
             Repeater {
-                model: panel.more ? panel.more.items.slice(page.index * 8, page.index * 8 + 8) : []
+                model: panel.more ? panel.more.itemsOnPage(page.index) : []
 
                 delegate: Item {
                     id: item

@@ -1,5 +1,5 @@
+pragma ComponentBehavior: Bound
 import QtQuick
-import Chengyutai.UiKit
 import Chengyutai.Messages
 
 // One conversation, whichever screen hosts it: the rows, the input bar and under it the face, emoji or more panel
@@ -11,7 +11,7 @@ Item {
     readonly property ZRLiveChatBox box: conversation ? conversation.box : null
     readonly property bool panelShown: box !== null && (box.status === ZRLiveChatBox.Face || box.status === ZRLiveChatBox.More)
     readonly property real panelHeight: 245
-    readonly property real keyboardHeight: Qt.inputMethod.visible ? Qt.inputMethod.keyboardRectangle.height / Math.max(1, Screen.devicePixelRatio) : 0
+    readonly property real keyboardHeight: conversation ? conversation.keyboardHeight : 0
     // What the bar and its panel take at the foot, for hosts that size themselves by it.
     readonly property real footHeight: bar.height + (panelShown ? panelHeight : keyboardHeight)
     property int menuRow: -1
@@ -38,17 +38,20 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
         Accessible.role: Accessible.List
         Accessible.name: qsTr("消息")
-        onAtYBeginningChanged: {
-            if (!atYBeginning || loadingOlder || !view.conversation || !view.conversation.hasOlder || count === 0)
+        // Older rows are read a screen before the top is reached; rows joining above keep the ones on show still.
+        onContentYChanged: {
+            if (loadingOlder || !view.conversation || !view.conversation.hasOlder || count === 0 || contentY - originY > height)
                 return;
             loadingOlder = true;
             const before = count;
+            const pinned = atYBeginning;
             view.conversation.loadOlder();
-            // The rows that were on show stay where they were.
-            positionViewAtIndex(count - before, ListView.Beginning);
+            // A view at its very top would stay there and show the new rows instead.
+            if (pinned)
+                positionViewAtIndex(count - before, ListView.Beginning);
             loadingOlder = false;
         }
-        onHeightChanged: Qt.callLater(positionViewAtEnd)
+        onHeightChanged: toEnd.restart()
 
         delegate: ChatMessageCell {
             conversation: view.conversation
@@ -64,9 +67,16 @@ Item {
         }
     }
 
+    // Once the rows that joined are laid out.
+    Timer {
+        id: toEnd
+
+        interval: 0
+        onTriggered: table.positionViewAtEnd()
+    }
     Connections {
         function onScrollToBottom() {
-            Qt.callLater(table.positionViewAtEnd);
+            toEnd.restart();
         }
 
         target: view.conversation

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Chengyutai.UiKit
 import Chengyutai.Messages
@@ -139,108 +140,54 @@ Item {
             linkColor: color
         }
 
-        // A picture: one's own from its local copy, any other through the image cache.
-        Item {
+        // Pictures, clips and gift cards are made only for the rows that show them, so a text row stays light.
+        Loader {
+            readonly property bool wanted: cell.kind === ChatMessageList.Image
+
+            function load() {
+                if (wanted)
+                    setSource("ChatPictureContent.qml", {
+                            "cell": cell
+                        });
+                else
+                    source = "";
+            }
+
             anchors.fill: parent
-            visible: cell.kind === ChatMessageList.Image
-            clip: true
-
-            Image {
-                anchors.fill: parent
-                source: cell.kind === ChatMessageList.Image && cell.imageSource.startsWith("file:") ? cell.imageSource : ""
-                sourceSize.width: Math.ceil(width * Display.renderScale)
-                fillMode: Image.PreserveAspectCrop
-                asynchronous: true
-                visible: source.toString().length > 0
-            }
-            CachedImage {
-                anchors.fill: parent
-                url: cell.kind === ChatMessageList.Image && !cell.imageSource.startsWith("file:") ? cell.imageSource : ""
-                placeholder: "ZRPhotoImageDefault"
-                visible: !cell.imageSource.startsWith("file:")
-            }
-            Rectangle {
-                anchors.fill: parent
-                color: "transparent"
-                radius: 8
-                border.width: 1
-                border.color: "#1a000000"
-            }
+            onWantedChanged: load()
+            Component.onCompleted: load()
         }
+        Loader {
+            readonly property bool wanted: cell.kind === ChatMessageList.Voice
 
-        // A voice clip: its speaker, and while it plays, how far it got.
-        Rectangle {
-            objectName: "chatVoiceProgress." + cell.index
-            x: 4
-            y: parent.height - 6
-            height: 2
-            radius: 1
-            width: cell.playing ? (parent.width - 8) * cell.conversation.player.progress : 0
-            color: cell.own ? Theme.textOnAccent : Theme.accent
-            visible: cell.kind === ChatMessageList.Voice && cell.playing
-        }
-        ArtImage {
-            x: cell.own ? parent.width - 34 : 14
-            anchors.verticalCenter: parent.verticalCenter
-            width: 20
-            height: 20
-            visible: cell.kind === ChatMessageList.Voice
-            mirror: !cell.own
-            artName: {
-                const prefix = cell.own ? "ZRLiveChatMessageViewOright" : "ZRLiveChatMessageViewWhite";
-                return cell.playing ? prefix + "-" + (1 + speakerFrame.frame) : prefix + "Normal";
+            function load() {
+                if (wanted)
+                    setSource("ChatVoiceContent.qml", {
+                            "cell": cell
+                        });
+                else
+                    source = "";
             }
 
-            Timer {
-                id: speakerFrame
-
-                property int frame: 0
-
-                interval: 500
-                repeat: true
-                running: cell.playing
-                onTriggered: frame = (frame + 1) % 3
-            }
-        }
-
-        // A gift card: the picture and a line, and under one's own the experience it earned.
-        Rectangle {
             anchors.fill: parent
-            radius: 12
-            visible: cell.kind === ChatMessageList.GiftSent || cell.kind === ChatMessageList.GiftReceived
-            gradient: Gradient {
-                orientation: Gradient.Horizontal
+            onWantedChanged: load()
+            Component.onCompleted: load()
+        }
+        Loader {
+            readonly property bool wanted: cell.kind === ChatMessageList.GiftSent || cell.kind === ChatMessageList.GiftReceived
 
-                GradientStop {
-                    position: 0
-                    color: Theme.accentWarm
-                }
-                GradientStop {
-                    position: 1
-                    color: Theme.accent
-                }
+            function load() {
+                if (wanted)
+                    setSource("ChatGiftContent.qml", {
+                            "cell": cell
+                        });
+                else
+                    source = "";
             }
 
-            CachedImage {
-                x: cell.own ? parent.width - 56 : 12
-                y: 7
-                width: 44
-                height: 56
-                url: cell.giftUrl
-                placeholder: "ZRLiveGift"
-                fillMode: Image.PreserveAspectFit
-            }
-            Text {
-                objectName: "chatGift." + cell.index
-                x: cell.own ? 12 : 64
-                width: 110
-                anchors.verticalCenter: parent.verticalCenter
-                text: cell.own ? qsTr("送给你一个%1").arg(cell.giftName) : qsTr("收到一个%1").arg(cell.giftName)
-                textFormat: Text.PlainText
-                elide: Text.ElideRight
-                font: Theme.font(13)
-                color: Theme.textOnAccent
-            }
+            anchors.fill: parent
+            onWantedChanged: load()
+            Component.onCompleted: load()
         }
 
         TapHandler {

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Chengyutai.UiKit
 import Chengyutai.Messages
@@ -26,27 +27,49 @@ KitScreen {
         onChosen: tag => screen.centre.selectIndex(tag)
     }
 
-    TwoPages {
+    ZRMessageScrollView {
         objectName: "centrePages"
         anchors.fill: parent
         current: screen.centre.index
         swipeable: false
 
-        first: ListView {
+        first: Column {
             objectName: "messageEntries"
-            anchors.fill: parent
-            model: screen.centre.entries
-            boundsBehavior: Flickable.StopAtBounds
-            section.property: "section"
-            // A gap between the groups; the section's name is not shown.
-            section.delegate: Item {
-                width: ListView.view ? ListView.view.width : 0
-                height: 15
-            }
+            width: parent ? parent.width : 0
 
-            delegate: ZRNewMessageCell {
-                width: ListView.view ? ListView.view.width : 0
-                onTapped: row => screen.centre.selectRow(row)
+            Repeater {
+                model: screen.centre.entries
+
+                delegate: Column {
+                    id: entry
+
+                    required property int index
+                    required property string title
+                    required property string icon
+                    required property string badgeText
+                    required property int badgeWidth
+                    required property bool lastInSection
+                    required property bool firstInSection
+
+                    width: screen.width
+
+                    // The groups stand apart.
+                    Item {
+                        width: parent.width
+                        height: entry.firstInSection ? 15 : 0
+                    }
+
+                    ZRNewMessageCell {
+                        width: parent.width
+                        index: entry.index
+                        title: entry.title
+                        icon: entry.icon
+                        badgeText: entry.badgeText
+                        badgeWidth: entry.badgeWidth
+                        lastInSection: entry.lastInSection
+                        onTapped: row => screen.centre.selectRow(row)
+                    }
+                }
             }
         }
 

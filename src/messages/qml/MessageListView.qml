@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Chengyutai.UiKit
 import Chengyutai.Messages
@@ -24,90 +23,62 @@ Item {
         anchors.fill: parent
         pages: view.list.pages
 
-        header: Column {
-            width: rows.width
-            visible: view.fans && view.list.newFans.length > 0
-            height: visible ? implicitHeight : 0
+        header: view.fans ? newFans : null
+        delegate: view.list.kind === 2 ? systemCell : (view.fans ? fanCell : actionCell)
+    }
 
-            Rectangle {
-                width: parent.width
-                height: 25
-                color: Theme.background
+    Component {
+        id: newFans
 
-                Text {
-                    x: 15
-                    width: parent.width - 115
-                    height: parent.height
-                    verticalAlignment: Text.AlignVCenter
-                    text: qsTr("新的好友")
-                    font: Theme.font(12)
-                    color: "#7b7b8b"
-                }
-            }
+        NewFansHeader {
+            id: fansHeader
 
-            Repeater {
-                model: view.fans ? view.list.newFans : []
+            readonly property MessageListView owner: ListView.view.parent as MessageListView
 
-                delegate: ZRMessageNewFriendCell {
-                    required property var modelData
-                    required property int index
-
-                    width: rows.width
-                    record: modelData
-                    row: index
-                    namePrefix: "newFanRow."
-                    onTapped: row => view.newFanTapped(row)
-                }
-            }
-
-            // Over the fans seen before.
-            Rectangle {
-                width: parent.width
-                height: 25
-                color: Theme.background
-            }
+            rows: ListView.view as CKBasePagedTableView
+            list: owner ? owner.list : null
+            onFanTapped: index => fansHeader.owner.newFanTapped(index)
         }
+    }
 
-        delegate: Loader {
-            id: slot
+    Component {
+        id: actionCell
 
-            required property var record
-            required property int row
+        ZRMessageCell {
+            id: actionRow
 
-            width: rows.width
-            sourceComponent: view.list.kind === 2 ? systemCell : (view.fans ? fanCell : actionCell)
+            readonly property MessageListView owner: ListView.view.parent as MessageListView
 
-            Component {
-                id: actionCell
+            width: ListView.view.width
+            onTapped: row => actionRow.owner.rowTapped(row)
+            onIconClicked: row => actionRow.owner.iconClicked(row)
+            onPictureClicked: row => actionRow.owner.pictureClicked(row)
+        }
+    }
 
-                ZRMessageCell {
-                    record: slot.record
-                    row: slot.row
-                    onTapped: row => view.rowTapped(row)
-                    onIconClicked: row => view.iconClicked(row)
-                    onPictureClicked: row => view.pictureClicked(row)
-                }
-            }
+    Component {
+        id: systemCell
 
-            Component {
-                id: systemCell
+        ZRMessageSystemCell {
+            id: systemRow
 
-                ZRMessageSystemCell {
-                    record: slot.record
-                    row: slot.row
-                    onTapped: row => view.rowTapped(row)
-                }
-            }
+            readonly property MessageListView owner: ListView.view.parent as MessageListView
 
-            Component {
-                id: fanCell
+            width: ListView.view.width
+            onTapped: row => systemRow.owner.rowTapped(row)
+        }
+    }
 
-                ZRMessageNewFriendCell {
-                    record: slot.record
-                    row: slot.row
-                    onTapped: row => view.rowTapped(row)
-                }
-            }
+    Component {
+        id: fanCell
+
+        ZRMessageNewFriendCell {
+            id: fanRow
+
+            readonly property MessageListView owner: ListView.view.parent as MessageListView
+
+            width: ListView.view.width
+            onTapped: row => fanRow.owner.rowTapped(row)
         }
     }
 

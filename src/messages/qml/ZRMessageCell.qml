@@ -24,7 +24,19 @@ Rectangle {
     TapHandler {
         id: rowTap
 
-        onTapped: cell.tapped(cell.row)
+        // The avatar and the picture answer their own taps.
+        property bool onControl: false
+
+        onPressedChanged: {
+            if (pressed) {
+                const on = item => item.contains(item.mapFromItem(null, point.scenePosition));
+                onControl = on(avatar) || on(picture);
+            }
+        }
+        onTapped: {
+            if (!onControl)
+                cell.tapped(cell.row);
+        }
     }
 
     ZRLiveUserView {
@@ -95,6 +107,8 @@ Rectangle {
     }
 
     CachedImage {
+        id: picture
+
         objectName: "messagePicture"
         anchors.right: parent.right
         anchors.rightMargin: 10

@@ -21,7 +21,17 @@ Rectangle {
     TapHandler {
         id: tap
 
-        onTapped: cell.tapped(cell.row)
+        // The follow button answers its own taps; it may have changed its size by the time this one ends.
+        property bool onButton: false
+
+        onPressedChanged: {
+            if (pressed)
+                onButton = followView.visible && followView.contains(followView.mapFromItem(null, point.scenePosition));
+        }
+        onTapped: {
+            if (!onButton)
+                cell.tapped(cell.row);
+        }
     }
 
     ZRFollowButton {

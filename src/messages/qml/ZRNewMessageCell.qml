@@ -62,9 +62,9 @@ Rectangle {
         anchors.right: parent.right
         anchors.rightMargin: 15
         anchors.verticalCenter: parent.verticalCenter
-        width: 10
-        height: 18
-        artName: "ZRLiveNext"
+        width: 20
+        height: 20
+        artName: "ZRTableViewCellRightArrow"
     }
 
     Rectangle {

@@ -11,6 +11,7 @@
 #include "messages/room_chat/ChatPhotoPicker.h"
 #include "messages/voice/FrostelPublicMethod.h"
 #include "platform/Files.h"
+#include "platform/SystemEvents.h"
 #include "shell/ZRLiveAppEnvironment.h"
 #include "shell/ZRLiveNotificationCenter.h"
 #include "shell/ZRLiveTool.h"
@@ -35,15 +36,16 @@ ChatConversation::ChatConversation(Options options, QObject* parent)
         CLChatBoxMoreItem::createChatBoxMoreItemWithTitle(QStringLiteral("照片"), "ZRLiveChatMoreImage"),
         CLChatBoxMoreItem::createChatBoxMoreItemWithTitle(QStringLiteral("礼物"), "ZRLiveChatMoreGift")};
     if (options_.offersCamera)
-        items.append(CLChatBoxMoreItem::createChatBoxMoreItemWithTitle(QStringLiteral("拍照"), "ZRLiveChatMoreCamera",
-                                                                      true));
+        items.append(
+            CLChatBoxMoreItem::createChatBoxMoreItemWithTitle(QStringLiteral("拍照"), "ZRLiveChatMoreCamera", true));
     more_.setItems(items);
     connect(&more_, &CLChatBoxMoreView::chatBoxMoreViewDidSelectItem, this, &ChatConversation::selectMoreItem);
     connect(&box_, &ZRLiveChatBox::sendTextMessage, this, &ChatConversation::sendText);
-    connect(&faces_, &CLChatBoxFaceView::chatBoxFaceViewDidSelectedFace, this, [this](const QString& face, qint64 type) {
-        if (type == 0)
-            box_.insertToken(face);
-    });
+    connect(&faces_, &CLChatBoxFaceView::chatBoxFaceViewDidSelectedFace, this,
+            [this](const QString& face, qint64 type) {
+                if (type == 0)
+                    box_.insertToken(face);
+            });
     connect(&faces_, &CLChatBoxFaceView::chatBoxFaceViewDeleteButtonDown, &box_, &ZRLiveChatBox::deleteBackward);
     connect(&faces_, &CLChatBoxFaceView::chatBoxFaceViewSendButtonDown, &box_, &ZRLiveChatBox::sendCurrentMessage);
     connect(&emoji_, &ZREmoji::selectedEmoji, &box_, [this](const QString& token) { box_.insertToken(token); });
@@ -59,6 +61,9 @@ ChatConversation::ChatConversation(Options options, QObject* parent)
         connect(box_.recordPopView(), &FrostelAudioRecordView::clipFinished, this, &ChatConversation::clipFinished);
     }
 
+    if (SystemEvents::hasSharedInstance())
+        connect(&SystemEvents::sharedInstance(), &SystemEvents::keyboardHeightChanged, this,
+                &ChatConversation::keyboardHeightChanged);
     if (ZRLiveNotificationCenter::hasSharedInstance())
         connect(&ZRLiveNotificationCenter::sharedInstance(), &ZRLiveNotificationCenter::liveChatReceivedNewMessage,
                 this, [this] {
@@ -76,6 +81,10 @@ ChatConversation::ChatConversation(Options options, QObject* parent)
 }
 
 ChatConversation::~ChatConversation() = default;
+
+int ChatConversation::keyboardHeight() const {
+    return SystemEvents::hasSharedInstance() ? SystemEvents::sharedInstance().keyboardHeight() : 0;
+}
 
 QString ChatConversation::login() const {
     const auto user = ZRLiveLoginUser::loginUser();
@@ -112,7 +121,8 @@ qint64 ChatConversation::knownRelation(const QString& partnerId) {
     if (!store)
         return 0;
     const qint64 partner = partnerId.toLongLong();
-    for (const ZRLiveChatRelationViewModel& row : store->getMemberFriends().value_or(QList<ZRLiveChatRelationViewModel>{}))
+    for (const ZRLiveChatRelationViewModel& row :
+         store->getMemberFriends().value_or(QList<ZRLiveChatRelationViewModel>{}))
         if (row.friendid == partner)
             return 1;
     return 0;
@@ -129,24 +139,25 @@ void ChatConversation::openMember(const QString& memberid, const QString& nickna
     if (!isOpen() || !ZRLiveHttpClient::hasSharedInstance())
         return;
     ZRLiveHttpClient::sharedInstance().getMemberProfile(
-        memberid, {.context = this, .success = [this, memberid, known = relation.has_value()](const ZRMemberProfile& profile) {
-                       if (partnerId() != memberid)
-                           return;
-                       const ZRLiveUser& user = profile.user;
-                       CLUser& partner = partner_.partner;
-                       if (!user.nickname.isEmpty()) {
-                           partner.nikename = user.nickname;
-                           partner.setUsername(user.nickname);
-                       }
-                       if (!user.avatar.isEmpty())
-                           partner.avatarURL = user.avatar;
-                       partner.vType = user.ytypevt;
-                       partner.level = user.level;
-                       if (!known)
-                           partner_.relation = user.isfocus;
-                       messages_.setPartnerAvatar(partner.avatarURL);
-                       emit partnerChanged();
-                   }});
+        memberid,
+        {.context = this, .success = [this, memberid, known = relation.has_value()](const ZRMemberProfile& profile) {
+             if (partnerId() != memberid)
+                 return;
+             const ZRLiveUser& user = profile.user;
+             CLUser& partner = partner_.partner;
+             if (!user.nickname.isEmpty()) {
+                 partner.nikename = user.nickname;
+                 partner.setUsername(user.nickname);
+             }
+             if (!user.avatar.isEmpty())
+                 partner.avatarURL = user.avatar;
+             partner.vType = user.ytypevt;
+             partner.level = user.level;
+             if (!known)
+                 partner_.relation = user.isfocus;
+             messages_.setPartnerAvatar(partner.avatarURL);
+             emit partnerChanged();
+         }});
 }
 
 void ChatConversation::close() {
@@ -177,9 +188,8 @@ void ChatConversation::setEmojiShown(bool shown) {
 void ChatConversation::loadOlder() {
     if (!hasOlder_ || !services())
         return;
-    const auto page =
-        PrivateMessages::sharedInstance().roomStore().fetchPageBefore(login(), partnerId(), messages_.firstRowId(),
-                                                                      kPageSize);
+    const auto page = PrivateMessages::sharedInstance().roomStore().fetchPageBefore(login(), partnerId(),
+                                                                                    messages_.firstRowId(), kPageSize);
     messages_.prepend(page.value_or(QList<CLMessage>{}));
     const bool more = page && page->size() == kPageSize;
     if (more != hasOlder_) {
@@ -189,7 +199,8 @@ void ChatConversation::loadOlder() {
 }
 
 void ChatConversation::appendNew() {
-    const auto rows = PrivateMessages::sharedInstance().roomStore().fetchAfter(login(), partnerId(), messages_.lastRowId());
+    const auto rows =
+        PrivateMessages::sharedInstance().roomStore().fetchAfter(login(), partnerId(), messages_.lastRowId());
     if (!rows || rows->isEmpty())
         return;
     messages_.append(*rows);
@@ -224,8 +235,8 @@ void ChatConversation::playVoice(int row) {
     if (message.messageType() != CLMessage::Voice)
         return;
     // One's own clip plays from its recording; any other from its address.
-    const bool local = message.ownerTyper == CLMessage::Sent && !message.voicePath.isEmpty() &&
-                       QFile::exists(message.voicePath);
+    const bool local =
+        message.ownerTyper == CLMessage::Sent && !message.voicePath.isEmpty() && QFile::exists(message.voicePath);
     player_.play(QString::number(message.msgID), local ? message.voicePath : message.voiceUrl);
 }
 
@@ -295,7 +306,7 @@ void ChatConversation::deliver(CLMessage message, const Target& target) {
         ZRLiveTool::showTips(kSendFailed);
         return;
     }
-    if (!PrivateMessages::sharedInstance().sender().send(message, target.partner, target.relation)) {
+    if (!PrivateMessages::sharedInstance().sender().send(std::move(message), target.partner, target.relation)) {
         ZRLiveTool::showTips(kSendFailed);
         return;
     }
@@ -322,16 +333,17 @@ void ChatConversation::ensureGifts() {
     // The manager starts the purchase on the same signal, for the partner of this moment: he is kept with it.
     connect(gifts_->panel(), &GiftPanel::giveGift, this,
             [this](const ZRGiftTypeModel& gift) { pendingGifts_.emplace_back(gift.giftid, partner_); });
-    connect(gifts_.get(), &ZRGiftManager::privateChatBuygift, this, [this](bool succeeded, const ZRGiftTypeModel& gift) {
-        const auto found = std::find_if(pendingGifts_.begin(), pendingGifts_.end(),
-                                        [&](const auto& pending) { return pending.first == gift.giftid; });
-        if (found == pendingGifts_.end())
-            return;
-        const Target target = found->second;
-        pendingGifts_.erase(found);
-        if (succeeded)
-            sendGift(gift, target);
-    });
+    connect(gifts_.get(), &ZRGiftManager::privateChatBuygift, this,
+            [this](bool succeeded, const ZRGiftTypeModel& gift) {
+                const auto found = std::find_if(pendingGifts_.begin(), pendingGifts_.end(),
+                                                [&](const auto& pending) { return pending.first == gift.giftid; });
+                if (found == pendingGifts_.end())
+                    return;
+                const Target target = found->second;
+                pendingGifts_.erase(found);
+                if (succeeded)
+                    sendGift(gift, target);
+            });
     connect(gifts_.get(), &ZRGiftManager::topUpRequested, this, [] {
         if (ZRLiveAppEnvironment::hasSharedInstance())
             ZRLiveAppEnvironment::sharedInstance().open(route::TopUp{});

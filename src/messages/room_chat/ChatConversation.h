@@ -69,11 +69,14 @@ class ChatConversation : public QObject {
     Q_PROPERTY(ZRGiftManager* gifts READ gifts NOTIFY giftsChanged)
     Q_PROPERTY(bool voiceAllowed READ voiceAllowed CONSTANT)
     Q_PROPERTY(bool hasOlder READ hasOlder NOTIFY hasOlderChanged)
+    /// The on-screen keyboard's height in points, which the conversation's foot rises by.
+    Q_PROPERTY(int keyboardHeight READ keyboardHeight NOTIFY keyboardHeightChanged)
     Q_PROPERTY(bool emojiShown READ emojiShown WRITE setEmojiShown NOTIFY emojiShownChanged)
     Q_PROPERTY(int viewerRow READ viewerRow NOTIFY viewerChanged)
     Q_PROPERTY(QString viewerSource READ viewerSource NOTIFY viewerChanged)
 
 public:
+    /// Rows read at a time: the newest on opening, then older ones as the table nears its top.
     static constexpr int kPageSize = 20;
     static inline const QString kSendFailed = QStringLiteral("发送失败,请稍后再试");
     static inline const QString kTooManyPhotos = QStringLiteral("照片正在处理,请稍候");
@@ -122,6 +125,7 @@ public:
     ZRGiftManager* gifts() { return gifts_.get(); }
     bool voiceAllowed() const { return options_.voiceAllowed; }
     bool hasOlder() const { return hasOlder_; }
+    int keyboardHeight() const;
     bool emojiShown() const { return emojiShown_; }
     void setEmojiShown(bool shown);
     int viewerRow() const { return viewerRow_; }
@@ -156,6 +160,7 @@ signals:
     void partnerChanged();
     void giftsChanged();
     void hasOlderChanged();
+    void keyboardHeightChanged();
     void emojiShownChanged();
     void viewerChanged();
     /// A row joined at the end: the table shows the last row.

@@ -1,9 +1,9 @@
 #include "messages/room_chat/PhotoEncoder.h"
 
+#include "messages/store/CLMessage.h"
 #include "platform/Files.h"
 #include "platform/QNTFilePath.h"
 #include "platform/ThreadReaper.h"
-#include "messages/store/CLMessage.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -72,7 +72,8 @@ PhotoEncoder::PhotoEncoder() : shared_(std::make_shared<Shared>()) {
             result.jpeg = bytesOf(result.scaled.convertToFormat(QImage::Format_RGB32), "JPEG", kUploadQuality);
             // The context is only looked at on the main thread, where it lives.
             QMetaObject::invokeMethod(
-                QCoreApplication::instance(), [context = job.context, done = std::move(job.done), result] {
+                QCoreApplication::instance(),
+                [context = job.context, done = std::move(job.done), result] {
                     if (context && done)
                         done(result);
                 },

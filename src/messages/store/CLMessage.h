@@ -56,6 +56,8 @@ struct CLMessage {
     const QDateTime& date() const { return date_; }
     /// Also sets sysText.
     void setDate(const QDateTime& date);
+    /// The date of a row read back, whose sysText the store keeps beside it.
+    void setStoredDate(const QDateTime& date) { date_ = date; }
     qint64 messageType() const { return messageType_; }
     /// Also sets cellIndentify for the types that have a cell of their own.
     void setMessageType(qint64 type);

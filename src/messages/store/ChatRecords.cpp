@@ -1,5 +1,29 @@
 #include "messages/store/ChatRecords.h"
 
+#include <unicode/translit.h>
+#include <unicode/unistr.h>
+
+namespace chat_text {
+
+QString pinyin(const QString& text, bool keepBlanks) {
+    if (text.isEmpty())
+        return {};
+    static const std::unique_ptr<icu::Transliterator> toLatin = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::Transliterator> made(
+            icu::Transliterator::createInstance("Han-Latin; Latin-ASCII; Lower", UTRANS_FORWARD, status));
+        return U_SUCCESS(status) ? std::move(made) : nullptr;
+    }();
+    if (!toLatin)
+        return keepBlanks ? text.toLower() : text.toLower().remove(u' ');
+    icu::UnicodeString latin(reinterpret_cast<const char16_t*>(text.utf16()), int32_t(text.size()));
+    toLatin->transliterate(latin);
+    QString out = QString::fromUtf16(latin.getBuffer(), latin.length()).simplified();
+    return keepBlanks ? out : out.remove(u' ');
+}
+
+} // namespace chat_text
+
 #include "api/Json.h"
 #include "messages/store/ChatTime.h"
 
@@ -29,12 +53,11 @@ void CLUser::setDate(const QDateTime& date) {
 
 void CLUser::setUsername(const QString& name) {
     username_ = name;
-    // Chinese names get their Latin forms from the face-and-text tools of the chat input; a Latin name is its own.
-    static const QRegularExpression latin("^[A-Za-z0-9 ]*$");
-    if (latin.match(name).hasMatch()) {
-        pinyin = name.toLower();
-        initial = name.isEmpty() ? QString() : name.left(1).toUpper();
-    }
+    const QString latin = chat_text::pinyin(name, true);
+    pinyin = QString(latin).remove(u' ');
+    initial.clear();
+    for (const QString& syllable : latin.split(u' ', Qt::SkipEmptyParts))
+        initial.append(syllable.front());
 }
 
 CLUser CLUser::chatModelWithDictionary(const QJsonObject& dictionary) {

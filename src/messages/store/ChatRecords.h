@@ -6,6 +6,12 @@
 
 #include <optional>
 
+namespace chat_text {
+/// The Latin letters of a text, Chinese characters as their toneless syllables in lower case; with `keepBlanks`
+/// the syllables stay apart.
+QString pinyin(const QString& text, bool keepBlanks = false);
+} // namespace chat_text
+
 /// A party of a chat: the signed-in member or the partner.
 struct CLUser {
     QString userID; ///< member id in decimal
@@ -23,7 +29,7 @@ struct CLUser {
     /// Also sets sysText.
     void setDate(const QDateTime& date);
     const QString& username() const { return username_; }
-    /// Also sets pinyin and initial; a name with nothing but Latin letters and digits is its own pinyin.
+    /// Also sets pinyin (the name's syllables run together) and initial (their first letters).
     void setUsername(const QString& name);
 
     /// Sets the fields that the object's keys name; other keys are ignored.

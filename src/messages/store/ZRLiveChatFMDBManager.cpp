@@ -206,10 +206,19 @@ std::optional<QList<CLMessage>> ZRLiveChatFMDBManager::fetchPageBefore(const QSt
     const QString table = tableName(login, other);
     if (table.isEmpty() || count < 1 || !makeReady() || !isTableExist(table))
         return std::nullopt;
-    chat_store::Query query = db_.prepare(QStringLiteral("select * from (select * from %1 where (?1 <= 0 or id < ?1) "
-                                                         "and %2 order by id desc limit 0,?2) order by id asc")
-                                              .arg(table, kMessages));
-    query.bind(beforeID, count);
+    // Two statements, so that the row id bounds each search rather than a scan of the whole conversation.
+    chat_store::Query query;
+    if (beforeID > 0) {
+        query = db_.prepare(QStringLiteral("select * from (select * from %1 where id < ?1 and %2 order by id desc "
+                                           "limit 0,?2) order by id asc")
+                                .arg(table, kMessages));
+        query.bind(beforeID, count);
+    } else {
+        query = db_.prepare(
+            QStringLiteral("select * from (select * from %1 where %2 order by id desc limit 0,?1) order by id asc")
+                .arg(table, kMessages));
+        query.bind(count);
+    }
     QList<CLMessage> rows;
     while (query.next())
         rows.append(assignFromResultSet(query));
@@ -372,7 +381,7 @@ CLMessage ZRLiveChatFMDBManager::assignFromResultSet(chat_store::Query& row) {
     message.toYtypevt = text("toYtypevt");
     message.toLevel = text("toLevel");
     // Whole seconds: the fraction of a second that was stored is dropped.
-    message.setDate(QDateTime::fromSecsSinceEpoch(static_cast<qint64>(real("date"))));
+    message.setStoredDate(QDateTime::fromSecsSinceEpoch(static_cast<qint64>(real("date"))));
     message.dateString = text("dateString");
     message.setMessageType(integer("messageType"));
     message.ownerTyper = quint64(integer("ownerTyper"));

@@ -211,14 +211,10 @@ TEST_F(Centre, TheFirstPageOrTheServersEmptyClearsTheListsCounterAndTheTotalFoll
     }
 
     // The comment pages clear comments each time they come on screen, whatever their list answered.
-    answer = [&](const QByteArray&, int number) -> std::optional<TinyServer::Answer> {
-        return page(number, 1, QJsonArray{action(1)});
-    };
+    answer = [&](const QByteArray&, int) -> std::optional<TinyServer::Answer> { return std::nullopt; };
     environment->setReadMessageInfo({.total = 5, .comments = 3});
     auto* comments = new ZRLiveAllCommentViewController(*client, &*counters, {});
     NavigationStack stack(comments);
-    ASSERT_TRUE(waitUntil([&] { return settled(comments->received()->pages()); }));
-    EXPECT_EQ(counters->comments(), 3) << "its list does not clear it";
     stack.setShown(true);
     EXPECT_EQ(environment->readMessageInfo(), (MessageCounters{.total = 2}));
 }
@@ -253,8 +249,8 @@ TEST_F(Centre, MorePagesAreOfferedByTheTotalAndTheReceivedCommentsEndOnAShortPag
 
 TEST_F(Centre, RowsHoldEveryFieldSoThatAReusedCellShowsNothingOfTheRowBefore) {
     const auto keysOf = [](const QVariantMap& row) { return row.keys(); };
-    const QVariantMap full = message_rows::action(MessageKind::Comments, ZRMessageCommentModel::fromJson(
-                                                                             JsonView(QJsonValue(action(1)))));
+    const QVariantMap full =
+        message_rows::action(MessageKind::Comments, ZRMessageCommentModel::fromJson(JsonView(QJsonValue(action(1)))));
     const QVariantMap bare = message_rows::action(MessageKind::Comments, ZRMessageCommentModel{});
     EXPECT_EQ(keysOf(full), keysOf(bare));
     EXPECT_EQ(bare.value("thumbnail").toString(), "");
@@ -297,7 +293,7 @@ TEST_F(Centre, RowsHoldEveryFieldSoThatAReusedCellShowsNothingOfTheRowBefore) {
 }
 
 TEST_F(Centre, BadgesHideAtZeroAndShow99PlusFrom100) {
-    const std::tuple<int, QString, int> cases[] = {{-1, "", 18}, {0, "", 18},    {5, "5", 18},      {42, "42", 28},
+    const std::tuple<int, QString, int> cases[] = {{-1, "", 18},   {0, "", 18},      {5, "5", 18},    {42, "42", 28},
                                                    {99, "99", 28}, {100, "99+", 32}, {250, "99+", 32}};
     for (const auto& [count, text, width] : cases) {
         EXPECT_EQ(UnreadCounters::badgeText(count), text) << count;

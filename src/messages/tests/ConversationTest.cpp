@@ -97,7 +97,7 @@ TEST_F(ConversationTest, APhotoGoesToThePartnerItWasPickedForAndAFailedUploadSta
 }
 
 TEST_F(ConversationTest, ClosingForgetsThePartnerAndOpensOnTheNewestPageWithOlderOnesToCome) {
-    for (int i = 0; i < 45; ++i) {
+    for (int i = 0; i < 75; ++i) {
         CLMessage row;
         row.ownerTyper = i % 2 ? CLMessage::Sent : CLMessage::Received;
         row.readState = 1;
@@ -108,11 +108,13 @@ TEST_F(ConversationTest, ClosingForgetsThePartnerAndOpensOnTheNewestPageWithOlde
     conversation.open(member("2"), 0);
     EXPECT_EQ(conversation.partnerName(), "会员2");
     ASSERT_EQ(conversation.messages()->rowCount(), ChatConversation::kPageSize);
-    EXPECT_EQ(role(ChatConversation::kPageSize - 1, ChatMessageList::PlainTextRole).toString(), "第44条");
+    EXPECT_EQ(role(ChatConversation::kPageSize - 1, ChatMessageList::PlainTextRole).toString(), "第74条");
     EXPECT_TRUE(conversation.hasOlder());
     conversation.loadOlder();
+    EXPECT_EQ(conversation.messages()->rowCount(), 2 * ChatConversation::kPageSize);
     conversation.loadOlder();
-    EXPECT_EQ(conversation.messages()->rowCount(), 45);
+    conversation.loadOlder();
+    EXPECT_EQ(conversation.messages()->rowCount(), 75);
     EXPECT_EQ(role(0, ChatMessageList::PlainTextRole).toString(), "第0条");
     EXPECT_FALSE(conversation.hasOlder());
 

@@ -25,11 +25,11 @@ TEST_F(InputTest, OneBackspaceTakesAWholeFaceAndOnlyAFace) {
         QString after;
     };
     const Case cases[] = {
-        {"你好[微笑]", 6, "你好"},        // a face just before the cursor goes whole
-        {"[微笑][大笑]", 4, "[大笑]"},    // the one before the cursor, not its neighbour
-        {"a]b", 2, "ab"},                 // a "]" with no "[" before it is one character
-        {"[微笑]]", 5, "[微笑]"},         // a second "]" ends the walk: one character
-        {"x[a b]", 6, "x"},               // the walk stops only at "[" or "]", face or not
+        {"你好[微笑]", 6, "你好"},     // a face just before the cursor goes whole
+        {"[微笑][大笑]", 4, "[大笑]"}, // the one before the cursor, not its neighbour
+        {"a]b", 2, "ab"},              // a "]" with no "[" before it is one character
+        {"[微笑]]", 5, "[微笑]"},      // a second "]" ends the walk: one character
+        {"x[a b]", 6, "x"},            // the walk stops only at "[" or "]", face or not
         {"abc", 3, "ab"},
     };
     for (const Case& c : cases) {

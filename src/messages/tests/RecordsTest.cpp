@@ -95,3 +95,24 @@ TEST_F(RecordsTest, ConversationRowReadsItsLastLine) {
 }
 
 } // namespace
+
+TEST(ChatNames, ANameKeepsItsSyllablesAndTheirInitials) {
+    struct Case {
+        QString name;
+        QString pinyin;
+        QString initial;
+    };
+    const Case cases[] = {
+        {"澄屿台", "chengyutai", "cyt"},
+        {"橘子汽水", "juziqishui", "jzqs"},
+        {"Tom Lee", "tomlee", "tl"},
+        {"小鹿99", "xiaolu99", "xl"}, // digits join the syllable before them
+        {"", "", ""},
+    };
+    for (const Case& c : cases) {
+        CLUser user;
+        user.setUsername(c.name);
+        EXPECT_EQ(user.pinyin, c.pinyin) << c.name.toStdString();
+        EXPECT_EQ(user.initial, c.initial) << c.name.toStdString();
+    }
+}

@@ -60,14 +60,15 @@ protected:
     VoiceTest() { signInAs("1"); }
 
     std::vector<std::int16_t> nextSound;
-    ChatConversation conversation{ChatConversation::Options{
-        .voiceAllowed = true,
-        .microphones = [this]() -> std::unique_ptr<Microphone> { return std::make_unique<SpokenMicrophone>(nextSound); },
-        .speakers = [this]() -> std::unique_ptr<Speaker> {
-            auto speaker = std::make_unique<ClockedSpeaker>();
-            speakers.push_back(speaker.get());
-            return speaker;
-        }}};
+    ChatConversation conversation{ChatConversation::Options{.voiceAllowed = true,
+                                                            .microphones = [this]() -> std::unique_ptr<Microphone> {
+                                                                return std::make_unique<SpokenMicrophone>(nextSound);
+                                                            },
+                                                            .speakers = [this]() -> std::unique_ptr<Speaker> {
+                                                                auto speaker = std::make_unique<ClockedSpeaker>();
+                                                                speakers.push_back(speaker.get());
+                                                                return speaker;
+                                                            }}};
     std::vector<ClockedSpeaker*> speakers;
 
     QString hold(double seconds, bool liftInside) {
@@ -84,11 +85,13 @@ protected:
 };
 
 TEST_F(VoiceTest, AHeldClipIsKeptAsAmrAndAShortOrCancelledOneLeavesNothing) {
-    conversation.open([] {
-        CLUser partner;
-        partner.userID = "2";
-        return partner;
-    }(), 0);
+    conversation.open(
+        [] {
+            CLUser partner;
+            partner.userID = "2";
+            return partner;
+        }(),
+        0);
     const QString name = hold(3, true);
     ASSERT_FALSE(name.isEmpty());
     EXPECT_EQ(FrostelPublicMethod::getVedioLength(name), 3);
@@ -115,8 +118,7 @@ TEST_F(VoiceTest, TheLevelComesFromTheSoundAndAClipPlaysToItsEndOnItsOwnFile) {
     EXPECT_EQ(FrostelAudioRecordView::levelPictureOf(0), "RecordingSignal001");
     EXPECT_EQ(FrostelAudioRecordView::levelPictureOf(0.1f), "RecordingSignal003");
     EXPECT_EQ(FrostelAudioRecordView::levelPictureOf(0.9f), "RecordingSignal008");
-    FrostelAudioRecordAndTransCoding recorder(
-        [] { return std::make_unique<SpokenMicrophone>(tone(0.5, 16000)); });
+    FrostelAudioRecordAndTransCoding recorder([] { return std::make_unique<SpokenMicrophone>(tone(0.5, 16000)); });
     ASSERT_TRUE(recorder.beginRecordByFileName("20260101120000000"));
     EXPECT_NEAR(recorder.level(), 16000.0 / 32768, 0.02);
     QSignalSpy done(&recorder, &FrostelAudioRecordAndTransCoding::wavToAmrComplete);

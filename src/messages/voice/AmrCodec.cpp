@@ -96,12 +96,13 @@ std::optional<std::vector<std::int16_t>> decode(const QByteArray& file) {
 
 QByteArray wavHeader(std::uint32_t dataBytes) {
     QByteArray header(44, '\0');
+    header.replace(0, 4, "RIFF");
+    header.replace(8, 8, "WAVEfmt ");
+    header.replace(36, 4, "data");
     char* h = header.data();
     const auto put32 = [&](int at, std::uint32_t value) { qToLittleEndian(value, h + at); };
     const auto put16 = [&](int at, std::uint16_t value) { qToLittleEndian(value, h + at); };
-    std::memcpy(h, "RIFF", 4);
     put32(4, 36 + dataBytes);
-    std::memcpy(h + 8, "WAVEfmt ", 8);
     put32(16, 16);
     put16(20, 1);
     put16(22, 1);
@@ -109,7 +110,6 @@ QByteArray wavHeader(std::uint32_t dataBytes) {
     put32(28, kSampleRate * 2);
     put16(32, 2);
     put16(34, 16);
-    std::memcpy(h + 36, "data", 4);
     put32(40, dataBytes);
     return header;
 }

@@ -67,7 +67,7 @@ struct FrostelAudioRecordAndTransCoding::Clip {
                 last = ended;
             }
             for (const auto& block : taken) {
-                wav.write(reinterpret_cast<const char*>(block.data()), qint64(block.size() * 2));
+                wav.write(reinterpret_cast<const char*>(block.data()), qint64(block.size()) * 2);
                 dataBytes += std::uint32_t(block.size() * 2);
                 encoder.push(block);
                 amrPart.write(encoder.take());
@@ -121,16 +121,16 @@ bool FrostelAudioRecordAndTransCoding::beginRecordByFileName(const QString& name
             QFile::remove(clip->amrPath + ".part");
         }
         QMetaObject::invokeMethod(
-            self.get(), [self, name, done = complete && !cancelled] {
+            self.get(),
+            [self, name, done = complete && !cancelled] {
                 if (self)
                     emit self->wavToAmrComplete(name, done);
             },
             Qt::QueuedConnection);
     });
-    const bool started = microphone->start(amr::kSampleRate, 1, amr::kFrameSamples,
-                                           [clip](const std::int16_t* samples, int frames) {
-                                               clip->deliver(samples, frames);
-                                           });
+    const bool started =
+        microphone->start(amr::kSampleRate, 1, amr::kFrameSamples,
+                          [clip](const std::int16_t* samples, int frames) { clip->deliver(samples, frames); });
     microphone_ = std::move(microphone);
     if (!started) {
         finish(true);

@@ -26,8 +26,7 @@ constexpr std::chrono::milliseconds kAhead{200};
 QString playFolder() {
     if (!QNTFilePath::hasSharedInstance())
         return {};
-    const QString folder =
-        QNTFilePath::sharedInstance().documentsPath() + '/' + FrostelPublicMethod::kFolder + "/play";
+    QString folder = QNTFilePath::sharedInstance().documentsPath() + '/' + FrostelPublicMethod::kFolder + "/play";
     QDir().mkpath(folder);
     return folder;
 }
@@ -68,7 +67,8 @@ ZRAmrPlayer::~ZRAmrPlayer() {
 
 QString ZRAmrPlayer::wavPathFor(const QString& amrPath) {
     const QString folder = playFolder();
-    return folder.isEmpty() ? QString() : folder + '/' + files::digestName(QFileInfo(amrPath).absoluteFilePath()) + ".wav";
+    return folder.isEmpty() ? QString()
+                            : folder + '/' + files::digestName(QFileInfo(amrPath).absoluteFilePath()) + ".wav";
 }
 
 QString ZRAmrPlayer::ConvertAmrToWav(const QString& amrPath) {
@@ -125,12 +125,14 @@ void ZRAmrPlayer::startFile(const QString& path) {
                     samples = std::move(*decoded);
                     // The decoded clip is kept beside the others for whoever plays it again.
                     const QString wav = wavPathFor(path);
-                    if (!wav.isEmpty() && !files::write(wav, amr::wavHeader(std::uint32_t(samples.size() * 2)) +
-                                                                 QByteArray(reinterpret_cast<const char*>(samples.data()),
-                                                                            qsizetype(samples.size() * 2))))
+                    if (!wav.isEmpty() &&
+                        !files::write(wav, amr::wavHeader(std::uint32_t(samples.size() * 2)) +
+                                               QByteArray(reinterpret_cast<const char*>(samples.data()),
+                                                          qsizetype(samples.size() * 2))))
                         qWarning("a decoded voice clip could not be kept");
                 }
-            } else if (auto wav = amr::readWav(*content); wav && wav->channels == 1 && wav->sampleRate == amr::kSampleRate) {
+            } else if (auto wav = amr::readWav(*content);
+                       wav && wav->channels == 1 && wav->sampleRate == amr::kSampleRate) {
                 samples = std::move(wav->samples);
             }
         }

@@ -46,6 +46,7 @@ Item {
     Rectangle {
         id: content
 
+        objectName: "blackRowContent"
         x: swipe.dragging ? Math.max(-120, Math.min(0, swipe.shift + (cell.open ? -80 : 0))) : (cell.open ? -80 : 0)
         width: parent.width
         height: parent.height
@@ -99,18 +100,24 @@ Item {
             id: swipe
 
             property real startX: 0
+            property real startY: 0
             property real shift: 0
             property bool dragging: false
 
             anchors.fill: parent
             preventStealing: dragging
+            // Measured in the cell, which stays put: the row itself moves under the pointer. A sideways move is
+            // taken before the list's own threshold is passed, so that the list does not take it first.
             onPressed: mouse => {
-                startX = mouse.x;
+                const at = mapToItem(cell, mouse.x, mouse.y);
+                startX = at.x;
+                startY = at.y;
                 shift = 0;
             }
             onPositionChanged: mouse => {
-                shift = mouse.x - startX;
-                if (!dragging && Math.abs(shift) > 10)
+                const at = mapToItem(cell, mouse.x, mouse.y);
+                shift = at.x - startX;
+                if (!dragging && Math.abs(shift) > 5 && Math.abs(shift) > Math.abs(at.y - startY))
                     dragging = true;
             }
             onReleased: {

@@ -7,6 +7,8 @@
 #include "ui_kit/navigation/NavigationStack.h"
 #include "ui_kit/prompts/Tips.h"
 
+#include <QAbstractItemModelTester>
+
 namespace {
 
 class MeTab : public ProfilesFixture {
@@ -29,6 +31,7 @@ protected:
 TEST_F(MeTab, ShowsTheMemberHisBalancesLevelAndGuardsFromTheServer) {
     ZRLiveMyViewController mine(*client);
     ZRLiveMineRows& rows = *mine.rows();
+    QAbstractItemModelTester tester(&rows, QAbstractItemModelTester::FailureReportingMode::Fatal);
     ASSERT_EQ(rows.rowCount(), 10) << "five sections of 1, 2, 2, 4 and 1 rows";
     EXPECT_EQ(rows.sectionCount(), 5);
     // The header shows the signed-in record before the profile comes.

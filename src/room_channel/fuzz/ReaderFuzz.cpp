@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t piece = 1 + data[0];
     const std::string_view hostile(reinterpret_cast<const char*>(data) + 1, size - 1);
 
-    for (const std::int16_t command : {10, 100, 101, 102, 103, 200, 202, 204, 300, 400, -1}) {
+    for (const std::int16_t command : {10, 100, 101, 102, 103, 200, 202, 204, 300, 400, 500, 501, -1}) {
         for (const std::uint16_t code : {1, 2}) {
             std::string frame;
             if (!room_frame::appendFrame(frame, {.command = command, .responseCode = code}, hostile))

@@ -1,9 +1,9 @@
 #include "share_settings/web/WebEngineStart.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QString>
-#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 #include <unistd.h>
 
@@ -39,7 +39,10 @@ void prepare() {
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
     QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
     next = qInstallMessageHandler(filter);
-    QtWebEngineQuick::initialize();
+    // The contexts that web pages share with the window's, which is all that the web engine needs before the
+    // application object exists. The engine itself (the largest library of all, with a hundred of its own) loads
+    // with the first web page's view, not at every start.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
 } // namespace web_engine

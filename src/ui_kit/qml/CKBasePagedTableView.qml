@@ -14,6 +14,8 @@ ListView {
     model: pages
     clip: true
     boundsBehavior: Flickable.DragAndOvershootBounds
+    // Up and down only: a row wider than the list, or a slanting drag, never moves the list sideways.
+    flickableDirection: Flickable.VerticalFlick
     reuseItems: true
     cacheBuffer: 400
     Accessible.role: Accessible.List

@@ -69,8 +69,9 @@ std::array<std::vector<QPointF>, 4> QNTVBToneCurveGenerator::readCurves(const QB
             break; // a curve the data does not wholly hold is missing
         std::vector<QPointF> read;
         for (quint16 i = 0; i < points; ++i) {
-            const float y = static_cast<float>(reader.next()) * kScale;
-            const float x = static_cast<float>(reader.next()) * kScale;
+            // Levels past the scale's end stand at its end.
+            const float y = static_cast<float>(std::min<quint16>(reader.next(), 255)) * kScale;
+            const float x = static_cast<float>(std::min<quint16>(reader.next(), 255)) * kScale;
             read.emplace_back(x, y);
         }
         curves.push_back(std::move(read));
@@ -133,8 +134,6 @@ std::vector<QPointF> QNTVBToneCurveGenerator::splineCurve(const std::vector<QPoi
 }
 
 std::vector<float> QNTVBToneCurveGenerator::calculateCurvePoints(const std::vector<QPointF>& controlPoints) {
-    if (controlPoints.empty())
-        return {};
     std::vector<QPointF> sorted = controlPoints;
     std::stable_sort(sorted.begin(), sorted.end(), [](const QPointF& a, const QPointF& b) { return a.x() < b.x(); });
     // A spline needs two points at distinct inputs; any other curve stands as the identity.

@@ -14,6 +14,7 @@
 /// The file: big-endian 16-bit numbers, a version, a curve count, then per curve a point count and (output, input)
 /// pairs on the scale 0 to 255. Reading never passes the end of the data; a file with fewer than four curves gives
 /// the identity, and so does any curve that cannot make a spline (fewer than two points, or two points at one input).
+/// Levels past 255 are taken as 255.
 class QNTVBToneCurveGenerator : public QNTVBOutputBase {
 public:
     static std::shared_ptr<QNTVBToneCurveGenerator> create(const QString& acvPath, QNTVBSourceRegistry& graph);

@@ -88,6 +88,11 @@ TEST(ToneCurve, unusableFilesAndCurvesGiveTheIdentity) {
         {"more curves claimed than held", acv({kStraight, kStraight, kStraight, kStraight}, 9).left(38)},
         {"a single point", acv({kStraight, {{40, 90}}, kStraight, kStraight})},
         {"two points at one input", acv({kStraight, kStraight, {{80, 10}, {80, 200}}, kStraight})},
+        // A curve without points once made a table of transparent black.
+        {"a curve without points", acv({kStraight, {}, kStraight, kStraight})},
+        {"many curves claimed, a single point past the scale, then curves without points",
+         QByteArray::fromHex("f5f535350001000035350000000000000000")},
+        {"levels past the scale stand at its end", acv({kStraight, {{0, 0}, {300, 255}}, kStraight, kStraight})},
     };
     for (const Case& c : cases)
         EXPECT_TRUE(isIdentity(tableOf(c.data))) << c.what;

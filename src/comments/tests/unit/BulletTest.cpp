@@ -2,6 +2,7 @@
 #include "comments/tests/unit/LocalBackend.h"
 #include "platform/DeviceFacts.h"
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 
 namespace {
@@ -18,6 +19,7 @@ BulletRecord pushed(int i, QString avatar = "http://a/p.png") {
 class Bullets : public PlatformTest {
 protected:
     ZRBulletQueue queue;
+    QAbstractItemModelTester tester{&queue, QAbstractItemModelTester::FailureReportingMode::Fatal};
 };
 
 TEST_F(Bullets, FlyOneAtATimeAtTheLanesPaceOnAlternatingLanes) {

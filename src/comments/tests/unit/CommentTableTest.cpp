@@ -2,6 +2,7 @@
 #include "comments/table/ZRLiveCommentTable.h"
 #include "tests/support/PlatformTest.h"
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTextDocument>
 
@@ -21,6 +22,7 @@ QStringList comments(const ZRLiveCommentTable& table) {
 class CommentTable : public PlatformTest {
 protected:
     ZRLiveCommentTable table{"1001"};
+    QAbstractItemModelTester tester{&table, QAbstractItemModelTester::FailureReportingMode::Fatal};
 };
 
 TEST_F(CommentTable, KeepsArrivalOrderWithinItsBound) {

@@ -1,6 +1,7 @@
 #include "comments/RoomComments.h"
 #include "comments/tests/unit/LocalBackend.h"
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 
 namespace {
@@ -237,6 +238,7 @@ TEST_F(RedEnvelopes, ALongSendersNameIsCutWithinItselfOnCharacterBoundaries) {
 
 TEST(LuckyList, ShowsFiveAndTheMoreRowUntilAskedAndBestLuckFirst) {
     ZRLiveRedEnvelopRappedList list;
+    QAbstractItemModelTester tester(&list, QAbstractItemModelTester::FailureReportingMode::Fatal);
     QList<ZRRedEnvelopModel::Lucky> entries;
     for (int i = 0; i < 7; ++i)
         entries << ZRRedEnvelopModel::Lucky{.nickname = i == 3 ? QString() : QString::number(i), .money = 12.6 - i};

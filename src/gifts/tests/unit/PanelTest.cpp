@@ -1,6 +1,7 @@
 #include "gifts/panel/GiftPanel.h"
 #include "tests/support/PlatformTest.h"
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 
 namespace {
@@ -26,6 +27,7 @@ protected:
     }
 
     GiftPanel panel{false};
+    QAbstractItemModelTester tester{&panel, QAbstractItemModelTester::FailureReportingMode::Fatal};
 };
 
 TEST_F(Panel, PagesAndSlots) {

@@ -2,6 +2,8 @@
 #include "going_live/menus/ZRFilterPopView.h"
 #include "tests/support/PlatformTest.h"
 
+#include <QAbstractItemModelTester>
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -30,6 +32,7 @@ TEST_F(ChooserTest, AChoiceIsReportedOnceThePanelHasSlidAwayAndOtherClosingsRepo
 
 TEST_F(ChooserTest, TheFilterMenuKeepsItsChoiceAndTheCameraMenuReportsEveryTap) {
     std::unique_ptr<ZRFilterPopView> filters(ZRFilterPopView::buildPopView());
+    QAbstractItemModelTester filtersTester(filters.get(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     std::vector<qint64> codes;
     filters->setDelegate([&](qint64 code) { codes.push_back(code); });
     filters->show();
@@ -46,6 +49,7 @@ TEST_F(ChooserTest, TheFilterMenuKeepsItsChoiceAndTheCameraMenuReportsEveryTap) 
     EXPECT_EQ(filters->selectedRow(), 2) << "a row that waits for another part is not chosen";
 
     std::unique_ptr<ZRFilterPopView> camera(ZRFilterPopView::buildPopView_CameraTag());
+    QAbstractItemModelTester cameraTester(camera.get(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     camera->setDelegate([&](qint64 code) { codes.push_back(code); });
     for (int i = 0; i < 2; ++i) {
         camera->show();

@@ -8,6 +8,7 @@
 #include "ui_kit/navigation/Navigator.h"
 #include "ui_kit/prompts/PromptCenter.h"
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 
 using namespace std::chrono_literals;
@@ -203,6 +204,7 @@ TEST_F(PublishLiveTest, ACoverFromTheCameraOrTheLibraryIsShownUploadedAndHandedT
 
 TEST_F(PublishLiveTest, TopicsPageInAndHintsFollowTheLatestText) {
     ZRLiveSelectTopicViewController picker(*client);
+    QAbstractItemModelTester tester(picker.hints(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     ASSERT_TRUE(waitUntil([&] { return picker.topics()->rowCount() > 0; }));
     QString chosen;
     picker.setDelegate([&](const QString& topic) { chosen = topic; });

@@ -92,7 +92,8 @@ TEST_F(ChatScreensDisplay, TheRoomsPanelsOpenFromTheButtonAndTheCardAndForgetThe
 
     chat.liveChatListBtnDid();
     ASSERT_TRUE(waitUntil([&] {
-        return item("conversation.0") && item("chatContactPanel")->y() == window->height() - ZRLivePrivateChat::kPanelHeight;
+        return item("conversation.0") &&
+               item("chatContactPanel")->y() == window->height() - ZRLivePrivateChat::kPanelHeight;
     }));
     screenshot("room_contacts");
     // Taps on the panel and just above it keep the list; one well above closes it.
@@ -119,6 +120,8 @@ TEST_F(ChatScreensDisplay, TheRoomsPanelsOpenFromTheButtonAndTheCardAndForgetThe
     EXPECT_TRUE(chat.listOpen());
     EXPECT_TRUE(text("chatPartnerName").isEmpty());
     EXPECT_EQ(chat.conversation()->messages()->rowCount(), 0);
+    // The views go before the chat they show.
+    engine.reset();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "ui_kit/lists/PagedListModel.h"
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <gmock/gmock.h>
 
@@ -23,6 +24,7 @@ protected:
 
     std::vector<PageRequest> requests;
     PagedListModel model;
+    QAbstractItemModelTester tester{&model, QAbstractItemModelTester::FailureReportingMode::Fatal};
 };
 
 TEST_F(PagedListModelTest, PagesAppendUntilTheTotalIsHeldAndARefreshStartsOver) {
