@@ -175,7 +175,7 @@ QString ZRVideoEffect::getFileUnderDir(const QString& dir, const QString& file) 
         return dir + '/' + file;
     if (!assetFolder.isEmpty())
         return assetFolder + '/' + file;
-    const QString resources = ZRVideoKitTool::resourceFolder() + '/' + file;
+    QString resources = ZRVideoKitTool::resourceFolder() + '/' + file;
     if (isFile(resources))
         return resources;
     if (isFile(file))

@@ -16,7 +16,7 @@ QJsonArray arrayOf(const char* json) {
 
 QStringList kindsOf(const QJsonArray& configuration) {
     QStringList kinds;
-    for (const QJsonValue& entry : configuration)
+    for (const auto& entry : configuration)
         kinds << entry.toObject().value("require").toString();
     return kinds;
 }
@@ -35,7 +35,7 @@ protected:
         ZRVideoKitTool::setResourceFolder(folder.path() + "/resources");
         QDir().mkpath(bundle() + "/mp3");
     }
-    ~EffectThemeTest() override { ZRVideoKitTool::setResourceFolder({}); }
+    void TearDown() override { ZRVideoKitTool::setResourceFolder({}); }
 
     QString bundle() const { return folder.path() + "/resources/ZRVideoKitBundle.bundle"; }
     QString themes() const { return folder.path() + "/themes"; }
@@ -276,8 +276,9 @@ TEST(KitBundle, theLiveThemeReadsFromTheBuiltBundle) {
     const QJsonArray configuration = builder.applyEffectByConfig(model.getEffectArray(), model.getEffectDirPath());
     ZRVideoKitTool::setResourceFolder({});
     ASSERT_EQ(configuration.size(), 2);
-    for (const QJsonValue& entry : configuration)
-        EXPECT_TRUE(QFileInfo::exists(entry["fshPath"].toString())) << entry["fshPath"].toString().toStdString();
+    for (const auto& entry : configuration)
+        EXPECT_TRUE(QFileInfo::exists(entry.toObject()["fshPath"].toString()))
+            << entry.toObject()["fshPath"].toString().toStdString();
     EXPECT_TRUE(QFileInfo::exists(configuration[0]["source1"]["acvPath"].toString()));
 }
 
