@@ -251,7 +251,8 @@ protected:
             (void)waitUntil([&] { return !app->has("backButton"); }, 1s);
         }
         // Taps that land while a screen still slides in are not taken: each is made until its screen shows.
-        return app->clickFor("tab.2", row, 10s) &&
+        // The me tab, after home, found and messages.
+        return app->clickFor("tab.3", row, 10s) &&
                (button.isEmpty() ? app->clickFor(row, screen, 10s)
                                  : app->clickFor(row, button, 10s) && app->clickFor(button, screen, 10s));
     }
