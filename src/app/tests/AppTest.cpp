@@ -244,6 +244,15 @@ TEST_F(App, GoingLiveFromALinkPassesTheBindingGateAndTheRedDotFollowsTheCentre) 
     ASSERT_TRUE(praises);
     EXPECT_EQ(praises->messageType(), static_cast<int>(MessageKind::Praises));
     EXPECT_TRUE(qobject_cast<ZRMessageViewController*>(pushed("0"))) << "the message list itself";
+
+    // The comment pages' second page is the member's own comments, which another feature lists.
+    delegate->tabBar()->select(2, true, false);
+    auto* centre = qobject_cast<ZRMessageViewController*>(delegate->tabBar()->stack(2)->root());
+    ASSERT_TRUE(centre);
+    centre->selectRow(2);
+    ASSERT_TRUE(waitUntil([&] { return shows("allComments"); }));
+    click("sendButton");
+    EXPECT_TRUE(waitUntil([&] { return shows("myComments"); }));
 }
 
 TEST_F(App, QuittingWhileLiveEndsTheLiveOnTheServerBeforeTheProcessGoes) {

@@ -3,6 +3,7 @@
 #include "api/ZRLiveHttpClient.h"
 #include "api/ZRLiveLoginUser.h"
 #include "shell/ZRLiveAppEnvironment.h"
+#include "shell/ZRLiveNotificationCenter.h"
 
 UnreadCounters::UnreadCounters(ZRLiveHttpClient& api, ZRLiveAppEnvironment& environment, QObject* parent)
     : QObject(parent), api_(api), environment_(environment) {
@@ -11,6 +12,10 @@ UnreadCounters::UnreadCounters(ZRLiveHttpClient& api, ZRLiveAppEnvironment& envi
         restartPolling();
         emit changed();
     });
+    // What one member had unread is not the next one's.
+    if (ZRLiveNotificationCenter::hasSharedInstance())
+        connect(&ZRLiveNotificationCenter::sharedInstance(), &ZRLiveNotificationCenter::signedOut, this,
+                [this] { environment_.setReadMessageInfo({}); });
     restartPolling();
 }
 

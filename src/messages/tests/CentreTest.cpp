@@ -313,6 +313,10 @@ TEST_F(Centre, BadgesHideAtZeroAndShow99PlusFrom100) {
     EXPECT_EQ(badge(3).toString(), "99+");
     EXPECT_EQ(badge(4).toString(), "") << "the blacklist never has one";
     EXPECT_TRUE(home.messageDot());
+    emit centre.signedOut();
+    EXPECT_EQ(badge(3).toString(), "") << "the next member starts from nothing";
+    EXPECT_FALSE(home.messageDot());
+    environment->setReadMessageInfo({.total = 160, .system = 1, .fans = 5, .comments = 42, .praises = 100});
     EXPECT_TRUE(entries.data(entries.index(0), ZRMessageEntries::LastRole).toBool());
     EXPECT_FALSE(entries.data(entries.index(1), ZRMessageEntries::LastRole).toBool());
     EXPECT_TRUE(entries.data(entries.index(3), ZRMessageEntries::LastRole).toBool());
