@@ -143,17 +143,21 @@ function(_add_views name uri sources depends)
     target_link_libraries(${name} INTERFACE ${name}plugin $<TARGET_OBJECTS:${name}plugin_init>)
 endfunction()
 
-# chengyutai_tests(<name> [DISPLAY] [WEB] [FOLDER <folder>] [LABEL <label>] [PROCESSORS <n>] [DEPENDS <target>...]
-#                  [NEEDS <program target>...])
+# chengyutai_tests(<name> [DISPLAY] [WEB] [FOLDER <folder>] [LABEL <label>] [PROCESSORS <n>] [TIMEOUT <seconds>]
+#                  [DEPENDS <target>...] [NEEDS <program target>...])
 #
 # The program <name>_tests, from the files in tests/. Each test case runs in a process of its own; with DISPLAY that
 # process has a virtual screen of its own too. NEEDS names programs that the tests start. PROCESSORS is how many cores
-# one test case keeps busy (several programs of its own, say), so that a parallel run counts it so. WEB readies the web
-# engine before the application object, for tests that show web pages.
+# one test case keeps busy (several programs of its own, say), so that a parallel run counts it so. TIMEOUT is how long one
+# test case may take, 240 s unless told. WEB readies the web engine before the application object, for tests that show
+# web pages.
 function(chengyutai_tests name)
-    cmake_parse_arguments(arg "DISPLAY;WEB" "FOLDER;LABEL;PROCESSORS" "DEPENDS;NEEDS" ${ARGN})
+    cmake_parse_arguments(arg "DISPLAY;WEB" "FOLDER;LABEL;PROCESSORS;TIMEOUT" "DEPENDS;NEEDS" ${ARGN})
     if(NOT arg_PROCESSORS)
         set(arg_PROCESSORS 1)
+    endif()
+    if(NOT arg_TIMEOUT)
+        set(arg_TIMEOUT 240)
     endif()
     if(NOT arg_FOLDER)
         set(arg_FOLDER tests)
@@ -176,7 +180,7 @@ function(chengyutai_tests name)
         add_dependencies(${target} ${arg_NEEDS})
     endif()
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-                         PROPERTIES LABELS ${arg_LABEL} TIMEOUT 240 PROCESSORS ${arg_PROCESSORS})
+                         PROPERTIES LABELS ${arg_LABEL} TIMEOUT ${arg_TIMEOUT} PROCESSORS ${arg_PROCESSORS})
 endfunction()
 
 if(CHENGYUTAI_FUZZ)
