@@ -1,3 +1,4 @@
+#include "api/ZRLiveLoginUser.h"
 #include "app/AppDelegate.h"
 #include "home/ZRLiveDetailTopicViewController.h"
 #include "home/ZRLiveMoreTopicViewController.h"
@@ -5,6 +6,7 @@
 #include "home/ZRRankView.h"
 #include "live_room/LiveRoomScreen.h"
 #include "media_kit/room/ZRSharedLivePlayer.h"
+#include "share_settings/web/ZRH5ViewController.h"
 #include "tests/support/BackendFixture.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/WindowItems.h"
@@ -13,6 +15,7 @@
 #include "ui_kit/navigation/Navigator.h"
 #include "ui_kit/prompts/Prompt.h"
 #include "ui_kit/prompts/PromptCenter.h"
+#include "ui_kit/prompts/Tips.h"
 
 #include <QInputMethodEvent>
 #include <QQmlComponent>
@@ -37,7 +40,10 @@ protected:
         QDir().mkpath(folder.filePath("settings"));
         QFile file(folder.filePath("settings/release.ini"));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(backend.settingsFile());
+        // The outside services' ids, in their forms, for the bindings.
+        file.write(backend.settingsFile() +
+                   "[outside]\nweibokey=123456789\nwechatid=wx0123456789abcdef\nwechatsecret=" + QByteArray(32, 'd') +
+                   "\nwechatpayid=wxfedcba9876543210\nwechatpaysecret=" + QByteArray(32, 'e') + "\nqqid=1234567890\n");
     }
 
     void launchSignedIn(const QString& phone) {
@@ -73,6 +79,78 @@ protected:
 };
 
 } // namespace
+
+// The microblog's consent sheet stands over the whole window, whichever screen asks: publishing, the certification
+// page and the settings, where agreeing binds the member.
+TEST_F(HomeScenario, EveryMicroblogBindingAsksForConsentOverTheWindow) {
+    startBackend();
+    launchSignedIn("13800000005");
+    auto& environment = ZRLiveAppEnvironment::sharedInstance();
+    const auto refuse = [&](const char* where) {
+        ASSERT_TRUE(waitUntil([&] { return item("consentSheet") != nullptr; })) << where;
+        settle();
+        screenshot(QStringLiteral("consent-%1").arg(where));
+        click("consentCancel");
+        EXPECT_TRUE(waitUntil([&] { return item("consentSheet") == nullptr; })) << where;
+        settle();
+    };
+
+    environment.open(route::PublishLive{});
+    ASSERT_TRUE(waitUntil([&] { return item("weiboSwitch") != nullptr; }));
+    settle();
+    click("weiboSwitch");
+    refuse("publishing");
+    EXPECT_FALSE(item("weiboSwitch")->property("checked").toBool()) << "a refused binding turns the switch off";
+    Navigator::sharedInstance().back();
+    ASSERT_TRUE(waitUntil([&] { return item("weiboSwitch") == nullptr; }));
+
+    // The page's own command, as its button sends it.
+    environment.open(route::Certification{.url = QUrl(backend.api() + "/www/mobile/auth")});
+    auto* certification = qobject_cast<ZRH5ViewController*>(Navigator::sharedInstance().topStack()->top());
+    ASSERT_TRUE(certification);
+    settle();
+    EXPECT_FALSE(certification->shouldStartLoad(QUrl(backend.api() + "/www/mobile/weibo-bind")));
+    refuse("certification");
+    Navigator::sharedInstance().back();
+
+    environment.open(route::Settings{});
+    ASSERT_TRUE(waitUntil([&] { return item("settingRow1") != nullptr; }));
+    settle();
+    click("settingRow1");
+    ASSERT_TRUE(waitUntil([&] { return item("consentSheet") != nullptr; }));
+    click("consentAgree");
+    ASSERT_TRUE(waitUntil([] {
+        const auto user = ZRLiveLoginUser::loginUser();
+        return user && user->check_weibo == u"1";
+    })) << Tips::sharedInstance().text().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return item("settingRow1")->property("detail").toString() == "已绑定"; }));
+}
+
+// An idle page draws nothing: a spinner turning out of sight would redraw the whole window every frame. The render
+// loop paces its animators by the wall clock, so this waits on it: half a second still, at most a few times.
+TEST_F(HomeScenario, IdleFeedsDrawNoFrames) {
+    startBackend();
+    launchSignedIn("13800000005");
+    int frames = 0;
+    QObject::connect(window, &QQuickWindow::frameSwapped, [&] { ++frames; });
+    // Pictures arriving and a banner turning draw a few frames of their own: some of the spells must be still.
+    const auto staysStill = [&] {
+        for (int spell = 0; spell < 8; ++spell) {
+            settle();
+            frames = 0;
+            QTest::qWait(500);
+            if (frames <= 2)
+                return true;
+        }
+        ADD_FAILURE() << frames << " frames in the last half second";
+        return false;
+    };
+    ASSERT_TRUE(waitUntil([&] { return item("hotTile.0") != nullptr; }));
+    EXPECT_TRUE(staysStill()) << "the hot grid, refreshed";
+    click("followedButton");
+    ASSERT_TRUE(waitUntil([&] { return item("feedCard.0") != nullptr; }));
+    EXPECT_TRUE(staysStill()) << "the followed feed, refreshed";
+}
 
 TEST_F(HomeScenario, HotTilesAndBannersThenTheFollowedFeedOpenRooms) {
     startBackend();

@@ -46,6 +46,8 @@ ListView {
 
     // Drawn above the first row while pulling and while refreshing.
     Item {
+        id: refreshHeader
+
         parent: list
         width: list.width
         height: list.refreshThreshold
@@ -61,7 +63,9 @@ ListView {
                 width: 22
                 height: 22
                 anchors.verticalCenter: parent.verticalCenter
-                running: true
+                // Turning only while it shows: a spinner that runs out of sight still redraws the window every
+                // frame.
+                running: refreshHeader.visible
                 rotation: list.pages.refreshing ? 0 : list.pullDistance * 4
             }
 
