@@ -3,7 +3,9 @@
 
 #include "video_engine/effects/QNTVBEffectDescription.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 
 #include <cmath>
 #include <cstdio>
