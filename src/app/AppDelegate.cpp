@@ -78,7 +78,18 @@ bool AppDelegate::createWindow() {
     ui_kit::install(*engine_);
     engine_->setInitialProperties({{"app", QVariant::fromValue(this)}});
     engine_->load(QUrl("qrc:/qt/qml/Chengyutai/App/Main.qml"));
-    return window() != nullptr;
+    QQuickWindow* shown = window();
+    if (!shown)
+        return false;
+    // A desktop window has no icon of its own to badge: its title carries the number, as a task bar shows it.
+    const QString name = shown->title();
+    const auto showBadge = [shown, name](int number) {
+        shown->setTitle(number > 0 ? QStringLiteral("%1 (%2)").arg(name).arg(number) : name);
+    };
+    auto& events = SystemEvents::sharedInstance();
+    connect(&events, &SystemEvents::iconBadgeNumberChanged, shown, showBadge);
+    showBadge(events.iconBadgeNumber());
+    return true;
 }
 
 void AppDelegate::setUpApplicationView() {
@@ -137,6 +148,7 @@ void AppDelegate::use3rdPartyService() {
     connect(&centre_, &ZRLiveNotificationCenter::weiboBindingRequested, &*adapter_, &ZRAdapter::bindIngWeiBo);
     connect(&*adapter_, &ZRAdapter::bindWeiboSucceeded, &centre_, [this] { emit centre_.weiboBindingFinished(true); });
     connect(&*adapter_, &ZRAdapter::bindWeiboFailed, &centre_, [this] { emit centre_.weiboBindingFinished(false); });
+    connect(&*adapter_, &ZRAdapter::bindWeixinSucceeded, &centre_, &ZRLiveNotificationCenter::weixinBindingSucceeded);
     auto& events = SystemEvents::sharedInstance();
     connect(&events, &SystemEvents::reachabilityChanged, &centre_, &ZRLiveNotificationCenter::reachabilityStatusChange);
     connect(&events, &SystemEvents::willEnterForeground, this, &AppDelegate::foregroundRoutine);

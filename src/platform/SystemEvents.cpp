@@ -5,6 +5,7 @@
 #include <QNetworkInformation>
 #include <QRectF>
 
+#include <algorithm>
 #include <utility>
 
 void SystemEvents::followDesktop() {
@@ -47,4 +48,10 @@ void SystemEvents::setReachability(Reachability reachability) {
 void SystemEvents::setKeyboardHeight(int height) {
     if (std::exchange(keyboardHeight_, height) != height)
         emit keyboardHeightChanged(height);
+}
+
+void SystemEvents::setIconBadgeNumber(int number) {
+    number = std::max(number, 0);
+    if (std::exchange(iconBadgeNumber_, number) != number)
+        emit iconBadgeNumberChanged(number);
 }

@@ -10,6 +10,7 @@
 class SystemEvents : public QObject, public Service<SystemEvents> {
     Q_OBJECT
     Q_PROPERTY(int keyboardHeight READ keyboardHeight NOTIFY keyboardHeightChanged)
+    Q_PROPERTY(int iconBadgeNumber READ iconBadgeNumber WRITE setIconBadgeNumber NOTIFY iconBadgeNumberChanged)
 
 public:
     enum class Reachability { NotReachable = 0, Cellular = 1, WiFi = 2 };
@@ -34,6 +35,11 @@ public:
     int keyboardHeight() const { return keyboardHeight_; }
     void setKeyboardHeight(int height);
 
+    /// The number on the application's icon, as a push sets it and the application clears it; 0 shows none. A
+    /// desktop window carries it in its title.
+    int iconBadgeNumber() const { return iconBadgeNumber_; }
+    void setIconBadgeNumber(int number);
+
 signals:
     void willResignActive();
     void didEnterBackground();
@@ -44,6 +50,7 @@ signals:
     void lockStateChanged(bool locked);
     void reachabilityChanged(SystemEvents::Reachability reachability);
     void keyboardHeightChanged(int height);
+    void iconBadgeNumberChanged(int number);
     void callStateChanged(SystemEvents::CallState state);
     void audioInterrupted(bool began);
     /// Another application opened this one; its identifier may be empty.
@@ -56,4 +63,5 @@ private:
     bool locked_ = false;
     Reachability reachability_ = Reachability::WiFi;
     int keyboardHeight_ = 0;
+    int iconBadgeNumber_ = 0;
 };

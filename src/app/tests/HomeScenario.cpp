@@ -6,6 +6,7 @@
 #include "home/ZRRankView.h"
 #include "live_room/LiveRoomScreen.h"
 #include "media_kit/room/ZRSharedLivePlayer.h"
+#include "share_settings/settings/ZRQRCodeReaderViewController.h"
 #include "share_settings/web/ZRH5ViewController.h"
 #include "tests/support/BackendFixture.h"
 #include "tests/support/Screenshots.h"
@@ -18,12 +19,19 @@
 #include "ui_kit/prompts/Tips.h"
 
 #include <QInputMethodEvent>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPainter>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
+#include <QSvgRenderer>
 #include <QTest>
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -408,4 +416,120 @@ TEST_F(HomeScenario, RankListsAndTheCardsOfOnesOwnPostsInTheWindow) {
         settle();
         return item("signatureEditor") == nullptr;
     }));
+}
+
+// The me tab as its member uses it: the certification and talent pages, the WeChat binding that leads on to the web
+// site's sign-in code, then the settings: the cache, the microblog's unbinding and signing out, which a restart keeps.
+TEST_F(HomeScenario, TheMeTabsPagesTheWebSignInAndTheSettingsWorkAsTheMemberUsesThem) {
+    startBackend();
+    launchSignedIn("13800000005");
+    auto& navigator = Navigator::sharedInstance();
+    delegate->tabBar()->select(static_cast<int>(route_table::Tab::Me), true, false);
+    ASSERT_TRUE(waitUntil([&] { return item("mineRow.31") != nullptr; }));
+    settle();
+
+    const auto webPage = [&](const QString& row, const QString& name) {
+        click(row);
+        ASSERT_TRUE(waitUntil([&] { return item("webView") != nullptr; })) << name.toStdString();
+        auto* page = qobject_cast<ZRH5ViewController*>(navigator.topStack()->top());
+        ASSERT_TRUE(page);
+        ASSERT_TRUE(waitUntil([&] { return page->progress() >= 1.0 && !page->title().isEmpty(); }, 30s))
+            << name.toStdString() << " " << page->webURL().toString().toStdString();
+        EXPECT_EQ(page->webURL().host(), QUrl(backend.api()).host());
+        EXPECT_TRUE(page->webURL().query().contains("secdata=")) << "a page of the product's own host is signed";
+        settle();
+        QTest::qWait(300); // the web view paints on the wall clock
+        screenshot(name);
+        navigator.back();
+        ASSERT_TRUE(waitUntil([&] { return item("webView") == nullptr; }));
+        settle();
+    };
+    webPage("mineRow.31", "certification");
+    webPage("mineRow.32", "talent");
+
+    // The WeChat binding's consent, then the reader of the web site's code with the address to open.
+    click("mineRow.20");
+    ASSERT_TRUE(waitUntil([&] { return item("consentSheet") != nullptr; }));
+    settle();
+    click("consentAgree");
+    ASSERT_TRUE(waitUntil([&] { return item("qrReader") != nullptr; }, 30s))
+        << Tips::sharedInstance().text().toStdString();
+    auto* reader = qobject_cast<ZRQRCodeReaderViewController*>(navigator.topStack()->top());
+    ASSERT_TRUE(reader);
+    EXPECT_FALSE(reader->payLabel().isEmpty()) << "the wallet's address for the computer";
+
+    // The backend's sign-in page shows its code; held before the camera, it is read and the web sign-in confirmed.
+    QNetworkAccessManager network;
+    const auto get = [&](const QString& path) {
+        QNetworkReply* reply = network.get(QNetworkRequest(QUrl(backend.api() + path)));
+        EXPECT_TRUE(waitUntil([&] { return reply->isFinished(); }));
+        reply->deleteLater();
+        return QString::fromUtf8(reply->readAll());
+    };
+    const QString page = get("/web/login");
+    const QString code = QRegularExpression("data-code=\"([0-9a-f]+)\"").match(page).captured(1);
+    const QString picture = QRegularExpression("src=\"data:image/svg\\+xml;base64,([^\"]+)\"").match(page).captured(1);
+    ASSERT_FALSE(code.isEmpty());
+    QSvgRenderer renderer(QByteArray::fromBase64(picture.toLatin1()));
+    QImage shown(640, 480, QImage::Format_RGB32);
+    shown.fill(Qt::white);
+    QPainter painter(&shown);
+    renderer.render(&painter, QRectF(220, 140, 200, 200));
+    painter.end();
+    ASSERT_TRUE(waitUntil([&] { return reader->isScanning(); }));
+    settle();
+    screenshot("code-reader");
+    // The camera stand-in takes its picture when it starts: the reader starts it again on coming back to the front.
+    platform.captureDevices.cameraPicture = shown;
+    platform.events.setInForeground(false);
+    EXPECT_FALSE(reader->isScanning()) << "in the background the camera stops";
+    platform.events.setInForeground(true);
+    ASSERT_TRUE(waitUntil([&] { return item("qrConfirm") != nullptr; }, 30s)) << reader->serverMessage().toStdString();
+    settle();
+    screenshot("code-confirm");
+    EXPECT_NE(get("/login/api/status?code=" + code).indexOf("scanned"), -1);
+    click("qrLogin");
+    EXPECT_TRUE(waitUntil([&] { return get("/login/api/status?code=" + code).contains("confirmed"); }));
+    navigator.topStack()->popToRoot(false);
+    settle();
+
+    // The settings: the cache falls to nothing, the microblog unbinds after asking, and signing out ends it all.
+    // The settings row is below the fold: the list is scrolled to its end first.
+    QQuickItem* menu = item("mineMenu");
+    ASSERT_TRUE(menu);
+    menu->setProperty("contentY", menu->property("contentHeight").toDouble() - menu->height() +
+                                      menu->property("originY").toDouble());
+    settle();
+    click("mineRow.40");
+    ASSERT_TRUE(waitUntil([&] { return item("settingRow2") != nullptr; }));
+    settle();
+    screenshot("settings");
+    click("settingRow2");
+    EXPECT_TRUE(waitUntil([&] { return item("settingRow2")->property("detail").toString() == "0MB"; }))
+        << item("settingRow2")->property("detail").toString().toStdString();
+    click("settingRow1");
+    ASSERT_TRUE(waitUntil([&] { return item("consentSheet") != nullptr; }));
+    click("consentAgree");
+    ASSERT_TRUE(waitUntil([&] { return item("settingRow1")->property("detail").toString() == "已绑定"; }));
+    settle();
+    click("settingRow1");
+    ASSERT_TRUE(waitUntil([&] { return item("promptButton1") != nullptr; }));
+    settle();
+    screenshot("settings-unbind");
+    click("promptButton1");
+    EXPECT_TRUE(waitUntil([&] { return item("settingRow1")->property("detail").toString() == "绑定"; }))
+        << Tips::sharedInstance().text().toStdString();
+    click("settingsLogout");
+    ASSERT_TRUE(waitUntil([&] { return item("promptButton0") != nullptr; }));
+    settle();
+    click("promptButton0"); // 确定
+    ASSERT_TRUE(waitUntil([&] { return delegate->root() == AppDelegate::Root::SignIn; }));
+    settle();
+    screenshot("signed-out");
+
+    delegate.reset();
+    QString error;
+    delegate.emplace(*loadSettingsFolder(folder.filePath("settings"), &error), "1.0.0");
+    ASSERT_TRUE(delegate->applicationDidFinishLaunching());
+    EXPECT_EQ(delegate->root(), AppDelegate::Root::SignIn) << "a restart still shows sign-in";
 }

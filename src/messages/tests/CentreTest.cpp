@@ -320,6 +320,18 @@ TEST_F(Centre, BadgesHideAtZeroAndShow99PlusFrom100) {
     EXPECT_TRUE(entries.data(entries.index(0), ZRMessageEntries::LastRole).toBool());
     EXPECT_FALSE(entries.data(entries.index(1), ZRMessageEntries::LastRole).toBool());
     EXPECT_TRUE(entries.data(entries.index(3), ZRMessageEntries::LastRole).toBool());
+
+    // The icon's number, which a push left, goes each time the centre comes on screen, and only then.
+    auto* shown = new ZRMessageViewController(*client, &*counters, {});
+    NavigationStack stack(shown);
+    platform.events.setIconBadgeNumber(7);
+    EXPECT_EQ(platform.events.iconBadgeNumber(), 7);
+    stack.setShown(true);
+    EXPECT_EQ(platform.events.iconBadgeNumber(), 0);
+    stack.setShown(false);
+    platform.events.setIconBadgeNumber(2);
+    stack.setShown(true);
+    EXPECT_EQ(platform.events.iconBadgeNumber(), 0);
 }
 
 TEST_F(Centre, RowsOpenTheirMemberTheirPostWithAnAnswerToOthersOrTheirLink) {

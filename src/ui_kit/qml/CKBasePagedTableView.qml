@@ -8,6 +8,8 @@ ListView {
     id: list
 
     required property PagedListModel pages
+    // A screen that lays out its own picture for an empty list turns the list's off.
+    property bool showsEmptyState: true
     readonly property real pullDistance: Math.max(0, -contentY + originY)
     readonly property real refreshThreshold: 64
 
@@ -83,7 +85,7 @@ ListView {
 
         readonly property CKBasePagedTableView rows: ListView.view as CKBasePagedTableView
         // Under a header, the picture for an empty list follows the header instead of lying over it.
-        readonly property bool holdsEmpty: rows.pages.empty && rows.headerItem !== null
+        readonly property bool holdsEmpty: rows.showsEmptyState && rows.pages.empty && rows.headerItem !== null
 
         width: rows.width
         // In the middle of what a short header leaves, or just under a tall one.
@@ -136,7 +138,7 @@ ListView {
         parent: list
         anchors.centerIn: parent
         width: list.width - 2 * Theme.margin
-        visible: list.pages.empty && list.headerItem === null
+        visible: list.showsEmptyState && list.pages.empty && list.headerItem === null
         text: list.pages.emptyText
         imageName: list.pages.emptyImage
     }

@@ -2,6 +2,7 @@
 #include "messages/centre/ZRLiveAllCommentViewController.h"
 #include "messages/centre/ZRMessageDetailViewController.h"
 #include "messages/centre/ZRMessageViewController.h"
+#include "platform/DeviceFacts.h"
 #include "shell/JumpRouter.h"
 #include "tests/support/BackendFixture.h"
 #include "tests/support/KitWindow.h"
@@ -164,6 +165,43 @@ TEST_F(CentreDisplay, AnotherMembersDoingsRaiseTheBadgesAndEachListShowsAndClear
     ASSERT_TRUE(window_items::click(window, "chatButton"));
     ASSERT_TRUE(waitUntil([&] { return shows("notFollowedRow"); }));
     screenshot("centre_conversations");
+}
+
+} // namespace
+
+namespace {
+
+// A list the server calls empty: on a short screen its line alone, in the middle; on a taller one the picture too.
+TEST_F(CentreDisplay, TheEmptyStateIsTheLineAloneOnAShortScreen) {
+    signIn("13800000008"); // a viewer without posts, so nobody has praised any
+    struct Case {
+        QSize screen;
+        bool picture;
+    };
+    for (const Case& test : {Case{{320, 480}, false}, Case{{375, 667}, true}}) {
+        SCOPED_TRACE(test.screen.height());
+        DeviceFacts::sharedInstance().screenSize = test.screen;
+        open(new ZRMessageDetailViewController(*client, nullptr, MessageKind::Praises));
+        if (HasFatalFailure())
+            return;
+        stack->setShown(true);
+        auto* detail = qobject_cast<ZRMessageDetailViewController*>(stack->top());
+        ASSERT_TRUE(waitUntil([&] { return shows("messageEmptyText"); }))
+            << detail->list()->pages()->rowCount() << " rows";
+        EXPECT_EQ(shows("messageEmptyPicture"), test.picture);
+        EXPECT_FALSE(shows("emptyState")) << "the list draws no empty state of its own beside it";
+        QQuickItem* line = item("messageEmptyText");
+        QQuickItem* area = item("messageEmpty");
+        const double middle = line->mapToItem(area, QPointF(0, line->height() / 2)).y();
+        if (test.picture)
+            EXPECT_GT(middle, area->height() / 2) << "below the picture";
+        else
+            EXPECT_NEAR(middle, area->height() / 2, 1);
+        EXPECT_EQ(line->width(), area->width() - 80);
+        screenshot(QStringLiteral("empty_%1").arg(test.screen.height()));
+        engine.reset();
+        stack.reset();
+    }
 }
 
 } // namespace
