@@ -205,3 +205,44 @@ TEST_F(CentreDisplay, TheEmptyStateIsTheLineAloneOnAShortScreen) {
 }
 
 } // namespace
+
+namespace {
+
+// The centre's two pages turn by the title's buttons only, so that every drag on them belongs to the list below; the
+// comment pages turn by a sideways drag too, and a drag up or down stays the list's.
+TEST_F(CentreDisplay, OnlyTheCommentPagesTurnByADragAndADragUpOrDownStaysTheLists) {
+    signIn("13800000005");
+    UnreadCounters counters(*client, *environment);
+    open(new ZRMessageViewController(*client, &counters, {}));
+    if (HasFatalFailure())
+        return;
+    stack->setShown(true);
+    ASSERT_TRUE(waitUntil([&] { return shows("messageEntry.4"); }));
+    QTest::qWait(400);
+    const auto drag = [&](QPoint from, QPoint by) {
+        constexpr int kSteps = 12;
+        QTest::mousePress(window, Qt::LeftButton, {}, from);
+        for (int step = 1; step <= kSteps; ++step)
+            QTest::mouseMove(window, from + by * step / kSteps, 16);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, from + by, 16);
+        QTest::qWait(600); // a page settles on the wall clock
+    };
+    auto* centre = qobject_cast<ZRMessageViewController*>(stack->top());
+    drag({300, 300}, {-220, 0});
+    EXPECT_EQ(centre->index(), 0) << "the centre's pages do not turn by hand";
+    EXPECT_EQ(item("centrePages")->property("contentX").toDouble(), 0);
+
+    stack->push(new ZRLiveAllCommentViewController(*client, &counters, {}), false);
+    ASSERT_TRUE(waitUntil([&] { return shows("commentPages"); }));
+    QTest::qWait(400);
+    auto* comments = qobject_cast<ZRLiveAllCommentViewController*>(stack->top());
+    ASSERT_TRUE(comments);
+    drag({200, 400}, {-40, -220});
+    EXPECT_EQ(comments->index(), 0) << "a drag mostly upwards leaves the page";
+    EXPECT_EQ(item("commentPages")->property("contentX").toDouble(), 0);
+    drag({300, 400}, {-220, 0});
+    EXPECT_TRUE(waitUntil([&] { return comments->index() == 1; }))
+        << item("commentPages")->property("contentX").toDouble();
+}
+
+} // namespace
