@@ -6,6 +6,7 @@
 #include "home/ZRRankView.h"
 #include "live_room/LiveRoomScreen.h"
 #include "media_kit/room/ZRSharedLivePlayer.h"
+#include "profiles/me/ZRLiveMyViewController.h"
 #include "share_settings/settings/ZRQRCodeReaderViewController.h"
 #include "share_settings/web/ZRH5ViewController.h"
 #include "tests/support/BackendFixture.h"
@@ -532,4 +533,48 @@ TEST_F(HomeScenario, TheMeTabsPagesTheWebSignInAndTheSettingsWorkAsTheMemberUses
     delegate.emplace(*loadSettingsFolder(folder.filePath("settings"), &error), "1.0.0");
     ASSERT_TRUE(delegate->applicationDidFinishLaunching());
     EXPECT_EQ(delegate->root(), AppDelegate::Root::SignIn) << "a restart still shows sign-in";
+}
+
+// The certification page as the member fills it: a photo from the library goes up and shows on the page, the form
+// is committed to the server, and going live comes next.
+TEST_F(HomeScenario, TheCertificationPageUploadsAPhotoShowsItCommitsAndLeadsToGoingLive) {
+    startBackend();
+    QImage photo(600, 400, QImage::Format_RGB32);
+    photo.fill(QColor(40, 120, 200));
+    QDir().mkpath(platform.photos.root());
+    ASSERT_TRUE(photo.save(platform.photos.root() + "/id-card.jpg"));
+    launchSignedIn("13800000005");
+    QStringList opened;
+    QObject::connect(&*delegate, &AppDelegate::routeOpened, [&](const QString& route) { opened << route; });
+    delegate->tabBar()->select(static_cast<int>(route_table::Tab::Me), true, false);
+    ASSERT_TRUE(waitUntil([&] { return item("mineRow.31") != nullptr; }));
+    settle();
+    click("mineRow.31");
+    ASSERT_TRUE(waitUntil([&] { return item("webView") != nullptr; }));
+    auto* page = qobject_cast<ZRH5ViewController*>(Navigator::sharedInstance().topStack()->top());
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(waitUntil([&] { return page->progress() >= 1.0 && page->title() == "主播认证"; }, 30s));
+    QQuickItem* web = item("webView");
+    // The page's own links and buttons, as a tap on them would follow them.
+    const auto run = [&](const QString& script) {
+        ASSERT_TRUE(QMetaObject::invokeMethod(web, "runJavaScript", Q_ARG(QString, script)));
+    };
+
+    run("document.querySelector('a[href$=\"upload_profile\"]').click()");
+    ASSERT_TRUE(waitUntil([&] { return item("photo.0") != nullptr; }, 20s)) << "the library opens over the page";
+    settle();
+    click("photo.0");
+    settle();
+    click("pickerNext");
+    ASSERT_TRUE(waitUntil([&] { return item("photoPicker") == nullptr; }, 30s)) << "the photo went up";
+    settle();
+    QTest::qWait(500); // the page paints on the wall clock
+    screenshot("certification-photo");
+
+    run("document.getElementById('truename').value = '橘子'; document.getElementById('idnumber').value = "
+        "'110101199001011234'; document.getElementById('submit').click()");
+    EXPECT_TRUE(waitUntil([&] { return opened.contains("publish live "); }, 30s)) << opened.join(", ").toStdString();
+    auto* mine = qobject_cast<ZRLiveMyViewController*>(delegate->tabBar()->stack(3)->root());
+    ASSERT_TRUE(mine);
+    EXPECT_TRUE(waitUntil([&] { return mine->user().progress == 0; })) << "under review: " << mine->user().progress;
 }
