@@ -12,6 +12,7 @@
 #include "tests/support/BackendFixture.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/WindowItems.h"
+#include "ui_kit/images/ImageCache.h"
 #include "ui_kit/lists/PagedListModel.h"
 #include "ui_kit/navigation/NavigationStack.h"
 #include "ui_kit/navigation/Navigator.h"
@@ -495,6 +496,11 @@ TEST_F(HomeScenario, TheMeTabsPagesTheWebSignInAndTheSettingsWorkAsTheMemberUses
     settle();
 
     // The settings: the cache falls to nothing, the microblog unbinds after asking, and signing out ends it all.
+    {
+        QFile cached(ImageCache::sharedInstance().folder() + "/large-picture");
+        ASSERT_TRUE(cached.open(QIODevice::WriteOnly));
+        cached.write(QByteArray(3 << 20, 'x'));
+    }
     // The settings row is below the fold: the list is scrolled to its end first.
     QQuickItem* menu = item("mineMenu");
     ASSERT_TRUE(menu);
@@ -504,6 +510,8 @@ TEST_F(HomeScenario, TheMeTabsPagesTheWebSignInAndTheSettingsWorkAsTheMemberUses
     click("mineRow.40");
     ASSERT_TRUE(waitUntil([&] { return item("settingRow2") != nullptr; }));
     settle();
+    EXPECT_TRUE(waitUntil([&] { return item("settingRow2")->property("detail").toString() == "3MB"; }))
+        << item("settingRow2")->property("detail").toString().toStdString();
     screenshot("settings");
     click("settingRow2");
     EXPECT_TRUE(waitUntil([&] { return item("settingRow2")->property("detail").toString() == "0MB"; }))
