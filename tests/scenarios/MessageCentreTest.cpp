@@ -90,6 +90,11 @@ TEST_F(MessageCentre, TheOtherMembersDoingsRaiseTheBadgesWithoutARestartAndTheAn
     ASSERT_TRUE(back(first()));
     ASSERT_TRUE(first().waitFor("messageEntry.0"));
     EXPECT_TRUE(waitUntil([&] { return badge(first(), 1).isEmpty() && badge(first(), 2).isEmpty(); }));
+    // Once the system messages are read too, nothing is unread and the tab's dot goes out.
+    ASSERT_TRUE(first().clickFor("messageEntry.0", "systemRow.0"));
+    ASSERT_TRUE(back(first()));
+    ASSERT_TRUE(first().waitFor("messageEntry.0"));
+    EXPECT_TRUE(waitUntil([&] { return badge(first(), 0).isEmpty() && !first().has("redDot.2"); }));
 
     // The second window finds the answer among the comments on its posts.
     ASSERT_TRUE(second().clickFor("tab.2", "messageEntry.2"));
