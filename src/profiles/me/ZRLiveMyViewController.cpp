@@ -32,12 +32,10 @@ ZRLiveMyViewController::ZRLiveMyViewController(ZRLiveHttpClient& api, const QStr
         fromSignedInRecord();
         getUserInfo(false);
     });
-    // The binding this tab asked for leads on to the reader of the web site's sign-in code.
+    // A WeChat binding, whether this tab's row or the income screen above it asked for it, leads on to the reader of
+    // the web site's sign-in code.
     connect(&ZRLiveNotificationCenter::sharedInstance(), &ZRLiveNotificationCenter::weixinBindingSucceeded, this,
-            [this] {
-                if (std::exchange(bindingAsked_, false))
-                    ZRLiveAppEnvironment::sharedInstance().open(route::QRCodeReader{httpPayUrl_});
-            });
+            [this] { ZRLiveAppEnvironment::sharedInstance().open(route::QRCodeReader{httpPayUrl_}); });
 }
 
 ZRLiveMyViewController::~ZRLiveMyViewController() = default;
@@ -142,7 +140,6 @@ void ZRLiveMyViewController::didSelectRow(int cellIndex) {
         environment.open(route::TopUp{});
         break;
     case WeChatBinding:
-        bindingAsked_ = true;
         environment.open(route::WithdrawalBinding{});
         break;
     case Favourites:

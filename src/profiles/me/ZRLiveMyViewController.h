@@ -83,6 +83,4 @@ private:
     ZRMemberProfile user_;
     bool hasProfile_ = false;
     QString httpPayUrl_;
-    /// The WeChat row asked for a binding; its success opens the code reader.
-    bool bindingAsked_ = false;
 };
