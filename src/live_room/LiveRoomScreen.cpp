@@ -392,7 +392,7 @@ void LiveRoomScreen::stepIn() {
 void LiveRoomScreen::viewWillAppear() {
     // The balance may have changed elsewhere, a top-up above all.
     if (gifts_ && !steppedOut_) {
-        gifts()->shop()->getPersionWealth();
+        gifts()->shop()->getPersonWealth();
         gifts()->scheduler()->start();
     }
     if (steppedOut_) {

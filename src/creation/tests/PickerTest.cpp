@@ -55,7 +55,7 @@ protected:
     /// The picker made, shown and loaded.
     ZRPhotoPickerViewController* openPicker(bool fromPublishLive = false) {
         auto* picker = new ZRPhotoPickerViewController;
-        picker->setIsFromePublishLive(fromPublishLive);
+        picker->setIsFromPublishLive(fromPublishLive);
         kit.navigator.present(picker, false);
         drainEvents();
         return picker;

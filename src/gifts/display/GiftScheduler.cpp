@@ -62,7 +62,7 @@ void GiftScheduler::stop() {
     stopPiao();
 }
 
-void GiftScheduler::addModeltoQueue(const ZRGiftModel& model) {
+void GiftScheduler::addModelToQueue(const ZRGiftModel& model) {
     queue_.append({nextSerial_++, model});
     trimQueue();
 }
@@ -112,7 +112,7 @@ bool GiftScheduler::needRepeatShow(const ZRGiftModel& model) {
 }
 
 bool GiftScheduler::framesPresent(const ZRGiftModel& model) const {
-    return packs_ && packs_->haveLocalImageswithGiftID(model.giftid);
+    return packs_ && packs_->haveLocalImagesWithGiftID(model.giftid);
 }
 
 void GiftScheduler::setBannersHidden(bool hidden) {
@@ -331,7 +331,7 @@ void GiftScheduler::showPiaoAnimation() {
         // The buyer's own gift keeps its place; someone else's makes room at once.
         if (giftView2_.model() && giftView2_.model()->isLocal)
             return;
-        giftView2_.disMiss2();
+        giftView2_.dismissToMakeRoom();
         banner = &giftView2_;
     } else {
         banner = giftView3_.isShowing() ? &giftView2_ : &giftView3_;

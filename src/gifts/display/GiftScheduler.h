@@ -73,7 +73,7 @@ public:
 
     /// Once the queue holds kMaxQueued, the oldest ordinary gift waiting goes to make room (star entrances and
     /// frame animations stay while there is any other).
-    void addModeltoQueue(const ZRGiftModel& model);
+    void addModelToQueue(const ZRGiftModel& model);
     /// The buyer's own gift: the next event the tick sees.
     void insertAtHead(const ZRGiftModel& model);
     void cleanQueue();

@@ -150,7 +150,7 @@ TEST_F(RoomView, AFrameGiftPlaysFullScreenOverTheRoom) {
             frames = gift;
     ASSERT_TRUE(frames);
     ASSERT_TRUE(
-        waitUntil([&] { return rooms->packs()->haveLocalImageswithGiftID(QString::number(frames->giftid)); }, 30s));
+        waitUntil([&] { return rooms->packs()->haveLocalImagesWithGiftID(QString::number(frames->giftid)); }, 30s));
     const ZRLiveModel live = runningLive();
     auto* screen = new LiveRoomScreen(live, false);
     show(screen);

@@ -8,7 +8,7 @@ CKBasePagedTableView {
     id: list
 
     required property CKBaseViewController controller
-    readonly property ZRLiveDetailTopicViewController topicLives: controller as ZRLiveDetailTopicViewController
+    readonly property ZRLiveTopicFeedViewController topicLives: controller as ZRLiveTopicFeedViewController
 
     objectName: "topicLivesList"
     pages: list.topicLives.lives
@@ -16,7 +16,7 @@ CKBasePagedTableView {
     delegate: FeedCardView {
         id: entry
 
-        readonly property DetailTopicList owner: ListView.view as DetailTopicList
+        readonly property TopicFeedList owner: ListView.view as TopicFeedList
 
         width: entry.owner.width
         actions: entry.owner.topicLives.feedActions
