@@ -234,10 +234,11 @@ void LiveRoomScreen::makeVisit(const ZRLiveModel& live) {
 void LiveRoomScreen::playLive(const ZRLiveModel& live, bool hasPrePlayed) {
     auto& environment = ZRLiveAppEnvironment::sharedInstance();
     ZRSharedLivePlayer& shared = ZRSharedLivePlayer::getSharedInstance();
-    const QString url = hasPrePlayed ? shared.currentPlayUrl()
-                                     : RoomNavigator::fastPlayUrl(live, ZRLiveHttpClient::sharedInstance(), environment);
+    const QString url = hasPrePlayed
+                            ? shared.currentPlayUrl()
+                            : RoomNavigator::fastPlayUrl(live, ZRLiveHttpClient::sharedInstance(), environment);
     environment.setCurrentLivePlayUrl(live.playurl);
-    auto playback = std::make_unique<LivePlayback>(url, hasPrePlayed, sink_);
+    auto playback = std::make_unique<LivePlayback>(shared, url, hasPrePlayed, sink_);
     connect(playback.get(), &RoomMedia::streamMissing, this, [this, playback = playback.get()] {
         if (!visit_)
             return;
