@@ -156,7 +156,7 @@ void ZRGiftManager::received(const RoomGift& gift) {
         return;
     ZRGiftModel model = ZRGiftModel::fromJson(JsonView(gift.record));
     model.isLocal = false;
-    if (model.childtype == ZRGiftTypeModel::kFrameAnimation) {
+    if (model.childtype == static_cast<int>(ZRGiftTypeModel::Child::PlaysPack)) {
         scheduler_.addModelToQueue(model);
         scheduler_.addWaitingCount();
         return;

@@ -143,17 +143,11 @@ void LiveVisit::greet(const RoomAudienceMember& member) {
         // Someone greeted in this live within the last minutes gets neither the entrance nor the banner again.
         if (ZRLiveAudienceInFilter::shareFilter().withIn(member.memberId, member.scid))
             return;
-        emit starEntered(ZRGiftModel{.giftid = GiftScheduler::kStarEntranceGiftId,
-                                     .name = GiftScheduler::kStarEntrance,
-                                     .subName = star ? StarEntrance::kStarSubName : StarEntrance::kRichSubName,
-                                     .type = QStringLiteral("999"),
-                                     .isbursts = 0,
-                                     .animationtype = ZRGiftTypeModel::StarEntrance,
-                                     .childtype = ZRGiftTypeModel::StarEntrance,
-                                     .level = level,
-                                     .avatar = member.avatar,
-                                     .nickname = member.nickname,
-                                     .memberid = member.memberId});
+        emit starEntered(GiftScheduler::starEntranceFor({.memberId = member.memberId,
+                                                         .nickname = member.nickname,
+                                                         .avatar = member.avatar,
+                                                         .level = level,
+                                                         .star = star}));
     }
     entrances_.show(member);
 }

@@ -156,7 +156,7 @@ void GiftShop::bought(const Purchase& purchase, const GiftPurchaseReply& reply) 
             isPlayBack_ = true;
         if (isPlayBack_)
             queueEcho(gift, purchase.amount, true);
-        else if (gift.childtype != ZRGiftTypeModel::kFrameAnimation && gift.animationtype != ZRGiftTypeModel::Large)
+        else if (!gift.playsPack() && gift.animationtype != ZRGiftTypeModel::Large)
             queueEcho(gift, purchase.amount, false);
         // else the room's push of the same gift shows it.
     }

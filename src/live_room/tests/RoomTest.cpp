@@ -928,7 +928,7 @@ TEST_F(Room, AFrameGiftsPackIsFetchedWithTheCatalogueAndPlaysInTheRoom) {
             return std::nullopt;
         for (const ZRGiftTypeModel& gift :
              GiftCatalogue::sharedInstance().getGiftTypeFromLocal(GiftCatalogue::Kind::Room))
-            if (gift.animationtype == ZRGiftTypeModel::Large && gift.childtype == ZRGiftTypeModel::kFrameAnimation)
+            if (gift.animationtype == ZRGiftTypeModel::Large && gift.playsPack())
                 return gift;
         return std::nullopt;
     }();

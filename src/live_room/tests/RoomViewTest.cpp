@@ -146,7 +146,7 @@ TEST_F(RoomView, AFrameGiftPlaysFullScreenOverTheRoom) {
     ASSERT_TRUE(fetchCatalogue());
     std::optional<ZRGiftTypeModel> frames;
     for (const ZRGiftTypeModel& gift : GiftCatalogue::sharedInstance().getGiftTypeFromLocal(GiftCatalogue::Kind::Room))
-        if (gift.animationtype == ZRGiftTypeModel::Large && gift.childtype == ZRGiftTypeModel::kFrameAnimation)
+        if (gift.animationtype == ZRGiftTypeModel::Large && gift.playsPack())
             frames = gift;
     ASSERT_TRUE(frames);
     ASSERT_TRUE(

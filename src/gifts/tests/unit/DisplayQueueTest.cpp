@@ -148,10 +148,9 @@ TEST_F(DisplayQueue, AnEntranceHoldsTheNextEntranceAndFrameGiftsUntilItEnds) {
     for (int i = 0; i < 2; ++i)
         ASSERT_TRUE(frame.save(folder + '/' + PackStore::frameName(i)));
     packs.setGifts({ZRGiftTypeModel{.giftid = 5, .fileurl = "http://h/p/yacht.zip", .status = 1}});
-    const ZRGiftModel entrance{
-        .giftid = "8", .name = GiftScheduler::kStarEntrance, .animationtype = 999, .childtype = 999, .memberid = "4"};
-    scheduler.addModelToQueue(entrance);
-    scheduler.addModelToQueue(entrance);
+    // The room's entrance events, as it makes them.
+    scheduler.addModelToQueue(GiftScheduler::starEntranceFor({.memberId = "4", .nickname = "明星", .star = true}));
+    scheduler.addModelToQueue(GiftScheduler::starEntranceFor({.memberId = "6", .nickname = "土豪", .level = 60}));
     scheduler.addModelToQueue({.giftid = "5", .name = "游艇", .animationtype = 2, .childtype = 1, .memberid = "3"});
     QSignalSpy entrances(&scheduler, &GiftScheduler::starEntranceRequested);
     tickFor(std::chrono::seconds(1));
