@@ -12,6 +12,7 @@
 #include "ui_kit/navigation/NavigationStack.h"
 #include "ui_kit/navigation/Navigator.h"
 
+#include <QAbstractItemModelTester>
 #include <QQuickView>
 #include <QTest>
 
@@ -52,9 +53,10 @@ protected:
         file.setFileTime(QDateTime::currentDateTime().addSecs(-60 * minutesAgo), QFileDevice::FileModificationTime);
     }
 
-    /// The picker made, shown and loaded.
+    /// The picker made, shown and loaded; its grid keeps to the model contract for as long as it lives.
     ZRPhotoPickerViewController* openPicker(bool fromPublishLive = false) {
         auto* picker = new ZRPhotoPickerViewController;
+        new QAbstractItemModelTester(picker->grid(), QAbstractItemModelTester::FailureReportingMode::Fatal, picker);
         picker->setIsFromPublishLive(fromPublishLive);
         kit.navigator.present(picker, false);
         drainEvents();
@@ -197,6 +199,8 @@ TEST_F(PickerTest, TheTitleDropsTheSmartAlbumsUnlessTheOverlayIsUp) {
     EXPECT_EQ(picker->albumsTable(), nullptr) << "made on the first opening";
     picker->titleTapped();
     ASSERT_TRUE(picker->albumsShown());
+    ASSERT_NE(picker->albumsTable(), nullptr);
+    QAbstractItemModelTester albumsTester(picker->albumsTable(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_TRUE(picker->albums().isEmpty()) << "the headers are read off the main thread";
     ASSERT_TRUE(waitUntil([&] { return !picker->albums().isEmpty(); }));
     EXPECT_EQ(picker->albums(), QStringList({"所有照片（3）", "全景照片（1）", "屏幕快照（1）"}));
