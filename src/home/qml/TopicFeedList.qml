@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Chengyutai.UiKit
 import Chengyutai.Social
@@ -16,10 +17,8 @@ CKBasePagedTableView {
     delegate: FeedCardView {
         id: entry
 
-        readonly property TopicFeedList owner: ListView.view as TopicFeedList
-
-        width: entry.owner.width
-        actions: entry.owner.topicLives.feedActions
+        width: list.width
+        actions: list.topicLives.feedActions
     }
 
     EmptyState {
