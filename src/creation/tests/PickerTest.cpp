@@ -71,12 +71,14 @@ protected:
         });
     }
 
+public:
     ~PickerTest() override {
         kit.navigator.dismissAll(false);
         drainEvents();
         ThreadReaper::shared().joinAll();
     }
 
+protected:
     ZRLiveNotificationCenter centre;
     ui_kit::Services kit{folder.path() + "/images"};
 };
