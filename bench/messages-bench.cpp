@@ -130,7 +130,7 @@ void measureStores(int messages) {
     const double lists = microsecondsPerCall(
         [&] {
             sink += members.getMemberFriends().value_or(QList<ZRLiveChatRelationViewModel>{}).size();
-            sink += members.getMemberFriendUnkonws().value_or(QList<ZRLiveChatRelationViewModel>{}).size();
+            sink += members.getMemberFriendUnknowns().value_or(QList<ZRLiveChatRelationViewModel>{}).size();
         },
         20);
     const double page = microsecondsPerCall(

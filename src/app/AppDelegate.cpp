@@ -287,7 +287,7 @@ void AppDelegate::open(const Route& route) {
     // Binding a withdrawal account is the outside sign-in's consent sheet, not a screen.
     if (std::holds_alternative<route::WithdrawalBinding>(route)) {
         if (adapter_)
-            adapter_->drawFromeWithWeiXin();
+            adapter_->drawFromWithWeiXin();
         emit routeOpened(routeName(route), adapter_.has_value());
         return;
     }
@@ -323,7 +323,7 @@ void AppDelegate::open(const Route& route) {
     if (auto* gate = qobject_cast<ZRBindPhoneAndWeiboViewController*>(screen))
         gate->setDismissed([this] {
             if (tabBar_)
-                tabBar_->dismissCurrentViewControlller();
+                tabBar_->dismissCurrentViewController();
         });
     NavigationStack* stack = kit_.navigator.topStack();
     if (screen && stack)

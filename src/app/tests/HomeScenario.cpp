@@ -1,7 +1,7 @@
 #include "api/ZRLiveLoginUser.h"
 #include "app/AppDelegate.h"
-#include "home/ZRLiveDetailTopicViewController.h"
 #include "home/ZRLiveMoreTopicViewController.h"
+#include "home/ZRLiveTopicFeedViewController.h"
 #include "home/ZRPeopleRankViewController.h"
 #include "home/ZRRankView.h"
 #include "live_room/LiveRoomScreen.h"
@@ -326,7 +326,7 @@ TEST_F(HomeScenario, RankListsAndTheCardsOfOnesOwnPostsInTheWindow) {
     ASSERT_TRUE(waitUntil([&] { return item("peopleRank") != nullptr; }));
     settle();
     screenshot("people-rank");
-    Navigator::sharedInstance().topStack()->push(new ZRLiveDetailTopicViewController(
+    Navigator::sharedInstance().topStack()->push(new ZRLiveTopicFeedViewController(
         api, {.topicid = firstTopic.value("topicid").toString(), .topic = firstTopic.value("topic").toString()}));
     ASSERT_TRUE(waitUntil([&] { return item("feedCard.0", item("topicLives")) != nullptr; }));
     settle();

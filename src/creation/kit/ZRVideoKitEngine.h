@@ -110,7 +110,7 @@ public:
     // Settings read by the next build, load or export.
     void setAnimatedLayer(const std::optional<media_edit::OverlayLayer>& overlay) { preview_->animatedLayer = overlay; }
     void setUseLowBitRate(bool low) { saver_->useLowBitRate = low; }
-    void setDonotFadeOut(bool keep) { preview_->donotFadeOut = keep; }
+    void setDoNotFadeOut(bool keep) { preview_->doNotFadeOut = keep; }
     void setSeekable(bool seekable) { preview_->seekable = seekable; }
     void setSyncFileForComposition(const QString& path) { preview_->syncFileForComposition = path; }
 

@@ -146,11 +146,11 @@ TEST_F(RoomView, AFrameGiftPlaysFullScreenOverTheRoom) {
     ASSERT_TRUE(fetchCatalogue());
     std::optional<ZRGiftTypeModel> frames;
     for (const ZRGiftTypeModel& gift : GiftCatalogue::sharedInstance().getGiftTypeFromLocal(GiftCatalogue::Kind::Room))
-        if (gift.animationtype == ZRGiftTypeModel::Large && gift.childtype == ZRGiftTypeModel::kFrameAnimation)
+        if (gift.animationtype == ZRGiftTypeModel::Large && gift.playsPack())
             frames = gift;
     ASSERT_TRUE(frames);
     ASSERT_TRUE(
-        waitUntil([&] { return rooms->packs()->haveLocalImageswithGiftID(QString::number(frames->giftid)); }, 30s));
+        waitUntil([&] { return rooms->packs()->haveLocalImagesWithGiftID(QString::number(frames->giftid)); }, 30s));
     const ZRLiveModel live = runningLive();
     auto* screen = new LiveRoomScreen(live, false);
     show(screen);

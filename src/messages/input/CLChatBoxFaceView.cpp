@@ -33,10 +33,10 @@ void CLChatBoxFaceView::selectGroup(int index) {
     curGroup_ = index;
     curPage_ = -1;
     emit groupChanged();
-    showFaceFageAtIndex(0);
+    showFacePageAtIndex(0);
 }
 
-void CLChatBoxFaceView::showFaceFageAtIndex(int page) {
+void CLChatBoxFaceView::showFacePageAtIndex(int page) {
     if (page == curPage_ || page < 0 || (page >= pageCount() && page != 0))
         return;
     curPage_ = page;

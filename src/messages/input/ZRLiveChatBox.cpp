@@ -6,7 +6,7 @@
 ZRLiveChatBox::ZRLiveChatBox(bool voiceAllowed, FrostelAudioRecordAndTransCoding::MicrophoneSource microphones,
                              QObject* parent)
     : QObject(parent), voiceAllowed_(voiceAllowed), recordPopView_(std::move(microphones)) {
-    connect(&recordPopView_, &FrostelAudioRecordView::recodeComplete, this, [this](const QString& name) {
+    connect(&recordPopView_, &FrostelAudioRecordView::recordingComplete, this, [this](const QString& name) {
         if (!name.isEmpty())
             emit chatRecordFinish(name);
     });
@@ -162,7 +162,7 @@ void ZRLiveChatBox::recordTouchEnded(bool inside) {
     if (inside)
         recordPopView_.endRecord();
     else
-        recordPopView_.cancleRecord();
+        recordPopView_.cancelRecord();
 }
 
 void ZRLiveChatBox::recordTouchCancelled() {

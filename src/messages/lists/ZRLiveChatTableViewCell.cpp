@@ -2,7 +2,7 @@
 
 #include <QDateTime>
 
-ZRLiveChatTableViewCell ZRLiveChatTableViewCell::updataData(const ZRLiveChatRelationViewModel& record) {
+ZRLiveChatTableViewCell ZRLiveChatTableViewCell::updateData(const ZRLiveChatRelationViewModel& record) {
     ZRLiveChatTableViewCell cell{.avatar = record.avatar,
                                  .vtype = record.vtype,
                                  .nickname = record.nickname,

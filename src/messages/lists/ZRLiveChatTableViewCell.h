@@ -16,7 +16,7 @@ struct ZRLiveChatTableViewCell {
 
     /// The row of a conversation. A last line that is no JSON object shows nothing and no dot, never what the row
     /// showed before.
-    static ZRLiveChatTableViewCell updataData(const ZRLiveChatRelationViewModel& record);
+    static ZRLiveChatTableViewCell updateData(const ZRLiveChatRelationViewModel& record);
     /// "MM-dd HH:mm:ss" in the device's zone.
     static QString getDateStringWith(double secondsSince1970);
 };

@@ -423,7 +423,7 @@ void ChatConversation::sendClip(const QString& name, const Target& target) {
     clip.target = target;
     clip.message = outgoing(CLMessage::Voice);
     clip.message.voicePath = FrostelPublicMethod::wavPathOf(name);
-    clip.message.voiceSeconds = quint64(std::max(FrostelPublicMethod::getVedioLength(name), 0));
+    clip.message.voiceSeconds = quint64(std::max(FrostelPublicMethod::getVideoLength(name), 0));
     if (clip.complete)
         uploadClip(name);
 }
@@ -444,7 +444,7 @@ void ChatConversation::uploadClip(const QString& name) {
     PendingClip clip = found->second;
     pendingClips_.erase(found);
     // The wav is only whole now that the clip's worker is done with it.
-    clip.message.voiceSeconds = quint64(std::max(FrostelPublicMethod::getVedioLength(name), 0));
+    clip.message.voiceSeconds = quint64(std::max(FrostelPublicMethod::getVideoLength(name), 0));
     const auto amr = *clip.complete ? files::read(FrostelPublicMethod::amrPathOf(name)) : std::nullopt;
     if (!amr || !ZRLiveHttpClient::hasSharedInstance()) {
         storeFailed(clip.message, clip.target);

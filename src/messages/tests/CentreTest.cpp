@@ -16,6 +16,7 @@
 #include "tests/support/Waiting.h"
 #include "ui_kit/navigation/NavigationStack.h"
 
+#include <QAbstractItemModelTester>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -303,6 +304,7 @@ TEST_F(Centre, BadgesHideAtZeroAndShow99PlusFrom100) {
     answer = [](const QByteArray&, int) -> std::optional<TinyServer::Answer> { return std::nullopt; };
     ZRMessageViewController home(*client, &*counters, {});
     ZRMessageEntries& entries = *home.entries();
+    QAbstractItemModelTester tester(&entries, QAbstractItemModelTester::FailureReportingMode::Fatal);
     const auto badge = [&](int row) { return entries.data(entries.index(row), ZRMessageEntries::BadgeTextRole); };
     EXPECT_EQ(badge(0).toString(), "") << "nothing before any reply carried counters";
     environment->setReadMessageInfo(

@@ -2,6 +2,7 @@
 #include "messages/tests/MessagesFixture.h"
 #include "platform/QNTFilePath.h"
 
+#include <QAbstractItemModelTester>
 #include <QFile>
 
 namespace {
@@ -26,6 +27,7 @@ protected:
     }
 
     ChatConversation conversation{ChatConversation::Options{}};
+    QAbstractItemModelTester tester{conversation.messages(), QAbstractItemModelTester::FailureReportingMode::Fatal};
 };
 
 TEST_F(ConversationTest, ASendAppendsItsRowsWhichKeepTheirIdsSoADeleteLasts) {

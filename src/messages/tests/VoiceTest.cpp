@@ -97,7 +97,7 @@ TEST_F(VoiceTest, AHeldClipIsKeptAsAmrAndAShortOrCancelledOneLeavesNothing) {
         0);
     const QString name = hold(3, true);
     ASSERT_FALSE(name.isEmpty());
-    EXPECT_EQ(FrostelPublicMethod::getVedioLength(name), 3);
+    EXPECT_EQ(FrostelPublicMethod::getVideoLength(name), 3);
     const auto amrFile = files::read(FrostelPublicMethod::amrPathOf(name));
     ASSERT_TRUE(amrFile);
     EXPECT_EQ(amrFile->size(), 6 + 150 * 32);

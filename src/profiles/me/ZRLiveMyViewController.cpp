@@ -184,7 +184,7 @@ void ZRLiveMyViewController::certificationTapped() {
         ZRLiveTool::showTips(QStringLiteral("资料已提交，请等待审核..."), kSubmittedTip);
 }
 
-void ZRLiveMyViewController::ApplayTalentShowSuccess() {
+void ZRLiveMyViewController::ApplyTalentShowSuccess() {
     rows_.update(Talent, [](ZRLiveMineModel& row) { row.describeText = QStringLiteral("申请中"); });
 }
 

@@ -188,7 +188,7 @@ TEST_F(ChannelTest, roomMessagesGoOutAsPrettyJson) {
 TEST_F(ChannelTest, dropsAConnectionWhoseHeartbeatKeepsFailing) {
     Member member(1001, host());
     // A read limit beyond the all-time limit: no ping goes out, so the silence counts as failures.
-    member.manager.setBeathHeartInterval(1, 100, 0, 10, 3);
+    member.manager.setBreathHeartInterval(1, 100, 0, 10, 3);
     member.manager.startChatServer();
     ASSERT_TRUE(waitUntil([&] { return member.listener.logins.size() == 1; }));
     drainEvents();

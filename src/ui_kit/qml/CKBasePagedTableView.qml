@@ -3,7 +3,8 @@ import QtQuick.Controls.Basic
 import Chengyutai.UiKit
 
 // The one paged list: pull down to refresh, reach the end to load more, and a picture when there is nothing.
-// Rows come from a PagedListModel; the delegate gets `record` and `row`.
+// Rows come from a PagedListModel; the delegate declares `required property var record` and
+// `required property int row`, the model's two roles (PagedListModel.h lists them).
 ListView {
     id: list
 

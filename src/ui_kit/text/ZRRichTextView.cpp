@@ -114,7 +114,7 @@ QString ZRRichTextView::shownText(const QString& text) {
     return shown;
 }
 
-int ZRRichTextView::getRechTextViewHeightWithText(const QString& text, double viewWidth, const QFont& font) {
+int ZRRichTextView::getRichTextViewHeightWithText(const QString& text, double viewWidth, const QFont& font) {
     const double size = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF();
     if (text.isEmpty() || viewWidth <= size)
         return 0;

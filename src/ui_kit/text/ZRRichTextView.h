@@ -60,7 +60,7 @@ public:
     static QString shownText(const QString& text);
     /// The height the text needs at the width: each line the font's ascent and descent and 4 points, rounded up
     /// to a whole point; 0 for no text or a width no larger than the font's size.
-    static int getRechTextViewHeightWithText(const QString& text, double viewWidth, const QFont& font);
+    static int getRichTextViewHeightWithText(const QString& text, double viewWidth, const QFont& font);
     /// The runs written as styled text: what users wrote escaped, topics as links "run:N", mentions and addresses
     /// in the highlight colour. Lists keep it with their rows, so that a reused delegate parses nothing.
     static QString styledTextOf(const QList<ZRRichTextRun>& runs, const QColor& highlightColor = kHighlight);

@@ -60,7 +60,7 @@ KitScreen {
                     screen.page.weiXinPayBTh();
                     break;
                 case "drawFromeWeixin":
-                    screen.page.drawFromeBTh();
+                    screen.page.drawFromBTh();
                     break;
                 case "alipayButton":
                     screen.page.alipayButtonBTh();

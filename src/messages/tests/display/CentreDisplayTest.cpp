@@ -40,7 +40,7 @@ protected:
         ASSERT_TRUE(photo);
         const QString anchor = ZRLiveLoginUser::loginUser()->memberid;
         signIn("13800000005");
-        ASSERT_TRUE(answer<Done>([&](const auto& callbacks) { client->LikePhotoOrViedo(photo->scid, 1, callbacks); }));
+        ASSERT_TRUE(answer<Done>([&](const auto& callbacks) { client->likePhotoOrVideo(photo->scid, 1, callbacks); }));
         ASSERT_TRUE(answer<ZRCommentModel>(
             [&](const auto& callbacks) { client->sendComment(photo->scid, "好美的海[微笑]", {}, callbacks); }));
         ASSERT_TRUE(answer<Done>([&](const auto& callbacks) { client->attentionUserWithId(anchor, callbacks); }));

@@ -267,7 +267,7 @@ TEST_F(SettingsScreens, TheAgreementIsAcceptedOnTheServerAndTheFormsCloseOnTheir
     talentStack.push(talent, false);
     EXPECT_TRUE(talent->webURL().toString().startsWith(backend.api() + "/www/mobile/apply?secdata="));
     bool submitted = false;
-    talent->setApplayTalentShowSuccess([&] { submitted = true; });
+    talent->setApplyTalentShowSuccess([&] { submitted = true; });
     EXPECT_TRUE(talent->shouldStartLoad(QUrl(backend.api() + "/www/mobile/apply?step=2")));
     EXPECT_FALSE(talent->shouldStartLoad(QUrl(backend.api() + "/done?next=apply_check_commit")));
     EXPECT_TRUE(submitted);

@@ -111,7 +111,7 @@ TEST_F(WebPages, ACertificationPageGetsTheSessionSpeaksInCommandsAndSeesTheUploa
 
     // Quotes and markup in the address reach the page as text, never as script.
     const QString address = "http://127.0.0.1/files/a'b\"c</script>.jpg";
-    page->dismissCurrentViewControlller(address);
+    page->dismissCurrentViewController(address);
     ASSERT_TRUE(waitUntil([&] { return certified; }, 20s)) << "the page's commit closes it";
     bool seen = false;
     for (const TinyServer::Request& request : server.requests)
