@@ -73,8 +73,11 @@ void QNTVBGPUContext::readLimits() {
     glGetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS, &maxTextureUnits_);
     glGetIntegerv(GL_MAX_VARYING_VECTORS, &maxVaryingVectors_);
     glGetIntegerv(GL_MAJOR_VERSION, &glesMajor_);
-    if (glGetError() != GL_NO_ERROR || glesMajor_ < 2)
+    glGetIntegerv(GL_MINOR_VERSION, &glesMinor_);
+    if (glGetError() != GL_NO_ERROR || glesMajor_ < 2) {
         glesMajor_ = 2;
+        glesMinor_ = 0;
+    }
     std::istringstream words(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)));
     for (std::string word; words >> word;)
         extensions_.push_back(word);
@@ -146,6 +149,11 @@ bool QNTVBGPUContext::deviceSupportsFramebufferReads() {
 
 bool QNTVBGPUContext::deviceSupportsES3() {
     return sharedImageProcessingContext().glesMajor_ >= 3;
+}
+
+bool QNTVBGPUContext::deviceSupportsTextureQueries() {
+    const auto& context = sharedImageProcessingContext();
+    return context.glesMajor_ > 3 || (context.glesMajor_ == 3 && context.glesMinor_ >= 1);
 }
 
 QSizeF QNTVBGPUContext::sizeThatFitsWithinATextureForSize(QSizeF size) {

@@ -41,6 +41,8 @@ public:
     static bool deviceSupportsFramebufferReads();
     /// ES 3 or later: reads and uploads go through pixel-buffer objects, 4x multisampling through a resolve.
     static bool deviceSupportsES3();
+    /// ES 3.1 or later: a texture's size can be asked for, and its swizzles, so a framebuffer can read it as it is.
+    static bool deviceSupportsTextureQueries();
     static QSizeF sizeThatFitsWithinATextureForSize(QSizeF size);
     /// The fitting rule for a given maximum texture side.
     static QSizeF sizeThatFits(QSizeF size, int maximum);
@@ -78,7 +80,7 @@ private:
     std::shared_ptr<QNTVBGLProgram> currentShaderProgram_;
     std::unordered_map<std::string, std::shared_ptr<QNTVBGLProgram>> shaderProgramCache_;
     std::deque<std::string> shaderProgramUsageHistory_;
-    int maxTextureSize_ = 0, maxTextureUnits_ = 0, maxVaryingVectors_ = 0, glesMajor_ = 0;
+    int maxTextureSize_ = 0, maxTextureUnits_ = 0, maxVaryingVectors_ = 0, glesMajor_ = 0, glesMinor_ = 0;
     std::vector<std::string> extensions_;
     std::string renderer_;
     SerialQueue queue_; ///< last: its thread makes the context and ends it
