@@ -41,7 +41,8 @@ class HookStage {
 public:
     using Hook = std::function<QImage(QImage, MediaTime)>;
 
-    explicit HookStage(Hook hook) : hook_(std::move(hook)), thread_([this](const std::stop_token& stop) { run(stop); }) {}
+    explicit HookStage(Hook hook)
+        : hook_(std::move(hook)), thread_([this](const std::stop_token& stop) { run(stop); }) {}
     ~HookStage() = default;
     HookStage(const HookStage&) = delete;
     HookStage& operator=(const HookStage&) = delete;
