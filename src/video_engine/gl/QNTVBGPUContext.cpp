@@ -60,6 +60,8 @@ void QNTVBGPUContext::createContext() {
 void QNTVBGPUContext::destroyContext() {
     currentShaderProgram_.reset();
     shaderProgramCache_.clear();
+    if (nearestSampler_)
+        glDeleteSamplers(1, &nearestSampler_);
     if (egl_->display == EGL_NO_DISPLAY)
         return;
     eglMakeCurrent(egl_->display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
@@ -149,6 +151,18 @@ bool QNTVBGPUContext::deviceSupportsFramebufferReads() {
 
 bool QNTVBGPUContext::deviceSupportsES3() {
     return sharedImageProcessingContext().glesMajor_ >= 3;
+}
+
+GLuint QNTVBGPUContext::nearestSampler() {
+    auto& context = sharedImageProcessingContext();
+    if (!context.nearestSampler_) {
+        glGenSamplers(1, &context.nearestSampler_);
+        glSamplerParameteri(context.nearestSampler_, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glSamplerParameteri(context.nearestSampler_, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glSamplerParameteri(context.nearestSampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glSamplerParameteri(context.nearestSampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    return context.nearestSampler_;
 }
 
 bool QNTVBGPUContext::deviceSupportsTextureQueries() {

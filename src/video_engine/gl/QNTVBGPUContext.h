@@ -47,6 +47,8 @@ public:
     /// The fitting rule for a given maximum texture side.
     static QSizeF sizeThatFits(QSizeF size, int maximum);
     static bool supportsFastTextureUpload() { return true; }
+    /// A sampler object with nearest filtering and clamped edges, made on first use; on the context queue.
+    static GLuint nearestSampler();
 
     /// Whether finished frames may be presented on screen. Drawing goes on while disabled.
     bool viewable() const { return viewable_.load(); }
@@ -83,6 +85,7 @@ private:
     int maxTextureSize_ = 0, maxTextureUnits_ = 0, maxVaryingVectors_ = 0, glesMajor_ = 0, glesMinor_ = 0;
     std::vector<std::string> extensions_;
     std::string renderer_;
+    GLuint nearestSampler_ = 0;
     SerialQueue queue_; ///< last: its thread makes the context and ends it
 };
 
