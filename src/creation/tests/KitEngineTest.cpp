@@ -171,6 +171,16 @@ TEST_F(KitEngineTest, EditsReachThePreviewWithoutOpeningTheFilesAgain) {
     QQuickView view;
     ZRVideoKitEngine kit(clips(), showHost(view), false, quietPlayers);
     ASSERT_TRUE(kit.loadEditorAndPlay(false));
+    // The host's queue beside the preview runs its blocks in order, off the main thread.
+    std::vector<int> order;
+    std::thread::id ranOn;
+    kit.playerAsyncQueue().runAsync([&] { order.push_back(1); });
+    kit.playerAsyncQueue().runSync([&] {
+        order.push_back(2);
+        ranOn = std::this_thread::get_id();
+    });
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+    EXPECT_NE(ranOn, std::this_thread::get_id());
     const auto first = kit.editor().clips[0].asset;
     const auto second = kit.editor().clips[1].asset;
 
