@@ -91,17 +91,30 @@ int QNTVBExportSession::status() const {
     return completed_ ? status_ : Failed;
 }
 
+media_edit::VideoSettings QNTVBExportSession::videoOutputSettings() {
+    if (!videoOutputSettings_) {
+        media_edit::VideoSettings video;
+        video.size = videoSize();
+        video.bitRate = static_cast<int>(bitRate());
+        video.profile = QStringLiteral("main");
+        video.level = QStringLiteral("3.0");
+        videoOutputSettings_ = video;
+    }
+    return *videoOutputSettings_;
+}
+
+media_edit::AudioSettings QNTVBExportSession::audioOutputSettings() {
+    if (!audioOutputSettings_)
+        audioOutputSettings_ = media_edit::AudioSettings{.sampleRate = 44100, .channels = 2, .bitRate = 64000};
+    return *audioOutputSettings_;
+}
+
 media_edit::WriterSettings QNTVBExportSession::writerSettings() {
     media_edit::WriterSettings settings;
     settings.fileType = fileType;
-    media_edit::VideoSettings video;
-    video.size = videoSize();
-    video.bitRate = static_cast<int>(bitRate());
-    video.profile = QStringLiteral("main");
-    video.level = QStringLiteral("3.0");
-    settings.video = video;
+    settings.video = videoOutputSettings();
     if (shouldRecordAudio_)
-        settings.audio = media_edit::AudioSettings{.sampleRate = 44100, .channels = 2, .bitRate = 64000};
+        settings.audio = audioOutputSettings();
     return settings;
 }
 
