@@ -276,9 +276,26 @@ TEST_F(KitEngineTest, OverlaySavesAndTheirSecondPassKeepTheEditorsSize) {
     // An overlay without effects: the editor's export, with the badge burnt in.
     Saved plain = save(kit, path("badge.mp4"));
     EXPECT_TRUE(plain.ok);
-    EXPECT_TRUE(near(QColor(decodePictures(path("badge.mp4")).at(5).pixel(20, 300)), Qt::magenta));
+    const QImage badged = decodePictures(path("badge.mp4")).at(5);
+    EXPECT_TRUE(near(QColor(badged.pixel(20, 300)), Qt::magenta));
 
-    // Effects and an overlay: the effect pass aside, then the overlay at the editor's size.
+    // The engine's own effect export inverts the pictures; the badge goes on afterwards, as it is.
+    QFile invert(path("invert.fsh"));
+    ASSERT_TRUE(invert.open(QIODevice::WriteOnly));
+    invert.write("varying highp vec2 texCoord; uniform sampler2D tex1; void main() { "
+                 "gl_FragColor = vec4(1.0 - texture2D(tex1, texCoord).rgb, 1.0); }");
+    invert.close();
+    kit.zrPlayer().setPlayItem(kit.editor().getPlayerItem(), overlay,
+                               QJsonArray{QJsonObject{{"require", "oneSource"}, {"fshPath", path("invert.fsh")}}});
+    const Saved inverted = save(kit, path("inverted.mp4"));
+    ASSERT_TRUE(inverted.ok) << (inverted.error ? inverted.error->text.toStdString() : std::string());
+    EXPECT_EQ(probe(path("inverted.mp4"), "v:0", "width,height"), "width=320\nheight=320\n");
+    const QImage after = decodePictures(path("inverted.mp4")).at(5);
+    EXPECT_TRUE(near(QColor(after.pixel(20, 300)), Qt::magenta));
+    const QColor was = badged.pixelColor(160, 100);
+    EXPECT_TRUE(near(after.pixelColor(160, 100), QColor(255 - was.red(), 255 - was.green(), 255 - was.blue())));
+
+    // The same through a stand-in for the effect pass: it runs aside, then the overlay at the editor's size.
     kit.saver().effectExport = [](ZRVideoEditor& editor, const QJsonArray&, int bitRate, const QString& out,
                                   KitProgress progress, KitCompletion completion) -> QPointer<QObject> {
         return QPointer<QObject>(
@@ -306,34 +323,6 @@ TEST_F(KitEngineTest, OverlaySavesAndTheirSecondPassKeepTheEditorsSize) {
     kit.saver().effectExport = {};
     EXPECT_EQ(save(kit, path("failed.mp4")).error, KitError::badExport());
     EXPECT_FALSE(QFile::exists(path("failed.mp4")));
-}
-
-TEST_F(KitEngineTest, AnOverlayIsBurntInOverTheEnginesEffectsAtTheEditorsSize) {
-    QQuickView view;
-    ZRVideoKitEngine kit(clips(), showHost(view), false, quietPlayers);
-    kit.editor().videoSize = QSizeF(320, 320);
-    const OverlayLayer overlay = kit_media::badgeOverlay(320, QRectF(0, 280, 40, 40));
-    kit.setAnimatedLayer(overlay);
-    ASSERT_TRUE(kit.loadEditorAndPlay(false));
-    const Saved plain = save(kit, path("plain.mp4"));
-    ASSERT_TRUE(plain.ok);
-
-    // The engine's own effect export inverts the pictures; the badge goes on afterwards, as it is.
-    QFile invert(path("invert.fsh"));
-    ASSERT_TRUE(invert.open(QIODevice::WriteOnly));
-    invert.write("varying highp vec2 texCoord; uniform sampler2D tex1; void main() { "
-                 "gl_FragColor = vec4(1.0 - texture2D(tex1, texCoord).rgb, 1.0); }");
-    invert.close();
-    kit.zrPlayer().setPlayItem(kit.editor().getPlayerItem(), overlay,
-                               QJsonArray{QJsonObject{{"require", "oneSource"}, {"fshPath", path("invert.fsh")}}});
-    const Saved inverted = save(kit, path("inverted.mp4"));
-    ASSERT_TRUE(inverted.ok) << (inverted.error ? inverted.error->text.toStdString() : std::string());
-    EXPECT_EQ(probe(path("inverted.mp4"), "v:0", "width,height"), "width=320\nheight=320\n");
-    const QImage before = decodePictures(path("plain.mp4")).at(5);
-    const QImage after = decodePictures(path("inverted.mp4")).at(5);
-    EXPECT_TRUE(near(QColor(after.pixel(20, 300)), Qt::magenta));
-    const QColor was = before.pixelColor(160, 100);
-    EXPECT_TRUE(near(after.pixelColor(160, 100), QColor(255 - was.red(), 255 - was.green(), 255 - was.blue())));
 }
 
 TEST_F(KitEngineTest, PickedAndImportedVideosBecomeEditable) {
