@@ -298,9 +298,9 @@ TEST_F(KitEngineTest, OverlaySavesAndTheirSecondPassKeepTheEditorsSize) {
     // The same through a stand-in for the effect pass: it runs aside, then the overlay at the editor's size.
     kit.saver().effectExport = [](ZRVideoEditor& editor, const QJsonArray&, int bitRate, const QString& out,
                                   KitProgress progress, KitCompletion completion) -> QPointer<QObject> {
-        return QPointer<QObject>(
-            editor.exportWithBitRate(bitRate, std::nullopt, out, progress,
-                                     [completion](const QString&, bool ok) { completion(ok, std::nullopt); }));
+        return QPointer<QObject>(editor.exportWithBitRate(
+            bitRate, std::nullopt, out, std::move(progress),
+            [completion = std::move(completion)](const QString&, bool ok) { completion(ok, std::nullopt); }));
     };
     kit.zrPlayer().setPlayItem(kit.editor().getPlayerItem(), overlay,
                                QJsonArray{QJsonObject{{"require", "oneSource"}}});
@@ -314,8 +314,8 @@ TEST_F(KitEngineTest, OverlaySavesAndTheirSecondPassKeepTheEditorsSize) {
         std::any_of(twice.progress.begin(), twice.progress.end(), [](double p) { return p > 0.2 && p <= 0.5; }));
 
     // A first pass that fails is a failure with its error; no effect export at all is one too, never a success.
-    kit.saver().effectExport = [](ZRVideoEditor&, const QJsonArray&, int, const QString&, KitProgress,
-                                  KitCompletion completion) -> QPointer<QObject> {
+    kit.saver().effectExport = [](ZRVideoEditor&, const QJsonArray&, int, const QString&, const KitProgress&,
+                                  const KitCompletion& completion) -> QPointer<QObject> {
         completion(false, KitError::buildError("engine", 7));
         return nullptr;
     };
@@ -341,24 +341,25 @@ TEST_F(KitEngineTest, PickedAndImportedVideosBecomeEditable) {
     };
     // Upright: copied as it is over the old file.
     const Saved copied = run([&](KitProgress p, KitCompletion c) {
-        KitSaver::dealWithPickerMediaInfo(PickerMediaInfo{files[1]}, path("picked.mp4"), p, c);
+        KitSaver::dealWithPickerMediaInfo(PickerMediaInfo{files[1]}, path("picked.mp4"), std::move(p), std::move(c));
     });
     EXPECT_TRUE(copied.ok);
     EXPECT_EQ(copied.progress, (std::vector<double>{0, 1}));
     EXPECT_EQ(QFileInfo(path("picked.mp4")).size(), QFileInfo(files[1]).size());
     // Turned: made upright at its own size.
     const Saved turned = run([&](KitProgress p, KitCompletion c) {
-        KitSaver::dealWithPickerMediaInfo(PickerMediaInfo{files[0]}, path("upright.mp4"), p, c);
+        KitSaver::dealWithPickerMediaInfo(PickerMediaInfo{files[0]}, path("upright.mp4"), std::move(p), std::move(c));
     });
     EXPECT_TRUE(turned.ok);
     EXPECT_EQ(probe(path("upright.mp4"), "v:0", "width,height"), "width=176\nheight=320\n");
     // Nothing to pick, and an import that cannot be written.
-    const Saved none = run(
-        [&](KitProgress p, KitCompletion c) { KitSaver::dealWithPickerMediaInfo(std::nullopt, path("x.mp4"), p, c); });
+    const Saved none = run([&](KitProgress p, KitCompletion c) {
+        KitSaver::dealWithPickerMediaInfo(std::nullopt, path("x.mp4"), std::move(p), std::move(c));
+    });
     EXPECT_FALSE(none.ok);
     EXPECT_FALSE(none.error);
     const Saved unwritable = run([&](KitProgress p, KitCompletion c) {
-        KitSaver::dealWithImportURL(files[1], "/proc/no/such/folder/x.mp4", p, c);
+        KitSaver::dealWithImportURL(files[1], "/proc/no/such/folder/x.mp4", std::move(p), std::move(c));
     });
     EXPECT_FALSE(unwritable.ok);
     EXPECT_EQ(unwritable.error, KitError::badExport());
@@ -390,7 +391,7 @@ TEST_F(KitEngineTest, TheEffectPreviewPlaysThroughTheEngineWithClipSoundAndMusic
         const auto musicSound = QNTVBAudioEngine::sharedEngine().track(1)->asset();
         ASSERT_TRUE(clipSound && musicSound);
         EXPECT_EQ(clipSound->tracks(TrackKind::Audio).size(), 1U);
-        EXPECT_TRUE(clipSound->tracks(TrackKind::Video).size() >= 1U);
+        EXPECT_FALSE(clipSound->tracks(TrackKind::Video).empty());
         EXPECT_EQ(musicSound->tracks(TrackKind::Video).size(), 0U);
 
         ASSERT_TRUE(window_items::click(&view, "videoPreviewTap"));

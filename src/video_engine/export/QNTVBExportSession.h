@@ -61,7 +61,7 @@ public:
     /// read.
     media_edit::AudioSettings audioOutputSettings();
     void setAudioOutputSettings(std::optional<media_edit::AudioSettings> settings) {
-        audioOutputSettings_ = std::move(settings);
+        audioOutputSettings_ = settings;
     }
     /// The effect; none exports the pictures as decoded, an empty one passes them through the chain unchanged.
     std::optional<QJsonArray> videoEffect;
