@@ -263,6 +263,44 @@ TEST_F(KitEngineTest, LeavingTheForegroundCancelsTheSaveOnceAndKeepsTheOldFile) 
     EXPECT_TRUE(kit.isPlaying());
     kit.handleRouteChange(2);
     EXPECT_FALSE(kit.isPlaying());
+
+    // A save with an overlay is cancelled alike, and so is one with effects and an overlay in its second pass.
+    const OverlayLayer overlay = kit_media::badgeOverlay(480, QRectF(0, 400, 80, 80));
+    kit.setAnimatedLayer(overlay);
+    QFile invert(path("invert.fsh"));
+    ASSERT_TRUE(invert.open(QIODevice::WriteOnly));
+    invert.write("varying highp vec2 texCoord; uniform sampler2D tex1; void main() { "
+                 "gl_FragColor = vec4(1.0 - texture2D(tex1, texCoord).rgb, 1.0); }");
+    invert.close();
+    for (const bool effects : {false, true}) {
+        if (effects)
+            kit.zrPlayer().setPlayItem(
+                kit.editor().getPlayerItem(), overlay,
+                QJsonArray{QJsonObject{{"require", "oneSource"}, {"fshPath", path("invert.fsh")}}});
+        Saved overlaid;
+        bool left = false;
+        // Halfway is where the second pass begins.
+        kit.saveVideoToPath(
+            path("out.mp4"),
+            [&](double p) {
+                overlaid.progress.push_back(p);
+                if (!left && p > (effects ? 0.5 : 0.0)) {
+                    left = true;
+                    platform.events.setInForeground(false);
+                }
+            },
+            overlaid.onEnd());
+        ASSERT_TRUE(waitUntil([&] { return overlaid.calls > 0; }, 60s));
+        drainEvents();
+        platform.events.setInForeground(true);
+        EXPECT_TRUE(left) << effects;
+        EXPECT_EQ(overlaid.calls, 1) << effects;
+        EXPECT_FALSE(overlaid.ok) << effects;
+        EXPECT_FALSE(overlaid.error) << effects;
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(), "old") << effects;
+        old.close();
+    }
 }
 
 TEST_F(KitEngineTest, OverlaySavesAndTheirSecondPassKeepTheEditorsSize) {
