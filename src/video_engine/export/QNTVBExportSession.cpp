@@ -69,7 +69,9 @@ void QNTVBExportSession::setAsset(const std::shared_ptr<const media_edit::Asset>
 media_edit::VideoComposition QNTVBExportSession::videoComposition() {
     if (!videoComposition_ && asset_) {
         auto built = media_edit::VideoComposition::plain(*asset_);
-        built.frameDuration = {1, QNTVBEnvironment::sharedInstance().exportFrameRate()};
+        // A rate of none or fewer frames would write a movie without pictures and call it done.
+        const int rate = QNTVBEnvironment::sharedInstance().exportFrameRate();
+        built.frameDuration = {1, rate > 0 ? rate : QNTVBEnvironment::kExportFrameRate};
         videoComposition_ = built;
     }
     return videoComposition_.value_or(media_edit::VideoComposition{});

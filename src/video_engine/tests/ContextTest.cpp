@@ -127,6 +127,7 @@ TEST(EngineFrameRates, readTheirDefaultsUntilSet) {
     EXPECT_EQ(environment.playFrameRate(), 45);
     environment.setExportFrameRate(-5);
     EXPECT_EQ(environment.exportFrameRate(), -5);
+    environment.setExportFrameRate(0);
 }
 
 TEST(GpuContext, objectsLetGoOnAnotherThreadAreDeletedInTheEnginesContext) {

@@ -1,6 +1,7 @@
 #include "media_edit/tests/TestMedia.h"
 #include "tests/support/Waiting.h"
 #include "video_engine/export/QNTVBExportSession.h"
+#include "video_engine/gl/QNTVBEnvironment.h"
 #include "video_engine/sources/QNTVBMovie.h"
 #include "video_engine/tests/EngineFixture.h"
 
@@ -108,6 +109,8 @@ TEST_F(ExportSessionTest, aCutInputOrNoVideoFailsWithAnError) {
 }
 
 TEST_F(ExportSessionTest, theWriterSettingsAreTheDefaultsUntilSetAndSetOnesReachTheFile) {
+    // An export frame rate of no frames gives way to the default rather than to a movie without pictures.
+    QNTVBEnvironment::sharedInstance().setExportFrameRate(-5);
     auto exporting = session(clip_, folder_->filePath("set.mp4"));
     // Built from the size and bit rate when first read, and kept from then on.
     exporting->setBitRate(800'000);
@@ -129,4 +132,6 @@ TEST_F(ExportSessionTest, theWriterSettingsAreTheDefaultsUntilSetAndSetOnesReach
     EXPECT_EQ(media_edit::testing::probe(folder_->filePath("set.mp4"), "v:0", "width,height"), "width=32\nheight=48\n");
     EXPECT_EQ(media_edit::testing::probe(folder_->filePath("set.mp4"), "a:0", "sample_rate,channels"),
               "sample_rate=22050\nchannels=1\n");
+    EXPECT_NEAR(static_cast<double>(media_edit::testing::decodePictures(folder_->filePath("set.mp4")).size()), 60, 1);
+    QNTVBEnvironment::sharedInstance().setExportFrameRate(0);
 }
