@@ -259,9 +259,9 @@ TEST_F(KitEngineTest, LeavingTheForegroundCancelsTheSaveOnceAndKeepsTheOldFile) 
     advance(150ms);
     EXPECT_EQ(plays.size(), 1);
     // Pulled headphones pause; new ones do nothing.
-    kit.handleRouteChange(1);
+    platform.events.reportAudioRouteChange(SystemEvents::AudioRouteChange::NewDeviceAvailable);
     EXPECT_TRUE(kit.isPlaying());
-    kit.handleRouteChange(2);
+    platform.events.reportAudioRouteChange(SystemEvents::AudioRouteChange::OldDeviceUnavailable);
     EXPECT_FALSE(kit.isPlaying());
 
     // A save with an overlay is cancelled alike, and so is one with effects and an overlay in its second pass.
