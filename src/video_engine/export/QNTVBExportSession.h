@@ -60,9 +60,7 @@ public:
     /// The writer's sound settings: AAC, two channels at 44.1 kHz and 64 kb/s unless set, built and kept on first
     /// read.
     media_edit::AudioSettings audioOutputSettings();
-    void setAudioOutputSettings(std::optional<media_edit::AudioSettings> settings) {
-        audioOutputSettings_ = settings;
-    }
+    void setAudioOutputSettings(std::optional<media_edit::AudioSettings> settings) { audioOutputSettings_ = settings; }
     /// The effect; none exports the pictures as decoded, an empty one passes them through the chain unchanged.
     std::optional<QJsonArray> videoEffect;
     /// Invalid for the whole asset.
