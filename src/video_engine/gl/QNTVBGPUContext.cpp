@@ -85,6 +85,8 @@ void QNTVBGPUContext::readLimits() {
         extensions_.push_back(word);
     renderer_ = std::string(reinterpret_cast<const char*>(glGetString(GL_RENDERER))) + ", " +
                 reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    for (const char* software : {"llvmpipe", "softpipe", "SwiftShader"})
+        rendersInSoftware_ = rendersInSoftware_ || renderer_.find(software) != std::string::npos;
 
     // Said once, at start: what the engine would use and this device lacks.
     QStringList missing;
@@ -151,6 +153,10 @@ bool QNTVBGPUContext::deviceSupportsFramebufferReads() {
 
 bool QNTVBGPUContext::deviceSupportsES3() {
     return sharedImageProcessingContext().glesMajor_ >= 3;
+}
+
+bool QNTVBGPUContext::rendersInSoftware() {
+    return sharedImageProcessingContext().rendersInSoftware_;
 }
 
 GLuint QNTVBGPUContext::nearestSampler() {

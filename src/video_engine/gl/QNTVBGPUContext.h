@@ -47,6 +47,8 @@ public:
     /// The fitting rule for a given maximum texture side.
     static QSizeF sizeThatFits(QSizeF size, int maximum);
     static bool supportsFastTextureUpload() { return true; }
+    /// Whether the renderer draws on the processor, where each texture read costs work of its own.
+    static bool rendersInSoftware();
     /// A sampler object with nearest filtering and clamped edges, made on first use; on the context queue.
     static GLuint nearestSampler();
 
@@ -86,6 +88,7 @@ private:
     std::vector<std::string> extensions_;
     std::string renderer_;
     GLuint nearestSampler_ = 0;
+    bool rendersInSoftware_ = false;
     SerialQueue queue_; ///< last: its thread makes the context and ends it
 };
 

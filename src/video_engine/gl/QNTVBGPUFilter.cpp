@@ -45,11 +45,12 @@ CornerMapping cornerMapping(const GLfloat* coordinates) {
 
 /// For one draw, reads with the context's nearest sampler every texture that the program reads only at the quad's
 /// own coordinates and that has the target's size (turned with the quad), so that each is read at its pixels'
-/// centres: the same colours as linear sampling, for a fraction of a software renderer's work.
+/// centres: the same colours as linear sampling, for a fraction of a software renderer's work. A GPU filters for
+/// nothing, and is spared the queries.
 class ExactSampling {
 public:
     ExactSampling(QNTVBGLProgram& program, const GLfloat* vertices, const GLfloat* coordinates) {
-        if (!QNTVBGPUContext::deviceSupportsTextureQueries() ||
+        if (!QNTVBGPUContext::rendersInSoftware() || !QNTVBGPUContext::deviceSupportsTextureQueries() ||
             !std::equal(vertices, vertices + 8, QNTVBGPUFilter::kQuad))
             return;
         const CornerMapping mapping = cornerMapping(coordinates);
