@@ -15,8 +15,10 @@ class SystemEvents : public QObject, public Service<SystemEvents> {
 public:
     enum class Reachability { NotReachable = 0, Cellular = 1, WiFi = 2 };
     enum class CallState { Incoming, Connected, Dialing, Disconnected };
+    /// Why the sound's way out changed, numbered as a phone numbers its reasons.
+    enum class AudioRouteChange { Unknown = 0, NewDeviceAvailable = 1, OldDeviceUnavailable = 2 };
 
-    /// Follows the desktop's network state and on-screen keyboard.
+    /// Follows the desktop's network state, on-screen keyboard and sound outputs.
     void followDesktop();
 
     bool isInForeground() const { return inForeground_; }
@@ -40,6 +42,9 @@ public:
     int iconBadgeNumber() const { return iconBadgeNumber_; }
     void setIconBadgeNumber(int number);
 
+    /// An output came or went (headphones plugged in or pulled out); the desktop's outputs report it, tests call it.
+    void reportAudioRouteChange(AudioRouteChange reason) { emit audioRouteChanged(reason); }
+
 signals:
     void willResignActive();
     void didEnterBackground();
@@ -53,6 +58,7 @@ signals:
     void iconBadgeNumberChanged(int number);
     void callStateChanged(SystemEvents::CallState state);
     void audioInterrupted(bool began);
+    void audioRouteChanged(SystemEvents::AudioRouteChange reason);
     /// Another application opened this one; its identifier may be empty.
     void urlOpened(const QUrl& url, const QString& sourceApplication);
     /// The user opened a push notification.
