@@ -254,6 +254,8 @@ void LiveRoomScreen::buildComments() {
         [self = QPointer(this)] { return !self || !self->visit_ || self->visit_->standing()->allowsSpeaking(); });
     comments_ = std::make_unique<RoomComments>(*commentsRoom_, kind_ == Kind::Replay ? RoomComments::Kind::Replay
                                                                                      : RoomComments::Kind::Live);
+    // While the comment bar has the keyboard, the private chat stays where it is.
+    privateChat_.conversation()->setOtherInputActive([this] { return comments_ && comments_->input()->isActived(); });
     connect(comments_.get(), &RoomComments::commentToSend, this, [this](const QString& text) {
         if (visit_)
             visit_->sendComment(text);

@@ -16,6 +16,7 @@ constexpr double kTextShare = 0.58;
 constexpr double kGiftSentRow = 110;
 constexpr double kGiftReceivedRow = 90;
 constexpr int kTextPixels = 16;
+constexpr std::chrono::seconds kPhotoLifetime = std::chrono::days(7);
 
 ChatMessageList::Kind kindOf(const CLMessage& message) {
     using Kind = ChatMessageList::Kind;
@@ -49,12 +50,8 @@ ChatMessageList::ChatMessageList(double screenWidth, QObject* parent)
     : QAbstractListModel(parent), screenWidth_(screenWidth) {}
 
 bool ChatMessageList::isTimeWeekWithOldDate(const QDateTime& date, const QDateTime& now) {
-    const auto number = [](const QDateTime& moment) {
-        const QDateTime local = moment.toLocalTime();
-        return qint64(local.date().month()) * 2592000 + qint64(local.date().day()) * 86400 +
-               qint64(local.time().hour()) * 3600 + qint64(local.time().minute()) * 60 + local.time().second();
-    };
-    return number(now) - number(date) >= 604800;
+    // Real elapsed time: a count by calendar fields without the year would keep a December photo fresh all January.
+    return date.isValid() && date.secsTo(now) >= kPhotoLifetime.count();
 }
 
 double ChatMessageList::voiceWidth(quint64 seconds, double screenWidth) {

@@ -69,8 +69,7 @@ public:
 
     /// The row's cell and measured height on a screen that wide.
     static Row measure(const CLMessage& message, double screenWidth);
-    /// Whether a photo of that date has expired by `now`: seven days or more by a count that takes every month as
-    /// 30 days and ignores the year, in the device's zone.
+    /// Whether a photo of that date has expired by `now`: seven days or more have passed.
     static bool isTimeWeekWithOldDate(const QDateTime& date, const QDateTime& now);
     /// The widest a voice bubble's content grows, by the clip's seconds.
     static double voiceWidth(quint64 seconds, double screenWidth);

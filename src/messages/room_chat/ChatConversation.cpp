@@ -10,6 +10,7 @@
 #include "messages/PrivateMessages.h"
 #include "messages/room_chat/ChatPhotoPicker.h"
 #include "messages/voice/FrostelPublicMethod.h"
+#include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/SystemEvents.h"
 #include "shell/ZRLiveAppEnvironment.h"
@@ -61,9 +62,11 @@ ChatConversation::ChatConversation(Options options, QObject* parent)
         connect(box_.recordPopView(), &FrostelAudioRecordView::clipFinished, this, &ChatConversation::clipFinished);
     }
 
-    if (SystemEvents::hasSharedInstance())
+    if (SystemEvents::hasSharedInstance()) {
+        keyboardHeight_ = SystemEvents::sharedInstance().keyboardHeight();
         connect(&SystemEvents::sharedInstance(), &SystemEvents::keyboardHeightChanged, this,
-                &ChatConversation::keyboardHeightChanged);
+                &ChatConversation::keyboardMoved);
+    }
     if (ZRLiveNotificationCenter::hasSharedInstance())
         connect(&ZRLiveNotificationCenter::sharedInstance(), &ZRLiveNotificationCenter::liveChatReceivedNewMessage,
                 this, [this] {
@@ -83,7 +86,17 @@ ChatConversation::ChatConversation(Options options, QObject* parent)
 ChatConversation::~ChatConversation() = default;
 
 int ChatConversation::keyboardHeight() const {
-    return SystemEvents::hasSharedInstance() ? SystemEvents::sharedInstance().keyboardHeight() : 0;
+    return keyboardHeight_;
+}
+
+void ChatConversation::keyboardMoved() {
+    if (otherInputActive_ && otherInputActive_())
+        return;
+    const int height = SystemEvents::sharedInstance().keyboardHeight();
+    if (height == keyboardHeight_)
+        return;
+    keyboardHeight_ = height;
+    emit keyboardHeightChanged();
 }
 
 QString ChatConversation::login() const {
@@ -234,6 +247,9 @@ void ChatConversation::playVoice(int row) {
     const CLMessage& message = messages_.at(row).message;
     if (message.messageType() != CLMessage::Voice)
         return;
+    // Listening to a clip reads the conversation, as opening it does.
+    if (services())
+        PrivateMessages::sharedInstance().writer().markConversationRead(login(), partnerId());
     // One's own clip plays from its recording; any other from its address.
     const bool local =
         message.ownerTyper == CLMessage::Sent && !message.voicePath.isEmpty() && QFile::exists(message.voicePath);
@@ -266,6 +282,16 @@ void ChatConversation::closeViewer() {
         return;
     viewerRow_ = -1;
     emit viewerChanged();
+}
+
+bool ChatConversation::viewerExpired() const {
+    if (viewerRow_ < 0 || viewerRow_ >= messages_.rowCount())
+        return false;
+    const CLMessage& message = messages_.at(viewerRow_).message;
+    const QString local = CLMessage::localImageFile(message.imagePath);
+    const bool ownCopy = message.ownerTyper == CLMessage::Sent && !local.isEmpty() && QFile::exists(local);
+    return !ownCopy && Clock::hasSharedInstance() &&
+           ChatMessageList::isTimeWeekWithOldDate(message.date(), Clock::sharedInstance().now());
 }
 
 QString ChatConversation::viewerSource() const {

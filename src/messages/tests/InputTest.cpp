@@ -127,7 +127,7 @@ TEST_F(InputTest, TheFaceCatalogueFillsPagesOfTwentyAndTheMorePanelAsksOnlyForTh
 
 } // namespace
 
-TEST(PhotoExpiry, CountsMonthsAsThirtyDaysAndIgnoresTheYear) {
+TEST(PhotoExpiry, ASeventhDayPassedExpiresAPhotoAcrossMonthsAndYears) {
     const auto at = [](const char* text) { return QDateTime::fromString(text, Qt::ISODate); };
     struct Case {
         const char* date;
@@ -137,8 +137,10 @@ TEST(PhotoExpiry, CountsMonthsAsThirtyDaysAndIgnoresTheYear) {
     const Case cases[] = {
         {"2026-03-01T12:00:00", "2026-03-08T11:59:00", false},
         {"2026-03-01T12:00:00", "2026-03-08T12:00:00", true},
-        {"2026-02-28T12:00:00", "2026-03-05T12:00:00", true},  // February counts as 30 days
-        {"2025-12-31T12:00:00", "2026-01-20T12:00:00", false}, // the year is ignored
+        {"2026-02-28T12:00:00", "2026-03-05T12:00:00", false}, // five days, whatever the month's length
+        {"2026-02-28T12:00:00", "2026-03-07T12:00:00", true},
+        {"2025-12-31T12:00:00", "2026-01-20T12:00:00", true}, // across the turn of the year
+        {"2025-12-31T12:00:00", "2026-01-06T12:00:00", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ChatMessageList::isTimeWeekWithOldDate(at(c.date), at(c.now)), c.expired) << c.date << " " << c.now;

@@ -88,6 +88,9 @@ TEST_F(RecordsTest, ConversationRowReadsItsLastLine) {
     EXPECT_TRUE(ZRLiveChatTableViewCell::updataData(record).unreadDot) << "no read status counts as unread";
     record.lastdisplaytext = R"({"lastdisplaytext":"好的","readstatus":1})";
     EXPECT_FALSE(ZRLiveChatTableViewCell::updataData(record).unreadDot);
+    // Faces show as drawn, in both writings; an unknown name and markup stay as typed.
+    record.lastdisplaytext = R"({"lastdisplaytext":"好[微笑][愛你] [没有] <b>x</b>","readstatus":1})";
+    EXPECT_EQ(ZRLiveChatTableViewCell::updataData(record).lastLine, "好🙂😍 [没有] <b>x</b>");
     record.lastdisplaytext = "not json";
     cell = ZRLiveChatTableViewCell::updataData(record);
     EXPECT_TRUE(cell.lastLine.isEmpty());

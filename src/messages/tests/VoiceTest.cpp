@@ -2,6 +2,7 @@
 #include "messages/tests/MessagesFixture.h"
 #include "messages/voice/AmrCodec.h"
 #include "messages/voice/FrostelPublicMethod.h"
+#include "messages/voice/ZRAmrRecorder.h"
 #include "platform/Files.h"
 #include "platform/media/Camera.h"
 #include "platform/media/Speaker.h"
@@ -153,6 +154,37 @@ TEST_F(VoiceTest, TheLevelComesFromTheSoundAndAClipPlaysToItsEndOnItsOwnFile) {
     }));
     EXPECT_EQ(finished.at(0).at(0).toString(), "b");
     EXPECT_TRUE(player.playing().isEmpty());
+}
+
+TEST_F(VoiceTest, TheStandAloneRecorderDescribesItsAmrFileAndKeepsTheWavBesideIt) {
+    std::unique_ptr<Microphone> next;
+    ZRAmrRecorder recorder([&] { return std::move(next); });
+    const QString amrPath = FrostelPublicMethod::getPathByFileName("standalone", "amr");
+    EXPECT_FALSE(recorder.recordWithURL(amrPath)) << "no microphone";
+
+    next = std::make_unique<SpokenMicrophone>(tone(5, 16000));
+    QSignalSpy levels(&recorder, &ZRAmrRecorder::didPickSpeakPower);
+    QSignalSpy recorded(&recorder, &ZRAmrRecorder::didRecordWithFile);
+    ASSERT_TRUE(recorder.recordWithURL(amrPath));
+    EXPECT_FALSE(recorder.recordWithURL(amrPath)) << "a second start while recording is ignored";
+    advance(ZRAmrRecorder::kLevelInterval * 3);
+    ASSERT_GE(levels.count(), 3);
+    EXPECT_NEAR(levels.last().at(0).toFloat(), 16000.0 / 32768, 0.02);
+    recorder.stop();
+    ASSERT_TRUE(waitUntil([&] { return recorded.count() == 1; }));
+    const auto info = recorded.at(0).at(0).value<ZRAmrFileInfo>();
+    EXPECT_EQ(info.fileUrl, amrPath);
+    EXPECT_DOUBLE_EQ(info.duration, 5.0); // 250 frames of 20 ms
+    EXPECT_EQ(info.fileSize, 6U + 250 * 32);
+    const auto wav = files::read(amrPath + ".wav");
+    ASSERT_TRUE(wav);
+    const auto sound = amr::readWav(*wav);
+    ASSERT_TRUE(sound);
+    EXPECT_EQ(sound->samples.size(), 40000U);
+    EXPECT_FALSE(recorder.isRecording());
+    const int levelsAtEnd = int(levels.count());
+    advance(ZRAmrRecorder::kLevelInterval * 3);
+    EXPECT_EQ(levels.count(), levelsAtEnd) << "the level stops with the recording";
 }
 
 } // namespace
