@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 
 struct ZRGiftTypeModel;
 
@@ -160,6 +161,8 @@ public:
     void sendText(const QString& text);
     /// Photos picked for `target`.
     void sendPhotos(const QList<QImage>& images, const Target& target);
+    /// Photo files picked for `target`, read and sent in the order given.
+    void sendPhotoFiles(const QStringList& files, const Target& target);
     /// A gift bought for `target`.
     void sendGift(const ZRGiftTypeModel& gift, const Target& target);
     /// An accepted clip of `target`, sent once its AMR file is whole and uploaded.
@@ -179,6 +182,8 @@ private:
     void keyboardMoved();
     void selectMoreItem(int tag);
     void ensureGifts();
+    /// A photo the worker prepared: uploaded and sent to `target`, or kept failed.
+    void photoReady(const PhotoEncoder::Result& done, const Target& target);
     void deliver(CLMessage message, const Target& target);
     /// Kept in the conversation marked failed, without going out.
     void storeFailed(CLMessage message, const Target& target);
@@ -186,6 +191,9 @@ private:
     void appendNew();
     void clipFinished(const QString& name, bool complete);
     void uploadClip(const QString& name);
+    /// Uploads a photo's or clip's file, its row showing how far it got, then sends it with the address the server
+    /// gave, put in `address`; a failed upload keeps it marked failed.
+    void upload(const QByteArray& file, const CLMessage& message, const Target& target, QString CLMessage::*address);
     QString login() const;
     CLMessage outgoing(qint64 type) const;
 
@@ -215,4 +223,6 @@ private:
         std::optional<bool> complete;
     };
     std::map<QString, PendingClip> pendingClips_;
+    /// Uploads whose rows were deleted before they finished: they are not sent.
+    std::set<qint64> droppedUploads_;
 };

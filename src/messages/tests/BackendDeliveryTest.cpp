@@ -1,4 +1,5 @@
 #include "messages/PrivateMessages.h"
+#include "messages/room_chat/ChatConversation.h"
 #include "messages/tests/MessagesFixture.h"
 #include "tests/support/BackendFixture.h"
 
@@ -127,6 +128,52 @@ TEST_F(BackendDeliveryTest, AMemberOnTheRecipientsBlacklistCannotDeliver) {
     ASSERT_TRUE(sendText(owner.memberId, "在吗"));
     ASSERT_TRUE(waitUntil([&] { return states.size() == 1; }, std::chrono::seconds(10)));
     EXPECT_EQ(states[0][2].toULongLong(), CLMessage::Failed);
+}
+
+TEST_F(BackendDeliveryTest, SeveralPhotosShowTheirUploadsThenGoOutEachWithTheServersAddress) {
+    const Account partner = signInAs("13800000002");
+    const Account writer = signInAs("13800000005");
+    startMessaging();
+    ChatConversation conversation{ChatConversation::Options{}};
+    CLUser user;
+    user.userID = partner.memberId;
+    conversation.open(user, 0);
+    QStringList files;
+    for (int i = 0; i < 3; ++i) {
+        QImage image(700 + 100 * i, 500, QImage::Format_RGB32);
+        image.fill(QColor::fromHsv(100 * i, 200, 200));
+        files << folder.filePath(QString("photo%1.png").arg(i));
+        ASSERT_TRUE(image.save(files.last()));
+    }
+    files << folder.filePath("gone.png");
+    ChatMessageList& rows = *conversation.messages();
+    int mostDone = -1;
+    QObject::connect(&rows, &QAbstractItemModel::dataChanged, [&](const QModelIndex& index) {
+        mostDone = std::max(mostDone, rows.data(index, ChatMessageList::UploadPercentRole).toInt());
+    });
+    bool uploadsShown = false;
+    conversation.sendPhotoFiles(files, conversation.target());
+    const auto photosSent = [&] {
+        int sent = 0;
+        for (int row = 0; row < rows.rowCount(); ++row) {
+            const auto& message = rows.at(row).message;
+            uploadsShown |= rows.data(rows.index(row), ChatMessageList::UploadPercentRole).toInt() >= 0;
+            if (message.messageType() == CLMessage::Image && message.msgID > 0 && !message.imageURL.isEmpty())
+                ++sent;
+        }
+        return sent == 3 && messages->sender().waiting() == 0;
+    };
+    ASSERT_TRUE(waitUntil(photosSent, std::chrono::seconds(20)));
+    EXPECT_TRUE(uploadsShown);
+    EXPECT_EQ(mostDone, 100);
+    // The file that could not be read is kept failed; nothing is left uploading.
+    const auto stored = messages->roomStore().fetchAfter(writer.memberId, partner.memberId, 0).value();
+    int failed = 0;
+    for (const CLMessage& message : stored)
+        failed += message.messageType() == CLMessage::Image && message.sendState == CLMessage::Failed;
+    EXPECT_EQ(failed, 1);
+    for (int row = 0; row < rows.rowCount(); ++row)
+        EXPECT_GT(rows.at(row).message.msgID, 0);
 }
 
 } // namespace
