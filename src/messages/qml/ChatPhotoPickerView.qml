@@ -9,7 +9,7 @@ KitScreen {
     id: view
 
     readonly property ChatPhotoPicker picker: controller as ChatPhotoPicker
-    readonly property int chosenCount: picker ? picker.chosen.length : 0
+    readonly property int chosenCount: picker ? picker.chosenCount : 0
 
     objectName: "chatPhotoPicker"
     backgroundColor: "white"
@@ -75,7 +75,8 @@ KitScreen {
 
             required property int index
             required property url photo
-            readonly property int order: view.picker ? view.picker.chosen.indexOf(index) : -1
+            // Every choice changes the count, so the order is read again on each.
+            readonly property int order: view.picker !== null && view.chosenCount > 0 ? view.picker.orderOf(index) : -1
 
             objectName: "chatPhoto." + index
             width: grid.cellWidth

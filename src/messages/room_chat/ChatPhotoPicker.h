@@ -12,6 +12,7 @@ class ChatPhotoPicker : public BasePickerViewController {
     QML_UNCREATABLE("Presented by a conversation")
     /// The grid items chosen, in the order they were tapped.
     Q_PROPERTY(QList<int> chosen READ chosen NOTIFY chosenChanged)
+    Q_PROPERTY(int chosenCount READ chosenCount NOTIFY chosenChanged)
 
 public:
     static constexpr int kMostPhotos = 9;
@@ -22,6 +23,9 @@ public:
     explicit ChatPhotoPicker(Picked picked, QObject* parent = nullptr);
 
     QList<int> chosen() const { return chosen_; }
+    int chosenCount() const { return int(chosen_.size()); }
+    /// Where the grid item stands among those chosen, from 0; -1 when it is not chosen.
+    Q_INVOKABLE int orderOf(int item) const { return int(chosen_.indexOf(item)); }
     /// A photo's tap: chosen, or no longer chosen; a tenth is refused with a tip. The camera cell takes a photo.
     Q_INVOKABLE void toggleItem(int item);
     /// Sends the chosen photos' files, in the order they were chosen.
