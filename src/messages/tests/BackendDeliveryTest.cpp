@@ -1,4 +1,5 @@
 #include "messages/PrivateMessages.h"
+#include "messages/lists/ZRLiveChatTestViewController.h"
 #include "messages/room_chat/ChatConversation.h"
 #include "messages/tests/MessagesFixture.h"
 #include "tests/support/BackendFixture.h"
@@ -174,6 +175,34 @@ TEST_F(BackendDeliveryTest, SeveralPhotosShowTheirUploadsThenGoOutEachWithTheSer
     EXPECT_EQ(failed, 1);
     for (int row = 0; row < rows.rowCount(); ++row)
         EXPECT_GT(rows.at(row).message.msgID, 0);
+}
+
+TEST_F(BackendDeliveryTest, TheChatPagesMenuReportsThePartnerAndBlacklistsHim) {
+    const Account partner = signInAs("13800000005");
+    signInAs("13800000002");
+    QStringList tips;
+    QObject::connect(&centre, &ZRLiveNotificationCenter::tipRequested,
+                     [&](const QString& text, std::chrono::milliseconds) { tips << text; });
+    ZRLiveChatRelationViewModel relation;
+    relation.friendid = partner.memberId.toLongLong();
+    relation.nickname = "橘子汽水";
+    ZRLiveChatTestViewController page(relation, ZRLiveChatTestViewController::FromLists);
+    page.rightBtnClick();
+    EXPECT_TRUE(page.reportMenuShown());
+    page.reportBtnClick();
+    EXPECT_FALSE(page.reportMenuShown());
+    ASSERT_TRUE(waitUntil([&] { return tips.contains(ZRLiveChatTestViewController::kReported); }));
+
+    const auto listed = [&] {
+        const auto blacks =
+            awaitAnswer<ZRUserSizedPage>([&](const auto& callbacks) { client->getBlickListWithPage(1, callbacks); });
+        return blacks.value && std::any_of(blacks.value->list.begin(), blacks.value->list.end(),
+                                           [&](const ZRLiveUser& user) { return user.memberid == partner.memberId; });
+    };
+    EXPECT_FALSE(listed());
+    page.pullBlack();
+    ASSERT_TRUE(waitUntil([&] { return tips.contains(ZRLiveChatTestViewController::kBlacked); }));
+    EXPECT_TRUE(listed());
 }
 
 } // namespace
