@@ -1,4 +1,5 @@
 #include "messages/cells/ChatMessageList.h"
+#include "messages/input/CLChatBox.h"
 #include "messages/input/CLChatBoxFaceView.h"
 #include "messages/input/CLFaceHelper.h"
 #include "messages/input/ZRLiveChatBox.h"
@@ -67,6 +68,53 @@ TEST_F(InputTest, FacesJoinWhatWasTypedAndEverySendTakesTheWholeComposerOnce) {
     box.setText("  ");
     box.sendCurrentMessage();
     EXPECT_EQ(sent.count(), 1);
+}
+
+TEST_F(InputTest, TheGrowingBoxReportsItsHeightFacesAtTheEndAndPassesFromMoreToTheKeyboard) {
+    CLChatBox grown({});
+    QSignalSpy heights(&grown, &CLChatBox::changeChatBoxHeight);
+    QSignalSpy typing(&grown, &CLChatBox::inputStats);
+    struct Step {
+        double fitting;
+        double box;
+    };
+    // One line keeps 49; it grows with the text's height; from 104 on it stays where it was and scrolls.
+    for (const Step& step : {Step{20, 49}, Step{60, 72.74}, Step{90, 102.74}, Step{130, 102.74}, Step{36.26, 49}}) {
+        grown.textViewDidChange(step.fitting);
+        EXPECT_NEAR(grown.curHeight(), step.box, 1e-9) << step.fitting;
+    }
+    EXPECT_EQ(heights.count(), 3);
+    EXPECT_EQ(typing.count(), 5);
+    grown.textViewDidChange(90);
+    grown.voiceButtonDown();
+    EXPECT_EQ(grown.curHeight(), ZRLiveChatBox::kHeight) << "voice shows the one-line talk button";
+    EXPECT_EQ(grown.voiceImage(), "ToolViewKeyboard");
+
+    // Leaving the more panel passes through its own mode to the keyboard, and says each step.
+    QSignalSpy modes(&grown, &ZRLiveChatBox::statusChanged);
+    grown.moreButtonDown();
+    grown.moreButtonDown();
+    ASSERT_EQ(modes.count(), 3);
+    EXPECT_EQ(modes.at(1), (QVariantList{ZRLiveChatBox::More, CLChatBox::kPassing}));
+    EXPECT_EQ(modes.at(2), (QVariantList{CLChatBox::kPassing, ZRLiveChatBox::Keyboard}));
+
+    // Faces go at the end whatever the cursor; the panel's delete takes a last face and nothing else.
+    grown.setText("早安");
+    grown.setCursor(1);
+    grown.addEmojiFace("[微笑]");
+    EXPECT_EQ(grown.text(), "早安[微笑]");
+    grown.deleteButtonDown();
+    EXPECT_EQ(grown.text(), "早安");
+    grown.deleteButtonDown();
+    EXPECT_EQ(grown.text(), "早安");
+
+    // A draft shows only in an empty box, and is kept either way.
+    grown.draftTextView("草稿");
+    EXPECT_EQ(grown.text(), "早安");
+    grown.setText({});
+    grown.draftTextView("明天见");
+    EXPECT_EQ(grown.text(), "明天见");
+    EXPECT_EQ(grown.textViewText(), "明天见");
 }
 
 TEST_F(InputTest, ModesFollowTheButtonsAndTheRoomBlocksVoice) {
