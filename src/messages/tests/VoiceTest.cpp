@@ -1,3 +1,4 @@
+#include "messages/delivery/PrivateMessageWriter.h"
 #include "messages/room_chat/ChatConversation.h"
 #include "messages/tests/MessagesFixture.h"
 #include "messages/voice/AmrCodec.h"
@@ -108,6 +109,19 @@ TEST_F(VoiceTest, AHeldClipIsKeptAsAmrAndAShortOrCancelledOneLeavesNothing) {
     EXPECT_EQ(row.messageType(), CLMessage::Voice);
     EXPECT_EQ(row.voiceSeconds, 3U);
     EXPECT_EQ(row.sendState, CLMessage::Failed);
+
+    // Listening reads the conversation, and one's own clip plays from its recording.
+    CLMessage arrived;
+    arrived.ownerTyper = CLMessage::Received;
+    arrived.setText("听到了吗");
+    ASSERT_TRUE(roomStore().insertLiveChatFMDBData(arrived, "1", "2"));
+    ASSERT_EQ(roomStore().unreadCountOfLoginUserID("1", "2"), 1);
+    QSignalSpy unread(&messages->writer(), &PrivateMessageWriter::unreadChanged);
+    conversation.playVoice(1);
+    EXPECT_EQ(roomStore().unreadCountOfLoginUserID("1", "2"), 0);
+    EXPECT_EQ(unread.count(), 1);
+    EXPECT_EQ(conversation.player()->playing(), QString::number(row.msgID));
+    conversation.player()->stop();
 
     advance(std::chrono::seconds(1));
     EXPECT_TRUE(hold(0.4, true).isEmpty());
