@@ -3,6 +3,7 @@
 // to another through the room server on loopback beside a room comment's fan-out, each at 200 a second, in one run.
 //
 // Prints one figure a line, "NAME VALUE": microseconds per store call, milliseconds for delivery percentiles.
+// --short sends fewer messages; --delivery measures only the delivery.
 
 #include "api/ZRLiveLoginUser.h"
 #include "backend/room/PrivateMessageRelay.h"
@@ -31,6 +32,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -199,7 +201,9 @@ void measureDelivery(int count) {
         {.checkLogin = [](qint64 id, const QString& token) { return token == QString("token-%1").arg(id); },
          .lookupMember = [](qint64 id, const QString&) -> std::optional<RoomMember> {
              return RoomMember{.memberId = id, .nickname = QString("会员%1").arg(id)};
-         }});
+         }},
+        // The peer is the fan-out itself: the sender's 200 comments a second pass the flood guard.
+        {.commentsPerWindow = std::numeric_limits<int>::max()});
     PrivateMessageRelay relay(folder.filePath("relay.sqlite"),
                               {.lookupMember = [](qint64 id) -> std::optional<RoomMember> {
                                   return RoomMember{.memberId = id, .nickname = QString("会员%1").arg(id)};
@@ -359,8 +363,10 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
     const bool quick = QGuiApplication::arguments().contains("--short");
-    measureStores(100);
-    measureStores(100'000);
+    if (!QGuiApplication::arguments().contains("--delivery")) {
+        measureStores(100);
+        measureStores(100'000);
+    }
     measureDelivery(quick ? 400 : 2000);
     return 0;
 }
