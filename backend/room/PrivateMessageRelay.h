@@ -21,7 +21,7 @@ struct RoomMember;
 ///
 /// The file is written on a thread of its own, so that no message waits for the disk: a message reaches a recipient
 /// who is there at once, and its sender hears that it was accepted once it is in the file, which takes the writes of
-/// a few milliseconds together.
+/// up to 50 ms together.
 class PrivateMessageRelay {
 public:
     struct Hooks {
