@@ -1,8 +1,14 @@
+#include "api/BaseDownloadManager.h"
 #include "messages/PrivateMessages.h"
 #include "messages/lists/ZRLiveChatTestViewController.h"
 #include "messages/room_chat/ChatConversation.h"
 #include "messages/tests/MessagesFixture.h"
+#include "messages/tests/SpokenSound.h"
+#include "messages/voice/ZRAmrPlayer.h"
+#include "platform/Permissions.h"
+#include "platform/media/Speaker.h"
 #include "tests/support/BackendFixture.h"
+#include "tests/support/Probe.h"
 
 #include <QSignalSpy>
 
@@ -203,6 +209,51 @@ TEST_F(BackendDeliveryTest, TheChatPagesMenuReportsThePartnerAndBlacklistsHim) {
     page.pullBlack();
     ASSERT_TRUE(waitUntil([&] { return tips.contains(ZRLiveChatTestViewController::kBlacked); }));
     EXPECT_TRUE(listed());
+}
+
+TEST_F(BackendDeliveryTest, AHeldClipGoesUpAsAmrAndThePartnerPlaysItFromTheServer) {
+    const Account partner = signInAs("13800000002");
+    signInAs("13800000005");
+    platform.permissions.setStatus(Permissions::Kind::Microphone, Permissions::Status::Granted);
+    startMessaging();
+    const auto listener = connect(partner);
+    ASSERT_TRUE(waitUntil([&] { return listener->loggedIn(); }, std::chrono::seconds(10)));
+    ChatConversation conversation{ChatConversation::Options{
+        .voiceAllowed = true, .microphones = [] { return std::make_unique<SpokenMicrophone>(tone(3)); }}};
+    CLUser user;
+    user.userID = partner.memberId;
+    conversation.open(user, 0);
+    ZRLiveChatBox& box = *conversation.box();
+    box.recordTouchBegan();
+    box.recordTouchMoved(true);
+    box.recordTouchEnded(true);
+
+    ASSERT_TRUE(waitUntil([&] { return listener->pushes.size() == 1; }, std::chrono::seconds(20)));
+    const QJsonObject push = listener->pushes[0];
+    EXPECT_EQ(push["type"].toString(), "2");
+    EXPECT_EQ(push["recoder_time"].toString(), "3");
+    const QString address = push["recoder_url"].toString();
+    ASSERT_TRUE(address.startsWith("http://127.0.0.1:")) << address.toStdString();
+    EXPECT_EQ(probeStreams(address, "codec_name,sample_rate,channels"), QStringList{"amr_nb,8000,1"});
+    // The sender's row carries the server's address, not the path of his recording.
+    const ChatMessageList& rows = *conversation.messages();
+    ASSERT_EQ(rows.rowCount(), 2);
+    EXPECT_EQ(rows.at(1).message.voiceUrl, address);
+
+    // The partner plays it from the server, the bubble's progress rising to its end.
+    BaseDownloadManager downloads;
+    ZRAmrPlayer player([] { return std::make_unique<ClockedSpeaker>(); });
+    double progress = 0;
+    QObject::connect(&player, &ZRAmrPlayer::progressChanged, [&] { progress = std::max(progress, player.progress()); });
+    QSignalSpy finished(&player, &ZRAmrPlayer::finished);
+    player.play("clip", address);
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            advance(ZRAmrPlayer::kProgressInterval);
+            return finished.count() == 1;
+        },
+        std::chrono::seconds(20)));
+    EXPECT_GT(progress, 0.9);
 }
 
 } // namespace
