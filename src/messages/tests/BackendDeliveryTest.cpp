@@ -1,4 +1,5 @@
 #include "api/BaseDownloadManager.h"
+#include "gifts/ZRGiftManager.h"
 #include "messages/PrivateMessages.h"
 #include "messages/lists/ZRLiveChatTestViewController.h"
 #include "messages/room_chat/ChatConversation.h"
@@ -254,6 +255,40 @@ TEST_F(BackendDeliveryTest, AHeldClipGoesUpAsAmrAndThePartnerPlaysItFromTheServe
         },
         std::chrono::seconds(20)));
     EXPECT_GT(progress, 0.9);
+}
+
+TEST_F(BackendDeliveryTest, AGiftGoesToThePartnerItWasGivenToThoughTheChatMovedOnBeforeItWasPaid) {
+    const Account given = signInAs("13800000002");
+    const Account next = signInAs("13800000003");
+    const Account writer = signInAs("13800000005");
+    startMessaging();
+    BaseDownloadManager downloads;
+    GiftCatalogue catalogue(*client, nullptr);
+    ChatConversation conversation{ChatConversation::Options{}};
+    const auto open = [&](const Account& account) {
+        CLUser user;
+        user.userID = account.memberId;
+        conversation.open(user, 0);
+    };
+    open(given);
+    conversation.more()->didSelectedItem(1);
+    ASSERT_NE(conversation.gifts(), nullptr);
+    GiftPanel& panel = *conversation.gifts()->panel();
+    ASSERT_TRUE(waitUntil([&] { return panel.entry(0) != nullptr && panel.goldcoin() > 0; }));
+    panel.choose(0);
+    panel.send();
+    open(next);
+
+    const auto gifts = [&](const Account& partner) {
+        int count = 0;
+        for (const CLMessage& message :
+             messages->roomStore().fetchAfter(writer.memberId, partner.memberId, 0).value_or(QList<CLMessage>{}))
+            count += message.messageType() == CLMessage::Gift;
+        return count;
+    };
+    ASSERT_TRUE(waitUntil([&] { return gifts(given) == 1 && messages->sender().waiting() == 0; }));
+    EXPECT_EQ(gifts(next), 0);
+    EXPECT_EQ(conversation.messages()->rowCount(), 0) << "the open conversation is the next partner's";
 }
 
 } // namespace
