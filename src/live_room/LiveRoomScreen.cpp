@@ -120,6 +120,7 @@ void LiveRoomScreen::start() {
             room->stepOut();
     openRooms().append(this);
     buildComments();
+    connect(&privateChat_, &ZRLivePrivateChat::panelsChanged, this, &LiveRoomScreen::holdForPrivateChat);
     connect(&starEntrance_, &StarEntrance::ended, this, [this] {
         if (gifts_)
             gifts()->scheduler()->starEntranceEnded();
@@ -202,6 +203,7 @@ void LiveRoomScreen::load(const ZRLiveModel& live, bool hasPrePlayed) {
     connect(visit_.get(), &LiveVisit::giftArrived, commentsRoom_.get(), &CommentsRoom::giftReceived);
     connect(visit_.get(), &LiveVisit::systemMessageArrived, commentsRoom_.get(), &CommentsRoom::systemMessageReceived);
     buildGifts();
+    holdForPrivateChat();
     emit visitChanged();
 
     auto& environment = ZRLiveAppEnvironment::sharedInstance();

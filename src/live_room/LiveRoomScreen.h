@@ -159,6 +159,7 @@ private:
     void startReplay(const ZRLiveModel& live);
     void buildComments();
     void buildGifts();
+    void holdForPrivateChat();
     static QList<QPointer<LiveRoomScreen>>& openRooms();
 
     ZRLiveModel firstLive_;
