@@ -11,6 +11,8 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <variant>
 
 Q_LOGGING_CATEGORY(lcPrivate, "chengyutai.backend.private")
@@ -64,6 +66,7 @@ constexpr int kWritesBetweenCheckpoints = 50000;
 /// relay waits for the disk a few times a second rather than once a message, and wakes its writer as seldom.
 constexpr auto kGatherWrites = std::chrono::milliseconds(50);
 constexpr std::size_t kWritesPerTransaction = 256;
+constexpr int kWriterNiceness = 10;
 
 } // namespace
 
@@ -89,6 +92,9 @@ PrivateMessageRelay::PrivateMessageRelay(const QString& path, Hooks hooks)
         nextId_ = db.number("SELECT coalesce(max(id), 0) + 1 FROM private_messages");
     }
     writer_ = std::jthread([log = log_, path, context = &context_, this] {
+        // The writer yields to the thread that relays: keeping a message waits, delivering it does not.
+        if (setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kWriterNiceness) != 0)
+            qCDebug(lcPrivate) << "the message writer keeps its priority";
         std::optional<backend::Database> db;
         int uncheckpointed = 0;
         const auto checkpoint = [&] {
