@@ -20,7 +20,8 @@ struct RoomMember;
 /// The sender is always the member of the session that sent the frame.
 ///
 /// The file is written on a thread of its own, so that no message waits for the disk: a message reaches a recipient
-/// who is there at once, and its sender hears that it was accepted once it is in the file.
+/// who is there at once, and its sender hears that it was accepted once it is in the file, which takes the writes of
+/// up to 50 ms together.
 class PrivateMessageRelay {
 public:
     struct Hooks {
@@ -79,6 +80,9 @@ private:
     struct Log;
 
     QByteArray pushed(qint64 id, const QString& body) const;
+    /// Hands a write to the writer's thread.
+    template <typename Job>
+    void queue(Job job);
 
     Hooks hooks_;
     Push push_;

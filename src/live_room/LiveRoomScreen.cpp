@@ -120,6 +120,7 @@ void LiveRoomScreen::start() {
             room->stepOut();
     openRooms().append(this);
     buildComments();
+    connect(&privateChat_, &ZRLivePrivateChat::panelsChanged, this, &LiveRoomScreen::holdForPrivateChat);
     connect(&starEntrance_, &StarEntrance::ended, this, [this] {
         if (gifts_)
             gifts()->scheduler()->starEntranceEnded();
@@ -202,6 +203,7 @@ void LiveRoomScreen::load(const ZRLiveModel& live, bool hasPrePlayed) {
     clean();
     makeVisit(live);
     buildGifts();
+    holdForPrivateChat();
     emit visitChanged();
     switch (kind_) {
     case Kind::Audience:
@@ -278,6 +280,8 @@ void LiveRoomScreen::buildComments() {
         [self = QPointer(this)] { return !self || !self->visit_ || self->visit_->standing()->allowsSpeaking(); });
     comments_ = std::make_unique<RoomComments>(*commentsRoom_, kind_ == Kind::Replay ? RoomComments::Kind::Replay
                                                                                      : RoomComments::Kind::Live);
+    // While the comment bar has the keyboard, the private chat stays where it is.
+    privateChat_.conversation()->setOtherInputActive([this] { return comments_ && comments_->input()->isActived(); });
     connect(comments_.get(), &RoomComments::commentToSend, this, [this](const QString& text) {
         if (visit_)
             visit_->sendComment(text);

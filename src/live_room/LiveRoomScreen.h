@@ -176,6 +176,7 @@ private:
     void startReplay(const ZRLiveModel& live);
     void buildComments();
     void buildGifts();
+    void holdForPrivateChat();
     static QList<QPointer<LiveRoomScreen>>& openRooms();
 
     ZRLiveModel firstLive_;

@@ -1,9 +1,9 @@
 #include "messages/input/CLChatBoxFaceView.h"
 
 #include "messages/input/CLFaceHelper.h"
-#include "messages/input/PropertyList.h"
 #include "platform/Permissions.h"
 #include "shell/ZRLiveTool.h"
+#include "ui_kit/text/PropertyList.h"
 #include "ui_kit/text/ZRRichTextView.h"
 
 #include <cmath>

@@ -117,7 +117,7 @@ class ZREmoji : public QObject {
 public:
     static constexpr int kPerPage = 28;
 
-    explicit ZREmoji(QObject* parent = nullptr, const QString& file = ":/messages/emoticons.plist");
+    explicit ZREmoji(QObject* parent = nullptr, const QString& file = ":/ui_kit/emoticons.plist");
 
     QStringList tokens() const { return tokens_; }
     QStringList pictures() const;

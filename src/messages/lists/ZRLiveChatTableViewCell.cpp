@@ -1,5 +1,7 @@
 #include "messages/lists/ZRLiveChatTableViewCell.h"
 
+#include "ui_kit/text/ZRRichTextView.h"
+
 #include <QDateTime>
 
 ZRLiveChatTableViewCell ZRLiveChatTableViewCell::updateData(const ZRLiveChatRelationViewModel& record) {
@@ -8,7 +10,8 @@ ZRLiveChatTableViewCell ZRLiveChatTableViewCell::updateData(const ZRLiveChatRela
                                  .nickname = record.nickname,
                                  .timeText = getDateStringWith(record.updatetime)};
     if (const auto line = ZRLiveChatLastDisplayNewModel::fromJson(record.lastdisplaytext)) {
-        cell.lastLine = line->lastdisplaytext;
+        // Faces show as the bubbles draw them; anything else stays exactly as written.
+        cell.lastLine = ZRRichTextView::shownText(line->lastdisplaytext);
         cell.unreadDot = line->readstatus == 0;
     }
     return cell;

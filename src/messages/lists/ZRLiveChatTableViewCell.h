@@ -5,7 +5,7 @@
 #include <QString>
 
 /// What one conversation row shows: the partner's avatar with its badge, nickname, the time of the last update, the
-/// last line and the unread dot.
+/// last line (its faces drawn, as plain text otherwise) and the unread dot.
 struct ZRLiveChatTableViewCell {
     QString avatar;
     qint64 vtype = 0;

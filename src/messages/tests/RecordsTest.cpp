@@ -88,6 +88,9 @@ TEST_F(RecordsTest, ConversationRowReadsItsLastLine) {
     EXPECT_TRUE(ZRLiveChatTableViewCell::updateData(record).unreadDot) << "no read status counts as unread";
     record.lastdisplaytext = R"({"lastdisplaytext":"好的","readstatus":1})";
     EXPECT_FALSE(ZRLiveChatTableViewCell::updateData(record).unreadDot);
+    // Faces show as drawn, in both writings; an unknown name and markup stay as typed.
+    record.lastdisplaytext = R"({"lastdisplaytext":"好[微笑][愛你] [没有] <b>x</b>","readstatus":1})";
+    EXPECT_EQ(ZRLiveChatTableViewCell::updateData(record).lastLine, "好🙂😍 [没有] <b>x</b>");
     record.lastdisplaytext = "not json";
     cell = ZRLiveChatTableViewCell::updateData(record);
     EXPECT_TRUE(cell.lastLine.isEmpty());

@@ -67,6 +67,9 @@ public:
     /// The run that a link of such styled text stands for; none for anything else.
     static std::optional<ZRRichTextRun> runOf(const QList<ZRRichTextRun>& runs, const QString& link);
     static constexpr QColor kHighlight{0x3D, 0x7B, 0xF5};
+    /// The faces' list: per face its token in simplified ("chs") and traditional ("cht") writing, its picture's
+    /// name ("png") and the glyph drawn for it ("glyph").
+    static constexpr const char* kFaceListFile = ":/ui_kit/emoticons.plist";
 
 signals:
     void textChanged();
