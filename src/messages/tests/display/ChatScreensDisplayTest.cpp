@@ -78,6 +78,7 @@ TEST_F(ChatScreensDisplay, TheChatPageSendsTypedTextWithFacesAndShowsBothSides) 
     ASSERT_TRUE(window_items::click(window, "chatMoreButton"));
     ASSERT_TRUE(waitUntil([&] { return item("chatMorePanel") && item("chatMorePanel")->isVisible(); }));
     EXPECT_TRUE(item("chatMoreItem.2"));
+    EXPECT_FALSE(item("chatMorePageDots")) << "one page of items shows no page dots";
     screenshot("chat_more");
 }
 
