@@ -134,6 +134,10 @@ TEST_F(WebPages, BackStepsThroughThePagesHistoryAndABannerLinkOpensTheSharePanel
     EXPECT_TRUE(page->webURL().toString().contains("?secdata=")) << "a banner of the product's site";
     ASSERT_TRUE(waitUntil([&] { return page->title() == "活动"; }, 20s));
     QTest::qWait(300);
+    // The tall page scrolls without a desktop's scroll bar down the window's right edge.
+    const QImage shot = window->grabWindow();
+    const int middle = shot.height() / 2;
+    EXPECT_EQ(shot.pixel(shot.width() - 4, middle), shot.pixel(shot.width() / 2, middle));
     QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(window->width() / 2, window->height() / 2));
 
     ASSERT_TRUE(waitUntil([&] { return ZRLiveSharePanel::current() != nullptr; }, 20s))
