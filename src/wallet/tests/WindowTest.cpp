@@ -81,6 +81,9 @@ TEST_F(WalletWindow, TheWalletsScreensAreClickedThroughFromTheIncomePage) {
     screenshot("income-consent");
     click("consentAgree");
     ASSERT_TRUE(waitUntil([&] { return !shows("consentSheet"); }));
+    // The binding leads on to the reader of the web site's sign-in code; a step back is the income screen again.
+    ASSERT_TRUE(waitUntil([&] { return shows("qrReader"); }, std::chrono::seconds(20)));
+    tab().pop(false);
     QTest::qWait(500);
     click("exchangeButton");
     ASSERT_TRUE(waitUntil([&] { return shows("exchangeItem.0"); }));
