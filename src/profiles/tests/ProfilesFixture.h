@@ -42,10 +42,11 @@ protected:
 
     QQuickItem* item(QQuickView& view, const QString& name) { return window_items::find(&view, name); }
 
-    /// Keeps a picture of the window once what it waits for is there.
+    /// Keeps a picture of the window once what it waits for is there and its pictures from addresses have come in.
     void shoot(
         QQuickView& view, const QString& name, const std::function<bool()>& ready = [] { return true; }) {
         EXPECT_TRUE(waitUntil(ready)) << name.toStdString();
+        EXPECT_TRUE(waitUntil([&] { return window_items::picturesSettled(&view); })) << name.toStdString();
         drainEvents();
         EXPECT_TRUE(saveScreenshot(view.grabWindow(), name));
     }

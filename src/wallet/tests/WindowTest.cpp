@@ -58,6 +58,7 @@ protected:
     }
 
     void screenshot(const QString& name) {
+        EXPECT_TRUE(waitUntil([&] { return window_items::picturesSettled(window); })) << name.toStdString();
         QTest::qWait(450);
         EXPECT_TRUE(saveScreenshot(window->grabWindow(), "wallet-" + name + ".png"));
     }
