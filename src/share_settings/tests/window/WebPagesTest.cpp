@@ -145,6 +145,9 @@ TEST_F(WebPages, BackStepsThroughThePagesHistoryAndABannerLinkOpensTheSharePanel
     EXPECT_FALSE(asked().contains("/star_show/member?id=3"));
     EXPECT_EQ(ZRLiveSharePanel::current()->shareInfo().url, banner.linkData);
     screenshot("share_panel");
+    // The sheet hides what lies under it: its corner is the surface's own white, not the page showing through.
+    const QImage panel = window->grabWindow();
+    EXPECT_EQ(QColor(panel.pixel(4, panel.height() - 10)), QColor(Qt::white));
     ZRLiveSharePanel::current()->btnCancelClick();
 
     EXPECT_EQ(page->title(), "第二页");
