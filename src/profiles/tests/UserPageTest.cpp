@@ -50,7 +50,7 @@ TEST_F(UserPage, AnotherMembersPageShowsHisHeaderGuardsAndPosts) {
         QQuickItem* picture = item(*view, "userBackdropPicture");
         QQuickItem* seat = item(*view, "guardSeat.0");
         return picture && picture->property("status").toInt() == 1 && seat &&
-               std::abs(seat->x() - (375 - 129 - 17)) < 1;
+               std::abs(seat->x() - (375 - 129 - 17)) < 1 && pictureIn(*view, "feedCardPicture");
     });
 
     // The counts open his lists; the strip his guards; 私信 the chat with what the page knows of him.

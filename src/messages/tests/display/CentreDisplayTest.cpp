@@ -64,6 +64,7 @@ protected:
         return found && found->isVisible() ? found->childItems().value(0)->property("text").toString() : QString();
     }
     void screenshot(const QString& name) {
+        EXPECT_TRUE(waitUntil([&] { return window_items::picturesSettled(window); })) << name.toStdString();
         QTest::qWait(400);
         EXPECT_TRUE(saveScreenshot(window->grabWindow(), "messages_" + name + ".png"));
     }

@@ -32,6 +32,7 @@ protected:
     QQuickItem* item(const QString& name) const { return window_items::find(window, name); }
     QString text(const QString& name) const { return item(name) ? item(name)->property("text").toString() : QString(); }
     void screenshot(const QString& name) {
+        EXPECT_TRUE(waitUntil([&] { return window_items::picturesSettled(window); })) << name.toStdString();
         QTest::qWait(400);
         EXPECT_TRUE(saveScreenshot(window->grabWindow(), "messages_" + name + ".png"));
     }
@@ -79,6 +80,7 @@ TEST_F(ChatScreensDisplay, TheChatPageSendsTypedTextWithFacesAndShowsBothSides) 
     ASSERT_TRUE(window_items::click(window, "chatMoreButton"));
     ASSERT_TRUE(waitUntil([&] { return item("chatMorePanel") && item("chatMorePanel")->isVisible(); }));
     EXPECT_TRUE(item("chatMoreItem.2"));
+    EXPECT_FALSE(item("chatMorePageDots")) << "one page of items shows no page dots";
     screenshot("chat_more");
 
     // Photos: several chosen in the library's grid, numbered as chosen, and sent in that order.
