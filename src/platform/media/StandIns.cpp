@@ -3,6 +3,7 @@
 #include "platform/ThreadReaper.h"
 #include "platform/media/FFmpeg.h"
 #include "platform/media/PacedThread.h"
+#include "platform/media/PixelTurn.h"
 
 #include <QImage>
 #include <QPainter>
@@ -12,8 +13,6 @@
 extern "C" {
 #include <libswscale/swscale.h>
 }
-
-#include <libyuv/rotate_argb.h>
 
 #include <cmath>
 #include <numbers>
@@ -51,15 +50,14 @@ public:
         // The scene is drawn upright in portrait and delivered as the sensor sees it, a quarter turn left.
         auto scene = std::make_shared<QImage>(size.transposed(), QImage::Format_ARGB32);
         auto picture = std::make_shared<QImage>(size, QImage::Format_ARGB32);
-        thread_ = startPacedThread(nanoseconds(1s) / fps, true,
-                                   [source, scene, picture, fps, delivery = std::move(delivery)](std::int64_t tick) {
-                                       source->render(*scene, static_cast<double>(tick) / fps);
-                                       libyuv::ARGBRotate(scene->constBits(), static_cast<int>(scene->bytesPerLine()),
-                                                          picture->bits(), static_cast<int>(picture->bytesPerLine()),
-                                                          scene->width(), scene->height(), libyuv::kRotate270);
-                                       delivery(picture->constBits(), static_cast<int>(picture->bytesPerLine()),
-                                                picture->size());
-                                   });
+        thread_ = startPacedThread(
+            nanoseconds(1s) / fps, true,
+            [source, scene, picture, fps, delivery = std::move(delivery)](std::int64_t tick) {
+                source->render(*scene, static_cast<double>(tick) / fps);
+                pixels::turnQuarter(scene->constBits(), static_cast<int>(scene->bytesPerLine()), picture->bits(),
+                                    static_cast<int>(picture->bytesPerLine()), scene->width(), scene->height(), false);
+                delivery(picture->constBits(), static_cast<int>(picture->bytesPerLine()), picture->size());
+            });
         return true;
     }
 
