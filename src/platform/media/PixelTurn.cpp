@@ -7,12 +7,15 @@
 
 #include "platform/media/PixelTurn.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
 HWY_BEFORE_NAMESPACE();
 namespace pixels::HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
+
+constexpr int kStrip = 16;
 
 struct Turn {
     const std::uint8_t* source;
@@ -35,6 +38,7 @@ struct Turn {
     void copy(int x, int y) const { std::memcpy(to(x, y), from(x, y), 4); }
 };
 
+// NOLINTNEXTLINE(readability-non-const-parameter): the pixels are written through the turn's copy of `target`
 void TurnQuarter(const std::uint8_t* source, int sourceStride, std::uint8_t* target, int targetStride, int width,
                  int height, bool clockwise) {
     const Turn turn{source, sourceStride, target, targetStride, width, height, clockwise};
@@ -45,32 +49,41 @@ void TurnQuarter(const std::uint8_t* source, int sourceStride, std::uint8_t* tar
     const auto load = [&](int x, int row) {
         return hn::LoadU(d32, reinterpret_cast<const std::uint32_t*>(turn.from(x, row)));
     };
-    for (; y + 4 <= height; y += 4) {
-        int x = 0;
-        for (; x + 4 <= width; x += 4) {
-            // The block's four rows, ordered so that each of its columns comes out as the target's row runs:
+    // Columns are taken a strip of sixteen pixels at a time down the whole height: each source row's part of the
+    // strip is one cache line, and the strip's sixteen target rows fill line by line as the blocks go down.
+    const int columns = width - width % 4;
+    const int rows = columns > 0 ? height - height % 4 : 0;
+    for (int strip = 0; strip < columns; strip += kStrip) {
+        const int end = std::min(strip + kStrip, columns);
+        for (int top = 0; top < rows; top += 4) {
+            // Each block's four rows, ordered so that each of its columns comes out as the target's row runs:
             // clockwise from the bottom row up.
-            const auto r0 = load(x, clockwise ? y + 3 : y);
-            const auto r1 = load(x, clockwise ? y + 2 : y + 1);
-            const auto r2 = load(x, clockwise ? y + 1 : y + 2);
-            const auto r3 = load(x, clockwise ? y : y + 3);
-            const auto low01 = hn::BitCast(d64, hn::InterleaveLower(d32, r0, r1));
-            const auto low23 = hn::BitCast(d64, hn::InterleaveLower(d32, r2, r3));
-            const auto high01 = hn::BitCast(d64, hn::InterleaveUpper(d32, r0, r1));
-            const auto high23 = hn::BitCast(d64, hn::InterleaveUpper(d32, r2, r3));
-            const int first = clockwise ? y + 3 : y; // the source row whose pixel leads each target run
-            const auto store = [&](auto column, int at) {
-                hn::StoreU(hn::BitCast(d32, column), d32, reinterpret_cast<std::uint32_t*>(turn.to(at, first)));
-            };
-            store(hn::InterleaveLower(d64, low01, low23), x);
-            store(hn::InterleaveUpper(d64, low01, low23), x + 1);
-            store(hn::InterleaveLower(d64, high01, high23), x + 2);
-            store(hn::InterleaveUpper(d64, high01, high23), x + 3);
+            const int first = clockwise ? top + 3 : top; // the source row whose pixel leads each target run
+            const int step = clockwise ? -1 : 1;
+            for (int x = strip; x < end; x += 4) {
+                const auto r0 = load(x, first);
+                const auto r1 = load(x, first + step);
+                const auto r2 = load(x, first + 2 * step);
+                const auto r3 = load(x, first + 3 * step);
+                const auto low01 = hn::BitCast(d64, hn::InterleaveLower(d32, r0, r1));
+                const auto low23 = hn::BitCast(d64, hn::InterleaveLower(d32, r2, r3));
+                const auto high01 = hn::BitCast(d64, hn::InterleaveUpper(d32, r0, r1));
+                const auto high23 = hn::BitCast(d64, hn::InterleaveUpper(d32, r2, r3));
+                const auto store = [&](auto column, int at) {
+                    hn::StoreU(hn::BitCast(d32, column), d32, reinterpret_cast<std::uint32_t*>(turn.to(at, first)));
+                };
+                store(hn::InterleaveLower(d64, low01, low23), x);
+                store(hn::InterleaveUpper(d64, low01, low23), x + 1);
+                store(hn::InterleaveLower(d64, high01, high23), x + 2);
+                store(hn::InterleaveUpper(d64, high01, high23), x + 3);
+            }
         }
-        for (; x < width; ++x)
-            for (int row = y; row < y + 4; ++row)
-                turn.copy(x, row);
     }
+    // The columns right of the last whole block, then below it the rows left over.
+    for (int row = 0; row < rows; ++row)
+        for (int x = columns; x < width; ++x)
+            turn.copy(x, row);
+    y = rows;
 #endif
     for (; y < height; ++y)
         for (int x = 0; x < width; ++x)
