@@ -195,11 +195,13 @@ double percentile(std::vector<double> values, double share) {
 void measureDelivery(int count) {
     QTemporaryDir folder;
     Platform platform(Platform::Options::standIns(folder.path()));
+    // The comments go out at the rate measured, past the flood limit that a member's comments keep to.
     RoomServer server(
         {.checkLogin = [](qint64 id, const QString& token) { return token == QString("token-%1").arg(id); },
          .lookupMember = [](qint64 id, const QString&) -> std::optional<RoomMember> {
              return RoomMember{.memberId = id, .nickname = QString("会员%1").arg(id)};
-         }});
+         }},
+        {.commentsPerWindow = count * 2});
     PrivateMessageRelay relay(folder.filePath("relay.sqlite"),
                               {.lookupMember = [](qint64 id) -> std::optional<RoomMember> {
                                   return RoomMember{.memberId = id, .nickname = QString("会员%1").arg(id)};
