@@ -32,6 +32,8 @@ def verdict(ok):
     return "met" if ok else "MISSED"
 base = figures["p99@10"]
 for rate in (10, 100, 1000, 10000):
+    if f"p99@{rate}" not in figures:
+        continue  # --long measures its busiest rate as the hour below
     p99 = figures[f"p99@{rate}"]
     line = f"p99 frame at {rate:>5} pushes/s: {p99:5.1f} ms ({int(figures[f'frames@{rate}'])} frames)"
     if rate >= 1000:

@@ -46,6 +46,9 @@ public:
     virtual QString anchorMemberId() const = 0;
     /// The signed-in viewer (the anchor in the anchor's own room).
     virtual RoomPerson viewer() const = 0;
+    /// The viewer's member id alone, asked of every row that arrives: a room that knows it without reading the
+    /// viewer's whole record says so.
+    virtual QString viewerId() const { return viewer().memberId; }
     virtual bool followsAnchor() const = 0;
     /// Low-end devices add no red-envelope rows.
     virtual bool isLowEnd() const { return false; }

@@ -64,7 +64,7 @@ RoomComments::~RoomComments() = default;
 void RoomComments::received(const RoomComment& comment) {
     if (comment.scid != room_.scid() && !comment.scid.isEmpty())
         return;
-    const bool own = !comment.memberId.isEmpty() && comment.memberId == room_.viewer().memberId;
+    const bool own = !comment.memberId.isEmpty() && comment.memberId == room_.viewerId();
     if (own)
         return;
     if (comment.isDanmaku)

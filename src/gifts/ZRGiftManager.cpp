@@ -161,8 +161,12 @@ void ZRGiftManager::received(const RoomGift& gift) {
         scheduler_.addWaitingCount();
         return;
     }
-    const auto user = ZRLiveLoginUser::loginUser();
-    const bool own = user && model.memberid == user->memberid;
+    // The shop buys as the member signed in when the room opened; only a room opened signed out reads the record.
+    QString self = shop_.target().selfID;
+    if (self.isEmpty())
+        if (const auto user = ZRLiveLoginUser::loginUser())
+            self = user->memberid;
+    const bool own = !self.isEmpty() && model.memberid == self;
     // One's own gifts come by the purchase's echo, large ones by this push.
     if (!own || model.animationtype == ZRGiftTypeModel::Large)
         scheduler_.addModelToQueue(model);

@@ -32,6 +32,7 @@ public:
                 .level = int(user->level),
                 .ytypevt = user->ytypevt};
     }
+    QString viewerId() const override { return selfId_; }
     bool followsAnchor() const override { return live_.isfocus == 1; }
     /// The prices come from the catalogue as it is stored now, so a newer catalogue counts at once.
     std::optional<ZRGiftModel> bulletPrice() const override {

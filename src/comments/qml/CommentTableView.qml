@@ -40,6 +40,13 @@ Item {
             return Math.max(0, Math.min(1, (shownTop + shownBottom) / 2 / chatList.fadeLength));
         }
 
+        property bool endPending: false
+
+        function placeAtEnd() {
+            chatList.endPending = false;
+            chatList.positionViewAtEnd();
+        }
+
         onContentYChanged: root.table.scrolled(distanceFromBottom, dragging)
         onDraggingChanged: if (!dragging)
             root.table.dragEnded(distanceFromBottom)
@@ -53,8 +60,13 @@ Item {
         Connections {
             target: root.table
 
+            // Placing the list lays out its rows there and then, so a burst of rows is placed once, when the
+            // burst has been taken in: rows that scrolled past within it are never made.
             function onScrollToBottom() {
-                chatList.positionViewAtEnd();
+                if (chatList.endPending)
+                    return;
+                chatList.endPending = true;
+                Qt.callLater(chatList.placeAtEnd);
             }
         }
     }

@@ -3,6 +3,7 @@
 #include "media_kit/publisher/CamPreviewView.h"
 #include "platform/DeviceFacts.h"
 #include "platform/SystemEvents.h"
+#include "platform/media/PixelTurn.h"
 
 #include <QImage>
 
@@ -75,11 +76,12 @@ void LivePublisher::Pipeline::onVideoData(const std::uint8_t* bgra, int bytesPer
     }
     const int size = longSide * shortSide * 4;
     videoPixData.resize(static_cast<std::size_t>(size));
-    const auto mode = degrees == 90    ? libyuv::kRotate90
-                      : degrees == 180 ? libyuv::kRotate180
-                      : degrees == 270 ? libyuv::kRotate270
-                                       : libyuv::kRotate0;
-    libyuv::ARGBRotate(source, sourceStride, videoPixData.data(), shortSide * 4, targetWidth, targetHeight, mode);
+    if (quarter)
+        pixels::turnQuarter(source, sourceStride, videoPixData.data(), shortSide * 4, targetWidth, targetHeight,
+                            degrees == 90);
+    else
+        libyuv::ARGBRotate(source, sourceStride, videoPixData.data(), shortSide * 4, targetWidth, targetHeight,
+                           degrees == 180 ? libyuv::kRotate180 : libyuv::kRotate0);
 
     const bool isFront = front;
     QPointer<CamPreviewView> view;

@@ -3,20 +3,23 @@
 #include "platform/ThreadReaper.h"
 #include "platform/media/FFmpeg.h"
 #include "platform/media/PacedThread.h"
+#include "platform/media/PixelTurn.h"
 
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRandomGenerator>
 
+#include <libyuv.h>
+
 extern "C" {
 #include <libswscale/swscale.h>
 }
 
-#include <libyuv/rotate_argb.h>
-
 #include <cmath>
 #include <numbers>
+#include <numeric>
+#include <vector>
 
 namespace stand_ins {
 namespace {
@@ -29,6 +32,12 @@ public:
     virtual ~PictureSource() = default;
     /// Fills `picture` (ARGB32, which is B, G, R, A in memory) for the given time since the start.
     virtual void render(QImage& picture, double seconds) = 0;
+    /// Fills `sensor` with the picture as the sensor sees it, a quarter turn left of the upright `scene`.
+    virtual void renderTurned(QImage& scene, QImage& sensor, double seconds) {
+        render(scene, seconds);
+        pixels::turnQuarter(scene.constBits(), static_cast<int>(scene.bytesPerLine()), sensor.bits(),
+                            static_cast<int>(sensor.bytesPerLine()), scene.width(), scene.height(), false);
+    }
 };
 
 class PacedCamera : public Camera {
@@ -53,10 +62,7 @@ public:
         auto picture = std::make_shared<QImage>(size, QImage::Format_ARGB32);
         thread_ = startPacedThread(nanoseconds(1s) / fps, true,
                                    [source, scene, picture, fps, delivery = std::move(delivery)](std::int64_t tick) {
-                                       source->render(*scene, static_cast<double>(tick) / fps);
-                                       libyuv::ARGBRotate(scene->constBits(), static_cast<int>(scene->bytesPerLine()),
-                                                          picture->bits(), static_cast<int>(picture->bytesPerLine()),
-                                                          scene->width(), scene->height(), libyuv::kRotate270);
+                                       source->renderTurned(*scene, *picture, static_cast<double>(tick) / fps);
                                        delivery(picture->constBits(), static_cast<int>(picture->bytesPerLine()),
                                                 picture->size());
                                    });
@@ -193,8 +199,41 @@ public:
     }
 
     void render(QImage& picture, double) override {
+        if (nextFrame())
+            scale(picture);
+    }
+
+    /// A planar 4:2:0 picture is scaled and turned in its planes, under half the bytes of the finished picture,
+    /// and made pixels once, already turned.
+    void renderTurned(QImage& scene, QImage& sensor, double) override {
         if (!nextFrame())
             return;
+        const int width = size_.width();
+        const int height = size_.height();
+        if (frame_->format != AV_PIX_FMT_YUV420P || width % 2 != 0 || height % 2 != 0) {
+            scale(scene);
+            pixels::turnQuarter(scene.constBits(), static_cast<int>(scene.bytesPerLine()), sensor.bits(),
+                                static_cast<int>(sensor.bytesPerLine()), width, height, false);
+            return;
+        }
+        const std::size_t luma = static_cast<std::size_t>(width) * height;
+        planes_.resize(luma * 3);
+        std::uint8_t* const upright[3] = {planes_.data(), planes_.data() + luma, planes_.data() + luma * 5 / 4};
+        std::uint8_t* const turned[3] = {upright[0] + luma * 3 / 2, upright[1] + luma * 3 / 2,
+                                         upright[2] + luma * 3 / 2};
+        const int half = width / 2;
+        const int turnedHalf = height / 2;
+        libyuv::I420Scale(frame_->data[0], frame_->linesize[0], frame_->data[1], frame_->linesize[1], frame_->data[2],
+                          frame_->linesize[2], frame_->width, frame_->height, upright[0], width, upright[1], half,
+                          upright[2], half, width, height, libyuv::kFilterBilinear);
+        libyuv::I420Rotate(upright[0], width, upright[1], half, upright[2], half, turned[0], height, turned[1],
+                           turnedHalf, turned[2], turnedHalf, width, height, libyuv::kRotate270);
+        libyuv::I420ToARGB(turned[0], height, turned[1], turnedHalf, turned[2], turnedHalf, sensor.bits(),
+                           static_cast<int>(sensor.bytesPerLine()), height, width);
+    }
+
+private:
+    void scale(QImage& picture) {
         scaler_.reset(sws_getCachedContext(scaler_.release(), frame_->width, frame_->height,
                                            static_cast<AVPixelFormat>(frame_->format), size_.width(), size_.height(),
                                            AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr));
@@ -205,7 +244,6 @@ public:
         sws_scale(scaler_.get(), frame_->data, frame_->linesize, 0, frame_->height, planes, strides);
     }
 
-private:
     /// The next decoded picture, starting over at the end of the file.
     bool nextFrame() {
         for (int attempts = 0; attempts < 10000; ++attempts) {
@@ -234,6 +272,7 @@ private:
     ffmpeg::PacketPtr packet_ = ffmpeg::makePacket();
     ffmpeg::FramePtr frame_ = ffmpeg::makeFrame();
     std::unique_ptr<SwsContext, ScalerDeleter> scaler_;
+    std::vector<std::uint8_t> planes_; // the picture's planes upright, then turned
     int stream_ = -1;
     QSize size_;
 };
@@ -289,6 +328,8 @@ private:
 };
 
 class ToneMicrophone : public Microphone {
+    static constexpr int kToneHz = 440;
+
 public:
     ~ToneMicrophone() override { stop(); }
 
@@ -298,15 +339,22 @@ public:
             return false;
         auto block = std::make_shared<std::vector<std::int16_t>>(static_cast<std::size_t>(frames * channels));
         auto random = std::make_shared<QRandomGenerator>(3);
+        // The tone repeats after a whole number of samples: one period of it is worked out once.
+        const int period = sampleRate / std::gcd(kToneHz, sampleRate);
+        auto tone = std::make_shared<std::vector<double>>(static_cast<std::size_t>(period));
+        for (int i = 0; i < period; ++i)
+            (*tone)[static_cast<std::size_t>(i)] =
+                6000 * std::sin(2 * std::numbers::pi * kToneHz * static_cast<double>(i) / sampleRate);
         thread_ = startPacedThread(nanoseconds(1s) * frames / sampleRate, false,
                                    [=, delivery = std::move(delivery)](std::int64_t tick) {
                                        std::size_t at = 0;
+                                       auto phase = static_cast<std::size_t>(tick * frames % period);
                                        for (int i = 0; i < frames; ++i) {
-                                           const double t = static_cast<double>(tick * frames + i) / sampleRate;
-                                           const double tone = 6000 * std::sin(2 * std::numbers::pi * 440 * t);
+                                           const double sample = (*tone)[phase];
+                                           phase = phase + 1 == tone->size() ? 0 : phase + 1;
                                            const double noise = static_cast<double>(random->bounded(600)) - 300;
                                            for (int c = 0; c < channels; ++c)
-                                               (*block)[at++] = static_cast<std::int16_t>(tone + noise);
+                                               (*block)[at++] = static_cast<std::int16_t>(sample + noise);
                                        }
                                        delivery(block->data(), frames);
                                    });

@@ -69,10 +69,12 @@ TEST_F(CaptureDevicesTest, DrawnCamerasDeliverTheSizeAskedAndFrontDiffersFromBac
 }
 
 TEST_F(CaptureDevicesTest, FileCameraPlaysTheFileScaledAndTurnedAsASensorSeesIt) {
+    // Red over blue, with the top left quarter green: a turn the wrong way or a mirror shows.
     const QString file = folder.filePath("red-over-blue.mp4");
-    const int made =
-        QProcess::execute("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "color=c=red:s=240x320:d=1", "-vf",
-                                     "drawbox=x=0:y=160:w=240:h=160:color=blue:t=fill", "-c:v", "mpeg4", "-y", file});
+    const int made = QProcess::execute(
+        "ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "color=c=red:s=240x320:d=1", "-vf",
+                   "drawbox=x=0:y=160:w=240:h=160:color=blue:t=fill,drawbox=x=0:y=0:w=120:h=160:color=green:t=fill",
+                   "-c:v", "mpeg4", "-y", file});
     ASSERT_EQ(made, 0);
     platform.captureDevices.cameraFile = file;
     platform.captureDevices.standInCameras = {Camera::Position::Back};
@@ -87,10 +89,13 @@ TEST_F(CaptureDevicesTest, FileCameraPlaysTheFileScaledAndTurnedAsASensorSeesIt)
 
     const QImage picture = pictures.first();
     ASSERT_EQ(picture.size(), QSize(640, 360));
-    const QColor left = picture.pixelColor(100, 180);
+    const QColor left = picture.pixelColor(100, 90);
+    const QColor leftBelow = picture.pixelColor(100, 270);
     const QColor right = picture.pixelColor(540, 180);
-    EXPECT_GT(left.red(), 200) << "the top of the scene is on the left";
+    EXPECT_GT(left.red(), 200) << "the top of the scene is on the left, its right side up";
     EXPECT_LT(left.blue(), 60);
+    EXPECT_GT(leftBelow.green(), 100) << "the scene's top left corner is at the bottom left";
+    EXPECT_LT(leftBelow.red(), 60);
     EXPECT_GT(right.blue(), 200);
     EXPECT_LT(right.red(), 60);
 }

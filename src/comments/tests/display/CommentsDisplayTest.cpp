@@ -115,6 +115,8 @@ TEST_F(CommentsDisplay, ChatBulletsAndEnvelopesInARealWindow) {
                         "这是一条很长很长的评论，会折到第二行里去，看看面板会不会跟着长高");
     table.appendSysInfo("欢迎来到直播间，请文明发言");
     comments->appendFollowNotice();
+    // The list takes in what came in one go and then shows its end.
+    ASSERT_TRUE(waitUntil([&] { return chatRow(4, "systemRow").first != nullptr; }));
     // Each kind of row draws its own look: the member's with its avatar, the system text on its panel.
     QQuickItem* avatar = item("commentAvatar");
     ASSERT_TRUE(avatar);
@@ -187,6 +189,14 @@ TEST_F(CommentsDisplay, ChatBulletsAndEnvelopesInARealWindow) {
     }
     EXPECT_EQ(cut, 1);
     EXPECT_GE(whole, 2);
+
+    // A burst of rows is placed once, at its end: the newest row is drawn at the bottom of the chat.
+    for (int i = 0; i < 40; ++i)
+        table.appendComment({.memberId = "3005", .nickname = "潮汐"}, QStringLiteral("第%1条").arg(i));
+    const int newest = table.rowCount() - 1;
+    ASSERT_TRUE(waitUntil([&] { return chatRow(newest, "commentPanel").first != nullptr; }));
+    EXPECT_TRUE(waitUntil([&] { return list->property("distanceFromBottom").toReal() == 0; }));
+    EXPECT_TRUE(table.following());
 
     // Scrolled up, new rows wait behind the tip.
     table.scrolled(200, true);
