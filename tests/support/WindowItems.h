@@ -4,6 +4,8 @@
 #include <QQuickWindow>
 #include <QString>
 
+#include <chrono>
+
 /// Finding and touching a window's items by object name, for tests that drive views.
 namespace window_items {
 
@@ -12,6 +14,12 @@ namespace window_items {
 QQuickItem* find(QQuickWindow* window, const QString& name, QQuickItem* below = nullptr);
 /// Whether a navigation on show is between two screens; it takes no touches until it has arrived.
 bool navigating(QQuickWindow* window);
+/// Whether a picture on show is still being read; pictures load on threads, on the wall clock.
+bool loadingPicture(QQuickWindow* window);
+/// Whether the named item is on show and stays in the same place over a few turns of the event loop (screens slide
+/// in, positioners lay out on the next frame); false when it does not settle within the limit.
+[[nodiscard]] bool settles(QQuickWindow* window, const QString& name,
+                           std::chrono::milliseconds limit = std::chrono::seconds(3));
 /// Clicks the middle of the named item; false when there is no such item.
 [[nodiscard]] bool click(QQuickWindow* window, const QString& name);
 /// Clicks the middle of the item; false for none.
