@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 #include "backend/api/Wallet.h"
+#include "tests/support/AnimationClock.h"
 #include "tests/support/BackendFixture.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/WindowItems.h"
@@ -23,7 +24,9 @@ public:
     }
 
 protected:
-    WalletWindow() : PlatformTest(Clock::Mode::RealTime), backend(folder.filePath("backend")) {}
+    WalletWindow() : PlatformTest(Clock::Mode::RealTime), backend(folder.filePath("backend")) {
+        AnimationClock::animateOnMainThread();
+    }
 
     void launch(const QString& mobile) {
         ASSERT_TRUE(backend.start(kBackendStart));
@@ -53,17 +56,23 @@ protected:
 
     void click(const QString& name) {
         ASSERT_TRUE(waitUntil([&] { return shows(name) && !window_items::navigating(window); })) << name.toStdString();
-        QTest::qWait(350);
+        // Screens and sheets slide in: the place is read once it holds still.
+        EXPECT_TRUE(window_items::settles(window, name)) << name.toStdString();
         ASSERT_TRUE(window_items::click(window, name)) << name.toStdString();
     }
 
     void screenshot(const QString& name) {
-        QTest::qWait(450);
+        settle();
+        EXPECT_TRUE(waitUntil([&] { return !window_items::loadingPicture(window); })) << name.toStdString();
         EXPECT_TRUE(saveScreenshot(window->grabWindow(), "wallet-" + name + ".png"));
     }
 
+    /// Runs pushes, sheets and slides to their end.
+    void settle() { animations.run(std::chrono::milliseconds(450)); }
+
     NavigationStack& tab() { return *delegate->tabBar()->stack(delegate->tabBar()->currentTab()); }
 
+    AnimationClock animations;
     BackendProcess backend;
     std::optional<AppDelegate> delegate;
     QQuickWindow* window = nullptr;
@@ -81,7 +90,7 @@ TEST_F(WalletWindow, TheWalletsScreensAreClickedThroughFromTheIncomePage) {
     screenshot("income-consent");
     click("consentAgree");
     ASSERT_TRUE(waitUntil([&] { return !shows("consentSheet"); }));
-    QTest::qWait(500);
+    settle();
     click("exchangeButton");
     ASSERT_TRUE(waitUntil([&] { return shows("exchangeItem.0"); }));
     screenshot("exchange");
