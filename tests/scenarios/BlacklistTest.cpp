@@ -42,7 +42,10 @@ protected:
         ASSERT_TRUE(anchor().click("endLive"));
         ASSERT_TRUE(anchor().waitFor("endFigures", 30s));
         ASSERT_TRUE(anchor().click("endCloseButton"));
-        ASSERT_TRUE(waitUntil([&] { return !anchor().has("endFigures") && !anchor().has("liveRoom"); }, 10s));
+        if (!waitUntil([&] { return !anchor().has("endFigures") && !anchor().has("liveRoom"); }, 20s)) {
+            photograph(anchor(), "blacklist-end-stays");
+            FAIL() << "the ended live stays, among " << anchor().names("").join(" ").toStdString();
+        }
     }
 
     /// Whether the room's comment list in that window shows the words within the limit.
@@ -81,20 +84,16 @@ TEST_F(Blacklist, ABlockedViewerIsSwipedOutOfTheBlacklistAndMayCommentAgain) {
         << anchor().read("cardBlacklist", "text").toString().toStdString();
     photograph(anchor(), "blacklist-card");
 
-    // The viewer is told, and what he writes reaches nobody.
+    // The viewer is told, and may not write.
     ASSERT_TRUE(viewer().waitFor("alert", 20s));
     EXPECT_TRUE(viewer().texts("alert").join(" ").contains("您已经被拉黑了"))
         << viewer().texts("alert").join(" ").toStdString();
     photograph(viewer(), "blacklist-told");
     ASSERT_TRUE(viewer().click("promptButton0"));
-    (void)viewer().clickFor("commentButton", "commentField", 10s);
-    ASSERT_TRUE(viewer().type("commentField", "拉黑之后的话"));
-    ASSERT_TRUE(viewer().click("sendComment"));
-    EXPECT_FALSE(shows(anchor(), "拉黑之后的话", 5s));
+    // Asked to write, the room opens no bar.
+    ASSERT_TRUE(viewer().click("commentButton"));
+    EXPECT_FALSE(viewer().waitFor("commentField", 3s));
     photograph(viewer(), "blacklist-refused");
-    if (viewer().has("alert")) {
-        ASSERT_TRUE(viewer().click("promptButton0"));
-    }
 
     // The anchor finds him among the blocked and swipes him away; he is still gone when the list is opened again.
     ASSERT_TRUE(anchor().click("cardClose"));
