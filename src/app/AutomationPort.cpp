@@ -95,6 +95,26 @@ void clickAt(QQuickWindow* window, QPointF at) {
     QCoreApplication::sendEvent(window, &release);
 }
 
+/// A press, moves a frame apart along the line and a release at its end, as a finger drags.
+void dragAlong(QQuickWindow* window, QPointF from, QPointF by) {
+    static ulong stamp = 0;
+    constexpr int kSteps = 12;
+    constexpr ulong kFrameMs = 16;
+    stamp += 100000;
+    const auto send = [&](QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
+        // A move is caused by no button; the held one is among its buttons.
+        const Qt::MouseButton cause = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, at, at, window->mapToGlobal(at), cause, buttons, Qt::NoModifier,
+                          QPointingDevice::primaryPointingDevice());
+        event.setTimestamp(stamp += kFrameMs);
+        QCoreApplication::sendEvent(window, &event);
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    for (int step = 1; step <= kSteps; ++step)
+        send(QEvent::MouseMove, from + by * step / kSteps, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, from + by, Qt::NoButton);
+}
+
 } // namespace
 
 AutomationPort::AutomationPort(WindowSource window, QObject* parent) : QObject(parent), window_(std::move(window)) {
@@ -182,6 +202,17 @@ QJsonObject AutomationPort::answer(const QJsonObject& command) {
         if (!QRectF(0, 0, window->width(), window->height()).contains(at))
             return failure(name + " lies outside the window");
         clickAt(window, at);
+        return success();
+    }
+    if (op == "drag") {
+        // From the middle, unless a share is named, by dx and dy points.
+        const QPointF from(area.x() + area.width() * command.value("x").toDouble(0.5),
+                           area.y() + area.height() * command.value("y").toDouble(0.5));
+        const QPointF by(command.value("dx").toDouble(), command.value("dy").toDouble());
+        const QRectF inside(0, 0, window->width(), window->height());
+        if (!inside.contains(from) || !inside.contains(from + by))
+            return failure(name + ": the drag leaves the window");
+        dragAlong(window, from, by);
         return success();
     }
     if (op == "type") {

@@ -89,15 +89,20 @@ void LiveLoop::registerMember(AppProcess& app, const QString& phone, const QStri
     ASSERT_TRUE(app.click("save"));
     ASSERT_TRUE(app.waitFor("tabBar")) << app.log().right(2000).toStdString();
     // A new member is first shown people to follow.
+    ASSERT_TRUE(dismissFriends(app, 30s));
+}
+
+bool LiveLoop::dismissFriends(AppProcess& app, std::chrono::milliseconds appears) {
+    if (!app.waitFor("friendsRecommend", appears))
+        return false;
     // It may slide in after the tab bar, and "done" answers once its list has come, so it is tapped until it goes.
-    ASSERT_TRUE(app.waitFor("friendsRecommend"));
-    ASSERT_TRUE(waitUntil(
+    return waitUntil(
         [&] {
             if (app.has("recommendDone"))
                 (void)app.click("recommendDone");
             return waitUntil([&] { return !app.has("friendsRecommend"); }, 2s);
         },
-        30s));
+        30s);
 }
 
 /// A first room shows the new viewer's guide over its buttons and its picture; a tap puts it away.
@@ -146,6 +151,19 @@ bool LiveLoop::openLiveOf(AppProcess& app, const QString& nickname) {
     std::cout << "no room for " << nickname.toStdString() << " (" << tile.toStdString() << ") among "
               << app.names("").join(" ").toStdString() << "\n";
     return false;
+}
+
+QString LiveLoop::audienceFace(AppProcess& app, const QString& nickname) {
+    QString found;
+    (void)waitUntil(
+        [&] {
+            for (const QString& name : app.names("audience."))
+                if (app.read(name, "nickname").toString() == nickname)
+                    found = name;
+            return !found.isEmpty();
+        },
+        60s);
+    return found;
 }
 
 double LiveLoop::likeness(const QImage& one, const QImage& other) {

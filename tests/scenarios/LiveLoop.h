@@ -37,11 +37,17 @@ protected:
     void signIn(AppProcess& app, const QString& phone, const QString& password);
     /// Registers a new member with the code from the backend's SMS log, then completes the profile.
     void registerMember(AppProcess& app, const QString& phone, const QString& password, const QString& nickname);
+    /// Puts away the people to follow that a member who follows nobody is shown over the home tab; false when they
+    /// do not show within `appears` or do not go.
+    [[nodiscard]] static bool dismissFriends(AppProcess& app, std::chrono::milliseconds appears);
     /// Opens the hot tile of that anchor's live from the home tab; false when none shows.
     [[nodiscard]] bool openLiveOf(AppProcess& app, const QString& nickname);
     /// The SMS code that the backend last logged for the phone; empty when none came in time.
     QString smsCode(const QString& phone);
 
+    /// The face of the member of that name in the room's audience strip, once he shows there; empty when he does
+    /// not within a minute.
+    static QString audienceFace(AppProcess& app, const QString& nickname);
     /// The part of the room's video that no overlay lies over.
     [[nodiscard]] static QImage videoMiddle(AppProcess& app);
     /// Waits until the picture of the room's video changes where no overlay lies over it.

@@ -22,20 +22,6 @@ protected:
         ASSERT_TRUE(openLiveOf(anchor(), kDemoAnchorName));
     }
 
-    /// The face of the member of that name in the room's audience strip, once he shows there.
-    QString audienceFace(AppProcess& app, const QString& nickname) {
-        QString found;
-        (void)waitUntil(
-            [&] {
-                for (const QString& name : app.names("audience."))
-                    if (app.read(name, "nickname").toString() == nickname)
-                        found = name;
-                return !found.isEmpty();
-            },
-            60s);
-        return found;
-    }
-
     /// The texts of the conversation's rows, as the window shows them.
     static QStringList rows(AppProcess& app) { return app.texts("chatTable"); }
 };

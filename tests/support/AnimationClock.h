@@ -3,6 +3,10 @@
 #include "tests/support/Waiting.h"
 
 #include <QAbstractAnimation>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QQuickWindow>
 
 #include <algorithm>
 
@@ -13,10 +17,18 @@
 /// so that waiting out a transition costs no wall time and lands on the same frames every run. Make it before the
 /// first window of the process, and ask for the render loop that animates on the main thread (see
 /// `animateOnMainThread`): the scene graph's own animation pacing then stays idle, and animators are run here too.
+/// While it is installed, every turn of `waitUntil` moves it on by a frame, so views keep moving while a test waits
+/// for a reply or a thread; a fixed stretch of animation time is `run`.
 class AnimationClock : public QAnimationDriver {
 public:
-    AnimationClock() { install(); }
-    ~AnimationClock() override { uninstall(); }
+    AnimationClock() {
+        install();
+        setWaitingTurn([this] { run(std::chrono::milliseconds(frame)); });
+    }
+    ~AnimationClock() override {
+        setWaitingTurn({});
+        uninstall();
+    }
     AnimationClock(const AnimationClock&) = delete;
     AnimationClock& operator=(const AnimationClock&) = delete;
 
@@ -25,12 +37,17 @@ public:
 
     [[nodiscard]] qint64 elapsed() const override { return now; }
 
-    /// Moves animation time on by frames of a sixtieth of a second, delivering what each frame posts.
+    /// Moves animation time on by frames of a sixtieth of a second, delivering what each frame posts. The windows
+    /// draw every few frames and at the end: animators, a navigation's slides among them, start and move only as a
+    /// window draws, and drawing every frame in software costs more than the animation it shows.
     void run(std::chrono::milliseconds time) {
+        int frames = 0;
         for (qint64 left = time.count(); left > 0; left -= frame) {
             now += std::min(left, frame);
             advance();
             drainEvents();
+            if (++frames % framesPerDrawing == 0 || left <= frame)
+                drawWindows();
         }
     }
 
@@ -38,17 +55,19 @@ public:
     /// still does not after the limit of wall time.
     [[nodiscard]] bool runUntil(const std::function<bool()>& condition,
                                 std::chrono::milliseconds limit = std::chrono::seconds(20)) {
-        return waitUntil(
-            [&] {
-                if (condition())
-                    return true;
-                run(std::chrono::milliseconds(frame));
-                return false;
-            },
-            limit);
+        return waitUntil(condition, limit);
     }
 
 private:
+    static void drawWindows() {
+        for (QWindow* window : QGuiApplication::topLevelWindows())
+            if (qobject_cast<QQuickWindow*>(window) && window->isExposed()) {
+                QEvent draw(QEvent::UpdateRequest);
+                QCoreApplication::sendEvent(window, &draw);
+            }
+    }
+
     static constexpr qint64 frame = 16;
+    static constexpr int framesPerDrawing = 4;
     qint64 now = 0;
 };

@@ -134,21 +134,37 @@ bool AppProcess::clickAt(const QString& name, QPointF share) {
     return clickAt(name, {}, share);
 }
 
-bool AppProcess::clickAt(const QString& name, const QString& below, QPointF share) {
+bool AppProcess::holdsStill(const QString& name, const QString& below) {
     if (!waitFor(name, 30s, below))
         return false;
-    // Screens slide in and positioners lay out on the next frame: the item is clicked once it holds still.
+    // Screens slide in and positioners lay out on the next frame: the item is touched once it holds still.
     QJsonObject last;
     int sameTimes = 0;
-    const bool still = waitUntil([&] {
+    return waitUntil([&] {
         QJsonObject now = ask({{"op", "find"}, {"name", name}, {"below", below}});
         sameTimes = now.value("ok").toBool() && now == last ? sameTimes + 1 : 0;
         last = now;
         return sameTimes >= kStillPolls || socket_.state() != QLocalSocket::ConnectedState;
     });
-    return still && ask({{"op", "click"}, {"name", name}, {"below", below}, {"x", share.x()}, {"y", share.y()}})
-                        .value("ok")
-                        .toBool();
+}
+
+bool AppProcess::clickAt(const QString& name, const QString& below, QPointF share) {
+    return holdsStill(name, below) &&
+           ask({{"op", "click"}, {"name", name}, {"below", below}, {"x", share.x()}, {"y", share.y()}})
+               .value("ok")
+               .toBool();
+}
+
+bool AppProcess::drag(const QString& name, QPointF share, QPointF by, const QString& below) {
+    return holdsStill(name, below) && ask({{"op", "drag"},
+                                           {"name", name},
+                                           {"below", below},
+                                           {"x", share.x()},
+                                           {"y", share.y()},
+                                           {"dx", by.x()},
+                                           {"dy", by.y()}})
+                                          .value("ok")
+                                          .toBool();
 }
 
 bool AppProcess::clickFor(const QString& name, const QString& shows, std::chrono::milliseconds limit) {

@@ -45,6 +45,9 @@ public:
     /// Clicks the item until `shows` is on screen, for taps that a screen still sliding in may not take.
     [[nodiscard]] bool clickFor(const QString& name, const QString& shows,
                                 std::chrono::milliseconds limit = std::chrono::seconds(30));
+    /// Waits for the item (below the named item, when given) to hold still, then drags from that share of its width
+    /// and height by that many points.
+    [[nodiscard]] bool drag(const QString& name, QPointF share, QPointF by, const QString& below = {});
     /// Waits for the item, gives it the focus and commits the text as an input method would.
     [[nodiscard]] bool type(const QString& name, const QString& text);
     /// A property of a visible item, along a dotted path ("record.name"); undefined when there is none.
@@ -67,6 +70,8 @@ public:
 
 private:
     QJsonObject ask(const QJsonObject& command);
+    /// Waits for the item, then until it stays in one place; false when it does neither in time.
+    bool holdsStill(const QString& name, const QString& below);
     bool clickAt(const QString& name, const QString& below, QPointF share);
 
     const QString folder_;

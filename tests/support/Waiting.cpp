@@ -17,6 +17,11 @@ constexpr int kSlowdown = 3;
 constexpr int kSlowdown = 1;
 #endif
 
+std::function<void()>& waitingTurn() {
+    static std::function<void()> turn;
+    return turn;
+}
+
 } // namespace
 
 bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
@@ -28,8 +33,14 @@ bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
         QTimer::singleShot(5ms, &loop, &QEventLoop::quit);
         loop.exec();
         drainEvents();
+        if (const std::function<void()> turn = waitingTurn())
+            turn();
     }
     return true;
+}
+
+void setWaitingTurn(std::function<void()> turn) {
+    waitingTurn() = std::move(turn);
 }
 
 void drainEvents() {

@@ -15,6 +15,10 @@
 /// Delivers what is already posted, deferred deletions included.
 void drainEvents();
 
+/// Run on every turn of `waitUntil`, after what was posted is delivered; an animation clock moves its time on a
+/// frame there, so that transitions run while a test waits for something else. Empty for nothing.
+void setWaitingTurn(std::function<void()> turn);
+
 QT_BEGIN_NAMESPACE
 void PrintTo(const QString& text, std::ostream* out);
 void PrintTo(const QByteArray& bytes, std::ostream* out);

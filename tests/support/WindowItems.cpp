@@ -4,6 +4,9 @@
 
 #include <QTest>
 
+#include <algorithm>
+#include <functional>
+
 namespace window_items {
 
 QQuickItem* find(QQuickWindow* window, const QString& name, QQuickItem* below) {
@@ -43,6 +46,35 @@ bool picturesSettled(QQuickWindow* window) {
         return std::all_of(children.begin(), children.end(), settled);
     };
     return settled(window->contentItem());
+}
+
+bool loadingPicture(QQuickWindow* window) {
+    // An image's status while it reads its file (Image.Loading).
+    constexpr int imageLoading = 2;
+    const std::function<bool(QQuickItem*)> loading = [&](QQuickItem* item) {
+        if (!item->isVisible())
+            return false;
+        if (item->inherits("QQuickImageBase") && item->property("status").toInt() == imageLoading)
+            return true;
+        const auto children = item->childItems();
+        return std::any_of(children.begin(), children.end(), loading);
+    };
+    return loading(window->contentItem());
+}
+
+bool settles(QQuickWindow* window, const QString& name, std::chrono::milliseconds limit) {
+    constexpr int stillTurns = 3;
+    QPointF last(-1, -1);
+    int still = 0;
+    return waitUntil(
+        [&] {
+            QQuickItem* item = find(window, name);
+            const QPointF place = item ? item->mapToScene(QPointF(0, 0)) : QPointF(-1, -1);
+            still = item && place == last ? still + 1 : 0;
+            last = place;
+            return still >= stillTurns;
+        },
+        limit);
 }
 
 bool click(QQuickWindow* window, const QString& name) {

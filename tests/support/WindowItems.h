@@ -4,6 +4,8 @@
 #include <QQuickWindow>
 #include <QString>
 
+#include <chrono>
+
 /// Finding and touching a window's items by object name, for tests that drive views.
 namespace window_items {
 
@@ -15,6 +17,12 @@ bool navigating(QQuickWindow* window);
 /// Whether every shown picture from an address (the kit's cached images) has come in and faded in, or failed for
 /// good; a picture taken before shows placeholders.
 bool picturesSettled(QQuickWindow* window);
+/// Whether a picture on show is still being read; pictures load on threads, on the wall clock.
+bool loadingPicture(QQuickWindow* window);
+/// Whether the named item is on show and stays in the same place over a few turns of the event loop (screens slide
+/// in, positioners lay out on the next frame); false when it does not settle within the limit.
+[[nodiscard]] bool settles(QQuickWindow* window, const QString& name,
+                           std::chrono::milliseconds limit = std::chrono::seconds(3));
 /// Clicks the middle of the named item; false when there is no such item.
 [[nodiscard]] bool click(QQuickWindow* window, const QString& name);
 /// Clicks the middle of the item; false for none.

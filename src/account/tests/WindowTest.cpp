@@ -1,5 +1,6 @@
 #include "account/tests/AccountTest.h"
 #include "app/AppDelegate.h"
+#include "tests/support/AnimationClock.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/WindowItems.h"
 #include "ui_kit/prompts/Tips.h"
@@ -17,7 +18,7 @@ public:
     ~Window() override { delegate.reset(); }
 
 protected:
-    Window() : AccountTest(false) {}
+    Window() : AccountTest(false) { AnimationClock::animateOnMainThread(); }
 
     void launch() {
         QString error;
@@ -40,15 +41,7 @@ protected:
         // A navigation takes touches once it has arrived. Positioners lay out on the next frame and screens slide
         // in, so the place is read once it holds still.
         EXPECT_TRUE(waitUntil([&] { return !window_items::navigating(window); })) << name.toStdString();
-        QPointF last(-1, -1);
-        for (int frame = 0; frame < 40; ++frame) {
-            QTest::qWait(60);
-            QQuickItem* moving = item(name);
-            const QPointF now = moving ? moving->mapToScene(QPointF(0, 0)) : QPointF();
-            if (moving && now == last)
-                break;
-            last = now;
-        }
+        EXPECT_TRUE(window_items::settles(window, name)) << name.toStdString();
         ASSERT_TRUE(window_items::click(window, name)) << name.toStdString();
     }
 
@@ -67,11 +60,15 @@ protected:
     }
 
     void screenshot(const QString& name) {
-        // Let animations of pushes and sheets finish on the wall clock.
-        QTest::qWait(450);
+        settle();
+        EXPECT_TRUE(waitUntil([&] { return !window_items::loadingPicture(window); })) << name.toStdString();
         EXPECT_TRUE(saveScreenshot(window->grabWindow(), "account-" + name + ".png"));
     }
 
+    /// Runs pushes, sheets and slides to their end.
+    void settle() { animations.run(std::chrono::milliseconds(450)); }
+
+    AnimationClock animations;
     std::optional<AppDelegate> delegate;
     QQuickWindow* window = nullptr;
 };
@@ -106,7 +103,7 @@ TEST_F(Window, ANewUserRegistersCompletesTheProfileAndFollowsALinkThatCameBefore
     ASSERT_TRUE(waitUntil([&] { return shows("registerScreen"); }));
     type("phone.field", "13800000007");
     // Once the form has slid in and holds still.
-    QTest::qWait(450);
+    settle();
     click("areaRow");
     ASSERT_TRUE(waitUntil([&] { return shows("area.1"); }));
     screenshot("areas");
@@ -122,31 +119,31 @@ TEST_F(Window, ANewUserRegistersCompletesTheProfileAndFollowsALinkThatCameBefore
     ASSERT_TRUE(waitUntil([&] { return shows("modifyUserInfoScreen"); }));
     EXPECT_FALSE(ZRLiveLoginUser::isLogin());
     // A tap while the screen is still sliding in can miss its row; it is let settle first.
-    QTest::qWait(450);
+    settle();
 
     // A photo from the camera goes to the library too; then the library's newest is picked.
     click("avatarRow");
     click("promptButton0");
     ASSERT_TRUE(waitUntil([&] { return shows("capturePreview"); }));
-    QTest::qWait(450);
+    settle();
     screenshot("camera");
     click("shutter");
     ASSERT_TRUE(waitUntil([&] { return !shows("capturePhoto"); }));
     EXPECT_EQ(QDir(QNTFilePath::sharedInstance().photoPath()).entryList({"*.jpg"}).size(), 1);
-    QTest::qWait(450);
+    settle();
     click("avatarRow");
     click("promptButton1");
     ASSERT_TRUE(waitUntil([&] { return shows("photo.0"); }));
     screenshot("library");
     click("photo.0");
     ASSERT_TRUE(waitUntil([&] { return !shows("photoLibraryScreen"); }));
-    QTest::qWait(450); // the sheet slides away on the wall clock
+    settle(); // the sheet slides away
 
     click("nicknameRow");
     type("input.field", "Island");
     screenshot("nickname");
     click("inputDone");
-    QTest::qWait(450);
+    settle();
     click("birthdayRow");
     screenshot("birthday");
     click("pickerDone");

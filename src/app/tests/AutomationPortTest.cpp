@@ -22,6 +22,10 @@ Window {
         TapHandler { id: tap; property int count: 0; onTapped: count++ }
     }
     TextInput { objectName: "field"; y: 60; width: 100; height: 30 }
+    Rectangle {
+        objectName: "knob"; y: 100; width: 40; height: 40
+        DragHandler { xAxis.minimum: 0; yAxis.enabled: false }
+    }
     Rectangle { objectName: "hidden"; visible: false; width: 10; height: 10 }
 }
 )";
@@ -63,6 +67,11 @@ TEST_F(AutomationPortTest, FindsReadsClicksAndTypesByObjectName) {
     EXPECT_TRUE(ask(R"({"op":"type","name":"field","text":"澄屿"})").value("ok").toBool());
     EXPECT_EQ(ask(R"({"op":"read","name":"field","property":"text"})").value("value").toString(), "澄屿");
     EXPECT_EQ(ask(R"({"op":"names","prefix":"f"})").value("names").toVariant().toStringList(), QStringList{"field"});
+    // A drag moves what it holds as a finger would, and stays inside the window.
+    EXPECT_TRUE(ask(R"({"op":"drag","name":"knob","dx":60,"dy":30})").value("ok").toBool());
+    EXPECT_EQ(ask(R"({"op":"find","name":"knob"})").value("x").toInt(), 60);
+    EXPECT_EQ(ask(R"({"op":"find","name":"knob"})").value("y").toInt(), 100);
+    EXPECT_FALSE(ask(R"({"op":"drag","name":"knob","dx":-500})").value("ok").toBool());
     const QJsonObject shot = ask(R"({"op":"grab","name":"button"})");
     const QImage picture = QImage::fromData(QByteArray::fromBase64(shot.value("png").toString().toLatin1()));
     EXPECT_EQ(picture.width(), 100 * window->devicePixelRatio());

@@ -9,6 +9,7 @@
 #include "profiles/me/ZRLiveMyViewController.h"
 #include "share_settings/settings/ZRQRCodeReaderViewController.h"
 #include "share_settings/web/ZRH5ViewController.h"
+#include "tests/support/AnimationClock.h"
 #include "tests/support/BackendFixture.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/WindowItems.h"
@@ -43,7 +44,7 @@ public:
     ~HomeScenario() override { delegate.reset(); }
 
 protected:
-    HomeScenario() : backend(folder.filePath("backend")) {}
+    HomeScenario() : backend(folder.filePath("backend")) { AnimationClock::animateOnMainThread(); }
 
     void startBackend() {
         ASSERT_TRUE(backend.start());
@@ -73,16 +74,17 @@ protected:
     }
     void click(const QString& name) { ASSERT_TRUE(window_items::click(window, name)) << name.toStdString(); }
 
-    /// Lets pictures arrive and animations settle, by the clock the views use.
+    /// Lets a second pass for the views' timers and their motion alike, then the pictures on show arrive.
     void settle() {
-        for (int i = 0; i < 20; ++i) {
-            QTest::qWait(20);
-            advance(std::chrono::milliseconds(50));
-        }
+        for (int i = 0; i < 10; ++i)
+            advance(std::chrono::milliseconds(100));
+        animations.run(std::chrono::milliseconds(400));
+        EXPECT_TRUE(waitUntil([&] { return !window_items::loadingPicture(window); }));
     }
 
     void screenshot(const QString& name) { EXPECT_TRUE(saveScreenshot(window->grabWindow(), "home-" + name + ".png")); }
 
+    AnimationClock animations;
     BackendProcess backend;
     std::optional<AppDelegate> delegate;
     QQuickWindow* window = nullptr;

@@ -10,6 +10,7 @@
 #include "media_kit/tests/StreamFeeds.h"
 #include "platform/Clock.h"
 #include "platform/ZRUserDefaultTool.h"
+#include "tests/support/AnimationClock.h"
 #include "tests/support/RecordingNavigation.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/WindowItems.h"
@@ -38,7 +39,10 @@ public:
 
 protected:
     // The picture is what these tests look at: the new viewer's guide was seen already.
-    RoomView() { ZRUserDefaultTool::setKeyOn(AudienceGuide::kSeenKey, true); }
+    RoomView() {
+        AnimationClock::animateOnMainThread();
+        ZRUserDefaultTool::setKeyOn(AudienceGuide::kSeenKey, true);
+    }
 
     void show(CKBaseViewController* screen) {
         stack.emplace(new CKBaseViewController(QUrl()));
@@ -78,6 +82,13 @@ protected:
         return shot;
     }
 
+    /// Runs the views' motion for that long, then lets the pictures on show finish loading.
+    void settle(std::chrono::milliseconds time) {
+        animations.run(time);
+        EXPECT_TRUE(waitUntil([&] { return !window_items::loadingPicture(&*view); }));
+    }
+
+    AnimationClock animations;
     ImageCache images{platform.paths.cachesPath() + "/images"};
     std::optional<NavigationStack> stack;
     std::optional<QQuickView> view;
@@ -104,7 +115,7 @@ TEST_F(RoomView, GiftsAndAStarsEntranceAreDrawnOverTheVideoAndThePanelTakesTheTo
         advance(100ms);
     ASSERT_TRUE(waitUntil([&] { return window_items::find(&*view, "comboBanner") != nullptr; }))
         << "the banner is drawn in the room";
-    QTest::qWait(700);
+    settle(700ms);
     screenshot("gift");
 
     const RoomAudienceMember star{
@@ -116,7 +127,7 @@ TEST_F(RoomView, GiftsAndAStarsEntranceAreDrawnOverTheVideoAndThePanelTakesTheTo
     ASSERT_TRUE(entrance) << "the entrance plays over the room";
     EXPECT_EQ(entrance->width(), view->width());
     // The beams and the star fields come in from 2.3 s.
-    QTest::qWait(2900);
+    settle(2900ms);
     screenshot("star-entrance");
     QQuickItem* line = window_items::find(&*view, "starEntranceLine");
     ASSERT_TRUE(line);
@@ -130,7 +141,7 @@ TEST_F(RoomView, GiftsAndAStarsEntranceAreDrawnOverTheVideoAndThePanelTakesTheTo
     environment->setNavigation(&routes);
     ASSERT_TRUE(window_items::click(&*view, "giftButton"));
     ASSERT_TRUE(waitUntil([&] { return screen->gifts()->isPanelShown(); }));
-    QTest::qWait(600);
+    settle(600ms);
     screenshot("gift-panel");
     EXPECT_EQ(item("roomBottomBar")->opacity(), 0) << "the bar steps away under the panel";
     ASSERT_TRUE(window_items::click(&*view, item("lockButton")));
@@ -171,7 +182,7 @@ TEST_F(RoomView, AFrameGiftPlaysFullScreenOverTheRoom) {
     }
     ASSERT_TRUE(player->property("hasFrame").toBool());
     EXPECT_EQ(player->width(), view->width()) << "the pack fills the room";
-    QTest::qWait(300);
+    settle(300ms);
     screenshot("frame-gift");
 }
 
@@ -201,7 +212,7 @@ TEST_F(RoomView, ARoomThatPlaysShowsTheVideoUnderItsOverlay) {
         },
         20s))
         << "the video covers the room";
-    QTest::qWait(400);
+    settle(400ms);
     screenshot("playing");
     EXPECT_TRUE(item("anchorName")->isVisible());
     EXPECT_TRUE(item("commentList")->isVisible());
@@ -218,7 +229,7 @@ TEST_F(RoomView, ARoomThatPlaysShowsTheVideoUnderItsOverlay) {
 
     screen->visit()->card()->openMember(QString::number(other->memberId), "小满", {});
     ASSERT_TRUE(waitUntil([&] { return !screen->visit()->card()->avatar().isEmpty(); }));
-    QTest::qWait(600);
+    settle(600ms);
     screenshot("card");
     EXPECT_TRUE(item("cardNickname")->isVisible());
 }
@@ -250,7 +261,7 @@ TEST_F(RoomView, TheCommentBarSwitchesToAPricedBulletThatIsChargedAndFliesInBoth
     EXPECT_THAT(field->property("placeholderText").toString().toStdString(),
                 testing::HasSubstr(QString::number(prices.first().goldcoin).toStdString()))
         << "the switch shows the bullet's price";
-    QTest::qWait(400);
+    settle(400ms);
     screenshot("bullet-switch");
 
     field->forceActiveFocus();
@@ -304,7 +315,7 @@ TEST_F(RoomView, ASwipeUpPagesToTheNextLiveAndASidewaysDragClearsTheScreen) {
 
     drag({60, 400}, {320, 410});
     ASSERT_TRUE(waitUntil([&] { return screen->cleared(); }, 5s)) << "a drag to the right clears the screen";
-    QTest::qWait(400);
+    settle(400ms);
     screenshot("cleared");
     EXPECT_EQ(screen->visit()->scid(), next.scid) << "a sideways drag does not page";
     drag({320, 400}, {60, 410});
@@ -322,7 +333,7 @@ TEST_F(RoomView, AReplayHoldsItsVideoUnderItsControls) {
             return screen->media() && screen->media()->showingVideo() && screen->comments()->table()->rowCount() > 0;
         },
         30s));
-    QTest::qWait(300);
+    settle(300ms);
     const QImage shot = screenshot("replay");
     // The test picture is colourful: across its middle it is neither the black room nor a grey cover.
     int coloured = 0;
@@ -375,7 +386,7 @@ TEST_F(RoomView, TheGuardListAndTheControllersShowTheirRows) {
     EXPECT_TRUE(item("controllerSearching")->isVisible()) << "搜索中... until the answer comes";
     ASSERT_TRUE(waitUntil([&] { return controllers->results()->rowCount() > 0; }));
     EXPECT_FALSE(item("controllerSearching")->isVisible());
-    QTest::qWait(300);
+    settle(300ms);
     screenshot("controllers");
     EXPECT_TRUE(item("controllerResults")->isVisible());
     ASSERT_TRUE(item("controllerButton.0"));
@@ -384,7 +395,7 @@ TEST_F(RoomView, TheGuardListAndTheControllersShowTheirRows) {
     auto* guards = new GuardListScreen(QString::number(self->memberId));
     stack->push(guards, false);
     ASSERT_TRUE(waitUntil([&] { return guards->list()->rowCount() > 0; }));
-    QTest::qWait(300);
+    settle(300ms);
     screenshot("guards");
 }
 
@@ -401,26 +412,26 @@ TEST_F(RoomView, TheLockThePromptTheAnchorsCardAndTheServersMessageLookRightAndA
     show(screen);
     ASSERT_TRUE(waitUntil([&] { return screen->media() && screen->media()->showingVideo(); }, 30s));
     ASSERT_TRUE(waitUntil([&] { return screen->navigator()->canPage(); }));
-    QTest::qWait(300);
+    settle(300ms);
     screenshot("guide");
     ASSERT_TRUE(window_items::click(&*view, "audienceGuide"));
     EXPECT_FALSE(screen->guide()->shown());
     EXPECT_FALSE(AudienceGuide().shown()) << "once per installation";
-    QTest::qWait(600);
+    settle(600ms);
     screenshot("overlay");
     EXPECT_TRUE(item("anchorFollow")->isVisible()) << "the capsule offers 关注";
     EXPECT_TRUE(item("lockButton")->isVisible());
 
     ASSERT_TRUE(window_items::click(&*view, "lockButton"));
     EXPECT_TRUE(screen->cleared());
-    QTest::qWait(400);
+    settle(400ms);
     screenshot("locked");
     ASSERT_TRUE(window_items::click(&*view, "lockButton"));
     EXPECT_FALSE(screen->cleared()) << "a second tap brings the overlay back";
 
     advance(30s);
     ASSERT_TRUE(screen->visit()->followPrompt()->shown());
-    QTest::qWait(500);
+    settle(500ms);
     screenshot("follow-prompt");
     EXPECT_FALSE(item("closeRoom")->isEnabled()) << "the room is not closed away with the sheet";
     EXPECT_FALSE(item("lockButton")->isEnabled());
@@ -433,7 +444,7 @@ TEST_F(RoomView, TheLockThePromptTheAnchorsCardAndTheServersMessageLookRightAndA
     ASSERT_TRUE(card.isOpen());
     EXPECT_EQ(card.memberId(), unfollowed->memberid);
     ASSERT_TRUE(waitUntil([&] { return !card.avatar().isEmpty(); }));
-    QTest::qWait(600);
+    settle(600ms);
     screenshot("anchor-card");
     EXPECT_TRUE(item("cardReport")->isVisible());
     EXPECT_TRUE(item("cardHomePage")->isVisible());
@@ -459,7 +470,7 @@ TEST_F(RoomView, TheLockThePromptTheAnchorsCardAndTheServersMessageLookRightAndA
                        {"button", "我知道了"}};
     screen->systemInfo()->show(
         {.type = RoomSystemMessage::Info, .message = record["message"].toString(), .record = record});
-    QTest::qWait(500);
+    settle(500ms);
     screenshot("system-info");
     ASSERT_TRUE(window_items::click(&*view, "systemInfoButton"));
     EXPECT_FALSE(screen->systemInfo()->isUp());
@@ -522,7 +533,7 @@ TEST_F(RoomView, TheAnchorGoesLiveFromTheFormIntoHisRoomSeesHimselfAndEndsOnTheS
         },
         20s))
         << "the anchor's own picture shows";
-    QTest::qWait(400);
+    settle(400ms);
     screenshot("anchor");
     ASSERT_TRUE(item("filterButton"));
     EXPECT_TRUE(item("filterButton")->isVisible());
@@ -540,7 +551,7 @@ TEST_F(RoomView, TheAnchorGoesLiveFromTheFormIntoHisRoomSeesHimselfAndEndsOnTheS
     EXPECT_EQ(end->figures().size(), 5);
     EXPECT_TRUE(end->statistics().hits.has_value());
     display(end);
-    QTest::qWait(400);
+    settle(400ms);
     screenshot("anchor-end");
     EXPECT_EQ(announced.size(), 1) << "once a live";
 }
@@ -561,7 +572,7 @@ TEST_F(RoomView, TheAnchorsCaptureIsPreviewedAndSavedIntoThePhotoLibrary) {
     // taking the taps meant for the bar.
     for (const char* sheet : {"followPrompt", "userCard", "systemInfoPanel"})
         EXPECT_FALSE(item(sheet)->isVisible()) << sheet;
-    QTest::qWait(300);
+    settle(300ms);
     EXPECT_EQ(item("lockButton")->width(), 30) << "the anchor's lock is the smaller one";
     EXPECT_FALSE(item("anchorFollow")->isVisible());
 
@@ -569,7 +580,7 @@ TEST_F(RoomView, TheAnchorsCaptureIsPreviewedAndSavedIntoThePhotoLibrary) {
     RoomScreenshot& shot = *screen->screenshot();
     ASSERT_TRUE(shot.shown());
     EXPECT_EQ(shot.picture().size(), view->size() * view->devicePixelRatio()) << "the whole window";
-    QTest::qWait(400);
+    settle(400ms);
     screenshot("capture");
     ASSERT_TRUE(window_items::click(&*view, "screenshotSave"));
     ASSERT_TRUE(waitUntil([&] { return !shot.shown(); }));

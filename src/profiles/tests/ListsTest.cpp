@@ -10,6 +10,8 @@
 
 namespace {
 
+using namespace std::chrono_literals;
+
 class Lists : public ProfilesFixture {};
 
 TEST_F(Lists, FansPageInByTheServersPageSizeAndARowFollowsAndOpens) {
@@ -107,11 +109,33 @@ TEST_F(Lists, ABlockedMemberSwipedAwayStaysGoneAndARefusedUnblockComesBack) {
     EXPECT_EQ(rows.total(), 1);
     EXPECT_EQ(Tips::sharedInstance().text(), "操作失败");
 
-    // Swiped away: the row goes at once and the empty state shows; a refresh agrees.
-    QQuickItem* cell = item(*view, "blackRow.0");
-    ASSERT_TRUE(cell);
-    // The delete button that a swipe uncovers.
-    blacklist.deleteBlackAt(0);
+    // Swiped away with the mouse: a short drag springs back, a long one uncovers 删除, whose tap removes the row at
+    // once and shows the empty state; a refresh agrees.
+    // The list's own row 0, once laid out: it keeps rows that it may use again, undrawn, under the same names.
+    QQuickItem* cell = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        QMetaObject::invokeMethod(item(*view, "blackRows"), "itemAtIndex", Q_RETURN_ARG(QQuickItem*, cell),
+                                  Q_ARG(int, 0));
+        return cell != nullptr;
+    }));
+    QQuickItem* content = window_items::find(view.get(), "blackRowContent", cell);
+    ASSERT_TRUE(content);
+    const auto dragLeft = [&](qreal distance) {
+        const QPoint from = cell->mapToScene({cell->width() - 100, cell->height() / 2}).toPoint();
+        QTest::mousePress(view.get(), Qt::LeftButton, {}, from);
+        constexpr int steps = 10;
+        for (int step = 1; step <= steps; ++step)
+            QTest::mouseMove(view.get(), from - QPoint(qRound(distance * step / steps), 0), 10);
+        QTest::mouseRelease(view.get(), Qt::LeftButton, {}, from - QPoint(qRound(distance), 0), 10);
+    };
+    const auto restsAt = [&](qreal x) { return waitUntil([&] { return content->x() == x; }, 2s); };
+    dragLeft(30);
+    EXPECT_TRUE(restsAt(0)) << "less than half the button: it covers it again, at " << content->x();
+    EXPECT_EQ(rows.rowCount(), 1);
+    dragLeft(100);
+    ASSERT_TRUE(restsAt(-80)) << "the row stays open on the button, at " << content->x();
+    shoot(*view, "profiles-blacklist-swiped.png");
+    ASSERT_TRUE(window_items::click(view.get(), window_items::find(view.get(), "blackRowDelete", cell)));
     EXPECT_EQ(rows.rowCount(), 0);
     EXPECT_TRUE(rows.isEmpty());
     EXPECT_EQ(rows.emptyText(), "暂无黑名单");

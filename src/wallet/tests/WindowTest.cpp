@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 #include "backend/api/Wallet.h"
+#include "tests/support/AnimationClock.h"
 #include "tests/support/BackendFixture.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/WindowItems.h"
@@ -23,7 +24,9 @@ public:
     }
 
 protected:
-    WalletWindow() : PlatformTest(Clock::Mode::RealTime), backend(folder.filePath("backend")) {}
+    WalletWindow() : PlatformTest(Clock::Mode::RealTime), backend(folder.filePath("backend")) {
+        AnimationClock::animateOnMainThread();
+    }
 
     void launch(const QString& mobile) {
         ASSERT_TRUE(backend.start(kBackendStart));
@@ -53,18 +56,23 @@ protected:
 
     void click(const QString& name) {
         ASSERT_TRUE(waitUntil([&] { return shows(name) && !window_items::navigating(window); })) << name.toStdString();
-        QTest::qWait(350);
+        // Screens and sheets slide in: the place is read once it holds still.
+        EXPECT_TRUE(window_items::settles(window, name)) << name.toStdString();
         ASSERT_TRUE(window_items::click(window, name)) << name.toStdString();
     }
 
     void screenshot(const QString& name) {
+        settle();
         EXPECT_TRUE(waitUntil([&] { return window_items::picturesSettled(window); })) << name.toStdString();
-        QTest::qWait(450);
         EXPECT_TRUE(saveScreenshot(window->grabWindow(), "wallet-" + name + ".png"));
     }
 
+    /// Runs pushes, sheets and slides to their end.
+    void settle() { animations.run(std::chrono::milliseconds(450)); }
+
     NavigationStack& tab() { return *delegate->tabBar()->stack(delegate->tabBar()->currentTab()); }
 
+    AnimationClock animations;
     BackendProcess backend;
     std::optional<AppDelegate> delegate;
     QQuickWindow* window = nullptr;
@@ -85,7 +93,7 @@ TEST_F(WalletWindow, TheWalletsScreensAreClickedThroughFromTheIncomePage) {
     // The binding leads on to the reader of the web site's sign-in code; a step back is the income screen again.
     ASSERT_TRUE(waitUntil([&] { return shows("qrReader"); }, std::chrono::seconds(20)));
     tab().pop(false);
-    QTest::qWait(500);
+    settle();
     click("exchangeButton");
     ASSERT_TRUE(waitUntil([&] { return shows("exchangeItem.0"); }));
     screenshot("exchange");

@@ -4,6 +4,7 @@
 #include "comments/tests/TestRoom.h"
 #include "shell/ZRLiveAppEnvironment.h"
 #include "shell/ZRLiveNotificationCenter.h"
+#include "tests/support/AnimationClock.h"
 #include "tests/support/PlatformTest.h"
 #include "tests/support/WindowItems.h"
 #include "ui_kit/UiKit.h"
@@ -22,7 +23,8 @@ using namespace std::chrono_literals;
 
 class CommentsDisplay : public PlatformTest {
 public:
-    CommentsDisplay() : PlatformTest(Clock::Mode::RealTime), kit(folder.filePath("images")) {
+    CommentsDisplay() : kit(folder.filePath("images")) {
+        AnimationClock::animateOnMainThread();
         server.setHandler([](const TinyServer::Request&) {
             QJsonArray lucky;
             const QStringList names{"海风阿澈", "夜航星", "山雾", "小满", "阿紫", "老周", "橘子汽水"};
@@ -81,18 +83,22 @@ protected:
         return {};
     }
 
-    static void pause(std::chrono::milliseconds time) {
-        QElapsedTimer elapsed;
-        elapsed.start();
-        (void)waitUntil([&] { return elapsed.elapsed() > time.count(); }, time + 1s);
+    /// Lets that much time pass, for the room's timers and the views' motion alike.
+    void pause(std::chrono::milliseconds time) {
+        for (auto left = time; left > 0ms; left -= 100ms) {
+            advance(std::min(left, std::chrono::milliseconds(100ms)));
+            animations.run(std::min(left, std::chrono::milliseconds(100ms)));
+        }
     }
 
     void shoot(const QString& name) {
         pause(400ms);
+        EXPECT_TRUE(waitUntil([&] { return !window_items::loadingPicture(window); })) << name.toStdString();
         QDir().mkpath(SCREENSHOT_FOLDER);
         EXPECT_TRUE(window->grabWindow().save(QStringLiteral(SCREENSHOT_FOLDER "/comments_%1.png").arg(name)));
     }
 
+    AnimationClock animations;
     ZRLiveNotificationCenter centre;
     ui_kit::Services kit;
     TinyServer server;
@@ -160,7 +166,8 @@ TEST_F(CommentsDisplay, ChatBulletsAndEnvelopesInARealWindow) {
     auto* card = qobject_cast<ZRLiveRedEnvelopView*>(comments->envelopes()->cards().at(0));
     EXPECT_FALSE(card->luckyList()->showMoreCell());
     tap("envelopeCover", QPointF(20, 20));
-    ASSERT_TRUE(waitUntil([&] { return comments->envelopes()->cards().isEmpty(); }));
+    pause(ZRLiveRedEnvelopView::kShrink);
+    ASSERT_TRUE(comments->envelopes()->cards().isEmpty()) << "the card shrinks away";
 
     comments->input()->toggleBullet();
     comments->bullets()->append({.sender = {.nickname = "小满", .level = 5}, .message = "主播唱得真好！"});
@@ -209,7 +216,8 @@ TEST_F(CommentsDisplay, ChatBulletsAndEnvelopesInARealWindow) {
     ASSERT_TRUE(item("handOutCard"));
     shoot("handout");
     tap("handOutClose");
-    ASSERT_TRUE(waitUntil([&] { return comments->envelopes()->cards().isEmpty(); }));
+    pause(ZRLiveRedEnvelopView::kShrink);
+    ASSERT_TRUE(comments->envelopes()->cards().isEmpty());
 
     // The return notice springs up and a tap puts it away; the treasure notice reports its button.
     auto* notice = window->findChild<QObject*>("returnNotice");

@@ -2,6 +2,7 @@
 #include "gifts/ZRGiftManager.h"
 #include "gifts/packs/PackStore.h"
 #include "gifts/tests/unit/Backend.h"
+#include "tests/support/AnimationClock.h"
 #include "tests/support/WindowItems.h"
 #include "ui_kit/UiKit.h"
 
@@ -15,7 +16,9 @@ namespace {
 
 class GiftViews : public BackendTest {
 protected:
-    GiftViews() : kit(platform.paths.cachesPath() + "/images"), packs(platform.paths.cachesPath()) {}
+    GiftViews() : kit(platform.paths.cachesPath() + "/images"), packs(platform.paths.cachesPath()) {
+        AnimationClock::animateOnMainThread();
+    }
 
     void show(GiftScheduler* scheduler = nullptr) {
         ui_kit::install(engine);
@@ -31,11 +34,10 @@ protected:
     QQuickItem* item(const QString& name) const { return window_items::find(window, name); }
     void click(const QString& name) { ASSERT_TRUE(window_items::click(window, name)) << name.toStdString(); }
 
-    /// Lets the views' own motion run out before a picture is taken.
+    /// Lets the views' own motion run for that many frames and the pictures on show load before a picture is taken.
     void settle(int frames = 40) {
-        for (int i = 0; i < frames; ++i) {
-            static_cast<void>(waitUntil([] { return false; }, std::chrono::milliseconds(16)));
-        }
+        animations.run(frames * std::chrono::milliseconds(16));
+        EXPECT_TRUE(waitUntil([&] { return !window_items::loadingPicture(window); }));
     }
 
     void screenshot(const QString& name) {
@@ -43,6 +45,7 @@ protected:
         EXPECT_TRUE(window->grabWindow().save(QStringLiteral(SCREENSHOT_FOLDER "/gifts_%1.png").arg(name)));
     }
 
+    AnimationClock animations;
     ui_kit::Services kit;
     PackStore packs;
     // Whatever the views show dies after them.
@@ -149,8 +152,10 @@ TEST_F(GiftViews, TheBannersAndAPackPlayInARealWindow) {
     scheduler.addModelToQueue(sender("5", "游艇", 2));
     scheduler.tick();
     ASSERT_TRUE(scheduler.isShowingFrameAnimation());
-    for (int i = 0; i < 12; ++i) {
-        ASSERT_TRUE(waitUntil([&] { return scheduler.frameDecoder()->ready() > 0 || i > 0; }));
+    // Frames are decoded ahead on a worker and shown as the clock reaches them: the clock moves on once the
+    // worker is ahead.
+    for (int i = 0; i < 12 && !(item("framePlayer") && item("framePlayer")->property("hasFrame").toBool()); ++i) {
+        ASSERT_TRUE(waitUntil([&] { return scheduler.frameDecoder()->ready() >= FrameDecoder::kAhead; }));
         advance(GiftScheduler::kFrame);
         settle(2);
     }

@@ -1,9 +1,13 @@
 #include "gifts/display/GiftScheduler.h"
 #include "gifts/packs/PackStore.h"
+#include "platform/Files.h"
 #include "tests/support/PlatformTest.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QSignalSpy>
+
+#include <array>
 
 namespace {
 
@@ -167,11 +171,16 @@ TEST_F(DisplayQueue, AnEntranceHoldsTheNextEntranceAndFrameGiftsUntilItEnds) {
 TEST_F(DisplayQueue, APackPlaysFrameByFrameOnTheClockAndHoldsOthersBack) {
     const QString folder = packs.folderFor("5", "http://h/p/yacht.zip");
     QDir().mkpath(folder);
+    // A pack's hundred frames of its full size, in ten colours: encoding each of them anew takes seconds.
     QImage frame(750, 1334, QImage::Format_ARGB32);
-    for (int i = 0; i < 100; ++i) {
-        frame.fill(QColor::fromHsv(i * 3, 200, 200));
-        ASSERT_TRUE(frame.save(folder + '/' + PackStore::frameName(i)));
+    std::array<QByteArray, 10> colours;
+    for (std::size_t c = 0; c < colours.size(); ++c) {
+        frame.fill(QColor::fromHsv(static_cast<int>(c) * 30, 200, 200));
+        QBuffer encoded(&colours[c]);
+        ASSERT_TRUE(encoded.open(QIODevice::WriteOnly) && frame.save(&encoded, "PNG"));
     }
+    for (int i = 0; i < 100; ++i)
+        ASSERT_TRUE(files::write(folder + '/' + PackStore::frameName(i), colours[i % colours.size()]));
     packs.setGifts({ZRGiftTypeModel{.giftid = 5, .fileurl = "http://h/p/yacht.zip", .status = 1}});
     scheduler.addModelToQueue({.giftid = "5", .name = "游艇", .animationtype = 2, .childtype = 1, .memberid = "3"});
     scheduler.addWaitingCount();

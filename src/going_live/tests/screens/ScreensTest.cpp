@@ -6,6 +6,7 @@
 #include "going_live/topics/ZRLiveSelectTopicViewController.h"
 #include "platform/QNTFilePath.h"
 #include "platform/ThreadReaper.h"
+#include "tests/support/AnimationClock.h"
 #include "tests/support/KitWindow.h"
 #include "tests/support/WindowItems.h"
 #include "ui_kit/UiKit.h"
@@ -31,7 +32,7 @@ public:
     }
 
 protected:
-    ScreensTest() : kit(folder.path() + "/images") {}
+    ScreensTest() : kit(folder.path() + "/images") { AnimationClock::animateOnMainThread(); }
 
     void SetUp() override {
         AnchorBackend::SetUp();
@@ -55,13 +56,16 @@ protected:
     }
 
     void screenshot(const QString& name) {
-        QTest::qWait(700);
+        // The views' motion runs to its end, then the pictures on show finish loading.
+        animations.run(std::chrono::milliseconds(700));
+        EXPECT_TRUE(waitUntil([&] { return !window_items::loadingPicture(window); })) << name.toStdString();
         QDir().mkpath(SCREENSHOT_FOLDER);
         const QImage shot = window->grabWindow();
         ASSERT_FALSE(shot.isNull());
         EXPECT_TRUE(shot.save(QStringLiteral(SCREENSHOT_FOLDER "/going_live_%1.png").arg(name)));
     }
 
+    AnimationClock animations;
     ui_kit::Services kit;
     ZRPublishLiveViewController* form = nullptr;
     std::unique_ptr<NavigationStack> base;

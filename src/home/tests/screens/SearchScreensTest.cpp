@@ -2,6 +2,7 @@
 #include "home/ZRLiveFoundViewController.h"
 #include "home/ZRUserSearchViewController.h"
 #include "platform/ThreadReaper.h"
+#include "tests/support/AnimationClock.h"
 #include "tests/support/BackendFixture.h"
 #include "tests/support/KitWindow.h"
 #include "tests/support/Screenshots.h"
@@ -22,7 +23,7 @@ namespace {
 /// The member search in a real window against the real backend, typed into and photographed.
 class SearchScreens : public BackendFixture {
 public:
-    SearchScreens() : kit(folder.path() + "/images") {}
+    SearchScreens() : kit(folder.path() + "/images") { AnimationClock::animateOnMainThread(); }
 
     ~SearchScreens() override {
         engine.reset();
@@ -61,10 +62,13 @@ protected:
     }
 
     void screenshot(const QString& name) {
-        QTest::qWait(500);
+        // The views' motion runs to its end, then the pictures on show finish loading.
+        animations.run(std::chrono::milliseconds(500));
+        EXPECT_TRUE(waitUntil([&] { return !window_items::loadingPicture(window); })) << name.toStdString();
         EXPECT_TRUE(saveScreenshot(window->grabWindow(), "home_" + name + ".png"));
     }
 
+    AnimationClock animations;
     ui_kit::Services kit;
     std::unique_ptr<NavigationStack> base;
     std::optional<QQmlApplicationEngine> engine;

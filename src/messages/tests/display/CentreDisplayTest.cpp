@@ -4,6 +4,7 @@
 #include "messages/centre/ZRMessageViewController.h"
 #include "platform/DeviceFacts.h"
 #include "shell/JumpRouter.h"
+#include "tests/support/AnimationClock.h"
 #include "tests/support/BackendFixture.h"
 #include "tests/support/KitWindow.h"
 #include "tests/support/RecordingNavigation.h"
@@ -22,6 +23,7 @@ namespace {
 class CentreDisplay : public BackendFixture {
 public:
     CentreDisplay() : kit(folder.path() + "/images") {
+        AnimationClock::animateOnMainThread();
         environment->setNavigation(&navigation);
         router.setNavigation(&navigation);
     }
@@ -64,11 +66,13 @@ protected:
         return found && found->isVisible() ? found->childItems().value(0)->property("text").toString() : QString();
     }
     void screenshot(const QString& name) {
+        // The views' motion runs to its end, then the pictures on show finish loading.
+        animations.run(std::chrono::milliseconds(400));
         EXPECT_TRUE(waitUntil([&] { return window_items::picturesSettled(window); })) << name.toStdString();
-        QTest::qWait(400);
         EXPECT_TRUE(saveScreenshot(window->grabWindow(), "messages_" + name + ".png"));
     }
 
+    AnimationClock animations;
     ui_kit::Services kit;
     RecordingNavigation navigation;
     JumpRouter router{QStringList{}};

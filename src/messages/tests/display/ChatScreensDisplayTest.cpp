@@ -1,6 +1,7 @@
 #include "messages/lists/ZRLiveChatTestViewController.h"
 #include "messages/room_chat/ZRLivePrivateChat.h"
 #include "messages/tests/MessagesFixture.h"
+#include "tests/support/AnimationClock.h"
 #include "tests/support/KitWindow.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/WindowItems.h"
@@ -19,6 +20,7 @@ namespace {
 class ChatScreensDisplay : public MessagesFixture {
 public:
     ChatScreensDisplay() : kit(folder.path() + "/images") {
+        AnimationClock::animateOnMainThread();
         signInAs("1");
         follows = {{1, 2}, {2, 1}};
     }
@@ -32,11 +34,13 @@ protected:
     QQuickItem* item(const QString& name) const { return window_items::find(window, name); }
     QString text(const QString& name) const { return item(name) ? item(name)->property("text").toString() : QString(); }
     void screenshot(const QString& name) {
+        // The views' motion runs to its end, then the pictures on show finish loading.
+        animations.run(std::chrono::milliseconds(400));
         EXPECT_TRUE(waitUntil([&] { return window_items::picturesSettled(window); })) << name.toStdString();
-        QTest::qWait(400);
         EXPECT_TRUE(saveScreenshot(window->grabWindow(), "messages_" + name + ".png"));
     }
 
+    AnimationClock animations;
     ui_kit::Services kit;
     std::unique_ptr<NavigationStack> base;
     std::optional<QQmlApplicationEngine> engine;

@@ -1,5 +1,6 @@
 #include "messages/lists/ZRLiveChatViewController.h"
 #include "messages/tests/MessagesFixture.h"
+#include "tests/support/AnimationClock.h"
 #include "tests/support/KitWindow.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/WindowItems.h"
@@ -15,7 +16,10 @@ namespace {
 /// The conversation lists in a real window, which nothing in the application opens yet.
 class ConversationListsDisplay : public MessagesFixture {
 public:
-    ConversationListsDisplay() : kit(folder.path() + "/images") { signInAs("1"); }
+    ConversationListsDisplay() : kit(folder.path() + "/images") {
+        AnimationClock::animateOnMainThread();
+        signInAs("1");
+    }
     ~ConversationListsDisplay() override { engine.reset(); }
 
 protected:
@@ -27,11 +31,13 @@ protected:
     }
     QQuickItem* item(const QString& name) const { return window_items::find(window, name); }
     void screenshot(const QString& name) {
+        // The views' motion runs to its end, then the pictures on show finish loading.
+        animations.run(std::chrono::milliseconds(400));
         EXPECT_TRUE(waitUntil([&] { return window_items::picturesSettled(window); })) << name.toStdString();
-        QTest::qWait(400);
         EXPECT_TRUE(saveScreenshot(window->grabWindow(), "messages_" + name + ".png"));
     }
 
+    AnimationClock animations;
     ui_kit::Services kit;
     std::unique_ptr<NavigationStack> base;
     std::optional<QQmlApplicationEngine> engine;

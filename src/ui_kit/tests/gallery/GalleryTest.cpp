@@ -260,24 +260,11 @@ protected:
     /// Lets animations and pictures finish, then saves what the window shows.
     void screenshot(const QString& name) {
         settle();
-        EXPECT_TRUE(waitUntil([&] { return !loadingPicture(window->contentItem()); })) << name.toStdString();
+        EXPECT_TRUE(waitUntil([&] { return !window_items::loadingPicture(window); })) << name.toStdString();
         QDir().mkpath(SCREENSHOT_FOLDER);
         const QImage shot = window->grabWindow();
         ASSERT_FALSE(shot.isNull());
         EXPECT_TRUE(shot.save(QStringLiteral(SCREENSHOT_FOLDER "/ui_kit_%1.png").arg(name)));
-    }
-
-    /// An image's status while it reads its file (Image.Loading).
-    static constexpr int imageLoading = 2;
-
-    /// Whether a picture on show is still being read; pictures load on threads, on the wall clock.
-    static bool loadingPicture(QQuickItem* parent) {
-        const auto children = parent->childItems();
-        return std::any_of(children.begin(), children.end(), [](QQuickItem* child) {
-            return child->isVisible() &&
-                   ((child->inherits("QQuickImageBase") && child->property("status").toInt() == imageLoading) ||
-                    loadingPicture(child));
-        });
     }
 
     /// Waits for the condition while the window's animations run.
