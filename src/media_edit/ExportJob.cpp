@@ -91,6 +91,9 @@ struct PendingPicture {
 /// Pictures read ahead while the hook works: one filtered while the one before it is written.
 constexpr std::size_t kPicturesAheadOfTheWriter = 2;
 
+/// The rate of a composition whose own frame duration is not positive: 30 pictures a second.
+constexpr MediaTime kFallbackFrameDuration{1, 30};
+
 } // namespace
 
 ExportJob::ExportJob(std::shared_ptr<const Asset> asset, QString outputPath, ExportSettings settings, QObject* parent)
@@ -140,6 +143,11 @@ void ExportJob::start() {
         ReaderSettings readerSettings;
         readerSettings.timeRange = settings.timeRange;
         readerSettings.videoComposition = settings.videoComposition;
+        // A picture every zero or fewer seconds would read no pictures and write a movie without them; such a
+        // composition is drawn at the usual rate instead.
+        if (readerSettings.videoComposition && !(readerSettings.videoComposition->frameDuration.isNumeric() &&
+                                                 readerSettings.videoComposition->frameDuration > MediaTime::zero()))
+            readerSettings.videoComposition->frameDuration = kFallbackFrameDuration;
         readerSettings.audioMix = settings.audioMix;
         readerSettings.readsVideo = writerSettings.video.has_value();
         readerSettings.readsAudio = writerSettings.audio.has_value();

@@ -186,6 +186,28 @@ TEST_F(ExportTest, TheFrameHookAndTheOverlayDrawOverThePictures) {
     EXPECT_FALSE(QFile::exists(path("lost.mp4")));
 }
 
+TEST_F(ExportTest, AFrameDurationOfNoneOrLessExportsAtThirtyPicturesASecond) {
+    ClipSpec spec;
+    spec.size = QSize(320, 240);
+    spec.seconds = 1;
+    spec.sound.clear();
+    const auto clip = FileAsset::open(makeClip(path("clip.mp4"), spec));
+    ASSERT_TRUE(clip);
+    for (const MediaTime duration : {MediaTime(0, 600), MediaTime(-1, 30), MediaTime::invalid()}) {
+        SCOPED_TRACE(duration.toString().toStdString());
+        ExportSettings exporting = settings();
+        exporting.videoComposition = VideoComposition::plain(*clip);
+        exporting.videoComposition->frameDuration = duration;
+        ExportJob job(clip, path("out.mp4"), exporting);
+        QSignalSpy ended(&job, &ExportJob::ended);
+        job.start();
+        ASSERT_TRUE(waitUntil([&] { return !ended.empty(); }));
+        ASSERT_EQ(job.status(), ExportJob::Status::Completed) << job.error().toStdString();
+        EXPECT_EQ(probe(path("out.mp4"), "v:0", "nb_read_frames,r_frame_rate"),
+                  "r_frame_rate=30/1\nnb_read_frames=30\n");
+    }
+}
+
 TEST_F(ExportTest, TheWriterKeepsTheCallersTimesAndSettings) {
     // An odd size is made even; a QuickTime file with its index first.
     WriterSettings settings;

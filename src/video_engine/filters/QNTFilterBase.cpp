@@ -1,8 +1,11 @@
 #include "video_engine/filters/QNTFilterBase.h"
 
+#include "video_engine/filters/QNTJoinedPasses.h"
 #include "video_engine/gl/EngineLog.h"
 
+#include <atomic>
 #include <cmath>
+#include <typeinfo>
 
 const QString QNTFilterBase::kDefaultVertexShader =
     QStringLiteral("attribute vec4 position; attribute vec4 inputTextureCoordinate; varying vec2 texCoord; void "
@@ -17,6 +20,8 @@ std::shared_ptr<QNTVBGLProgram> passThroughProgram() {
     return QNTVBGPUContext::sharedImageProcessingContext().programForVertexShaderString(
         QNTFilterBase::kDefaultVertexShader, QNTFilterBase::kDefaultFragmentShader);
 }
+
+std::atomic<bool> joiningPasses = true;
 
 } // namespace
 
@@ -99,11 +104,91 @@ void QNTFilterBase::frameCallBack() {
 
 void QNTFilterBase::newFrameReadyAtTime(FrameTime time, int) {
     const QSizeF size = sizeOfFBO();
+    std::vector<QNTFilterBase*> before = std::move(joinedBefore_);
+    joinedBefore_.clear();
     if (size.width() == 0 || size.height() == 0)
         return;
-    if (!passThrough_ && filterProgram_)
+    if (QNTFilterBase* next = joiningTarget()) {
+        // The next filter draws this one's stage, and those before it, in its own pass.
+        before.push_back(this);
+        if (next->prepareJoin(before)) {
+            next->joinedBefore_ = std::move(before);
+            next->setInputTexture(filterSourceTexture_, 0);
+            next->setInputSize(outputFrameSize(), 0);
+            next->newFrameReadyAtTime(time, 0);
+            return;
+        }
+        before.pop_back();
+    }
+    if (!before.empty()) {
+        joinedBefore_ = std::move(before);
+        renderJoined(filterSourceTexture_);
+        joinedBefore_.clear();
+    } else if (!passThrough_ && filterProgram_) {
         renderToTexture(kQuad, kNoRotation, filterSourceTexture_);
+    }
     informTargetsAboutNewFrameAtTime(time);
+}
+
+void QNTFilterBase::setJoinsPasses(bool joins) {
+    joiningPasses = joins;
+}
+
+bool QNTFilterBase::joinsPasses() {
+    return joiningPasses;
+}
+
+bool QNTFilterBase::joinable() const {
+    const QSizeF input = inputTextureSize_;
+    return joiningPasses && typeid(*this) == typeid(QNTFilterBase) && !passThrough_ && filterProgram_ &&
+           filterProgram_->joinableStage() && !enabled4xMSAA_ && sources_.empty() && inputRotation_ == 0 &&
+           (outputSize_.isEmpty() || outputSize_ == input);
+}
+
+QNTFilterBase* QNTFilterBase::joiningTarget() {
+    // Only this filter's one target sees its picture, and no completion looks at its output.
+    if (!joinable() || targets_.size() != 1 || targetTextureIndices_.front() != 0 || frameProcessingCompletionBlock_)
+        return nullptr;
+    auto* next = dynamic_cast<QNTFilterBase*>(targets_.front().get());
+    return next && next != this && next->joinable() ? next : nullptr;
+}
+
+bool QNTFilterBase::prepareJoin(const std::vector<QNTFilterBase*>& before) {
+    std::vector<std::shared_ptr<QNTVBGLProgram>> stages;
+    stages.reserve(before.size() + 1);
+    for (const QNTFilterBase* stage : before)
+        stages.push_back(stage->filterProgram_);
+    stages.push_back(filterProgram_);
+    if (joined_ && joined_->joins(stages))
+        return !joinFailed_;
+    joined_ = QNTJoinedProgram::join(stages);
+    joinFailed_ = !joined_ || !joined_->program();
+    if (joinFailed_)
+        qCWarning(lcEngine, "A run of %zu filters could not be joined into one pass: each draws its own",
+                  stages.size());
+    if (!joined_)
+        return false;
+    return !joinFailed_;
+}
+
+void QNTFilterBase::renderJoined(GLuint sourceTexture) {
+    std::vector<QNTFilterBase*> stages = joinedBefore_;
+    stages.push_back(this);
+    // Each stage's own values, replayed into its own program (which other filters may share), then copied across.
+    const std::shared_ptr<QNTVBGLProgram>& program = joined_->program();
+    for (std::size_t i = 0; i < stages.size(); ++i) {
+        QNTVBGPUContext::setActiveShaderProgram(stages[i]->filterProgram_);
+        stages[i]->setUniformsForProgramAtIndex(0);
+        QNTVBGPUContext::setActiveShaderProgram(program);
+        joined_->copyValuesOfStage(i);
+    }
+    setFilterFBO();
+    glClearColor(backgroundColor_[0], backgroundColor_[1], backgroundColor_[2], backgroundColor_[3]);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, sourceTexture);
+    glUniform1i(program->uniform().texture[0], 0);
+    drawQuad(program, kQuad, kNoRotation);
 }
 
 void QNTFilterBase::beginDraw() {

@@ -4,6 +4,10 @@
 #include "video_engine/gl/QNTVBGPUFilter.h"
 #include "video_engine/sources/QNTVBOutputBase.h"
 
+#include <memory>
+
+class QNTJoinedProgram;
+
 /// What the nodes of an effect chain answer: filters and filter groups. The check messages concern only
 /// many-input filters; the others let them pass.
 class QNTEffectNode {
@@ -22,6 +26,10 @@ public:
 /// range (both ends included) it draws and feeds its program the time ("t"), the range ("s", "e") and the progress
 /// through it ("p"); outside it hands its slot-0 input on unchanged. It may own sources, which it links at indices 1
 /// and up and drives with its clock, draw through a 4x multisample buffer, and read its output back.
+///
+/// A run of such filters, each drawing one texture only at the quad's own coordinate and feeding the next alone,
+/// is drawn as one pass by the last of them (see `QNTJoinedProgram`); the others then leave their own output as it
+/// was.
 class QNTFilterBase : public QNTVBGPUFilter, public QNTEffectNode, public QNTMovieDelegate {
 public:
     static const QString kDefaultVertexShader;
@@ -57,6 +65,10 @@ public:
     GLuint newTextureFromCurrentOutput();
     /// The last output, rows as GL holds them (bottom first); a null image before any output.
     QImage capture() override;
+
+    /// Whether runs of filters are drawn as one pass (the default); when not, each filter draws its own.
+    static void setJoinsPasses(bool joins);
+    static bool joinsPasses();
 
     // Sources.
     void setSources(std::vector<std::shared_ptr<QNTVBOutputBase>> sources) override;
@@ -102,4 +114,18 @@ protected:
     QSizeF outputSize_{0, 0};
     std::vector<std::shared_ptr<QNTVBOutputBase>> sources_;
     PixelReader reader_;
+
+private:
+    /// Whether the filter can be a stage of a joined pass now: a plain filter drawing its joinable program, at its
+    /// input's size, upright, alone.
+    bool joinable() const;
+    /// The filter that would draw this one's picture within its own pass, if any.
+    QNTFilterBase* joiningTarget();
+    /// Makes ready the joined program for the stages before this filter and this one; whether there is one.
+    bool prepareJoin(const std::vector<QNTFilterBase*>& before);
+    void renderJoined(GLuint sourceTexture);
+
+    std::vector<QNTFilterBase*> joinedBefore_; ///< the stages this filter draws first, for the frame under way
+    std::unique_ptr<QNTJoinedProgram> joined_;
+    bool joinFailed_ = false;
 };

@@ -54,7 +54,105 @@ std::optional<QString> copiedCoordinate(const QString& vertexShader) {
     return varying;
 }
 
+/// The words of GLSL that name no declaration of the shader's own.
+bool isReservedWord(const QString& word) {
+    static const QStringList words = {
+        "void",      "bool",        "int",   "float",   "vec2",    "vec3",      "vec4",      "bvec2",
+        "bvec3",     "bvec4",       "ivec2", "ivec3",   "ivec4",   "mat2",      "mat3",      "mat4",
+        "sampler2D", "samplerCube", "const", "uniform", "varying", "attribute", "precision", "highp",
+        "mediump",   "lowp",        "in",    "out",     "inout",   "invariant", "return",    "if",
+        "else",      "for",         "while", "do",      "break",   "continue",  "true",      "false"};
+    return words.contains(word) || word.startsWith(QLatin1String("gl_"));
+}
+
+/// A shader text cut into words (names and keywords), numbers with what follows a dot, and single other characters;
+/// white space goes with the piece before it, so that joining the pieces gives the text back.
+QStringList pieces(const QString& text) {
+    static const QRegularExpression piece(QStringLiteral(R"(([A-Za-z_]\w*|[0-9.][\w.]*|\S)(\s*))"));
+    QStringList out;
+    const qsizetype leading = text.indexOf(QRegularExpression(QStringLiteral(R"(\S)")));
+    if (leading > 0)
+        out.append(text.left(leading));
+    for (auto it = piece.globalMatch(text); it.hasNext();)
+        out.append(it.next().captured(0));
+    return out;
+}
+
 } // namespace
+
+std::optional<QString> QNTVBGLProgram::joinableStage(const QString& vertexShader, const QString& fragmentShader) {
+    const std::optional<QString> coordinate = copiedCoordinate(vertexShader);
+    if (!coordinate)
+        return std::nullopt;
+    QString text = withoutComments(fragmentShader);
+    // Directives, structures, a discarded pixel or several colours out: drawn as a pass of its own.
+    static const QRegularExpression unsupported(
+        QStringLiteral(R"(#|\bstruct\b|\bdiscard\b|\bgl_FragData\b|\bgl_LastFragData\b|\bfused_\w*)"));
+    if (text.contains(unsupported) || !text.contains(QRegularExpression(QStringLiteral(R"(\bgl_FragColor\b)"))))
+        return std::nullopt;
+    static const QRegularExpression varyings(QStringLiteral(R"(\bvarying\b)"));
+    static const QRegularExpression samplers(QStringLiteral(R"(\bsampler\w*\b)"));
+    if (text.count(varyings) != 1 || text.count(samplers) != 1)
+        return std::nullopt;
+    const QRegularExpression varying(QStringLiteral(R"(\bvarying\s+(?:(?:highp|mediump|lowp)\s+)?vec2\s+%1\s*;)")
+                                         .arg(QRegularExpression::escape(*coordinate)));
+    static const QRegularExpression sampler(
+        QStringLiteral(R"(\buniform\s+(?:(?:highp|mediump|lowp)\s+)?sampler2D\s+(\w+)\s*;)"));
+    const QRegularExpressionMatch samplerMatch = sampler.match(text);
+    if (!text.contains(varying) || !samplerMatch.hasMatch() ||
+        !samplesAtItsCoordinate(vertexShader, fragmentShader, samplerMatch.captured(1)))
+        return std::nullopt;
+    const QRegularExpression read(
+        QStringLiteral(R"(\btexture(?:2D)?\s*\(\s*%1\s*,\s*%2\s*\))")
+            .arg(QRegularExpression::escape(samplerMatch.captured(1)), QRegularExpression::escape(*coordinate)));
+    text.remove(varying);
+    text.remove(sampler);
+    text.replace(read, QStringLiteral("fused_input"));
+
+    // The names the stage declares at its outer level (its uniforms, constants, globals and functions, "main"
+    // among them) take the stage's mark, so that the stages' names never meet.
+    const QStringList parts = pieces(text);
+    const auto word = [&parts](qsizetype i) { return i >= 0 && i < parts.size() ? parts[i].trimmed() : QString(); };
+    static const QRegularExpression name(QStringLiteral(R"(^[A-Za-z_]\w*$)"));
+    QStringList declared;
+    int braces = 0, parentheses = 0;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const QString part = word(i);
+        if (part == '{')
+            ++braces;
+        else if (part == '}')
+            --braces;
+        else if (part == '(')
+            ++parentheses;
+        else if (part == ')')
+            --parentheses;
+        if (braces != 0 || parentheses != 0 || !name.match(part).hasMatch() || isReservedWord(part))
+            continue;
+        const QString before = word(i - 1), after = word(i + 1);
+        const bool afterType = name.match(before).hasMatch() || before == ',';
+        const bool ends = after == '(' || after == ';' || after == ',' || after == '=' || after == '[';
+        if (afterType && ends && !declared.contains(part))
+            declared.append(part);
+    }
+    if (braces != 0 || parentheses != 0 || !declared.contains(QStringLiteral("main")))
+        return std::nullopt;
+    QString stage;
+    for (const QString& part : parts) {
+        const QString bare = part.trimmed();
+        const QString space = part.mid(part.indexOf(bare) + bare.size());
+        if (declared.contains(bare))
+            stage += bare + QStringLiteral("_s") + kStageMark + space;
+        else if (bare == QLatin1String("gl_FragColor"))
+            stage += QStringLiteral("fused_output") + kStageMark + space;
+        else if (bare == QLatin1String("fused_input"))
+            stage += QStringLiteral("fused_input") + kStageMark + space;
+        else if (bare == *coordinate)
+            stage += QStringLiteral("fused_coordinate") + space;
+        else
+            stage += part;
+    }
+    return stage;
+}
 
 bool QNTVBGLProgram::samplesAtItsCoordinate(const QString& vertexShader, const QString& fragmentShader,
                                             const QString& sampler) {
@@ -114,6 +212,29 @@ std::shared_ptr<QNTVBGLProgram> QNTVBGLProgram::create(const std::optional<QStri
             p.exactSlots_[static_cast<std::size_t>(i)] =
                 samplesAtItsCoordinate(*vertexShader, *fragmentShader, sampler) ||
                 (i == 0 && samplesAtItsCoordinate(*vertexShader, *fragmentShader, QStringLiteral("inputImageTexture")));
+        }
+    }
+    if (vertexShader && fragmentShader)
+        p.joinableStage_ = joinableStage(*vertexShader, *fragmentShader);
+    if (p.joinableStage_) {
+        GLint count = 0;
+        glGetProgramiv(p.program_, GL_ACTIVE_UNIFORMS, &count);
+        for (GLint i = 0; i < count; ++i) {
+            GLchar buffer[256];
+            GLsizei length = 0;
+            GLint size = 0;
+            GLenum type = 0;
+            glGetActiveUniform(p.program_, static_cast<GLuint>(i), sizeof buffer, &length, &size, &type, buffer);
+            if (type == GL_SAMPLER_2D || type == GL_SAMPLER_CUBE)
+                continue;
+            QString base = QString::fromLatin1(buffer, length);
+            const bool array = base.endsWith(QLatin1String("[0]"));
+            if (array)
+                base.chop(3);
+            for (GLint element = 0; element < size; ++element) {
+                const QString named = array ? QStringLiteral("%1[%2]").arg(base).arg(element) : base;
+                p.plainUniforms_.push_back({named, type, p.uniformIndex(named.toLatin1().constData())});
+            }
         }
     }
     p.uniform_.timeStamp = p.uniformIndex("t");

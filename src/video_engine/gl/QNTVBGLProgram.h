@@ -8,6 +8,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <vector>
 
 /// One linked GL program with the engine's fixed attribute and uniform names. Made, used and destroyed on the
 /// context queue; the cache of the context shares one object among every user of the same two shader texts.
@@ -61,6 +62,23 @@ public:
     static bool samplesAtItsCoordinate(const QString& vertexShader, const QString& fragmentShader,
                                        const QString& sampler);
 
+    /// A plain uniform of the program (a sampler is not one), an element of an array each on its own.
+    struct PlainUniform {
+        QString name;
+        GLenum type = 0;
+        GLint location = -1;
+    };
+    /// Where the program reads only its first texture, at the quad's own coordinate, and writes one colour, its
+    /// fragment stage rewritten to join others in one program: its own names end in `kStageMark`, which the joined
+    /// program replaces with the stage's number; it reads `fused_input` and the coordinate `fused_coordinate`, and
+    /// writes `fused_output`, each also ending in the mark. None where the stage cannot be joined.
+    const std::optional<QString>& joinableStage() const { return joinableStage_; }
+    /// The program's plain uniforms, known for a joinable stage only.
+    const std::vector<PlainUniform>& plainUniforms() const { return plainUniforms_; }
+    static constexpr QChar kStageMark = QChar(0x01);
+    /// The rewriting behind `joinableStage`, from the two shader texts.
+    static std::optional<QString> joinableStage(const QString& vertexShader, const QString& fragmentShader);
+
     void addAttribute(const QString& name);
     int attributeIndex(const QString& name) const { return static_cast<int>(attributes_.indexOf(name)); }
     GLint getAttributeIndex(const char* name) const { return glGetAttribLocation(program_, name); }
@@ -84,5 +102,7 @@ private:
     Attributes attribute_;
     Uniforms uniform_;
     std::array<bool, 8> exactSlots_{};
+    std::optional<QString> joinableStage_;
+    std::vector<PlainUniform> plainUniforms_;
     bool initialized_ = false;
 };

@@ -1,0 +1,152 @@
+#include "video_engine/filters/QNTJoinedPasses.h"
+
+#include "video_engine/gl/QNTVBGPUContext.h"
+
+#include <GLES3/gl31.h>
+
+namespace {
+
+/// How many numbers a value of the type holds, and whether they are integers; 0 for a type not copied.
+std::pair<int, bool> shapeOf(GLenum type) {
+    switch (type) {
+    case GL_FLOAT:
+        return {1, false};
+    case GL_FLOAT_VEC2:
+        return {2, false};
+    case GL_FLOAT_VEC3:
+        return {3, false};
+    case GL_FLOAT_VEC4:
+    case GL_FLOAT_MAT2:
+        return {4, false};
+    case GL_FLOAT_MAT3:
+        return {9, false};
+    case GL_FLOAT_MAT4:
+        return {16, false};
+    case GL_INT:
+    case GL_BOOL:
+        return {1, true};
+    case GL_INT_VEC2:
+    case GL_BOOL_VEC2:
+        return {2, true};
+    case GL_INT_VEC3:
+    case GL_BOOL_VEC3:
+        return {3, true};
+    case GL_INT_VEC4:
+    case GL_BOOL_VEC4:
+        return {4, true};
+    default:
+        return {0, false};
+    }
+}
+
+QString markedFor(QString text, std::size_t stage) {
+    return text.replace(QNTVBGLProgram::kStageMark, QString::number(stage));
+}
+
+} // namespace
+
+QString QNTJoinedProgram::vertexShader() {
+    return QStringLiteral("attribute vec4 position; attribute vec4 inputTextureCoordinate; varying highp vec2 "
+                          "fused_coordinate; void main() { gl_Position = position; fused_coordinate = "
+                          "inputTextureCoordinate.xy; }");
+}
+
+QString QNTJoinedProgram::fragmentShader(const std::vector<QString>& stages) {
+    QString text = QStringLiteral("precision highp float;\nvarying highp vec2 fused_coordinate;\nuniform sampler2D "
+                                  "tex1;\n");
+    QString body = QStringLiteral("void main() {\n");
+    for (std::size_t i = 0; i < stages.size(); ++i) {
+        text += QStringLiteral("highp vec4 fused_input%1;\nhighp vec4 fused_output%1;\n").arg(i);
+        // Each stage starts from the same default precision that it would have on its own.
+        text += QStringLiteral("precision highp float;\n") + markedFor(stages[i], i) + '\n';
+        body += i == 0 ? QStringLiteral("    fused_input0 = texture2D(tex1, fused_coordinate);\n")
+                       : QStringLiteral("    fused_input%1 = floor(clamp(fused_output%2, 0.0, 1.0) * 255.0 + 0.5) / "
+                                        "255.0;\n")
+                             .arg(i)
+                             .arg(i - 1);
+        body += QStringLiteral("    main_s%1();\n").arg(i);
+    }
+    body += QStringLiteral("    gl_FragColor = fused_output%1;\n}\n").arg(stages.size() - 1);
+    return text + body;
+}
+
+std::unique_ptr<QNTJoinedProgram> QNTJoinedProgram::join(const std::vector<std::shared_ptr<QNTVBGLProgram>>& stages) {
+    std::vector<QString> texts;
+    for (const auto& stage : stages) {
+        if (!stage || !stage->joinableStage())
+            return nullptr;
+        texts.push_back(*stage->joinableStage());
+    }
+    auto joined = std::make_unique<QNTJoinedProgram>();
+    joined->stages_ = stages;
+    joined->program_ = QNTVBGPUContext::sharedImageProcessingContext().programForVertexShaderString(
+        vertexShader(), fragmentShader(texts));
+    if (!joined->program_)
+        return joined;
+    for (std::size_t i = 0; i < stages.size(); ++i) {
+        std::vector<GLint>& locations = joined->locations_.emplace_back();
+        for (const QNTVBGLProgram::PlainUniform& uniform : stages[i]->plainUniforms()) {
+            // "name" becomes "name_sI", and an element "name[k]" becomes "name_sI[k]".
+            QString named = uniform.name;
+            const qsizetype bracket = named.indexOf('[');
+            named.insert(bracket < 0 ? named.size() : bracket, QStringLiteral("_s%1").arg(i));
+            locations.push_back(joined->program_->uniformIndex(named.toLatin1().constData()));
+        }
+    }
+    return joined;
+}
+
+void QNTJoinedProgram::copyValuesOfStage(std::size_t stage) {
+    if (!program_ || stage >= stages_.size())
+        return;
+    const auto& uniforms = stages_[stage]->plainUniforms();
+    const GLuint from = stages_[stage]->program();
+    for (std::size_t i = 0; i < uniforms.size(); ++i) {
+        const GLint to = locations_[stage][i];
+        const auto [count, integers] = shapeOf(uniforms[i].type);
+        if (to < 0 || uniforms[i].location < 0 || count == 0)
+            continue;
+        if (integers) {
+            GLint values[4] = {};
+            glGetUniformiv(from, uniforms[i].location, values);
+            switch (count) {
+            case 1:
+                glUniform1iv(to, 1, values);
+                break;
+            case 2:
+                glUniform2iv(to, 1, values);
+                break;
+            case 3:
+                glUniform3iv(to, 1, values);
+                break;
+            default:
+                glUniform4iv(to, 1, values);
+            }
+            continue;
+        }
+        GLfloat values[16] = {};
+        glGetUniformfv(from, uniforms[i].location, values);
+        switch (uniforms[i].type) {
+        case GL_FLOAT:
+            glUniform1fv(to, 1, values);
+            break;
+        case GL_FLOAT_VEC2:
+            glUniform2fv(to, 1, values);
+            break;
+        case GL_FLOAT_VEC3:
+            glUniform3fv(to, 1, values);
+            break;
+        case GL_FLOAT_VEC4:
+            glUniform4fv(to, 1, values);
+            break;
+        case GL_FLOAT_MAT2:
+            glUniformMatrix2fv(to, 1, GL_FALSE, values);
+            break;
+        case GL_FLOAT_MAT3:
+            glUniformMatrix3fv(to, 1, GL_FALSE, values);
+            break;
+        default:
+            glUniformMatrix4fv(to, 1, GL_FALSE, values);
+        }
+    }
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "video_engine/gl/QNTVBGLProgram.h"
+
+#include <memory>
+#include <vector>
+
+/// One program that draws a run of joinable stages (see `QNTVBGLProgram::joinableStage`) in a single pass: each
+/// stage reads what the one before it wrote, rounded to eight bits a channel as a texture between two passes
+/// would hold it, so that the run draws what its passes drew one by one.
+class QNTJoinedProgram {
+public:
+    /// Made on the context queue; none when a stage cannot be joined or the joined text does not link.
+    static std::unique_ptr<QNTJoinedProgram> join(const std::vector<std::shared_ptr<QNTVBGLProgram>>& stages);
+
+    const std::shared_ptr<QNTVBGLProgram>& program() const { return program_; }
+    /// Whether it was made for these stages, in this order.
+    bool joins(const std::vector<std::shared_ptr<QNTVBGLProgram>>& stages) const { return stages == stages_; }
+    /// Copies the values that a stage's program holds now into the joined program, which must be active.
+    void copyValuesOfStage(std::size_t stage);
+
+    /// The joined shader texts, for a run of stage texts.
+    static QString vertexShader();
+    static QString fragmentShader(const std::vector<QString>& stages);
+
+private:
+    std::vector<std::shared_ptr<QNTVBGLProgram>> stages_;
+    std::shared_ptr<QNTVBGLProgram> program_;
+    /// For each stage, the joined program's location of each of the stage's plain uniforms.
+    std::vector<std::vector<GLint>> locations_;
+};
