@@ -130,8 +130,11 @@ TEST_F(App, TheTabBarSwitchesTabsAndUnbuiltScreensShowTheCommonTip) {
     EXPECT_FALSE(shows("tip")) << Tips::sharedInstance().text().toStdString();
 
     // The centre button opens the chooser over the bar; its photo opens the picture post's picker over the tabs.
+    // The me tab's rows run on below its view, under the bar: none of them takes the bar's tap.
+    ASSERT_TRUE(waitUntil([&] { return shows("mineRow.33"); }));
     click("tab.publish");
     ASSERT_TRUE(waitUntil([&] { return item("publishChooser")->property("settled").toBool(); }));
+    EXPECT_EQ(delegate->tabBar()->stack(3)->depth(), 1) << "a row under the bar was tapped too";
     click("choosePhoto");
     advance(ZRPublishPhotoOrLive::kSlide);
     EXPECT_EQ(delegate->tabBar()->currentTab(), 3);

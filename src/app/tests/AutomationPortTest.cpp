@@ -1,6 +1,8 @@
 #include "app/AutomationPort.h"
+#include "platform/media/CaptureDevices.h"
 #include "tests/support/Waiting.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QLocalSocket>
@@ -16,12 +18,20 @@ const QByteArray kWindow = R"(
 import QtQuick
 Window {
     width: 200; height: 200; visible: true
+    Item { x: 150; y: 150; width: 50; height: 50 }
     Rectangle {
         objectName: "button"; width: 100; height: 50
         property alias taps: tap.count
         TapHandler { id: tap; property int count: 0; onTapped: count++ }
     }
     TextInput { objectName: "field"; y: 60; width: 100; height: 30 }
+    MouseArea {
+        objectName: "holder"; y: 100; width: 100; height: 50
+        property bool held: pressed
+        property bool slidOff: false
+        onReleased: (mouse) => slidOff = !containsMouse
+    }
+    Rectangle { objectName: "above"; y: 160; width: 100; height: 30 }
     Rectangle { objectName: "hidden"; visible: false; width: 10; height: 10 }
 }
 )";
@@ -49,7 +59,8 @@ protected:
     QTemporaryDir folder;
     QQmlApplicationEngine engine;
     QQuickWindow* window = nullptr;
-    AutomationPort port{[this] { return window; }};
+    CaptureDevices cameras;
+    AutomationPort port{[this] { return window; }, &cameras};
     QLocalSocket socket;
 };
 
@@ -66,6 +77,40 @@ TEST_F(AutomationPortTest, FindsReadsClicksAndTypesByObjectName) {
     const QJsonObject shot = ask(R"({"op":"grab","name":"button"})");
     const QImage picture = QImage::fromData(QByteArray::fromBase64(shot.value("png").toString().toLatin1()));
     EXPECT_EQ(picture.width(), 100 * window->devicePixelRatio());
+}
+
+TEST_F(AutomationPortTest, HoldsAPressUntilItsReleaseWhereverTheFingerSlid) {
+    EXPECT_TRUE(ask(R"({"op":"press","name":"holder"})").value("ok").toBool());
+    EXPECT_FALSE(ask(R"({"op":"press","name":"holder"})").value("ok").toBool()) << "one finger at a time";
+    EXPECT_TRUE(ask(R"({"op":"read","name":"holder","property":"held"})").value("value").toBool());
+    EXPECT_TRUE(ask(R"({"op":"release"})").value("ok").toBool());
+    EXPECT_FALSE(ask(R"({"op":"read","name":"holder","property":"held"})").value("value").toBool());
+    EXPECT_FALSE(ask(R"({"op":"read","name":"holder","property":"slidOff"})").value("value").toBool());
+    EXPECT_FALSE(ask(R"({"op":"release"})").value("ok").toBool()) << "nothing is held any more";
+
+    ASSERT_TRUE(ask(R"({"op":"press","name":"holder"})").value("ok").toBool());
+    EXPECT_FALSE(ask(R"({"op":"release","name":"nowhere"})").value("ok").toBool());
+    EXPECT_TRUE(ask(R"({"op":"release","name":"above"})").value("ok").toBool());
+    EXPECT_TRUE(ask(R"({"op":"read","name":"holder","property":"slidOff"})").value("value").toBool());
+}
+
+TEST_F(AutomationPortTest, GivesTheStandInCamerasAStillPicture) {
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    const auto command = [](const QByteArray& payload) {
+        return QJsonDocument(QJsonObject{{"op", "camera"}, {"png", QString::fromLatin1(payload.toBase64())}})
+            .toJson(QJsonDocument::Compact);
+    };
+    EXPECT_FALSE(ask(command("not a picture")).value("ok").toBool());
+    EXPECT_TRUE(cameras.cameraPicture.isNull());
+    EXPECT_TRUE(ask(command(png)).value("ok").toBool());
+    EXPECT_EQ(cameras.cameraPicture.pixel(4, 4), QColor(Qt::red).rgb());
+    EXPECT_TRUE(ask(command({})).value("ok").toBool());
+    EXPECT_TRUE(cameras.cameraPicture.isNull()) << "the drawn camera is back";
 }
 
 TEST_F(AutomationPortTest, RefusesWhatItDoesNotKnowAndDropsALineWithoutEnd) {
