@@ -137,6 +137,7 @@ void AppDelegate::use3rdPartyService() {
     connect(&centre_, &ZRLiveNotificationCenter::weiboBindingRequested, &*adapter_, &ZRAdapter::bindIngWeiBo);
     connect(&*adapter_, &ZRAdapter::bindWeiboSucceeded, &centre_, [this] { emit centre_.weiboBindingFinished(true); });
     connect(&*adapter_, &ZRAdapter::bindWeiboFailed, &centre_, [this] { emit centre_.weiboBindingFinished(false); });
+    connect(&*adapter_, &ZRAdapter::bindWeixinSucceeded, &centre_, &ZRLiveNotificationCenter::withdrawalAccountBound);
     auto& events = SystemEvents::sharedInstance();
     connect(&events, &SystemEvents::reachabilityChanged, &centre_, &ZRLiveNotificationCenter::reachabilityStatusChange);
     connect(&events, &SystemEvents::willEnterForeground, this, &AppDelegate::foregroundRoutine);

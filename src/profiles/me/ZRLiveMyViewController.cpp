@@ -32,6 +32,9 @@ ZRLiveMyViewController::ZRLiveMyViewController(ZRLiveHttpClient& api, const QStr
         fromSignedInRecord();
         getUserInfo(false);
     });
+    // A bound withdrawal account leads on to the code reader, which shows the pay page's address to open.
+    connect(&ZRLiveNotificationCenter::sharedInstance(), &ZRLiveNotificationCenter::withdrawalAccountBound, this,
+            [this] { ZRLiveAppEnvironment::sharedInstance().open(route::QRCodeReader{httpPayUrl_}); });
 }
 
 ZRLiveMyViewController::~ZRLiveMyViewController() = default;
