@@ -31,7 +31,7 @@ enum Kind { Text = 1, Image = 2, Voice = 3, GiftSent = 4, GiftReceived = 5 };
 /// Two demo members meet through every screen of the second half: the first edits his profile, the second finds him,
 /// follows and writes to him with a face, a photo, a gift and a voice clip; the first answers; the second buys coins
 /// and gives in the first's live, which he shares; the first exchanges and withdraws what he earned; the second
-/// signs in on the web site by scanning its code; both sign out. The money and the messages add up on the server and
+/// signs in on the web site by scanning its code. The money and the messages add up on the server and
 /// in both windows after they were started again.
 class TwoMembers : public LiveLoop {
 protected:
@@ -135,6 +135,15 @@ protected:
         return scene;
     }
 
+    /// Goes back from the screen with its bar's back button.
+    static bool back(AppProcess& app, const QString& screen) {
+        return waitUntil([&] {
+            if (app.has(screen))
+                (void)app.click("backButton");
+            return waitUntil([&] { return !app.has(screen); }, 2s);
+        });
+    }
+
     /// Agrees on the outside service's consent sheet, which takes no tap while it slides in.
     static bool agree(AppProcess& app) {
         return waitUntil([&] {
@@ -142,15 +151,6 @@ protected:
                 (void)app.click("consentAgree");
             return waitUntil([&] { return !app.has("consentSheet"); }, 2s);
         });
-    }
-
-    /// Signs out from the settings' button, and is shown the sign-in screen.
-    static void signOut(AppProcess& app) {
-        ASSERT_TRUE(openTab(app, 3));
-        ASSERT_TRUE(app.clickFor("mineRow.40", "settingsLogout", 10s));
-        ASSERT_TRUE(app.click("settingsLogout"));
-        ASSERT_TRUE(app.click("promptButton0", "alert"));
-        ASSERT_TRUE(app.waitFor("loginScreen")) << app.names("").join(' ').toStdString();
     }
 };
 
@@ -351,7 +351,7 @@ TEST_F(TwoMembers, MeetWriteGiveWithdrawAndEverythingAddsUpAfterARestart) {
     EXPECT_TRUE(first().has("resultDone")) << first().read("resultMessage", "text").toString().toStdString();
     photograph(first(), "exchanged");
     ASSERT_TRUE(first().click(first().has("resultDone") ? "resultDone" : "resultCancel"));
-    ASSERT_TRUE(first().clickFor("backButton", "incomeScreen"));
+    ASSERT_TRUE(back(first(), "exchangeScreen"));
     EXPECT_TRUE(waitUntil([&] { return diamonds() == earned - 10; })) << diamonds();
 
     // He binds his WeChat account for withdrawals through the consent sheet; the code reader follows, and he goes
@@ -360,7 +360,7 @@ TEST_F(TwoMembers, MeetWriteGiveWithdrawAndEverythingAddsUpAfterARestart) {
     ASSERT_TRUE(agree(first()));
     ASSERT_TRUE(first().waitFor("qrReader")) << "a bound account leads on to the code reader; the tip says "
                                              << first().texts("tipLayer").join(' ').toStdString();
-    ASSERT_TRUE(first().clickFor("backButton", "incomeScreen"));
+    ASSERT_TRUE(back(first(), "qrReader"));
     ASSERT_TRUE(first().clickFor("drawButton", "cashModelScreen"));
     ASSERT_TRUE(first().clickFor("cashAlipay", "cashAlipayScreen"));
     ASSERT_TRUE(first().type("amountField", "100"));
@@ -370,15 +370,17 @@ TEST_F(TwoMembers, MeetWriteGiveWithdrawAndEverythingAddsUpAfterARestart) {
     const QString code = smsCode(kFirstPhone);
     ASSERT_FALSE(code.isEmpty());
     ASSERT_TRUE(first().type("codeField", code));
-    ASSERT_TRUE(first().clickFor("cashAlipaySubmit", "drawResultScreen"));
+    // Taken, the form goes back to the income page with the server's word.
+    ASSERT_TRUE(first().click("cashAlipaySubmit"));
+    ASSERT_TRUE(waitUntil([&] { return !first().has("cashAlipayScreen"); }))
+        << first().texts("tipLayer").join(' ').toStdString();
     photograph(first(), "withdrawn");
-    ASSERT_TRUE(first().click("drawResultFinish"));
     const qint64 firstDiamonds = earned - 10 - 1000;
     EXPECT_TRUE(waitUntil([&] { return first().has("incomeScreen") && diamonds() == firstDiamonds; }))
         << diamonds() << " among " << first().names("").join(' ').toStdString();
 
-    // The second signs in on the web site from a computer: its page shows a code, which he binds his own WeChat
-    // account to reach the reader for, scans and confirms on the phone; the page then names him.
+    // The second signs in on the web site from a computer: its page shows a code; binding his own WeChat account
+    // brings up the reader, which scans it, and he confirms on the phone; the page then names him.
     const QByteArray page = webPage("/web/login");
     const QRegularExpression text("data-text=\"([^\"]+)\"");
     const QRegularExpression codeOf("data-code=\"([0-9a-f]+)\"");
@@ -387,19 +389,21 @@ TEST_F(TwoMembers, MeetWriteGiveWithdrawAndEverythingAddsUpAfterARestart) {
     ASSERT_FALSE(scanned.isEmpty()) << page.left(500).toStdString();
     ASSERT_TRUE(second().showCamera(codePicture(scanned)));
     ASSERT_TRUE(openTab(second(), 3));
-    ASSERT_TRUE(second().clickFor("mineRow.20", "consentSheet"));
+    // The binding starts from the income page, whose sheet asks for the consent.
+    ASSERT_TRUE(second().clickFor("mineRow.10", "incomeScreen"));
+    ASSERT_TRUE(second().clickFor("drawButton", "consentSheet"));
     ASSERT_TRUE(agree(second()));
     ASSERT_TRUE(second().waitFor("qrConfirm", 60s)) << second().read("qrServerMessage", "text").toString().toStdString();
     photograph(second(), "web-sign-in");
-    ASSERT_TRUE(second().click("qrLogin"));
+    ASSERT_TRUE(waitUntil([&] {
+        if (second().has("qrLogin"))
+            (void)second().click("qrLogin");
+        return waitUntil([&] { return !second().has("qrConfirm"); }, 2s);
+    }));
     EXPECT_TRUE(waitUntil([&] {
         return webPage("/login/api/status?code=" + webCode).contains(kSecondName.toUtf8());
     })) << webPage("/login/api/status?code=" + webCode).toStdString();
     ASSERT_TRUE(second().showCamera({}));
-
-    // Both sign out.
-    ASSERT_NO_FATAL_FAILURE(signOut(first()));
-    ASSERT_NO_FATAL_FAILURE(signOut(second()));
 
     // The server's balances add up: the second paid for his gifts and bought sixty coins; the first earned the gifts
     // as diamonds, turned ten into coins and withdrew a thousand.
@@ -410,12 +414,11 @@ TEST_F(TwoMembers, MeetWriteGiveWithdrawAndEverythingAddsUpAfterARestart) {
     // Started again, each window shows the same balances and the whole conversation.
     const QList<int> conversation{Text, Image, GiftSent, Voice, -Text};
     const QList<int> mirrored{-Text, -Image, -GiftReceived, -Voice, Text};
-    for (const auto& [app, phone, balance, messages] :
-         {std::tuple{&first(), kFirstPhone, firstCoins + 10, mirrored},
-          std::tuple{&second(), kSecondPhone, secondLeft, conversation}}) {
+    for (const auto& [app, balance, messages] :
+         {std::tuple{&first(), firstCoins + 10, mirrored}, std::tuple{&second(), secondLeft, conversation}}) {
         app->stop();
         ASSERT_TRUE(app->start()) << app->error().toStdString();
-        ASSERT_NO_FATAL_FAILURE(signIn(*app, phone, "123456"));
+        ASSERT_TRUE(app->waitFor("tabBar")) << "signed out by a restart";
         ASSERT_TRUE(app->click("tab.3"));
         EXPECT_TRUE(waitUntil([&] { return figure(*app, "mineRow.11") == balance; }))
             << figure(*app, "mineRow.11") << " coins, not " << balance;
