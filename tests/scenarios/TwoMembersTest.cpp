@@ -20,8 +20,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString kFirstPhone = "13800000008"; // 老周, with no demo live of his own
-const QString kFirstName = "老周看海";       // the name he gives himself
+const QString kFirstPhone = "13800000008";  // 老周, with no demo live of his own
+const QString kFirstName = "老周看海";      // the name he gives himself
 const QString kSecondPhone = "13800000006"; // 小满
 const QString kSecondName = "小满";
 
@@ -75,10 +75,12 @@ protected:
             (void)waitUntil([&] { return !app.has("backButton"); }, 1s);
         }
         // The going-live form stays after a live; its close button puts it away.
-        if (app.has("publishLive") && (!app.click("closeButton") || !waitUntil([&] { return !app.has("publishLive"); })))
+        if (app.has("publishLive") &&
+            (!app.click("closeButton") || !waitUntil([&] { return !app.has("publishLive"); })))
             return false;
         // The search comes over the tabs; its cancel puts it away.
-        if (app.has("searchCancel") && (!app.click("searchCancel") || !waitUntil([&] { return !app.has("userSearch"); })))
+        if (app.has("searchCancel") &&
+            (!app.click("searchCancel") || !waitUntil([&] { return !app.has("userSearch"); })))
             return false;
         return app.click("tab." + QString::number(tab));
     }
@@ -289,9 +291,9 @@ TEST_F(TwoMembers, MeetWriteGiveWithdrawAndEverythingAddsUpAfterARestart) {
     ASSERT_TRUE(second().click("storeConfirm"));
     ASSERT_TRUE(waitUntil([&] { return !second().has("purchaseOverlay") && !second().has("storeSheet"); }, 30s));
     const qint64 topUp = 60;
-    EXPECT_TRUE(waitUntil([&] { return second().read("rechargeBalance", "text").toString() ==
-                                       QString::number(beforeTopUp + topUp); }))
-        << second().read("rechargeBalance", "text").toString().toStdString();
+    EXPECT_TRUE(waitUntil([&] {
+        return second().read("rechargeBalance", "text").toString() == QString::number(beforeTopUp + topUp);
+    })) << second().read("rechargeBalance", "text").toString().toStdString();
     ASSERT_TRUE(openTab(second(), 0));
 
     // The first goes live; the second opens it from home, gives the castle and shares the live.
@@ -393,16 +395,16 @@ TEST_F(TwoMembers, MeetWriteGiveWithdrawAndEverythingAddsUpAfterARestart) {
     ASSERT_TRUE(second().clickFor("mineRow.10", "incomeScreen"));
     ASSERT_TRUE(second().clickFor("drawButton", "consentSheet"));
     ASSERT_TRUE(agree(second()));
-    ASSERT_TRUE(second().waitFor("qrConfirm", 60s)) << second().read("qrServerMessage", "text").toString().toStdString();
+    ASSERT_TRUE(second().waitFor("qrConfirm", 60s))
+        << second().read("qrServerMessage", "text").toString().toStdString();
     photograph(second(), "web-sign-in");
     ASSERT_TRUE(waitUntil([&] {
         if (second().has("qrLogin"))
             (void)second().click("qrLogin");
         return waitUntil([&] { return !second().has("qrConfirm"); }, 2s);
     }));
-    EXPECT_TRUE(waitUntil([&] {
-        return webPage("/login/api/status?code=" + webCode).contains(kSecondName.toUtf8());
-    })) << webPage("/login/api/status?code=" + webCode).toStdString();
+    EXPECT_TRUE(waitUntil([&] { return webPage("/login/api/status?code=" + webCode).contains(kSecondName.toUtf8()); }))
+        << webPage("/login/api/status?code=" + webCode).toStdString();
     ASSERT_TRUE(second().showCamera({}));
 
     // The server's balances add up: the second paid for his gifts and bought sixty coins; the first earned the gifts
@@ -412,10 +414,16 @@ TEST_F(TwoMembers, MeetWriteGiveWithdrawAndEverythingAddsUpAfterARestart) {
     EXPECT_EQ(coins(kFirstPhone), firstCoins + 10);
 
     // Started again, each window shows the same balances and the whole conversation.
-    const QList<int> conversation{Text, Image, GiftSent, Voice, -Text};
     const QList<int> mirrored{-Text, -Image, -GiftReceived, -Voice, Text};
-    for (const auto& [app, balance, messages] :
-         {std::tuple{&first(), firstCoins + 10, mirrored}, std::tuple{&second(), secondLeft, conversation}}) {
+    struct Window {
+        AppProcess* app;
+        qint64 coins;
+        QList<int> messages;
+    };
+    for (const Window& window : {Window{&first(), firstCoins + 10, mirrored}, Window{&second(), secondLeft, sent}}) {
+        AppProcess* app = window.app;
+        const qint64 balance = window.coins;
+        const QList<int>& messages = window.messages;
         app->stop();
         ASSERT_TRUE(app->start()) << app->error().toStdString();
         ASSERT_TRUE(app->waitFor("tabBar")) << "signed out by a restart";
