@@ -11,11 +11,14 @@
 #include <QJsonDocument>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLineF>
 #include <QLocalSocket>
 #include <QMetaProperty>
 #include <QMouseEvent>
 #include <QPointingDevice>
 #include <QQuickItem>
+
+#include <algorithm>
 
 namespace {
 
@@ -84,6 +87,9 @@ QJsonObject success(QJsonObject fields = {}) {
 
 // Event times: clicks lie far apart, so that two never make a double click.
 ulong stamp = 0;
+// A slide's moves: how far apart in points, and how far apart in time.
+constexpr qreal kSlideStep = 10;
+constexpr ulong kSlideFrameMs = 16;
 
 void send(QQuickWindow* window, QEvent::Type type, QPointF at, ulong time) {
     const bool down = type != QEvent::MouseButtonRelease;
@@ -155,11 +161,17 @@ QJsonObject AutomationPort::answer(const QJsonObject& command) {
                 return failure("no visible item " + over);
             at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
         }
+        const QPointF from = *held_;
         held_.reset();
-        // Slid there first, so that what tracks the finger sees it move.
-        send(window, QEvent::MouseMove, at, stamp + 500);
+        // Slid there first in small steps, a frame apart, so that what tracks the finger sees it move, and a list
+        // follows it as a drag.
+        const int steps = std::max(1, static_cast<int>(QLineF(from, at).length() / kSlideStep));
+        for (int step = 1; step <= steps; ++step)
+            send(window, QEvent::MouseMove, from + (at - from) * step / steps, stamp += kSlideFrameMs);
+        // Held still at the end, so that the slide ends there rather than flinging on.
         stamp += 1000;
-        send(window, QEvent::MouseButtonRelease, at, stamp);
+        send(window, QEvent::MouseMove, at, stamp);
+        send(window, QEvent::MouseButtonRelease, at, stamp + kSlideFrameMs);
         return success();
     }
     if (op == "camera") {

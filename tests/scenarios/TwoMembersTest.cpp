@@ -31,7 +31,7 @@ enum Kind { Text = 1, Image = 2, Voice = 3, GiftSent = 4, GiftReceived = 5 };
 /// Two demo members meet through every screen of the second half: the first edits his profile, the second finds him,
 /// follows and writes to him with a face, a photo, a gift and a voice clip; the first answers; the second buys coins
 /// and gives in the first's live, which he shares; the first exchanges and withdraws what he earned; the second
-/// signs in on the web site by scanning its code. The money and the messages add up on the server and
+/// signs in on the web site by scanning its code; both sign out. The money and the messages add up on the server and
 /// in both windows after they were started again.
 class TwoMembers : public LiveLoop {
 protected:
@@ -116,7 +116,7 @@ protected:
         QNetworkAccessManager network;
         QNetworkReply* reply = network.get(QNetworkRequest(QUrl(backend.api() + path)));
         (void)waitUntil([&] { return reply->isFinished(); });
-        const QByteArray body = reply->readAll();
+        QByteArray body = reply->readAll();
         reply->deleteLater();
         return body;
     }
@@ -153,6 +153,17 @@ protected:
                 (void)app.click("consentAgree");
             return waitUntil([&] { return !app.has("consentSheet"); }, 2s);
         });
+    }
+
+    /// Signs out with the settings' button, and is shown the sign-in screen.
+    static void signOut(AppProcess& app) {
+        ASSERT_TRUE(openTab(app, 3));
+        // The settings row runs on below the tab bar: the menu is slid up first.
+        ASSERT_TRUE(app.press("mineRow.31"));
+        ASSERT_TRUE(app.release("mineHeader"));
+        ASSERT_TRUE(app.clickFor("mineRow.40", "settingsLogout", 10s));
+        ASSERT_TRUE(app.clickFor("settingsLogout", "alert", 10s));
+        ASSERT_TRUE(app.clickFor("promptButton0", "loginScreen")) << app.texts("alert").join(' ').toStdString();
     }
 };
 
@@ -407,6 +418,10 @@ TEST_F(TwoMembers, MeetWriteGiveWithdrawAndEverythingAddsUpAfterARestart) {
         << webPage("/login/api/status?code=" + webCode).toStdString();
     ASSERT_TRUE(second().showCamera({}));
 
+    // Both sign out.
+    ASSERT_NO_FATAL_FAILURE(signOut(first()));
+    ASSERT_NO_FATAL_FAILURE(signOut(second()));
+
     // The server's balances add up: the second paid for his gifts and bought sixty coins; the first earned the gifts
     // as diamonds, turned ten into coins and withdrew a thousand.
     const qint64 secondLeft = secondCoins - chatGift + topUp - castlePrice;
@@ -417,16 +432,19 @@ TEST_F(TwoMembers, MeetWriteGiveWithdrawAndEverythingAddsUpAfterARestart) {
     const QList<int> mirrored{-Text, -Image, -GiftReceived, -Voice, Text};
     struct Window {
         AppProcess* app;
+        QString phone;
         qint64 coins;
         QList<int> messages;
     };
-    for (const Window& window : {Window{&first(), firstCoins + 10, mirrored}, Window{&second(), secondLeft, sent}}) {
+    for (const Window& window : {Window{&first(), kFirstPhone, firstCoins + 10, mirrored},
+                                 Window{&second(), kSecondPhone, secondLeft, sent}}) {
         AppProcess* app = window.app;
+        const QString& phone = window.phone;
         const qint64 balance = window.coins;
         const QList<int>& messages = window.messages;
         app->stop();
         ASSERT_TRUE(app->start()) << app->error().toStdString();
-        ASSERT_TRUE(app->waitFor("tabBar")) << "signed out by a restart";
+        ASSERT_NO_FATAL_FAILURE(signIn(*app, phone, "123456"));
         ASSERT_TRUE(app->click("tab.3"));
         EXPECT_TRUE(waitUntil([&] { return figure(*app, "mineRow.11") == balance; }))
             << figure(*app, "mineRow.11") << " coins, not " << balance;

@@ -33,6 +33,11 @@ Window {
     }
     Rectangle { objectName: "above"; y: 160; width: 100; height: 30 }
     Rectangle { objectName: "hidden"; visible: false; width: 10; height: 10 }
+    Flickable {
+        objectName: "list"; x: 110; width: 90; height: 140; contentHeight: 600; clip: true
+        Rectangle { objectName: "row"; y: 100; width: 90; height: 30 }
+    }
+    Rectangle { objectName: "overList"; x: 110; y: 0; width: 90; height: 10 }
 }
 )";
 
@@ -92,6 +97,11 @@ TEST_F(AutomationPortTest, HoldsAPressUntilItsReleaseWhereverTheFingerSlid) {
     EXPECT_FALSE(ask(R"({"op":"release","name":"nowhere"})").value("ok").toBool());
     EXPECT_TRUE(ask(R"({"op":"release","name":"above"})").value("ok").toBool());
     EXPECT_TRUE(ask(R"({"op":"read","name":"holder","property":"slidOff"})").value("value").toBool());
+
+    // A slide up a list drags it along.
+    ASSERT_TRUE(ask(R"({"op":"press","name":"row"})").value("ok").toBool());
+    EXPECT_TRUE(ask(R"({"op":"release","name":"overList"})").value("ok").toBool());
+    EXPECT_GT(ask(R"({"op":"read","name":"list","property":"contentY"})").value("value").toDouble(), 50);
 }
 
 TEST_F(AutomationPortTest, GivesTheStandInCamerasAStillPicture) {
