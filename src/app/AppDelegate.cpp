@@ -9,6 +9,7 @@
 #include "home/ZRAdvertisementViewController.h"
 #include "live_room/BroadcastMedia.h"
 #include "live_room/LiveRoomScreen.h"
+#include "platform/OutsideServices.h"
 #include "share_settings/web/ZRZhuBoInderWebViewController.h"
 #include "shell/AnalyticsEvents.h"
 #include "shell/QNTString.h"
@@ -138,6 +139,12 @@ void AppDelegate::use3rdPartyService() {
     connect(&*adapter_, &ZRAdapter::bindWeiboSucceeded, &centre_, [this] { emit centre_.weiboBindingFinished(true); });
     connect(&*adapter_, &ZRAdapter::bindWeiboFailed, &centre_, [this] { emit centre_.weiboBindingFinished(false); });
     connect(&*adapter_, &ZRAdapter::bindWeixinSucceeded, &centre_, &ZRLiveNotificationCenter::withdrawalAccountBound);
+    connect(&OutsideServices::sharedInstance(), &OutsideServices::askingChanged, this, [this] {
+        if (asksBindingConsent_ && !OutsideServices::sharedInstance().isAsking()) {
+            asksBindingConsent_ = false;
+            emit asksBindingConsentChanged();
+        }
+    });
     auto& events = SystemEvents::sharedInstance();
     connect(&events, &SystemEvents::reachabilityChanged, &centre_, &ZRLiveNotificationCenter::reachabilityStatusChange);
     connect(&events, &SystemEvents::willEnterForeground, this, &AppDelegate::foregroundRoutine);
@@ -273,10 +280,13 @@ void AppDelegate::open(const Route& route) {
         emit routeOpened(routeName(route), tabBar_ != nullptr);
         return;
     }
-    // Binding a withdrawal account is the outside sign-in's consent sheet, not a screen.
+    // Binding a withdrawal account is the outside sign-in's consent sheet over the window, not a screen.
     if (std::holds_alternative<route::WithdrawalBinding>(route)) {
-        if (adapter_)
+        if (adapter_) {
             adapter_->drawFromeWithWeiXin();
+            asksBindingConsent_ = OutsideServices::sharedInstance().isAsking();
+            emit asksBindingConsentChanged();
+        }
         emit routeOpened(routeName(route), adapter_.has_value());
         return;
     }

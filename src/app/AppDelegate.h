@@ -38,6 +38,9 @@ class AppDelegate : public QObject, public CKBaseAppDelegate, public AppNavigati
     Q_PROPERTY(QString notBuiltText READ notBuiltText CONSTANT)
     Q_PROPERTY(NavigationStack* signInStack READ signInStack NOTIFY rootChanged)
     Q_PROPERTY(NavigationStack* advertisementStack READ advertisementStack NOTIFY rootChanged)
+    /// The me tab's withdrawal binding waits for the outside service's consent, which the window asks for: the tab
+    /// has no sheet of its own, as the screens that bind do.
+    Q_PROPERTY(bool asksBindingConsent READ asksBindingConsent NOTIFY asksBindingConsentChanged)
 
 public:
     enum class Root { Launching, SignIn, Tabs, Advertisement };
@@ -56,6 +59,7 @@ public:
     /// The launch advertisement while it shows, else nothing.
     NavigationStack* advertisementStack() const { return advertisementStack_.get(); }
     QString notBuiltText() const;
+    bool asksBindingConsent() const { return asksBindingConsent_; }
     bool hasConfiguration() const { return configured_; }
     /// The window, once applicationDidFinishLaunching() has made it.
     QQuickWindow* window() const;
@@ -73,6 +77,7 @@ public:
 
 signals:
     void rootChanged();
+    void asksBindingConsentChanged();
     /// A route's screen was pushed, or its tip shown when it is not built.
     void routeOpened(const QString& route, bool built);
     /// The server configuration was fetched (or came from the cache) and applied.
@@ -108,6 +113,7 @@ private:
     /// Pictures, tips, prompts and navigation; after the notification centre, which the tips listen to.
     ui_kit::Services kit_;
     std::optional<ZRAdapter> adapter_;
+    bool asksBindingConsent_ = false;
     std::optional<PurchaseObserver> purchases_;
 
     std::unique_ptr<NavigationStack> signInStack_;

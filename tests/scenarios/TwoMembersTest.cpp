@@ -402,9 +402,7 @@ TEST_F(TwoMembers, MeetWriteGiveWithdrawAndEverythingAddsUpAfterARestart) {
     ASSERT_FALSE(scanned.isEmpty()) << page.left(500).toStdString();
     ASSERT_TRUE(second().showCamera(codePicture(scanned)));
     ASSERT_TRUE(openTab(second(), 3));
-    // The binding starts from the income page, whose sheet asks for the consent.
-    ASSERT_TRUE(second().clickFor("mineRow.10", "incomeScreen"));
-    ASSERT_TRUE(second().clickFor("drawButton", "consentSheet"));
+    ASSERT_TRUE(second().clickFor("mineRow.20", "consentSheet"));
     ASSERT_TRUE(agree(second()));
     ASSERT_TRUE(second().waitFor("qrConfirm", 60s))
         << second().read("qrServerMessage", "text").toString().toStdString();

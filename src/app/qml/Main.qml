@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Window
 import Chengyutai.UiKit
 import Chengyutai.App
+import Chengyutai.Account
 import Chengyutai.ShareSettings
 
 // The phone-shaped window: a 375 x 667 point screen scaled to fit whatever size the window has.
@@ -44,6 +45,11 @@ Window {
 
         ShareTargetSheetView {
             anchors.fill: parent
+        }
+
+        // The me tab's withdrawal binding asks its consent over everything; screens that bind have their own sheet.
+        ConsentSheetView {
+            visible: ConsentSheet.asking && window.app.asksBindingConsent
         }
     }
 

@@ -6,6 +6,7 @@
 #include "live_room/LiveRoomScreen.h"
 #include "messages/centre/ZRMessageDetailViewController.h"
 #include "messages/centre/ZRMessageViewController.h"
+#include "platform/OutsideServices.h"
 #include "platform/SystemEvents.h"
 #include "tests/support/BackendProcess.h"
 #include "tests/support/ObjectWarnings.h"
@@ -154,6 +155,13 @@ TEST_F(App, TheTabBarSwitchesTabsAndUnbuiltScreensShowTheCommonTip) {
     advance(1s);
     EXPECT_FALSE(Tips::sharedInstance().isShown());
     EXPECT_TRUE(waitUntil([&] { return !shows("tip"); })) << "the tip fades out";
+
+    // The me tab's withdrawal binding asks its consent over the window, and the sheet goes with the answer.
+    delegate->open(route::WithdrawalBinding{});
+    ASSERT_TRUE(waitUntil([&] { return shows("consentSheet"); })) << "the binding waits on a sheet that nobody sees";
+    click("consentCancel");
+    EXPECT_TRUE(waitUntil([&] { return !shows("consentSheet"); }));
+    EXPECT_FALSE(OutsideServices::sharedInstance().isAsking());
 }
 
 TEST_F(App, APushedScreenHasTheWholeHeightAndTheTabBarReturnsWithTheTabRoot) {
