@@ -3,8 +3,6 @@
 #include "tests/support/Waiting.h"
 
 #include <QDir>
-#include <QDirIterator>
-#include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPainter>
@@ -181,9 +179,6 @@ TEST_F(TwoMembers, MeetWriteGiveWithdrawAndEverythingAddsUpAfterARestart) {
     ASSERT_TRUE(first().clickFor("editProfile", "modifyUserInfoScreen"));
     ASSERT_TRUE(first().clickFor("avatarRow", "actionSheet"));
     ASSERT_TRUE(first().clickFor("promptButton1", "photoLibraryScreen"));
-    if (!first().waitFor("photo.0")) {
-        photograph(first(), "library");
-    }
     ASSERT_TRUE(first().click("photo.0")) << first().names("").join(' ').toStdString();
     ASSERT_TRUE(waitUntil([&] { return !first().has("photoLibraryScreen"); }))
         << first().names("").join(' ').toStdString();
@@ -246,8 +241,7 @@ TEST_F(TwoMembers, MeetWriteGiveWithdrawAndEverythingAddsUpAfterARestart) {
     ASSERT_TRUE(waitUntil([&] { return rows(second()).contains(Image); }, 30s)) << describe(rows(second()));
 
     ASSERT_TRUE(second().clickFor("chatMoreButton", "chatMoreItem.1"));
-    ASSERT_TRUE(second().clickFor("chatMoreItem.1", "giftPanel"))
-        << second().names("").join(' ').toStdString() << (photograph(second(), "chat-gift"), "");
+    ASSERT_TRUE(second().clickFor("chatMoreItem.1", "giftPanel"));
     ASSERT_TRUE(second().click("giftCell.0"));
     const qint64 chatGift = second().read("giftCell.0", "price").toString().remove(QStringLiteral("金币")).toLongLong();
     ASSERT_GT(chatGift, 0);
@@ -257,8 +251,7 @@ TEST_F(TwoMembers, MeetWriteGiveWithdrawAndEverythingAddsUpAfterARestart) {
         ASSERT_TRUE(second().click("giftPanelOutside"));
     }
 
-    ASSERT_TRUE(second().clickFor("chatVoiceButton", "chatTalkButton"))
-        << second().names("").join(' ').toStdString() << (photograph(second(), "chat-voice"), "");
+    ASSERT_TRUE(second().clickFor("chatVoiceButton", "chatTalkButton"));
     ASSERT_TRUE(second().press("chatTalkButton"));
     ASSERT_TRUE(second().waitFor("chatRecordOverlay", 5s));
     (void)waitUntil([] { return false; }, 2500ms); // held for a clip of two seconds and more
@@ -279,8 +272,7 @@ TEST_F(TwoMembers, MeetWriteGiveWithdrawAndEverythingAddsUpAfterARestart) {
         (void)first().click("chatButton");
         return waitUntil([&] { return first().read("messageCentre", "centre.index").toInt() == 1; }, 2s);
     }));
-    ASSERT_TRUE(first().clickFor("notFollowedRow", "notFollowedMessages"))
-        << first().names("").join(' ').toStdString() << (photograph(first(), "centre"), "");
+    ASSERT_TRUE(first().clickFor("notFollowedRow", "notFollowedMessages"));
     ASSERT_TRUE(first().clickFor("conversation.0", "chatPage"));
     const QList<int> received{-Text, -Image, -GiftReceived, -Voice};
     EXPECT_TRUE(waitUntil([&] { return rows(first()) == received; }, 30s)) << describe(rows(first()));
@@ -333,7 +325,11 @@ TEST_F(TwoMembers, MeetWriteGiveWithdrawAndEverythingAddsUpAfterARestart) {
     EXPECT_TRUE(waitUntil([&] { return panelCoins() == beforeTopUp + topUp - castlePrice; })) << panelCoins();
     photograph(first(), "castle");
     // A gift that plays over the whole room puts the panel away by itself.
-    ASSERT_TRUE(waitUntil([&] { return !second().has("giftPanel") || !second().click("giftPanelOutside"); }));
+    ASSERT_TRUE(waitUntil([&] {
+        if (second().has("giftPanelOutside"))
+            (void)second().click("giftPanelOutside");
+        return waitUntil([&] { return !second().has("giftPanel"); }, 2s);
+    }));
 
     ASSERT_TRUE(second().clickFor("shareButton", "sharePanel"));
     ASSERT_TRUE(second().click("shareTarget0"));
