@@ -1,5 +1,7 @@
 #include "app/AutomationPort.h"
 
+#include "platform/media/CaptureDevices.h"
+
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
@@ -9,11 +11,14 @@
 #include <QJsonDocument>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLineF>
 #include <QLocalSocket>
 #include <QMetaProperty>
 #include <QMouseEvent>
 #include <QPointingDevice>
 #include <QQuickItem>
+
+#include <algorithm>
 
 namespace {
 
@@ -80,19 +85,25 @@ QJsonObject success(QJsonObject fields = {}) {
     return fields;
 }
 
-/// A press and a release a moment apart; clicks lie far apart in time, so that two never make a double click.
+// Event times: clicks lie far apart, so that two never make a double click.
+ulong stamp = 0;
+// A slide's moves: how far apart in points, and how far apart in time.
+constexpr qreal kSlideStep = 10;
+constexpr ulong kSlideFrameMs = 16;
+
+void send(QQuickWindow* window, QEvent::Type type, QPointF at, ulong time) {
+    const bool down = type != QEvent::MouseButtonRelease;
+    QMouseEvent event(type, at, at, window->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      down ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier, QPointingDevice::primaryPointingDevice());
+    event.setTimestamp(time);
+    QCoreApplication::sendEvent(window, &event);
+}
+
+/// A press and a release a moment apart.
 void clickAt(QQuickWindow* window, QPointF at) {
-    static ulong stamp = 0;
     stamp += 1000;
-    const QPointF global = window->mapToGlobal(at);
-    QMouseEvent press(QEvent::MouseButtonPress, at, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier,
-                      QPointingDevice::primaryPointingDevice());
-    press.setTimestamp(stamp);
-    QCoreApplication::sendEvent(window, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier,
-                        QPointingDevice::primaryPointingDevice());
-    release.setTimestamp(stamp + 50);
-    QCoreApplication::sendEvent(window, &release);
+    send(window, QEvent::MouseButtonPress, at, stamp);
+    send(window, QEvent::MouseButtonRelease, at, stamp + 50);
 }
 
 /// A press, moves a frame apart along the line and a release at its end, as a finger drags.
@@ -117,7 +128,8 @@ void dragAlong(QQuickWindow* window, QPointF from, QPointF by) {
 
 } // namespace
 
-AutomationPort::AutomationPort(WindowSource window, QObject* parent) : QObject(parent), window_(std::move(window)) {
+AutomationPort::AutomationPort(WindowSource window, CaptureDevices* cameras, QObject* parent)
+    : QObject(parent), window_(std::move(window)), cameras_(cameras) {
     server_.setSocketOptions(QLocalServer::UserAccessOption);
     connect(&server_, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* socket = server_.nextPendingConnection())
@@ -157,6 +169,41 @@ QJsonObject AutomationPort::answer(const QJsonObject& command) {
         QStringList names;
         collectNames(window->contentItem(), command.value("prefix").toString(), names);
         return success({{"names", QJsonArray::fromStringList(names)}});
+    }
+    if (op == "release") {
+        // Where the finger was put down, or where it slid to while held ("name" of the item it ends on).
+        if (!held_)
+            return failure("nothing is pressed");
+        QPointF at = *held_;
+        if (const QString over = command.value("name").toString(); !over.isEmpty()) {
+            QQuickItem* item = findItem(window->contentItem(), over);
+            if (!item)
+                return failure("no visible item " + over);
+            at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        }
+        const QPointF from = *held_;
+        held_.reset();
+        // Slid there first in small steps, a frame apart, so that what tracks the finger sees it move, and a list
+        // follows it as a drag.
+        const int steps = std::max(1, static_cast<int>(QLineF(from, at).length() / kSlideStep));
+        for (int step = 1; step <= steps; ++step)
+            send(window, QEvent::MouseMove, from + (at - from) * step / steps, stamp += kSlideFrameMs);
+        // Held still at the end, so that the slide ends there rather than flinging on.
+        stamp += 1000;
+        send(window, QEvent::MouseMove, at, stamp);
+        send(window, QEvent::MouseButtonRelease, at, stamp + kSlideFrameMs);
+        return success();
+    }
+    if (op == "camera") {
+        // A still picture for the stand-in cameras that open from now on; an empty one gives them their drawing back.
+        if (!cameras_)
+            return failure("no cameras");
+        const QByteArray png = QByteArray::fromBase64(command.value("png").toString().toLatin1());
+        const QImage picture = QImage::fromData(png, "PNG");
+        if (!png.isEmpty() && picture.isNull())
+            return failure("not a PNG picture");
+        cameras_->cameraPicture = picture;
+        return success();
     }
     if (op == "key") {
         const QKeySequence sequence = QKeySequence::fromString(command.value("key").toString());
@@ -213,6 +260,19 @@ QJsonObject AutomationPort::answer(const QJsonObject& command) {
         if (!inside.contains(from) || !inside.contains(from + by))
             return failure(name + ": the drag leaves the window");
         dragAlong(window, from, by);
+        return success();
+    }
+    if (op == "press") {
+        // Put down and held until "release", for what answers a long press.
+        if (held_)
+            return failure("a press is held already");
+        const QPointF at(area.x() + area.width() * command.value("x").toDouble(0.5),
+                         area.y() + area.height() * command.value("y").toDouble(0.5));
+        if (!QRectF(0, 0, window->width(), window->height()).contains(at))
+            return failure(name + " lies outside the window");
+        stamp += 1000;
+        send(window, QEvent::MouseButtonPress, at, stamp);
+        held_ = at;
         return success();
     }
     if (op == "type") {

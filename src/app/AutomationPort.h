@@ -3,17 +3,21 @@
 #include <QJsonObject>
 #include <QLocalServer>
 #include <QObject>
+#include <QPointF>
 #include <QPointer>
 #include <QQuickWindow>
 
 #include <functional>
+#include <optional>
 
+class CaptureDevices;
 class QLocalSocket;
 
 /// A hand for scenario tests that drive the whole program from another process. On a local socket that only this
 /// user may open, it takes one JSON object a line and answers one a line: it finds the window's items by object name,
-/// reads their properties, clicks, drags, types into them and photographs them. The program opens it only when the
-/// environment names the socket (`CHENGYUTAI_AUTOMATION`); it never runs a script, opens a file or a route.
+/// reads their properties, clicks, drags, presses and holds them, types into them and photographs them, and it can
+/// give the stand-in cameras a still picture to show (a code to scan). The program opens it only when the environment
+/// names the socket (`CHENGYUTAI_AUTOMATION`); it never runs a script, opens a file or a route.
 class AutomationPort : public QObject {
     Q_OBJECT
 
@@ -21,7 +25,8 @@ public:
     /// The window may change or be gone; it is asked for on every command.
     using WindowSource = std::function<QQuickWindow*()>;
 
-    explicit AutomationPort(WindowSource window, QObject* parent = nullptr);
+    /// `cameras`, when given, are the devices whose stand-ins the "camera" command sets.
+    explicit AutomationPort(WindowSource window, CaptureDevices* cameras = nullptr, QObject* parent = nullptr);
 
     /// Listens at that socket path, replacing a stale socket file; false with the reason when it cannot.
     [[nodiscard]] bool listen(const QString& path, QString* error);
@@ -36,5 +41,8 @@ private:
     void serve(QLocalSocket* socket);
 
     WindowSource window_;
+    CaptureDevices* cameras_;
     QLocalServer server_;
+    /// Where the finger is down between a "press" and its "release", in the window's points.
+    std::optional<QPointF> held_;
 };

@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
             Qt::SingleShotConnection);
 
     // Scenario tests drive the program from outside; without the variable nothing listens.
-    AutomationPort automation([&delegate] { return delegate.window(); });
+    AutomationPort automation([&delegate] { return delegate.window(); }, &platform.captureDevices);
     if (const QString socket = qEnvironmentVariable(AutomationPort::kVariable); !socket.isEmpty()) {
         QString error;
         if (!automation.listen(socket, &error)) {

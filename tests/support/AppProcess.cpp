@@ -2,6 +2,7 @@
 
 #include "tests/support/Waiting.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -40,8 +41,8 @@ bool AppProcess::start() {
         environment.insert(variable, path);
     }
     // The photo library, which is the user's pictures folder, is the test's own too.
-    QFile dirs(folder_ + "/home/xdg_config_home/user-dirs.dirs");
-    if (dirs.open(QIODevice::WriteOnly))
+    // Written out before the program starts, which reads it once.
+    if (QFile dirs(folder_ + "/home/xdg_config_home/user-dirs.dirs"); dirs.open(QIODevice::WriteOnly))
         dirs.write("XDG_PICTURES_DIR=\"" + (folder_ + "/home/pictures").toUtf8() + "\"\n");
     const QString socket = folder_ + "/hand.sock";
     environment.insert("CHENGYUTAI_AUTOMATION", socket);
@@ -198,6 +199,24 @@ QStringList AppProcess::texts(const QString& name) {
     for (const auto& text : ask({{"op", "texts"}, {"name", name}}).value("texts").toArray())
         texts << text.toString();
     return texts;
+}
+
+bool AppProcess::press(const QString& name) {
+    return waitFor(name) && ask({{"op", "press"}, {"name", name}}).value("ok").toBool();
+}
+
+bool AppProcess::release(const QString& over) {
+    return ask({{"op", "release"}, {"name", over}}).value("ok").toBool();
+}
+
+bool AppProcess::showCamera(const QImage& picture) {
+    QByteArray png;
+    if (!picture.isNull()) {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+    }
+    return ask({{"op", "camera"}, {"png", QString::fromLatin1(png.toBase64())}}).value("ok").toBool();
 }
 
 bool AppProcess::key(const QString& key) {

@@ -56,6 +56,12 @@ public:
     QStringList names(const QString& prefix);
     /// The texts that the visible items below the named one show, in the order of the item tree.
     QStringList texts(const QString& name);
+    /// Puts the finger down on the item's middle and holds it there until release().
+    [[nodiscard]] bool press(const QString& name);
+    /// Lifts the held finger where it was put down, or over the named item after sliding there.
+    [[nodiscard]] bool release(const QString& over = {});
+    /// The still picture that the stand-in cameras show from their next opening; a null one gives back their drawing.
+    [[nodiscard]] bool showCamera(const QImage& picture);
     /// A key press, as QKeySequence names it ("Esc").
     bool key(const QString& key);
     /// The item's pixels as the window shows them; null when there is no such item.

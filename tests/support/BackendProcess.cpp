@@ -92,7 +92,11 @@ QByteArray BackendProcess::settingsFile() const {
     for (auto it = keys_.begin(); it != keys_.end(); ++it)
         text += it.key().toUtf8() + "=" + it.value() + "\n";
     return text + "qrtauth=" + QByteArray(32, 'b') + "\n[analytics]\nappkey=" + QByteArray(24, 'c') +
-           "\n[links]\nschemes=chengyutai\n";
+           "\n[links]\nschemes=chengyutai\n"
+           // The outside services' stand-ins check only the ids' and secrets' forms.
+           "[outside]\nweibokey=123456789\nwechatid=wx" +
+           QByteArray(16, 'd') + "\nwechatsecret=" + QByteArray(32, 'e') + "\nwechatpayid=wx" + QByteArray(16, 'f') +
+           "\nwechatpaysecret=" + QByteArray(32, 'a') + "\nqqid=1234567890\n";
 }
 
 bool BackendProcess::setFaults(const QByteArray& rules) {

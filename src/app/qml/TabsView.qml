@@ -22,6 +22,9 @@ Item {
             width: tabs.width
             height: tabs.height - (tabBar.visible ? tabBar.height : 0)
             visible: tabs.controller.currentTab === index
+            // A tab's screens end where the bar begins: what runs on below them (a list's next rows) is neither
+            // drawn nor tapped through the bar.
+            clip: true
             stack: tabs.controller.stack(index)
         }
     }

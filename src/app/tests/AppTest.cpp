@@ -6,6 +6,7 @@
 #include "live_room/LiveRoomScreen.h"
 #include "messages/centre/ZRMessageDetailViewController.h"
 #include "messages/centre/ZRMessageViewController.h"
+#include "platform/OutsideServices.h"
 #include "platform/SystemEvents.h"
 #include "tests/support/BackendProcess.h"
 #include "tests/support/ObjectWarnings.h"
@@ -130,8 +131,11 @@ TEST_F(App, TheTabBarSwitchesTabsAndUnbuiltScreensShowTheCommonTip) {
     EXPECT_FALSE(shows("tip")) << Tips::sharedInstance().text().toStdString();
 
     // The centre button opens the chooser over the bar; its photo opens the picture post's picker over the tabs.
+    // The me tab's rows run on below its view, under the bar: none of them takes the bar's tap.
+    ASSERT_TRUE(waitUntil([&] { return shows("mineRow.33"); }));
     click("tab.publish");
     ASSERT_TRUE(waitUntil([&] { return item("publishChooser")->property("settled").toBool(); }));
+    EXPECT_EQ(delegate->tabBar()->stack(3)->depth(), 1) << "a row under the bar was tapped too";
     click("choosePhoto");
     advance(ZRPublishPhotoOrLive::kSlide);
     EXPECT_EQ(delegate->tabBar()->currentTab(), 3);
@@ -151,6 +155,13 @@ TEST_F(App, TheTabBarSwitchesTabsAndUnbuiltScreensShowTheCommonTip) {
     advance(1s);
     EXPECT_FALSE(Tips::sharedInstance().isShown());
     EXPECT_TRUE(waitUntil([&] { return !shows("tip"); })) << "the tip fades out";
+
+    // The me tab's withdrawal binding asks its consent over the window, and the sheet goes with the answer.
+    delegate->open(route::WithdrawalBinding{});
+    ASSERT_TRUE(waitUntil([&] { return shows("consentSheet"); })) << "the binding waits on a sheet that nobody sees";
+    click("consentCancel");
+    EXPECT_TRUE(waitUntil([&] { return !shows("consentSheet"); }));
+    EXPECT_FALSE(OutsideServices::sharedInstance().isAsking());
 }
 
 TEST_F(App, APushedScreenHasTheWholeHeightAndTheTabBarReturnsWithTheTabRoot) {

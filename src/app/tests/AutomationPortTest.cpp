@@ -1,6 +1,8 @@
 #include "app/AutomationPort.h"
+#include "platform/media/CaptureDevices.h"
 #include "tests/support/Waiting.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QLocalSocket>
@@ -15,7 +17,8 @@ namespace {
 const QByteArray kWindow = R"(
 import QtQuick
 Window {
-    width: 200; height: 200; visible: true
+    width: 200; height: 260; visible: true
+    Item { x: 150; y: 150; width: 50; height: 50 }
     Rectangle {
         objectName: "button"; width: 100; height: 50
         property alias taps: tap.count
@@ -23,10 +26,22 @@ Window {
     }
     TextInput { objectName: "field"; y: 60; width: 100; height: 30 }
     Rectangle {
-        objectName: "knob"; y: 100; width: 40; height: 40
+        objectName: "knob"; y: 200; width: 40; height: 40
         DragHandler { xAxis.minimum: 0; yAxis.enabled: false }
     }
+    MouseArea {
+        objectName: "holder"; y: 100; width: 100; height: 50
+        property bool held: pressed
+        property bool slidOff: false
+        onReleased: (mouse) => slidOff = !containsMouse
+    }
+    Rectangle { objectName: "above"; y: 160; width: 100; height: 30 }
     Rectangle { objectName: "hidden"; visible: false; width: 10; height: 10 }
+    Flickable {
+        objectName: "list"; x: 110; width: 90; height: 140; contentHeight: 600; clip: true
+        Rectangle { objectName: "row"; y: 100; width: 90; height: 30 }
+    }
+    Rectangle { objectName: "overList"; x: 110; y: 0; width: 90; height: 10 }
 }
 )";
 
@@ -53,7 +68,8 @@ protected:
     QTemporaryDir folder;
     QQmlApplicationEngine engine;
     QQuickWindow* window = nullptr;
-    AutomationPort port{[this] { return window; }};
+    CaptureDevices cameras;
+    AutomationPort port{[this] { return window; }, &cameras};
     QLocalSocket socket;
 };
 
@@ -70,11 +86,50 @@ TEST_F(AutomationPortTest, FindsReadsClicksAndTypesByObjectName) {
     // A drag moves what it holds as a finger would, and stays inside the window.
     EXPECT_TRUE(ask(R"({"op":"drag","name":"knob","dx":60,"dy":30})").value("ok").toBool());
     EXPECT_EQ(ask(R"({"op":"find","name":"knob"})").value("x").toInt(), 60);
-    EXPECT_EQ(ask(R"({"op":"find","name":"knob"})").value("y").toInt(), 100);
+    EXPECT_EQ(ask(R"({"op":"find","name":"knob"})").value("y").toInt(), 200);
     EXPECT_FALSE(ask(R"({"op":"drag","name":"knob","dx":-500})").value("ok").toBool());
     const QJsonObject shot = ask(R"({"op":"grab","name":"button"})");
     const QImage picture = QImage::fromData(QByteArray::fromBase64(shot.value("png").toString().toLatin1()));
     EXPECT_EQ(picture.width(), 100 * window->devicePixelRatio());
+}
+
+TEST_F(AutomationPortTest, HoldsAPressUntilItsReleaseWhereverTheFingerSlid) {
+    EXPECT_TRUE(ask(R"({"op":"press","name":"holder"})").value("ok").toBool());
+    EXPECT_FALSE(ask(R"({"op":"press","name":"holder"})").value("ok").toBool()) << "one finger at a time";
+    EXPECT_TRUE(ask(R"({"op":"read","name":"holder","property":"held"})").value("value").toBool());
+    EXPECT_TRUE(ask(R"({"op":"release"})").value("ok").toBool());
+    EXPECT_FALSE(ask(R"({"op":"read","name":"holder","property":"held"})").value("value").toBool());
+    EXPECT_FALSE(ask(R"({"op":"read","name":"holder","property":"slidOff"})").value("value").toBool());
+    EXPECT_FALSE(ask(R"({"op":"release"})").value("ok").toBool()) << "nothing is held any more";
+
+    ASSERT_TRUE(ask(R"({"op":"press","name":"holder"})").value("ok").toBool());
+    EXPECT_FALSE(ask(R"({"op":"release","name":"nowhere"})").value("ok").toBool());
+    EXPECT_TRUE(ask(R"({"op":"release","name":"above"})").value("ok").toBool());
+    EXPECT_TRUE(ask(R"({"op":"read","name":"holder","property":"slidOff"})").value("value").toBool());
+
+    // A slide up a list drags it along.
+    ASSERT_TRUE(ask(R"({"op":"press","name":"row"})").value("ok").toBool());
+    EXPECT_TRUE(ask(R"({"op":"release","name":"overList"})").value("ok").toBool());
+    EXPECT_GT(ask(R"({"op":"read","name":"list","property":"contentY"})").value("value").toDouble(), 50);
+}
+
+TEST_F(AutomationPortTest, GivesTheStandInCamerasAStillPicture) {
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    const auto command = [](const QByteArray& payload) {
+        return QJsonDocument(QJsonObject{{"op", "camera"}, {"png", QString::fromLatin1(payload.toBase64())}})
+            .toJson(QJsonDocument::Compact);
+    };
+    EXPECT_FALSE(ask(command("not a picture")).value("ok").toBool());
+    EXPECT_TRUE(cameras.cameraPicture.isNull());
+    EXPECT_TRUE(ask(command(png)).value("ok").toBool());
+    EXPECT_EQ(cameras.cameraPicture.pixel(4, 4), QColor(Qt::red).rgb());
+    EXPECT_TRUE(ask(command({})).value("ok").toBool());
+    EXPECT_TRUE(cameras.cameraPicture.isNull()) << "the drawn camera is back";
 }
 
 TEST_F(AutomationPortTest, RefusesWhatItDoesNotKnowAndDropsALineWithoutEnd) {

@@ -64,6 +64,10 @@ TEST_F(MeTab, EveryRowOpensItsScreenAndTheHeaderTheOwnPage) {
         mine->didSelectRow(row);
     EXPECT_EQ(navigation.names, (QStringList{"guards " + memberOf(1), "income", "top up", "withdrawal binding",
                                              "talent certification", "room controllers", "settings"}));
+    // A bound withdrawal account, wherever the binding began, leads on to the code reader with the pay page.
+    emit ZRLiveNotificationCenter::sharedInstance().weixinBindingSucceeded();
+    ASSERT_EQ(navigation.names.last(), "sign-in code reader");
+    EXPECT_EQ(std::get<route::QRCodeReader>(navigation.routes.back()).payLabel, mine->payUrl());
     mine->didSelectRow(ZRLiveMyViewController::Favourites);
     EXPECT_EQ(stack.top()->title(), "我赞过的");
     stack.pop(false);
