@@ -29,9 +29,9 @@ protected:
         const QFileInfo data(data_.path());
         if (relative_)
             process_->setWorkingDirectory(data.path());
-        process_->setArguments(QStringList{"--data", relative_ ? data.fileName() : data_.path(), "--client-settings",
-                                           settingsFile()} +
-                               demoMediaArguments() + more);
+        process_->setArguments(
+            QStringList{"--data", relative_ ? data.fileName() : data_.path(), "--client-settings", settingsFile()} +
+            demoMediaArguments() + more);
         process_->start();
         addresses_.clear();
         QByteArray out;

@@ -196,8 +196,8 @@ TEST_F(App, GoingLiveFromALinkPassesTheBindingGateAndTheRedDotFollowsTheCentre) 
     QObject::connect(&*delegate, &AppDelegate::routeOpened, [&](const QString& route) { opened << route; });
     delegate->jumpRouter().jumpToDetailViewControllerWithType({.type = Jump::GoingLive, .topic = "夏天"});
     EXPECT_EQ(opened, QStringList{"bind phone and microblog"}) << "the user has not passed the check";
-    EXPECT_TRUE(waitUntil([&] { return shows("bindGateScreen"); }));
-    QTest::qWait(450); // the gate slides up on the wall clock
+    // The gate slides in over the tab; the tab's view takes no tap until it has come to rest.
+    ASSERT_TRUE(waitUntil([&] { return shows("bindGateScreen") && !window_items::navigating(window); }));
     screenshot("bind-gate");
     // The microblog binding asks for consent over the whole gate, its bar included.
     click("bindWeibo");
@@ -207,8 +207,7 @@ TEST_F(App, GoingLiveFromALinkPassesTheBindingGateAndTheRedDotFollowsTheCentre) 
     EXPECT_TRUE(waitUntil([&] { return !shows("consentSheet"); }));
     advance(std::chrono::seconds(2)); // the tip that the consent was refused has had its time
     click("bindPhone");
-    ASSERT_TRUE(waitUntil([&] { return shows("bindPhoneScreen"); }));
-    QTest::qWait(450);
+    ASSERT_TRUE(waitUntil([&] { return shows("bindPhoneScreen") && !window_items::navigating(window); }));
     screenshot("bind-phone");
 
     auto user = *ZRLiveLoginUser::loginUser();
