@@ -12,7 +12,8 @@ class QLocalSocket;
 
 /// A hand for scenario tests that drive the whole program from another process. On a local socket that only this
 /// user may open, it takes one JSON object a line and answers one a line: it finds the window's items by object name,
-/// reads their properties, clicks them, types into them and photographs them. The program opens it only when the
+/// reads their properties, clicks them, types into them and photographs them. A find also says whether a navigation
+/// is moving, when the window takes no tap. The program opens it only when the
 /// environment names the socket (`CHENGYUTAI_AUTOMATION`); it never runs a script, opens a file or a route.
 class AutomationPort : public QObject {
     Q_OBJECT

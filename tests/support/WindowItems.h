@@ -10,9 +10,6 @@ namespace window_items {
 /// The first visible item of that name below `below` (the window's content when null), also among what repeaters
 /// and loaders made; null when there is none.
 QQuickItem* find(QQuickWindow* window, const QString& name, QQuickItem* below = nullptr);
-/// Whether a navigation on show is between two screens, or a presented one is still sliding; it takes no touches
-/// until it has arrived.
-bool navigating(QQuickWindow* window);
 /// Clicks the middle of the named item; false when there is no such item.
 [[nodiscard]] bool click(QQuickWindow* window, const QString& name);
 /// Clicks the middle of the item; false for none.

@@ -2,6 +2,7 @@
 #include "app/AppDelegate.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/WindowItems.h"
+#include "ui_kit/navigation/NavigationMotion.h"
 #include "ui_kit/prompts/Tips.h"
 
 #include <QQuickItem>
@@ -39,7 +40,7 @@ protected:
         }
         // A navigation takes touches once it has arrived. Positioners lay out on the next frame and screens slide
         // in, so the place is read once it holds still.
-        EXPECT_TRUE(waitUntil([&] { return !window_items::navigating(window); })) << name.toStdString();
+        EXPECT_TRUE(waitUntil([&] { return !isNavigationMoving(window->contentItem()); })) << name.toStdString();
         QPointF last(-1, -1);
         for (int frame = 0; frame < 40; ++frame) {
             QTest::qWait(60);

@@ -14,6 +14,7 @@
 #include "tests/support/TinyServer.h"
 #include "tests/support/WindowItems.h"
 #include "ui_kit/images/ImageCache.h"
+#include "ui_kit/navigation/NavigationMotion.h"
 #include "ui_kit/prompts/Tips.h"
 
 #include <QBuffer>
@@ -197,7 +198,7 @@ TEST_F(App, GoingLiveFromALinkPassesTheBindingGateAndTheRedDotFollowsTheCentre) 
     delegate->jumpRouter().jumpToDetailViewControllerWithType({.type = Jump::GoingLive, .topic = "夏天"});
     EXPECT_EQ(opened, QStringList{"bind phone and microblog"}) << "the user has not passed the check";
     // The gate slides in over the tab; the tab's view takes no tap until it has come to rest.
-    ASSERT_TRUE(waitUntil([&] { return shows("bindGateScreen") && !window_items::navigating(window); }));
+    ASSERT_TRUE(waitUntil([&] { return shows("bindGateScreen") && !isNavigationMoving(window->contentItem()); }));
     screenshot("bind-gate");
     // The microblog binding asks for consent over the whole gate, its bar included.
     click("bindWeibo");
@@ -207,7 +208,7 @@ TEST_F(App, GoingLiveFromALinkPassesTheBindingGateAndTheRedDotFollowsTheCentre) 
     EXPECT_TRUE(waitUntil([&] { return !shows("consentSheet"); }));
     advance(std::chrono::seconds(2)); // the tip that the consent was refused has had its time
     click("bindPhone");
-    ASSERT_TRUE(waitUntil([&] { return shows("bindPhoneScreen") && !window_items::navigating(window); }));
+    ASSERT_TRUE(waitUntil([&] { return shows("bindPhoneScreen") && !isNavigationMoving(window->contentItem()); }));
     screenshot("bind-phone");
 
     auto user = *ZRLiveLoginUser::loginUser();

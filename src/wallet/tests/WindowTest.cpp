@@ -3,6 +3,7 @@
 #include "tests/support/BackendFixture.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/WindowItems.h"
+#include "ui_kit/navigation/NavigationMotion.h"
 #include "ui_kit/navigation/NavigationStack.h"
 #include "wallet/tests/WalletTest.h"
 #include "wallet/topup/PayViewController.h"
@@ -52,7 +53,8 @@ protected:
     bool shows(const QString& name) const { return item(name) != nullptr; }
 
     void click(const QString& name) {
-        ASSERT_TRUE(waitUntil([&] { return shows(name) && !window_items::navigating(window); })) << name.toStdString();
+        ASSERT_TRUE(waitUntil([&] { return shows(name) && !isNavigationMoving(window->contentItem()); }))
+            << name.toStdString();
         QTest::qWait(350);
         ASSERT_TRUE(window_items::click(window, name)) << name.toStdString();
     }
