@@ -89,6 +89,7 @@ TEST_F(Window, ANewUserRegistersCompletesTheProfileAndFollowsALinkThatCameBefore
     click("thirdLoginTab");
     screenshot("login-strip");
     click("thirdLoginTab");
+    ASSERT_TRUE(waitUntil([&] { return item("thirdLoginStrip")->property("settled").toBool(); }));
     // The agreement, a page of the product, opens inside the application.
     click("serviceText");
     ASSERT_TRUE(waitUntil([&] { return shows("webPage"); }));
