@@ -1,6 +1,7 @@
 #include "app/AutomationPort.h"
 
 #include "platform/media/CaptureDevices.h"
+#include "ui_kit/navigation/NavigationMotion.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -228,7 +229,11 @@ QJsonObject AutomationPort::answer(const QJsonObject& command) {
     const QRectF area = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
 
     if (op == "find")
-        return success({{"x", area.x()}, {"y", area.y()}, {"width", area.width()}, {"height", area.height()}});
+        return success({{"x", area.x()},
+                        {"y", area.y()},
+                        {"width", area.width()},
+                        {"height", area.height()},
+                        {"moving", isNavigationMoving(window->contentItem())}});
     if (op == "texts") {
         QStringList texts;
         collectTexts(item, texts);

@@ -16,8 +16,9 @@ class QLocalSocket;
 /// A hand for scenario tests that drive the whole program from another process. On a local socket that only this
 /// user may open, it takes one JSON object a line and answers one a line: it finds the window's items by object name,
 /// reads their properties, clicks, drags, presses and holds them, types into them and photographs them, and it can
-/// give the stand-in cameras a still picture to show (a code to scan). The program opens it only when the environment
-/// names the socket (`CHENGYUTAI_AUTOMATION`); it never runs a script, opens a file or a route.
+/// give the stand-in cameras a still picture to show (a code to scan). A find also says whether a navigation is moving,
+/// when the window takes no tap. The program opens it only when the environment names the socket
+/// (`CHENGYUTAI_AUTOMATION`); it never runs a script, opens a file or a route.
 class AutomationPort : public QObject {
     Q_OBJECT
 

@@ -1,6 +1,8 @@
 #include "tests/scenarios/LiveLoop.h"
 #include "tests/support/Waiting.h"
 
+#include <cmath>
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -147,16 +149,32 @@ TEST_F(LiveLoop, AnAnchorAndANewViewerMeetInALiveAndItsReplay) {
         ASSERT_TRUE(viewer().click("replayPlay"));
         EXPECT_TRUE(waitUntil(playing));
     }
-    // A short replay may end before a slow check: its picture and its comment are watched for together.
+    // A short replay may end before a slow check: its picture and its comment are watched for together. The comment
+    // stands at the time it was sent into the live, and a loaded machine makes the live before it long: it is waited
+    // for until the replay has played to its end.
+    const auto playback = [&](const char* property) {
+        return viewer().read("replayControls", QStringLiteral("playback.") + property);
+    };
+    const double length = playback("duration").toDouble();
+    const auto limit = 20s + std::chrono::seconds(std::isfinite(length) ? qint64(length) : 0);
     const QImage first = videoMiddle(viewer());
     bool moved = false;
     bool commented = false;
-    EXPECT_TRUE(waitUntil([&] {
-        moved = moved || likeness(first, videoMiddle(viewer())) < 0.995;
-        commented = commented || viewer().texts("commentList").contains(words);
-        return moved && commented;
-    })) << "the picture "
-        << (moved ? "moved" : "stood still") << "; the comment " << (commented ? "came" : "did not come");
+    bool ended = false;
+    double at = 0;
+    EXPECT_TRUE(waitUntil(
+                    [&] {
+                        moved = moved || likeness(first, videoMiddle(viewer())) < 0.995;
+                        at = playback("position").toDouble();
+                        commented = commented || viewer().texts("commentList").contains(words);
+                        ended = !viewer().has("replayControls") || playback("hasEnded").toBool();
+                        return (moved && commented) || ended;
+                    },
+                    limit) &&
+                moved && commented)
+        << "the picture " << (moved ? "moved" : "stood still") << "; the comment "
+        << (commented ? "came" : "did not come") << " by " << at << " s of " << length << " s"
+        << (ended ? ", the end" : "");
     photograph(viewer(), "replay");
 
     // The coins add up: what the viewer spent on gifts is gone from him, once, and what he grabbed has arrived; the

@@ -138,12 +138,14 @@ bool AppProcess::clickAt(const QString& name, QPointF share) {
 bool AppProcess::holdsStill(const QString& name, const QString& below) {
     if (!waitFor(name, 30s, below))
         return false;
-    // Screens slide in and positioners lay out on the next frame: the item is touched once it holds still.
+    // Screens slide in and positioners lay out on the next frame: the item is clicked once it holds still. A
+    // navigation's slide moves what the item lies on without moving the item, and takes no tap until it is over.
     QJsonObject last;
     int sameTimes = 0;
     return waitUntil([&] {
         QJsonObject now = ask({{"op", "find"}, {"name", name}, {"below", below}});
-        sameTimes = now.value("ok").toBool() && now == last ? sameTimes + 1 : 0;
+        const bool resting = now.value("ok").toBool() && !now.value("moving").toBool();
+        sameTimes = resting && now == last ? sameTimes + 1 : 0;
         last = now;
         return sameTimes >= kStillPolls || socket_.state() != QLocalSocket::ConnectedState;
     });

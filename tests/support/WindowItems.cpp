@@ -1,6 +1,7 @@
 #include "tests/support/WindowItems.h"
 
 #include "tests/support/Waiting.h"
+#include "ui_kit/navigation/NavigationMotion.h"
 
 #include <QTest>
 
@@ -20,15 +21,7 @@ QQuickItem* find(QQuickWindow* window, const QString& name, QQuickItem* below) {
 }
 
 bool navigating(QQuickWindow* window) {
-    const std::function<bool(QQuickItem*)> busy = [&](QQuickItem* item) {
-        if (!item->isVisible())
-            return false;
-        if (item->objectName() == u"navigationView" && item->property("busy").toBool())
-            return true;
-        const auto children = item->childItems();
-        return std::any_of(children.begin(), children.end(), busy);
-    };
-    return busy(window->contentItem());
+    return isNavigationMoving(window->contentItem());
 }
 
 bool picturesSettled(QQuickWindow* window) {

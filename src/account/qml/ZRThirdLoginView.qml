@@ -10,6 +10,9 @@ Item {
     property ZRLoginViewController screen
     readonly property bool expanded: screen ? screen.stripExpanded : false
 
+    // While it opens or closes it lies over the agreement's link, and takes the taps meant for it.
+    readonly property bool settled: height === (expanded ? 105 : 37)
+
     objectName: "thirdLoginStrip"
     height: expanded ? 105 : 37
     clip: true

@@ -3,6 +3,7 @@
 #include "tests/support/AnimationClock.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/WindowItems.h"
+#include "ui_kit/navigation/NavigationMotion.h"
 #include "ui_kit/prompts/Tips.h"
 
 #include <QQuickItem>
@@ -40,7 +41,7 @@ protected:
         }
         // A navigation takes touches once it has arrived. Positioners lay out on the next frame and screens slide
         // in, so the place is read once it holds still.
-        EXPECT_TRUE(waitUntil([&] { return !window_items::navigating(window); })) << name.toStdString();
+        EXPECT_TRUE(waitUntil([&] { return !isNavigationMoving(window->contentItem()); })) << name.toStdString();
         EXPECT_TRUE(window_items::settles(window, name)) << name.toStdString();
         ASSERT_TRUE(window_items::click(window, name)) << name.toStdString();
     }
@@ -85,6 +86,7 @@ TEST_F(Window, ANewUserRegistersCompletesTheProfileAndFollowsALinkThatCameBefore
     click("thirdLoginTab");
     screenshot("login-strip");
     click("thirdLoginTab");
+    ASSERT_TRUE(waitUntil([&] { return item("thirdLoginStrip")->property("settled").toBool(); }));
     // The agreement, a page of the product, opens inside the application.
     click("serviceText");
     ASSERT_TRUE(waitUntil([&] { return shows("webPage"); }));

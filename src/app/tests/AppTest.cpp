@@ -15,6 +15,7 @@
 #include "tests/support/TinyServer.h"
 #include "tests/support/WindowItems.h"
 #include "ui_kit/images/ImageCache.h"
+#include "ui_kit/navigation/NavigationMotion.h"
 #include "ui_kit/prompts/Tips.h"
 
 #include <QBuffer>
@@ -207,8 +208,8 @@ TEST_F(App, GoingLiveFromALinkPassesTheBindingGateAndTheRedDotFollowsTheCentre) 
     QObject::connect(&*delegate, &AppDelegate::routeOpened, [&](const QString& route) { opened << route; });
     delegate->jumpRouter().jumpToDetailViewControllerWithType({.type = Jump::GoingLive, .topic = "夏天"});
     EXPECT_EQ(opened, QStringList{"bind phone and microblog"}) << "the user has not passed the check";
-    EXPECT_TRUE(waitUntil([&] { return shows("bindGateScreen"); }));
-    QTest::qWait(450); // the gate slides up on the wall clock
+    // The gate slides in over the tab; the tab's view takes no tap until it has come to rest.
+    ASSERT_TRUE(waitUntil([&] { return shows("bindGateScreen") && !isNavigationMoving(window->contentItem()); }));
     screenshot("bind-gate");
     // The microblog binding asks for consent over the whole gate, its bar included.
     click("bindWeibo");
@@ -218,8 +219,7 @@ TEST_F(App, GoingLiveFromALinkPassesTheBindingGateAndTheRedDotFollowsTheCentre) 
     EXPECT_TRUE(waitUntil([&] { return !shows("consentSheet"); }));
     advance(std::chrono::seconds(2)); // the tip that the consent was refused has had its time
     click("bindPhone");
-    ASSERT_TRUE(waitUntil([&] { return shows("bindPhoneScreen"); }));
-    QTest::qWait(450);
+    ASSERT_TRUE(waitUntil([&] { return shows("bindPhoneScreen") && !isNavigationMoving(window->contentItem()); }));
     screenshot("bind-phone");
 
     auto user = *ZRLiveLoginUser::loginUser();

@@ -16,9 +16,18 @@ namespace {
 
 const QByteArray kWindow = R"(
 import QtQuick
+import QtQuick.Controls.Basic
 Window {
-    width: 200; height: 260; visible: true
+    width: 200; height: 360; visible: true
     Item { x: 150; y: 150; width: 50; height: 50 }
+    function slide() { stack.push(page) }
+    StackView {
+        id: stack
+        y: 260; width: 200; height: 100
+        initialItem: Item {}
+        pushEnter: Transition { XAnimator { from: 200; to: 0; duration: 400 } }
+        Component { id: page; Item { objectName: "page" } }
+    }
     Rectangle {
         objectName: "button"; width: 100; height: 50
         property alias taps: tap.count
@@ -142,6 +151,16 @@ TEST_F(AutomationPortTest, RefusesWhatItDoesNotKnowAndDropsALineWithoutEnd) {
     }
     socket.write(QByteArray(100 * 1024, 'x'));
     EXPECT_TRUE(waitUntil([&] { return socket.state() == QLocalSocket::UnconnectedState; }));
+}
+
+TEST_F(AutomationPortTest, AFindSaysWhileANavigationMoves) {
+    const auto moving = [&] { return ask(R"({"op":"find","name":"button"})").value("moving").toBool(); };
+    EXPECT_FALSE(moving());
+    QMetaObject::invokeMethod(window, "slide");
+    // The slide runs on the render thread and leaves every item where it is until it ends.
+    EXPECT_TRUE(moving());
+    EXPECT_TRUE(waitUntil([&] { return !moving(); }));
+    EXPECT_TRUE(ask(R"({"op":"find","name":"page"})").value("ok").toBool());
 }
 
 } // namespace

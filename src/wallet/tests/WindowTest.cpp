@@ -4,6 +4,7 @@
 #include "tests/support/BackendFixture.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/WindowItems.h"
+#include "ui_kit/navigation/NavigationMotion.h"
 #include "ui_kit/navigation/NavigationStack.h"
 #include "wallet/tests/WalletTest.h"
 #include "wallet/topup/PayViewController.h"
@@ -55,7 +56,7 @@ protected:
     bool shows(const QString& name) const { return item(name) != nullptr; }
 
     void click(const QString& name) {
-        ASSERT_TRUE(waitUntil([&] { return shows(name) && !window_items::navigating(window); })) << name.toStdString();
+        ASSERT_TRUE(waitUntil([&] { return shows(name) && !isNavigationMoving(window->contentItem()); })) << name.toStdString();
         // Screens and sheets slide in: the place is read once it holds still.
         EXPECT_TRUE(window_items::settles(window, name)) << name.toStdString();
         ASSERT_TRUE(window_items::click(window, name)) << name.toStdString();

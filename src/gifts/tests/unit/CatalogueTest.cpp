@@ -27,6 +27,11 @@ protected:
         return answer;
     }
 
+    /// The pack is present and its fetch is over: a pack still on its way is not fetched again.
+    bool installed(const QString& giftId) const {
+        return packs->haveLocalImagesWithGiftID(giftId) && !packs->isBusy(giftId);
+    }
+
     QString roomFile() const { return catalogue->filePath(GiftCatalogue::kRoomFile); }
 
     std::optional<PackStore> packs;
@@ -60,9 +65,9 @@ TEST_F(Catalogue, AFreshProfileStoresBothCataloguesAndFetchesTheirPacks) {
         if (!gift.fileurl.isEmpty())
             withPacks << QString::number(gift.giftid);
     ASSERT_FALSE(withPacks.isEmpty());
+    // A pack's frames show before its worker has cleared the archive away and reported back.
     ASSERT_TRUE(waitUntil([&] {
-        return std::all_of(withPacks.begin(), withPacks.end(),
-                           [&](const QString& id) { return packs->haveLocalImagesWithGiftID(id); });
+        return std::all_of(withPacks.begin(), withPacks.end(), [&](const QString& id) { return installed(id); });
     }));
     const QStringList frames = packs->getLocalImagesPathArray_byGiftID(withPacks.first());
     ASSERT_GE(frames.size(), 2);
@@ -106,7 +111,7 @@ TEST_F(Catalogue, AFolderWithoutFramesIsNoPackAndIsFetchedAgain) {
     const auto withPack = std::find_if(gifts.begin(), gifts.end(), [](const auto& g) { return !g.fileurl.isEmpty(); });
     ASSERT_NE(withPack, gifts.end());
     const QString id = QString::number(withPack->giftid);
-    ASSERT_TRUE(waitUntil([&] { return packs->haveLocalImagesWithGiftID(id); }));
+    ASSERT_TRUE(waitUntil([&] { return installed(id); }));
 
     const QString folder = packs->folderFor(id, withPack->fileurl);
     const qint64 count = packs->getLocalImagesCount(id);
@@ -116,8 +121,7 @@ TEST_F(Catalogue, AFolderWithoutFramesIsNoPackAndIsFetchedAgain) {
     EXPECT_EQ(packs->getLocalImagesCount(id), 0);
 
     EXPECT_EQ(refresh(GiftCatalogue::Kind::Room, true), true);
-    EXPECT_TRUE(waitUntil([&] { return packs->haveLocalImagesWithGiftID(id); }))
-        << "each refresh fetches what is missing";
+    EXPECT_TRUE(waitUntil([&] { return installed(id); })) << "each refresh fetches what is missing";
     EXPECT_EQ(packs->getLocalImagesCount(id), count);
     EXPECT_FALSE(packs->haveLocalImagesWithGiftID("99999")) << "a gift the catalogue does not know";
 }

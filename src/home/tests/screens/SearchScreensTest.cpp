@@ -8,6 +8,7 @@
 #include "tests/support/Screenshots.h"
 #include "tests/support/WindowItems.h"
 #include "ui_kit/UiKit.h"
+#include "ui_kit/navigation/NavigationMotion.h"
 #include "ui_kit/navigation/NavigationStack.h"
 
 #include <QQmlApplicationEngine>
@@ -119,7 +120,7 @@ TEST_F(SearchScreens, TheFoundTabSearchesInItsBarAndCancelBringsTheGridBack) {
     ASSERT_TRUE(waitUntil([&] { return shows("foundLive.0") && shows("recommendTopic"); }, 10s));
     EXPECT_FALSE(shows("searchCancel"));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    ASSERT_TRUE(waitUntil([&] { return !window_items::navigating(window); }));
+    ASSERT_TRUE(waitUntil([&] { return !isNavigationMoving(window->contentItem()); }));
     ASSERT_TRUE(window_items::click(window, "foundSearch"));
     ASSERT_TRUE(waitUntil([&] { return shows("interested.0") && shows("searchCancel"); }));
     EXPECT_FALSE(shows("foundGrid"));
