@@ -10,9 +10,8 @@ IconButton {
 
     required property LiveRoomScreen screen
     readonly property bool locked: screen !== null && screen.cleared
-    // The private chat's panels slide up over the lower left as the held overlays do.
-    readonly property bool chatting: screen !== null && (screen.privateChat.listOpen || screen.privateChat.chatOpen)
-    readonly property bool held: screen !== null && screen.visit !== null && (screen.visit.overlays.held || chatting) && !locked
+    // The private chat's panels hold the overlays too, as they slide up over the lower left.
+    readonly property bool held: screen !== null && screen.visit !== null && screen.visit.overlays.held && !locked
 
     objectName: "lockButton"
     text: locked ? qsTr("解锁") : qsTr("锁屏")

@@ -452,10 +452,10 @@ TEST_F(RoomView, TheLockThePromptTheAnchorsCardAndTheServersMessageLookRightAndA
     card.close();
 
     // The private chat's list slides up over the lower left: the lock lies beneath it and a tap there is the list's.
-    QTest::qWait(400); // the card has slid away
+    settle(400ms); // the card has slid away
     ASSERT_TRUE(window_items::click(&*view, "privateChatButton"));
     ASSERT_TRUE(screen->privateChat()->listOpen());
-    QTest::qWait(500);
+    settle(500ms);
     screenshot("private-chat-list");
     EXPECT_FALSE(item("lockButton")->isEnabled());
     QQuickItem* lock = item("lockButton");
