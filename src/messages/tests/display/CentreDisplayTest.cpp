@@ -223,14 +223,14 @@ TEST_F(CentreDisplay, OnlyTheCommentPagesTurnByADragAndADragUpOrDownStaysTheList
         return;
     stack->setShown(true);
     ASSERT_TRUE(waitUntil([&] { return shows("messageEntry.4"); }));
-    QTest::qWait(400);
+    animations.run(std::chrono::milliseconds(400));
     const auto drag = [&](QPoint from, QPoint by) {
         constexpr int kSteps = 12;
         QTest::mousePress(window, Qt::LeftButton, {}, from);
         for (int step = 1; step <= kSteps; ++step)
             QTest::mouseMove(window, from + by * step / kSteps, 16);
         QTest::mouseRelease(window, Qt::LeftButton, {}, from + by, 16);
-        QTest::qWait(600); // a page settles on the wall clock
+        animations.run(std::chrono::milliseconds(600)); // a page settles
     };
     auto* centre = qobject_cast<ZRMessageViewController*>(stack->top());
     drag({300, 300}, {-220, 0});
@@ -239,7 +239,7 @@ TEST_F(CentreDisplay, OnlyTheCommentPagesTurnByADragAndADragUpOrDownStaysTheList
 
     stack->push(new ZRLiveAllCommentViewController(*client, &counters, {}), false);
     ASSERT_TRUE(waitUntil([&] { return shows("commentPages"); }));
-    QTest::qWait(400);
+    animations.run(std::chrono::milliseconds(400));
     auto* comments = qobject_cast<ZRLiveAllCommentViewController*>(stack->top());
     ASSERT_TRUE(comments);
     drag({200, 400}, {-40, -220});
