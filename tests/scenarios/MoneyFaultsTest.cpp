@@ -257,10 +257,12 @@ protected:
     }
 
     bool buy() {
-        if (!open("mineRow.11", "rechargeScreen") || !app->clickFor("product.0", "storeConfirm", 10s) ||
-            !app->click("storeConfirm"))
+        if (!open("mineRow.11", "rechargeScreen") || !app->clickFor("product.0", "storeConfirm", 10s))
             return false;
+        // Counted before the tap: a kill may cut the answer to a tap that the program has already taken.
         ++confirmed;
+        if (!app->click("storeConfirm"))
+            return false;
         return waitUntil([&] { return !app->has("purchaseOverlay") && !app->has("storeSheet"); }, 10s);
     }
 
