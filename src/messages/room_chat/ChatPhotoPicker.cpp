@@ -7,7 +7,7 @@ ChatPhotoPicker::ChatPhotoPicker(Picked picked, QObject* parent)
       picked_(std::move(picked)) {
     setTitle(QStringLiteral("相机胶卷"));
     setRightButtonTitle(QStringLiteral("发送"));
-    setIsFromePublishLive(true);
+    setIsFromPublishLive(true);
     // Another album's grid holds other photos under the same items.
     connect(this, &BasePickerViewController::albumChanged, this, [this] {
         if (chosen_.isEmpty())
