@@ -49,7 +49,7 @@ TEST_F(MessageCentre, TheOtherMembersDoingsRaiseTheBadgesWithoutARestartAndTheAn
     int done = 0;
     const auto count = [&](const auto&) { ++done; };
     const auto fail = [](const ApiError& error) { ADD_FAILURE() << error.text().toStdString(); };
-    client->LikePhotoOrViedo(photo->scid, 1, {.context = &owner, .success = count, .failure = fail});
+    client->likePhotoOrVideo(photo->scid, 1, {.context = &owner, .success = count, .failure = fail});
     client->sendComment(photo->scid, "湖水真清", {}, {.context = &owner, .success = count, .failure = fail});
     client->attentionUserWithId(firstId, {.context = &owner, .success = count, .failure = fail});
     ASSERT_TRUE(waitUntil([&] { return done == 3; }));

@@ -202,7 +202,7 @@ TEST_F(BackendDeliveryTest, TheChatPagesMenuReportsThePartnerAndBlacklistsHim) {
 
     const auto listed = [&] {
         const auto blacks =
-            awaitAnswer<ZRUserSizedPage>([&](const auto& callbacks) { client->getBlickListWithPage(1, callbacks); });
+            awaitAnswer<ZRUserSizedPage>([&](const auto& callbacks) { client->getBlackListWithPage(1, callbacks); });
         return blacks.value && std::any_of(blacks.value->list.begin(), blacks.value->list.end(),
                                            [&](const ZRLiveUser& user) { return user.memberid == partner.memberId; });
     };
