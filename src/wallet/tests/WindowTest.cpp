@@ -81,6 +81,9 @@ TEST_F(WalletWindow, TheWalletsScreensAreClickedThroughFromTheIncomePage) {
     screenshot("income-consent");
     click("consentAgree");
     ASSERT_TRUE(waitUntil([&] { return !shows("consentSheet"); }));
+    // The binding leads on to the reader of the web site's sign-in code; back from it is the income page.
+    ASSERT_TRUE(waitUntil([&] { return shows("qrReader") && !window_items::navigating(window); }));
+    tab().pop(false);
     QTest::qWait(500);
     click("exchangeButton");
     ASSERT_TRUE(waitUntil([&] { return shows("exchangeItem.0"); }));
