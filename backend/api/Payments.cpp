@@ -223,7 +223,8 @@ QJsonObject Wallet::walletInfo(qint64 memberId) {
             {"overallcash", static_cast<double>(value(3)) / kDiamondsPerYuan},
             {"exchangeday", withdrawable},
             {"isopen", open ? 1 : 0},
-            {"payurl", areas_.apiBase + "/pay"}};
+            // The page that shows the code the phone scans to manage the account from a computer.
+            {"payurl", areas_.apiBase + "/web/login"}};
 }
 
 void Wallet::addPaymentRoutes(ApiServer& server) {

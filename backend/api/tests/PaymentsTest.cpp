@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QUrl>
 #include <QUuid>
 
 using backend::Seal;
@@ -207,6 +208,11 @@ TEST_F(PaymentsTest, AMoneyCallIsTakenOncePerNonceAndOnlyWithinItsWindow) {
 TEST_F(PaymentsTest, AWithdrawalTakesWholeYuanWithinItsLimitsFromABoundAccountOnce) {
     earn(1500); // 3000 diamonds: 300 yuan
     EXPECT_EQ(wallet(anchor).value("isopen").toInt(), 0) << "no WeChat account is bound yet";
+    // The address the code reader tells the member to open on a computer is the page with the code to scan.
+    int status = 0;
+    const QByteArray page = client->get(QUrl(wallet(anchor).value("payurl").toString()).path(), &status);
+    EXPECT_EQ(status, 200);
+    EXPECT_TRUE(page.contains("data-code=")) << page.left(200).toStdString();
     dataOf(
         client->post("/bind/api/member_bind", {{"memberid", id(anchor)}, {"openid", "wx-open-id"}}, Seal::Pay, anchor));
     const QJsonObject open = wallet(anchor);

@@ -33,6 +33,7 @@
 #include <QRegularExpression>
 #include <QSvgRenderer>
 #include <QTest>
+#include <QUrl>
 
 using namespace std::chrono_literals;
 
@@ -470,7 +471,8 @@ TEST_F(HomeScenario, TheMeTabsPagesTheWebSignInAndTheSettingsWorkAsTheMemberUses
         reply->deleteLater();
         return QString::fromUtf8(reply->readAll());
     };
-    const QString page = get("/web/login");
+    // The page at the address the reader tells the member to open on a computer.
+    const QString page = get(QUrl(reader->payLabel()).path());
     const QString code = QRegularExpression("data-code=\"([0-9a-f]+)\"").match(page).captured(1);
     const QString picture = QRegularExpression("src=\"data:image/svg\\+xml;base64,([^\"]+)\"").match(page).captured(1);
     ASSERT_FALSE(code.isEmpty());
