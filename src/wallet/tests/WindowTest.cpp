@@ -56,7 +56,8 @@ protected:
     bool shows(const QString& name) const { return item(name) != nullptr; }
 
     void click(const QString& name) {
-        ASSERT_TRUE(waitUntil([&] { return shows(name) && !isNavigationMoving(window->contentItem()); })) << name.toStdString();
+        ASSERT_TRUE(waitUntil([&] { return shows(name) && !isNavigationMoving(window->contentItem()); }))
+            << name.toStdString();
         // Screens and sheets slide in: the place is read once it holds still.
         EXPECT_TRUE(window_items::settles(window, name)) << name.toStdString();
         ASSERT_TRUE(window_items::click(window, name)) << name.toStdString();
