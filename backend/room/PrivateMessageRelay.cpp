@@ -150,12 +150,17 @@ PrivateMessageRelay::PrivateMessageRelay(const QString& path, Hooks hooks)
                         QMetaObject::invokeMethod(
                             context,
                             [this, kept, id = insert->id, sender = insert->sender, recipient = insert->recipient,
-                             answer = kept ? insert->accepted : insert->refused] {
+                             body = insert->body, answer = kept ? insert->accepted : insert->refused] {
+                                unwritten_.erase(id);
                                 if (!kept)
                                     if (auto found = waiting_.find(recipient); found != waiting_.end())
                                         found->second.erase(id);
                                 if (reply_)
                                     reply_(sender, answer);
+                                // Only what the file holds goes out: an id that a restart could give again
+                                // never reaches anyone.
+                                if (kept && push_)
+                                    push_(recipient, pushed(id, body));
                             },
                             Qt::QueuedConnection);
             log->drained.notify_all();
@@ -211,6 +216,7 @@ std::optional<PrivateMessageRelay::Answer> PrivateMessageRelay::take(qint64 send
     const QString body = QString::fromUtf8(compact(message));
     const qint64 id = nextId_++;
     waiting_[*recipient][id] = body;
+    unwritten_.insert(id);
 
     QJsonObject accepted = reference;
     accepted["msgid"] = QString::number(id);
@@ -221,8 +227,6 @@ std::optional<PrivateMessageRelay::Answer> PrivateMessageRelay::take(qint64 send
                                        refusal(NotKept, QStringLiteral("私信暂时无法发送"))});
     }
     log_->wake.notify_one();
-    if (push_)
-        push_(*recipient, pushed(id, body));
     return std::nullopt;
 }
 
@@ -246,7 +250,7 @@ void PrivateMessageRelay::loggedIn(qint64 member) {
     if (!push_ || found == waiting_.end())
         return;
     for (const auto& [id, body] : found->second)
-        if (!push_(member, pushed(id, body)))
+        if (!unwritten_.contains(id) && !push_(member, pushed(id, body)))
             return;
 }
 

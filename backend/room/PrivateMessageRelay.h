@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <thread>
 
 struct RoomMember;
@@ -19,8 +20,9 @@ struct RoomMember;
 /// recipient confirms that he keeps it; a member who is away gets what waits for him at his next login, oldest first.
 /// The sender is always the member of the session that sent the frame.
 ///
-/// The file is written on a thread of its own, so that no message waits for the disk: a message reaches a recipient
-/// who is there at once, and its sender hears that it was accepted once it is in the file.
+/// The file is written on a thread of its own, so that the room server never waits for the disk. A message reaches
+/// its recipient, and its sender hears that it was accepted, once it is in the file: ids are counted on from the
+/// file after a restart, so one that only memory held would be given again.
 class PrivateMessageRelay {
 public:
     struct Hooks {
@@ -85,6 +87,8 @@ private:
     Reply reply_;
     /// What waits for each recipient, by id: the file's rows not yet confirmed.
     std::map<qint64, std::map<qint64, QString>> waiting_;
+    /// Taken and not yet in the file: pushed once the file has them.
+    std::set<qint64> unwritten_;
     qint64 nextId_ = 1;
     /// Lives on the relay's thread; the file's answers come back through it.
     QObject context_;

@@ -89,6 +89,28 @@ TEST_F(PrivateMessageRelayTest, AcceptedMessageNamesItsSenderFromTheSessionAndRe
     EXPECT_EQ(push["isfocus"].toString(), "1");
 }
 
+// The next start counts ids on from the file, so a message that the file did not keep must reach nobody: the
+// recipient would drop the next message under the same id as one he has.
+TEST_F(PrivateMessageRelayTest, AMessageReachesItsRecipientOnlyOnceTheFileKeepsIt) {
+    online = {2};
+    connectPush();
+    EXPECT_FALSE(relay->take(1, message("2", "先写进文件")));
+    EXPECT_TRUE(pushed.isEmpty());
+    ASSERT_EQ(answerOf(1)->code, 1);
+    ASSERT_EQ(pushed.size(), 1);
+
+    backend::Database(path()).exec("DROP TABLE private_messages");
+    answers.clear();
+    EXPECT_FALSE(relay->take(1, message("2", "没写进去")));
+    relay->loggedIn(2);
+    const auto refused = answerOf(1);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->code, PrivateMessageRelay::NotKept);
+    for (const auto& [member, push] : pushed)
+        EXPECT_NE(push["message"].toString(), "没写进去") << "the recipient got it under an id a restart gives again";
+    EXPECT_EQ(relay->waiting(2), 1);
+}
+
 TEST_F(PrivateMessageRelayTest, RefusesWhatCannotBeDelivered) {
     connectPush();
     blacks = {{2, 1}};
