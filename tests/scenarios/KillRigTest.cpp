@@ -8,10 +8,7 @@
 
 #include <QDirIterator>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTimer>
@@ -473,16 +470,6 @@ protected:
         }
     }
 
-    /// The earner's store holds no payment that it has not uploaded.
-    bool drained() {
-        QDirIterator found(folder.filePath("anchor"), {"queue.json"}, QDir::Files, QDirIterator::Subdirectories);
-        if (!found.hasNext())
-            return true;
-        QFile file(found.next());
-        return file.open(QIODevice::ReadOnly) &&
-               QJsonDocument::fromJson(file.readAll()).object().value("queue").toArray().isEmpty();
-    }
-
     /// Balances against the backend's records, and each withdrawal and paid order counted once.
     void checkMoney() {
         backend.stop();
@@ -517,7 +504,8 @@ protected:
         QElapsedTimer since;
         since.start();
         EXPECT_TRUE(waitUntil([&] { return settled() && since.elapsed() > 11000; }, 60s));
-        EXPECT_TRUE(waitUntil([&] { return drained(); }, 60s)) << "payments are left in the earner's queue";
+        EXPECT_TRUE(waitUntil([&] { return earner().queuedPayments().value_or(0) == 0; }, 60s))
+            << "payments are left in the earner's queue";
         EXPECT_FALSE(earner().has("loginScreen"));
         EXPECT_FALSE(fan().has("loginScreen"));
         earner().stop();
