@@ -12,6 +12,12 @@ bool isMemberId(const QString& id) {
     return digits.match(id).hasMatch();
 }
 
+/// A conversation table's name, which alone may be written into a statement.
+bool isConversationTable(const QString& name) {
+    static const QRegularExpression safe("^from[0-9]+to[0-9]+$");
+    return safe.match(name).hasMatch();
+}
+
 // The schema of a new file; no operation of this store reads these tables and views afterwards.
 const chat_store::SchemaObject kCreationSchema[] = {
     {"zr_member", "CREATE TABLE 'zr_member' ( 'memberid' INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, 'nickname' TEXT "
@@ -62,9 +68,27 @@ QString ZRLiveChatFMDBManager::dbPath() {
 }
 
 bool ZRLiveChatFMDBManager::makeReady() {
-    if (!made_)
+    if (!made_) {
         made_ = openDB() && createTableAndView();
+        if (*made_)
+            failUnanswered();
+    }
     return *made_;
+}
+
+void ZRLiveChatFMDBManager::failUnanswered() {
+    QStringList tables;
+    chat_store::Query names =
+        db_.prepare("select name from sqlite_master where type = 'table' and name like 'from%to%'");
+    while (names.next())
+        if (const QString name = names.text(0); isConversationTable(name))
+            tables << name;
+    for (const QString& table : std::as_const(tables))
+        db_.prepare(QStringLiteral("update %1 set sendState=?1 where ownerTyper=?2 and sendState=?3 and "
+                                   "(customIdentifier is null or customIdentifier in ('', ?4))")
+                        .arg(table))
+            .bind(qint64(CLMessage::Failed), qint64(CLMessage::Sent), qint64(CLMessage::Normal), chat_store::kAbsent)
+            .run();
 }
 
 bool ZRLiveChatFMDBManager::openDB() {
@@ -90,8 +114,7 @@ QString ZRLiveChatFMDBManager::tableName(const QString& login, const QString& ot
 }
 
 bool ZRLiveChatFMDBManager::createTable(const QString& tableName) {
-    static const QRegularExpression safe("^from[0-9]+to[0-9]+$");
-    if (!safe.match(tableName).hasMatch())
+    if (!isConversationTable(tableName))
         return false;
     // The indexes keep the unread count and the delivery check as quick for a long conversation as for a short one.
     return db_.exec(

@@ -92,6 +92,9 @@ public:
 
 private:
     static CLMessage assignFromResultSet(chat_store::Query& row);
+    /// A sent row that the server neither took nor refused belongs to a run of the program that ended while its
+    /// answer was out: the file opens with it failed, so that it never shows as sent when it may not have arrived.
+    void failUnanswered();
 
     const QString path_;
     chat_store::SqliteFile db_;

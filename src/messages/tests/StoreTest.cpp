@@ -103,6 +103,29 @@ TEST_F(InRoomStoreTest, ReadsPagesDraftsAndCountsAsItsCallersExpect) {
     EXPECT_EQ(store().fetchLiveChatAllMessage("12", "34", 10, 1)->front().sendState, CLMessage::Failed);
 }
 
+// A run of the program that ended while a sent message's answer was out leaves its row unsettled: the next run opens
+// it failed, since it may never have arrived, and leaves every settled row as it was.
+TEST_F(InRoomStoreTest, ASentRowThatNoAnswerSettledOpensFailedInTheNextRun) {
+    store().insertLiveChatFMDBOtherUserID("12", "34");
+    for (CLMessage row : {textRow("没等到回音", CLMessage::Sent), textRow("送到了", CLMessage::Sent),
+                          textRow("没送出去", CLMessage::Sent), textRow("收到的")})
+        ASSERT_TRUE(store().insertLiveChatFMDBData(row, "12", "34"));
+    ASSERT_TRUE(store().setServerId("12", "34", 2, "7"));
+    ASSERT_TRUE(store().updateMessageSendStatus("12", "34", 3, CLMessage::Failed));
+    const auto states = [&] {
+        QList<quint64> found;
+        for (const CLMessage& row : store().fetchLiveChatAllMessage("12", "34", 0, 10).value_or(QList<CLMessage>{}))
+            found << row.sendState;
+        return found;
+    };
+    // In its own run the answer may still come.
+    EXPECT_EQ(states(), (QList<quint64>{CLMessage::Normal, CLMessage::Normal, CLMessage::Failed, CLMessage::Normal}));
+
+    roomStore.reset();
+    roomStore.emplace();
+    EXPECT_EQ(states(), (QList<quint64>{CLMessage::Failed, CLMessage::Normal, CLMessage::Failed, CLMessage::Normal}));
+}
+
 TEST_F(InRoomStoreTest, MakesAHalfMadeFileWhole) {
     roomStore.reset();
     const QString path = ZRLiveChatFMDBManager::dbPath();
