@@ -80,6 +80,17 @@ QList<QList<QVariant>> readRows(const QString& path, const QString& sql) {
     return rows;
 }
 
+/// The kills of each target in a run. CI's run is short, and its windows restart sixteen times in all;
+/// CHENGYUTAI_KILLS=N makes the long run: N kills of the backend, N of the relay and N of the two windows together.
+int killsOf(Target target) {
+    bool given = false;
+    const int kills = qEnvironmentVariableIntValue("CHENGYUTAI_KILLS", &given);
+    const bool window = target == Target::EarnerWindow || target == Target::FanWindow;
+    if (given && kills > 0)
+        return window ? (kills + 1) / 2 : kills;
+    return window ? 8 : 20;
+}
+
 /// Kills the backend, its relay or either window at random moments while both members write to each other and the
 /// earner buys coins, exchanges diamonds and withdraws cash in his window; each killed part is started again at
 /// once. Afterwards nothing is lost (every message shown as sent is in both members' stores, once, and shows after a
@@ -527,6 +538,13 @@ protected:
         EXPECT_GE(total, floor);
     }
 
+    /// The run for one target, then its checks.
+    void cutAndCheck(Target target) {
+        const int kills = killsOf(target);
+        ASSERT_NO_FATAL_FAILURE(run(target, kills));
+        finish(target, kills);
+    }
+
     QString earnerId_;
     /// Where the current round stands, for a stall's report.
     std::string step_;
@@ -540,35 +558,20 @@ protected:
     std::array<int, kActions> rounds_{};
 };
 
-/// The kills of each target in a run. CI's run is short, and its windows restart sixteen times in all;
-/// CHENGYUTAI_KILLS=N makes the long run: N kills of the backend, N of the relay and N of the two windows together.
-int killsOf(Target target) {
-    bool given = false;
-    const int kills = qEnvironmentVariableIntValue("CHENGYUTAI_KILLS", &given);
-    const bool window = target == Target::EarnerWindow || target == Target::FanWindow;
-    if (given && kills > 0)
-        return window ? (kills + 1) / 2 : kills;
-    return window ? 8 : 20;
-}
-
 TEST_F(KillRig, TheBackendIsKilled) {
-    ASSERT_NO_FATAL_FAILURE(run(Target::Backend, killsOf(Target::Backend)));
-    finish(Target::Backend, killsOf(Target::Backend));
+    cutAndCheck(Target::Backend);
 }
 
 TEST_F(KillRig, TheRelayIsKilled) {
-    ASSERT_NO_FATAL_FAILURE(run(Target::Relay, killsOf(Target::Relay)));
-    finish(Target::Relay, killsOf(Target::Relay));
+    cutAndCheck(Target::Relay);
 }
 
 TEST_F(KillRig, TheEarnersWindowIsKilled) {
-    ASSERT_NO_FATAL_FAILURE(run(Target::EarnerWindow, killsOf(Target::EarnerWindow)));
-    finish(Target::EarnerWindow, killsOf(Target::EarnerWindow));
+    cutAndCheck(Target::EarnerWindow);
 }
 
 TEST_F(KillRig, TheFansWindowIsKilled) {
-    ASSERT_NO_FATAL_FAILURE(run(Target::FanWindow, killsOf(Target::FanWindow)));
-    finish(Target::FanWindow, killsOf(Target::FanWindow));
+    cutAndCheck(Target::FanWindow);
 }
 
 } // namespace
