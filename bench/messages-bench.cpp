@@ -3,6 +3,7 @@
 // to another through the room server on loopback beside a room comment's fan-out, each at 200 a second, in one run.
 //
 // Prints one figure a line, "NAME VALUE": microseconds per store call, milliseconds for delivery percentiles.
+// --short sends fewer messages; --delivery measures only the delivery.
 
 #include "api/ZRLiveLoginUser.h"
 #include "backend/room/PrivateMessageRelay.h"
@@ -31,6 +32,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -40,16 +42,18 @@ constexpr int kConversations = 500;
 constexpr qint64 kLogin = 1;
 constexpr int kPage = 20;
 
-/// The stores of one size: every conversation listed, the messages dealt round them, the newest of each unread.
+/// The stores of one size in `folder`: every conversation listed, the messages dealt round them, the newest of each
+/// unread. With `messages` 0 the stores already there are opened as they are.
 struct Stores {
-    explicit Stores(int messages) : platform(Platform::Options::standIns(folder.path())) {
+    Stores(const QString& folder, int messages) : platform(Platform::Options::standIns(folder)) {
         ZRLiveLoginUser user;
         user.memberid = QString::number(kLogin);
         if (!user.archiver())
             qFatal("no archive");
         roomStore.emplace();
         memberStore.emplace();
-        fill(messages);
+        if (messages > 0)
+            fill(messages);
     }
 
     void fill(int messages) {
@@ -97,7 +101,6 @@ struct Stores {
     /// the rest are dealt round all of them.
     static int conversationOf(int message) { return message < kPage ? 0 : message % kConversations; }
 
-    QTemporaryDir folder;
     Platform platform;
     ZRLiveNotificationCenter centre;
     std::optional<ZRLiveChatFMDBManager> roomStore;
@@ -118,22 +121,29 @@ double microsecondsPerCall(const std::function<void()>& call, int calls) {
     return rounds[rounds.size() / 2];
 }
 
-void measureStores(int messages) {
-    Stores stores(messages);
+struct StoreFigures {
+    double unread = 0;
+    double lists = 0;
+    double page = 0;
+};
+
+/// One round over the stores that are open.
+StoreFigures measureOpenStores() {
     ZRLiveChatFMDBManager& room = *ZRLiveChatFMDBManager::shareLiveChatFMDBManager();
     ZRLiveChatDBMgr& members = *ZRLiveChatDBMgr::shareLiveChatDBMgr();
     const QString login = QString::number(kLogin);
     const QString first = QString::number(Stores::partner(0));
     qint64 sink = 0;
-    const double unread = microsecondsPerCall(
+    StoreFigures figures;
+    figures.unread = microsecondsPerCall(
         [&] { sink += ZRLiveChatTools::getNewMessageUnReadNumWith(login) + members.getUnReadCount(); }, 5);
-    const double lists = microsecondsPerCall(
+    figures.lists = microsecondsPerCall(
         [&] {
             sink += members.getMemberFriends().value_or(QList<ZRLiveChatRelationViewModel>{}).size();
-            sink += members.getMemberFriendUnkonws().value_or(QList<ZRLiveChatRelationViewModel>{}).size();
+            sink += members.getMemberFriendUnknowns().value_or(QList<ZRLiveChatRelationViewModel>{}).size();
         },
         20);
-    const double page = microsecondsPerCall(
+    figures.page = microsecondsPerCall(
         [&] {
             sink += room.fetchLiveChatAllMessage(login, first, 0, kPage).value_or(QList<CLMessage>{}).size();
             sink += members.getMessageList(kLogin, Stores::partner(0), 0, kPage)
@@ -141,9 +151,35 @@ void measureStores(int messages) {
                         .size();
         },
         50);
-    std::printf("unread@%d %.1f\nlists@%d %.1f\npage@%d %.1f\n", messages, unread, messages, lists, messages, page);
     if (sink < 0)
         std::printf("never\n");
+    return figures;
+}
+
+/// Both sizes are filled first, then measured in turns, each round on the stores opened afresh, so that a machine
+/// whose load drifts weighs on both alike; each figure is the median of its rounds.
+void measureStores() {
+    constexpr int kSizes[] = {100, 100'000};
+    constexpr int kRounds = 5;
+    QTemporaryDir folders[2];
+    for (int size = 0; size < 2; ++size)
+        Stores filled(folders[size].path(), kSizes[size]);
+    std::vector<StoreFigures> rounds[2];
+    for (int round = 0; round < kRounds; ++round)
+        for (int size = 0; size < 2; ++size) {
+            Stores opened(folders[size].path(), 0);
+            rounds[size].push_back(measureOpenStores());
+        }
+    const auto median = [](std::vector<StoreFigures> figures, double StoreFigures::*field) {
+        std::sort(figures.begin(), figures.end(),
+                  [field](const StoreFigures& a, const StoreFigures& b) { return a.*field < b.*field; });
+        return figures[figures.size() / 2].*field;
+    };
+    for (int size = 0; size < 2; ++size)
+        std::printf("unread@%d %.1f\nlists@%d %.1f\npage@%d %.1f\n", kSizes[size],
+                    median(rounds[size], &StoreFigures::unread), kSizes[size],
+                    median(rounds[size], &StoreFigures::lists), kSizes[size],
+                    median(rounds[size], &StoreFigures::page));
 }
 
 /// A member on the channel who hears comments and private messages, and confirms what he receives.
@@ -199,7 +235,9 @@ void measureDelivery(int count) {
         {.checkLogin = [](qint64 id, const QString& token) { return token == QString("token-%1").arg(id); },
          .lookupMember = [](qint64 id, const QString&) -> std::optional<RoomMember> {
              return RoomMember{.memberId = id, .nickname = QString("会员%1").arg(id)};
-         }});
+         }},
+        // The peer is the fan-out itself: the sender's 200 comments a second pass the flood guard.
+        {.commentsPerWindow = std::numeric_limits<int>::max()});
     PrivateMessageRelay relay(folder.filePath("relay.sqlite"),
                               {.lookupMember = [](qint64 id) -> std::optional<RoomMember> {
                                   return RoomMember{.memberId = id, .nickname = QString("会员%1").arg(id)};
@@ -213,35 +251,47 @@ void measureDelivery(int count) {
     if (!spin([&] { return sender.manager.hasLoginLiveRoom() && recipient.manager.hasLoginLiveRoom(); }, 10000))
         qFatal("the members did not enter the room");
 
-    const auto run = [&](const char* name, const std::function<void(const QString&)>& send) {
-        std::vector<QElapsedTimer> sentAt(static_cast<std::size_t>(count));
-        std::vector<double> latencies;
+    // The two are sent in turns, a block of each at a time, so that a machine whose load drifts weighs on both alike.
+    constexpr int kBlocks = 10;
+    const int perBlock = count / kBlocks;
+    std::vector<double> latencies[2];
+    const auto run = [&](std::vector<double>& heard, const std::function<void(const QString&)>& send) {
+        std::vector<QElapsedTimer> sentAt(static_cast<std::size_t>(perBlock));
+        const std::size_t before = heard.size();
         recipient.onHeard = [&](const QString& content) {
             bool number = false;
             const int index = content.section(' ', 1, 1).toInt(&number);
-            if (number && index >= 0 && index < count && sentAt[std::size_t(index)].isValid())
-                latencies.push_back(double(sentAt[std::size_t(index)].nsecsElapsed()) / 1e6);
+            if (number && index >= 0 && index < perBlock && sentAt[std::size_t(index)].isValid())
+                heard.push_back(double(sentAt[std::size_t(index)].nsecsElapsed()) / 1e6);
         };
         QElapsedTimer clock;
         clock.start();
-        for (int i = 0; i < count; ++i) {
+        for (int i = 0; i < perBlock; ++i) {
             // 200 a second, each at its own time however long the last took.
             spin([&] { return clock.nsecsElapsed() >= qint64(i) * 5'000'000; }, 1000);
             sentAt[std::size_t(i)].start();
             send(QString("消息 %1 的内容").arg(i));
         }
-        spin([&] { return int(latencies.size()) == count; }, 5000);
-        std::printf("%s.p50 %.3f\n%s.p99 %.3f\n%s.delivered %zu\n", name, percentile(latencies, 0.5), name,
-                    percentile(latencies, 0.99), name, latencies.size());
+        spin([&] { return heard.size() - before == std::size_t(perBlock); }, 5000);
+        recipient.onHeard = {};
     };
-    run("comment", [&](const QString& content) { sender.manager.sendComment("bench", 1, content, 0); });
-    run("private", [&](const QString& content) {
+    const auto comment = [&](const QString& content) { sender.manager.sendComment("bench", 1, content, 0); };
+    const auto privately = [&](const QString& content) {
         sender.manager.sendPrivateMessage(
             QJsonDocument(
                 QJsonObject{
                     {"to", "2"}, {"ackId", "20261229100000000"}, {"isAck", "0"}, {"type", "0"}, {"message", content}})
                 .toJson());
-    });
+    };
+    for (int block = 0; block < kBlocks; ++block) {
+        run(latencies[0], comment);
+        run(latencies[1], privately);
+    }
+    const char* names[] = {"comment", "private"};
+    for (int kind = 0; kind < 2; ++kind)
+        std::printf("%s.p50 %.3f\n%s.p99 %.3f\n%s.delivered %zu\n", names[kind], percentile(latencies[kind], 0.5),
+                    names[kind], percentile(latencies[kind], 0.99), names[kind], latencies[kind].size());
+    count = perBlock * kBlocks;
     std::printf("sent %d\n", count);
 }
 
@@ -359,8 +409,9 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
     const bool quick = QGuiApplication::arguments().contains("--short");
-    measureStores(100);
-    measureStores(100'000);
+    if (!QGuiApplication::arguments().contains("--delivery")) {
+        measureStores();
+    }
     measureDelivery(quick ? 400 : 2000);
     return 0;
 }

@@ -40,8 +40,11 @@ endif()
 
 find_program(CCACHE ccache)
 if(CCACHE)
+    # A header that changes while a file that includes it compiles must keep the result out of the cache: the cache
+    # would otherwise hand the object made from the old header to every later build of the new one, and two files
+    # would then disagree on a class's layout. So the check of include files' times stays on.
     set(CMAKE_CXX_COMPILER_LAUNCHER
         env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1 CCACHE_DEPEND=1 CCACHE_INODECACHE=1
-        CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CCACHE})
+        CCACHE_SLOPPINESS=pch_defines,time_macros ${CCACHE})
     add_compile_options(-fpch-preprocess)
 endif()

@@ -3,6 +3,7 @@
 #include "backend/api/Lives.h"
 #include "backend/api/Social.h"
 #include "backend/api/Wallet.h"
+#include "backend/api/WebPages.h"
 #include "platform/Clock.h"
 
 #include <QJsonArray>
@@ -634,8 +635,12 @@ QJsonObject Accounts::memberInfo(const Call& call) {
         if (call.integer("containlive", 0) != 0)
             record->insert("live", areas_.lives->runningOf(member).value_or(QJsonObject{}));
     }
-    record->insert("master_progress", -1);
-    record->insert("progress", -1);
+    // The member's own applications, as the web site's forms took them; the certification page is where one begins.
+    const bool own = member == call.member;
+    record->insert("master_progress", own && areas_.web ? areas_.web->talentProgress(member) : -1);
+    record->insert("progress", own && areas_.web ? areas_.web->certificationProgress(member) : -1);
+    if (own && areas_.web)
+        record->insert("auth_url", areas_.web->certificationUrl());
     return success(*record);
 }
 

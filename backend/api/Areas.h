@@ -16,6 +16,7 @@ class Comments;
 class Lives;
 class Social;
 class Wallet;
+class WebPages;
 
 /// Where a live's stream is published and played, as its record hands them out; empty where there is none.
 struct StreamAddresses {
@@ -67,6 +68,7 @@ struct Areas {
     RoomServer* room = nullptr;
     LiveStreams* streams = nullptr;
     Comments* comments = nullptr;
+    WebPages* web = nullptr;
     /// The room server's address as "127.0.0.1:PORT".
     QString roomHost;
     /// The API's own address, "http://127.0.0.1:PORT"; files it stores are below base + "/files/".

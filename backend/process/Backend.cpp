@@ -71,6 +71,7 @@ bool Backend::start(QString* error) {
     areas_.lives = lives_.get();
     areas_.wallet = wallet_.get();
     areas_.comments = comments_.get();
+    areas_.web = web_.get();
 
     if (!streams_->start(error))
         return false;

@@ -5,6 +5,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QSocketNotifier>
 
 #include <algorithm>
@@ -65,10 +66,15 @@ int main(int argc, char** argv) {
                        testHooks, demoMedia});
     parser.process(application);
 
+    // Folders and files are held as absolute paths: the relay runs from a folder of its own and reads them there.
+    const auto path = [&](const QCommandLineOption& option) {
+        const QString value = parser.value(option);
+        return value.isEmpty() ? value : QFileInfo(value).absoluteFilePath();
+    };
     backend::Backend::Options options;
-    options.dataFolder = parser.value(data);
-    options.keysFile = parser.value(keys);
-    options.faultsFile = parser.value(faults);
+    options.dataFolder = path(data);
+    options.keysFile = path(keys);
+    options.faultsFile = path(faults);
     options.demo = !parser.isSet(noDemo);
     options.testHooks = parser.isSet(testHooks);
     bool ok[5] = {};
@@ -78,7 +84,7 @@ int main(int argc, char** argv) {
                                                      .rtmpPort = port(parser, rtmpPort, &ok[2]),
                                                      .hlsPort = port(parser, hlsPort, &ok[3]),
                                                      .flvPort = port(parser, flvPort, &ok[4]),
-                                                     .demoMedia = parser.value(demoMedia)};
+                                                     .demoMedia = path(demoMedia)};
     if (options.dataFolder.isEmpty() || !std::all_of(std::begin(ok), std::end(ok), [](bool valid) { return valid; })) {
         std::fprintf(stderr, "%s\n", qPrintable(parser.helpText()));
         return 2;
@@ -93,7 +99,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (parser.isSet(clientSettings) &&
-        !backend::writeClientSettings(parser.value(clientSettings), server.api().base(), server.keys(), &error,
+        !backend::writeClientSettings(path(clientSettings), server.api().base(), server.keys(), &error,
                                       backend::Wallet::orderKeyIn(options.dataFolder))) {
         std::fprintf(stderr, "chengyutai-backend: %s\n", qPrintable(error));
         return 1;

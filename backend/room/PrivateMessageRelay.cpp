@@ -11,6 +11,8 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <variant>
 
 Q_LOGGING_CATEGORY(lcPrivate, "chengyutai.backend.private")
@@ -60,6 +62,11 @@ struct Delivered {
 /// Quiet after which the log is moved into the file, and the writes after which it is in any case.
 constexpr auto kQuietBeforeCheckpoint = std::chrono::seconds(1);
 constexpr int kWritesBetweenCheckpoints = 50000;
+/// Writes gather for this long after the first, or up to this many, and go to the disk in one transaction: a busy
+/// relay waits for the disk a few times a second rather than once a message, and wakes its writer as seldom.
+constexpr auto kGatherWrites = std::chrono::milliseconds(50);
+constexpr std::size_t kWritesPerTransaction = 256;
+constexpr int kWriterNiceness = 10;
 
 } // namespace
 
@@ -85,6 +92,9 @@ PrivateMessageRelay::PrivateMessageRelay(const QString& path, Hooks hooks)
         nextId_ = db.number("SELECT coalesce(max(id), 0) + 1 FROM private_messages");
     }
     writer_ = std::jthread([log = log_, path, context = &context_, this] {
+        // The writer yields to the thread that relays: keeping a message waits, delivering it does not.
+        if (setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kWriterNiceness) != 0)
+            qCDebug(lcPrivate) << "the message writer keeps its priority";
         std::optional<backend::Database> db;
         int uncheckpointed = 0;
         const auto checkpoint = [&] {
@@ -112,6 +122,9 @@ PrivateMessageRelay::PrivateMessageRelay(const QString& path, Hooks hooks)
             }
             if (log->jobs.empty())
                 break;
+            if (!log->stopping)
+                log->wake.wait_for(lock, kGatherWrites,
+                                   [&] { return log->stopping || log->jobs.size() >= kWritesPerTransaction; });
             std::deque<std::variant<Insert, Delivered>> batch = std::exchange(log->jobs, {});
             log->busy = true;
             lock.unlock();
@@ -221,12 +234,8 @@ std::optional<PrivateMessageRelay::Answer> PrivateMessageRelay::take(qint64 send
     QJsonObject accepted = reference;
     accepted["msgid"] = QString::number(id);
     accepted["createtime"] = QString::number(created);
-    {
-        const std::lock_guard lock(log_->mutex);
-        log_->jobs.emplace_back(Insert{id, sender, *recipient, body, created, Answer{1, compact(accepted)},
-                                       refusal(NotKept, QStringLiteral("私信暂时无法发送"))});
-    }
-    log_->wake.notify_one();
+    queue(Insert{id, sender, *recipient, body, created, Answer{1, compact(accepted)},
+                 refusal(NotKept, QStringLiteral("私信暂时无法发送"))});
     return std::nullopt;
 }
 
@@ -238,11 +247,20 @@ void PrivateMessageRelay::acknowledge(qint64 member, const QByteArray& json) {
         return;
     if (found->second.empty())
         waiting_.erase(found);
+    queue(Delivered{*id});
+}
+
+template <typename Job>
+void PrivateMessageRelay::queue(Job job) {
+    bool wake = false;
     {
         const std::lock_guard lock(log_->mutex);
-        log_->jobs.emplace_back(Delivered{*id});
+        // The writer waits for the first job of a batch, and for a full one; the rest only join it.
+        wake = log_->jobs.empty() || log_->jobs.size() + 1 >= kWritesPerTransaction;
+        log_->jobs.emplace_back(std::move(job));
     }
-    log_->wake.notify_one();
+    if (wake)
+        log_->wake.notify_one();
 }
 
 void PrivateMessageRelay::loggedIn(qint64 member) {

@@ -81,6 +81,9 @@ private:
     struct Log;
 
     QByteArray pushed(qint64 id, const QString& body) const;
+    /// Hands a write to the writer's thread.
+    template <typename Job>
+    void queue(Job job);
 
     Hooks hooks_;
     Push push_;

@@ -1,6 +1,6 @@
 #include "account/SmsCodeScreen.h"
 
-#include "account/ZRLiveSelectMoblieAreViewController.h"
+#include "account/ZRLiveSelectMobileAreaViewController.h"
 #include "ui_kit/navigation/Navigator.h"
 
 SmsCodeScreen::SmsCodeScreen(QUrl view, SmsCodeRequest::Purpose purpose)
@@ -10,7 +10,7 @@ SmsCodeScreen::SmsCodeScreen(QUrl view, SmsCodeRequest::Purpose purpose)
 
 void SmsCodeScreen::selectAreButTag() {
     QPointer<SmsCodeScreen> screen(this);
-    Navigator::sharedInstance().present(new ZRLiveSelectMoblieAreViewController([screen](const AreaCodeRow& row) {
+    Navigator::sharedInstance().present(new ZRLiveSelectMobileAreaViewController([screen](const AreaCodeRow& row) {
         if (screen)
             screen->sms_.setArea(row.code, row.country);
     }));

@@ -89,13 +89,13 @@ void ZRAdapter::failFromServer(const ApiError& error) {
 
 void ZRAdapter::loginWithWeibo() {
     isBind_ = false;
-    isFromeWeiBoJump_ = false;
+    isFromWeiBoJump_ = false;
     authorizeWeibo();
 }
 
 void ZRAdapter::bindIngWeiBo() {
     isBind_ = true;
-    isFromeWeiBoJump_ = false;
+    isFromWeiBoJump_ = false;
     authorizeWeibo();
 }
 
@@ -120,15 +120,15 @@ void ZRAdapter::weiboAuthorized(OutsideServices::Answer answer, const OutsideSer
     getWeiBoUserInfoWithToken(grant.token, grant.userId, grant.expiresAt);
 }
 
-void ZRAdapter::getWeiBoUserInfoWithTokenIsFromeJump(const QString& token, const QString& uid) {
+void ZRAdapter::getWeiBoUserInfoWithTokenIsFromJump(const QString& token, const QString& uid) {
     // A jump link comes after a sign-out: there is nobody to bind to, so an earlier binding attempt ends here.
     isBind_ = false;
-    isFromeWeiBoJump_ = true;
+    isFromWeiBoJump_ = true;
     getWeiBoUserInfoWithToken(token, uid, 0);
 }
 
 void ZRAdapter::getWeiBoUserInfoWithToken(const QString& token, const QString& uid, double expiresAt) {
-    const bool fromJump = isFromeWeiBoJump_;
+    const bool fromJump = isFromWeiBoJump_;
     client().getWeiboUser(outside().weiboKey, token, uid,
                           {.context = this,
                            .success =
@@ -199,7 +199,7 @@ void ZRAdapter::loginWithWeiXin() {
     authorizeWeChat();
 }
 
-void ZRAdapter::drawFromeWithWeiXin() {
+void ZRAdapter::drawFromWithWeiXin() {
     isPay_ = true;
     authorizeWeChat();
 }
@@ -237,7 +237,7 @@ void ZRAdapter::getWeiXinUserInfoWithToken(const QString& token, const QString& 
                             .success =
                                 [this, token](const WeChatUser& user) {
                                     if (isPay_) {
-                                        getDrawFromeWeixin(user);
+                                        getDrawFromWeixin(user);
                                         return;
                                     }
                                     registerUserWithParameters({{"openid", user.openid},
@@ -257,9 +257,9 @@ void ZRAdapter::getWeiXinUserInfoWithToken(const QString& token, const QString& 
                             .failure = [this](const ApiError&) { fail(QStringLiteral("获取第三方个人信息失败")); }});
 }
 
-void ZRAdapter::getDrawFromeWeixin(const WeChatUser& user) {
+void ZRAdapter::getDrawFromWeixin(const WeChatUser& user) {
     const auto record = ZRLiveLoginUser::loginUser();
-    client().getDrawFromeWeixin(
+    client().getDrawFromWeixin(
         record ? record->memberid : QString(), user.openid, QString(), user.nickname,
         {.context = this,
          .success = [this](const Done&) { emit bindWeixinSucceeded(); },

@@ -31,12 +31,12 @@ public:
     /// Opens the sibling application's authorisation; it answers with a "qrt20://authorized" address.
     void loginWithSibling();
     /// A microblog token handed over by a jump link.
-    void getWeiBoUserInfoWithTokenIsFromeJump(const QString& token, const QString& uid);
+    void getWeiBoUserInfoWithTokenIsFromJump(const QString& token, const QString& uid);
     void registerUserWithParameters(const RegistrationParameters& parameters);
 
     // Bindings of the signed-in user.
     void bindIngWeiBo();
-    void drawFromeWithWeiXin();
+    void drawFromWithWeiXin();
 
     /// Whether a sibling authorisation of ours is waiting for its answer; taking it ends the wait.
     bool takeSiblingPending();
@@ -71,13 +71,13 @@ private:
     void authorizeWeChat();
     void getWeiXinTokenWithCode(const QString& code);
     void getWeiXinUserInfoWithToken(const QString& token, const QString& openid);
-    void getDrawFromeWeixin(const WeChatUser& user);
+    void getDrawFromWeixin(const WeChatUser& user);
     void fail(const QString& text);
     void failFromServer(const ApiError& error);
 
     bool isPay_ = false;
     bool isBind_ = false;
-    bool isFromeWeiBoJump_ = false;
+    bool isFromWeiBoJump_ = false;
     bool siblingPending_ = false;
     QString weChatState_;
 };

@@ -89,8 +89,8 @@ void ZRModifyUserInfoViewController::editDone(const QString& text, int type) {
 void ZRModifyUserInfoViewController::pickSex() {
     auto* picker = ZRPickView::initPickviewWithArray({"男", "女"}, this);
     picker->setTag(Sex);
-    connect(picker, &ZRPickView::toobarDonBtnHaveClick, this,
-            [this](ZRPickView* view, const QString& result) { toobarDonBtnHaveClick(view->tag(), result); });
+    connect(picker, &ZRPickView::toolbarDoneBtnHaveClick, this,
+            [this](ZRPickView* view, const QString& result) { toolbarDoneBtnHaveClick(view->tag(), result); });
     picker->show();
 }
 
@@ -99,20 +99,20 @@ void ZRModifyUserInfoViewController::pickBirthday() {
     auto* picker =
         ZRPickView::initDatePickWithDate(QDateTime(QDate(1995, 1, 1), QTime(0, 0)), Prompt::DateMode::Date, this);
     picker->setTag(Birthday);
-    connect(picker, &ZRPickView::toobarDonBtnHaveClick, this,
-            [this](ZRPickView* view, const QString& result) { toobarDonBtnHaveClick(view->tag(), result); });
+    connect(picker, &ZRPickView::toolbarDoneBtnHaveClick, this,
+            [this](ZRPickView* view, const QString& result) { toolbarDoneBtnHaveClick(view->tag(), result); });
     picker->show();
 }
 
 void ZRModifyUserInfoViewController::pickConstellation() {
     auto* picker = ZRPickView::initPickviewWithArray(kSigns, this);
     picker->setTag(Constellation);
-    connect(picker, &ZRPickView::toobarDonBtnHaveClick, this,
-            [this](ZRPickView* view, const QString& result) { toobarDonBtnHaveClick(view->tag(), result); });
+    connect(picker, &ZRPickView::toolbarDoneBtnHaveClick, this,
+            [this](ZRPickView* view, const QString& result) { toolbarDoneBtnHaveClick(view->tag(), result); });
     picker->show();
 }
 
-void ZRModifyUserInfoViewController::toobarDonBtnHaveClick(int tag, const QString& resultString) {
+void ZRModifyUserInfoViewController::toolbarDoneBtnHaveClick(int tag, const QString& resultString) {
     if (tag == Sex) {
         if (resultString == u"男" || resultString == u"女") {
             sex_ = resultString == u"男" ? 1 : 2;

@@ -50,7 +50,7 @@ public:
     /// A picture from the camera, as `takePicture` takes one from a file.
     bool selectedImage(QImage image);
     /// A picker's result, by its tag: 1 gender, 2 birthday, 3 star sign.
-    void toobarDonBtnHaveClick(int tag, const QString& resultString);
+    void toolbarDoneBtnHaveClick(int tag, const QString& resultString);
     void editDone(const QString& text, int type);
 
     /// "保存".

@@ -13,8 +13,11 @@ class JsonView;
 struct ZRGiftTypeModel {
     enum Type { Gift = 0, BulletPrice = 1, AnchorEnvelope = 2 };
     enum Status { OnSale = 1, NotShown = 2 };
+    /// `animationtype`: the presenter that shows the gift.
     enum Animation { Combo = 1, Large = 2, Floating = 3, Love = 4, Envelope = 6, StarEntrance = 999 };
-    static constexpr int kFrameAnimation = 1; ///< `childtype` of a gift that plays its pack
+    /// `childtype`, a code of its own beside `animationtype` (its numbers mean other things there): whether a large
+    /// gift plays the frames of its pack. An entrance event repeats its animation code here.
+    enum class Child { Banner = 0, PlaysPack = 1, StarEntrance = 999 };
 
     qint64 giftid = 0;
     QString name;
@@ -37,6 +40,7 @@ struct ZRGiftTypeModel {
     QString number; ///< the combo presets, four amounts joined by commas
 
     bool canCombo() const { return isbursts == 1; }
+    bool playsPack() const { return childtype == static_cast<qint64>(Child::PlaysPack); }
     bool isEnvelope() const { return type == Gift && animationtype == Envelope; }
 
     /// From a stored item dictionary; nothing when it is no dictionary.

@@ -91,8 +91,8 @@ public:
     void getBindIngWeiBo(const QString& memberid, const QString& openid, const QString& token,
                          const QString& refreshtime, const Callbacks<std::optional<WeiboBindInfo>>& callbacks);
     /// "/bind/api/member_bind" on the payment base, sealed as a payment.
-    void getDrawFromeWeixin(const QString& memberid, const QString& openid, const QString& avatar,
-                            const QString& nickname, const Callbacks<Done>& callbacks);
+    void getDrawFromWeixin(const QString& memberid, const QString& openid, const QString& avatar,
+                           const QString& nickname, const Callbacks<Done>& callbacks);
     /// "/member/api/modify_member": the member as the server now holds it.
     void modifyUserInfo(const wire::Fields& fields, const QString& memberid,
                         const Callbacks<ZRLiveLoginUser>& callbacks);
@@ -116,10 +116,10 @@ public:
     /// "/gift/api/get_gift_list" or "/gift/api/get_gift_list_privately" with the version the client holds.
     void getGiftlist_byVersion(qint32 version, GiftCatalogueKind kind, const Callbacks<GiftCatalogueReply>& callbacks);
     /// "/gift/api/buy_gift": a room gift, a combo or a bullet, as the fields say.
-    void buyGift_toAnchorWithParamas(const wire::Fields& fields, const Callbacks<GiftPurchaseReply>& callbacks);
+    void buyGift_toAnchorWithParams(const wire::Fields& fields, const Callbacks<GiftPurchaseReply>& callbacks);
     /// "/gift/api/buy_gift" for the other side of a private chat.
-    void buy_privateChatGift_toAnchorWithParamas(const wire::Fields& fields,
-                                                 const Callbacks<GiftPurchaseReply>& callbacks);
+    void buy_privateChatGift_toAnchorWithParams(const wire::Fields& fields,
+                                                const Callbacks<GiftPurchaseReply>& callbacks);
     /// "/redPacket/api/buy"; the balance comes from the reply's wallet.
     void buyRedEnvelopWithParam(const wire::Fields& fields, const Callbacks<GiftPurchaseReply>& callbacks);
     /// "/wallet/api/get_simple_wallet": the member's coins.
@@ -171,7 +171,7 @@ public:
     /// "/member/api/follow_friends" with `friendids`.
     void attentionUserWithId(const QString& memberid, const Callbacks<Done>& callbacks);
     /// "/member/api/cancle_follow" with `friendid`.
-    void cancleAttentionWithId(const QString& memberid, const Callbacks<Done>& callbacks);
+    void cancelAttentionWithId(const QString& memberid, const Callbacks<Done>& callbacks);
     /// "/live/api/get_new_live_videos" with `limit` 20; page 1 answers from the cache first.
     void getHotLiveList(int page, const Callbacks<ZRLivePage>& callbacks);
     /// "/member/api/get_rank_members" with `limit` 30.
@@ -200,7 +200,7 @@ public:
     /// "/live/api/delete_picture" (a photo) or "/live/api/delete_live_video" (a replay).
     void deletePost(const QString& scid, bool photo, const Callbacks<Done>& callbacks);
     /// "/praise/api/add_praise": one like of a post, with its `type`.
-    void LikePhotoOrViedo(const QString& scid, int type, const Callbacks<Done>& callbacks);
+    void likePhotoOrVideo(const QString& scid, int type, const Callbacks<Done>& callbacks);
     /// "/live/api/get_rank_pictures" with `limit` 20; page 1 answers from the cache first.
     void getRankPhotoList(int page, const Callbacks<ZRLivePage>& callbacks);
     /// "/live/api/edit_picture" (a photo) or "/live/api/edit_live_video" (a replay) with a new `desc`.
@@ -242,7 +242,7 @@ public:
     /// "/member/api/black_members" and "/member/api/cancle_black": success gets the members the reply confirms.
     void blackListWithListString(const QString& memberIds, const QString& anchorId, const QString& scid,
                                  const Callbacks<QStringList>& callbacks);
-    void cancleblackListWithListString(const QString& memberIds, const QString& anchorId, const QString& scid,
+    void cancelBlackListWithListString(const QString& memberIds, const QString& anchorId, const QString& scid,
                                        const Callbacks<QStringList>& callbacks);
     /// "/member/api/control_members" (the field "controlids") and "/member/api/cancle_control" ("controlid"):
     /// success gets the members the reply confirms. Made in a live (`scid`), the change is told to the member there.
@@ -323,7 +323,7 @@ public:
     void getFollowUsersWithMemberid(const QString& memberid, int page, const Callbacks<ZRUserSizedPage>& callbacks);
     void getUserFansWithMemberid(const QString& memberid, int page, const Callbacks<ZRUserSizedPage>& callbacks);
     /// "/member/api/get_blacks": a page of the members the signed-in member has blocked.
-    void getBlickListWithPage(int page, const Callbacks<ZRUserSizedPage>& callbacks);
+    void getBlackListWithPage(int page, const Callbacks<ZRUserSizedPage>& callbacks);
     /// "/member/api/get_member_level".
     void getSetGrandInfo(const QString& memberid, const Callbacks<ZRGradeInfo>& callbacks);
     /// "/wallet/api/get_simple_wallet", sealed as a payment: the coins, the income and the pay page.

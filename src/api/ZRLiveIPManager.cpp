@@ -26,14 +26,14 @@ ZRLiveIPManager::ZRLiveIPManager(const ZRLiveModel& live, QObject* parent) : QOb
         addresses_ << rtmpurl_;
 }
 
-void ZRLiveIPManager::getChinaNetCenterRtmpWithBlcok(const Answer& answer) {
+void ZRLiveIPManager::getChinaNetCenterRtmpWithBlock(const Answer& answer) {
     if (!scheduled_)
         schedule(answer);
     else
         answerNext(answer);
 }
 
-void ZRLiveIPManager::reGetChinaNetCenterRtmpWithBlcok(const Answer& answer) {
+void ZRLiveIPManager::reGetChinaNetCenterRtmpWithBlock(const Answer& answer) {
     scheduled_ = false;
     schedule(answer);
 }

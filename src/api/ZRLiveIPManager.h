@@ -20,9 +20,9 @@ public:
 
     /// The first call schedules and answers the first address; each later call answers the next. A failed
     /// scheduling answers from the list there is. The answer comes on the main thread, never during the call.
-    void getChinaNetCenterRtmpWithBlcok(const Answer& answer);
+    void getChinaNetCenterRtmpWithBlock(const Answer& answer);
     /// Starts the turn over with a fresh scheduling query.
-    void reGetChinaNetCenterRtmpWithBlcok(const Answer& answer);
+    void reGetChinaNetCenterRtmpWithBlock(const Answer& answer);
 
     const QStringList& addresses() const { return addresses_; }
 

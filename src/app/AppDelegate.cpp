@@ -78,7 +78,18 @@ bool AppDelegate::createWindow() {
     ui_kit::install(*engine_);
     engine_->setInitialProperties({{"app", QVariant::fromValue(this)}});
     engine_->load(QUrl("qrc:/qt/qml/Chengyutai/App/Main.qml"));
-    return window() != nullptr;
+    QQuickWindow* shown = window();
+    if (!shown)
+        return false;
+    // A desktop window has no icon of its own to badge: its title carries the number, as a task bar shows it.
+    const QString name = shown->title();
+    const auto showBadge = [shown, name](int number) {
+        shown->setTitle(number > 0 ? QStringLiteral("%1 (%2)").arg(name).arg(number) : name);
+    };
+    auto& events = SystemEvents::sharedInstance();
+    connect(&events, &SystemEvents::iconBadgeNumberChanged, shown, showBadge);
+    showBadge(events.iconBadgeNumber());
+    return true;
 }
 
 void AppDelegate::setUpApplicationView() {
@@ -137,6 +148,7 @@ void AppDelegate::use3rdPartyService() {
     connect(&centre_, &ZRLiveNotificationCenter::weiboBindingRequested, &*adapter_, &ZRAdapter::bindIngWeiBo);
     connect(&*adapter_, &ZRAdapter::bindWeiboSucceeded, &centre_, [this] { emit centre_.weiboBindingFinished(true); });
     connect(&*adapter_, &ZRAdapter::bindWeiboFailed, &centre_, [this] { emit centre_.weiboBindingFinished(false); });
+    connect(&*adapter_, &ZRAdapter::bindWeixinSucceeded, &centre_, &ZRLiveNotificationCenter::weixinBindingSucceeded);
     auto& events = SystemEvents::sharedInstance();
     connect(&events, &SystemEvents::reachabilityChanged, &centre_, &ZRLiveNotificationCenter::reachabilityStatusChange);
     connect(&events, &SystemEvents::willEnterForeground, this, &AppDelegate::foregroundRoutine);
@@ -275,7 +287,7 @@ void AppDelegate::open(const Route& route) {
     // Binding a withdrawal account is the outside sign-in's consent sheet, not a screen.
     if (std::holds_alternative<route::WithdrawalBinding>(route)) {
         if (adapter_)
-            adapter_->drawFromeWithWeiXin();
+            adapter_->drawFromWithWeiXin();
         emit routeOpened(routeName(route), adapter_.has_value());
         return;
     }
@@ -311,7 +323,7 @@ void AppDelegate::open(const Route& route) {
     if (auto* gate = qobject_cast<ZRBindPhoneAndWeiboViewController*>(screen))
         gate->setDismissed([this] {
             if (tabBar_)
-                tabBar_->dismissCurrentViewControlller();
+                tabBar_->dismissCurrentViewController();
         });
     NavigationStack* stack = kit_.navigator.topStack();
     if (screen && stack)

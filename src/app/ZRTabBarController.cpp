@@ -121,7 +121,7 @@ void ZRTabBarController::closeInder() {
         open_(route::BindPhoneAndWeibo{});
 }
 
-void ZRTabBarController::dismissCurrentViewControlller() {
+void ZRTabBarController::dismissCurrentViewController() {
     pushLiveStartView();
 }
 

@@ -68,7 +68,7 @@ public:
     /// The way to going live: straight on for a user whose binding check passed, else through the binding gate.
     void closeInder();
     /// The gate's end: going live after all.
-    void dismissCurrentViewControlller();
+    void dismissCurrentViewController();
 
 signals:
     void currentTabChanged();

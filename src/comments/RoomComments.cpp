@@ -77,7 +77,7 @@ void RoomComments::receivedGift(const RoomGift& gift) {
     if (!gift.isEnvelope() || (gift.scid != room_.scid() && !gift.scid.isEmpty()))
         return;
     const std::shared_ptr<ZRRedEnvelopModel> queued =
-        envelopes_.handelRedEnvelopGift(ZRRedEnvelopModel::fromJson(JsonView(gift.record)));
+        envelopes_.handleRedEnvelopGift(ZRRedEnvelopModel::fromJson(JsonView(gift.record)));
     if (queued && !room_.isLowEnd())
         table_.appendRedEnvelopInfo(queued);
 }

@@ -39,8 +39,8 @@ ZRGiftManager::ZRGiftManager(GiftRoomContext& context, ZRLiveHttpClient& api, Gi
     connect(&panel_, &GiftPanel::buyAmount, &shop_, &GiftShop::buyGift);
     connect(&panel_, &GiftPanel::giveGift, this, [this](const ZRGiftTypeModel& gift) {
         if (!panel_.isPrivateChat())
-            return shop_.buyGiftwithGiftModel(gift);
-        shop_.buyGiftwithGiftModel_fromChat(gift, [self = QPointer(this), gift](bool succeeded) {
+            return shop_.buyGiftWithGiftModel(gift);
+        shop_.buyGiftWithGiftModel_fromChat(gift, [self = QPointer(this), gift](bool succeeded) {
             if (self)
                 emit self->privateChatBuygift(succeeded, gift);
         });
@@ -51,7 +51,7 @@ ZRGiftManager::ZRGiftManager(GiftRoomContext& context, ZRLiveHttpClient& api, Gi
             panel_.setCatalogue(catalogue_.getGiftTypeFromLocal(kind));
     });
     panel_.setCatalogue(catalogue_.getGiftTypeFromLocal(catalogueKind()));
-    shop_.getPersionWealth();
+    shop_.getPersonWealth();
     if (!catalogue_.ishaveDatainLocal(GiftCatalogue::Kind::Room))
         catalogue_.getGiftTypeFromNet(GiftCatalogue::Kind::Room);
     if (!catalogue_.ishaveDatainLocal(GiftCatalogue::Kind::PrivateChat))
@@ -115,7 +115,7 @@ void ZRGiftManager::retarget() {
 void ZRGiftManager::popMenu() {
     if (!hasPanel())
         return;
-    shop_.getPersionWealth();
+    shop_.getPersonWealth();
     panel_.opened();
     panelShown_ = true;
     emit hideORshowBG(true);
@@ -156,8 +156,8 @@ void ZRGiftManager::received(const RoomGift& gift) {
         return;
     ZRGiftModel model = ZRGiftModel::fromJson(JsonView(gift.record));
     model.isLocal = false;
-    if (model.childtype == ZRGiftTypeModel::kFrameAnimation) {
-        scheduler_.addModeltoQueue(model);
+    if (model.childtype == static_cast<int>(ZRGiftTypeModel::Child::PlaysPack)) {
+        scheduler_.addModelToQueue(model);
         scheduler_.addWaitingCount();
         return;
     }
@@ -165,5 +165,5 @@ void ZRGiftManager::received(const RoomGift& gift) {
     const bool own = user && model.memberid == user->memberid;
     // One's own gifts come by the purchase's echo, large ones by this push.
     if (!own || model.animationtype == ZRGiftTypeModel::Large)
-        scheduler_.addModeltoQueue(model);
+        scheduler_.addModelToQueue(model);
 }

@@ -9,12 +9,12 @@ RefreshGate::RefreshGate(QString key, std::function<void(bool)> reload, Timer ti
     : key_(std::move(key)), reload_(std::move(reload)), kind_(timer) {}
 
 void RefreshGate::markReloaded() {
-    const double next = BaseTool::currentDataSTring().toDouble() + static_cast<double>(kMinimumGap.count());
+    const double next = BaseTool::currentDataString().toDouble() + static_cast<double>(kMinimumGap.count());
     ZRUserDefaultTool::addObject(QString::asprintf("%f", next), key_);
 }
 
 bool RefreshGate::mayReload() const {
-    const double now = BaseTool::currentDataSTring().toDouble();
+    const double now = BaseTool::currentDataString().toDouble();
     const double stored = ZRUserDefaultTool::getObjectFor(key_).toString().toDouble();
     return std::ceil(now) > std::ceil(stored);
 }

@@ -32,7 +32,7 @@ void measure(QVariantMap& row) {
     const QString text = row.value("text").toString();
     const double time = QFontMetricsF(Theme::font(12)).horizontalAdvance(row.value("time").toString());
     const double width = screen - 65 - 10 - time - 12;
-    const int height = ZRRichTextView::getRechTextViewHeightWithText(text, width, Theme::font(15)) + 1 + 36 + 12;
+    const int height = ZRRichTextView::getRichTextViewHeightWithText(text, width, Theme::font(15)) + 1 + 36 + 12;
     row.insert("timeWidth", time + 2);
     row.insert("contentWidth", width);
     row.insert("rowHeight", height > 0 ? height : 70);

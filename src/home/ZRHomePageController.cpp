@@ -39,7 +39,7 @@ ZRHomePageController::ZRHomePageController(ZRLiveHttpClient& api, QObject* paren
     connect(&events, &SystemEvents::didBecomeActive, this, [this] {
         // Only while the home page is what the user sees; a covered page must not reload over a live room.
         if (isVisible())
-            reshAllData();
+            refreshAllData();
     });
     connect(&events, &SystemEvents::didEnterBackground, this, &ZRHomePageController::appEnterBackground);
     connect(&ZRLiveNotificationCenter::sharedInstance(), &ZRLiveNotificationCenter::followedRecommendFriendDone, this,
@@ -140,9 +140,9 @@ void ZRHomePageController::selectIndex(int page) {
     if (page == Followed) {
         if (ZRUmeng::hasSharedInstance())
             ZRUmeng::umengEvent(QStringLiteral("LodingHomeAttention"));
-        reshDataAttention();
+        refreshDataAttention();
     } else {
-        reshDataHotView();
+        refreshDataHotView();
     }
 }
 
@@ -164,19 +164,19 @@ void ZRHomePageController::userSearchBtn() {
         Navigator::sharedInstance().present(new ZRUserSearchViewController(api_));
 }
 
-void ZRHomePageController::reshAllData() {
+void ZRHomePageController::refreshAllData() {
     if (selectedIndex_ == Followed)
-        reshDataAttention();
+        refreshDataAttention();
     else
-        reshDataHotView();
+        refreshDataHotView();
 }
 
-void ZRHomePageController::reshDataAttention() {
+void ZRHomePageController::refreshDataAttention() {
     hot_.gate().leaveView();
     followedGate_.comeIntoView();
 }
 
-void ZRHomePageController::reshDataHotView() {
+void ZRHomePageController::refreshDataHotView() {
     followedGate_.leaveView();
     hot_.gate().comeIntoView();
 }
@@ -187,7 +187,7 @@ void ZRHomePageController::appEnterBackground() {
 }
 
 void ZRHomePageController::viewWillAppear() {
-    reshAllData();
+    refreshAllData();
     const int unread = unreadCount() ? unreadCount()() : 0;
     emit ZRLiveNotificationCenter::sharedInstance().tabRedDot(unread > 0);
 }

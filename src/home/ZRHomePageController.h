@@ -43,7 +43,7 @@ public:
     Q_INVOKABLE void userSearchBtn();
 
     /// The refresh rule of the page in front.
-    void reshAllData();
+    void refreshAllData();
     /// Stops both pages' timers.
     void appEnterBackground();
 
@@ -62,8 +62,8 @@ protected:
 
 private:
     void getAttentionWithPage(const PageRequest& request);
-    void reshDataAttention();
-    void reshDataHotView();
+    void refreshDataAttention();
+    void refreshDataHotView();
     void addAttentionModel(const QVariant& post);
     /// People to follow, for a member who follows nobody: presented once, and only while the home page shows.
     void offerPeopleToFollow();

@@ -80,7 +80,7 @@ QVariantList ZRLiveFoundViewController::take(const ZRLivePage& reply, bool first
     return rows;
 }
 
-void ZRLiveFoundViewController::reshDataFoundtView() {
+void ZRLiveFoundViewController::refreshDataFoundView() {
     gate_.comeIntoView();
 }
 

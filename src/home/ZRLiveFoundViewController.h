@@ -47,7 +47,7 @@ public:
     void showTopics(const QList<ZRLiveTopicModel>& topics);
 
     /// The reload rule on coming to the front.
-    void reshDataFoundtView();
+    void refreshDataFoundView();
     /// Pull to refresh: the grid's page 1 and the header.
     Q_INVOKABLE void refresh();
 
@@ -69,7 +69,7 @@ signals:
     void peopleChanged();
 
 protected:
-    void viewWillAppear() override { reshDataFoundtView(); }
+    void viewWillAppear() override { refreshDataFoundView(); }
 
 private:
     void getLivePage(const PageRequest& request);

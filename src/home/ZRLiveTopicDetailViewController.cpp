@@ -88,7 +88,7 @@ void ZRLiveTopicDetailViewController::joinTopicAction() {
             Jump{.type = Jump::GoingLive, .topic = model_.topic});
 }
 
-void ZRLiveTopicDetailViewController::toipcLinkAction() {
+void ZRLiveTopicDetailViewController::topicLinkAction() {
     if (!model_.share_link.isEmpty())
         ZRLiveAppEnvironment::sharedInstance().open(route::WebPage{QUrl(model_.share_link)});
 }

@@ -45,7 +45,7 @@ public:
     /// 参与: going live under this topic.
     Q_INVOKABLE void joinTopicAction();
     /// 查看奖励: the reward page, inside the application.
-    Q_INVOKABLE void toipcLinkAction();
+    Q_INVOKABLE void topicLinkAction();
     /// A card of a tab opens its live or replay.
     Q_INVOKABLE void open(int tab, int row);
 

@@ -21,7 +21,7 @@ void ZRRankView::getLiveDataPage(const PageRequest& request) {
          .success = [this, request](const ZRLivePage& reply) { getLiveDataPageFinish(reply, false, request); },
          .failure =
              [this, request](const ApiError&) {
-                 updataReshTableViewData();
+                 updateRefreshTableViewData();
                  request.fail({});
              },
          .cached =
@@ -33,9 +33,9 @@ void ZRRankView::getLiveDataPage(const PageRequest& request) {
 
 void ZRRankView::getLiveDataPageFinish(const ZRLivePage& reply, bool fromCache, const PageRequest& request) {
     if (!fromCache) {
-        updataTimer_ = reply.expire;
-        if (updataTimer_ > 0)
-            updataReshTableViewData();
+        updateTimer_ = reply.expire;
+        if (updateTimer_ > 0)
+            updateRefreshTableViewData();
     }
     // Each page leaves out what the page before it kept; the first keeps everything.
     const bool first = request.page() == lives_.policy().basePageIndex;
@@ -45,7 +45,7 @@ void ZRRankView::getLiveDataPageFinish(const ZRLivePage& reply, bool fromCache, 
         kept.insert(post.scid);
         rows << feed_card::card(post);
     }
-    if (reply.hasSliders && !isFromeTimerFresh_) {
+    if (reply.hasSliders && !isFromTimerFresh_) {
         sliders_ = banners::withPictures(reply.sliders);
         emit bannersChanged();
     }
@@ -63,14 +63,14 @@ void ZRRankView::setIsfreshData(bool fresh) {
         timer_.invalidate();
 }
 
-void ZRRankView::updataReshTableViewData() {
+void ZRRankView::updateRefreshTableViewData() {
     if (!fresh_)
         return;
-    isFromeTimerFresh_ = false;
-    const auto period = updataTimer_ > 0 ? std::chrono::seconds(updataTimer_) : kDefaultPeriod;
+    isFromTimerFresh_ = false;
+    const auto period = updateTimer_ > 0 ? std::chrono::seconds(updateTimer_) : kDefaultPeriod;
     timer_.startOnce(period, [this] {
         lives_.refresh();
-        isFromeTimerFresh_ = true;
+        isFromTimerFresh_ = true;
     });
 }
 

@@ -38,7 +38,7 @@ public:
     bool isfreshData() const { return fresh_; }
     bool isTimerArmed() const { return timer_.isValid(); }
     /// Re-arms the timer with the last `expire` (60 s when there was none), while in front.
-    void updataReshTableViewData();
+    void updateRefreshTableViewData();
 
     Q_INVOKABLE void clickImgAtIndex(int index);
 
@@ -58,7 +58,7 @@ private:
     QList<ZRSliderModel> sliders_;
     QSet<QString> chongFuArray_; ///< The posts kept from the page applied last.
     ZRLiveTimer timer_;
-    int updataTimer_ = 0;
+    int updateTimer_ = 0;
     bool fresh_ = false;
-    bool isFromeTimerFresh_ = false;
+    bool isFromTimerFresh_ = false;
 };

@@ -7,12 +7,13 @@ namespace {
 constexpr auto kRejoinDelay = std::chrono::seconds(2);
 } // namespace
 
-LivePlayback::LivePlayback(const QString& url, bool hasPrePlayed, QVideoSink* sink, QObject* parent)
-    : RoomMedia(parent), player_(std::make_unique<ZRLivePlayer>(sink, url, ZRLivePlayer::Live, hasPrePlayed)) {
+LivePlayback::LivePlayback(ZRSharedLivePlayer& shared, const QString& url, bool hasPrePlayed, QVideoSink* sink,
+                           QObject* parent)
+    : RoomMedia(parent), player_(std::make_unique<ZRLivePlayer>(
+                             sink, url, ZRLivePlayer::Live, ZRLivePlayer::Services{.shared = &shared}, hasPrePlayed)) {
     connect(player_.get(), &ZRLivePlayer::statusDidChange, this,
             [this](ZRLivePlayer*, qint64 status) { statusDidChange(status); });
     // A pre-played stream that already shows pictures is revealed at once.
-    const ZRSharedLivePlayer& shared = ZRSharedLivePlayer::getSharedInstance();
     if (hasPrePlayed && shared.isThisTimeReady()) {
         ready_ = true;
         setShowingVideo(true);

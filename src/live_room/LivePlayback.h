@@ -12,7 +12,8 @@ class LivePlayback : public RoomMedia {
     Q_OBJECT
 
 public:
-    LivePlayback(const QString& url, bool hasPrePlayed, QVideoSink* sink, QObject* parent = nullptr);
+    LivePlayback(ZRSharedLivePlayer& shared, const QString& url, bool hasPrePlayed, QVideoSink* sink,
+                 QObject* parent = nullptr);
     ~LivePlayback() override;
 
     void setSink(QVideoSink* sink) override;

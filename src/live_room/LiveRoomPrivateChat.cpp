@@ -15,3 +15,9 @@ void LiveRoomScreen::chatWithMe() {
     card->close();
     privateChat_.chatWithMe(member.memberid, member.nickname, member.avatar, isfocus);
 }
+
+void LiveRoomScreen::holdForPrivateChat() {
+    // Open panels cover the room: the lock button lies beneath them and the close button waits.
+    if (visit_)
+        visit_->holdForPrivateChat(privateChat_.listOpen() || privateChat_.chatOpen());
+}

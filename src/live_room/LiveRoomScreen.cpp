@@ -120,6 +120,7 @@ void LiveRoomScreen::start() {
             room->stepOut();
     openRooms().append(this);
     buildComments();
+    connect(&privateChat_, &ZRLivePrivateChat::panelsChanged, this, &LiveRoomScreen::holdForPrivateChat);
     connect(&starEntrance_, &StarEntrance::ended, this, [this] {
         if (gifts_)
             gifts()->scheduler()->starEntranceEnded();
@@ -131,30 +132,38 @@ void LiveRoomScreen::start() {
             systemInfo_.show(message);
     });
 
-    if (kind_ == Kind::Audience && !selfId_.isEmpty() && firstLive_.memberid == selfId_) {
-        refused_ = true;
-        showAlert(kOwnRoom, false);
+    if (refusesEntry())
         return;
-    }
-    if (SystemEvents::hasSharedInstance() && !SystemEvents::sharedInstance().isReachable()) {
-        refused_ = true;
-        showAlert(RoomNavigator::noNetworkText(), false);
-        return;
-    }
-    if (kind_ == Kind::Performer) {
-        liveStart_ = Clock::sharedInstance().uptime();
-        ZRLiveAppEnvironment::sharedInstance().setCurrentLiveID(firstLive_.scid);
-        // The anchor reports the live running on every keep-alive answer, and away while in the background.
-        connect(&feed_, &RoomFeed::pinged, this, [this] { feed_.sendLiveInfo(RoomLiveInfo::Running); });
-        if (SystemEvents::hasSharedInstance()) {
-            connect(&SystemEvents::sharedInstance(), &SystemEvents::didEnterBackground, this,
-                    [this] { anchorInBackground(true); });
-            connect(&SystemEvents::sharedInstance(), &SystemEvents::willEnterForeground, this,
-                    [this] { anchorInBackground(false); });
-        }
-    }
+    if (kind_ == Kind::Performer)
+        wirePerformer();
     load(firstLive_, hasPrePlayed_);
     navigator_.fetch(firstLive_.scid);
+}
+
+bool LiveRoomScreen::refusesEntry() {
+    QString reason;
+    if (kind_ == Kind::Audience && !selfId_.isEmpty() && firstLive_.memberid == selfId_)
+        reason = kOwnRoom;
+    else if (SystemEvents::hasSharedInstance() && !SystemEvents::sharedInstance().isReachable())
+        reason = RoomNavigator::noNetworkText();
+    if (reason.isEmpty())
+        return false;
+    refused_ = true;
+    showAlert(reason, false);
+    return true;
+}
+
+void LiveRoomScreen::wirePerformer() {
+    liveStart_ = Clock::sharedInstance().uptime();
+    ZRLiveAppEnvironment::sharedInstance().setCurrentLiveID(firstLive_.scid);
+    // The anchor reports the live running on every keep-alive answer, and away while in the background.
+    connect(&feed_, &RoomFeed::pinged, this, [this] { feed_.sendLiveInfo(RoomLiveInfo::Running); });
+    if (SystemEvents::hasSharedInstance()) {
+        connect(&SystemEvents::sharedInstance(), &SystemEvents::didEnterBackground, this,
+                [this] { anchorInBackground(true); });
+        connect(&SystemEvents::sharedInstance(), &SystemEvents::willEnterForeground, this,
+                [this] { anchorInBackground(false); });
+    }
 }
 
 std::chrono::seconds LiveRoomScreen::liveTime() const {
@@ -192,6 +201,27 @@ void LiveRoomScreen::setBroadcast(std::unique_ptr<RoomMedia> broadcast) {
 
 void LiveRoomScreen::load(const ZRLiveModel& live, bool hasPrePlayed) {
     clean();
+    makeVisit(live);
+    buildGifts();
+    holdForPrivateChat();
+    emit visitChanged();
+    switch (kind_) {
+    case Kind::Audience:
+        playLive(live, hasPrePlayed);
+        break;
+    case Kind::Replay:
+        askReplayFigures(live);
+        startReplay(live);
+        return;
+    case Kind::Performer:
+        // The anchor's picture is his broadcast, which the going-live screens hand over.
+        break;
+    }
+    feed_.join(live.scid);
+    ZRLiveAppEnvironment::sharedInstance().setInLiveRoom(true);
+}
+
+void LiveRoomScreen::makeVisit(const ZRLiveModel& live) {
     visit_ = std::make_unique<LiveVisit>(live, feed_, ZRLiveHttpClient::sharedInstance(), selfId_);
     connect(visit_.get(), &LiveVisit::liveEnded, this, &LiveRoomScreen::liveEnded);
     visit_->card()->setPerformerRoom(kind_ == Kind::Performer);
@@ -201,52 +231,48 @@ void LiveRoomScreen::load(const ZRLiveModel& live, bool hasPrePlayed) {
     connect(visit_.get(), &LiveVisit::commentArrived, commentsRoom_.get(), &CommentsRoom::commentReceived);
     connect(visit_.get(), &LiveVisit::giftArrived, commentsRoom_.get(), &CommentsRoom::giftReceived);
     connect(visit_.get(), &LiveVisit::systemMessageArrived, commentsRoom_.get(), &CommentsRoom::systemMessageReceived);
-    buildGifts();
-    emit visitChanged();
+}
 
+void LiveRoomScreen::playLive(const ZRLiveModel& live, bool hasPrePlayed) {
     auto& environment = ZRLiveAppEnvironment::sharedInstance();
-    if (kind_ == Kind::Audience) {
-        const QString url = hasPrePlayed
-                                ? ZRSharedLivePlayer::getSharedInstance().currentPlayUrl()
-                                : RoomNavigator::fastPlayUrl(live, ZRLiveHttpClient::sharedInstance(), environment);
-        environment.setCurrentLivePlayUrl(live.playurl);
-        auto playback = std::make_unique<LivePlayback>(url, hasPrePlayed, sink_);
-        connect(playback.get(), &RoomMedia::streamMissing, this, [this, playback = playback.get()] {
-            if (!visit_)
-                return;
-            if (visit_->scid() != firstLive_.scid) {
-                moveOnSilently();
-                return;
-            }
-            // The live the viewer chose stays: he is told its picture is not there yet, and it is asked for again
-            // until it comes or the live ends.
-            visit_->setWaitingForStream(true);
-            playback->askAgainLater();
-        });
-        connect(playback.get(), &RoomMedia::showingVideoChanged, this, [this] {
-            if (media_ && media_->showingVideo()) {
-                navigator_.livePlayed();
-                if (visit_)
-                    visit_->setWaitingForStream(false);
-            }
-        });
-        media_ = std::move(playback);
-        emit mediaChanged();
-    }
-    if (kind_ == Kind::Replay) {
-        // Who was there, and a badge that starts from what the anchor's replay has earned.
-        ZRLiveHttpClient::sharedInstance().getReplayAudienceWithLiveID(
-            live.scid, 1, {.context = visit_.get(), .success = [visit = visit_.get()](const ZRUserPage& page) {
-                               visit->replayAudienceArrived(page);
-                           }});
-        ZRLiveHttpClient::sharedInstance().getReplayMySimpleWalletSuccess(
-            live.memberid,
-            {.context = visit_.get(), .success = [visit = visit_.get()](qint64 coins) { visit->raiseIncome(coins); }});
-        startReplay(live);
-        return;
-    }
-    feed_.join(live.scid);
-    environment.setInLiveRoom(true);
+    ZRSharedLivePlayer& shared = ZRSharedLivePlayer::getSharedInstance();
+    const QString url = hasPrePlayed
+                            ? shared.currentPlayUrl()
+                            : RoomNavigator::fastPlayUrl(live, ZRLiveHttpClient::sharedInstance(), environment);
+    environment.setCurrentLivePlayUrl(live.playurl);
+    auto playback = std::make_unique<LivePlayback>(shared, url, hasPrePlayed, sink_);
+    connect(playback.get(), &RoomMedia::streamMissing, this, [this, playback = playback.get()] {
+        if (!visit_)
+            return;
+        if (visit_->scid() != firstLive_.scid) {
+            moveOnSilently();
+            return;
+        }
+        // The live the viewer chose stays: he is told its picture is not there yet, and it is asked for again
+        // until it comes or the live ends.
+        visit_->setWaitingForStream(true);
+        playback->askAgainLater();
+    });
+    connect(playback.get(), &RoomMedia::showingVideoChanged, this, [this] {
+        if (media_ && media_->showingVideo()) {
+            navigator_.livePlayed();
+            if (visit_)
+                visit_->setWaitingForStream(false);
+        }
+    });
+    media_ = std::move(playback);
+    emit mediaChanged();
+}
+
+void LiveRoomScreen::askReplayFigures(const ZRLiveModel& live) {
+    // Who was there, and a badge that starts from what the anchor's replay has earned.
+    ZRLiveHttpClient::sharedInstance().getReplayAudienceWithLiveID(
+        live.scid, 1, {.context = visit_.get(), .success = [visit = visit_.get()](const ZRUserPage& page) {
+                           visit->replayAudienceArrived(page);
+                       }});
+    ZRLiveHttpClient::sharedInstance().getReplayMySimpleWalletSuccess(
+        live.memberid,
+        {.context = visit_.get(), .success = [visit = visit_.get()](qint64 coins) { visit->raiseIncome(coins); }});
 }
 
 void LiveRoomScreen::buildComments() {
@@ -254,6 +280,8 @@ void LiveRoomScreen::buildComments() {
         [self = QPointer(this)] { return !self || !self->visit_ || self->visit_->standing()->allowsSpeaking(); });
     comments_ = std::make_unique<RoomComments>(*commentsRoom_, kind_ == Kind::Replay ? RoomComments::Kind::Replay
                                                                                      : RoomComments::Kind::Live);
+    // While the comment bar has the keyboard, the private chat stays where it is.
+    privateChat_.conversation()->setOtherInputActive([this] { return comments_ && comments_->input()->isActived(); });
     connect(comments_.get(), &RoomComments::commentToSend, this, [this](const QString& text) {
         if (visit_)
             visit_->sendComment(text);
@@ -392,7 +420,7 @@ void LiveRoomScreen::stepIn() {
 void LiveRoomScreen::viewWillAppear() {
     // The balance may have changed elsewhere, a top-up above all.
     if (gifts_ && !steppedOut_) {
-        gifts()->shop()->getPersionWealth();
+        gifts()->shop()->getPersonWealth();
         gifts()->scheduler()->start();
     }
     if (steppedOut_) {

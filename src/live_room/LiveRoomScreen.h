@@ -28,6 +28,17 @@ class QVideoSink;
 
 /// The one screen where a live is shown: to its anchor, to its audience, or as a replay. It builds the room's
 /// collaborators and wires them; each live on show is a LiveVisit of its own, made anew on every page change.
+///
+/// The wiring, in the order it runs:
+/// - `start` (once the record is known): comments for the room's kind, the entrance's end back to the gifts, the
+///   system messages; then `refusesEntry` (one's own room as its audience, or no network: an alert, nothing more),
+///   `wirePerformer` for the anchor (his clock and his live's running and away reports), and `load`.
+/// - `load` (again on every page and step back in): `clean` the last visit, `makeVisit` (the visit and what it
+///   feeds the comments), `buildGifts`, then the picture by kind (`playLive` for the audience, `askReplayFigures`
+///   and `startReplay` for a replay, the broadcast given by `setBroadcast` for the anchor), and for a live joins
+///   its room on the channel.
+/// - Every handler wired to a collaborator that outlives a visit checks that a visit is there (`visit_`), since a
+///   page change or the end of a live empties it.
 class LiveRoomScreen : public CKBaseViewController {
     Q_OBJECT
     QML_ELEMENT
@@ -145,8 +156,14 @@ private:
     ZRLivePrivateChat privateChat_;
 
     void start();
+    /// Whether the room may not show its live (one's own as audience, no network); it then says why.
+    bool refusesEntry();
+    void wirePerformer();
     /// Shows the live: a fresh visit, the player on its stream and the room joined.
     void load(const ZRLiveModel& live, bool hasPrePlayed);
+    void makeVisit(const ZRLiveModel& live);
+    void playLive(const ZRLiveModel& live, bool hasPrePlayed);
+    void askReplayFigures(const ZRLiveModel& live);
     void clean();
     void stepOut();
     void stepIn();
@@ -159,6 +176,7 @@ private:
     void startReplay(const ZRLiveModel& live);
     void buildComments();
     void buildGifts();
+    void holdForPrivateChat();
     static QList<QPointer<LiveRoomScreen>>& openRooms();
 
     ZRLiveModel firstLive_;

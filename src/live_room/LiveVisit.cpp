@@ -5,7 +5,7 @@
 #include "gifts/display/GiftScheduler.h"
 #include "live_room/RoomFeed.h"
 #include "live_room/StarEntrance.h"
-#include "live_room/ZRLiveAudienceInFliter.h"
+#include "live_room/ZRLiveAudienceInFilter.h"
 #include "shell/ZRLiveTool.h"
 
 LiveVisit::LiveVisit(ZRLiveModel live, RoomFeed& feed, ZRLiveHttpClient& http, QString selfId, QObject* parent)
@@ -139,21 +139,15 @@ void LiveVisit::greet(const RoomAudienceMember& member) {
         return;
     const int level = std::max(member.level, 1);
     const bool star = member.ytypename == Entrances::kStar;
-    if ((star || level >= kRichLevel) && ZRLiveAudienceInFliter::hasSharedInstance()) {
+    if ((star || level >= kRichLevel) && ZRLiveAudienceInFilter::hasSharedInstance()) {
         // Someone greeted in this live within the last minutes gets neither the entrance nor the banner again.
-        if (ZRLiveAudienceInFliter::shareFilter().withIn(member.memberId, member.scid))
+        if (ZRLiveAudienceInFilter::shareFilter().withIn(member.memberId, member.scid))
             return;
-        emit starEntered(ZRGiftModel{.giftid = GiftScheduler::kStarEntranceGiftId,
-                                     .name = GiftScheduler::kStarEntrance,
-                                     .subName = star ? StarEntrance::kStarSubName : StarEntrance::kRichSubName,
-                                     .type = QStringLiteral("999"),
-                                     .isbursts = 0,
-                                     .animationtype = ZRGiftTypeModel::StarEntrance,
-                                     .childtype = ZRGiftTypeModel::StarEntrance,
-                                     .level = level,
-                                     .avatar = member.avatar,
-                                     .nickname = member.nickname,
-                                     .memberid = member.memberId});
+        emit starEntered(GiftScheduler::starEntranceFor({.memberId = member.memberId,
+                                                         .nickname = member.nickname,
+                                                         .avatar = member.avatar,
+                                                         .level = level,
+                                                         .star = star}));
     }
     entrances_.show(member);
 }

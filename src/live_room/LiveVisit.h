@@ -126,6 +126,13 @@ public:
         else if (!held)
             envelopeHold_.release();
     }
+    /// The private chat's panels cover the room, or they closed.
+    void holdForPrivateChat(bool held) {
+        if (held && !privateChatHold_.isHeld())
+            privateChatHold_ = overlays_.hold();
+        else if (!held)
+            privateChatHold_.release();
+    }
     /// Something outside the room's own buttons (an envelope's grab) follows the anchor. False, and nothing sent,
     /// when the viewer follows him already or is the anchor.
     bool followAnchorFromOutside();
@@ -185,6 +192,7 @@ private:
     OverlayStack overlays_;
     OverlayStack::Hold cardHold_;
     OverlayStack::Hold envelopeHold_;
+    OverlayStack::Hold privateChatHold_;
     ZRFollowButton anchorFollow_;
     FollowPrompt followPrompt_;
     RoomReport report_;

@@ -39,7 +39,7 @@ void Moderation::blacklist(const QString& memberId, const Done& done) {
 }
 
 void Moderation::liftBlacklist(const QString& memberId, const Done& done) {
-    http_.cancleblackListWithListString(memberId, anchorParameter(), scid_,
+    http_.cancelBlackListWithListString(memberId, anchorParameter(), scid_,
                                         {.context = this,
                                          .success =
                                              [done](const QStringList&) {

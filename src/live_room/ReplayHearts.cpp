@@ -18,16 +18,16 @@ int ReplayHearts::uniform(int from, int to) {
 }
 
 int ReplayHearts::flyAt(double at, double duration) {
-    if (flyedTime_ > at || flyedHeartCount_ >= praiseCount_ || !std::isfinite(at))
+    if (flownTime_ > at || flownHeartCount_ >= praiseCount_ || !std::isfinite(at))
         return 0;
-    flyedTime_ = at + 1;
+    flownTime_ = at + 1;
     int burst = 0;
     const qint64 perSecond = duration >= kShortReplay && std::isfinite(duration) ? qint64(praiseCount_ / duration) : 0;
     if (perSecond >= 1 && perSecond <= kMostPerSecond)
         burst = random_(int(perSecond), int(2 * perSecond));
     else
         burst = random_(1, 3);
-    flyedHeartCount_ += burst;
+    flownHeartCount_ += burst;
     // A burst that reaches the live's count flies nothing: the count is never exceeded.
-    return flyedHeartCount_ >= praiseCount_ ? 0 : burst;
+    return flownHeartCount_ >= praiseCount_ ? 0 : burst;
 }

@@ -17,13 +17,13 @@ public:
     int flyAt(double at, double duration);
 
     /// After the viewer dragged the position: bursts start again from wherever it lies now, still within the count.
-    void restart() { flyedTime_ = 0; }
+    void restart() { flownTime_ = 0; }
 
     static int uniform(int from, int to);
 
 private:
     const qint64 praiseCount_;
     const Random random_;
-    double flyedTime_ = 0;
-    qint64 flyedHeartCount_ = 0;
+    double flownTime_ = 0;
+    qint64 flownHeartCount_ = 0;
 };

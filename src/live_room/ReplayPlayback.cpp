@@ -3,7 +3,8 @@
 #include <cmath>
 
 ReplayPlayback::ReplayPlayback(const QString& url, QVideoSink* sink, QObject* parent)
-    : RoomMedia(parent), player_(std::make_unique<ZRLivePlayer>(sink, url, ZRLivePlayer::Replay)) {
+    : RoomMedia(parent),
+      player_(std::make_unique<ZRLivePlayer>(sink, url, ZRLivePlayer::Replay, ZRLivePlayer::Services{})) {
     connect(player_.get(), &ZRLivePlayer::statusDidChange, this,
             [this](ZRLivePlayer*, qint64 status) { statusDidChange(status); });
     connect(player_.get(), &ZRLivePlayer::playerProgressWithCurrent, this, &ReplayPlayback::progressed);

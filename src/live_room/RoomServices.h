@@ -2,7 +2,7 @@
 
 #include "gifts/catalogue/GiftCatalogue.h"
 #include "gifts/packs/PackStore.h"
-#include "live_room/ZRLiveAudienceInFliter.h"
+#include "live_room/ZRLiveAudienceInFilter.h"
 #include "media_kit/player/LivePlayer.h"
 #include "media_kit/room/ZRSharedLivePlayer.h"
 
@@ -28,7 +28,7 @@ public:
 private:
     SharedLivePlayer kit_;
     ZRSharedLivePlayer player_;
-    ZRLiveAudienceInFliter entrances_;
+    ZRLiveAudienceInFilter entrances_;
     std::optional<PackStore> packs_;
     std::optional<GiftCatalogue> catalogue_;
 };

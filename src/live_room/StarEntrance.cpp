@@ -1,9 +1,7 @@
 #include "live_room/StarEntrance.h"
 
 #include "comments/TextCut.h"
-
-const QString StarEntrance::kStarSubName = QStringLiteral("明星入场");
-const QString StarEntrance::kRichSubName = QStringLiteral("土豪入场");
+#include "gifts/display/GiftScheduler.h"
 
 QString StarEntrance::nickText(const QString& nickname) {
     if (text_cut::characters(nickname) <= kNicknameLength)
@@ -17,11 +15,11 @@ QString StarEntrance::line() const {
 }
 
 void StarEntrance::showStarInWithModel(const ZRGiftModel& model) {
-    if (model.subName != kStarSubName && model.subName != kRichSubName) {
+    if (model.subName != GiftScheduler::kStarSubName && model.subName != GiftScheduler::kRichSubName) {
         emit ended();
         return;
     }
-    isStar_ = model.subName == kStarSubName;
+    isStar_ = model.subName == GiftScheduler::kStarSubName;
     nickname_ = nickText(model.nickname);
     avatar_ = model.avatar;
     levelBadge_ = isStar_ ? QString() : QStringLiteral("v%1").arg(std::clamp(model.level, 1, 100));

@@ -25,8 +25,6 @@ class StarEntrance : public QObject {
     Q_PROPERTY(int serial READ serial NOTIFY changed)
 
 public:
-    static const QString kStarSubName;
-    static const QString kRichSubName;
     /// The timeline fades out from 4.6 s for 0.4 s.
     static constexpr std::chrono::milliseconds kLife{5000};
     static constexpr int kNicknameLength = 10;

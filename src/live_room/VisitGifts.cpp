@@ -13,7 +13,7 @@ VisitGifts::VisitGifts(LiveVisit& visit, GiftRoomContext::Kind kind, StarEntranc
     ZRGiftManager* gifts = manager_.get();
     QObject::connect(&visit, &LiveVisit::giftArrived, &context_, &GiftRoomContext::giftPushed);
     QObject::connect(&visit, &LiveVisit::starEntered, gifts, [gifts](const ZRGiftModel& star) {
-        gifts->scheduler()->addModeltoQueue(star);
+        gifts->scheduler()->addModelToQueue(star);
         gifts->scheduler()->addWaitingCount();
     });
     QObject::connect(gifts, &ZRGiftManager::topUpRequested, gifts,

@@ -4,6 +4,10 @@
 
 #include <QCoreApplication>
 
+#include <condition_variable>
+#include <deque>
+#include <future>
+#include <mutex>
 #include <thread>
 
 namespace media_edit {
@@ -30,6 +34,62 @@ void post(const std::shared_ptr<ExportJob::Shared>& shared, Call call) {
         },
         Qt::QueuedConnection);
 }
+
+/// Runs the frame hook on a thread of its own, so that a picture is filtered while the worker reads and writes the
+/// others. Results come back in the order the pictures went in; the caller bounds how many are in flight.
+class HookStage {
+public:
+    using Hook = std::function<QImage(QImage, MediaTime)>;
+
+    explicit HookStage(Hook hook)
+        : hook_(std::move(hook)), thread_([this](const std::stop_token& stop) { run(stop); }) {}
+    ~HookStage() = default;
+    HookStage(const HookStage&) = delete;
+    HookStage& operator=(const HookStage&) = delete;
+
+    std::future<QImage> submit(QImage picture, MediaTime time) {
+        std::packaged_task<QImage()> task(
+            [this, picture = std::move(picture), time]() mutable { return hook_(std::move(picture), time); });
+        auto result = task.get_future();
+        {
+            const std::lock_guard lock(mutex_);
+            tasks_.push_back(std::move(task));
+        }
+        wake_.notify_one();
+        return result;
+    }
+
+private:
+    void run(const std::stop_token& stop) {
+        for (;;) {
+            std::packaged_task<QImage()> task;
+            {
+                std::unique_lock lock(mutex_);
+                if (!wake_.wait(lock, stop, [&] { return !tasks_.empty(); }))
+                    return;
+                task = std::move(tasks_.front());
+                tasks_.pop_front();
+            }
+            task();
+        }
+    }
+
+    Hook hook_;
+    std::mutex mutex_;
+    std::condition_variable_any wake_;
+    std::deque<std::packaged_task<QImage()>> tasks_;
+    std::jthread thread_; ///< last: it starts once the rest is made, and is joined before the rest goes
+};
+
+/// A picture read and on its way to the writer: as decoded, or being filtered by the hook.
+struct PendingPicture {
+    MediaTime time;
+    QImage image;
+    std::future<QImage> filtered;
+};
+
+/// Pictures read ahead while the hook works: one filtered while the one before it is written.
+constexpr std::size_t kPicturesAheadOfTheWriter = 2;
 
 } // namespace
 
@@ -106,7 +166,28 @@ void ExportJob::start() {
         const TimeRange range = reader.timeRange();
         const double total = std::max(range.duration.seconds(), 1e-6);
         double reported = 0;
-        std::optional<VideoFrame> picture = reader.hasVideo() ? reader.nextVideoFrame() : std::nullopt;
+        // With a hook, pictures are read a little ahead and filtered on a stage of their own.
+        std::optional<HookStage> stage;
+        if (settings.frameHook)
+            stage.emplace(settings.frameHook);
+        std::deque<PendingPicture> pictures;
+        bool picturesEnded = !reader.hasVideo();
+        const auto readPictures = [&] {
+            while (!picturesEnded && pictures.size() < (stage ? kPicturesAheadOfTheWriter : 1)) {
+                std::optional<VideoFrame> frame = reader.nextVideoFrame();
+                if (!frame) {
+                    picturesEnded = true;
+                    break;
+                }
+                PendingPicture pending{.time = frame->time};
+                if (stage)
+                    pending.filtered = stage->submit(std::move(frame->image), frame->time);
+                else
+                    pending.image = std::move(frame->image);
+                pictures.push_back(std::move(pending));
+            }
+        };
+        readPictures();
         std::optional<AudioBuffer> sound = reader.hasAudio() ? reader.nextAudio(1024) : std::nullopt;
         const auto failed = [&]() -> std::optional<QString> {
             if (reader.status() == AssetReader::Status::Failed)
@@ -116,18 +197,18 @@ void ExportJob::start() {
             return std::nullopt;
         };
         // Pictures and sound go out in time order, so the file interleaves them closely.
-        while (picture || sound) {
+        while (!pictures.empty() || sound) {
             if (shared->cancelled) {
                 writer.cancel();
                 finish(Status::Cancelled, {});
                 return;
             }
             MediaTime at;
-            if (picture && (!sound || picture->time <= sound->time)) {
-                at = picture->time;
-                QImage image = std::move(picture->image);
-                if (settings.frameHook)
-                    image = settings.frameHook(std::move(image), at);
+            if (!pictures.empty() && (!sound || pictures.front().time <= sound->time)) {
+                PendingPicture picture = std::move(pictures.front());
+                pictures.pop_front();
+                at = picture.time;
+                QImage image = stage ? picture.filtered.get() : std::move(picture.image);
                 if (image.isNull()) {
                     writer.cancel();
                     finish(Status::Failed, QStringLiteral("the picture at %1 was lost").arg(at.toString()));
@@ -138,9 +219,10 @@ void ExportJob::start() {
                         image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
                     drawOverlay(*settings.overlay, at, image);
                 }
+                // The next pictures go to the hook before this one is encoded.
+                readPictures();
                 if (!writer.appendVideo(image, at - range.start))
                     break;
-                picture = reader.nextVideoFrame();
             } else {
                 at = sound->time;
                 sound->time = sound->time - range.start;

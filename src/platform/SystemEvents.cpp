@@ -1,16 +1,45 @@
 #include "platform/SystemEvents.h"
 
+#include <QAudioDevice>
 #include <QGuiApplication>
 #include <QInputMethod>
+#include <QMediaDevices>
 #include <QNetworkInformation>
 #include <QRectF>
 
+#include <algorithm>
 #include <utility>
+
+namespace {
+
+QList<QByteArray> outputIds() {
+    QList<QByteArray> ids;
+    for (const QAudioDevice& device : QMediaDevices::audioOutputs())
+        ids.append(device.id());
+    return ids;
+}
+
+} // namespace
 
 void SystemEvents::followDesktop() {
     QInputMethod* input = QGuiApplication::inputMethod();
     connect(input, &QInputMethod::keyboardRectangleChanged, this,
             [this, input] { setKeyboardHeight(qRound(input->keyboardRectangle().height())); });
+
+    // An output that is gone is the pulled headphones; one that is new, plugged-in ones.
+    auto* devices = new QMediaDevices(this);
+    connect(devices, &QMediaDevices::audioOutputsChanged, this, [this, known = outputIds()]() mutable {
+        const QList<QByteArray> now = outputIds();
+        const bool lost =
+            std::any_of(known.begin(), known.end(), [&](const QByteArray& id) { return !now.contains(id); });
+        const bool gained =
+            std::any_of(now.begin(), now.end(), [&](const QByteArray& id) { return !known.contains(id); });
+        known = now;
+        if (lost)
+            reportAudioRouteChange(AudioRouteChange::OldDeviceUnavailable);
+        else if (gained)
+            reportAudioRouteChange(AudioRouteChange::NewDeviceAvailable);
+    });
 
     if (!QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
         return;
@@ -47,4 +76,10 @@ void SystemEvents::setReachability(Reachability reachability) {
 void SystemEvents::setKeyboardHeight(int height) {
     if (std::exchange(keyboardHeight_, height) != height)
         emit keyboardHeightChanged(height);
+}
+
+void SystemEvents::setIconBadgeNumber(int number) {
+    number = std::max(number, 0);
+    if (std::exchange(iconBadgeNumber_, number) != number)
+        emit iconBadgeNumberChanged(number);
 }

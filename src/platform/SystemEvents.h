@@ -10,12 +10,15 @@
 class SystemEvents : public QObject, public Service<SystemEvents> {
     Q_OBJECT
     Q_PROPERTY(int keyboardHeight READ keyboardHeight NOTIFY keyboardHeightChanged)
+    Q_PROPERTY(int iconBadgeNumber READ iconBadgeNumber WRITE setIconBadgeNumber NOTIFY iconBadgeNumberChanged)
 
 public:
     enum class Reachability { NotReachable = 0, Cellular = 1, WiFi = 2 };
     enum class CallState { Incoming, Connected, Dialing, Disconnected };
+    /// Why the sound's way out changed, numbered as a phone numbers its reasons.
+    enum class AudioRouteChange { Unknown = 0, NewDeviceAvailable = 1, OldDeviceUnavailable = 2 };
 
-    /// Follows the desktop's network state and on-screen keyboard.
+    /// Follows the desktop's network state, on-screen keyboard and sound outputs.
     void followDesktop();
 
     bool isInForeground() const { return inForeground_; }
@@ -34,6 +37,14 @@ public:
     int keyboardHeight() const { return keyboardHeight_; }
     void setKeyboardHeight(int height);
 
+    /// The number on the application's icon, as a push sets it and the application clears it; 0 shows none. A
+    /// desktop window carries it in its title.
+    int iconBadgeNumber() const { return iconBadgeNumber_; }
+    void setIconBadgeNumber(int number);
+
+    /// An output came or went (headphones plugged in or pulled out); the desktop's outputs report it, tests call it.
+    void reportAudioRouteChange(AudioRouteChange reason) { emit audioRouteChanged(reason); }
+
 signals:
     void willResignActive();
     void didEnterBackground();
@@ -44,8 +55,10 @@ signals:
     void lockStateChanged(bool locked);
     void reachabilityChanged(SystemEvents::Reachability reachability);
     void keyboardHeightChanged(int height);
+    void iconBadgeNumberChanged(int number);
     void callStateChanged(SystemEvents::CallState state);
     void audioInterrupted(bool began);
+    void audioRouteChanged(SystemEvents::AudioRouteChange reason);
     /// Another application opened this one; its identifier may be empty.
     void urlOpened(const QUrl& url, const QString& sourceApplication);
     /// The user opened a push notification.
@@ -56,4 +69,5 @@ private:
     bool locked_ = false;
     Reachability reachability_ = Reachability::WiFi;
     int keyboardHeight_ = 0;
+    int iconBadgeNumber_ = 0;
 };

@@ -85,9 +85,9 @@ void ZRLiveChatManager::startChatManagerWithHost(const QString& host, const QJso
     if (!chatManager_)
         return;
     if (const auto config = ZRChatConfig::fromJson(data)) {
-        chatManager_->setBeathHeartInterval(config->heartbeatInterval.value_or(0), config->readTimeout.value_or(0),
-                                            config->writeTimeout.value_or(0), config->allTimeout.value_or(0),
-                                            config->maxFail.value_or(0));
+        chatManager_->setBreathHeartInterval(config->heartbeatInterval.value_or(0), config->readTimeout.value_or(0),
+                                             config->writeTimeout.value_or(0), config->allTimeout.value_or(0),
+                                             config->maxFail.value_or(0));
         // An absent code gives 0, as the server's own clients expect.
         chatManager_->setSdkCode(config->sdkcode.value_or(0));
     }
@@ -226,8 +226,8 @@ void ZRLiveChatManager::onMessageResponse(SXMessageReplyPacket& reply) {
     fanOut([&](ZRLiveChatManagerDelegate& d) { d.onMessageResponse(reply); });
 }
 
-void ZRLiveChatManager::onUnknowResponse(SXUnknownReplyPacket& reply) {
-    fanOut([&](ZRLiveChatManagerDelegate& d) { d.onUnknowResponse(reply); });
+void ZRLiveChatManager::onUnknownResponse(SXUnknownReplyPacket& reply) {
+    fanOut([&](ZRLiveChatManagerDelegate& d) { d.onUnknownResponse(reply); });
 }
 
 void ZRLiveChatManager::onPrivateResponse(SXPrivateReplyPacket& reply) {

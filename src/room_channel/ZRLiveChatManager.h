@@ -136,7 +136,7 @@ private:
     void onGiftResponse(SXGiftReplyPacket& reply) override;
     void onLiveInfoResponse(SXLiveInfoReplyPacket& reply) override;
     void onMessageResponse(SXMessageReplyPacket& reply) override;
-    void onUnknowResponse(SXUnknownReplyPacket& reply) override;
+    void onUnknownResponse(SXUnknownReplyPacket& reply) override;
     void onPrivateResponse(SXPrivateReplyPacket& reply) override;
     void onReceivePing() override;
     void onServiceStatusConnectChanged(qint64 status) override;

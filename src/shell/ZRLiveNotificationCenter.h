@@ -39,6 +39,8 @@ signals:
     /// A screen asks for the signed-in user's microblog account to be bound; the binding answers once it is over.
     void weiboBindingRequested();
     void weiboBindingFinished(bool succeeded);
+    /// The signed-in member's WeChat account was bound for withdrawals.
+    void weixinBindingSucceeded();
     /// The viewer's relation to a member changed (`isfocus`, 0 to 3); `isError` marks the undoing of a change whose
     /// request failed. Everything that shows that member's relation copies it.
     void userRelationChanged(const QString& memberid, int isfocus, bool isError);

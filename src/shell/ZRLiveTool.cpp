@@ -69,7 +69,7 @@ QString BaseTool::getIp() {
     return DeviceFacts::ipAddress();
 }
 
-QString BaseTool::currentDataSTring() {
+QString BaseTool::currentDataString() {
     return QString::asprintf("%f", Clock::sharedInstance().secondsSince1970());
 }
 
@@ -133,7 +133,7 @@ int QNTMath::getRandomNumberFrom(int from, int to) {
     return static_cast<int>(QRandomGenerator::global()->bounded(qint64(from), qint64(to) + 1));
 }
 
-QString QNTMath::buildIdendity() {
+QString QNTMath::buildIdentity() {
     // The uptime grows between any two calls that the clock can tell apart, and a serial covers the rest.
     static quint64 serial = 0;
     const auto& clock = Clock::sharedInstance();

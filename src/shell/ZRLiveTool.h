@@ -30,7 +30,7 @@ public:
     /// The device's network address, or "unknown".
     static QString getIp();
     /// The platform clock's time as seconds since 1970, "%f".
-    static QString currentDataSTring();
+    static QString currentDataString();
     /// Today as "yyyy-MM-dd".
     static QString currentShortFormatedDate();
 };
@@ -56,5 +56,5 @@ public:
     /// Uniform over from..to, both included.
     static int getRandomNumberFrom(int from, int to);
     /// A text that differs on every call: the local date and time, then the uptime in seconds.
-    static QString buildIdendity();
+    static QString buildIdentity();
 };

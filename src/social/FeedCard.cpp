@@ -79,7 +79,7 @@ double screenWidth() {
 } // namespace
 
 int textHeight(const QString& text, double width) {
-    return ZRRichTextView::getRechTextViewHeightWithText(text, width - 30, Theme::font(15));
+    return ZRRichTextView::getRichTextViewHeightWithText(text, width - 30, Theme::font(15));
 }
 
 double fullHeight(const ZRLiveModel& post, double width) {

@@ -101,7 +101,7 @@ void FeedItemActions::likeButtonTap(const QVariantMap& card) {
     const QString scid = scidOf(card);
     if (scid.isEmpty())
         return;
-    api_.LikePhotoOrViedo(scid, card.value("postType").toInt(),
+    api_.likePhotoOrVideo(scid, card.value("postType").toInt(),
                           {.context = this, .success = [this, scid](const Done&) { countLike(scid); }});
 }
 

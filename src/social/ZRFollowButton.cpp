@@ -102,7 +102,7 @@ void ZRFollowButton::attentionUser() {
     if (follow)
         api.attentionUserWithId(memberid, callbacks);
     else
-        api.cancleAttentionWithId(memberid, callbacks);
+        api.cancelAttentionWithId(memberid, callbacks);
 }
 
 void ZRFollowButton::copyRelation(const QString& memberid, int isfocus) {

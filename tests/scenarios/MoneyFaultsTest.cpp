@@ -55,7 +55,7 @@ protected:
         ASSERT_TRUE(signInThroughApi(*client, "13800000005"));
         const QString viewer = ZRLiveLoginUser::loginUser()->memberid;
         ASSERT_TRUE(answer<GiftPurchaseReply>([&](const auto& callbacks) {
-            client->buyGift_toAnchorWithParamas(
+            client->buyGift_toAnchorWithParams(
                 {{"toid", memberid}, {"giftid", "2"}, {"fromid", viewer}, {"amount", "1500"}, {"devicetype", "0"}},
                 callbacks);
         }));

@@ -6,16 +6,23 @@
 
 using namespace std::chrono_literals;
 
-QStringList probeCodecs(const QString& address) {
+QStringList probeStreams(const QString& address, const QString& entries) {
     QProcess ffprobe;
-    ffprobe.start("ffprobe", {"-v", "error", "-rw_timeout", "10000000", "-show_entries", "stream=codec_name", "-of",
+    ffprobe.start("ffprobe", {"-v", "error", "-rw_timeout", "10000000", "-show_entries", "stream=" + entries, "-of",
                               "csv=p=0", address});
     if (!waitUntil([&] { return ffprobe.state() == QProcess::NotRunning; }, 30s) || ffprobe.exitStatus() != 0 ||
         ffprobe.exitCode() != 0)
         return {};
-    QStringList codecs = QString::fromUtf8(ffprobe.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    QStringList streams = QString::fromUtf8(ffprobe.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    for (QString& stream : streams)
+        stream = stream.trimmed();
+    return streams;
+}
+
+QStringList probeCodecs(const QString& address) {
+    QStringList codecs = probeStreams(address, "codec_name");
     for (QString& codec : codecs)
-        codec = codec.trimmed().remove(',');
+        codec.remove(',');
     codecs.sort();
     // A playlist lists its streams once more under its program.
     codecs.removeDuplicates();

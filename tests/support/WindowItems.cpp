@@ -28,6 +28,23 @@ bool navigating(QQuickWindow* window) {
     return busy(window->contentItem());
 }
 
+bool picturesSettled(QQuickWindow* window) {
+    const std::function<bool(QQuickItem*)> settled = [&](QQuickItem* item) {
+        if (!item->isVisible())
+            return true;
+        if (item->objectName() == u"cachedImageRemote" && !item->property("source").toString().isEmpty()) {
+            // Image.status: Ready is 1, Error 3. A picture that could not be had comes as a single pixel.
+            const int status = item->property("status").toInt();
+            const bool failed = status == 3 || (status == 1 && item->implicitWidth() <= 1);
+            if (!failed && (status != 1 || item->opacity() < 1))
+                return false;
+        }
+        const auto children = item->childItems();
+        return std::all_of(children.begin(), children.end(), settled);
+    };
+    return settled(window->contentItem());
+}
+
 bool click(QQuickWindow* window, const QString& name) {
     return click(window, find(window, name));
 }

@@ -12,6 +12,9 @@ namespace window_items {
 QQuickItem* find(QQuickWindow* window, const QString& name, QQuickItem* below = nullptr);
 /// Whether a navigation on show is between two screens; it takes no touches until it has arrived.
 bool navigating(QQuickWindow* window);
+/// Whether every shown picture from an address (the kit's cached images) has come in and faded in, or failed for
+/// good; a picture taken before shows placeholders.
+bool picturesSettled(QQuickWindow* window);
 /// Clicks the middle of the named item; false when there is no such item.
 [[nodiscard]] bool click(QQuickWindow* window, const QString& name);
 /// Clicks the middle of the item; false for none.

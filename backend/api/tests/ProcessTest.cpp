@@ -25,8 +25,13 @@ protected:
     bool start(const QStringList& more = {}) {
         process_ = std::make_unique<QProcess>();
         process_->setProgram(QCoreApplication::applicationDirPath() + "/chengyutai-backend");
-        process_->setArguments(QStringList{"--data", data_.path(), "--client-settings", settingsFile()} +
-                               demoMediaArguments() + more);
+        // Named from the folder above it, as a user in that folder would.
+        const QFileInfo data(data_.path());
+        if (relative_)
+            process_->setWorkingDirectory(data.path());
+        process_->setArguments(
+            QStringList{"--data", relative_ ? data.fileName() : data_.path(), "--client-settings", settingsFile()} +
+            demoMediaArguments() + more);
         process_->start();
         addresses_.clear();
         QByteArray out;
@@ -57,6 +62,7 @@ protected:
     QString settingsFile() const { return data_.path() + "/client/release.ini"; }
 
     QTemporaryDir data_;
+    bool relative_ = false;
     std::unique_ptr<QProcess> process_;
     QHash<QString, QString> addresses_;
     std::optional<backend::Keys> keys_;
@@ -91,6 +97,13 @@ TEST_F(ProcessTest, PrintsItsAddressesAndKeepsItsStateOverARestart) {
     const QSettings settings(settingsFile(), QSettings::IniFormat);
     EXPECT_EQ(settings.value("servers/cdn").toString(), addresses_.value("api"));
     EXPECT_EQ(settings.value("keys/qrtauth").toString(), qrtauth) << "the client's own secrets stay";
+}
+
+TEST_F(ProcessTest, ADataFolderNamedFromWhereItStartsServesEverything) {
+    relative_ = true;
+    ASSERT_TRUE(start()) << "the relay reads its configuration from the data folder";
+    EXPECT_TRUE(addresses_.contains("rtmp"));
+    EXPECT_TRUE(QFile::exists(data_.path() + "/keys.ini"));
 }
 
 TEST_F(ProcessTest, MalformedCallsGetErrorsAndTheProcessStaysUp) {

@@ -7,7 +7,7 @@ import Chengyutai.Account
 KitScreen {
     id: view
 
-    readonly property ZRLiveSelectMoblieAreViewController screen: controller as ZRLiveSelectMoblieAreViewController
+    readonly property ZRLiveSelectMobileAreaViewController screen: controller as ZRLiveSelectMobileAreaViewController
 
     objectName: "areaCodeScreen"
 

@@ -85,9 +85,4 @@ KitScreen {
             wrapMode: Text.Wrap
         }
     }
-
-    // Over the whole screen, the bars included.
-    ConsentSheetView {
-        parent: view
-    }
 }

@@ -252,10 +252,4 @@ KitScreen {
     BusyOverlay {
         visible: view.screen ? view.screen.busy : false
     }
-
-    // Over the whole screen, the bars included.
-    // Over the whole screen, the bars included.
-    ConsentSheetView {
-        parent: view
-    }
 }

@@ -1,7 +1,7 @@
 #include "account/SmsCodeRequest.h"
 #include "account/ZRAdapter.h"
 #include "account/ZRBindIngPhoneViewController.h"
-#include "account/ZRLiveSelectMoblieAreViewController.h"
+#include "account/ZRLiveSelectMobileAreaViewController.h"
 #include "account/ZRLoginViewController.h"
 #include "account/ZRModifyUserInfoViewController.h"
 #include "account/tests/AccountTest.h"
@@ -83,8 +83,8 @@ TEST_F(Forms, StarSignsChangeOnTheirDays) {
 
 TEST_F(Forms, TheAreaPickerListsTheServersSectionsAndFillsTheForm) {
     AreaCodeRow picked;
-    NavigationStack stack(new ZRLiveSelectMoblieAreViewController([&](const AreaCodeRow& row) { picked = row; }));
-    auto* picker = qobject_cast<ZRLiveSelectMoblieAreViewController*>(stack.root());
+    NavigationStack stack(new ZRLiveSelectMobileAreaViewController([&](const AreaCodeRow& row) { picked = row; }));
+    auto* picker = qobject_cast<ZRLiveSelectMobileAreaViewController*>(stack.root());
     AreaCodeModel* areas = picker->areas();
     QAbstractItemModelTester tester(areas, QAbstractItemModelTester::FailureReportingMode::Fatal);
     ASSERT_TRUE(waitUntil([&] { return areas->rowCount() > 0; }));
@@ -186,7 +186,7 @@ TEST_F(Bindings, TheWithdrawalAccountBindsThroughTheWeChatWithdrawalPair) {
     signInThroughQQ();
     bool bound = false;
     QObject::connect(&*adapter, &ZRAdapter::bindWeixinSucceeded, [&] { bound = true; });
-    adapter->drawFromeWithWeiXin();
+    adapter->drawFromWithWeiXin();
     OutsideServices::sharedInstance().answer(static_cast<int>(OutsideServices::Answer::Agreed));
     EXPECT_TRUE(waitUntil([&] { return bound; }));
 }

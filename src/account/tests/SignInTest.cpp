@@ -65,7 +65,7 @@ TEST_F(SignIn, ANewUserRegistersCompletesTheProfileAndStaysSignedInAfterARestart
     profile->btnDoneClick();
     EXPECT_TRUE(tips.contains("请先完善信息"));
     profile->editDone("小岛", 1);
-    profile->toobarDonBtnHaveClick(
+    profile->toolbarDoneBtnHaveClick(
         2, QString::asprintf("%f", QDateTime(QDate(1995, 3, 25), QTime(12, 0)).toSecsSinceEpoch() * 1.0));
     EXPECT_EQ(profile->constellation(), "白羊座");
     profile->btnDoneClick();
@@ -95,7 +95,7 @@ TEST_F(SignIn, APasswordResetSignsInAndTheNewPasswordWorks) {
     ZRModifyUserInfoViewController* profile = registerAccount("13800000002", "oldpass");
     ASSERT_TRUE(profile);
     profile->editDone("岛民", 1);
-    profile->toobarDonBtnHaveClick(2, "631152000.000000");
+    profile->toolbarDoneBtnHaveClick(2, "631152000.000000");
     profile->btnDoneClick();
     ASSERT_TRUE(waitUntil([&] { return signedIn(); }));
     ZRLiveLoginUser::signOut();
@@ -135,7 +135,7 @@ TEST_F(SignIn, OutsideAccountsCompleteTheirProfileOnceAndACancelShowsItsTip) {
     EXPECT_FALSE(signedIn());
     auto* profile = top<ZRModifyUserInfoViewController>();
     EXPECT_TRUE(profile->nickname().startsWith("微信用户"));
-    profile->toobarDonBtnHaveClick(2, "631152000.000000");
+    profile->toolbarDoneBtnHaveClick(2, "631152000.000000");
     profile->btnDoneClick();
     ASSERT_TRUE(waitUntil([&] { return signedIn(); }));
     EXPECT_EQ(ZRLiveLoginUser::loginUser()->type, 2);
@@ -177,7 +177,7 @@ TEST_F(SignIn, TheGoingLiveGateOpensOnceAPhoneIsBound) {
     login()->thirdLogin(ZRLoginViewController::QQ);
     OutsideServices::sharedInstance().answer(static_cast<int>(OutsideServices::Answer::Agreed));
     ASSERT_TRUE(waitUntil([&] { return top<ZRModifyUserInfoViewController>() != nullptr; }));
-    top<ZRModifyUserInfoViewController>()->toobarDonBtnHaveClick(2, "631152000.000000");
+    top<ZRModifyUserInfoViewController>()->toolbarDoneBtnHaveClick(2, "631152000.000000");
     top<ZRModifyUserInfoViewController>()->btnDoneClick();
     ASSERT_TRUE(waitUntil([&] { return signedIn(); }));
 
@@ -237,7 +237,7 @@ TEST_F(SignIn, WithTheBackendDownEachFormShowsItsTipAndKeepsWhatWasTyped) {
     other.push(new ZRModifyUserInfoViewController(user, false), false);
     auto* profile = qobject_cast<ZRModifyUserInfoViewController*>(other.top());
     profile->editDone("岛民", 1);
-    profile->toobarDonBtnHaveClick(2, "631152000.000000");
+    profile->toolbarDoneBtnHaveClick(2, "631152000.000000");
     profile->btnDoneClick();
     ASSERT_TRUE(waitUntil([&] { return tips.contains("保存失败,请检查网络!"); }));
     EXPECT_EQ(profile->nickname(), "岛民");

@@ -118,8 +118,8 @@ void ZRLiveHttpClient::getBindIngWeiBo(const QString& memberid, const QString& o
          });
 }
 
-void ZRLiveHttpClient::getDrawFromeWeixin(const QString& memberid, const QString& openid, const QString& avatar,
-                                          const QString& nickname, const Callbacks<Done>& callbacks) {
+void ZRLiveHttpClient::getDrawFromWeixin(const QString& memberid, const QString& openid, const QString& avatar,
+                                         const QString& nickname, const Callbacks<Done>& callbacks) {
     call(ApiRequest{.base = ApiRequest::Base::Pay,
                     .path = "/bind/api/member_bind",
                     .fields = {{"memberid", memberid}, {"openid", openid}, {"avatar", avatar}, {"nickname", nickname}},

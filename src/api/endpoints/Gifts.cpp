@@ -65,15 +65,15 @@ void ZRLiveHttpClient::getGiftlist_byVersion(qint32 version, GiftCatalogueKind k
          });
 }
 
-void ZRLiveHttpClient::buyGift_toAnchorWithParamas(const wire::Fields& fields,
-                                                   const Callbacks<GiftPurchaseReply>& callbacks) {
+void ZRLiveHttpClient::buyGift_toAnchorWithParams(const wire::Fields& fields,
+                                                  const Callbacks<GiftPurchaseReply>& callbacks) {
     call(payment("/gift/api/buy_gift", fields), callbacks,
          [](const Envelope& envelope) { return std::optional(purchaseOf(envelope, envelope.data["goldcoin"])); });
 }
 
-void ZRLiveHttpClient::buy_privateChatGift_toAnchorWithParamas(const wire::Fields& fields,
-                                                               const Callbacks<GiftPurchaseReply>& callbacks) {
-    buyGift_toAnchorWithParamas(fields, callbacks);
+void ZRLiveHttpClient::buy_privateChatGift_toAnchorWithParams(const wire::Fields& fields,
+                                                              const Callbacks<GiftPurchaseReply>& callbacks) {
+    buyGift_toAnchorWithParams(fields, callbacks);
 }
 
 void ZRLiveHttpClient::buyRedEnvelopWithParam(const wire::Fields& fields,

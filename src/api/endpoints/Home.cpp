@@ -37,7 +37,7 @@ void ZRLiveHttpClient::attentionUserWithId(const QString& memberid, const Callba
          [](const Envelope&) { return std::optional(Done{}); });
 }
 
-void ZRLiveHttpClient::cancleAttentionWithId(const QString& memberid, const Callbacks<Done>& callbacks) {
+void ZRLiveHttpClient::cancelAttentionWithId(const QString& memberid, const Callbacks<Done>& callbacks) {
     call(ApiRequest{.path = "/member/api/cancle_follow", .fields = {{"friendid", memberid}}}, callbacks,
          [](const Envelope&) { return std::optional(Done{}); });
 }
@@ -181,7 +181,7 @@ void ZRLiveHttpClient::deletePost(const QString& scid, bool photo, const Callbac
          callbacks, [](const Envelope&) { return std::optional(Done{}); });
 }
 
-void ZRLiveHttpClient::LikePhotoOrViedo(const QString& scid, int type, const Callbacks<Done>& callbacks) {
+void ZRLiveHttpClient::likePhotoOrVideo(const QString& scid, int type, const Callbacks<Done>& callbacks) {
     call(ApiRequest{.path = "/praise/api/add_praise", .fields = {{"scid", scid}, {"type", QString::number(type)}}},
          callbacks, [](const Envelope&) { return std::optional(Done{}); });
 }

@@ -110,7 +110,7 @@ void ZRLiveHttpClient::blackListWithListString(const QString& memberIds, const Q
          [memberIds](const Envelope& envelope) { return confirmedMembers(envelope, memberIds, 1); });
 }
 
-void ZRLiveHttpClient::cancleblackListWithListString(const QString& memberIds, const QString& anchorId,
+void ZRLiveHttpClient::cancelBlackListWithListString(const QString& memberIds, const QString& anchorId,
                                                      const QString& scid, const Callbacks<QStringList>& callbacks) {
     wire::Fields fields{{"blackid", memberIds}, {"scid", scid}};
     if (!anchorId.isEmpty())

@@ -53,7 +53,7 @@ void ZRLiveHttpClient::getUserFansWithMemberid(const QString& memberid, int page
     call(ApiRequest{.path = "/member/api/get_fans", .fields = pageOf(memberid, page)}, callbacks, userPage);
 }
 
-void ZRLiveHttpClient::getBlickListWithPage(int page, const Callbacks<ZRUserSizedPage>& callbacks) {
+void ZRLiveHttpClient::getBlackListWithPage(int page, const Callbacks<ZRUserSizedPage>& callbacks) {
     call(ApiRequest{.path = "/member/api/get_blacks", .fields = pageOf({}, page)}, callbacks, userPage);
 }
 

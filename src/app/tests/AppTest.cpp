@@ -233,6 +233,10 @@ TEST_F(App, GoingLiveFromALinkPassesTheBindingGateAndTheRedDotFollowsTheCentre) 
     emit ZRLiveNotificationCenter::sharedInstance().privateChatUnreadCount(3);
     EXPECT_TRUE(shows("redDot.2"));
 
+    // The icon's number shows in the window's title until the message centre comes on screen.
+    platform.events.setIconBadgeNumber(3);
+    EXPECT_EQ(window->title(), "澄屿台 (3)");
+
     // A push of the message pages opens them over the current tab.
     NavigationStack& home = *delegate->tabBar()->stack(0);
     const auto pushed = [&](const char* page) {
@@ -249,6 +253,7 @@ TEST_F(App, GoingLiveFromALinkPassesTheBindingGateAndTheRedDotFollowsTheCentre) 
     delegate->tabBar()->select(2, true, false);
     auto* centre = qobject_cast<ZRMessageViewController*>(delegate->tabBar()->stack(2)->root());
     ASSERT_TRUE(centre);
+    EXPECT_EQ(window->title(), "澄屿台");
     centre->selectRow(2);
     ASSERT_TRUE(waitUntil([&] { return shows("allComments"); }));
     click("sendButton");

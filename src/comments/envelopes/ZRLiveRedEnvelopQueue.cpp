@@ -9,7 +9,7 @@ ZRLiveRedEnvelopQueue::~ZRLiveRedEnvelopQueue() {
         card->disconnect(this);
 }
 
-std::shared_ptr<ZRRedEnvelopModel> ZRLiveRedEnvelopQueue::handelRedEnvelopGift(const ZRRedEnvelopModel& envelope) {
+std::shared_ptr<ZRRedEnvelopModel> ZRLiveRedEnvelopQueue::handleRedEnvelopGift(const ZRRedEnvelopModel& envelope) {
     if (envelope.count <= 0 || envelope.packetGoldCoin <= 0)
         return nullptr;
     auto record = std::make_shared<ZRRedEnvelopModel>(envelope);

@@ -27,7 +27,7 @@ public:
 
     /// An envelope pushed to the room; one that holds no packets or no coins is left out. Answers the record
     /// queued, for the comment row.
-    std::shared_ptr<ZRRedEnvelopModel> handelRedEnvelopGift(const ZRRedEnvelopModel& envelope);
+    std::shared_ptr<ZRRedEnvelopModel> handleRedEnvelopGift(const ZRRedEnvelopModel& envelope);
     /// Shows the oldest waiting envelope unless a grab card is showing.
     void displayRedEnvelop();
     /// A red-envelope row of the comment table: its card at once when none is showing.

@@ -17,6 +17,8 @@ class ZRLiveCommentInputView : public QObject {
     Q_PROPERTY(bool hasBulletSwitch READ hasBulletSwitch CONSTANT)
     Q_PROPERTY(int limit READ limit NOTIFY switchChanged)
     Q_PROPERTY(bool canSend READ canSend NOTIFY textChanged)
+    /// The keyboard is up for this input: other inputs of the screen leave the keyboard to it meanwhile.
+    Q_PROPERTY(bool isActived READ isActived WRITE setActived NOTIFY activedChanged)
 
 public:
     static constexpr int kBulletLimit = 20;
@@ -50,6 +52,13 @@ public:
     Q_INVOKABLE bool sendComment();
     /// Asked before anything is sent; when it says no, the text stays in the entry.
     void setSendGate(std::function<bool()> gate) { gate_ = std::move(gate); }
+    bool isActived() const { return actived_; }
+    void setActived(bool actived) {
+        if (actived == actived_)
+            return;
+        actived_ = actived;
+        emit activedChanged();
+    }
     /// Bullets closed: the switch goes off.
     void setDanmuClose() { setOn(false); }
 
@@ -58,6 +67,7 @@ signals:
     void switchChanged();
     void sendmsg(const QString& text);
     void senddanmumsg(const QString& text);
+    void activedChanged();
 
 private:
     const bool fromLiveRoom_;
@@ -65,4 +75,5 @@ private:
     std::function<bool()> gate_;
     QString text_;
     bool bulletOn_ = false;
+    bool actived_ = false;
 };

@@ -165,7 +165,7 @@ void ZRVideoEditor::buildAround(const std::function<clip_layouts::Layout(const C
     overlay_.reset();
     // The smart layout must read its files again: the composition it would trim is this one now.
     smartLoaded_ = false;
-    if (!donotFadeOut)
+    if (!doNotFadeOut)
         makeSoundFadeOutEffect();
 }
 
@@ -220,7 +220,7 @@ void ZRVideoEditor::buildSmartCompositionForClips() {
     smartComposition_ = std::move(trimmed.composition);
     videoComposition_ = std::move(trimmed.videoComposition);
     overlay_.reset();
-    if (!donotFadeOut)
+    if (!doNotFadeOut)
         makeSoundFadeOutEffect();
 }
 

@@ -52,7 +52,7 @@ public:
     bool reversePlay = false;
     std::int64_t soundEffectIndex = 0;
     double playRate = 1.0;
-    bool donotFadeOut = false;
+    bool doNotFadeOut = false;
     /// A voice-over: when set, the clips' own sound is left out and the voice goes in at volume 2.
     QString xunfeiSoundPath;
     /// Stands in for a sound file without sound when music is looped.

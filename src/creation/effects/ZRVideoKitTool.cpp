@@ -1,6 +1,6 @@
 #include "creation/effects/ZRVideoKitTool.h"
 
-#include "media_edit/Asset.h"
+#include "creation/export/ZRVideoTool.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -40,11 +40,5 @@ QString ZRVideoKitTool::getFile(const QString& name, const QString& bundleName) 
 }
 
 bool ZRVideoKitTool::validateVideoPath(const QString& path) {
-    if (path.isEmpty() || !QFileInfo::exists(path))
-        return false;
-    const auto asset = media_edit::FileAsset::open(path);
-    if (asset && !asset->tracks(media_edit::TrackKind::Video).empty())
-        return true;
-    QFile::remove(path);
-    return false;
+    return ZRVideoTool::isCorrectVideo(path);
 }

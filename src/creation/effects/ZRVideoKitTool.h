@@ -25,6 +25,7 @@ public:
     /// An object with at least one key.
     static bool isValidNSDictionary(const QJsonValue& value) { return value.isObject() && !value.toObject().isEmpty(); }
 
-    /// True when a movie with a video track is at the path; anything else there is deleted.
+    /// The kit's name for the movie check of the video tools: a movie with a picture and a length is at the path;
+    /// anything else there is deleted.
     static bool validateVideoPath(const QString& path);
 };

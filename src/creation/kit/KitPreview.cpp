@@ -50,7 +50,7 @@ bool KitPreview::loadEditorAndPlay(bool play) {
         qCWarning(lcKitPreview) << "视频文件已损坏，请拍摄新作品";
         return false;
     }
-    editor_.donotFadeOut = donotFadeOut;
+    editor_.doNotFadeOut = doNotFadeOut;
     loading_ = true;
     // Built here, on the thread that edits the lists; the players only receive what was built.
     build();

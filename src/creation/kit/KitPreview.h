@@ -33,7 +33,7 @@ public:
     bool isPlaying() const { return isPlaying_; }
     bool needPlayerReload = false;
     bool hasTransition = false;
-    bool donotFadeOut = false;
+    bool doNotFadeOut = false;
     /// The effect preview reads seekable pictures.
     bool seekable = false;
     /// A sound laid silently under the effect preview's clip sound.

@@ -13,6 +13,20 @@ Q_LOGGING_CATEGORY(lcKitSaver, "chengyutai.creation.save")
 
 using namespace media_edit;
 
+namespace {
+
+/// The end of one of the editor's exports: a cancel is no success and no error either.
+void reportEditorExport(bool ok, bool cancelled, const KitCompletion& completion) {
+    if (!completion)
+        return;
+    if (cancelled)
+        completion(false, std::nullopt);
+    else
+        completion(ok, ok ? std::nullopt : std::optional(KitError::badExport()));
+}
+
+} // namespace
+
 KitSaver::KitSaver(ZRVideoEditor& editor, KitPreview& preview, ZRVideoSuperPlayer& player)
     : editor_(editor), preview_(preview), player_(player) {}
 
@@ -28,6 +42,7 @@ QString KitSaver::temporaryPath(const QString& path) {
 }
 
 void KitSaver::saveVideoToPath(const QString& path, KitProgress progress, KitCompletion completion) {
+    *cancelled_ = false;
     preview_.needPlayerReload = true;
     player_.pause();
     const QJsonArray effects = player_.getPlayerEffectArray();
@@ -49,16 +64,16 @@ void KitSaver::saveVideoToPath(const QString& path, KitProgress progress, KitCom
                 progress(p * 0.5);
         },
         [this, aside, path, overlay = *overlay, progress, completion](bool ok, const std::optional<KitError>& error) {
-            if (!ok) {
+            if (!ok || *cancelled_) {
                 if (completion)
-                    completion(false, error);
+                    completion(false, ok ? std::nullopt : error);
                 return;
             }
             auto second = std::make_shared<ZRVideoEditor>();
             second->videoSize = editor_.videoSize;
             second->clips.push_back(ZRVideoComponentVideo::assetWithURL(aside));
             second->buildSimpleCompositionForClips();
-            exportThroughEditor(
+            plainRun_ = exportThroughEditor(
                 *second, overlay, bitRate(), path,
                 [progress](double p) {
                     if (progress)
@@ -67,7 +82,8 @@ void KitSaver::saveVideoToPath(const QString& path, KitProgress progress, KitCom
                 [second, completion](bool done, const std::optional<KitError>& why) {
                     if (completion)
                         completion(done, why);
-                });
+                },
+                cancelled_);
         });
 }
 
@@ -109,36 +125,36 @@ void KitSaver::exportVideoWithEffect(const QJsonArray& effects, const QString& p
 
 void KitSaver::exportVideoWithLayer(const OverlayLayer& overlay, const QString& path, KitProgress progress,
                                     KitCompletion completion) {
+    *cancelled_ = false;
     if (isDeviceLowModel()) {
-        editor_.exportWithQuality(useLowBitRate ? kit_export::kMediumQuality : kit_export::kHighestQuality, overlay,
-                                  path, std::move(progress),
-                                  [completion = std::move(completion)](const QString&, bool ok) {
-                                      if (completion)
-                                          completion(ok, ok ? std::nullopt : std::optional(KitError::badExport()));
-                                  });
+        plainRun_ = editor_.exportWithQuality(
+            useLowBitRate ? kit_export::kMediumQuality : kit_export::kHighestQuality, overlay, path,
+            std::move(progress), [cancelled = cancelled_, completion = std::move(completion)](const QString&, bool ok) {
+                reportEditorExport(ok, *cancelled, completion);
+            });
         return;
     }
-    exportThroughEditor(editor_, overlay, bitRate(), path, std::move(progress), std::move(completion));
+    plainRun_ =
+        exportThroughEditor(editor_, overlay, bitRate(), path, std::move(progress), std::move(completion), cancelled_);
 }
 
-void KitSaver::exportThroughEditor(ZRVideoEditor& editor, const std::optional<OverlayLayer>& overlay, int bitRate,
-                                   const QString& path, KitProgress progress, KitCompletion completion) {
-    editor.exportWithBitRate(bitRate, overlay, path, std::move(progress),
-                             [completion = std::move(completion)](const QString&, bool ok) {
-                                 if (completion)
-                                     completion(ok, ok ? std::nullopt : std::optional(KitError::badExport()));
-                             });
+QPointer<ExportJob> KitSaver::exportThroughEditor(ZRVideoEditor& editor, const std::optional<OverlayLayer>& overlay,
+                                                  int bitRate, const QString& path, KitProgress progress,
+                                                  KitCompletion completion, std::shared_ptr<bool> cancelled) {
+    return editor.exportWithBitRate(
+        bitRate, overlay, path, std::move(progress),
+        [cancelled = std::move(cancelled), completion = std::move(completion)](const QString&, bool ok) {
+            reportEditorExport(ok, cancelled && *cancelled, completion);
+        });
 }
 
 void KitSaver::cancelExport() {
-    if (running_ && effectExport) {
+    // Either pass of a save with effects and an overlay may be the one running; the other has ended or not begun.
+    *cancelled_ = true;
+    if (running_ && effectExport)
         QMetaObject::invokeMethod(running_, "cancelExport");
-        return;
-    }
-    if (plainRun_) {
-        *cancelled_ = true;
+    if (plainRun_)
         plainRun_->cancel();
-    }
 }
 
 void KitSaver::exportCompatibleVideoFrom(const std::shared_ptr<const FileAsset>& asset, const QString& path,

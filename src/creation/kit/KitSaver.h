@@ -30,7 +30,7 @@ public:
                                KitCompletion completion);
     void exportVideoWithLayer(const media_edit::OverlayLayer& overlay, const QString& path, KitProgress progress,
                               KitCompletion completion);
-    /// Ends the running effect export, reported as not done and without an error.
+    /// Ends the running save, whichever pass it is in, reported as not done and without an error.
     void cancelExport();
 
     bool useLowBitRate = false;
@@ -51,9 +51,13 @@ public:
                                         KitProgress progress, KitCompletion completion);
 
 private:
-    /// The editor's bit-rate export of its current layout, with the overlay.
-    static void exportThroughEditor(ZRVideoEditor& editor, const std::optional<media_edit::OverlayLayer>& overlay,
-                                    int bitRate, const QString& path, KitProgress progress, KitCompletion completion);
+    /// The editor's bit-rate export of its current layout, with the overlay; once `cancelled` is set, its end is
+    /// reported as not done and without an error.
+    static QPointer<media_edit::ExportJob> exportThroughEditor(ZRVideoEditor& editor,
+                                                               const std::optional<media_edit::OverlayLayer>& overlay,
+                                                               int bitRate, const QString& path, KitProgress progress,
+                                                               KitCompletion completion,
+                                                               std::shared_ptr<bool> cancelled = {});
 
     ZRVideoEditor& editor_;
     KitPreview& preview_;

@@ -117,9 +117,13 @@ void ZRVideoKitEngine::initPlayerWithView(QQuickItem* host) {
     connect(preview_.get(), &KitPreview::didPlay, this, &ZRVideoKitEngine::playerDoPlay);
     connect(preview_.get(), &KitPreview::didPause, this, &ZRVideoKitEngine::playerDoPause);
     connect(preview_.get(), &KitPreview::progress, this, &ZRVideoKitEngine::playerProgress);
-    if (SystemEvents::hasSharedInstance())
+    if (SystemEvents::hasSharedInstance()) {
         connect(&SystemEvents::sharedInstance(), &SystemEvents::willResignActive, this,
                 &ZRVideoKitEngine::willResignActive);
+        // The headset listener: pulled headphones pause the preview.
+        connect(&SystemEvents::sharedInstance(), &SystemEvents::audioRouteChanged, this,
+                [this](SystemEvents::AudioRouteChange reason) { handleRouteChange(static_cast<int>(reason)); });
+    }
     updateDisplayView(host);
 }
 

@@ -9,6 +9,7 @@
 #include "creation/kit/KitSaver.h"
 #include "creation/kit/KitThemes.h"
 #include "creation/players/ZRVideoSuperPlayer.h"
+#include "video_engine/gl/SerialQueue.h"
 
 #include <QObject>
 #include <QPointer>
@@ -35,6 +36,9 @@ public:
     ZRVideoKitEngine(const QJsonArray& multipleFrameConfig, const QStringList& paths, QQuickItem* host, bool useEffect,
                      PlayerFactory players = {}, QObject* parent = nullptr);
     ~ZRVideoKitEngine() override;
+
+    /// A serial queue of the facade's own for the host's work beside the preview; the facade itself queues nothing.
+    SerialQueue& playerAsyncQueue() { return playerAsyncQueue_; }
 
     void updateMFConfig(const QJsonArray& config) { preview_->multipleFrameConfig = config; }
     void useOriginalVideoSize() { editor_.useOriginalVideoSize(); }
@@ -110,7 +114,7 @@ public:
     // Settings read by the next build, load or export.
     void setAnimatedLayer(const std::optional<media_edit::OverlayLayer>& overlay) { preview_->animatedLayer = overlay; }
     void setUseLowBitRate(bool low) { saver_->useLowBitRate = low; }
-    void setDonotFadeOut(bool keep) { preview_->donotFadeOut = keep; }
+    void setDoNotFadeOut(bool keep) { preview_->doNotFadeOut = keep; }
     void setSeekable(bool seekable) { preview_->seekable = seekable; }
     void setSyncFileForComposition(const QString& path) { preview_->syncFileForComposition = path; }
 
@@ -137,6 +141,7 @@ private:
     std::vector<std::shared_ptr<const media_edit::FileAsset>> originalAssets_;
     QString userAppointBundleName_;
     const bool videoUseEffect_;
+    SerialQueue playerAsyncQueue_{"com.Qelvo.ZRVideoKitEngine.playerAsyncQueue"};
     PlayerFactory players_;
     ZRVideoSuperPlayer* zrPlayer_ = nullptr;
     QPointer<QQuickItem> view_;

@@ -127,7 +127,7 @@ void BasePickerViewController::presetExtraViewHeight(int points) {
     emit extraViewHeightChanged();
 }
 
-void BasePickerViewController::setIsFromePublishLive(bool fromPublishLive) {
+void BasePickerViewController::setIsFromPublishLive(bool fromPublishLive) {
     if (fromPublishLive == fromPublishLive_)
         return;
     fromPublishLive_ = fromPublishLive;

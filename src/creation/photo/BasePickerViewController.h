@@ -96,8 +96,8 @@ public:
     /// Set after creation and before the screen shows.
     void presetExtraViewHeight(int points);
     /// True: no camera cell (the publishing picker then shows no overlay for a cover either).
-    void setIsFromePublishLive(bool fromPublishLive);
-    bool isFromePublishLive() const { return fromPublishLive_; }
+    void setIsFromPublishLive(bool fromPublishLive);
+    bool isFromPublishLive() const { return fromPublishLive_; }
     /// 1 starts the camera at the front.
     void setPurposeType(int type) { purposeType_ = type; }
     /// Reloads the photos whenever the application comes back to the front.

@@ -30,7 +30,7 @@ ZRPhotoPickerViewController::ZRPhotoPickerViewController(QObject* parent)
 ZRPhotoPickerViewController* ZRPhotoPickerViewController::forPicturePost() {
     auto* picker = new ZRPhotoPickerViewController;
     picker->presetExtraViewHeight(kDescriptionStripHeight);
-    picker->setIsFromePublishLive(false);
+    picker->setIsFromPublishLive(false);
     picker->setType(PublishPhoto);
     return picker;
 }
@@ -89,7 +89,7 @@ void ZRPhotoPickerViewController::btnNextClick() {
         return;
     analytics::event("PublishPhoto");
     const QImage image = captureImage();
-    if (isFromePublishLive() && type_ == LiveCover) {
+    if (isFromPublishLive() && type_ == LiveCover) {
         // A cover needs no overlay and no request. The picker may go with its stack: the delegate is copied first.
         if (image.isNull() || !delegate_)
             return;

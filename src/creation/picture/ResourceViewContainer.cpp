@@ -63,11 +63,11 @@ void ResourceViewContainer::statusChanged(ResourceView* paster, QPointF center, 
 void ResourceViewContainer::touched(ResourceView* paster) {
     if (paster->tag() == before_)
         return;
-    setTheLaseResourceNotEditing();
+    setTheLastResourceNotEditing();
     current_ = before_ = paster->tag();
 }
 
-void ResourceViewContainer::setTheLaseResourceNotEditing() {
+void ResourceViewContainer::setTheLastResourceNotEditing() {
     if (before_ < kFirstTag)
         return;
     ResourceView* last = paster(before_);
@@ -83,7 +83,7 @@ void ResourceViewContainer::containerTouchBegan() {
 
 void ResourceViewContainer::containerTouchEnded() {
     if (Clock::sharedInstance().secondsSince1970() - touchStart_ <= kTapSeconds)
-        setTheLaseResourceNotEditing();
+        setTheLastResourceNotEditing();
 }
 
 void ResourceViewContainer::closeResource(int tag) {

@@ -45,7 +45,7 @@ public:
     Q_INVOKABLE void closeResource(int tag);
     void removeAllResource();
     /// Ends the editing of the paster edited last.
-    void setTheLaseResourceNotEditing();
+    void setTheLastResourceNotEditing();
     /// A touch on the container itself, not on a paster.
     Q_INVOKABLE void containerTouchBegan();
     Q_INVOKABLE void containerTouchEnded();

@@ -84,7 +84,7 @@ TEST_F(EditorSoundTest, MusicAndVoiceGetTracksVolumesAndTheClosingFade) {
     EXPECT_EQ(number(editor.bgmComposition()->duration()), "12");
 
     // Without a fade the volumes hold to the end; a muted original drops the voice too.
-    editor.donotFadeOut = true;
+    editor.doNotFadeOut = true;
     editor.muteOriginalSound = true;
     editor.buildSimpleCompositionForClips();
     const auto& kept = editor.audioMix().inputParameters;
@@ -92,7 +92,7 @@ TEST_F(EditorSoundTest, MusicAndVoiceGetTracksVolumesAndTheClosingFade) {
     EXPECT_DOUBLE_EQ(kept[1].volumeAt(at(11.9)), 1.0);
 
     // A video of 2 s gets no fade.
-    editor.donotFadeOut = false;
+    editor.doNotFadeOut = false;
     editor.clips = {clip("a", 2)};
     editor.buildSimpleCompositionForClips();
     for (const auto& parameters : editor.audioMix().inputParameters)

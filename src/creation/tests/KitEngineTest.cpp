@@ -171,6 +171,16 @@ TEST_F(KitEngineTest, EditsReachThePreviewWithoutOpeningTheFilesAgain) {
     QQuickView view;
     ZRVideoKitEngine kit(clips(), showHost(view), false, quietPlayers);
     ASSERT_TRUE(kit.loadEditorAndPlay(false));
+    // The host's queue beside the preview runs its blocks in order, off the main thread.
+    std::vector<int> order;
+    std::thread::id ranOn;
+    kit.playerAsyncQueue().runAsync([&] { order.push_back(1); });
+    kit.playerAsyncQueue().runSync([&] {
+        order.push_back(2);
+        ranOn = std::this_thread::get_id();
+    });
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+    EXPECT_NE(ranOn, std::this_thread::get_id());
     const auto first = kit.editor().clips[0].asset;
     const auto second = kit.editor().clips[1].asset;
 
@@ -249,10 +259,48 @@ TEST_F(KitEngineTest, LeavingTheForegroundCancelsTheSaveOnceAndKeepsTheOldFile) 
     advance(150ms);
     EXPECT_EQ(plays.size(), 1);
     // Pulled headphones pause; new ones do nothing.
-    kit.handleRouteChange(1);
+    platform.events.reportAudioRouteChange(SystemEvents::AudioRouteChange::NewDeviceAvailable);
     EXPECT_TRUE(kit.isPlaying());
-    kit.handleRouteChange(2);
+    platform.events.reportAudioRouteChange(SystemEvents::AudioRouteChange::OldDeviceUnavailable);
     EXPECT_FALSE(kit.isPlaying());
+
+    // A save with an overlay is cancelled alike, and so is one with effects and an overlay in its second pass.
+    const OverlayLayer overlay = kit_media::badgeOverlay(480, QRectF(0, 400, 80, 80));
+    kit.setAnimatedLayer(overlay);
+    QFile invert(path("invert.fsh"));
+    ASSERT_TRUE(invert.open(QIODevice::WriteOnly));
+    invert.write("varying highp vec2 texCoord; uniform sampler2D tex1; void main() { "
+                 "gl_FragColor = vec4(1.0 - texture2D(tex1, texCoord).rgb, 1.0); }");
+    invert.close();
+    for (const bool effects : {false, true}) {
+        if (effects)
+            kit.zrPlayer().setPlayItem(
+                kit.editor().getPlayerItem(), overlay,
+                QJsonArray{QJsonObject{{"require", "oneSource"}, {"fshPath", path("invert.fsh")}}});
+        Saved overlaid;
+        bool left = false;
+        // Halfway is where the second pass begins.
+        kit.saveVideoToPath(
+            path("out.mp4"),
+            [&](double p) {
+                overlaid.progress.push_back(p);
+                if (!left && p > (effects ? 0.5 : 0.0)) {
+                    left = true;
+                    platform.events.setInForeground(false);
+                }
+            },
+            overlaid.onEnd());
+        ASSERT_TRUE(waitUntil([&] { return overlaid.calls > 0; }, 60s));
+        drainEvents();
+        platform.events.setInForeground(true);
+        EXPECT_TRUE(left) << effects;
+        EXPECT_EQ(overlaid.calls, 1) << effects;
+        EXPECT_FALSE(overlaid.ok) << effects;
+        EXPECT_FALSE(overlaid.error) << effects;
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(), "old") << effects;
+        old.close();
+    }
 }
 
 TEST_F(KitEngineTest, OverlaySavesAndTheirSecondPassKeepTheEditorsSize) {
@@ -266,14 +314,31 @@ TEST_F(KitEngineTest, OverlaySavesAndTheirSecondPassKeepTheEditorsSize) {
     // An overlay without effects: the editor's export, with the badge burnt in.
     Saved plain = save(kit, path("badge.mp4"));
     EXPECT_TRUE(plain.ok);
-    EXPECT_TRUE(near(QColor(decodePictures(path("badge.mp4")).at(5).pixel(20, 300)), Qt::magenta));
+    const QImage badged = decodePictures(path("badge.mp4")).at(5);
+    EXPECT_TRUE(near(QColor(badged.pixel(20, 300)), Qt::magenta));
 
-    // Effects and an overlay: the effect pass aside, then the overlay at the editor's size.
+    // The engine's own effect export inverts the pictures; the badge goes on afterwards, as it is.
+    QFile invert(path("invert.fsh"));
+    ASSERT_TRUE(invert.open(QIODevice::WriteOnly));
+    invert.write("varying highp vec2 texCoord; uniform sampler2D tex1; void main() { "
+                 "gl_FragColor = vec4(1.0 - texture2D(tex1, texCoord).rgb, 1.0); }");
+    invert.close();
+    kit.zrPlayer().setPlayItem(kit.editor().getPlayerItem(), overlay,
+                               QJsonArray{QJsonObject{{"require", "oneSource"}, {"fshPath", path("invert.fsh")}}});
+    const Saved inverted = save(kit, path("inverted.mp4"));
+    ASSERT_TRUE(inverted.ok) << (inverted.error ? inverted.error->text.toStdString() : std::string());
+    EXPECT_EQ(probe(path("inverted.mp4"), "v:0", "width,height"), "width=320\nheight=320\n");
+    const QImage after = decodePictures(path("inverted.mp4")).at(5);
+    EXPECT_TRUE(near(QColor(after.pixel(20, 300)), Qt::magenta));
+    const QColor was = badged.pixelColor(160, 100);
+    EXPECT_TRUE(near(after.pixelColor(160, 100), QColor(255 - was.red(), 255 - was.green(), 255 - was.blue())));
+
+    // The same through a stand-in for the effect pass: it runs aside, then the overlay at the editor's size.
     kit.saver().effectExport = [](ZRVideoEditor& editor, const QJsonArray&, int bitRate, const QString& out,
                                   KitProgress progress, KitCompletion completion) -> QPointer<QObject> {
-        return QPointer<QObject>(
-            editor.exportWithBitRate(bitRate, std::nullopt, out, progress,
-                                     [completion](const QString&, bool ok) { completion(ok, std::nullopt); }));
+        return QPointer<QObject>(editor.exportWithBitRate(
+            bitRate, std::nullopt, out, std::move(progress),
+            [completion = std::move(completion)](const QString&, bool ok) { completion(ok, std::nullopt); }));
     };
     kit.zrPlayer().setPlayItem(kit.editor().getPlayerItem(), overlay,
                                QJsonArray{QJsonObject{{"require", "oneSource"}}});
@@ -287,8 +352,8 @@ TEST_F(KitEngineTest, OverlaySavesAndTheirSecondPassKeepTheEditorsSize) {
         std::any_of(twice.progress.begin(), twice.progress.end(), [](double p) { return p > 0.2 && p <= 0.5; }));
 
     // A first pass that fails is a failure with its error; no effect export at all is one too, never a success.
-    kit.saver().effectExport = [](ZRVideoEditor&, const QJsonArray&, int, const QString&, KitProgress,
-                                  KitCompletion completion) -> QPointer<QObject> {
+    kit.saver().effectExport = [](ZRVideoEditor&, const QJsonArray&, int, const QString&, const KitProgress&,
+                                  const KitCompletion& completion) -> QPointer<QObject> {
         completion(false, KitError::buildError("engine", 7));
         return nullptr;
     };
@@ -314,24 +379,25 @@ TEST_F(KitEngineTest, PickedAndImportedVideosBecomeEditable) {
     };
     // Upright: copied as it is over the old file.
     const Saved copied = run([&](KitProgress p, KitCompletion c) {
-        KitSaver::dealWithPickerMediaInfo(PickerMediaInfo{files[1]}, path("picked.mp4"), p, c);
+        KitSaver::dealWithPickerMediaInfo(PickerMediaInfo{files[1]}, path("picked.mp4"), std::move(p), std::move(c));
     });
     EXPECT_TRUE(copied.ok);
     EXPECT_EQ(copied.progress, (std::vector<double>{0, 1}));
     EXPECT_EQ(QFileInfo(path("picked.mp4")).size(), QFileInfo(files[1]).size());
     // Turned: made upright at its own size.
     const Saved turned = run([&](KitProgress p, KitCompletion c) {
-        KitSaver::dealWithPickerMediaInfo(PickerMediaInfo{files[0]}, path("upright.mp4"), p, c);
+        KitSaver::dealWithPickerMediaInfo(PickerMediaInfo{files[0]}, path("upright.mp4"), std::move(p), std::move(c));
     });
     EXPECT_TRUE(turned.ok);
     EXPECT_EQ(probe(path("upright.mp4"), "v:0", "width,height"), "width=176\nheight=320\n");
     // Nothing to pick, and an import that cannot be written.
-    const Saved none = run(
-        [&](KitProgress p, KitCompletion c) { KitSaver::dealWithPickerMediaInfo(std::nullopt, path("x.mp4"), p, c); });
+    const Saved none = run([&](KitProgress p, KitCompletion c) {
+        KitSaver::dealWithPickerMediaInfo(std::nullopt, path("x.mp4"), std::move(p), std::move(c));
+    });
     EXPECT_FALSE(none.ok);
     EXPECT_FALSE(none.error);
     const Saved unwritable = run([&](KitProgress p, KitCompletion c) {
-        KitSaver::dealWithImportURL(files[1], "/proc/no/such/folder/x.mp4", p, c);
+        KitSaver::dealWithImportURL(files[1], "/proc/no/such/folder/x.mp4", std::move(p), std::move(c));
     });
     EXPECT_FALSE(unwritable.ok);
     EXPECT_EQ(unwritable.error, KitError::badExport());
@@ -363,7 +429,7 @@ TEST_F(KitEngineTest, TheEffectPreviewPlaysThroughTheEngineWithClipSoundAndMusic
         const auto musicSound = QNTVBAudioEngine::sharedEngine().track(1)->asset();
         ASSERT_TRUE(clipSound && musicSound);
         EXPECT_EQ(clipSound->tracks(TrackKind::Audio).size(), 1U);
-        EXPECT_TRUE(clipSound->tracks(TrackKind::Video).size() >= 1U);
+        EXPECT_FALSE(clipSound->tracks(TrackKind::Video).empty());
         EXPECT_EQ(musicSound->tracks(TrackKind::Video).size(), 0U);
 
         ASSERT_TRUE(window_items::click(&view, "videoPreviewTap"));

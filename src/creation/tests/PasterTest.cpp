@@ -1,6 +1,8 @@
 #include "creation/picture/ResourceViewContainer.h"
 #include "tests/support/PlatformTest.h"
 
+#include <QAbstractItemModelTester>
+
 #include <cmath>
 
 namespace {
@@ -81,6 +83,7 @@ TEST_F(PasterTest, ARecordPlacesThePasterTurnedWithItsCloseButtonAtTheTurnedCorn
 }
 
 TEST_F(PasterTest, TheContainerKnowsWhichPasterIsEditedAndKeepsOneRecordEach) {
+    QAbstractItemModelTester tester(&container, QAbstractItemModelTester::FailureReportingMode::Fatal);
     container.addResourceByData({});
     EXPECT_EQ(container.rowCount(), 0) << "an empty record makes nothing";
     container.addResourceByData(record(100, 100));

@@ -12,6 +12,7 @@
 #include "ui_kit/navigation/NavigationStack.h"
 #include "ui_kit/navigation/Navigator.h"
 
+#include <QAbstractItemModelTester>
 #include <QQuickView>
 #include <QTest>
 
@@ -52,10 +53,11 @@ protected:
         file.setFileTime(QDateTime::currentDateTime().addSecs(-60 * minutesAgo), QFileDevice::FileModificationTime);
     }
 
-    /// The picker made, shown and loaded.
+    /// The picker made, shown and loaded; its grid keeps to the model contract for as long as it lives.
     ZRPhotoPickerViewController* openPicker(bool fromPublishLive = false) {
         auto* picker = new ZRPhotoPickerViewController;
-        picker->setIsFromePublishLive(fromPublishLive);
+        new QAbstractItemModelTester(picker->grid(), QAbstractItemModelTester::FailureReportingMode::Fatal, picker);
+        picker->setIsFromPublishLive(fromPublishLive);
         kit.navigator.present(picker, false);
         drainEvents();
         return picker;
@@ -69,12 +71,14 @@ protected:
         });
     }
 
+public:
     ~PickerTest() override {
         kit.navigator.dismissAll(false);
         drainEvents();
         ThreadReaper::shared().joinAll();
     }
 
+protected:
     ZRLiveNotificationCenter centre;
     ui_kit::Services kit{folder.path() + "/images"};
 };
@@ -197,6 +201,8 @@ TEST_F(PickerTest, TheTitleDropsTheSmartAlbumsUnlessTheOverlayIsUp) {
     EXPECT_EQ(picker->albumsTable(), nullptr) << "made on the first opening";
     picker->titleTapped();
     ASSERT_TRUE(picker->albumsShown());
+    ASSERT_NE(picker->albumsTable(), nullptr);
+    QAbstractItemModelTester albumsTester(picker->albumsTable(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_TRUE(picker->albums().isEmpty()) << "the headers are read off the main thread";
     ASSERT_TRUE(waitUntil([&] { return !picker->albums().isEmpty(); }));
     EXPECT_EQ(picker->albums(), QStringList({"所有照片（3）", "全景照片（1）", "屏幕快照（1）"}));

@@ -222,7 +222,7 @@ TEST_F(PictureEffectTest, TheSavedPictureIsWhatTheScreenShowedWithTheStickerMove
     paster.ctrlView()->touchMoved(handle + QPointF(-10, 40));
     paster.ctrlView()->touchEnded();
     EXPECT_NE(paster.getResourceAngle(), 0);
-    engine.resourceContainer()->setTheLaseResourceNotEditing();
+    engine.resourceContainer()->setTheLastResourceNotEditing();
 
     QQuickView view;
     view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));

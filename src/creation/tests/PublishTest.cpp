@@ -154,7 +154,7 @@ TEST_F(PublishTest, AFailedUploadAndAnEmptyLibraryShowTheAlertAndTheCoverGoesBac
     // A cover: no overlay, no request; the delegate gets the crop.
     auto* cover = new ZRPhotoPickerViewController;
     cover->presetExtraViewHeight(0);
-    cover->setIsFromePublishLive(true);
+    cover->setIsFromPublishLive(true);
     cover->setType(ZRPhotoPickerViewController::LiveCover);
     QImage handed;
     cover->setDelegate([&](const QImage& image) { handed = image; });

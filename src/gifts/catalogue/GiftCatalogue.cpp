@@ -100,7 +100,7 @@ QString GiftCatalogue::getRedEnvelopGiftCover() const {
     return {};
 }
 
-qint64 GiftCatalogue::getGiftVerion_Local(Kind kind) const {
+qint64 GiftCatalogue::getGiftVersion_Local(Kind kind) const {
     const QVariant value = ZRUserDefaultTool::getObjectFor(versionKey(kind));
     return value.isValid() ? integerOf(value) : 0;
 }
@@ -129,7 +129,7 @@ void GiftCatalogue::refresh(Kind kind, bool force, const Answer& answer) {
         return;
     requested = now;
     // A stored version without readable items would be answered "unchanged" for good.
-    const qint64 sent = ishaveDatainLocal(kind) ? getGiftVerion_Local(kind) : 0;
+    const qint64 sent = ishaveDatainLocal(kind) ? getGiftVersion_Local(kind) : 0;
     api_.getGiftlist_byVersion(
         static_cast<qint32>(sent),
         kind == Kind::Room ? ZRLiveHttpClient::GiftCatalogueKind::Room

@@ -46,7 +46,7 @@ public:
     /// The cover of the viewer's red-envelope gift.
     QString getRedEnvelopGiftCover() const;
 
-    qint64 getGiftVerion_Local(Kind kind) const;
+    qint64 getGiftVersion_Local(Kind kind) const;
     void setGiftVersion_Local(Kind kind, qint32 version);
 
     QString filePath(const char* name) const;

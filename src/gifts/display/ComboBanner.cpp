@@ -126,7 +126,7 @@ void ComboBanner::disMiss() {
     });
 }
 
-void ComboBanner::disMiss2() {
+void ComboBanner::dismissToMakeRoom() {
     dismissing_ = true;
     motion_.invalidate();
     dismissal_.startOnce(kForcedDelay, [this] {

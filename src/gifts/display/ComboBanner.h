@@ -46,7 +46,7 @@ public:
     void addMassMaxCount(int more);
     void repeatShow();
     void disMiss();
-    void disMiss2();
+    void dismissToMakeRoom();
     /// Hidden while a frame or love animation plays; a hidden banner steps without counting.
     void setHidden(bool hidden);
     /// A tap on the sender's head, which the room answers with the user card.

@@ -8,36 +8,58 @@
 #include <QUrl>
 
 const QString GiftScheduler::kStarEntrance = QStringLiteral("明星土豪入场");
-const QString GiftScheduler::kStarEntranceGiftId = QStringLiteral("1002312312312");
+const QString GiftScheduler::kStarSubName = QStringLiteral("明星入场");
+const QString GiftScheduler::kRichSubName = QStringLiteral("土豪入场");
 
 namespace {
 
-// Events carry the catalogue's codes: `animationtype` says which presenter, `childtype` whether a large gift plays
-// its pack (and an entrance repeats the entrance code there).
-constexpr int kStar = ZRGiftTypeModel::StarEntrance;
-constexpr int kLarge = ZRGiftTypeModel::Large;
-constexpr int kCombo = ZRGiftTypeModel::Combo;
-constexpr int kFloating = ZRGiftTypeModel::Floating;
-constexpr int kLoveGift = ZRGiftTypeModel::Love;
-constexpr int kPlaysPack = ZRGiftTypeModel::kFrameAnimation;
+using Animation = ZRGiftTypeModel::Animation;
+using Child = ZRGiftTypeModel::Child;
+
+/// What an entrance event carries as its gift and type; no catalogue gift has them, and nothing reads them back.
+const QString kEntranceGiftId = QStringLiteral("1002312312312");
+const QString kEntranceType = QStringLiteral("999");
 
 std::chrono::milliseconds now() {
     return Clock::sharedInstance().uptime();
 }
 
+bool shows(const ZRGiftModel& model, Animation animation) {
+    return model.animationtype == animation;
+}
+
+bool plays(const ZRGiftModel& model, Child child) {
+    return model.childtype == static_cast<int>(child);
+}
+
 bool isStar(const ZRGiftModel& model) {
-    return model.animationtype == kStar && model.childtype == kStar && model.name == GiftScheduler::kStarEntrance;
+    return shows(model, Animation::StarEntrance) && plays(model, Child::StarEntrance) &&
+           model.name == GiftScheduler::kStarEntrance;
 }
 
 bool isUnservedEntrance(const ZRGiftModel& model) {
-    return model.animationtype == kStar && !isStar(model);
+    return shows(model, Animation::StarEntrance) && !isStar(model);
 }
 
 bool isFrameGift(const ZRGiftModel& model) {
-    return model.animationtype == kLarge && model.childtype == kPlaysPack;
+    return shows(model, Animation::Large) && plays(model, Child::PlaysPack);
 }
 
 } // namespace
+
+ZRGiftModel GiftScheduler::starEntranceFor(const Entrant& entrant) {
+    return {.giftid = kEntranceGiftId,
+            .name = kStarEntrance,
+            .subName = entrant.star ? kStarSubName : kRichSubName,
+            .type = kEntranceType,
+            .isbursts = 0,
+            .animationtype = Animation::StarEntrance,
+            .childtype = static_cast<int>(Child::StarEntrance),
+            .level = entrant.level,
+            .avatar = entrant.avatar,
+            .nickname = entrant.nickname,
+            .memberid = entrant.memberId};
+}
 
 GiftScheduler::GiftScheduler(PackStore* packs, QObject* parent) : QObject(parent), packs_(packs) {
     for (ComboBanner* banner : {&giftView2_, &giftView3_})
@@ -62,7 +84,7 @@ void GiftScheduler::stop() {
     stopPiao();
 }
 
-void GiftScheduler::addModeltoQueue(const ZRGiftModel& model) {
+void GiftScheduler::addModelToQueue(const ZRGiftModel& model) {
     queue_.append({nextSerial_++, model});
     trimQueue();
 }
@@ -112,7 +134,7 @@ bool GiftScheduler::needRepeatShow(const ZRGiftModel& model) {
 }
 
 bool GiftScheduler::framesPresent(const ZRGiftModel& model) const {
-    return packs_ && packs_->haveLocalImageswithGiftID(model.giftid);
+    return packs_ && packs_->haveLocalImagesWithGiftID(model.giftid);
 }
 
 void GiftScheduler::setBannersHidden(bool hidden) {
@@ -127,14 +149,27 @@ bool GiftScheduler::sameCombo(const ZRGiftModel& shown, const ZRGiftModel& queue
 }
 
 void GiftScheduler::tick() {
-    // Frame-animation end and banner recovery.
+    recoverFromFrames();
+    if (!presentEntranceOrFrames() || isShowingFrameAnimation())
+        return;
+    presentLove();
+    presentLarge();
+    expireCombos();
+    presentFloating();
+    if (queue_.isEmpty() || !presentOnLowerBanner())
+        return;
+    presentOnUpperBanner();
+}
+
+void GiftScheduler::recoverFromFrames() {
     if (frameCount_ > 0 && !frames_.isValid())
         endFrames();
     if (!isShowingFrameAnimation() && !isShowingLove())
         setBannersHidden(false);
+}
 
-    // Star entrances and frame gifts, from the head. An entrance event of another name has no presenter and
-    // would hold the lower banner for good: it goes.
+bool GiftScheduler::presentEntranceOrFrames() {
+    // An entrance event of another name has no presenter and would hold the lower banner for good: it goes.
     for (auto it = queue_.begin(); it != queue_.end();) {
         if (isUnservedEntrance(it->model)) {
             it = queue_.erase(it);
@@ -142,13 +177,13 @@ void GiftScheduler::tick() {
         }
         if (isStar(it->model)) {
             if (isShowingFrameAnimation() || starShowing_)
-                return;
+                return false;
             starShowing_ = true;
             const ZRGiftModel model = take(it);
             reduceWaitingCount();
             showCaptionFor(model, kStarCaptionLife);
             emit starEntranceRequested(model);
-            break;
+            return true;
         }
         if (isFrameGift(it->model)) {
             if (!isShowingFrameAnimation() && !isShowingLove() && !starShowing_ && framesPresent(it->model)) {
@@ -156,56 +191,60 @@ void GiftScheduler::tick() {
                 reduceWaitingCount();
                 showFrameAnimationWithModel(model);
             }
-            break;
+            return true;
         }
         ++it;
     }
-    if (isShowingFrameAnimation())
+    return true;
+}
+
+void GiftScheduler::presentLove() {
+    if (isShowingLove())
         return;
+    const auto love = std::find_if(queue_.begin(), queue_.end(),
+                                   [](const Queued& queued) { return shows(queued.model, Animation::Love); });
+    if (love != queue_.end())
+        showLovingWithModel(take(love));
+}
 
-    // Love.
-    if (!isShowingLove()) {
-        const auto love = std::find_if(queue_.begin(), queue_.end(),
-                                       [](const Queued& queued) { return queued.model.animationtype == kLoveGift; });
-        if (love != queue_.end())
-            showLovingWithModel(take(love));
-    }
+void GiftScheduler::presentLarge() {
+    if (isShowingLove() || giftStyle3_.isShowing())
+        return;
+    const auto large = std::find_if(queue_.begin(), queue_.end(),
+                                    [](const Queued& queued) { return shows(queued.model, Animation::Large); });
+    // A large gift whose pack is present plays as frames once the head walk reaches it.
+    if (large != queue_.end() && !(plays(large->model, Child::PlaysPack) && framesPresent(large->model)))
+        giftStyle3_.showWithModel(take(large));
+}
 
-    // The large banner takes large gifts that do not play as frames.
-    if (!isShowingLove() && !giftStyle3_.isShowing()) {
-        const auto large = std::find_if(queue_.begin(), queue_.end(),
-                                        [](const Queued& queued) { return queued.model.animationtype == kLarge; });
-        if (large != queue_.end() && !(large->model.childtype == kPlaysPack && framesPresent(large->model)))
-            giftStyle3_.showWithModel(take(large));
-    }
-
-    // Combo banners time out 5.5 s after their last step.
+void GiftScheduler::expireCombos() {
     for (ComboBanner* banner : {&giftView3_, &giftView2_})
         if (banner->isShowing() && now() - banner->startDate() > kComboLife)
             banner->disMiss();
+}
 
-    showPiaoAnimation();
-    if (queue_.isEmpty())
-        return;
-
-    // The lower banner takes the head only.
+bool GiftScheduler::presentOnLowerBanner() {
     if (giftView3_.isShowing()) {
         comboWalk(giftView3_);
-    } else if (!isShowingFrameAnimation() && !isShowingLove() && !queue_.isEmpty()) {
-        const ZRGiftModel& head = queue_.first().model;
-        if (head.animationtype == kCombo) {
-            if (giftView2_.isShowing() && giftView2_.model() && sameCombo(*giftView2_.model(), head))
-                return;
-            const ZRGiftModel model = take(queue_.begin());
-            if (model.amount >= 2)
-                giftView3_.addMassMaxCount(static_cast<int>(model.amount - 1));
-            giftView3_.showWithModel(model);
-        } else if (head.animationtype != kLarge && head.animationtype != kStar) {
-            giftView3_.showWithModel(take(queue_.begin()));
-        }
+        return true;
     }
+    if (isShowingFrameAnimation() || isShowingLove() || queue_.isEmpty())
+        return true;
+    const ZRGiftModel& head = queue_.first().model;
+    if (shows(head, Animation::Combo)) {
+        if (giftView2_.isShowing() && giftView2_.model() && sameCombo(*giftView2_.model(), head))
+            return false;
+        const ZRGiftModel model = take(queue_.begin());
+        if (model.amount >= 2)
+            giftView3_.addMassMaxCount(static_cast<int>(model.amount - 1));
+        giftView3_.showWithModel(model);
+    } else if (!shows(head, Animation::Large) && !shows(head, Animation::StarEntrance)) {
+        giftView3_.showWithModel(take(queue_.begin()));
+    }
+    return true;
+}
 
-    // The upper banner looks for the first combo gift.
+void GiftScheduler::presentOnUpperBanner() {
     if (giftView2_.isShowing()) {
         comboWalk(giftView2_);
         return;
@@ -213,7 +252,7 @@ void GiftScheduler::tick() {
     if (isShowingFrameAnimation() || isShowingLove())
         return;
     const auto combo = std::find_if(queue_.begin(), queue_.end(),
-                                    [](const Queued& queued) { return queued.model.animationtype == kCombo; });
+                                    [](const Queued& queued) { return shows(queued.model, Animation::Combo); });
     if (combo == queue_.end())
         return;
     if (giftView3_.isShowing() && giftView3_.model() && sameCombo(*giftView3_.model(), combo->model))
@@ -286,7 +325,7 @@ void GiftScheduler::setCaption(const std::optional<ZRGiftModel>& model) {
     captionModel_ = model;
     caption_.clear();
     if (model) {
-        const bool star = model->subName == QStringLiteral("明星入场");
+        const bool star = model->subName == kStarSubName;
         caption_ = {{"nickname", star ? QStringLiteral("明星%1").arg(model->nickname) : model->nickname},
                     {"giftName", star ? QString() : model->name},
                     {"description", star ? QStringLiteral("降临直播间") : QStringLiteral(" 送出 %1").arg(model->name)},
@@ -321,9 +360,9 @@ void GiftScheduler::starEntranceEnded() {
         setCaption(std::nullopt);
 }
 
-void GiftScheduler::showPiaoAnimation() {
+void GiftScheduler::presentFloating() {
     const auto floating = std::find_if(queue_.begin(), queue_.end(),
-                                       [](const Queued& queued) { return queued.model.animationtype == kFloating; });
+                                       [](const Queued& queued) { return shows(queued.model, Animation::Floating); });
     if (floating == queue_.end() || isPiaoing())
         return;
     ComboBanner* banner = nullptr;
@@ -331,7 +370,7 @@ void GiftScheduler::showPiaoAnimation() {
         // The buyer's own gift keeps its place; someone else's makes room at once.
         if (giftView2_.model() && giftView2_.model()->isLocal)
             return;
-        giftView2_.disMiss2();
+        giftView2_.dismissToMakeRoom();
         banner = &giftView2_;
     } else {
         banner = giftView3_.isShowing() ? &giftView2_ : &giftView3_;

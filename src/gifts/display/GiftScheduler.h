@@ -12,23 +12,26 @@
 class PackStore;
 
 /// The room's display queue of gift events and the rules that hand each to exactly one presenter: star entrance,
-/// frame animation, love, the large banner, a floating gift or the two combo banners. A 0.1 s tick on the
-/// platform clock drains it; nothing here needs a view.
+/// frame animation, love, the large banner (`giftStyle3`), a floating gift or the two combo banners (`giftView2`
+/// above, `giftView3` below). A 0.1 s tick on the platform clock drains it; nothing here needs a view.
 ///
-/// Each tick asks the presenters in this order; a step that ends the tick ends it before those below it:
+/// An event's presenter follows from its `animationtype` (ZRGiftTypeModel::Animation) and, for a large gift, its
+/// `childtype` (ZRGiftTypeModel::Child, whether it plays its pack). Each tick runs these steps in order; a step
+/// that ends the tick ends it before the steps below it:
 ///
-/// | Step | Takes from the queue | Only while | Ends the tick |
-/// |---|---|---|---|
-/// | 1 Recover | nothing: ends frames whose time is up, shows the banners again | | |
-/// | 2 Head walk | an entrance of another name is dropped; the first star entrance or frame gift (`animationtype` 2,
-/// `childtype` 1) | entrance: no frames nor entrance on show; frames: nothing on show and the pack present | an
-/// entrance waiting behind frames or another entrance; frames on show | | 3 Love (4) | the first love gift | no love on
-/// show | | | 4 Large banner (2) | the first large gift that does not play its pack | no love, the banner free | | | 5
-/// Combo timeout | nothing: a combo banner 5.5 s past its last step goes | | | | 6 Floating (3) | the first floating
-/// gift | none floating | an empty queue | | 7 Lower banner | a combo step of the gift it shows, else the head: combo
-/// (1), or anything but large and entrance | taking the head: no frames nor love | a combo head that the upper banner
-/// shows | | 8 Upper banner | a combo step of the gift it shows, else the first combo gift not on the lower banner | no
-/// frames nor love | |
+/// 1. `recoverFromFrames`: frames whose time is up end, and the banners show again. Takes nothing.
+/// 2. `presentEntranceOrFrames`: walks from the head, dropping entrances of another name, to the first star
+///    entrance (shown unless frames or an entrance are on show, else the tick ends) or frame gift (played when
+///    nothing is on show and its pack is present). The tick ends while frames play.
+/// 3. `presentLove`: the first love gift, unless love is on show.
+/// 4. `presentLarge`: the first large gift that does not play its pack, while no love is on show and the banner
+///    is free.
+/// 5. `expireCombos`: a combo banner 5.5 s past its last step goes. Takes nothing.
+/// 6. `presentFloating`: the first floating gift, unless one floats. The tick ends when the queue is empty.
+/// 7. `presentOnLowerBanner`: the next step of the combo it shows, else the head (a combo, or anything but a large
+///    gift or an entrance) while no frames nor love are on show. The tick ends at a combo head that the upper
+///    banner shows.
+/// 8. `presentOnUpperBanner`: the next step of the combo it shows, else the first combo not on the lower banner.
 class GiftScheduler : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -56,9 +59,21 @@ public:
     /// A caption over frames stays 4.5 s, over a star's entrance 2 s.
     static constexpr std::chrono::milliseconds kCaptionLife{4500};
     static constexpr std::chrono::milliseconds kStarCaptionLife{2000};
+    /// The name that marks an entrance event, and the sub-names that say whose entrance it is.
     static const QString kStarEntrance;
-    /// The gift id that entrance events carry; no catalogue gift has it.
-    static const QString kStarEntranceGiftId;
+    static const QString kStarSubName;
+    static const QString kRichSubName;
+
+    /// Who enters a room with a full-screen entrance: a star, or a rich user.
+    struct Entrant {
+        QString memberId;
+        QString nickname;
+        QString avatar;
+        int level = 1;
+        bool star = false;
+    };
+    /// The event that queues the entrant's entrance, marked the way the tick recognises it.
+    static ZRGiftModel starEntranceFor(const Entrant& entrant);
 
     explicit GiftScheduler(PackStore* packs, QObject* parent = nullptr);
 
@@ -73,7 +88,7 @@ public:
 
     /// Once the queue holds kMaxQueued, the oldest ordinary gift waiting goes to make room (star entrances and
     /// frame animations stay while there is any other).
-    void addModeltoQueue(const ZRGiftModel& model);
+    void addModelToQueue(const ZRGiftModel& model);
     /// The buyer's own gift: the next event the tick sees.
     void insertAtHead(const ZRGiftModel& model);
     void cleanQueue();
@@ -131,6 +146,17 @@ private:
     };
     using Iterator = QList<Queued>::iterator;
     ZRGiftModel take(Iterator at);
+
+    // The tick's steps, in order; false ends the tick.
+    void recoverFromFrames();
+    bool presentEntranceOrFrames();
+    void presentLove();
+    void presentLarge();
+    void expireCombos();
+    void presentFloating();
+    bool presentOnLowerBanner();
+    void presentOnUpperBanner();
+
     /// Drops the oldest waiting model, ordinary gifts first, while the queue is over its bound; the head is kept.
     void trimQueue();
     bool framesPresent(const ZRGiftModel& model) const;
@@ -141,7 +167,6 @@ private:
     void setCaption(const std::optional<ZRGiftModel>& model);
     /// A caption that takes itself away after its time.
     void showCaptionFor(const ZRGiftModel& model, std::chrono::milliseconds life);
-    void showPiaoAnimation();
     void piaoStep();
     bool comboWalk(ComboBanner& banner);
     static bool sameCombo(const ZRGiftModel& shown, const ZRGiftModel& queued);

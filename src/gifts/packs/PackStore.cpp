@@ -73,7 +73,7 @@ QString PackStore::folderOf(const QString& giftId) const {
     return folderFor(giftId, url);
 }
 
-bool PackStore::haveLocalImageswithGiftID(const QString& giftId) const {
+bool PackStore::haveLocalImagesWithGiftID(const QString& giftId) const {
     const QString folder = folderOf(giftId);
     return !folder.isEmpty() && QFileInfo::exists(folder + '/' + frameName(0));
 }

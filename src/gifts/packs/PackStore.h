@@ -33,7 +33,7 @@ public:
     /// Fetches and unpacks the pack unless it is present or on its way.
     void downloadZipFile(const QString& url, const QString& giftId);
     /// A pack with its first frame is present; a folder without frames is not.
-    bool haveLocalImageswithGiftID(const QString& giftId) const;
+    bool haveLocalImagesWithGiftID(const QString& giftId) const;
     qint64 getLocalImagesCount(const QString& giftId) const;
     /// "00.png" upwards, as many as the folder holds, at most 100.
     QStringList getLocalImagesPathArray_byGiftID(const QString& giftId) const;

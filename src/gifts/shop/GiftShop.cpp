@@ -29,12 +29,12 @@ void GiftShop::setGoldcoin(qint64 coins) {
     emit goldcoinChanged();
 }
 
-void GiftShop::getPersionWealth() {
+void GiftShop::getPersonWealth() {
     api_.getMySimpleWalletSuccess(target_.selfID,
                                   {.context = this, .success = [this](qint64 coins) { setGoldcoin(coins); }});
 }
 
-void GiftShop::buyGiftwithGiftModel(const ZRGiftTypeModel& gift, const QString& message) {
+void GiftShop::buyGiftWithGiftModel(const ZRGiftTypeModel& gift, const QString& message) {
     if (gift.type == ZRGiftTypeModel::BulletPrice) {
         if (!message.isEmpty())
             buy({.kind = Kind::Bullet, .gift = gift, .message = message});
@@ -50,7 +50,7 @@ void GiftShop::buyGift(const ZRGiftTypeModel& gift, qint64 amount) {
         buy({.kind = Kind::Combo, .gift = gift, .amount = amount});
 }
 
-void GiftShop::buyGiftwithGiftModel_fromChat(const ZRGiftTypeModel& gift, std::function<void(bool)> done) {
+void GiftShop::buyGiftWithGiftModel_fromChat(const ZRGiftTypeModel& gift, std::function<void(bool)> done) {
     if (gift.type == ZRGiftTypeModel::Gift && !gift.isEnvelope())
         buy({.kind = Kind::PrivateChat, .gift = gift, .done = std::move(done)});
 }
@@ -65,7 +65,7 @@ void GiftShop::buyDanmuWithMsg(const QString& text) {
         return;
     if (goldcoin_ < prices.first().goldcoin)
         return showShortBalance(ShortBalance::Alert);
-    buyGiftwithGiftModel(prices.first(), text);
+    buyGiftWithGiftModel(prices.first(), text);
 }
 
 void GiftShop::showShortBalance(ShortBalance reason) {
@@ -127,9 +127,9 @@ void GiftShop::buy(const Purchase& purchase) {
     if (purchase.kind == Kind::Envelope)
         api_.buyRedEnvelopWithParam(fields, callbacks);
     else if (purchase.kind == Kind::PrivateChat)
-        api_.buy_privateChatGift_toAnchorWithParamas(fields, callbacks);
+        api_.buy_privateChatGift_toAnchorWithParams(fields, callbacks);
     else
-        api_.buyGift_toAnchorWithParamas(fields, callbacks);
+        api_.buyGift_toAnchorWithParams(fields, callbacks);
 }
 
 void GiftShop::refused(const Purchase& purchase, const QString& why) {
@@ -156,7 +156,7 @@ void GiftShop::bought(const Purchase& purchase, const GiftPurchaseReply& reply) 
             isPlayBack_ = true;
         if (isPlayBack_)
             queueEcho(gift, purchase.amount, true);
-        else if (gift.childtype != ZRGiftTypeModel::kFrameAnimation && gift.animationtype != ZRGiftTypeModel::Large)
+        else if (!gift.playsPack() && gift.animationtype != ZRGiftTypeModel::Large)
             queueEcho(gift, purchase.amount, false);
         // else the room's push of the same gift shows it.
     }

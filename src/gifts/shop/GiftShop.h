@@ -38,14 +38,14 @@ public:
 
     qint64 goldcoin() const { return goldcoin_; }
     void setGoldcoin(qint64 coins);
-    void getPersionWealth();
+    void getPersonWealth();
 
     /// A gift, a bullet (with the text) or a red-envelope gift, as the item's kind says.
-    void buyGiftwithGiftModel(const ZRGiftTypeModel& gift, const QString& message = {});
+    void buyGiftWithGiftModel(const ZRGiftTypeModel& gift, const QString& message = {});
     /// `amount` pieces of a gift in one purchase; amounts below 1 buy nothing.
     void buyGift(const ZRGiftTypeModel& gift, qint64 amount);
     /// A gift for the other side of a private chat; `done` hears the outcome (not for a reply that says nothing).
-    void buyGiftwithGiftModel_fromChat(const ZRGiftTypeModel& gift, std::function<void(bool)> done);
+    void buyGiftWithGiftModel_fromChat(const ZRGiftTypeModel& gift, std::function<void(bool)> done);
     void buyRedEnvelop(const ZRGiftTypeModel& gift);
     /// One bullet at the catalogue's bullet price; a short balance shows the alert.
     void buyDanmuWithMsg(const QString& text);

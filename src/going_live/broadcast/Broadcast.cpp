@@ -113,7 +113,7 @@ void Broadcast::initSender() {
         });
     }
     ipManager_ = std::make_unique<ZRLiveIPManager>(live_);
-    ipManager_->getChinaNetCenterRtmpWithBlcok([this](const QString& address) { onAddress(address); });
+    ipManager_->getChinaNetCenterRtmpWithBlock([this](const QString& address) { onAddress(address); });
 }
 
 void Broadcast::onAddress(const QString& address) {
@@ -166,7 +166,7 @@ void Broadcast::onAddress(const QString& address) {
     }
     sender_->setMirrorEnable(useJingxiang_);
     wmManager_ = std::make_unique<ZRLiveSenderWaterMark>(live_, sender_->settings().width);
-    wmManager_->setWarterMarkWithBlock(
+    wmManager_->setWaterMarkWithBlock(
         [this](const QString& path, int width, int height, int x, int y) { onWaterMark(path, width, height, x, y); });
 }
 
@@ -211,7 +211,7 @@ void Broadcast::startPublish() {
 void Broadcast::reloadAddress() {
     if (!ipManager_ || closed_)
         return;
-    ipManager_->reGetChinaNetCenterRtmpWithBlcok([this](const QString& address) {
+    ipManager_->reGetChinaNetCenterRtmpWithBlock([this](const QString& address) {
         if (closed_ || !sender_)
             return;
         sender_->restartPublishWithUrl(address);
@@ -228,7 +228,7 @@ void Broadcast::cleanPublish() {
     ipManager_.reset();
     if (sender_) {
         sender_->stopPublish();
-        sender_->destoryPublish();
+        sender_->destroyPublish();
     }
 }
 
@@ -264,7 +264,7 @@ void Broadcast::onStatus(int status) {
         if (closed_ || inBackground_)
             break;
         if (!room_.isReachable || room_.isReachable()) {
-            ipManager_->getChinaNetCenterRtmpWithBlcok([this](const QString& address) {
+            ipManager_->getChinaNetCenterRtmpWithBlock([this](const QString& address) {
                 if (!closed_ && sender_)
                     sender_->restartPublishWithUrl(address);
             });

@@ -189,7 +189,7 @@ void ZRLiveSender::stopPublish() {
     port_->stopPublish();
 }
 
-void ZRLiveSender::destoryPublish() {
+void ZRLiveSender::destroyPublish() {
     if (!live())
         return;
     stopRequested_ = true;

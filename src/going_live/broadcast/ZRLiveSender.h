@@ -98,7 +98,7 @@ public:
     /// Ends whatever run is on, connecting and retrying included; nothing restarts until startPublish().
     void stopPublish();
     /// Stops preview and publishing and drops the publisher; the sender is inert afterwards.
-    void destoryPublish();
+    void destroyPublish();
     void toggleCamera();
     bool captureCurrentFrame();
     quint64 getSenderType() const { return senderType_; }

@@ -65,7 +65,7 @@ QImage ZRLiveSenderWaterMark::logo() const {
     return art::image("ZRLiveLogo", QSize(800, 200));
 }
 
-void ZRLiveSenderWaterMark::setWarterMarkWithBlock(const Ready& ready) {
+void ZRLiveSenderWaterMark::setWaterMarkWithBlock(const Ready& ready) {
     const QString url = live_.waterurl.trimmed();
     const QUrl address(url);
     if (url.isEmpty() || !address.isValid() || (address.scheme() != u"http" && address.scheme() != u"https")) {

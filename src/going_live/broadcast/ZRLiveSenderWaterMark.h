@@ -23,7 +23,7 @@ public:
 
     /// Calls `ready` once, never during the call: at once from the kept or built-in picture, else once the download
     /// is in or 3 seconds have passed.
-    void setWarterMarkWithBlock(const Ready& ready);
+    void setWaterMarkWithBlock(const Ready& ready);
 
     /// The base picture at the target width over a canvas at least 114 high, the date at (0, 100, T − 15, 14).
     static QImage buildWaterMarkWithTargetWidth(double width, const QImage& base, const QDate& today);

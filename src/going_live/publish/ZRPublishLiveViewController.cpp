@@ -90,7 +90,7 @@ void ZRPublishLiveViewController::textViewDidChange(const QString& text) {
     emit titleTextChanged();
 }
 
-void ZRPublishLiveViewController::selectTopicFish(const QString& topic) {
+void ZRPublishLiveViewController::selectTopicFinish(const QString& topic) {
     const QString next = title_.isEmpty() ? topic + ' ' : title_ + ' ' + topic + ' ';
     if (title_rules::countTheStrLength(next) > title_rules::kMostWeight) {
         textViewDidChange(title_);
@@ -104,7 +104,7 @@ void ZRPublishLiveViewController::topicBtnTag() {
     QPointer<ZRPublishLiveViewController> self(this);
     picker->setDelegate([self](const QString& topic) {
         if (self)
-            self->selectTopicFish(topic);
+            self->selectTopicFinish(topic);
     });
     if (Navigator::hasSharedInstance())
         Navigator::sharedInstance().present(picker);
@@ -146,7 +146,7 @@ void ZRPublishLiveViewController::pickPhotoBtnTag() {
             } else if (index == 1) {
                 auto* picker = new ZRPhotoPickerViewController;
                 picker->presetExtraViewHeight(0);
-                picker->setIsFromePublishLive(true);
+                picker->setIsFromPublishLive(true);
                 picker->setType(ZRPhotoPickerViewController::LiveCover);
                 picker->setDelegate([self](const QImage& image) {
                     if (self)

@@ -58,7 +58,7 @@ public:
     /// The title as the anchor edited it; the guard may answer another text, which the view then shows.
     Q_INVOKABLE void textViewDidChange(const QString& text);
     /// The topic picker's choice.
-    Q_INVOKABLE void selectTopicFish(const QString& topic);
+    Q_INVOKABLE void selectTopicFinish(const QString& topic);
     Q_INVOKABLE void topicBtnTag();
     Q_INVOKABLE void addressBtnTag();
     Q_INVOKABLE void switchChange(bool on);

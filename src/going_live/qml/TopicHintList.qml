@@ -98,7 +98,7 @@ Item {
         Accessible.role: Accessible.Button
         onClicked: {
             hintList.chosen();
-            hintList.picker.creatBtnTag();
+            hintList.picker.createBtnTag();
         }
 
         background: Rectangle {

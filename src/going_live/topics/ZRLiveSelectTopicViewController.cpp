@@ -71,7 +71,7 @@ void ZRLiveSelectTopicViewController::selectGridTopic(int index) {
         choose(row.toMap().value("topic").toString());
 }
 
-void ZRLiveSelectTopicViewController::creatBtnTag() {
+void ZRLiveSelectTopicViewController::createBtnTag() {
     selectTopicWithString('#' + box_.text() + '#');
 }
 

@@ -37,7 +37,7 @@ public:
     Q_INVOKABLE void selectTopicWithIndex(int index);
     Q_INVOKABLE void selectGridTopic(int index);
     /// "创建话题": the typed text between two "#".
-    Q_INVOKABLE void creatBtnTag();
+    Q_INVOKABLE void createBtnTag();
     Q_INVOKABLE void selectTopicWithString(const QString& text);
     Q_INVOKABLE void searchCancel();
 

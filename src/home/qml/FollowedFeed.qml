@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Chengyutai.UiKit
 import Chengyutai.Social
@@ -14,10 +15,8 @@ CKBasePagedTableView {
     pages: home.followed
 
     delegate: FeedCardView {
-        readonly property FollowedFeed owner: ListView.view as FollowedFeed
-
-        width: owner.width
-        actions: owner.home.feedActions
+        width: feed.width
+        actions: feed.home.feedActions
     }
 
     KeepsPlace {

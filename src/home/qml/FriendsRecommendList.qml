@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Chengyutai.UiKit
 import Chengyutai.Social
@@ -18,10 +19,9 @@ CKBasePagedTableView {
 
         required property var record
         required property int row
-        readonly property FriendsRecommendList owner: ListView.view as FriendsRecommendList
 
         objectName: "recommend." + row
-        width: member.owner.width
+        width: list.width
         height: 74
         color: Theme.surface
 
@@ -102,7 +102,7 @@ CKBasePagedTableView {
             }
 
             TapHandler {
-                onTapped: member.owner.recommend.toggle(member.row)
+                onTapped: list.recommend.toggle(member.row)
             }
         }
 

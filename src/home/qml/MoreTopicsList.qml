@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Chengyutai.UiKit
 import Chengyutai.Home
@@ -17,10 +18,9 @@ CKBasePagedTableView {
 
         required property var record
         required property int row
-        readonly property MoreTopicsList owner: ListView.view as MoreTopicsList
 
         objectName: "topicRow." + row
-        width: topicRow.owner.width
+        width: list.width
         height: 49
         color: Theme.surface
         Accessible.role: Accessible.Button
@@ -55,7 +55,7 @@ CKBasePagedTableView {
         }
 
         TapHandler {
-            onTapped: topicRow.owner.more.pagedTableDidSelectedData(topicRow.row)
+            onTapped: list.more.pagedTableDidSelectedData(topicRow.row)
         }
     }
 

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Chengyutai.UiKit
 import Chengyutai.Social
@@ -19,17 +20,16 @@ CKBasePagedTableView {
         required property var record
         required property int row
         readonly property bool tall: record.medal.length > 0
-        readonly property PeopleRankList owner: ListView.view as PeopleRankList
 
         objectName: "rankRow." + row
-        width: member.owner.width
+        width: list.width
         height: tall ? 168 : 64
         color: Theme.surface
         Accessible.role: Accessible.Button
         Accessible.name: record.nickname
 
         TapHandler {
-            onTapped: member.owner.rank.pagedTableDidSelectedData(member.row)
+            onTapped: list.rank.pagedTableDidSelectedData(member.row)
         }
 
         Item {
@@ -123,7 +123,7 @@ CKBasePagedTableView {
             x: 45
             y: 64
             visible: member.tall
-            rank: member.owner.rank
+            rank: list.rank
             row: member.row
             pictures: member.record.thumbnails
             cell: (member.width - 60) / 3 - 2

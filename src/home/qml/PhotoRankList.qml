@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Chengyutai.UiKit
 import Chengyutai.Social
@@ -16,10 +17,8 @@ CKBasePagedTableView {
     delegate: FeedCardView {
         id: entry
 
-        readonly property PhotoRankList owner: ListView.view as PhotoRankList
-
-        width: entry.owner.width
-        actions: entry.owner.rank.feedActions
+        width: list.width
+        actions: list.rank.feedActions
     }
 
     EmptyState {

@@ -46,7 +46,8 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             width: 22
             height: 22
-            running: true
+            // Turning only while it shows: a spinner that runs out of sight still redraws the window every frame.
+            running: pull.visible
             rotation: pull.model.refreshing ? 0 : pull.pulled * 4
         }
 

@@ -161,7 +161,7 @@ KitScreen {
                     Accessible.name: qsTr("查看奖励")
 
                     TapHandler {
-                        onTapped: screen.topicPage.toipcLinkAction()
+                        onTapped: screen.topicPage.topicLinkAction()
                     }
                 }
             }

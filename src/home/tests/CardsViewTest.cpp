@@ -104,7 +104,7 @@ TEST_F(CardsView, ACommentRowShowsSendingThenItsTimeAndItsAvatarOpensTheCommente
     };
     const double time = QFontMetricsF(Theme::font(12)).horizontalAdvance("刚刚");
     const double width = 375 - 65 - 10 - time - 12;
-    const int text = ZRRichTextView::getRechTextViewHeightWithText("你好", width, Theme::font(15));
+    const int text = ZRRichTextView::getRichTextViewHeightWithText("你好", width, Theme::font(15));
     EXPECT_EQ(in("commentText"), QRectF(65, 41, width, text + 3));
     EXPECT_EQ(in("commentTime").right(), 375 - 12);
     EXPECT_EQ(in("commentTime").width(), time + 2);

@@ -1,6 +1,6 @@
-#include "home/ZRLiveDetailTopicViewController.h"
 #include "home/ZRLiveFoundViewController.h"
 #include "home/ZRLiveMoreTopicViewController.h"
+#include "home/ZRLiveTopicFeedViewController.h"
 #include "home/ZRPeopleRankViewController.h"
 #include "home/ZRPhotoRankViewController.h"
 #include "home/ZRRankView.h"
@@ -143,7 +143,7 @@ TEST_F(RankLists, ATopicsLivesScreenShowsItsCardsOrAnInvitationAndLeadsToGoingLi
     ASSERT_FALSE(ranked->list.isEmpty());
     topic = ranked->list.first();
 
-    auto* lives = new ZRLiveDetailTopicViewController(*client, topic);
+    auto* lives = new ZRLiveTopicFeedViewController(*client, topic);
     NavigationStack stack(lives);
     EXPECT_EQ(lives->title(), topic.topic);
     ASSERT_TRUE(waitUntil([&] { return settled(*lives->lives()); }));
@@ -153,7 +153,7 @@ TEST_F(RankLists, ATopicsLivesScreenShowsItsCardsOrAnInvitationAndLeadsToGoingLi
     lives->joinTopicBTh();
     EXPECT_EQ(navigation.opened.value(0), "going");
 
-    ZRLiveDetailTopicViewController fresh(*client, ZRLiveTopicModel{.topic = "还没人来过的话题"});
+    ZRLiveTopicFeedViewController fresh(*client, ZRLiveTopicModel{.topic = "还没人来过的话题"});
     ASSERT_TRUE(waitUntil([&] { return settled(*fresh.lives()); }));
     EXPECT_TRUE(fresh.lives()->isEmpty());
     EXPECT_EQ(fresh.lives()->emptyText(), "新鲜话题在等你参与哦~");
@@ -187,7 +187,7 @@ TEST_F(RankLists, TheHotListRefreshesOnItsTimerOnlyWhileInFront) {
     EXPECT_FALSE(rank.isTimerArmed()) << "not in front: no timer";
 
     rank.setIsfreshData(true);
-    rank.updataReshTableViewData();
+    rank.updateRefreshTableViewData();
     ASSERT_TRUE(rank.isTimerArmed());
     advance(ZRRankView::kDefaultPeriod);
     EXPECT_TRUE(rank.lives()->isRefreshing()) << "the timer asks for page 1";

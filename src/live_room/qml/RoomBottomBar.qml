@@ -113,8 +113,12 @@ Item {
                 if (kept !== text)
                     text = kept;
             }
-            onActiveFocusChanged: if (!activeFocus && text.length === 0)
-                input.visible = false
+            onActiveFocusChanged: {
+                if (bar.rules !== null)
+                    bar.rules.isActived = activeFocus;
+                if (!activeFocus && text.length === 0)
+                    input.visible = false;
+            }
         }
 
         Button {

@@ -10,7 +10,9 @@ IconButton {
 
     required property LiveRoomScreen screen
     readonly property bool locked: screen !== null && screen.cleared
-    readonly property bool held: screen !== null && screen.visit !== null && screen.visit.overlays.held && !locked
+    // The private chat's panels slide up over the lower left as the held overlays do.
+    readonly property bool chatting: screen !== null && (screen.privateChat.listOpen || screen.privateChat.chatOpen)
+    readonly property bool held: screen !== null && screen.visit !== null && (screen.visit.overlays.held || chatting) && !locked
 
     objectName: "lockButton"
     text: locked ? qsTr("解锁") : qsTr("锁屏")

@@ -1,4 +1,4 @@
-#include "live_room/ZRLiveAudienceInFliter.h"
+#include "live_room/ZRLiveAudienceInFilter.h"
 #include "tests/support/PlatformTest.h"
 
 #include <QFile>
@@ -14,7 +14,7 @@ class AudienceInFilter : public PlatformTest {};
 TEST_F(AudienceInFilter, AnEntranceIsHeldBackWithinItsWindowPerLiveAndAcrossRuns) {
     const QString caches = folder.filePath("Caches");
     {
-        ZRLiveAudienceInFliter filter(caches);
+        ZRLiveAudienceInFilter filter(caches);
         EXPECT_FALSE(filter.withIn("7", "live1"));
         EXPECT_FALSE(filter.withIn("7", "live2")) << "another live greets again";
         EXPECT_TRUE(filter.withIn("", "live1")) << "an entrant without an id is not greeted";
@@ -23,7 +23,7 @@ TEST_F(AudienceInFilter, AnEntranceIsHeldBackWithinItsWindowPerLiveAndAcrossRuns
         EXPECT_TRUE(filter.withIn("7", "live1"));
     }
     // The window counts from the last showing, and what was shown is known after a restart.
-    ZRLiveAudienceInFliter again(caches);
+    ZRLiveAudienceInFilter again(caches);
     EXPECT_TRUE(again.withIn("7", "live1"));
     advance(2s);
     EXPECT_FALSE(again.withIn("7", "live1"));

@@ -269,6 +269,20 @@ TEST_F(Overlays, AnEnvelopeHoldsTheButtonsForItsLiveAndItsGrabFollowsTheAnchorOn
     EXPECT_FALSE(room->visit()->overlays()->held()) << "an envelope's hold goes with its live";
 }
 
+TEST_F(Overlays, ThePrivateChatsPanelsHoldTheButtonsWhileTheyAreOpen) {
+    signInAndStart();
+    LiveRoomScreen* room = openUnfollowedLive();
+    ASSERT_TRUE(room);
+    room->liveChatListBtnDid();
+    EXPECT_TRUE(room->visit()->overlays()->held()) << "the lock button lies beneath the contacts";
+    room->privateChat()->chatNavigationRightBtnDid();
+    EXPECT_FALSE(room->visit()->overlays()->held());
+    room->privateChat()->chatWithMe("2", "会员2", {}, 0);
+    EXPECT_TRUE(room->visit()->overlays()->held()) << "and beneath a conversation";
+    room->privateChat()->liveChatListBackViewDid(0, 667);
+    EXPECT_FALSE(room->visit()->overlays()->held());
+}
+
 TEST_F(Overlays, TheAnchorsSettingsSheetOffersWhatTheMemberIsNot) {
     signInAndStart("13800000001");
     LiveRoomScreen* room = nullptr;

@@ -589,7 +589,7 @@ TEST_F(Room, TheViewerTheAnchorBlacklistsIsToldAndStillGivesButNeitherCommentsNo
     room->gifts()->dismissMenu();
 
     asMember(*anchor,
-             [&](const auto& callbacks) { http->cancleblackListWithListString(selfId, {}, live.scid, callbacks); });
+             [&](const auto& callbacks) { http->cancelBlackListWithListString(selfId, {}, live.scid, callbacks); });
     ASSERT_TRUE(waitUntil([&] { return !visit->standing()->blacklisted(); }));
     EXPECT_TRUE(tips.contains("你已被主播解除拉黑"));
     EXPECT_TRUE(room->mayComment());
@@ -928,13 +928,13 @@ TEST_F(Room, AFrameGiftsPackIsFetchedWithTheCatalogueAndPlaysInTheRoom) {
             return std::nullopt;
         for (const ZRGiftTypeModel& gift :
              GiftCatalogue::sharedInstance().getGiftTypeFromLocal(GiftCatalogue::Kind::Room))
-            if (gift.animationtype == ZRGiftTypeModel::Large && gift.childtype == ZRGiftTypeModel::kFrameAnimation)
+            if (gift.animationtype == ZRGiftTypeModel::Large && gift.playsPack())
                 return gift;
         return std::nullopt;
     }();
     ASSERT_TRUE(frames);
     const QString giftId = QString::number(frames->giftid);
-    ASSERT_TRUE(waitUntil([&] { return rooms->packs()->haveLocalImageswithGiftID(giftId); }, 30s))
+    ASSERT_TRUE(waitUntil([&] { return rooms->packs()->haveLocalImagesWithGiftID(giftId); }, 30s))
         << "the catalogue fetches the packs it names";
 
     const ZRLiveModel live = runningLive();

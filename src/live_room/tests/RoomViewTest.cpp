@@ -146,11 +146,11 @@ TEST_F(RoomView, AFrameGiftPlaysFullScreenOverTheRoom) {
     ASSERT_TRUE(fetchCatalogue());
     std::optional<ZRGiftTypeModel> frames;
     for (const ZRGiftTypeModel& gift : GiftCatalogue::sharedInstance().getGiftTypeFromLocal(GiftCatalogue::Kind::Room))
-        if (gift.animationtype == ZRGiftTypeModel::Large && gift.childtype == ZRGiftTypeModel::kFrameAnimation)
+        if (gift.animationtype == ZRGiftTypeModel::Large && gift.playsPack())
             frames = gift;
     ASSERT_TRUE(frames);
     ASSERT_TRUE(
-        waitUntil([&] { return rooms->packs()->haveLocalImageswithGiftID(QString::number(frames->giftid)); }, 30s));
+        waitUntil([&] { return rooms->packs()->haveLocalImagesWithGiftID(QString::number(frames->giftid)); }, 30s));
     const ZRLiveModel live = runningLive();
     auto* screen = new LiveRoomScreen(live, false);
     show(screen);
@@ -439,6 +439,20 @@ TEST_F(RoomView, TheLockThePromptTheAnchorsCardAndTheServersMessageLookRightAndA
     EXPECT_TRUE(item("cardHomePage")->isVisible());
     EXPECT_TRUE(item("cardFollow")->isVisible());
     card.close();
+
+    // The private chat's list slides up over the lower left: the lock lies beneath it and a tap there is the list's.
+    QTest::qWait(400); // the card has slid away
+    ASSERT_TRUE(window_items::click(&*view, "privateChatButton"));
+    ASSERT_TRUE(screen->privateChat()->listOpen());
+    QTest::qWait(500);
+    screenshot("private-chat-list");
+    EXPECT_FALSE(item("lockButton")->isEnabled());
+    QQuickItem* lock = item("lockButton");
+    QTest::mouseClick(&*view, Qt::LeftButton, {}, lock->mapToScene({lock->width() / 2, lock->height() / 2}).toPoint());
+    EXPECT_FALSE(screen->cleared());
+    screen->privateChat()->liveChatListBackViewDid(1, view->height());
+    EXPECT_FALSE(screen->privateChat()->listOpen());
+    EXPECT_TRUE(waitUntil([&] { return item("lockButton")->isEnabled(); }));
 
     QJsonObject record{{"type", RoomSystemMessage::Info},
                        {"message", "恭喜你获得本场直播的幸运观众称号，奖励已经放进你的钱包，快去看看吧！"},

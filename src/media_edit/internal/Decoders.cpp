@@ -57,7 +57,7 @@ bool StreamInput::open(const FileAsset& file, int trackId, QString* error) {
     for (unsigned i = 0; i < input_->nb_streams; ++i)
         input_->streams[i]->discard = static_cast<int>(i) == index ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
     stream_ = input_->streams[index];
-    decoder_ = ffmpeg::openDecoder(stream_, &code);
+    decoder_ = ffmpeg::openDecoder(stream_);
     if (!decoder_) {
         *error = QStringLiteral("no decoder for track %1").arg(trackId);
         close();

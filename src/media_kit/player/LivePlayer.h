@@ -63,8 +63,9 @@ public:
 
     Speaker& speaker() { return *speaker_; }
     VideoOutput& videoOutput() { return video_; }
-    /// The core's state number, read on any thread.
+    /// The core's state, and why its last attempt ended; read on any thread.
     RtmpPlayer::State coreState() const { return core_.state(); }
+    RtmpPlayer::AttemptEnd coreLastEnd() const { return core_.lastEnd(); }
     int decodedPictures() const { return core_.decodedPictures(); }
 
 signals:

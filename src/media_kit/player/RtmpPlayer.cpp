@@ -113,6 +113,11 @@ void RtmpPlayer::log(int level, const char* format, ...) {
     sinks.onLog(level, line);
 }
 
+void RtmpPlayer::endWith(AttemptEnd reason) {
+    lastEnd_ = reason;
+    setState(Ended);
+}
+
 void RtmpPlayer::setState(State state) {
     state_ = state;
     for (Wakeup* wakeup : {&audioDecodeWakeup_, &videoDecodeWakeup_, &audioRenderWakeup_, &videoRenderWakeup_})
@@ -183,6 +188,7 @@ void RtmpPlayer::mediaThread() {
     for (;;) {
         lastCallStartMs_ = 0;
         videoDecodeErrors_ = 0;
+        lastEnd_ = AttemptEnd::None;
         log(3, "start play:%s,current time:%lld.", addresses().url.c_str(),
             static_cast<long long>(currentTimeMillis()));
         if (!runAttempt())
@@ -205,7 +211,7 @@ bool RtmpPlayer::runAttempt() {
     ffmpeg::FormatContextPtr input(avformat_alloc_context());
     if (!input) {
         log(0, "init avformat fail,cannot allocate memory.");
-        setState(NoContext);
+        endWith(AttemptEnd::NoContext);
         event(PlayerEvent::NoMemory, PlayerEvent::kNoMemory);
         mabort_ = true;
         return false;
@@ -260,12 +266,12 @@ bool RtmpPlayer::runAttempt() {
         if (result == AVERROR_HTTP_NOT_FOUND) {
             // Nothing is published there: the room shows that, so trying again would only hide it.
             needRetryConnect_ = false;
-            setState(NotFound);
+            endWith(AttemptEnd::NotFound);
             event(PlayerEvent::NotFound, PlayerEvent::kNotFound);
         } else {
             // An address that is not a network one never becomes one: no retry for it.
             needRetryConnect_ = result != AVERROR(EPROTONOSUPPORT);
-            setState(OpenFailed);
+            endWith(AttemptEnd::OpenFailed);
             event(PlayerEvent::ConnectFailed, PlayerEvent::kConnectFailed);
         }
         log(2, "exit playing,needRetryConnect:%d,mabort:%d", needRetryConnect_.load(), mabort_.load());
@@ -281,20 +287,21 @@ bool RtmpPlayer::runAttempt() {
     endAttempt();
     input.reset();
 
-    switch (state()) {
-    case ReadFailed:
+    // Read apart from the state, which a render thread may still have moved after the read loop ended.
+    switch (lastEnd_.load()) {
+    case AttemptEnd::ReadFailed:
         event(PlayerEvent::NetworkError, PlayerEvent::kNetworkError);
         break;
-    case NoVideoConfiguration:
+    case AttemptEnd::NoVideoConfiguration:
         event(PlayerEvent::NetworkError, PlayerEvent::kNoVideoMetaInfo);
         break;
-    case TooManyDecodeErrors:
+    case AttemptEnd::TooManyDecodeErrors:
         event(PlayerEvent::CannotPlay, PlayerEvent::kCannotPlay);
         break;
-    case StreamEnded:
-        event(PlayerEvent::StreamEnd, PlayerEvent::kStreamEnd);
-        break;
-    default:
+    case AttemptEnd::None:
+    case AttemptEnd::NoContext:
+    case AttemptEnd::OpenFailed:
+    case AttemptEnd::NotFound:
         break;
     }
     log(2, "exit playing,needRetryConnect:%d,mabort:%d", needRetryConnect_.load(), mabort_.load());
@@ -316,7 +323,7 @@ void RtmpPlayer::readLoop(AVFormatContext* input) {
         if (videoDecodeErrors_ >= kMaxVideoDecodeErrors) {
             av_packet_unref(packet.get());
             needRetryConnect_ = true;
-            setState(TooManyDecodeErrors);
+            endWith(AttemptEnd::TooManyDecodeErrors);
             break;
         }
         if (result < 0) {
@@ -332,7 +339,7 @@ void RtmpPlayer::readLoop(AVFormatContext* input) {
             // The end of the stream, a hard error, or time-outs in a row: the connection is gone.
             log(0, "read av frame error,ret:%d,msg:%d", result, input->pb ? input->pb->error : 0);
             needRetryConnect_ = true;
-            setState(ReadFailed);
+            endWith(AttemptEnd::ReadFailed);
             break;
         }
         timeouts = 0;
@@ -340,28 +347,28 @@ void RtmpPlayer::readLoop(AVFormatContext* input) {
             setState(Empty);
 
         if (audioIndex == -1 && audioEnabled) {
-            const int index = openStream(input, AVMEDIA_TYPE_AUDIO);
-            if (index >= 0) {
-                audioIndex = index;
+            const FoundStream found = openStream(input, AVMEDIA_TYPE_AUDIO);
+            if (found.lookup == StreamLookup::Opened) {
+                audioIndex = found.index;
                 audioPacketQueue_.reset();
-                audioPacketQueue_.setStreamIndex(index);
+                audioPacketQueue_.setStreamIndex(found.index);
                 audioDecodeThread_ = std::jthread([this] { audioDecodeThread(); });
-            } else if (index <= -2) {
+            } else if (found.lookup != StreamLookup::NotYet) {
                 audioEnabled = false;
             }
         }
         if (videoIndex == -1 && videoEnabled) {
-            const int index = openStream(input, AVMEDIA_TYPE_VIDEO);
-            if (index >= 0) {
-                videoIndex = index;
+            const FoundStream found = openStream(input, AVMEDIA_TYPE_VIDEO);
+            if (found.lookup == StreamLookup::Opened) {
+                videoIndex = found.index;
                 videoPacketQueue_.reset();
-                videoPacketQueue_.setStreamIndex(index);
+                videoPacketQueue_.setStreamIndex(found.index);
                 videoDecodeThread_ = std::jthread([this] { videoDecodeThread(); });
-            } else if (index == -4) {
+            } else if (found.lookup == StreamLookup::NoVideoConfiguration) {
                 av_packet_unref(packet.get());
-                setState(NoVideoConfiguration);
+                endWith(AttemptEnd::NoVideoConfiguration);
                 break;
-            } else if (index <= -2) {
+            } else if (found.lookup == StreamLookup::Unplayable) {
                 videoEnabled = false;
             }
         }
@@ -382,29 +389,31 @@ void RtmpPlayer::readLoop(AVFormatContext* input) {
     }
 }
 
-int RtmpPlayer::openStream(AVFormatContext* input, AVMediaType type) {
+RtmpPlayer::FoundStream RtmpPlayer::openStream(AVFormatContext* input, AVMediaType type) {
     const AVStream* stream = nullptr;
     for (unsigned i = 0; i < input->nb_streams && !stream; ++i)
         if (input->streams[i]->codecpar->codec_type == type)
             stream = input->streams[i];
     if (!stream || stream->codecpar->codec_id == AV_CODEC_ID_NONE)
-        return -1;
+        return {StreamLookup::NotYet};
     const bool audio = type == AVMEDIA_TYPE_AUDIO;
     if (!audio && stream->codecpar->codec_id == AV_CODEC_ID_H264 && stream->codecpar->extradata_size == 0)
-        return -4;
+        return {StreamLookup::NoVideoConfiguration};
     const char* kind = av_get_media_type_string(type);
-    int error = 0;
-    ffmpeg::CodecContextPtr codec = ffmpeg::openDecoder(stream, &error);
+    ffmpeg::DecoderFailure failure = ffmpeg::DecoderFailure::None;
+    ffmpeg::CodecContextPtr codec = ffmpeg::openDecoder(stream, &failure);
     if (!codec) {
-        log(3, error == -2 ? "Failed to find %s codec id:%d" : "Failed to open %s codec ud:%d", kind,
-            static_cast<int>(stream->codecpar->codec_id));
-        return error;
+        log(3,
+            failure == ffmpeg::DecoderFailure::NoDecoder ? "Failed to find %s codec id:%d"
+                                                         : "Failed to open %s codec ud:%d",
+            kind, static_cast<int>(stream->codecpar->codec_id));
+        return {StreamLookup::Unplayable};
     }
     (audio ? audioCodec_ : videoCodec_) = std::move(codec);
     (audio ? audioTimeBase_ : videoTimeBase_) = stream->time_base;
     log(3, "Got true %s frame code_id:%d timebase:%f", kind, static_cast<int>(stream->codecpar->codec_id),
         av_q2d(stream->time_base) * 1000.0);
-    return stream->index;
+    return {StreamLookup::Opened, stream->index};
 }
 
 void RtmpPlayer::endAttempt() {

@@ -18,22 +18,42 @@
 /// of screens or sound cards; everything leaves through the sinks, called on its threads.
 class RtmpPlayer {
 public:
+    /// Where a run stands. Every change wakes the player's threads; the render threads move between Empty,
+    /// Buffering and Playing by the pacer's rule, the media thread does the rest, and stopPlay() turns any state to
+    /// Stopped.
+    ///
+    /// | State                | Entered when                                | Left for                        |
+    /// |----------------------|---------------------------------------------|---------------------------------|
+    /// | `Stopped`            | made; stopPlay() began or joined the run    | `Started`                       |
+    /// | `Started`            | startPlay() began a run, or the run gave up | `Connecting`, `Stopped`         |
+    /// | `Connecting`         | an attempt opens the address                | `Opened`, `Ended`               |
+    /// | `Opened`             | the address opened                          | `Empty`, `Ended`                |
+    /// | `Empty`              | packets come, nothing is buffered to show   | `Buffering`, `Ended`            |
+    /// | `Buffering`          | the span grows towards bufferTime           | `Playing`, `Ended`              |
+    /// | `Playing`            | the span reached bufferTime; the clock runs | `Empty`, `Buffering`, `Ended`   |
+    /// | `Ended`              | the attempt ended; `lastEnd()` says why     | `WaitingToReconnect`, `Started` |
+    /// | `WaitingToReconnect` | the end asks for another attempt in 1 s     | `Connecting`, `Started`         |
     enum State {
-        Stopped = 0,
-        Started = 1,
-        NoContext = 2,
-        Connecting = 3,
-        OpenFailed = 4,
-        Opened = 5,
-        WaitingToReconnect = 6,
-        Empty = 7,
-        Buffering = 8,
-        Playing = 9,
-        ReadFailed = 10,
-        NoVideoConfiguration = 11,
-        TooManyDecodeErrors = 12,
-        StreamEnded = 13,
-        NotFound = 14,
+        Stopped,
+        Started,
+        Connecting,
+        Opened,
+        Empty,
+        Buffering,
+        Playing,
+        Ended,
+        WaitingToReconnect,
+    };
+
+    /// Why the last attempt ended, each with what the run does next and the event it reports.
+    enum class AttemptEnd {
+        None,       ///< Running, or stopped by stopPlay(): no event.
+        NoContext,  ///< No demuxer context could be made: the run gives up (NoMemory).
+        OpenFailed, ///< The address did not open: tried again unless it is no network address (ConnectFailed).
+        NotFound,   ///< Nothing is published there: not tried again, the room shows it (NotFound).
+        ReadFailed, ///< The stream ended, broke or timed out twice in a row: tried again (NetworkError).
+        NoVideoConfiguration, ///< H.264 came without its configuration (NetworkError, kNoVideoMetaInfo).
+        TooManyDecodeErrors,  ///< kMaxVideoDecodeErrors pictures failed to decode: tried again (CannotPlay).
     };
 
     /// Called on the player's threads; none may block. No data sink of a kind is called after its stop sink.
@@ -98,6 +118,7 @@ public:
     /// Pictures decoded and waiting to show.
     int decodedPictures() const { return videoBufferQueue_.count(); }
     State state() const { return static_cast<State>(state_.load()); }
+    AttemptEnd lastEnd() const { return lastEnd_; }
 
 private:
     struct Addresses {
@@ -105,10 +126,24 @@ private:
     };
 
     void mediaThread();
+    /// What looking for one kind of stream among those the input announced found.
+    enum class StreamLookup {
+        Opened,               ///< Its decoder is open; `index` is the stream's.
+        NotYet,               ///< None of that kind yet: look again at the next packet.
+        Unplayable,           ///< No decoder for it, or it would not open: that kind is switched off.
+        NoVideoConfiguration, ///< H.264 without its configuration: the attempt ends.
+    };
+    struct FoundStream {
+        StreamLookup lookup = StreamLookup::NotYet;
+        int index = -1;
+    };
+
     /// False when no demux context could be made, which ends the run.
     bool runAttempt();
     void readLoop(AVFormatContext* input);
-    int openStream(AVFormatContext* input, AVMediaType type);
+    FoundStream openStream(AVFormatContext* input, AVMediaType type);
+    /// Ends the attempt for the reason: the state turns Ended, and the media thread reports the reason.
+    void endWith(AttemptEnd reason);
     void endAttempt();
     void audioDecodeThread();
     void videoDecodeThread();
@@ -149,6 +184,7 @@ private:
     std::atomic<bool> running_ = false;
     std::atomic<bool> needRetryConnect_ = false;
     std::atomic<int> state_ = Stopped;
+    std::atomic<AttemptEnd> lastEnd_ = AttemptEnd::None;
     std::atomic<std::int64_t> lastCallStartMs_ = 0;
     std::atomic<bool> timedOut_ = false;
     std::atomic<int> videoDecodeErrors_ = 0;

@@ -126,7 +126,7 @@ LivePublisher::LivePublisher(QObject* parent)
                 shared->delegate->onEventCallback(code, QString::fromUtf8(text));
         }
     });
-    videoRecoder_.setVideoDataDelegate([pipeline = pipeline_](const std::uint8_t* bgra, int bytesPerLine, QSize size) {
+    videoRecorder_.setVideoDataDelegate([pipeline = pipeline_](const std::uint8_t* bgra, int bytesPerLine, QSize size) {
         pipeline->onVideoData(bgra, bytesPerLine, size);
     });
     audioRecorder_.setAudioDataDelegate(
@@ -142,7 +142,7 @@ LivePublisher::~LivePublisher() {
         std::lock_guard lock(pipeline_->delegateMutex);
         pipeline_->delegate = nullptr;
     }
-    videoRecoder_.stopVideoRecorder();
+    videoRecorder_.stopVideoRecorder();
     audioRecorder_.stopAudioRecorder();
     rtmpPublisher_->stopPublish();
 }
@@ -180,7 +180,7 @@ void LivePublisher::setVideoParamCodec(bool, int) {
 }
 
 int LivePublisher::setCameraOrientation(int orientation) {
-    return videoRecoder_.setVideoOrientation(orientation);
+    return videoRecorder_.setVideoOrientation(orientation);
 }
 
 int LivePublisher::setVideoOrientation(int orientation) {
@@ -195,19 +195,19 @@ int LivePublisher::startPreview(CamPreviewView* preview, int interfaceOrientatio
     }
     pipeline_->videoWidth = 0;
     const bool microphone = audioRecorder_.startAudioRecorder(kSampleRate, kChannels, kFrameSize) == 0;
-    const bool camera = videoRecoder_.startVideoRecorder(interfaceOrientation, videoWidth, videoFps, id) == 0;
+    const bool camera = videoRecorder_.startVideoRecorder(interfaceOrientation, videoWidth, videoFps, id) == 0;
     if (!microphone && !camera)
         return -1;
     if (!microphone)
         setAudioParamBitrate(0, 0);
     if (!camera) {
         videoWidth = videoHeight = videoFps = videoGop = videoBitrate = avcProfile = 0;
-    } else if (videoWidth > 640 && !videoRecoder_.checkSupport1080Width()) {
+    } else if (videoWidth > 640 && !videoRecorder_.checkSupport1080Width()) {
         videoWidth = 640;
         videoHeight = 368;
     }
     camOri = interfaceOrientation;
-    camId = videoRecoder_.camId;
+    camId = videoRecorder_.camId;
     switch (interfaceOrientation) {
     case 1:
         videoOri = 0;
@@ -232,7 +232,7 @@ int LivePublisher::startPreview(CamPreviewView* preview, int interfaceOrientatio
 
 int LivePublisher::stopPreview() {
     audioRecorder_.stopAudioRecorder();
-    videoRecoder_.stopVideoRecorder();
+    videoRecorder_.stopVideoRecorder();
     pipeline_->videoWidth = 0;
     std::lock_guard lock(pipeline_->delegateMutex);
     pipeline_->preview.clear();
@@ -240,8 +240,8 @@ int LivePublisher::stopPreview() {
 }
 
 int LivePublisher::switchCamera() {
-    videoRecoder_.swithchCamera();
-    camId = videoRecoder_.camId;
+    videoRecorder_.switchCamera();
+    camId = videoRecorder_.camId;
     rotateOrientation();
     return 0;
 }
@@ -340,10 +340,10 @@ int LivePublisher::setMirrorEnable(bool enable) {
     return 0;
 }
 
-int LivePublisher::setWaterMark(const QString& path, int scaleWidht, int scaleHeight, int overlayX, int overlayY) {
+int LivePublisher::setWaterMark(const QString& path, int scaleWidth, int scaleHeight, int overlayX, int overlayY) {
     PublishSettings& settings = rtmpPublisher_->settings;
     settings.waterMarkPath = path.toStdString();
-    settings.waterMarkWidth = scaleWidht;
+    settings.waterMarkWidth = scaleWidth;
     settings.waterMarkHeight = scaleHeight;
     settings.waterMarkX = overlayX;
     settings.waterMarkY = overlayY;
@@ -351,7 +351,7 @@ int LivePublisher::setWaterMark(const QString& path, int scaleWidht, int scaleHe
 }
 
 int LivePublisher::setFlashEnable(bool enable) {
-    return videoRecoder_.setFlashEnable(enable);
+    return videoRecorder_.setFlashEnable(enable);
 }
 
 int LivePublisher::capturePicture(const QString& path) {

@@ -64,7 +64,7 @@ public:
     int setMicEnable(bool enable);
     int setCamEnable(bool enable);
     int setMirrorEnable(bool enable);
-    int setWaterMark(const QString& path, int scaleWidht, int scaleHeight, int overlayX, int overlayY);
+    int setWaterMark(const QString& path, int scaleWidth, int scaleHeight, int overlayX, int overlayY);
     int setFlashEnable(bool enable);
     /// Writes a still of the current portrait picture as a PNG; -1 when there is none yet or it cannot be written.
     int capturePicture(const QString& path);
@@ -92,6 +92,6 @@ private:
 
     std::shared_ptr<RtmpPublisher> rtmpPublisher_;
     std::shared_ptr<Pipeline> pipeline_;
-    VideoRecorder videoRecoder_;
+    VideoRecorder videoRecorder_;
     AudioRecorder audioRecorder_;
 };

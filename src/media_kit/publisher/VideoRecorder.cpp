@@ -53,7 +53,7 @@ bool VideoRecorder::checkSupport1080Width() const {
     return !camera_ || camera_->supports(kLarge);
 }
 
-int VideoRecorder::swithchCamera() {
+int VideoRecorder::switchCamera() {
     if (!camera_)
         return camId;
     const Camera::Position current = camera_->position();

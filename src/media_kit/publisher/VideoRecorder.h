@@ -24,7 +24,7 @@ public:
     /// Whether a camera can deliver 1280 x 720; true before any start.
     bool checkSupport1080Width() const;
     /// The new camera id, or the old position less one when the other camera cannot be opened.
-    int swithchCamera();
+    int switchCamera();
     int stopVideoRecorder();
     /// The requested value, or -1 when the camera has no torch.
     int setFlashEnable(bool on);

@@ -10,12 +10,16 @@ namespace {
 constexpr auto kPlayingAfterReady = std::chrono::seconds(1);
 } // namespace
 
-ZRLivePlayer::ZRLivePlayer(QVideoSink* host, const QString& url, quint64 type, bool hasPrePlayed, QObject* parent)
+ZRLivePlayer::ZRLivePlayer(QVideoSink* host, const QString& url, quint64 type, Services services, bool hasPrePlayed,
+                           QObject* parent)
     : ZRSharedLivePlayerDelegate(parent), playerType_(type), playerView_(host), theURL_(url) {
     switch (type) {
     case Live: {
+        Q_ASSERT(services.shared);
+        if (!services.shared)
+            break;
         nmlPlayerMode_ = 1;
-        ZRSharedLivePlayer& shared = ZRSharedLivePlayer::getSharedInstance();
+        ZRSharedLivePlayer& shared = *services.shared;
         shared_ = &shared;
         if (hasPrePlayed && shared.currentPlayUrl() == url)
             ownedStart_ = shared.currentStart();
@@ -31,9 +35,9 @@ ZRLivePlayer::ZRLivePlayer(QVideoSink* host, const QString& url, quint64 type, b
     case Kind1:
     case Kind3:
         type == Kind1 ? buildKind1Player() : buildKind3Player();
-        if (SystemEvents::hasSharedInstance()) {
-            connect(&SystemEvents::sharedInstance(), &SystemEvents::willEnterForeground, this, &ZRLivePlayer::restart);
-            connect(&SystemEvents::sharedInstance(), &SystemEvents::didEnterBackground, this, &ZRLivePlayer::stop);
+        if (services.system) {
+            connect(services.system, &SystemEvents::willEnterForeground, this, &ZRLivePlayer::restart);
+            connect(services.system, &SystemEvents::didEnterBackground, this, &ZRLivePlayer::stop);
         }
         break;
     default:
@@ -185,7 +189,7 @@ void ZRLivePlayer::startNMLWithUrl(const QString& url) {
 }
 
 qint64 ZRLivePlayer::getCurrentStatus() const {
-    return getStatusWithEventID(static_cast<int>(ZRSharedLivePlayer::getSharedInstance().getCurrentEventId()));
+    return shared_ ? getStatusWithEventID(static_cast<int>(shared_->getCurrentEventId())) : Other;
 }
 
 qint64 ZRLivePlayer::getStatusWithEventID(int code) {
@@ -218,7 +222,8 @@ qint64 ZRLivePlayer::getStatusWithEventID(int code) {
 }
 
 void ZRLivePlayer::prePlayUrl(const QString& url) {
-    ZRSharedLivePlayer::getSharedInstance().startPlay(url);
+    if (shared_)
+        shared_->startPlay(url);
 }
 
 void ZRLivePlayer::onEventCallback(int code, const QString&) {

@@ -10,6 +10,7 @@
 #include <memory>
 
 class QVideoSink;
+class SystemEvents;
 
 /// The live room's player: a running live through the shared pre-playing player, a replay through a replay player
 /// of its own. Whatever plays underneath, the room sees one set of operations and one series of room statuses.
@@ -35,7 +36,14 @@ public:
     };
     static constexpr double kLiveDuration = 99999999;
 
-    ZRLivePlayer(QVideoSink* host, const QString& url, quint64 type, bool hasPrePlayed = false,
+    /// What a wrapper plays through, handed in by whoever makes it: a live needs the shared player, the kinds that
+    /// build no player follow the system's foreground; a replay needs neither.
+    struct Services {
+        ZRSharedLivePlayer* shared = nullptr;
+        SystemEvents* system = nullptr;
+    };
+
+    ZRLivePlayer(QVideoSink* host, const QString& url, quint64 type, Services services, bool hasPrePlayed = false,
                  QObject* parent = nullptr);
     ~ZRLivePlayer() override;
 
@@ -58,11 +66,12 @@ public:
     void restart();
     void startNMLWithUrl(const QString& url);
 
+    /// The room status of the shared player's last event; Other for a wrapper without the shared player.
     qint64 getCurrentStatus() const;
     static qint64 getStatusWithEventID(int code);
     /// Tells the room at once.
     void callbackStatus(qint64 status) { emit statusDidChange(this, status); }
-    static void prePlayUrl(const QString& url);
+    void prePlayUrl(const QString& url);
 
     void startPlayer() {}
     void buildKind1Player() {}

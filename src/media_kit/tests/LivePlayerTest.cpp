@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 using namespace std::chrono_literals;
 using testing::Contains;
@@ -234,15 +235,18 @@ TEST_F(LivePlayerTest, FailingSourcesEndInTheirEventsAndStopPromptly) {
         const char* name;
         QString url;
         std::vector<int> expected; ///< In this order, after 1000.
+        /// Why the last attempt ended, where the run gives up rather than trying again.
+        std::optional<RtmpPlayer::AttemptEnd> end;
     };
+    using End = RtmpPlayer::AttemptEnd;
     const Case cases[] = {
         {"refused", QStringLiteral("rtmp://127.0.0.1:%1/live/s").arg(refusing), {1002, 1003, 1000}},
-        {"not found", notFound.url(), {1105, 1004}},
+        {"not found", notFound.url(), {1105, 1004}, End::NotFound},
         {"stalling", stalling.url(), {1002, 1003, 1000}},
         {"cut", cut.url(), {1001, 1005, 1003, 1000}},
         {"corrupt", garbage.url(), {1003, 1000}},
-        {"a file", "file://" + folder.path() + "/generated.flv", {1002, 1004}},
-        {"a pipe", "pipe:0", {1002, 1004}},
+        {"a file", "file://" + folder.path() + "/generated.flv", {1002, 1004}, End::OpenFailed},
+        {"a pipe", "pipe:0", {1002, 1004}, End::OpenFailed},
     };
     player->setMaxBufferTime(700);
     player->setVideoSink(&sink);
@@ -261,6 +265,10 @@ TEST_F(LivePlayerTest, FailingSourcesEndInTheirEventsAndStopPromptly) {
         })) << testing::PrintToString(events);
         if (source.url.startsWith("file") || source.url.startsWith("pipe")) {
             EXPECT_THAT(events, Not(Contains(PlayerEvent::Opened)));
+        }
+        if (source.end) {
+            EXPECT_EQ(player->coreState(), RtmpPlayer::Started) << "the run gave up";
+            EXPECT_EQ(player->coreLastEnd(), *source.end);
         }
         player->stopPlay();
         ASSERT_TRUE(waitForEvent(PlayerEvent::Closed));

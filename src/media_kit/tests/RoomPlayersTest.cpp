@@ -116,7 +116,7 @@ TEST_F(RoomPlayersTest, ContainerShowsInTheHostAndNowhereWithoutOne) {
 
 TEST_F(RoomPlayersTest, AWrapperStopsOnlyTheStreamItOwns) {
     QVideoSink hostA, hostB;
-    ZRLivePlayer roomA(&hostA, refusingAddress(), ZRLivePlayer::Live);
+    ZRLivePlayer roomA(&hostA, refusingAddress(), ZRLivePlayer::Live, {.shared = &shared});
     std::vector<qint64> statusesA, statusesB;
     QObject::connect(&roomA, &ZRLivePlayer::statusDidChange, [&](ZRLivePlayer*, qint64 s) { statusesA.push_back(s); });
     ASSERT_TRUE(waitUntil([&] { return roomA.ownsStream(); }));
@@ -126,7 +126,7 @@ TEST_F(RoomPlayersTest, AWrapperStopsOnlyTheStreamItOwns) {
     // The next room pre-plays on the shared player, then the first one steps aside.
     const QString next = refusingAddress();
     shared.prePlayUrl(next, nullptr, [](int) {});
-    ZRLivePlayer roomB(&hostB, next, ZRLivePlayer::Live, true);
+    ZRLivePlayer roomB(&hostB, next, ZRLivePlayer::Live, {.shared = &shared}, true);
     QObject::connect(&roomB, &ZRLivePlayer::statusDidChange, [&](ZRLivePlayer*, qint64 s) { statusesB.push_back(s); });
     const quint64 start = shared.currentStart();
     roomA.stop();
@@ -165,7 +165,7 @@ TEST_F(RoomPlayersTest, ReplayReportsReadyPlayingAndItsEnd) {
     const QString url = QStringLiteral("http://127.0.0.1:%1/hls/r.mp4").arg(relay.httpPort());
 
     QVideoSink host;
-    ZRLivePlayer replay(&host, url, ZRLivePlayer::Replay);
+    ZRLivePlayer replay(&host, url, ZRLivePlayer::Replay, {});
     std::vector<qint64> statuses;
     QObject::connect(&replay, &ZRLivePlayer::statusDidChange, [&](ZRLivePlayer*, qint64 s) { statuses.push_back(s); });
     EXPECT_TRUE(std::isnan(replay.getDurationSeconds()) || replay.getDurationSeconds() == 0);

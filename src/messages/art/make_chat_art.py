@@ -33,6 +33,12 @@ ICONS = [
     ("ZRLiveChatRecordCancel", "arrow-counterclockwise", WHITE, 1),
     ("Record_overlong", "exclamation-triangle-fill", WHITE, 2),
     ("ZRLIveChatRecordShortage", "exclamation-circle-fill", WHITE, 1),
+    ("ZRLiveOverdue", "clock-history", "#9a9aa6", 1),
+    ("ZRLiveChatViewMore", "three-dots", TEXT, 2),
+    ("ToolViewInputVoice", "mic-fill", SECONDARY, 2),
+    ("ToolViewEmotion", "emoji-smile-fill", SECONDARY, 2),
+    ("TypeSelectorBtn_Black", "plus-circle-fill", SECONDARY, 2),
+    ("ToolViewKeyboard", "keyboard-fill", SECONDARY, 2),
 ]
 
 # The speaker of a voice bubble, still and in its three playing frames: on one's own bubble (accent) it is white,

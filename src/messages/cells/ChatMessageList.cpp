@@ -16,6 +16,7 @@ constexpr double kTextShare = 0.58;
 constexpr double kGiftSentRow = 110;
 constexpr double kGiftReceivedRow = 90;
 constexpr int kTextPixels = 16;
+constexpr std::chrono::seconds kPhotoLifetime = std::chrono::days(7);
 
 ChatMessageList::Kind kindOf(const CLMessage& message) {
     using Kind = ChatMessageList::Kind;
@@ -49,12 +50,8 @@ ChatMessageList::ChatMessageList(double screenWidth, QObject* parent)
     : QAbstractListModel(parent), screenWidth_(screenWidth) {}
 
 bool ChatMessageList::isTimeWeekWithOldDate(const QDateTime& date, const QDateTime& now) {
-    const auto number = [](const QDateTime& moment) {
-        const QDateTime local = moment.toLocalTime();
-        return qint64(local.date().month()) * 2592000 + qint64(local.date().day()) * 86400 +
-               qint64(local.time().hour()) * 3600 + qint64(local.time().minute()) * 60 + local.time().second();
-    };
-    return number(now) - number(date) >= 604800;
+    // Real elapsed time: a count by calendar fields without the year would keep a December photo fresh all January.
+    return date.isValid() && date.secsTo(now) >= kPhotoLifetime.count();
 }
 
 double ChatMessageList::voiceWidth(quint64 seconds, double screenWidth) {
@@ -157,6 +154,8 @@ QVariant ChatMessageList::data(const QModelIndex& index, int role) const {
         return row.height;
     case RowIdRole:
         return m.msgID;
+    case UploadPercentRole:
+        return row.uploadPercent;
     default:
         return {};
     }
@@ -178,7 +177,8 @@ QHash<int, QByteArray> ChatMessageList::roleNames() const {
             {GiftNameRole, "giftName"},
             {GiftUrlRole, "giftUrl"},
             {RowHeightRole, "rowHeight"},
-            {RowIdRole, "rowId"}};
+            {RowIdRole, "rowId"},
+            {UploadPercentRole, "uploadPercent"}};
 }
 
 void ChatMessageList::setRows(const QList<CLMessage>& rows) {
@@ -206,11 +206,52 @@ void ChatMessageList::prepend(const QList<CLMessage>& rows) {
 void ChatMessageList::append(const QList<CLMessage>& rows) {
     if (rows.isEmpty())
         return;
-    beginInsertRows({}, int(rows_.size()), int(rows_.size() + std::size_t(rows.size())) - 1);
+    const int at = firstUpload();
+    beginInsertRows({}, at, at + int(rows.size()) - 1);
+    auto where = rows_.begin() + at;
     for (const CLMessage& message : rows)
-        rows_.push_back(measure(message, screenWidth_));
+        where = std::next(rows_.insert(where, measure(message, screenWidth_)));
     endInsertRows();
     emit countChanged();
+}
+
+int ChatMessageList::firstUpload() const {
+    int at = int(rows_.size());
+    while (at > 0 && rows_[std::size_t(at - 1)].uploadPercent >= 0)
+        --at;
+    return at;
+}
+
+qint64 ChatMessageList::lastRowId() const {
+    const int stored = firstUpload();
+    return stored == 0 ? 0 : rows_[std::size_t(stored - 1)].message.msgID;
+}
+
+qint64 ChatMessageList::addUpload(const CLMessage& message) {
+    const qint64 key = nextUploadKey_--;
+    Row row = measure(message, screenWidth_);
+    row.message.msgID = key;
+    row.uploadPercent = 0;
+    beginInsertRows({}, int(rows_.size()), int(rows_.size()));
+    rows_.push_back(std::move(row));
+    endInsertRows();
+    emit countChanged();
+    return key;
+}
+
+void ChatMessageList::setUploadPercent(qint64 key, int percent) {
+    const int row = rowOf(key);
+    percent = std::clamp(percent, 0, 100);
+    if (row < 0 || rows_[std::size_t(row)].uploadPercent == percent)
+        return;
+    rows_[std::size_t(row)].uploadPercent = percent;
+    emit dataChanged(index(row), index(row), {UploadPercentRole});
+}
+
+bool ChatMessageList::removeUpload(qint64 key) {
+    const int row = key < 0 ? rowOf(key) : -1;
+    removeAt(row);
+    return row >= 0;
 }
 
 void ChatMessageList::removeAt(int row) {

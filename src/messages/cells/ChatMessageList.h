@@ -37,6 +37,8 @@ public:
         GiftUrlRole,
         RowHeightRole,
         RowIdRole,
+        /// How much of a photo's or clip's upload is done, 0 to 100, while the row waits for it; else -1.
+        UploadPercentRole,
     };
 
     struct Row {
@@ -45,6 +47,7 @@ public:
         QString styledText;
         QSizeF picture;
         double height = 0;
+        int uploadPercent = -1;
     };
 
     /// `screenWidth` in points sizes the rows; `ownAvatar` is the signed-in member's picture.
@@ -60,17 +63,23 @@ public:
     void prepend(const QList<CLMessage>& rows);
     void append(const QList<CLMessage>& rows);
     void removeAt(int row);
+    /// A photo or clip that shows while it uploads, below every stored row, until removeUpload: its key (a
+    /// negative row id, never a store's).
+    qint64 addUpload(const CLMessage& message);
+    void setUploadPercent(qint64 key, int percent);
+    /// False when the row is no longer there (deleted, or another conversation opened meanwhile).
+    bool removeUpload(qint64 key);
     /// The row of that store id, or -1.
     int rowOf(qint64 rowId) const;
     void setSendState(int row, quint64 sendState);
     const Row& at(int row) const { return rows_.at(std::size_t(row)); }
     qint64 firstRowId() const { return rows_.empty() ? 0 : rows_.front().message.msgID; }
-    qint64 lastRowId() const { return rows_.empty() ? 0 : rows_.back().message.msgID; }
+    /// The newest stored row's id: uploads waiting below it are not in the store.
+    qint64 lastRowId() const;
 
     /// The row's cell and measured height on a screen that wide.
     static Row measure(const CLMessage& message, double screenWidth);
-    /// Whether a photo of that date has expired by `now`: seven days or more by a count that takes every month as
-    /// 30 days and ignores the year, in the device's zone.
+    /// Whether a photo of that date has expired by `now`: seven days or more have passed.
     static bool isTimeWeekWithOldDate(const QDateTime& date, const QDateTime& now);
     /// The widest a voice bubble's content grows, by the clip's seconds.
     static double voiceWidth(quint64 seconds, double screenWidth);
@@ -79,8 +88,12 @@ signals:
     void countChanged();
 
 private:
+    /// Where the uploads begin: every row from here on waits for its upload.
+    int firstUpload() const;
+
     std::deque<Row> rows_;
     const double screenWidth_;
+    qint64 nextUploadKey_ = -1;
     QString ownAvatar_;
     QString partnerAvatar_;
 };

@@ -3,6 +3,7 @@
 #include "api/ZRLiveHttpClient.h"
 #include "messages/centre/MessageRows.h"
 #include "messages/centre/UnreadCounters.h"
+#include "platform/DeviceFacts.h"
 #include "shell/ZRLiveTool.h"
 
 MessageListPolicy MessageListPolicy::detail(MessageKind kind) {
@@ -35,6 +36,22 @@ MessageList::MessageList(ZRLiveHttpClient& api, UnreadCounters* counters, Messag
           [this](const PageRequest& request) { fetch(request); }) {}
 
 MessageList::~MessageList() = default;
+
+namespace {
+
+int screenHeight() {
+    return DeviceFacts::hasSharedInstance() ? DeviceFacts::sharedInstance().screenSize.height() : 667;
+}
+
+} // namespace
+
+bool MessageList::emptyLineOnly() const {
+    return screenHeight() <= kLineOnlyScreenHeight;
+}
+
+double MessageList::emptyPictureTop() const {
+    return 0.35 * screenHeight();
+}
 
 void MessageList::fetch(const PageRequest& request) {
     api_.getUserMessageWithPage(request.page(), policy_.kind,

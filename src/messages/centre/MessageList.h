@@ -40,6 +40,10 @@ class MessageList : public QObject {
     Q_PROPERTY(int kind READ kind CONSTANT)
     /// New fans only: those who became fans since the list was last read, shown above the others.
     Q_PROPERTY(QVariantList newFans READ newFans NOTIFY newFansChanged)
+    /// The empty state on a short screen is its line alone, centred; a taller one has the picture above it.
+    Q_PROPERTY(bool emptyLineOnly READ emptyLineOnly CONSTANT)
+    /// Where the empty state's picture begins: a fixed share of the screen's height, in points.
+    Q_PROPERTY(double emptyPictureTop READ emptyPictureTop CONSTANT)
 
 public:
     /// `counters` may be null where no counters are kept.
@@ -50,6 +54,10 @@ public:
     int kind() const { return static_cast<int>(policy_.kind); }
     const MessageListPolicy& policy() const { return policy_; }
     QVariantList newFans() const { return newFans_; }
+    /// Screens this high or lower show the empty state's line alone.
+    static constexpr int kLineOnlyScreenHeight = 480;
+    bool emptyLineOnly() const;
+    double emptyPictureTop() const;
 
 signals:
     void newFansChanged();

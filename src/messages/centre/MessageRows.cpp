@@ -24,7 +24,7 @@ QVariantMap action(MessageKind kind, const ZRMessageCommentModel& record) {
     // A comment's text stands where the name would, between the avatar and the post's picture.
     const double width = screenWidth() - 60 - 10 - 50 - 15;
     const QString text = comment ? record.comment_content : QString();
-    const double height = comment ? ZRRichTextView::getRechTextViewHeightWithText(text, width, Theme::font(15)) : 0;
+    const double height = comment ? ZRRichTextView::getRichTextViewHeightWithText(text, width, Theme::font(15)) : 0;
     const auto runs = ZRRichTextView::parse(text);
     return {{"kind", static_cast<int>(kind)},
             {"messageId", record.messageId},

@@ -4,6 +4,7 @@
 #include "messages/centre/UnreadCounters.h"
 #include "messages/centre/ZRMessageDetailViewController.h"
 #include "messages/lists/ZRLiveChatViewController.h"
+#include "platform/SystemEvents.h"
 #include "shell/ZRLiveAppEnvironment.h"
 #include "shell/ZRLiveNotificationCenter.h"
 #include "shell/ZRUmeng.h"
@@ -103,6 +104,8 @@ ZRMessageViewController::ZRMessageViewController(ZRLiveHttpClient& api, UnreadCo
 ZRMessageViewController::~ZRMessageViewController() = default;
 
 void ZRMessageViewController::viewWillAppear() {
+    if (SystemEvents::hasSharedInstance())
+        SystemEvents::sharedInstance().setIconBadgeNumber(0);
     if (std::exchange(isBack_, false))
         getNewMessageNum();
     setDots(counters_ && counters_->total() >= 1, unreadPrivateMessages() >= 1);

@@ -1,9 +1,9 @@
 #include "messages/input/CLChatBoxFaceView.h"
 
 #include "messages/input/CLFaceHelper.h"
-#include "messages/input/PropertyList.h"
 #include "platform/Permissions.h"
 #include "shell/ZRLiveTool.h"
+#include "ui_kit/text/PropertyList.h"
 #include "ui_kit/text/ZRRichTextView.h"
 
 #include <cmath>
@@ -33,10 +33,10 @@ void CLChatBoxFaceView::selectGroup(int index) {
     curGroup_ = index;
     curPage_ = -1;
     emit groupChanged();
-    showFaceFageAtIndex(0);
+    showFacePageAtIndex(0);
 }
 
-void CLChatBoxFaceView::showFaceFageAtIndex(int page) {
+void CLChatBoxFaceView::showFacePageAtIndex(int page) {
     if (page == curPage_ || page < 0 || (page >= pageCount() && page != 0))
         return;
     curPage_ = page;

@@ -15,7 +15,7 @@ class CLChatBoxFaceView : public QObject {
     Q_PROPERTY(int facesPerPage READ facesPerPage NOTIFY groupChanged)
     Q_PROPERTY(int columns READ columns NOTIFY groupChanged)
     Q_PROPERTY(int pageCount READ pageCount NOTIFY groupChanged)
-    Q_PROPERTY(int curPage READ curPage WRITE showFaceFageAtIndex NOTIFY curPageChanged)
+    Q_PROPERTY(int curPage READ curPage WRITE showFacePageAtIndex NOTIFY curPageChanged)
     Q_PROPERTY(QStringList groupImages READ groupImages CONSTANT)
     Q_PROPERTY(int curGroup READ curGroup NOTIFY groupChanged)
 
@@ -33,7 +33,7 @@ public:
 
     /// Shows the group from its first page; the same group again reloads it.
     Q_INVOKABLE void selectGroup(int index);
-    void showFaceFageAtIndex(int page);
+    void showFacePageAtIndex(int page);
     /// A face of the current group, by its index in the group.
     Q_INVOKABLE void selectFace(int index);
     Q_INVOKABLE void deleteButtonDown() { emit chatBoxFaceViewDeleteButtonDown(); }
@@ -117,7 +117,7 @@ class ZREmoji : public QObject {
 public:
     static constexpr int kPerPage = 28;
 
-    explicit ZREmoji(QObject* parent = nullptr, const QString& file = ":/messages/emoticons.plist");
+    explicit ZREmoji(QObject* parent = nullptr, const QString& file = ":/ui_kit/emoticons.plist");
 
     QStringList tokens() const { return tokens_; }
     QStringList pictures() const;

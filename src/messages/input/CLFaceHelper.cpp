@@ -1,6 +1,6 @@
 #include "messages/input/CLFaceHelper.h"
 
-#include "messages/input/PropertyList.h"
+#include "ui_kit/text/PropertyList.h"
 
 CLFaceHelper& CLFaceHelper::sharedFaceHelper() {
     static CLFaceHelper helper;

@@ -5,8 +5,18 @@
 
 ZRLiveChatBox::ZRLiveChatBox(bool voiceAllowed, FrostelAudioRecordAndTransCoding::MicrophoneSource microphones,
                              QObject* parent)
-    : QObject(parent), voiceAllowed_(voiceAllowed), recordPopView_(std::move(microphones)) {
-    connect(&recordPopView_, &FrostelAudioRecordView::recodeComplete, this, [this](const QString& name) {
+    : ZRLiveChatBox(voiceAllowed, std::move(microphones),
+                    {.voice = "ZRLiveChatViewVoice",
+                     .face = "ZRLiveChatViewEmotion",
+                     .more = "ZRLiveChatViewDddSelectorBlack",
+                     .keyboard = "ZRLiveChatViewKeyboard"},
+                    parent) {}
+
+ZRLiveChatBox::ZRLiveChatBox(bool voiceAllowed, FrostelAudioRecordAndTransCoding::MicrophoneSource microphones,
+                             Pictures pictures, QObject* parent)
+    : QObject(parent), pictures_(std::move(pictures)), voiceAllowed_(voiceAllowed),
+      recordPopView_(std::move(microphones)) {
+    connect(&recordPopView_, &FrostelAudioRecordView::recordingComplete, this, [this](const QString& name) {
         if (!name.isEmpty())
             emit chatRecordFinish(name);
     });
@@ -35,15 +45,15 @@ void ZRLiveChatBox::edited(const QString& text, int cursor) {
 }
 
 QString ZRLiveChatBox::voiceImage() const {
-    return status_ == Voice ? "ZRLiveChatViewKeyboard" : "ZRLiveChatViewVoice";
+    return status_ == Voice ? pictures_.keyboard : pictures_.voice;
 }
 
 QString ZRLiveChatBox::faceImage() const {
-    return status_ == Face ? "ZRLiveChatViewKeyboard" : "ZRLiveChatViewEmotion";
+    return status_ == Face ? pictures_.keyboard : pictures_.face;
 }
 
 QString ZRLiveChatBox::moreImage() const {
-    return status_ == More ? "ZRLiveChatViewKeyboard" : "ZRLiveChatViewDddSelectorBlack";
+    return status_ == More ? pictures_.keyboard : pictures_.more;
 }
 
 void ZRLiveChatBox::changeStatus(int to) {
@@ -162,7 +172,7 @@ void ZRLiveChatBox::recordTouchEnded(bool inside) {
     if (inside)
         recordPopView_.endRecord();
     else
-        recordPopView_.cancleRecord();
+        recordPopView_.cancelRecord();
 }
 
 void ZRLiveChatBox::recordTouchCancelled() {

@@ -55,7 +55,7 @@ public:
 
     Q_INVOKABLE void voiceButtonDown();
     Q_INVOKABLE void faceButtonDown();
-    Q_INVOKABLE void moreButtonDown();
+    Q_INVOKABLE virtual void moreButtonDown();
     /// The text field took the focus.
     Q_INVOKABLE void textViewDidBeginEditing();
     /// Focus went elsewhere (a tap on the table): the mode ends, the text stays.
@@ -90,9 +90,20 @@ signals:
     /// A recorded clip was accepted: its name.
     void chatRecordFinish(const QString& name);
 
-private:
+protected:
+    /// The buttons' pictures of a variant of the box; `keyboard` stands on a button whose mode is on.
+    struct Pictures {
+        QString voice;
+        QString face;
+        QString more;
+        QString keyboard;
+    };
+    ZRLiveChatBox(bool voiceAllowed, FrostelAudioRecordAndTransCoding::MicrophoneSource microphones, Pictures pictures,
+                  QObject* parent);
     void changeStatus(int to);
 
+private:
+    const Pictures pictures_;
     const bool voiceAllowed_;
     FrostelAudioRecordView recordPopView_;
     int status_ = Nothing;

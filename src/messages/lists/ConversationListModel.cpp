@@ -10,7 +10,7 @@ QVariant ConversationListModel::data(const QModelIndex& index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
     const ZRLiveChatRelationViewModel& record = rows_[index.row()];
-    const ZRLiveChatTableViewCell cell = ZRLiveChatTableViewCell::updataData(record);
+    const ZRLiveChatTableViewCell cell = ZRLiveChatTableViewCell::updateData(record);
     switch (role) {
     case NicknameRole:
         return cell.nickname;

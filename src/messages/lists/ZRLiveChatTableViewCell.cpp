@@ -1,14 +1,17 @@
 #include "messages/lists/ZRLiveChatTableViewCell.h"
 
+#include "ui_kit/text/ZRRichTextView.h"
+
 #include <QDateTime>
 
-ZRLiveChatTableViewCell ZRLiveChatTableViewCell::updataData(const ZRLiveChatRelationViewModel& record) {
+ZRLiveChatTableViewCell ZRLiveChatTableViewCell::updateData(const ZRLiveChatRelationViewModel& record) {
     ZRLiveChatTableViewCell cell{.avatar = record.avatar,
                                  .vtype = record.vtype,
                                  .nickname = record.nickname,
                                  .timeText = getDateStringWith(record.updatetime)};
     if (const auto line = ZRLiveChatLastDisplayNewModel::fromJson(record.lastdisplaytext)) {
-        cell.lastLine = line->lastdisplaytext;
+        // Faces show as the bubbles draw them; anything else stays exactly as written.
+        cell.lastLine = ZRRichTextView::shownText(line->lastdisplaytext);
         cell.unreadDot = line->readstatus == 0;
     }
     return cell;

@@ -73,7 +73,7 @@ void ZRLiveChatViewController::getChatListDataWithOtherUserID() {
         store->openDB();
     // An empty answer is an empty list, not the rows of before (a conversation may just have moved or gone).
     rows_.setRows(store->getMemberFriends().value_or(QList<ZRLiveChatRelationViewModel>{}));
-    updateMessageNum(store->getUnReadCountOfUnkonwFriends());
+    updateMessageNum(store->getUnReadCountOfUnknownFriends());
 }
 
 void ZRLiveChatViewController::unReadPrivateChatMessage() {
@@ -138,7 +138,7 @@ ZRLiveChatNotFollowedViewController::ZRLiveChatNotFollowedViewController()
     connect(&rows_, &ConversationListModel::openRequested, this, &ZRLiveChatNotFollowedViewController::openRow);
     connect(&rows_, &ConversationListModel::deleteRequested, this, &ZRLiveChatNotFollowedViewController::deleteRow);
     if (ZRLiveChatDBMgr* store = memberStore())
-        rows_.setRows(store->getMemberFriendUnkonws().value_or(QList<ZRLiveChatRelationViewModel>{}));
+        rows_.setRows(store->getMemberFriendUnknowns().value_or(QList<ZRLiveChatRelationViewModel>{}));
     showsEmpty_ = rows_.rowCount() == 0;
 }
 

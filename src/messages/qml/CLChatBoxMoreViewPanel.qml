@@ -96,9 +96,12 @@ Rectangle {
         }
     }
 
+    // One page of items needs no dots.
     PageIndicator {
+        objectName: "chatMorePageDots"
         y: parent.height - 18
         anchors.horizontalCenter: parent.horizontalCenter
+        visible: count > 1
         count: pages.count
         currentIndex: pages.currentIndex
         interactive: false

@@ -30,6 +30,35 @@ Rectangle {
         visible: !viewer.source.startsWith("file:")
     }
 
+    // A picture the server no longer keeps.
+    Rectangle {
+        objectName: "chatPhotoExpired"
+        anchors.fill: parent
+        color: "black"
+        visible: viewer.conversation !== null && viewer.conversation.viewerExpired
+
+        ArtImage {
+            id: overdue
+
+            x: (parent.width - 130) / 2
+            y: (parent.height - 102) * 0.3
+            width: 130
+            height: 102
+            artName: "ZRLiveOverdue"
+            fillMode: Image.PreserveAspectFit
+        }
+        Text {
+            x: overdue.x
+            y: overdue.y + overdue.height + 21
+            width: 130
+            height: 20
+            text: qsTr("照片已过期")
+            horizontalAlignment: Text.AlignHCenter
+            color: "white"
+            font: Theme.font(15)
+        }
+    }
+
     DragHandler {
         id: swipe
 

@@ -26,6 +26,7 @@ Item {
     required property string giftUrl
     required property real rowHeight
     required property int rowId
+    required property int uploadPercent
     required property ChatConversation conversation
     // The row whose menu is open in the table, or -1.
     property int menuRow: -1
@@ -228,6 +229,32 @@ Item {
 
         TapHandler {
             onTapped: cell.conversation.tapFailed(cell.index)
+        }
+    }
+
+    // A photo or clip on its way up: how much of it the server has.
+    Row {
+        objectName: "chatUpload." + cell.index
+        x: bubble.x - width - 5 - (cell.kind === ChatMessageList.Voice ? 30 : 0)
+        y: bubble.y + (bubble.height - height) / 2
+        height: 22
+        spacing: 2
+        visible: cell.message && cell.uploadPercent >= 0
+        Accessible.role: Accessible.ProgressBar
+        Accessible.name: qsTr("正在上传")
+
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            text: cell.uploadPercent + "%"
+            font: Theme.font(11)
+            color: Theme.textTertiary
+        }
+        BaseRotateLoadingView {
+            width: 22
+            height: 22
+            rotateMode: 1
+            rotateImageName: ""
+            running: parent.visible
         }
     }
 

@@ -22,6 +22,7 @@ Item {
         objectName: "messageRows"
         anchors.fill: parent
         pages: view.list.pages
+        showsEmptyState: false
 
         header: view.fans ? newFans : null
         delegate: view.list.kind === 2 ? systemCell : (view.fans ? fanCell : actionCell)
@@ -82,13 +83,39 @@ Item {
         }
     }
 
-    EmptyState {
+    // The line alone, centred, on a short screen; on a taller one the picture at a fixed height with the line below.
+    Item {
         objectName: "messageEmpty"
-        anchors.horizontalCenter: parent.horizontalCenter
-        y: parent.height * 0.3
-        width: parent.width - 80
+        anchors.fill: parent
         visible: view.list.pages.empty
-        imageName: view.list.pages.emptyImage
-        text: view.list.pages.emptyText
+        Accessible.role: Accessible.StaticText
+        Accessible.name: emptyText.text
+
+        ArtImage {
+            id: emptyPicture
+
+            objectName: "messageEmptyPicture"
+            visible: !view.list.emptyLineOnly
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: view.list.emptyPictureTop
+            width: 208
+            height: 112
+            artName: view.list.pages.emptyImage
+        }
+
+        Text {
+            id: emptyText
+
+            objectName: "messageEmptyText"
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: view.list.emptyLineOnly ? (parent.height - height) / 2 : emptyPicture.y + emptyPicture.height + 33
+            width: parent.width - 80
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            text: view.list.pages.emptyText
+            textFormat: Text.PlainText
+            font: Theme.font(15)
+            color: Theme.textSecondary
+        }
     }
 }

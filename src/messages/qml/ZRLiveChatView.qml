@@ -67,9 +67,9 @@ KitScreen {
                 }
 
                 ArtImage {
-                    x: parent.width - 30
+                    x: parent.width - 34
                     y: 20
-                    width: 10
+                    width: 18
                     height: 18
                     artName: "ZRLiveNext"
                 }

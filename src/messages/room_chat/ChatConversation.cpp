@@ -10,6 +10,7 @@
 #include "messages/PrivateMessages.h"
 #include "messages/room_chat/ChatPhotoPicker.h"
 #include "messages/voice/FrostelPublicMethod.h"
+#include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/SystemEvents.h"
 #include "shell/ZRLiveAppEnvironment.h"
@@ -61,9 +62,11 @@ ChatConversation::ChatConversation(Options options, QObject* parent)
         connect(box_.recordPopView(), &FrostelAudioRecordView::clipFinished, this, &ChatConversation::clipFinished);
     }
 
-    if (SystemEvents::hasSharedInstance())
+    if (SystemEvents::hasSharedInstance()) {
+        keyboardHeight_ = SystemEvents::sharedInstance().keyboardHeight();
         connect(&SystemEvents::sharedInstance(), &SystemEvents::keyboardHeightChanged, this,
-                &ChatConversation::keyboardHeightChanged);
+                &ChatConversation::keyboardMoved);
+    }
     if (ZRLiveNotificationCenter::hasSharedInstance())
         connect(&ZRLiveNotificationCenter::sharedInstance(), &ZRLiveNotificationCenter::liveChatReceivedNewMessage,
                 this, [this] {
@@ -83,7 +86,17 @@ ChatConversation::ChatConversation(Options options, QObject* parent)
 ChatConversation::~ChatConversation() = default;
 
 int ChatConversation::keyboardHeight() const {
-    return SystemEvents::hasSharedInstance() ? SystemEvents::sharedInstance().keyboardHeight() : 0;
+    return keyboardHeight_;
+}
+
+void ChatConversation::keyboardMoved() {
+    if (otherInputActive_ && otherInputActive_())
+        return;
+    const int height = SystemEvents::sharedInstance().keyboardHeight();
+    if (height == keyboardHeight_)
+        return;
+    keyboardHeight_ = height;
+    emit keyboardHeightChanged();
 }
 
 QString ChatConversation::login() const {
@@ -214,6 +227,11 @@ void ChatConversation::deleteRow(int row) {
     if (messages_.at(row).message.messageType() == CLMessage::Voice)
         player_.stop();
     messages_.removeAt(row);
+    if (rowId < 0) {
+        // Still uploading: it is never sent, and there is nothing stored to delete.
+        droppedUploads_.insert(rowId);
+        return;
+    }
     PrivateMessages::sharedInstance().roomStore().deleteLoginUserID(login(), partnerId(), rowId);
 }
 
@@ -234,6 +252,9 @@ void ChatConversation::playVoice(int row) {
     const CLMessage& message = messages_.at(row).message;
     if (message.messageType() != CLMessage::Voice)
         return;
+    // Listening to a clip reads the conversation, as opening it does.
+    if (services())
+        PrivateMessages::sharedInstance().writer().markConversationRead(login(), partnerId());
     // One's own clip plays from its recording; any other from its address.
     const bool local =
         message.ownerTyper == CLMessage::Sent && !message.voicePath.isEmpty() && QFile::exists(message.voicePath);
@@ -266,6 +287,16 @@ void ChatConversation::closeViewer() {
         return;
     viewerRow_ = -1;
     emit viewerChanged();
+}
+
+bool ChatConversation::viewerExpired() const {
+    if (viewerRow_ < 0 || viewerRow_ >= messages_.rowCount())
+        return false;
+    const CLMessage& message = messages_.at(viewerRow_).message;
+    const QString local = CLMessage::localImageFile(message.imagePath);
+    const bool ownCopy = message.ownerTyper == CLMessage::Sent && !local.isEmpty() && QFile::exists(local);
+    return !ownCopy && Clock::hasSharedInstance() &&
+           ChatMessageList::isTimeWeekWithOldDate(message.date(), Clock::sharedInstance().now());
 }
 
 QString ChatConversation::viewerSource() const {
@@ -357,9 +388,9 @@ void ChatConversation::selectMoreItem(int tag) {
     case Photo: {
         if (!Navigator::hasSharedInstance())
             return;
-        auto* picker = new ChatPhotoPicker([self = QPointer(this), target](const QList<QImage>& images) {
+        auto* picker = new ChatPhotoPicker([self = QPointer(this), target](const QStringList& files) {
             if (self)
-                self->sendPhotos(images, target);
+                self->sendPhotoFiles(files, target);
         });
         Navigator::sharedInstance().present(picker);
         return;
@@ -384,27 +415,29 @@ void ChatConversation::sendPhotos(const QList<QImage>& images, const Target& tar
     for (const QImage& image : images) {
         if (image.isNull())
             continue;
-        const bool queued = photos_.encode(image, this, [this, target](const PhotoEncoder::Result& done) {
-            CLMessage message = outgoing(CLMessage::Image);
-            message.imagePath = done.stem;
-            message.image = done.scaled;
-            message.webImageSize = done.scaled.size();
-            if (done.jpeg.isEmpty() || !ZRLiveHttpClient::hasSharedInstance()) {
-                storeFailed(message, target);
-                return;
-            }
-            ZRLiveHttpClient::sharedInstance().uploadChatImageAndVoiceWithFileData(
-                done.jpeg, {.context = this,
-                            .success =
-                                [this, message, target](const QString& url) mutable {
-                                    message.imageURL = url;
-                                    deliver(message, target);
-                                },
-                            .failure = [this, message, target](const ApiError&) { storeFailed(message, target); }});
-        });
-        if (!queued)
+        if (!photos_.encode(image, this,
+                            [this, target](const PhotoEncoder::Result& done) { photoReady(done, target); }))
             ZRLiveTool::showTips(kTooManyPhotos);
     }
+}
+
+void ChatConversation::sendPhotoFiles(const QStringList& files, const Target& target) {
+    for (const QString& file : files)
+        if (!photos_.encodeFile(file, this,
+                                [this, target](const PhotoEncoder::Result& done) { photoReady(done, target); }))
+            ZRLiveTool::showTips(kTooManyPhotos);
+}
+
+void ChatConversation::photoReady(const PhotoEncoder::Result& done, const Target& target) {
+    CLMessage message = outgoing(CLMessage::Image);
+    message.imagePath = done.stem;
+    message.image = done.scaled;
+    message.webImageSize = done.scaled.size();
+    if (done.jpeg.isEmpty() || !ZRLiveHttpClient::hasSharedInstance()) {
+        storeFailed(message, target);
+        return;
+    }
+    upload(done.jpeg, message, target, &CLMessage::imageURL);
 }
 
 void ChatConversation::sendGift(const ZRGiftTypeModel& gift, const Target& target) {
@@ -423,7 +456,7 @@ void ChatConversation::sendClip(const QString& name, const Target& target) {
     clip.target = target;
     clip.message = outgoing(CLMessage::Voice);
     clip.message.voicePath = FrostelPublicMethod::wavPathOf(name);
-    clip.message.voiceSeconds = quint64(std::max(FrostelPublicMethod::getVedioLength(name), 0));
+    clip.message.voiceSeconds = quint64(std::max(FrostelPublicMethod::getVideoLength(name), 0));
     if (clip.complete)
         uploadClip(name);
 }
@@ -444,18 +477,43 @@ void ChatConversation::uploadClip(const QString& name) {
     PendingClip clip = found->second;
     pendingClips_.erase(found);
     // The wav is only whole now that the clip's worker is done with it.
-    clip.message.voiceSeconds = quint64(std::max(FrostelPublicMethod::getVedioLength(name), 0));
+    clip.message.voiceSeconds = quint64(std::max(FrostelPublicMethod::getVideoLength(name), 0));
     const auto amr = *clip.complete ? files::read(FrostelPublicMethod::amrPathOf(name)) : std::nullopt;
     if (!amr || !ZRLiveHttpClient::hasSharedInstance()) {
         storeFailed(clip.message, clip.target);
         return;
     }
+    upload(*amr, clip.message, clip.target, &CLMessage::voiceUrl);
+}
+
+void ChatConversation::upload(const QByteArray& file, const CLMessage& message, const Target& target,
+                              QString CLMessage::*address) {
+    const qint64 key = target.partner.userID == partnerId() ? messages_.addUpload(message) : 0;
+    if (key != 0)
+        emit scrollToBottom();
+    // Settles the upload's row: false when the user deleted it meanwhile, and nothing more is done.
+    const auto settle = [this, key] {
+        messages_.removeUpload(key);
+        return droppedUploads_.erase(key) == 0;
+    };
     ZRLiveHttpClient::sharedInstance().uploadChatImageAndVoiceWithFileData(
-        *amr, {.context = this,
-               .success =
-                   [this, clip](const QString& url) mutable {
-                       clip.message.voiceUrl = url;
-                       deliver(clip.message, clip.target);
-                   },
-               .failure = [this, clip](const ApiError&) { storeFailed(clip.message, clip.target); }});
+        file,
+        {.context = this,
+         .success =
+             [this, message, target, address, settle](const QString& url) {
+                 if (!settle())
+                     return;
+                 CLMessage sent = message;
+                 sent.*address = url;
+                 deliver(sent, target);
+             },
+         .failure =
+             [this, message, target, settle](const ApiError&) {
+                 if (settle())
+                     storeFailed(message, target);
+             }},
+        [this, key](double share) {
+            if (key != 0)
+                messages_.setUploadPercent(key, int(share * 100));
+        });
 }

@@ -13,8 +13,10 @@
 #include <QQmlEngine>
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
+#include <set>
 
 struct ZRGiftTypeModel;
 
@@ -69,17 +71,21 @@ class ChatConversation : public QObject {
     Q_PROPERTY(ZRGiftManager* gifts READ gifts NOTIFY giftsChanged)
     Q_PROPERTY(bool voiceAllowed READ voiceAllowed CONSTANT)
     Q_PROPERTY(bool hasOlder READ hasOlder NOTIFY hasOlderChanged)
-    /// The on-screen keyboard's height in points, which the conversation's foot rises by.
+    /// The on-screen keyboard's height in points, which the conversation's foot rises by; it stays where it was while
+    /// another input of the host has the keyboard.
     Q_PROPERTY(int keyboardHeight READ keyboardHeight NOTIFY keyboardHeightChanged)
     Q_PROPERTY(bool emojiShown READ emojiShown WRITE setEmojiShown NOTIFY emojiShownChanged)
     Q_PROPERTY(int viewerRow READ viewerRow NOTIFY viewerChanged)
     Q_PROPERTY(QString viewerSource READ viewerSource NOTIFY viewerChanged)
+    /// The picture shown is gone from the server: a week has passed and no copy of our own is kept.
+    Q_PROPERTY(bool viewerExpired READ viewerExpired NOTIFY viewerChanged)
 
 public:
     /// Rows read at a time: the newest on opening, then older ones as the table nears its top.
     static constexpr int kPageSize = 20;
     static inline const QString kSendFailed = QStringLiteral("发送失败,请稍后再试");
     static inline const QString kTooManyPhotos = QStringLiteral("照片正在处理,请稍候");
+    static inline const QString kPhotoExpired = QStringLiteral("照片已过期");
 
     struct Options {
         /// The room blocks voice: its box shows a tip instead, and voice rows do not play there.
@@ -130,6 +136,7 @@ public:
     void setEmojiShown(bool shown);
     int viewerRow() const { return viewerRow_; }
     QString viewerSource() const;
+    bool viewerExpired() const;
 
     /// The table reached its top: the page before the first row shown.
     Q_INVOKABLE void loadOlder();
@@ -143,6 +150,9 @@ public:
     Q_INVOKABLE void openViewer(int row);
     Q_INVOKABLE void swipeViewer(bool forward);
     Q_INVOKABLE void closeViewer();
+    /// While `active` answers true the keyboard belongs to another input of the host (the room's comment bar),
+    /// and the conversation does not follow it.
+    void setOtherInputActive(std::function<bool()> active) { otherInputActive_ = std::move(active); }
     /// Where the gift panel and its banners are drawn.
     Q_INVOKABLE void setGiftOverlay(QQuickItem* overlay);
     /// A tap on the table: the keyboard and the panels go.
@@ -151,6 +161,8 @@ public:
     void sendText(const QString& text);
     /// Photos picked for `target`.
     void sendPhotos(const QList<QImage>& images, const Target& target);
+    /// Photo files picked for `target`, read and sent in the order given.
+    void sendPhotoFiles(const QStringList& files, const Target& target);
     /// A gift bought for `target`.
     void sendGift(const ZRGiftTypeModel& gift, const Target& target);
     /// An accepted clip of `target`, sent once its AMR file is whole and uploaded.
@@ -167,8 +179,11 @@ signals:
     void scrollToBottom();
 
 private:
+    void keyboardMoved();
     void selectMoreItem(int tag);
     void ensureGifts();
+    /// A photo the worker prepared: uploaded and sent to `target`, or kept failed.
+    void photoReady(const PhotoEncoder::Result& done, const Target& target);
     void deliver(CLMessage message, const Target& target);
     /// Kept in the conversation marked failed, without going out.
     void storeFailed(CLMessage message, const Target& target);
@@ -176,6 +191,9 @@ private:
     void appendNew();
     void clipFinished(const QString& name, bool complete);
     void uploadClip(const QString& name);
+    /// Uploads a photo's or clip's file, its row showing how far it got, then sends it with the address the server
+    /// gave, put in `address`; a failed upload keeps it marked failed.
+    void upload(const QByteArray& file, const CLMessage& message, const Target& target, QString CLMessage::*address);
     QString login() const;
     CLMessage outgoing(qint64 type) const;
 
@@ -190,6 +208,8 @@ private:
     ChatGiftContext giftContext_;
     std::unique_ptr<ZRGiftManager> gifts_;
     PhotoEncoder photos_;
+    std::function<bool()> otherInputActive_;
+    int keyboardHeight_ = 0;
     bool hasOlder_ = false;
     bool emojiShown_ = false;
     int viewerRow_ = -1;
@@ -203,4 +223,6 @@ private:
         std::optional<bool> complete;
     };
     std::map<QString, PendingClip> pendingClips_;
+    /// Uploads whose rows were deleted before they finished: they are not sent.
+    std::set<qint64> droppedUploads_;
 };

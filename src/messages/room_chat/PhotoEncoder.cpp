@@ -8,11 +8,13 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QImageReader>
 #include <QPointer>
 
 struct PhotoEncoder::Shared {
     struct Job {
         QImage image;
+        QString path;
         QPointer<QObject> context;
         std::function<void(const Result&)> done;
     };
@@ -60,16 +62,23 @@ PhotoEncoder::PhotoEncoder() : shared_(std::make_shared<Shared>()) {
                 shared->lastStem = std::max(now, shared->lastStem + 1);
                 stem = QString::number(shared->lastStem);
             }
+            if (!job.path.isEmpty()) {
+                QImageReader reader(job.path);
+                reader.setAutoTransform(true);
+                job.image = reader.read();
+            }
             Result result;
-            const QSize size = scaledSize(job.image.size());
-            result.scaled = size == job.image.size()
-                                ? job.image
-                                : job.image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-            result.stem = stem;
-            if (!shared->folder.isEmpty() &&
-                !files::write(shared->folder + '/' + stem + ".jpg", bytesOf(result.scaled, "PNG", -1)))
-                qWarning("a chat photo's local copy could not be written");
-            result.jpeg = bytesOf(result.scaled.convertToFormat(QImage::Format_RGB32), "JPEG", kUploadQuality);
+            if (!job.image.isNull()) {
+                const QSize size = scaledSize(job.image.size());
+                result.scaled = size == job.image.size()
+                                    ? job.image
+                                    : job.image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                result.stem = stem;
+                if (!shared->folder.isEmpty() &&
+                    !files::write(shared->folder + '/' + stem + ".jpg", bytesOf(result.scaled, "PNG", -1)))
+                    qWarning("a chat photo's local copy could not be written");
+                result.jpeg = bytesOf(result.scaled.convertToFormat(QImage::Format_RGB32), "JPEG", kUploadQuality);
+            }
             // The context is only looked at on the main thread, where it lives.
             QMetaObject::invokeMethod(
                 QCoreApplication::instance(),
@@ -91,7 +100,16 @@ bool PhotoEncoder::encode(QImage image, QObject* context, std::function<void(con
     const std::scoped_lock lock(shared_->mutex);
     if (shared_->jobs.size() >= kMaxWaiting)
         return false;
-    shared_->jobs.push_back({std::move(image), context, std::move(done)});
+    shared_->jobs.push_back({std::move(image), {}, context, std::move(done)});
+    shared_->wake.notify_one();
+    return true;
+}
+
+bool PhotoEncoder::encodeFile(const QString& path, QObject* context, std::function<void(const Result&)> done) {
+    const std::scoped_lock lock(shared_->mutex);
+    if (shared_->jobs.size() >= kMaxWaiting)
+        return false;
+    shared_->jobs.push_back({{}, path, context, std::move(done)});
     shared_->wake.notify_one();
     return true;
 }

@@ -68,7 +68,7 @@ void ZRLivePrivateChat::refreshChatListWithMode(int mode) {
         contacts_.setRows({});
         return;
     }
-    contacts_.setRows((mode == 0 ? store->getMemberFriends() : store->getMemberFriendUnkonws())
+    contacts_.setRows((mode == 0 ? store->getMemberFriends() : store->getMemberFriendUnknowns())
                           .value_or(QList<ZRLiveChatRelationViewModel>{}));
 }
 

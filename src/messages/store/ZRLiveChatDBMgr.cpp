@@ -272,7 +272,7 @@ std::optional<QList<ZRLiveChatRelationViewModel>> ZRLiveChatDBMgr::getMemberFrie
     return relations(kFriends);
 }
 
-std::optional<QList<ZRLiveChatRelationViewModel>> ZRLiveChatDBMgr::getMemberFriendUnkonws() {
+std::optional<QList<ZRLiveChatRelationViewModel>> ZRLiveChatDBMgr::getMemberFriendUnknowns() {
     return relations(kUnknowns);
 }
 
@@ -293,7 +293,7 @@ qint64 ZRLiveChatDBMgr::getUnReadCountOfFriends() {
     return unreadSum(kFriends);
 }
 
-qint64 ZRLiveChatDBMgr::getUnReadCountOfUnkonwFriends() {
+qint64 ZRLiveChatDBMgr::getUnReadCountOfUnknownFriends() {
     return unreadSum(kUnknowns);
 }
 

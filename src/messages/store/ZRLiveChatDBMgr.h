@@ -61,10 +61,10 @@ public:
 
     /// Newest update first; nothing when there is none.
     std::optional<QList<ZRLiveChatRelationViewModel>> getMemberFriends();
-    std::optional<QList<ZRLiveChatRelationViewModel>> getMemberFriendUnkonws();
+    std::optional<QList<ZRLiveChatRelationViewModel>> getMemberFriendUnknowns();
     qint64 getUnReadCountOfFriends();
-    qint64 getUnReadCountOfUnkonwFriends();
-    qint64 getUnReadCount() { return getUnReadCountOfFriends() + getUnReadCountOfUnkonwFriends(); }
+    qint64 getUnReadCountOfUnknownFriends();
+    qint64 getUnReadCount() { return getUnReadCountOfFriends() + getUnReadCountOfUnknownFriends(); }
 
     bool deleteMemberFriend(qint64 memberId);
     /// The conversations with those partners: their relation rows and messages, together.

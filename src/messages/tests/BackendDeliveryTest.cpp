@@ -1,6 +1,15 @@
+#include "api/BaseDownloadManager.h"
+#include "gifts/ZRGiftManager.h"
 #include "messages/PrivateMessages.h"
+#include "messages/lists/ZRLiveChatTestViewController.h"
+#include "messages/room_chat/ChatConversation.h"
 #include "messages/tests/MessagesFixture.h"
+#include "messages/tests/SpokenSound.h"
+#include "messages/voice/ZRAmrPlayer.h"
+#include "platform/Permissions.h"
+#include "platform/media/Speaker.h"
 #include "tests/support/BackendFixture.h"
+#include "tests/support/Probe.h"
 
 #include <QSignalSpy>
 
@@ -127,6 +136,159 @@ TEST_F(BackendDeliveryTest, AMemberOnTheRecipientsBlacklistCannotDeliver) {
     ASSERT_TRUE(sendText(owner.memberId, "在吗"));
     ASSERT_TRUE(waitUntil([&] { return states.size() == 1; }, std::chrono::seconds(10)));
     EXPECT_EQ(states[0][2].toULongLong(), CLMessage::Failed);
+}
+
+TEST_F(BackendDeliveryTest, SeveralPhotosShowTheirUploadsThenGoOutEachWithTheServersAddress) {
+    const Account partner = signInAs("13800000002");
+    const Account writer = signInAs("13800000005");
+    startMessaging();
+    ChatConversation conversation{ChatConversation::Options{}};
+    CLUser user;
+    user.userID = partner.memberId;
+    conversation.open(user, 0);
+    QStringList files;
+    for (int i = 0; i < 3; ++i) {
+        QImage image(700 + 100 * i, 500, QImage::Format_RGB32);
+        image.fill(QColor::fromHsv(100 * i, 200, 200));
+        files << folder.filePath(QString("photo%1.png").arg(i));
+        ASSERT_TRUE(image.save(files.last()));
+    }
+    files << folder.filePath("gone.png");
+    ChatMessageList& rows = *conversation.messages();
+    int mostDone = -1;
+    QObject::connect(&rows, &QAbstractItemModel::dataChanged, [&](const QModelIndex& index) {
+        mostDone = std::max(mostDone, rows.data(index, ChatMessageList::UploadPercentRole).toInt());
+    });
+    bool uploadsShown = false;
+    conversation.sendPhotoFiles(files, conversation.target());
+    const auto photosSent = [&] {
+        int sent = 0;
+        for (int row = 0; row < rows.rowCount(); ++row) {
+            const auto& message = rows.at(row).message;
+            uploadsShown |= rows.data(rows.index(row), ChatMessageList::UploadPercentRole).toInt() >= 0;
+            if (message.messageType() == CLMessage::Image && message.msgID > 0 && !message.imageURL.isEmpty())
+                ++sent;
+        }
+        return sent == 3 && messages->sender().waiting() == 0;
+    };
+    ASSERT_TRUE(waitUntil(photosSent, std::chrono::seconds(20)));
+    EXPECT_TRUE(uploadsShown);
+    EXPECT_EQ(mostDone, 100);
+    // The file that could not be read is kept failed; nothing is left uploading.
+    const auto stored = messages->roomStore().fetchAfter(writer.memberId, partner.memberId, 0).value();
+    int failed = 0;
+    for (const CLMessage& message : stored)
+        failed += message.messageType() == CLMessage::Image && message.sendState == CLMessage::Failed;
+    EXPECT_EQ(failed, 1);
+    for (int row = 0; row < rows.rowCount(); ++row)
+        EXPECT_GT(rows.at(row).message.msgID, 0);
+}
+
+TEST_F(BackendDeliveryTest, TheChatPagesMenuReportsThePartnerAndBlacklistsHim) {
+    const Account partner = signInAs("13800000005");
+    signInAs("13800000002");
+    QStringList tips;
+    QObject::connect(&centre, &ZRLiveNotificationCenter::tipRequested,
+                     [&](const QString& text, std::chrono::milliseconds) { tips << text; });
+    ZRLiveChatRelationViewModel relation;
+    relation.friendid = partner.memberId.toLongLong();
+    relation.nickname = "橘子汽水";
+    ZRLiveChatTestViewController page(relation, ZRLiveChatTestViewController::FromLists);
+    page.rightBtnClick();
+    EXPECT_TRUE(page.reportMenuShown());
+    page.reportBtnClick();
+    EXPECT_FALSE(page.reportMenuShown());
+    ASSERT_TRUE(waitUntil([&] { return tips.contains(ZRLiveChatTestViewController::kReported); }));
+
+    const auto listed = [&] {
+        const auto blacks =
+            awaitAnswer<ZRUserSizedPage>([&](const auto& callbacks) { client->getBlackListWithPage(1, callbacks); });
+        return blacks.value && std::any_of(blacks.value->list.begin(), blacks.value->list.end(),
+                                           [&](const ZRLiveUser& user) { return user.memberid == partner.memberId; });
+    };
+    EXPECT_FALSE(listed());
+    page.pullBlack();
+    ASSERT_TRUE(waitUntil([&] { return tips.contains(ZRLiveChatTestViewController::kBlacked); }));
+    EXPECT_TRUE(listed());
+}
+
+TEST_F(BackendDeliveryTest, AHeldClipGoesUpAsAmrAndThePartnerPlaysItFromTheServer) {
+    const Account partner = signInAs("13800000002");
+    signInAs("13800000005");
+    platform.permissions.setStatus(Permissions::Kind::Microphone, Permissions::Status::Granted);
+    startMessaging();
+    const auto listener = connect(partner);
+    ASSERT_TRUE(waitUntil([&] { return listener->loggedIn(); }, std::chrono::seconds(10)));
+    ChatConversation conversation{ChatConversation::Options{
+        .voiceAllowed = true, .microphones = [] { return std::make_unique<SpokenMicrophone>(tone(3)); }}};
+    CLUser user;
+    user.userID = partner.memberId;
+    conversation.open(user, 0);
+    ZRLiveChatBox& box = *conversation.box();
+    box.recordTouchBegan();
+    box.recordTouchMoved(true);
+    box.recordTouchEnded(true);
+
+    ASSERT_TRUE(waitUntil([&] { return listener->pushes.size() == 1; }, std::chrono::seconds(20)));
+    const QJsonObject push = listener->pushes[0];
+    EXPECT_EQ(push["type"].toString(), "2");
+    EXPECT_EQ(push["recoder_time"].toString(), "3");
+    const QString address = push["recoder_url"].toString();
+    ASSERT_TRUE(address.startsWith("http://127.0.0.1:")) << address.toStdString();
+    EXPECT_EQ(probeStreams(address, "codec_name,sample_rate,channels"), QStringList{"amr_nb,8000,1"});
+    // The sender's row carries the server's address, not the path of his recording.
+    const ChatMessageList& rows = *conversation.messages();
+    ASSERT_EQ(rows.rowCount(), 2);
+    EXPECT_EQ(rows.at(1).message.voiceUrl, address);
+
+    // The partner plays it from the server, the bubble's progress rising to its end.
+    BaseDownloadManager downloads;
+    ZRAmrPlayer player([] { return std::make_unique<ClockedSpeaker>(); });
+    double progress = 0;
+    QObject::connect(&player, &ZRAmrPlayer::progressChanged, [&] { progress = std::max(progress, player.progress()); });
+    QSignalSpy finished(&player, &ZRAmrPlayer::finished);
+    player.play("clip", address);
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            advance(ZRAmrPlayer::kProgressInterval);
+            return finished.count() == 1;
+        },
+        std::chrono::seconds(20)));
+    EXPECT_GT(progress, 0.9);
+}
+
+TEST_F(BackendDeliveryTest, AGiftGoesToThePartnerItWasGivenToThoughTheChatMovedOnBeforeItWasPaid) {
+    const Account given = signInAs("13800000002");
+    const Account next = signInAs("13800000003");
+    const Account writer = signInAs("13800000005");
+    startMessaging();
+    BaseDownloadManager downloads;
+    GiftCatalogue catalogue(*client, nullptr);
+    ChatConversation conversation{ChatConversation::Options{}};
+    const auto open = [&](const Account& account) {
+        CLUser user;
+        user.userID = account.memberId;
+        conversation.open(user, 0);
+    };
+    open(given);
+    conversation.more()->didSelectedItem(1);
+    ASSERT_NE(conversation.gifts(), nullptr);
+    GiftPanel& panel = *conversation.gifts()->panel();
+    ASSERT_TRUE(waitUntil([&] { return panel.entry(0) != nullptr && panel.goldcoin() > 0; }));
+    panel.choose(0);
+    panel.send();
+    open(next);
+
+    const auto gifts = [&](const Account& partner) {
+        int count = 0;
+        for (const CLMessage& message :
+             messages->roomStore().fetchAfter(writer.memberId, partner.memberId, 0).value_or(QList<CLMessage>{}))
+            count += message.messageType() == CLMessage::Gift;
+        return count;
+    };
+    ASSERT_TRUE(waitUntil([&] { return gifts(given) == 1 && messages->sender().waiting() == 0; }));
+    EXPECT_EQ(gifts(next), 0);
+    EXPECT_EQ(conversation.messages()->rowCount(), 0) << "the open conversation is the next partner's";
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "tests/support/Waiting.h"
 #include "ui_kit/navigation/NavigationStack.h"
 
+#include <QAbstractItemModelTester>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -303,6 +304,7 @@ TEST_F(Centre, BadgesHideAtZeroAndShow99PlusFrom100) {
     answer = [](const QByteArray&, int) -> std::optional<TinyServer::Answer> { return std::nullopt; };
     ZRMessageViewController home(*client, &*counters, {});
     ZRMessageEntries& entries = *home.entries();
+    QAbstractItemModelTester tester(&entries, QAbstractItemModelTester::FailureReportingMode::Fatal);
     const auto badge = [&](int row) { return entries.data(entries.index(row), ZRMessageEntries::BadgeTextRole); };
     EXPECT_EQ(badge(0).toString(), "") << "nothing before any reply carried counters";
     environment->setReadMessageInfo(
@@ -320,6 +322,18 @@ TEST_F(Centre, BadgesHideAtZeroAndShow99PlusFrom100) {
     EXPECT_TRUE(entries.data(entries.index(0), ZRMessageEntries::LastRole).toBool());
     EXPECT_FALSE(entries.data(entries.index(1), ZRMessageEntries::LastRole).toBool());
     EXPECT_TRUE(entries.data(entries.index(3), ZRMessageEntries::LastRole).toBool());
+
+    // The icon's number, which a push left, goes each time the centre comes on screen, and only then.
+    auto* shown = new ZRMessageViewController(*client, &*counters, {});
+    NavigationStack stack(shown);
+    platform.events.setIconBadgeNumber(7);
+    EXPECT_EQ(platform.events.iconBadgeNumber(), 7);
+    stack.setShown(true);
+    EXPECT_EQ(platform.events.iconBadgeNumber(), 0);
+    stack.setShown(false);
+    platform.events.setIconBadgeNumber(2);
+    stack.setShown(true);
+    EXPECT_EQ(platform.events.iconBadgeNumber(), 0);
 }
 
 TEST_F(Centre, RowsOpenTheirMemberTheirPostWithAnAnswerToOthersOrTheirLink) {

@@ -2,7 +2,9 @@
 #include "messages/tests/MessagesFixture.h"
 #include "platform/QNTFilePath.h"
 
+#include <QAbstractItemModelTester>
 #include <QFile>
+#include <QSignalSpy>
 
 namespace {
 
@@ -26,6 +28,7 @@ protected:
     }
 
     ChatConversation conversation{ChatConversation::Options{}};
+    QAbstractItemModelTester tester{conversation.messages(), QAbstractItemModelTester::FailureReportingMode::Fatal};
 };
 
 TEST_F(ConversationTest, ASendAppendsItsRowsWhichKeepTheirIdsSoADeleteLasts) {
@@ -94,6 +97,30 @@ TEST_F(ConversationTest, APhotoGoesToThePartnerItWasPickedForAndAFailedUploadSta
     EXPECT_EQ(role(1, ChatMessageList::PictureWidthRole).toDouble(), 150);
     EXPECT_EQ(role(1, ChatMessageList::PictureHeightRole).toDouble(), 100);
     EXPECT_EQ(role(1, ChatMessageList::RowHeightRole).toDouble(), 120);
+
+    // The viewer shows a picture that is a week old from our own copy; without one it says it expired.
+    conversation.openViewer(1);
+    EXPECT_FALSE(conversation.viewerExpired());
+    advance(std::chrono::days(7));
+    EXPECT_FALSE(conversation.viewerExpired());
+    ASSERT_TRUE(copy.remove());
+    EXPECT_TRUE(conversation.viewerExpired());
+}
+
+TEST_F(ConversationTest, TheFootFollowsTheKeyboardExceptWhileTheHostsOtherInputHasIt) {
+    bool commentBarActive = false;
+    conversation.setOtherInputActive([&] { return commentBarActive; });
+    QSignalSpy moved(&conversation, &ChatConversation::keyboardHeightChanged);
+    platform.events.setKeyboardHeight(260);
+    EXPECT_EQ(conversation.keyboardHeight(), 260);
+    platform.events.setKeyboardHeight(0);
+    commentBarActive = true;
+    platform.events.setKeyboardHeight(300);
+    EXPECT_EQ(conversation.keyboardHeight(), 0);
+    commentBarActive = false;
+    platform.events.setKeyboardHeight(0);
+    EXPECT_EQ(conversation.keyboardHeight(), 0);
+    EXPECT_EQ(moved.count(), 2);
 }
 
 TEST_F(ConversationTest, ClosingForgetsThePartnerAndOpensOnTheNewestPageWithOlderOnesToCome) {

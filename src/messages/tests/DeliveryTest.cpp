@@ -114,13 +114,13 @@ TEST_F(DeliveryTest, AStrangerLandsAmongTheOthersUntilFollowed) {
     ASSERT_TRUE(other.send(message("1", "认识一下", "20261229100000002")));
     ASSERT_TRUE(waitUntil([&] { return announced.size() == 1; }));
     EXPECT_FALSE(memberStore().getMemberFriends());
-    ASSERT_TRUE(memberStore().getMemberFriendUnkonws());
-    EXPECT_EQ(memberStore().getUnReadCountOfUnkonwFriends(), 1);
+    ASSERT_TRUE(memberStore().getMemberFriendUnknowns());
+    EXPECT_EQ(memberStore().getUnReadCountOfUnknownFriends(), 1);
 
     emit centre.userRelationChanged("3", 1, false);
     ASSERT_TRUE(memberStore().getMemberFriends());
     EXPECT_EQ(memberStore().getMemberFriends()->front().friendid, 3);
-    EXPECT_FALSE(memberStore().getMemberFriendUnkonws());
+    EXPECT_FALSE(memberStore().getMemberFriendUnknowns());
     emit centre.userRelationChanged("3", 3, false);
     EXPECT_FALSE(memberStore().getMemberFriends()) << "being followed by him is not following him";
 }

@@ -1,4 +1,5 @@
 #include "messages/cells/ChatMessageList.h"
+#include "messages/input/CLChatBox.h"
 #include "messages/input/CLChatBoxFaceView.h"
 #include "messages/input/CLFaceHelper.h"
 #include "messages/input/ZRLiveChatBox.h"
@@ -69,6 +70,53 @@ TEST_F(InputTest, FacesJoinWhatWasTypedAndEverySendTakesTheWholeComposerOnce) {
     EXPECT_EQ(sent.count(), 1);
 }
 
+TEST_F(InputTest, TheGrowingBoxReportsItsHeightFacesAtTheEndAndPassesFromMoreToTheKeyboard) {
+    CLChatBox grown({});
+    QSignalSpy heights(&grown, &CLChatBox::changeChatBoxHeight);
+    QSignalSpy typing(&grown, &CLChatBox::inputStats);
+    struct Step {
+        double fitting;
+        double box;
+    };
+    // One line keeps 49; it grows with the text's height; from 104 on it stays where it was and scrolls.
+    for (const Step& step : {Step{20, 49}, Step{60, 72.74}, Step{90, 102.74}, Step{130, 102.74}, Step{36.26, 49}}) {
+        grown.textViewDidChange(step.fitting);
+        EXPECT_NEAR(grown.curHeight(), step.box, 1e-9) << step.fitting;
+    }
+    EXPECT_EQ(heights.count(), 3);
+    EXPECT_EQ(typing.count(), 5);
+    grown.textViewDidChange(90);
+    grown.voiceButtonDown();
+    EXPECT_EQ(grown.curHeight(), ZRLiveChatBox::kHeight) << "voice shows the one-line talk button";
+    EXPECT_EQ(grown.voiceImage(), "ToolViewKeyboard");
+
+    // Leaving the more panel passes through its own mode to the keyboard, and says each step.
+    QSignalSpy modes(&grown, &ZRLiveChatBox::statusChanged);
+    grown.moreButtonDown();
+    grown.moreButtonDown();
+    ASSERT_EQ(modes.count(), 3);
+    EXPECT_EQ(modes.at(1), (QVariantList{ZRLiveChatBox::More, CLChatBox::kPassing}));
+    EXPECT_EQ(modes.at(2), (QVariantList{CLChatBox::kPassing, ZRLiveChatBox::Keyboard}));
+
+    // Faces go at the end whatever the cursor; the panel's delete takes a last face and nothing else.
+    grown.setText("早安");
+    grown.setCursor(1);
+    grown.addEmojiFace("[微笑]");
+    EXPECT_EQ(grown.text(), "早安[微笑]");
+    grown.deleteButtonDown();
+    EXPECT_EQ(grown.text(), "早安");
+    grown.deleteButtonDown();
+    EXPECT_EQ(grown.text(), "早安");
+
+    // A draft shows only in an empty box, and is kept either way.
+    grown.draftTextView("草稿");
+    EXPECT_EQ(grown.text(), "早安");
+    grown.setText({});
+    grown.draftTextView("明天见");
+    EXPECT_EQ(grown.text(), "明天见");
+    EXPECT_EQ(grown.textViewText(), "明天见");
+}
+
 TEST_F(InputTest, ModesFollowTheButtonsAndTheRoomBlocksVoice) {
     QSignalSpy changes(&box, &ZRLiveChatBox::statusChanged);
     box.textViewDidBeginEditing();
@@ -127,7 +175,7 @@ TEST_F(InputTest, TheFaceCatalogueFillsPagesOfTwentyAndTheMorePanelAsksOnlyForTh
 
 } // namespace
 
-TEST(PhotoExpiry, CountsMonthsAsThirtyDaysAndIgnoresTheYear) {
+TEST(PhotoExpiry, ASeventhDayPassedExpiresAPhotoAcrossMonthsAndYears) {
     const auto at = [](const char* text) { return QDateTime::fromString(text, Qt::ISODate); };
     struct Case {
         const char* date;
@@ -137,8 +185,10 @@ TEST(PhotoExpiry, CountsMonthsAsThirtyDaysAndIgnoresTheYear) {
     const Case cases[] = {
         {"2026-03-01T12:00:00", "2026-03-08T11:59:00", false},
         {"2026-03-01T12:00:00", "2026-03-08T12:00:00", true},
-        {"2026-02-28T12:00:00", "2026-03-05T12:00:00", true},  // February counts as 30 days
-        {"2025-12-31T12:00:00", "2026-01-20T12:00:00", false}, // the year is ignored
+        {"2026-02-28T12:00:00", "2026-03-05T12:00:00", false}, // five days, whatever the month's length
+        {"2026-02-28T12:00:00", "2026-03-07T12:00:00", true},
+        {"2025-12-31T12:00:00", "2026-01-20T12:00:00", true}, // across the turn of the year
+        {"2025-12-31T12:00:00", "2026-01-06T12:00:00", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ChatMessageList::isTimeWeekWithOldDate(at(c.date), at(c.now)), c.expired) << c.date << " " << c.now;

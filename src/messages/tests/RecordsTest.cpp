@@ -81,15 +81,18 @@ TEST_F(RecordsTest, WritesTimesInShanghaiAndChoosesTheirFormByTheCalendarNumber)
 TEST_F(RecordsTest, ConversationRowReadsItsLastLine) {
     ZRLiveChatRelationViewModel record{.updatetime = 0, .nickname = "小明"};
     record.lastdisplaytext = R"({"lastdisplaytext":"你好","readstatus":0})";
-    auto cell = ZRLiveChatTableViewCell::updataData(record);
+    auto cell = ZRLiveChatTableViewCell::updateData(record);
     EXPECT_EQ(cell.lastLine, "你好");
     EXPECT_TRUE(cell.unreadDot);
     record.lastdisplaytext = R"({"lastdisplaytext":"好的"})";
-    EXPECT_TRUE(ZRLiveChatTableViewCell::updataData(record).unreadDot) << "no read status counts as unread";
+    EXPECT_TRUE(ZRLiveChatTableViewCell::updateData(record).unreadDot) << "no read status counts as unread";
     record.lastdisplaytext = R"({"lastdisplaytext":"好的","readstatus":1})";
-    EXPECT_FALSE(ZRLiveChatTableViewCell::updataData(record).unreadDot);
+    EXPECT_FALSE(ZRLiveChatTableViewCell::updateData(record).unreadDot);
+    // Faces show as drawn, in both writings; an unknown name and markup stay as typed.
+    record.lastdisplaytext = R"({"lastdisplaytext":"好[微笑][愛你] [没有] <b>x</b>","readstatus":1})";
+    EXPECT_EQ(ZRLiveChatTableViewCell::updateData(record).lastLine, "好🙂😍 [没有] <b>x</b>");
     record.lastdisplaytext = "not json";
-    cell = ZRLiveChatTableViewCell::updataData(record);
+    cell = ZRLiveChatTableViewCell::updateData(record);
     EXPECT_TRUE(cell.lastLine.isEmpty());
     EXPECT_FALSE(cell.unreadDot);
 }

@@ -183,9 +183,9 @@ TEST_F(MemberStoreTest, SortsConversationsIntoFriendsAndOthersAndSumsTheirUnread
     conversation(77, 6, 1, std::nullopt, 32); // another member's
 
     EXPECT_EQ(partners(store().getMemberFriends()), (QList<qint64>{1, 2}));
-    EXPECT_EQ(partners(store().getMemberFriendUnkonws()), (QList<qint64>{3, 4}));
+    EXPECT_EQ(partners(store().getMemberFriendUnknowns()), (QList<qint64>{3, 4}));
     EXPECT_EQ(store().getUnReadCountOfFriends(), 3) << "a new conversation counts from 0, not -1";
-    EXPECT_EQ(store().getUnReadCountOfUnkonwFriends(), 12);
+    EXPECT_EQ(store().getUnReadCountOfUnknownFriends(), 12);
     EXPECT_EQ(store().getUnReadCount(), 15);
 
     // A relation row whose partner has no member row shows in no list.

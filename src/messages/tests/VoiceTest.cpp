@@ -1,7 +1,10 @@
+#include "messages/delivery/PrivateMessageWriter.h"
 #include "messages/room_chat/ChatConversation.h"
 #include "messages/tests/MessagesFixture.h"
+#include "messages/tests/SpokenSound.h"
 #include "messages/voice/AmrCodec.h"
 #include "messages/voice/FrostelPublicMethod.h"
+#include "messages/voice/ZRAmrRecorder.h"
 #include "platform/Files.h"
 #include "platform/media/Camera.h"
 #include "platform/media/Speaker.h"
@@ -12,28 +15,6 @@
 #include <cmath>
 
 namespace {
-
-std::vector<std::int16_t> tone(double seconds, double amplitude = 12000) {
-    std::vector<std::int16_t> samples(std::size_t(seconds * amr::kSampleRate));
-    for (std::size_t i = 0; i < samples.size(); ++i)
-        samples[i] = std::int16_t(amplitude * std::sin(2 * M_PI * 440 * double(i) / amr::kSampleRate));
-    return samples;
-}
-
-/// Hands over a prepared stretch of sound at once, as if it had been spoken.
-class SpokenMicrophone : public Microphone {
-public:
-    explicit SpokenMicrophone(std::vector<std::int16_t> sound) : sound_(std::move(sound)) {}
-    bool start(int, int, int frames, Delivery delivery) override {
-        for (std::size_t at = 0; at < sound_.size(); at += std::size_t(frames))
-            delivery(sound_.data() + at, int(std::min<std::size_t>(std::size_t(frames), sound_.size() - at)));
-        return true;
-    }
-    void stop() override {}
-
-private:
-    std::vector<std::int16_t> sound_;
-};
 
 TEST(AmrCodec, ThreeSecondsMakeOneHundredFiftyFramesOfTwelvePointTwoAndDecodeBack) {
     amr::Encoder encoder;
@@ -97,7 +78,7 @@ TEST_F(VoiceTest, AHeldClipIsKeptAsAmrAndAShortOrCancelledOneLeavesNothing) {
         0);
     const QString name = hold(3, true);
     ASSERT_FALSE(name.isEmpty());
-    EXPECT_EQ(FrostelPublicMethod::getVedioLength(name), 3);
+    EXPECT_EQ(FrostelPublicMethod::getVideoLength(name), 3);
     const auto amrFile = files::read(FrostelPublicMethod::amrPathOf(name));
     ASSERT_TRUE(amrFile);
     EXPECT_EQ(amrFile->size(), 6 + 150 * 32);
@@ -107,6 +88,19 @@ TEST_F(VoiceTest, AHeldClipIsKeptAsAmrAndAShortOrCancelledOneLeavesNothing) {
     EXPECT_EQ(row.messageType(), CLMessage::Voice);
     EXPECT_EQ(row.voiceSeconds, 3U);
     EXPECT_EQ(row.sendState, CLMessage::Failed);
+
+    // Listening reads the conversation, and one's own clip plays from its recording.
+    CLMessage arrived;
+    arrived.ownerTyper = CLMessage::Received;
+    arrived.setText("听到了吗");
+    ASSERT_TRUE(roomStore().insertLiveChatFMDBData(arrived, "1", "2"));
+    ASSERT_EQ(roomStore().unreadCountOfLoginUserID("1", "2"), 1);
+    QSignalSpy unread(&messages->writer(), &PrivateMessageWriter::unreadChanged);
+    conversation.playVoice(1);
+    EXPECT_EQ(roomStore().unreadCountOfLoginUserID("1", "2"), 0);
+    EXPECT_EQ(unread.count(), 1);
+    EXPECT_EQ(conversation.player()->playing(), QString::number(row.msgID));
+    conversation.player()->stop();
 
     advance(std::chrono::seconds(1));
     EXPECT_TRUE(hold(0.4, true).isEmpty());
@@ -153,6 +147,37 @@ TEST_F(VoiceTest, TheLevelComesFromTheSoundAndAClipPlaysToItsEndOnItsOwnFile) {
     }));
     EXPECT_EQ(finished.at(0).at(0).toString(), "b");
     EXPECT_TRUE(player.playing().isEmpty());
+}
+
+TEST_F(VoiceTest, TheStandAloneRecorderDescribesItsAmrFileAndKeepsTheWavBesideIt) {
+    std::unique_ptr<Microphone> next;
+    ZRAmrRecorder recorder([&] { return std::move(next); });
+    const QString amrPath = FrostelPublicMethod::getPathByFileName("standalone", "amr");
+    EXPECT_FALSE(recorder.recordWithURL(amrPath)) << "no microphone";
+
+    next = std::make_unique<SpokenMicrophone>(tone(5, 16000));
+    QSignalSpy levels(&recorder, &ZRAmrRecorder::didPickSpeakPower);
+    QSignalSpy recorded(&recorder, &ZRAmrRecorder::didRecordWithFile);
+    ASSERT_TRUE(recorder.recordWithURL(amrPath));
+    EXPECT_FALSE(recorder.recordWithURL(amrPath)) << "a second start while recording is ignored";
+    advance(ZRAmrRecorder::kLevelInterval * 3);
+    ASSERT_GE(levels.count(), 3);
+    EXPECT_NEAR(levels.last().at(0).toFloat(), 16000.0 / 32768, 0.02);
+    recorder.stop();
+    ASSERT_TRUE(waitUntil([&] { return recorded.count() == 1; }));
+    const auto info = recorded.at(0).at(0).value<ZRAmrFileInfo>();
+    EXPECT_EQ(info.fileUrl, amrPath);
+    EXPECT_DOUBLE_EQ(info.duration, 5.0); // 250 frames of 20 ms
+    EXPECT_EQ(info.fileSize, 6U + 250 * 32);
+    const auto wav = files::read(amrPath + ".wav");
+    ASSERT_TRUE(wav);
+    const auto sound = amr::readWav(*wav);
+    ASSERT_TRUE(sound);
+    EXPECT_EQ(sound->samples.size(), 40000U);
+    EXPECT_FALSE(recorder.isRecording());
+    const int levelsAtEnd = int(levels.count());
+    advance(ZRAmrRecorder::kLevelInterval * 3);
+    EXPECT_EQ(levels.count(), levelsAtEnd) << "the level stops with the recording";
 }
 
 } // namespace

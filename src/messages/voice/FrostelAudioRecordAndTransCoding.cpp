@@ -95,12 +95,17 @@ FrostelAudioRecordAndTransCoding::~FrostelAudioRecordAndTransCoding() {
 }
 
 bool FrostelAudioRecordAndTransCoding::beginRecordByFileName(const QString& name) {
+    return beginRecordToFiles(name, FrostelPublicMethod::wavPathOf(name), FrostelPublicMethod::amrPathOf(name));
+}
+
+bool FrostelAudioRecordAndTransCoding::beginRecordToFiles(const QString& name, const QString& wavPath,
+                                                          const QString& amrPath) {
     if (clip_)
         finish(true);
     auto clip = std::make_shared<Clip>();
-    clip->wavPath = FrostelPublicMethod::wavPathOf(name);
-    clip->amrPath = FrostelPublicMethod::amrPathOf(name);
-    if (clip->wavPath.isEmpty() || !microphones_)
+    clip->wavPath = wavPath;
+    clip->amrPath = amrPath;
+    if (clip->wavPath.isEmpty() || clip->amrPath.isEmpty() || !microphones_)
         return false;
     std::unique_ptr<Microphone> microphone = microphones_();
     if (!microphone)

@@ -22,6 +22,8 @@ public:
 
     /// Starts a clip of that name; false when there is no microphone or the name is no clip name.
     bool beginRecordByFileName(const QString& name);
+    /// Starts a clip written to the files given; `name` is what wavToAmrComplete reports it by.
+    bool beginRecordToFiles(const QString& name, const QString& wavPath, const QString& amrPath);
     /// Stops the microphone; the clip's files are finished on its worker, then wavToAmrComplete.
     void endRecord();
     /// Stops the microphone and removes the clip's files once its worker has let go of them.

@@ -33,14 +33,14 @@ int FrostelAudioRecordView::seconds() const {
 }
 
 void FrostelAudioRecordView::beginToRecordAudio() {
-    if (vedioing_)
-        cancleRecord();
+    if (recording_)
+        cancelRecord();
     removeTimer_.invalidate();
-    vedioing_ = true;
+    recording_ = true;
     shown_ = true;
-    vedioPath_ = FrostelPublicMethod::getCurrentTimeString(Clock::sharedInstance().now());
+    clipName_ = FrostelPublicMethod::getCurrentTimeString(Clock::sharedInstance().now());
     // A microphone that would not start leaves a clip of no length, which the lift refuses as too short.
-    recorder_.beginRecordByFileName(vedioPath_);
+    recorder_.beginRecordByFileName(clipName_);
     levelTimer_.startRepeating(kLevelInterval, [this] {
         level_ = recorder_.level();
         emit levelChanged();
@@ -63,12 +63,12 @@ void FrostelAudioRecordView::showCancelView() {
 }
 
 void FrostelAudioRecordView::endRecord() {
-    if (!vedioing_)
+    if (!recording_)
         return;
-    vedioing_ = false;
+    recording_ = false;
     levelTimer_.invalidate();
     const int length = FrostelPublicMethod::secondsOf(recorder_.samples());
-    const QString name = std::exchange(vedioPath_, {});
+    const QString name = std::exchange(clipName_, {});
     if (length <= 0) {
         recorder_.cancelRecord();
         tooShort_ = true;
@@ -92,12 +92,12 @@ void FrostelAudioRecordView::endRecord() {
     recordComplete(name);
 }
 
-void FrostelAudioRecordView::cancleRecord() {
-    if (!vedioing_)
+void FrostelAudioRecordView::cancelRecord() {
+    if (!recording_)
         return;
-    vedioing_ = false;
+    recording_ = false;
     levelTimer_.invalidate();
-    vedioPath_.clear();
+    clipName_.clear();
     recorder_.cancelRecord();
     recordComplete({});
 }
@@ -106,7 +106,7 @@ void FrostelAudioRecordView::recordComplete(const QString& accepted) {
     cancelLook_ = false;
     level_ = 0;
     emit changed();
-    emit recodeComplete(accepted);
+    emit recordingComplete(accepted);
     removeTimer_.startOnce(kRemoveDelay, [this] {
         shown_ = false;
         isTooLong_ = false;

@@ -39,7 +39,7 @@ public:
     QString hint() const { return hint_; }
     QString levelPicture() const;
     int seconds() const;
-    bool isRecording() const { return vedioing_; }
+    bool isRecording() const { return recording_; }
 
     void beginToRecordAudio();
     void showRecordView();
@@ -47,7 +47,7 @@ public:
     /// The finger was lifted on the button.
     void endRecord();
     /// The finger was lifted off the button, or the touch was taken away.
-    void cancleRecord();
+    void cancelRecord();
 
     /// The level picture's name for a level from 0 to 1.
     static QString levelPictureOf(float level);
@@ -56,7 +56,7 @@ signals:
     void changed();
     void levelChanged();
     /// The accepted clip's name, or empty for a refused or cancelled one; once per clip.
-    void recodeComplete(const QString& name);
+    void recordingComplete(const QString& name);
     /// A clip's AMR file is whole (or the clip was dropped).
     void clipFinished(const QString& name, bool complete);
 
@@ -67,8 +67,8 @@ private:
     ZRLiveTimer levelTimer_;
     ZRLiveTimer removeTimer_;
     ZRLiveTimer shortTimer_;
-    QString vedioPath_;
-    bool vedioing_ = false;
+    QString clipName_;
+    bool recording_ = false;
     bool shown_ = false;
     bool cancelLook_ = false;
     bool tooShort_ = false;

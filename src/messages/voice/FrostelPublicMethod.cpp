@@ -33,7 +33,7 @@ int FrostelPublicMethod::secondsOf(qint64 samples) {
     return int(std::lround(double(samples) / amr::kSampleRate));
 }
 
-int FrostelPublicMethod::getVedioLength(const QString& name) {
+int FrostelPublicMethod::getVideoLength(const QString& name) {
     const auto content = files::read(wavPathOf(name));
     const auto wav = content ? amr::readWav(*content) : std::nullopt;
     if (!wav || wav->sampleRate <= 0 || wav->channels <= 0)

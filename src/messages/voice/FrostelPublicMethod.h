@@ -23,7 +23,7 @@ public:
     /// "yyyyMMddHHmmsszzz" of the moment, in the device's zone.
     static QString getCurrentTimeString(const QDateTime& now);
     /// Whole seconds of the clip's recording, halves away from zero; 0 when it cannot be read.
-    static int getVedioLength(const QString& name);
+    static int getVideoLength(const QString& name);
     /// Seconds, rounded as the clip's length is, of so many samples at the clips' rate.
     static int secondsOf(qint64 samples);
     /// Runs `granted` once the microphone may be used: at once, or after the user allowed it when asked. Refused,

@@ -13,17 +13,17 @@ extern "C" {
 
 namespace ffmpeg {
 
-CodecContextPtr openDecoder(const AVStream* stream, int* error) {
+CodecContextPtr openDecoder(const AVStream* stream, DecoderFailure* failure) {
     const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
     if (!codec) {
-        if (error)
-            *error = -2;
+        if (failure)
+            *failure = DecoderFailure::NoDecoder;
         return nullptr;
     }
     CodecContextPtr context(avcodec_alloc_context3(codec));
     if (!context || avcodec_parameters_to_context(context.get(), stream->codecpar) < 0) {
-        if (error)
-            *error = -3;
+        if (failure)
+            *failure = DecoderFailure::WontOpen;
         return nullptr;
     }
     context->pkt_timebase = stream->time_base;
@@ -31,8 +31,8 @@ CodecContextPtr openDecoder(const AVStream* stream, int* error) {
     // Small pictures decode fastest on one thread, and frame threads would hold pictures back.
     context->thread_count = 1;
     if (avcodec_open2(context.get(), codec, nullptr) < 0) {
-        if (error)
-            *error = -3;
+        if (failure)
+            *failure = DecoderFailure::WontOpen;
         return nullptr;
     }
     return context;

@@ -15,9 +15,12 @@ class QVideoSink;
 
 namespace ffmpeg {
 
-/// A decoder for one stream of an opened input, with low delay asked for; null when none exists or it won't open.
-/// `error` gets -2 when FFmpeg has no decoder for the codec, -3 when the decoder does not open.
-CodecContextPtr openDecoder(const AVStream* stream, int* error = nullptr);
+/// Why no decoder came.
+enum class DecoderFailure { None, NoDecoder, WontOpen };
+
+/// A decoder for one stream of an opened input, with low delay asked for; null when none exists or it won't open,
+/// and then `failure` says which.
+CodecContextPtr openDecoder(const AVStream* stream, DecoderFailure* failure = nullptr);
 
 /// Milliseconds for a timestamp in the time base; -1 for a frame without one.
 std::int64_t millis(std::int64_t timestamp, AVRational timeBase);

@@ -23,7 +23,7 @@ void ZRBlackListViewController::getListWithPage(const PageRequest& request) {
             emit firstLoadChanged();
         }
     };
-    api_.getBlickListWithPage(request.page(), {.context = this,
+    api_.getBlackListWithPage(request.page(), {.context = this,
                                                .success =
                                                    [request, loaded](const ZRUserSizedPage& reply) {
                                                        QVariantList rows;
@@ -50,7 +50,7 @@ void ZRBlackListViewController::deleteBlackAt(int row) {
     if (memberid.isEmpty())
         return;
     members_.removeAt(row);
-    api_.cancleblackListWithListString(memberid, {}, {},
+    api_.cancelBlackListWithListString(memberid, {}, {},
                                        {.context = this,
                                         .success = [](const QStringList&) {},
                                         .failure =

@@ -53,15 +53,15 @@ void ZRChangeHeaderViewController::changeBtnTag() {
             if (index == 0) {
                 ZRCapturePhotoViewController::presentForOnePicture([screen](const QImage& image) {
                     if (screen)
-                        screen->uplodate(image);
+                        screen->uploadPicture(image);
                 });
             } else if (index == 1) {
                 auto* picker = new ZRPhotoPickerViewController;
-                picker->setIsFromePublishLive(true);
+                picker->setIsFromPublishLive(true);
                 picker->setType(ZRPhotoPickerViewController::LiveCover);
                 picker->setDelegate([screen](const QImage& image) {
                     if (screen)
-                        screen->uplodate(image);
+                        screen->uploadPicture(image);
                 });
                 Navigator::sharedInstance().present(picker, false);
             }
@@ -74,7 +74,7 @@ void ZRChangeHeaderViewController::closeBtnTag() {
     dismiss();
 }
 
-void ZRChangeHeaderViewController::uplodate(const QImage& image) {
+void ZRChangeHeaderViewController::uploadPicture(const QImage& image) {
     if (image.isNull() || uploading_)
         return;
     currentImage_ = reSizeImage(image, {kThumbnailSide, kThumbnailSide});

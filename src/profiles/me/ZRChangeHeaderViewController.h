@@ -36,7 +36,7 @@ public:
     Q_INVOKABLE void changeBtnTag();
     Q_INVOKABLE void closeBtnTag();
     /// The picture taken or picked: the save begins.
-    void uplodate(const QImage& image);
+    void uploadPicture(const QImage& image);
 
     /// The picture drawn at exactly that size, stretched.
     static QImage reSizeImage(const QImage& image, QSize size);

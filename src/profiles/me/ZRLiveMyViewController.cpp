@@ -32,6 +32,10 @@ ZRLiveMyViewController::ZRLiveMyViewController(ZRLiveHttpClient& api, const QStr
         fromSignedInRecord();
         getUserInfo(false);
     });
+    // A WeChat binding, whether this tab's row or the income screen above it asked for it, leads on to the reader of
+    // the web site's sign-in code.
+    connect(&ZRLiveNotificationCenter::sharedInstance(), &ZRLiveNotificationCenter::weixinBindingSucceeded, this,
+            [this] { ZRLiveAppEnvironment::sharedInstance().open(route::QRCodeReader{httpPayUrl_}); });
 }
 
 ZRLiveMyViewController::~ZRLiveMyViewController() = default;
@@ -180,7 +184,7 @@ void ZRLiveMyViewController::certificationTapped() {
         ZRLiveTool::showTips(QStringLiteral("资料已提交，请等待审核..."), kSubmittedTip);
 }
 
-void ZRLiveMyViewController::ApplayTalentShowSuccess() {
+void ZRLiveMyViewController::ApplyTalentShowSuccess() {
     rows_.update(Talent, [](ZRLiveMineModel& row) { row.describeText = QStringLiteral("申请中"); });
 }
 

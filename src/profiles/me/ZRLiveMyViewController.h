@@ -58,7 +58,7 @@ public:
     Q_INVOKABLE void didSelectRow(int cellIndex);
 
     /// The talent page's answer: the application went in.
-    void ApplayTalentShowSuccess();
+    void ApplyTalentShowSuccess();
     /// The certification page's answer: submitted, and going live comes next.
     void pushLiveStartView();
 

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Chengyutai.UiKit
 import Chengyutai.Profiles
@@ -21,9 +22,7 @@ KitScreen {
         delegate: BlackUserCell {
             id: entry
 
-            readonly property CKBasePagedTableView owner: ListView.view as CKBasePagedTableView
-
-            width: entry.owner.width
+            width: rows.width
             onRemoved: row => screen.blacklist.deleteBlackAt(row)
         }
     }

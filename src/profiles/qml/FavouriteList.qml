@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Chengyutai.UiKit
 import Chengyutai.Social
@@ -15,9 +16,7 @@ CKBasePagedTableView {
     delegate: FeedCardView {
         id: entry
 
-        readonly property FavouriteList owner: ListView.view as FavouriteList
-
-        width: entry.owner.width
-        actions: entry.owner.favourites.feedActions
+        width: list.width
+        actions: list.favourites.feedActions
     }
 }

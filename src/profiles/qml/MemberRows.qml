@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Chengyutai.UiKit
 import Chengyutai.Social
@@ -15,10 +16,8 @@ CKBasePagedTableView {
     delegate: MemberRowView {
         id: entry
 
-        readonly property MemberRows owner: ListView.view as MemberRows
-
-        width: entry.owner.width
+        width: rows.width
         nextArrow: true
-        onOpened: row => entry.owner.list.members.select(row)
+        onOpened: row => rows.list.members.select(row)
     }
 }

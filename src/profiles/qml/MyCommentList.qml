@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Chengyutai.UiKit
 import Chengyutai.Profiles
@@ -16,10 +17,9 @@ CKBasePagedTableView {
 
         required property var record
         required property int row
-        readonly property MyCommentList owner: ListView.view as MyCommentList
 
         objectName: "commentRow." + row
-        width: cell.owner.width
+        width: list.width
         height: 80
         color: tap.pressed ? Theme.surfacePressed : "#ffffff"
         Accessible.role: Accessible.Button
@@ -74,7 +74,7 @@ CKBasePagedTableView {
         TapHandler {
             id: tap
 
-            onTapped: cell.owner.comments.comments.select(cell.row)
+            onTapped: list.comments.comments.select(cell.row)
         }
     }
 }

@@ -206,7 +206,7 @@ Item {
         visible: header.user.guardsShown
         guards: header.user.guards
         filled: header.user.guardsFilled
-        onTapped: header.page.gotoGuargListView()
+        onTapped: header.page.gotoGuardListView()
     }
 
     Rectangle {

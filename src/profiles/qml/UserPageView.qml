@@ -109,7 +109,7 @@ KitScreen {
                 iconName: "ZRUserEdit"
                 iconSize: 22
                 visible: screen.page ? screen.page.isMySelf : false
-                onClicked: screen.page.setttingButtonClick()
+                onClicked: screen.page.settingButtonClick()
             }
         }
     }

@@ -138,7 +138,7 @@ TEST_F(Lists, TheLikedAndCommentedListsOpenEachPostAsWhatItIs) {
     EXPECT_EQ(kinds, (QSet<QString>{"photo", "live", "replay"})) << "the demo's viewer liked one of each";
     {
         auto view = show(liked);
-        shoot(*view, "profiles-liked.png", [&] { return item(*view, "feedCard.0") != nullptr; });
+        shoot(*view, "profiles-liked.png", [&] { return pictureIn(*view, "feedCardPicture"); });
     }
 
     ZRMyCommentView comments(*client);
@@ -200,7 +200,10 @@ TEST_F(Lists, TheGridCellsShowAMemberAPhotoAndAReplay) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     ASSERT_TRUE(item(view, "userCollectionCell"));
     EXPECT_EQ(item(view, "userCollectionDesc")->property("text").toString(), "");
-    shoot(view, "profiles-grid-cells.png");
+    shoot(view, "profiles-grid-cells.png", [&] {
+        return pictureIn(view, "feedCardPicture", item(view, "userPhotoCollectionCell")) &&
+               pictureIn(view, "feedCardPicture", item(view, "userRewindCollectionCell"));
+    });
 
     QQuickItem* replayCell = item(view, "userRewindCollectionCell");
     QQuickItem* photoCell = item(view, "userPhotoCollectionCell");

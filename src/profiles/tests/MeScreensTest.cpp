@@ -52,14 +52,14 @@ TEST_F(MeScreens, ANewLargeAvatarGoesUpTwiceAndOpensThePublishFormWithTheSignInK
                                   R"("msg":"头像不合规","times":1}])"));
     QImage picture(640, 480, QImage::Format_RGB32);
     picture.fill(QColor(0xf9, 0x74, 0x3a));
-    change.uplodate(picture);
+    change.uploadPicture(picture);
     EXPECT_TRUE(change.isUploading());
     ASSERT_TRUE(waitUntil([&] { return !change.isUploading(); }));
     EXPECT_EQ(Tips::sharedInstance().text(), "头像不合规");
     EXPECT_EQ(ZRLiveLoginUser::loginUser()->icon, before.icon);
     EXPECT_TRUE(navigation.names.isEmpty());
 
-    change.uplodate(picture);
+    change.uploadPicture(picture);
     ASSERT_TRUE(waitUntil([&] { return !navigation.names.isEmpty(); }));
     EXPECT_EQ(navigation.names, QStringList{"publish live 海边日落"});
     const ZRLiveLoginUser after = *ZRLiveLoginUser::loginUser();

@@ -100,7 +100,7 @@ TEST_F(MeTab, TheCertificationRowWaitsForTheProfileThenFollowsItsState) {
     EXPECT_EQ(navigation.names.last(), "going live ");
     mine.didSelectRow(ZRLiveMyViewController::Certification);
     EXPECT_EQ(Tips::sharedInstance().text(), "资料已提交，请等待审核...");
-    mine.ApplayTalentShowSuccess();
+    mine.ApplyTalentShowSuccess();
     for (int row = 0; row < mine.rows()->rowCount(); ++row) {
         const QModelIndex index = mine.rows()->index(row);
         const int cell = mine.rows()->data(index, ZRLiveMineRows::CellIndexRole).toInt();

@@ -13,6 +13,8 @@
 #include <QQuickView>
 #include <QTest>
 
+#include <algorithm>
+
 /// The profile screens over the real backend, shown in a window of the phone's size when a test wants pixels.
 class ProfilesFixture : public BackendFixture {
 public:
@@ -40,12 +42,23 @@ protected:
 
     QQuickItem* item(QQuickView& view, const QString& name) { return window_items::find(&view, name); }
 
-    /// Keeps a picture of the window once what it waits for is there.
+    /// Keeps a picture of the window once what it waits for is there and its pictures from addresses have come in.
     void shoot(
         QQuickView& view, const QString& name, const std::function<bool()>& ready = [] { return true; }) {
         EXPECT_TRUE(waitUntil(ready)) << name.toStdString();
+        EXPECT_TRUE(waitUntil([&] { return window_items::picturesSettled(&view); })) << name.toStdString();
         drainEvents();
         EXPECT_TRUE(saveScreenshot(view.grabWindow(), name));
+    }
+
+    /// Whether the named item's picture has come in and faded in over its placeholder; a shot taken before shows
+    /// the placeholder or both at once.
+    bool pictureIn(QQuickView& view, const QString& name, QQuickItem* below = nullptr) {
+        QQuickItem* picture = window_items::find(&view, name, below);
+        if (!picture || !picture->property("loaded").toBool())
+            return false;
+        const QList<QQuickItem*> layers = picture->childItems();
+        return std::ranges::all_of(layers, [](const QQuickItem* layer) { return layer->opacity() == 1; });
     }
 
     static bool settled(const PagedListModel& list) { return !list.isRefreshing() && !list.isLoadingMore(); }

@@ -50,7 +50,7 @@ TEST_F(UserPage, AnotherMembersPageShowsHisHeaderGuardsAndPosts) {
         QQuickItem* picture = item(*view, "userBackdropPicture");
         QQuickItem* seat = item(*view, "guardSeat.0");
         return picture && picture->property("status").toInt() == 1 && seat &&
-               std::abs(seat->x() - (375 - 129 - 17)) < 1;
+               std::abs(seat->x() - (375 - 129 - 17)) < 1 && pictureIn(*view, "feedCardPicture");
     });
 
     // The counts open his lists; the strip his guards; 私信 the chat with what the page knows of him.
@@ -66,9 +66,9 @@ TEST_F(UserPage, AnotherMembersPageShowsHisHeaderGuardsAndPosts) {
     shown->attentionTag();
     ASSERT_TRUE(qobject_cast<ZRLiveMyAttentionPeopleViewController*>(stack.top()));
     stack.pop(false);
-    shown->gotoGuargListView();
+    shown->gotoGuardListView();
     shown->reportUser();
-    shown->setttingButtonClick(); // not his own page: nothing
+    shown->settingButtonClick(); // not his own page: nothing
     EXPECT_EQ(navigation.names, (QStringList{"guards " + memberOf(1), "chat " + memberOf(1)}));
     const auto& chat = std::get<route::PrivateChat>(navigation.routes.back());
     EXPECT_EQ(chat.nickname, "澄屿小鹿");
@@ -83,7 +83,7 @@ TEST_F(UserPage, TheOwnPageHasItsEditButtonShorterHeaderAndOwnEmptyText) {
     EXPECT_TRUE(own.header()->followButton()->isHidden());
     EXPECT_FALSE(own.header()->guardsShown());
     EXPECT_EQ(own.header()->applyImage(), "ZRApplay") << "never applied";
-    own.setttingButtonClick();
+    own.settingButtonClick();
     own.applyBtnTag();
     EXPECT_EQ(navigation.names, (QStringList{"edit profile", "talent certification"}));
 
@@ -203,7 +203,7 @@ TEST_F(UserHeaderRules, TheOwnApplicationButtonFollowsTheTalentApplication) {
         own.master_progress = row.progress;
         ZRUserHeaderView header(true, own);
         EXPECT_EQ(header.applyImage(), row.image) << row.progress;
-        header.ApplayTalentShowSuccess();
+        header.ApplyTalentShowSuccess();
         EXPECT_EQ(header.applyImage(), "ZRInApplay");
     }
 }

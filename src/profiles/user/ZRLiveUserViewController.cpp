@@ -59,14 +59,14 @@ ZRLiveUserViewController::ZRLiveUserViewController(ZRLiveHttpClient& api, const 
         connect(&centre, &ZRLiveNotificationCenter::userRelationChanged, this,
                 [this](const QString& memberid, int isfocus) { updateUserRelation(memberid, isfocus); });
     }
-    upadaUserInfoWithUser();
+    updateUserInfoWithUser();
     getUserInfo();
     posts_.loadInitialData();
 }
 
 ZRLiveUserViewController::~ZRLiveUserViewController() = default;
 
-void ZRLiveUserViewController::upadaUserInfoWithUser() {
+void ZRLiveUserViewController::updateUserInfoWithUser() {
     backdrop_.setSource(user_.user.avatar);
     header_.updateWithUser(user_);
     if (navigationTitle_ != user_.user.nickname) {
@@ -87,7 +87,7 @@ void ZRLiveUserViewController::getUserInfoSuccess(const ZRMemberProfile& profile
     user_ = cached ? profiles::withOwnRecord(profile) : profile;
     if (isMySelf_)
         profiles::keepOwnProfile(profile, !cached);
-    upadaUserInfoWithUser();
+    updateUserInfoWithUser();
     // A stored list of guards may be days old: only the server's own reply fills the strip.
     if (!isMySelf_ && !cached && profile.hasGuards)
         header_.updateGuardViewWithArray(profile.guards);
@@ -120,7 +120,7 @@ void ZRLiveUserViewController::updateUserInfo() {
     user_.user.avatar = own->avatar;
     user_.user.sex = own->sex;
     user_.user.desc = own->desc;
-    upadaUserInfoWithUser();
+    updateUserInfoWithUser();
     posts_.refresh();
 }
 
@@ -139,12 +139,12 @@ void ZRLiveUserViewController::updateUserRelation(const QString& memberid, int i
     }
 }
 
-void ZRLiveUserViewController::setttingButtonClick() {
+void ZRLiveUserViewController::settingButtonClick() {
     if (isMySelf_)
         ZRLiveAppEnvironment::sharedInstance().open(route::EditProfile{});
 }
 
-void ZRLiveUserViewController::gotoGuargListView() {
+void ZRLiveUserViewController::gotoGuardListView() {
     ZRLiveAppEnvironment::sharedInstance().open(route::GuardList{user_.user.memberid});
 }
 

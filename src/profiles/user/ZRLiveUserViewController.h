@@ -46,9 +46,9 @@ public:
     const ZRMemberProfile& user() const { return user_; }
 
     /// The edit button of the own page: the profile editor.
-    Q_INVOKABLE void setttingButtonClick();
+    Q_INVOKABLE void settingButtonClick();
     /// The guard strip: the member's guards.
-    Q_INVOKABLE void gotoGuargListView();
+    Q_INVOKABLE void gotoGuardListView();
     /// The counts: whom the member follows, and his fans.
     Q_INVOKABLE void attentionTag();
     Q_INVOKABLE void fanButtonTag();
@@ -72,7 +72,7 @@ private:
     void getUserInfo();
     void getUserInfoSuccess(const ZRMemberProfile& profile, bool cached);
     void getLiveDataPage(const PageRequest& request);
-    void upadaUserInfoWithUser();
+    void updateUserInfoWithUser();
     void updateUserInfo();
     void updateUserRelation(const QString& memberid, int isfocus);
 

@@ -87,7 +87,7 @@ void ZRUserHeaderView::updateGuardViewWithArray(const QList<ZRDetailUserModel>& 
     emit guardsChanged();
 }
 
-void ZRUserHeaderView::ApplayTalentShowSuccess() {
+void ZRUserHeaderView::ApplyTalentShowSuccess() {
     if (!isMySelf_)
         return;
     applyImage_ = QStringLiteral("ZRInApplay");

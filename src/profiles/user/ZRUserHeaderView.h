@@ -67,7 +67,7 @@ public:
     /// The guard strip: the first list draws the seats, borders and badges; later ones change the pictures alone.
     void updateGuardViewWithArray(const QList<ZRDetailUserModel>& guards);
     /// The talent application was submitted: the button shows it in review until the next fill.
-    Q_INVOKABLE void ApplayTalentShowSuccess();
+    Q_INVOKABLE void ApplyTalentShowSuccess();
 
 signals:
     void changed();

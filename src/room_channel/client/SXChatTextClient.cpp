@@ -58,7 +58,6 @@ void SXChatTextClient::newSocket() {
         socket_->deleteLater();
     }
     socket_ = new QTcpSocket(this);
-    socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     connect(socket_, &QTcpSocket::connected, this, &SXChatTextClient::onConnected);
     connect(socket_, &QTcpSocket::readyRead, this, &SXChatTextClient::onReadyRead);
     connect(socket_, &QTcpSocket::disconnected, this, &SXChatTextClient::onDisconnected);
@@ -95,6 +94,9 @@ void SXChatTextClient::bytesWritten() {
 
 void SXChatTextClient::onConnected() {
     connectTimeout_.invalidate();
+    // Set on the connected socket: one set before the connection has no socket to reach and is lost, and small
+    // frames then wait for the server's delayed acknowledgement.
+    socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     hasConnect_ = true;
     touchAll();
     unsentSince_.reset();

@@ -56,8 +56,8 @@ void SXChatManager::setLoginMemberIdAndAccessToken(const QString& login) {
         loginServer();
 }
 
-void SXChatManager::setBeathHeartInterval(qint64 interval, qint64 readTimeout, qint64 writeTimeout, qint64 allTimeout,
-                                          qint64 maxBeatHeartFailCount) {
+void SXChatManager::setBreathHeartInterval(qint64 interval, qint64 readTimeout, qint64 writeTimeout, qint64 allTimeout,
+                                           qint64 maxBeatHeartFailCount) {
     const auto replace = [](qint64& field, qint64 value) {
         if (value > 0)
             field = value;
@@ -235,7 +235,7 @@ void SXChatManager::onReceivedChatMessage(SXPacket& packet) {
     case Command::KeepAlive:
         return;
     }
-    delegate_->onUnknowResponse(static_cast<SXUnknownReplyPacket&>(packet));
+    delegate_->onUnknownResponse(static_cast<SXUnknownReplyPacket&>(packet));
 }
 
 void SXChatManager::takeLoginReply(const SXLoginReplyPacket& reply) {

@@ -25,7 +25,7 @@ public:
     virtual void onGiftResponse(SXGiftReplyPacket& reply) { Q_UNUSED(reply) }
     virtual void onLiveInfoResponse(SXLiveInfoReplyPacket& reply) { Q_UNUSED(reply) }
     virtual void onMessageResponse(SXMessageReplyPacket& reply) { Q_UNUSED(reply) }
-    virtual void onUnknowResponse(SXUnknownReplyPacket& reply) { Q_UNUSED(reply) }
+    virtual void onUnknownResponse(SXUnknownReplyPacket& reply) { Q_UNUSED(reply) }
     /// A private message pushed to this member, or the answer to one he sent (command 500 or 501).
     virtual void onPrivateResponse(SXPrivateReplyPacket& reply) { Q_UNUSED(reply) }
     /// The server answered a ping.
@@ -70,8 +70,8 @@ public:
     void setSdkCode(std::uint8_t sdkCode) { sdkCode_ = sdkCode; }
     std::uint8_t sdkCode() const { return sdkCode_; }
     /// Values of 0 or less keep the current ones.
-    void setBeathHeartInterval(qint64 interval, qint64 readTimeout, qint64 writeTimeout, qint64 allTimeout,
-                               qint64 maxBeatHeartFailCount);
+    void setBreathHeartInterval(qint64 interval, qint64 readTimeout, qint64 writeTimeout, qint64 allTimeout,
+                                qint64 maxBeatHeartFailCount);
 
     const QString& loginMemberAccessKey() const { return accessKey_; }
     bool hasLoginLiveRoom() const { return hasLoginLiveRoom_; }

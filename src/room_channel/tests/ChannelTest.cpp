@@ -188,7 +188,7 @@ TEST_F(ChannelTest, roomMessagesGoOutAsPrettyJson) {
 TEST_F(ChannelTest, dropsAConnectionWhoseHeartbeatKeepsFailing) {
     Member member(1001, host());
     // A read limit beyond the all-time limit: no ping goes out, so the silence counts as failures.
-    member.manager.setBeathHeartInterval(1, 100, 0, 10, 3);
+    member.manager.setBreathHeartInterval(1, 100, 0, 10, 3);
     member.manager.startChatServer();
     ASSERT_TRUE(waitUntil([&] { return member.listener.logins.size() == 1; }));
     drainEvents();
@@ -245,6 +245,10 @@ TEST_F(ChannelTest, aServerThatAcceptsAndThenSaysNothingIsDroppedAndConnectedAga
     client.setDelegate(&recorder);
     client.connectHost("127.0.0.1", silent.port());
     ASSERT_TRUE(waitUntil([&] { return client.status() == SXChatTextClient::Connected; }));
+    // Small frames go out at once rather than wait for the server's acknowledgement of the last.
+    auto* socket = client.findChild<QTcpSocket*>();
+    ASSERT_NE(socket, nullptr);
+    EXPECT_EQ(socket->socketOption(QAbstractSocket::LowDelayOption).toInt(), 1);
 
     // The default timings: a ping after 30 s of silence, and one failure for each 45 s that nothing is heard.
     tick(std::chrono::seconds(30));

@@ -90,9 +90,10 @@ ListView {
             ArtImage {
                 id: arrow
 
-                x: parent.width - 20
-                width: 8
-                height: 14
+                // The arrow's picture is square: a narrow box would shrink it to a speck.
+                x: parent.width - 24
+                width: 16
+                height: 16
                 anchors.verticalCenter: parent.verticalCenter
                 artName: "ZRLiveNext"
             }

@@ -2,8 +2,8 @@ import QtQuick
 import Chengyutai.UiKit
 import Chengyutai.ShareSettings
 
-// The share panel that is up, over the whole window: a dimmed backdrop and the frosted sheet of five targets that
-// slides up from the bottom edge.
+// The share panel that is up, over the whole window: a dimmed backdrop and the sheet of five targets that slides up
+// from the bottom edge.
 Item {
     id: shareLayer
 
@@ -50,10 +50,11 @@ Item {
         TapHandler {
         }
 
-        // The frosted white backdrop.
+        // Opaque, as the kit's sheets are: with no blur behind it, a see-through sheet shows the room's comments and
+        // buttons through its own.
         Rectangle {
             anchors.fill: parent
-            color: "#f5ffffff"
+            color: Theme.surface
         }
 
         Flickable {

@@ -66,6 +66,8 @@ KitScreen {
         anchors.fill: parent
         anchors.bottomMargin: agreeBar.visible ? agreeBar.height : 0
         backgroundColor: Theme.background
+        // A phone's page scrolls without a desktop's scroll bar beside it.
+        settings.showScrollBars: false
         url: screen.page ? screen.page.webURL : ""
         onNavigationRequested: request => {
             if (screen.page && !screen.page.shouldStartLoad(request.url))

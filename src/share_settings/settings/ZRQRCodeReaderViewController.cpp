@@ -43,7 +43,7 @@ ZRQRCodeReaderViewController::ZRQRCodeReaderViewController(ZRLiveHttpClient& api
         // Back in the foreground the camera starts again only where the reader can be seen.
         connect(&SystemEvents::sharedInstance(), &SystemEvents::willEnterForeground, this, [this] {
             if (isVisible())
-                creatView();
+                createView();
         });
     }
 }
@@ -58,14 +58,14 @@ QRectF ZRQRCodeReaderViewController::scanWindow() {
 }
 
 void ZRQRCodeReaderViewController::viewDidAppear() {
-    creatView();
+    createView();
 }
 
 void ZRQRCodeReaderViewController::viewWillDisappear() {
     stopReading();
 }
 
-void ZRQRCodeReaderViewController::creatView() {
+void ZRQRCodeReaderViewController::createView() {
     if (camera_ || validating_)
         return;
     if (Permissions::hasSharedInstance() &&
@@ -145,7 +145,7 @@ void ZRQRCodeReaderViewController::senderWebHttp(const QString& text) {
         }
         stopReading();
         if (isVisible())
-            creatView();
+            createView();
         return;
     }
     validating_ = true;
@@ -167,7 +167,7 @@ void ZRQRCodeReaderViewController::senderWebHttp(const QString& text) {
                                           // Without a word from the server the reader goes on scanning, rather than
                                           // standing still.
                                           if (isVisible())
-                                              creatView();
+                                              createView();
                                       }});
 }
 
@@ -178,7 +178,7 @@ void ZRQRCodeReaderViewController::p_displayQRCodeInvalid(const QString& message
         serverMessage_.clear();
         emit serverMessageChanged();
         if (isVisible())
-            creatView();
+            createView();
     });
 }
 

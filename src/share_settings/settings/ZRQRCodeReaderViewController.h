@@ -57,7 +57,7 @@ protected:
     void viewWillDisappear() override;
 
 private:
-    void creatView();
+    void createView();
     void stopReading();
     void p_displayQRCodeInvalid(const QString& message);
     void setScanning(bool scanning);

@@ -135,7 +135,7 @@ ZRSettingViewController::ZRSettingViewController(ZRLiveHttpClient& api, QObject*
     setTitle(customTitle());
     initDataSource();
     logoutShown_ = ZRLiveLoginUser::isLogin();
-    setCacheSizeAsyn();
+    setCacheSizeAsync();
     if (ZRLiveNotificationCenter::hasSharedInstance()) {
         auto& centre = ZRLiveNotificationCenter::sharedInstance();
         connect(&centre, &ZRLiveNotificationCenter::weiboBindingFinished, this, [this](bool succeeded) {
@@ -294,7 +294,7 @@ void ZRSettingViewController::unbindWeibo() {
                              }});
 }
 
-void ZRSettingViewController::setCacheSizeAsyn() {
+void ZRSettingViewController::setCacheSizeAsync() {
     if (!ImageCache::hasSharedInstance())
         return;
     ImageCache::sharedInstance().measure(this, [this](qint64 bytes) {

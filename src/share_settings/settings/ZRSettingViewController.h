@@ -120,7 +120,7 @@ protected:
 
 private:
     QString customTitle() const;
-    void setCacheSizeAsyn();
+    void setCacheSizeAsync();
     void refreshCacheDataWithCacheStr(const QString& text);
     void clearCache();
     void unbindWeibo();

@@ -15,7 +15,7 @@ public:
     explicit ZRApplyTalentShowViewController(QObject* parent = nullptr);
 
     /// Told after the screen has started to close.
-    void setApplayTalentShowSuccess(std::function<void()> submitted) { submitted_ = std::move(submitted); }
+    void setApplyTalentShowSuccess(std::function<void()> submitted) { submitted_ = std::move(submitted); }
 
 protected:
     bool handleRequest(const QUrl& address) override;

@@ -51,7 +51,7 @@ bool ZRZhuBoInderWebViewController::handleRequest(const QUrl& address) {
         doAction();
         break;
     case Command::Commit:
-        commitSucess();
+        commitSuccess();
         break;
     }
     return true;
@@ -69,7 +69,7 @@ void ZRZhuBoInderWebViewController::doAction() {
     QPointer<ZRZhuBoInderWebViewController> self(this);
     picker->setUploaded([self](const QString& address) {
         if (self)
-            self->dismissCurrentViewControlller(address);
+            self->dismissCurrentViewController(address);
     });
     Navigator::sharedInstance().present(picker);
 }
@@ -82,16 +82,16 @@ QString ZRZhuBoInderWebViewController::loadImageScript(const QString& imageAddre
     return QStringLiteral("loadimg(%1);").arg(quoted);
 }
 
-void ZRZhuBoInderWebViewController::dismissCurrentViewControlller(const QString& imageAddress) {
+void ZRZhuBoInderWebViewController::dismissCurrentViewController(const QString& imageAddress) {
     runScript(loadImageScript(imageAddress));
 }
 
-void ZRZhuBoInderWebViewController::commitSucess() {
+void ZRZhuBoInderWebViewController::commitSuccess() {
     closeThen(pushLiveStartView_);
 }
 
 void ZRZhuBoInderWebViewController::bindingWEiBoSuccessBTn() {
-    closeThen(bindWeiBoSucess_);
+    closeThen(bindWeiBoSuccess_);
 }
 
 void ZRZhuBoInderWebViewController::closeThen(const std::function<void()>& next) {

@@ -21,10 +21,10 @@ public:
     /// The certification is complete: on to going live.
     void setPushLiveStartView(std::function<void()> next) { pushLiveStartView_ = std::move(next); }
     /// A microblog account was bound from the page.
-    void setBindWeiBoSucess(std::function<void()> bound) { bindWeiBoSucess_ = std::move(bound); }
+    void setBindWeiBoSuccess(std::function<void()> bound) { bindWeiBoSuccess_ = std::move(bound); }
 
     /// The photo picker's answer: the uploaded photo's address, handed to the page.
-    void dismissCurrentViewControlller(const QString& imageAddress);
+    void dismissCurrentViewController(const QString& imageAddress);
     /// The page script that shows an uploaded photo, with the address as a quoted script text.
     static QString loadImageScript(const QString& imageAddress);
 
@@ -34,10 +34,10 @@ protected:
 private:
     void bindWeiBo();
     void doAction();
-    void commitSucess();
+    void commitSuccess();
     void bindingWEiBoSuccessBTn();
     void closeThen(const std::function<void()>& next);
 
     std::function<void()> pushLiveStartView_;
-    std::function<void()> bindWeiBoSucess_;
+    std::function<void()> bindWeiBoSuccess_;
 };

@@ -299,7 +299,7 @@ TEST_F(Shell, TimesAreToldRelativeToTheClock) {
 TEST_F(Shell, IdentitiesNeverRepeatAndRandomNumbersStayInRange) {
     QSet<QString> seen;
     for (int i = 0; i < 50; ++i)
-        seen.insert(QNTMath::buildIdendity());
+        seen.insert(QNTMath::buildIdentity());
     EXPECT_EQ(seen.size(), 50);
     QSet<int> drawn;
     for (int i = 0; i < 200; ++i) {

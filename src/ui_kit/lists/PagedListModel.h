@@ -46,6 +46,19 @@ public:
 
 /// The one paged list: pull to refresh, load more and the empty state, over records fetched a page at a time.
 /// It knows nothing of where pages come from; whoever makes it gives it a fetcher, usually an endpoint call.
+///
+/// Its roles, which a delegate takes as required properties (`CKBasePagedTableView` shows it):
+///
+/// | Role          | Name     | QML type | Holds                                                              |
+/// |---------------|----------|----------|--------------------------------------------------------------------|
+/// | `RecordRole`  | `record` | `var`    | the row's record as delivered: a map whose keys the list's owner   |
+/// |               |          |          | documents beside the code that builds it (`feed_card::card`, ...)  |
+/// | `IndexRole`   | `row`    | `int`    | the row's place, renumbered when rows are inserted or removed      |
+///
+/// A delegate reaches its list's screen through the id of the file that holds it (`pragma ComponentBehavior:
+/// Bound`), never through `parent`. A file whose list declares a header or section delegate of its own cannot take
+/// that pragma with Qt 6.4 (the header's component is "not ready"): there the delegate casts `ListView.view` to
+/// that file's own type, once.
 class PagedListModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT

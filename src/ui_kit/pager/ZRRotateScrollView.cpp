@@ -1,6 +1,6 @@
 #include "ui_kit/pager/ZRRotateScrollView.h"
 
-void ZRRotateScrollView::updataData(const QStringList& urls) {
+void ZRRotateScrollView::updateData(const QStringList& urls) {
     urls_ = urls;
     current_ = 0;
     emit urlsChanged();

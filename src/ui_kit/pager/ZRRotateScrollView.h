@@ -10,7 +10,7 @@
 class ZRRotateScrollView : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QStringList urls READ urls WRITE updataData NOTIFY urlsChanged)
+    Q_PROPERTY(QStringList urls READ urls WRITE updateData NOTIFY urlsChanged)
     Q_PROPERTY(int currentIndex READ currentIndex WRITE setCurrentIndex NOTIFY currentIndexChanged)
     Q_PROPERTY(bool autoScroll READ autoScroll WRITE setAutoScroll NOTIFY timingChanged)
     Q_PROPERTY(double autoTime READ autoTime WRITE setAutoTime NOTIFY timingChanged)
@@ -21,8 +21,8 @@ public:
 
     QStringList urls() const { return urls_; }
     /// Takes the addresses and starts again at the first.
-    void updataData(const QStringList& urls);
-    void setUrlArray(const QStringList& urls) { updataData(urls); }
+    void updateData(const QStringList& urls);
+    void setUrlArray(const QStringList& urls) { updateData(urls); }
     int currentIndex() const { return current_; }
     void setCurrentIndex(int index);
     bool autoScroll() const { return autoScroll_; }

@@ -38,7 +38,7 @@ void ZRPickView::show() {
     QPointer<ZRPickView> picker = this;
     options.picked = [picker](const QString& result) {
         if (picker)
-            emit picker->toobarDonBtnHaveClick(picker, result);
+            emit picker->toolbarDoneBtnHaveClick(picker, result);
     };
     (new Prompt(std::move(options)))->show();
 }

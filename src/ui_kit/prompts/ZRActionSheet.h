@@ -53,7 +53,7 @@ public:
     void show();
 
 signals:
-    void toobarDonBtnHaveClick(ZRPickView* picker, const QString& resultString);
+    void toolbarDoneBtnHaveClick(ZRPickView* picker, const QString& resultString);
 
 private:
     ZRPickView(Prompt::Options options, QObject* parent);

@@ -3,11 +3,14 @@ import QtQuick.Controls.Basic
 import Chengyutai.UiKit
 
 // The one paged list: pull down to refresh, reach the end to load more, and a picture when there is nothing.
-// Rows come from a PagedListModel; the delegate gets `record` and `row`.
+// Rows come from a PagedListModel; the delegate declares `required property var record` and
+// `required property int row`, the model's two roles (PagedListModel.h lists them).
 ListView {
     id: list
 
     required property PagedListModel pages
+    // A screen that lays out its own picture for an empty list turns the list's off.
+    property bool showsEmptyState: true
     readonly property real pullDistance: Math.max(0, -contentY + originY)
     readonly property real refreshThreshold: 64
 
@@ -46,6 +49,8 @@ ListView {
 
     // Drawn above the first row while pulling and while refreshing.
     Item {
+        id: refreshHeader
+
         parent: list
         width: list.width
         height: list.refreshThreshold
@@ -61,7 +66,9 @@ ListView {
                 width: 22
                 height: 22
                 anchors.verticalCenter: parent.verticalCenter
-                running: true
+                // Turning only while it shows: a spinner that runs out of sight still redraws the window every
+                // frame.
+                running: refreshHeader.visible
                 rotation: list.pages.refreshing ? 0 : list.pullDistance * 4
             }
 
@@ -79,7 +86,7 @@ ListView {
 
         readonly property CKBasePagedTableView rows: ListView.view as CKBasePagedTableView
         // Under a header, the picture for an empty list follows the header instead of lying over it.
-        readonly property bool holdsEmpty: rows.pages.empty && rows.headerItem !== null
+        readonly property bool holdsEmpty: rows.showsEmptyState && rows.pages.empty && rows.headerItem !== null
 
         width: rows.width
         // In the middle of what a short header leaves, or just under a tall one.
@@ -132,7 +139,7 @@ ListView {
         parent: list
         anchors.centerIn: parent
         width: list.width - 2 * Theme.margin
-        visible: list.pages.empty && list.headerItem === null
+        visible: list.showsEmptyState && list.pages.empty && list.headerItem === null
         text: list.pages.emptyText
         imageName: list.pages.emptyImage
     }

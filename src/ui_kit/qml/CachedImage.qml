@@ -22,6 +22,7 @@ Item {
     Image {
         id: remote
 
+        objectName: "cachedImageRemote"
         anchors.fill: parent
         // Asked for once laid out: a size of nothing would decode the whole picture.
         source: root.width > 0 && root.height > 0 ? Art.cached(root.url, root.round) : ""

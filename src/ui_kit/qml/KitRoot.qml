@@ -2,12 +2,15 @@ import QtQuick
 import Chengyutai.UiKit
 
 // The window's content: the base navigation (or what `base` puts in its place, such as a tab bar), the stacks
-// presented over it, then prompts and the tip. Esc and the mouse's back button go back, as a phone's back does.
+// presented over it, then prompts, an outside service's consent sheet and the tip. Esc and the mouse's back button
+// go back, as a phone's back does.
 FocusScope {
     id: root
 
     function goBack() {
-        if (PromptCenter.current)
+        if (ConsentSheet.asking)
+            ConsentSheet.cancel();
+        else if (PromptCenter.current)
             PromptCenter.current.cancel();
         else
             Navigator.back();
@@ -90,6 +93,10 @@ FocusScope {
 
     PromptLayer {
         anchors.fill: parent
+    }
+
+    // An outside service's consent, asked for by any screen (sign-in, binding, the wallet's accounts).
+    ConsentSheetView {
     }
 
     TipLayer {

@@ -1,44 +1,50 @@
 #include "ui_kit/text/ZRRichTextView.h"
 
+#include "ui_kit/text/PropertyList.h"
+
 #include <QFontMetricsF>
 #include <QHash>
 #include <QRegularExpression>
 #include <QTextLayout>
 
-#include <array>
 #include <cmath>
 
 namespace {
 
 struct Face {
-    const char* simplified;
-    const char* traditional;
-    const char* picture;
+    QString simplified; ///< the token that goes into a message, "[微笑]"
+    QString traditional;
+    QString picture; ///< what is drawn in its place
 };
 
-/// The faces that "[name]" tokens stand for, by their simplified and traditional names, in keyboard order.
-constexpr std::array<Face, 36> faceTable = {{
-    {"微笑", "微笑", "🙂"}, {"大笑", "大笑", "😄"},    {"哈哈", "哈哈", "😆"},      {"偷笑", "偷笑", "🤭"},
-    {"爱你", "愛你", "😍"},    {"亲亲", "親親", "😘"},    {"害羞", "害羞", "☺️"}, {"可爱", "可愛", "🥰"},
-    {"酷", "酷", "😎"},        {"思考", "思考", "🤔"}, {"疑问", "疑問", "❓"},      {"晕", "暈", "😵"},
-    {"流泪", "流淚", "😢"},    {"大哭", "大哭", "😭"},    {"生气", "生氣", "😠"},      {"怒", "怒", "😡"},
-    {"惊讶", "驚訝", "😮"},    {"吃惊", "吃驚", "😲"},    {"困", "睏", "😪"},          {"睡觉", "睡覺", "😴"},
-    {"鼓掌", "鼓掌", "👏"},    {"赞", "讚", "👍"},        {"握手", "握手", "🤝"},   {"OK", "OK", "👌"},
-    {"心", "心", "❤️"},   {"心碎", "心碎", "💔"},    {"玫瑰", "玫瑰", "🌹"},      {"礼物", "禮物", "🎁"},
-    {"蛋糕", "蛋糕", "🎂"},    {"干杯", "乾杯", "🍻"},    {"太阳", "太陽", "☀️"}, {"月亮", "月亮", "🌙"},
-    {"火", "火", "🔥"},        {"星星", "星星", "⭐"},    {"钱", "錢", "💰"},          {"加油", "加油", "💪"},
-}};
-
-QString token(const char* name) {
-    return u'[' + QString::fromUtf8(name) + u']';
+/// The faces that "[name]" tokens stand for, in keyboard order, from the one list that the face and emoji
+/// keyboards read too.
+const QList<Face>& faceList() {
+    static const QList<Face> list = [] {
+        QList<Face> faces;
+        for (const QVariant& entry : property_list::read(QString::fromLatin1(ZRRichTextView::kFaceListFile))
+                                         .toMap()
+                                         .value(QStringLiteral("emoticons"))
+                                         .toList()) {
+            const QVariantMap face = entry.toMap();
+            const QString simplified = face.value(QStringLiteral("chs")).toString();
+            const QString picture = face.value(QStringLiteral("glyph")).toString();
+            if (simplified.isEmpty() || picture.isEmpty())
+                continue;
+            const QString traditional = face.value(QStringLiteral("cht")).toString();
+            faces.append({simplified, traditional.isEmpty() ? simplified : traditional, picture});
+        }
+        return faces;
+    }();
+    return list;
 }
 
 const QHash<QString, QString>& faces() {
     static const QHash<QString, QString> table = [] {
         QHash<QString, QString> faces;
-        for (const Face& face : faceTable) {
-            faces.insert(token(face.simplified), QString::fromUtf8(face.picture));
-            faces.insert(token(face.traditional), QString::fromUtf8(face.picture));
+        for (const Face& face : faceList()) {
+            faces.insert(face.simplified, face.picture);
+            faces.insert(face.traditional, face.picture);
         }
         return faces;
     }();
@@ -98,8 +104,8 @@ QList<ZRRichTextRun> ZRRichTextView::parse(const QString& text) {
 
 QStringList ZRRichTextView::faceNames() {
     QStringList names;
-    for (const Face& face : faceTable)
-        names << token(face.simplified);
+    for (const Face& face : faceList())
+        names << face.simplified;
     return names;
 }
 
@@ -114,7 +120,7 @@ QString ZRRichTextView::shownText(const QString& text) {
     return shown;
 }
 
-int ZRRichTextView::getRechTextViewHeightWithText(const QString& text, double viewWidth, const QFont& font) {
+int ZRRichTextView::getRichTextViewHeightWithText(const QString& text, double viewWidth, const QFont& font) {
     const double size = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF();
     if (text.isEmpty() || viewWidth <= size)
         return 0;

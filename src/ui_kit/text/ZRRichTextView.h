@@ -60,13 +60,16 @@ public:
     static QString shownText(const QString& text);
     /// The height the text needs at the width: each line the font's ascent and descent and 4 points, rounded up
     /// to a whole point; 0 for no text or a width no larger than the font's size.
-    static int getRechTextViewHeightWithText(const QString& text, double viewWidth, const QFont& font);
+    static int getRichTextViewHeightWithText(const QString& text, double viewWidth, const QFont& font);
     /// The runs written as styled text: what users wrote escaped, topics as links "run:N", mentions and addresses
     /// in the highlight colour. Lists keep it with their rows, so that a reused delegate parses nothing.
     static QString styledTextOf(const QList<ZRRichTextRun>& runs, const QColor& highlightColor = kHighlight);
     /// The run that a link of such styled text stands for; none for anything else.
     static std::optional<ZRRichTextRun> runOf(const QList<ZRRichTextRun>& runs, const QString& link);
     static constexpr QColor kHighlight{0x3D, 0x7B, 0xF5};
+    /// The faces' list: per face its token in simplified ("chs") and traditional ("cht") writing, its picture's
+    /// name ("png") and the glyph drawn for it ("glyph").
+    static constexpr const char* kFaceListFile = ":/ui_kit/emoticons.plist";
 
 signals:
     void textChanged();

@@ -69,7 +69,9 @@ void QNTVBExportSession::setAsset(const std::shared_ptr<const media_edit::Asset>
 media_edit::VideoComposition QNTVBExportSession::videoComposition() {
     if (!videoComposition_ && asset_) {
         auto built = media_edit::VideoComposition::plain(*asset_);
-        built.frameDuration = {1, QNTVBEnvironment::sharedInstance().exportFrameRate()};
+        // A rate of none or fewer frames would write a movie without pictures and call it done.
+        const int rate = QNTVBEnvironment::sharedInstance().exportFrameRate();
+        built.frameDuration = {1, rate > 0 ? rate : QNTVBEnvironment::kExportFrameRate};
         videoComposition_ = built;
     }
     return videoComposition_.value_or(media_edit::VideoComposition{});
@@ -91,17 +93,30 @@ int QNTVBExportSession::status() const {
     return completed_ ? status_ : Failed;
 }
 
+media_edit::VideoSettings QNTVBExportSession::videoOutputSettings() {
+    if (!videoOutputSettings_) {
+        media_edit::VideoSettings video;
+        video.size = videoSize();
+        video.bitRate = static_cast<int>(bitRate());
+        video.profile = QStringLiteral("main");
+        video.level = QStringLiteral("3.0");
+        videoOutputSettings_ = video;
+    }
+    return *videoOutputSettings_;
+}
+
+media_edit::AudioSettings QNTVBExportSession::audioOutputSettings() {
+    if (!audioOutputSettings_)
+        audioOutputSettings_ = media_edit::AudioSettings{.sampleRate = 44100, .channels = 2, .bitRate = 64000};
+    return *audioOutputSettings_;
+}
+
 media_edit::WriterSettings QNTVBExportSession::writerSettings() {
     media_edit::WriterSettings settings;
     settings.fileType = fileType;
-    media_edit::VideoSettings video;
-    video.size = videoSize();
-    video.bitRate = static_cast<int>(bitRate());
-    video.profile = QStringLiteral("main");
-    video.level = QStringLiteral("3.0");
-    settings.video = video;
+    settings.video = videoOutputSettings();
     if (shouldRecordAudio_)
-        settings.audio = media_edit::AudioSettings{.sampleRate = 44100, .channels = 2, .bitRate = 64000};
+        settings.audio = audioOutputSettings();
     return settings;
 }
 

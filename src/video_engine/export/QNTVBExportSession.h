@@ -51,6 +51,16 @@ public:
     /// 480 x 480 while either side is 0.
     QSize videoSize();
     void setVideoSize(QSize size) { videoSize_ = size; }
+    /// The writer's picture settings: H.264 Main 3.0 at `videoSize` and `bitRate` unless set, built and kept on
+    /// first read.
+    media_edit::VideoSettings videoOutputSettings();
+    void setVideoOutputSettings(std::optional<media_edit::VideoSettings> settings) {
+        videoOutputSettings_ = std::move(settings);
+    }
+    /// The writer's sound settings: AAC, two channels at 44.1 kHz and 64 kb/s unless set, built and kept on first
+    /// read.
+    media_edit::AudioSettings audioOutputSettings();
+    void setAudioOutputSettings(std::optional<media_edit::AudioSettings> settings) { audioOutputSettings_ = settings; }
     /// The effect; none exports the pictures as decoded, an empty one passes them through the chain unchanged.
     std::optional<QJsonArray> videoEffect;
     /// Invalid for the whole asset.
@@ -76,6 +86,8 @@ private:
     std::shared_ptr<const media_edit::Asset> asset_;
     std::optional<media_edit::VideoComposition> videoComposition_;
     std::optional<media_edit::AudioMix> audioMix_;
+    std::optional<media_edit::VideoSettings> videoOutputSettings_;
+    std::optional<media_edit::AudioSettings> audioOutputSettings_;
     quint64 bitRate_ = 0;
     QSize videoSize_;
     bool shouldRecordAudio_ = false;

@@ -43,6 +43,7 @@ void QNTVBPixelController::reset() {
 }
 
 void QNTVBPixelController::setup() {
+    foreground_.follow(true);
     onPlayerQueue([this] {
         QNTVBGPUContext::sharedImageProcessingContext().enable();
         displayView_ = makeNode<QNTVBGPUView>();

@@ -2,6 +2,7 @@
 
 #include "video_engine/effects/QNTVBParser.h"
 #include "video_engine/export/QNTVBTransverters.h"
+#include "video_engine/gl/ForegroundObserver.h"
 #include "video_engine/gl/QNTVBGPUView.h"
 #include "video_engine/player/QNTVBSourceRegistry.h"
 
@@ -24,7 +25,8 @@ public:
     /// Forgets the controller (cleaned up first when set up) so that the next use makes a new one.
     static void reset();
 
-    /// Makes the uploader, downloader and display view.
+    /// Makes the uploader, downloader and display view; presenting then stops while the application is not active
+    /// and comes back when it is.
     void setup();
     bool isSetUp() const { return uploader_ && downloader_; }
     void cleanup();
@@ -57,6 +59,7 @@ private:
     std::vector<QNTVBParser::Filter> filters_;
     QJsonArray configuration_;
     QNTVBSourceRegistry graph_;
+    QNTVBForegroundObserver foreground_;
 };
 
 /// The live camera's five calls on the one controller.

@@ -3,6 +3,9 @@
 #include "video_engine/filters/QNTFilterBase.h"
 #include "video_engine/filters/QNTMultipleSourceFilters.h"
 
+#include <GLES3/gl31.h>
+#include <libyuv/convert_argb.h>
+
 #include <typeinfo>
 
 namespace {
@@ -60,6 +63,7 @@ QNTVBCVPixelBufferTransverter::QNTVBCVPixelBufferTransverter() {
 }
 
 QNTVBCVPixelBufferTransverter::~QNTVBCVPixelBufferTransverter() {
+    gl_objects::deleteFramebuffer(readFramebuffer_);
     gl_objects::deleteFramebuffer(movieFramebuffer_);
     gl_objects::deleteTexture(renderTexture_);
 }
@@ -75,12 +79,55 @@ void QNTVBCVPixelBufferTransverter::newFrameReadyAtTime(FrameTime time, int) {
     runSynchronouslyOnContextQueue([&] {
         if (!colorSwizzlingProgram_ || videoSize_.width() < 1 || videoSize_.height() < 1)
             return;
-        renderAtInternalSize();
-        reader_.read(renderTarget_->width, renderTarget_->height, renderTarget_->bytes.data(),
-                     renderTarget_->bytesPerRow);
+        if (!readInputDirectly()) {
+            renderAtInternalSize();
+            reader_.read(renderTarget_->width, renderTarget_->height, renderTarget_->bytes.data(),
+                         renderTarget_->bytesPerRow);
+        }
         if (frameCallback_)
             frameCallback_(renderTarget_, time);
     });
+}
+
+bool QNTVBCVPixelBufferTransverter::readInputDirectly() {
+    // Reading the input where it lies spares a draw of the whole picture; the bytes are those the draw would give
+    // wherever the input is the size read and its colours are stored straight or with red and blue exchanged.
+    if (!QNTVBGPUContext::deviceSupportsTextureQueries() || inputTextureForMovieRendering_ == 0)
+        return false;
+    const int width = static_cast<int>(videoSize_.width()), height = static_cast<int>(videoSize_.height());
+    GLint textureWidth = 0, textureHeight = 0, red = 0, green = 0, blue = 0, alpha = 0;
+    glBindTexture(GL_TEXTURE_2D, inputTextureForMovieRendering_);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &textureWidth);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &textureHeight);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, &red);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, &green);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, &blue);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, &alpha);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    const bool straight = red == GL_RED && blue == GL_BLUE;
+    const bool exchanged = red == GL_BLUE && blue == GL_RED;
+    if (textureWidth != width || textureHeight != height || green != GL_GREEN || alpha != GL_ALPHA ||
+        !(straight || exchanged))
+        return false;
+    if (!readFramebuffer_)
+        readFramebuffer_ = gl_objects::newFramebuffer();
+    glBindFramebuffer(GL_FRAMEBUFFER, readFramebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, inputTextureForMovieRendering_, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+        return false;
+    }
+    if (!renderTarget_ || renderTarget_->width != width || renderTarget_->height != height)
+        renderTarget_ = QNTVBPixelBuffer::make(width, height);
+    std::uint8_t* bytes = renderTarget_->bytes.data();
+    const int stride = renderTarget_->bytesPerRow;
+    reader_.read(width, height, bytes, stride);
+    // Detached, so that the input's texture can go while this stays.
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    // Stored as RGBA, read as RGBA: red and blue change places to give BGRA.
+    if (straight)
+        libyuv::ABGRToARGB(bytes, stride, bytes, stride, width, height);
+    return true;
 }
 
 void QNTVBCVPixelBufferTransverter::renderAtInternalSize() {

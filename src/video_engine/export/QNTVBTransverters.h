@@ -71,11 +71,14 @@ public:
     const QNTVBPixelBufferRef& renderTarget() const { return renderTarget_; }
 
 private:
+    /// Reads the input texture itself when that gives the bytes a draw would; false to draw.
+    bool readInputDirectly();
     void renderAtInternalSize();
     void createDataFBO();
     void destroyDataFBO();
 
     GLuint movieFramebuffer_ = 0;
+    GLuint readFramebuffer_ = 0;
     GLuint renderTexture_ = 0;
     std::shared_ptr<QNTVBGLProgram> colorSwizzlingProgram_;
     GLuint inputTextureForMovieRendering_ = 0;

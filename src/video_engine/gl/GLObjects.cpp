@@ -1,9 +1,22 @@
 #include "video_engine/gl/GLObjects.h"
 
+#include "video_engine/gl/QNTVBGPUContext.h"
+
 namespace gl_objects {
 namespace {
 
 std::atomic<int> textures{0}, framebuffers{0}, renderbuffers{0}, buffers{0}, programs{0};
+
+/// The names are the engine context's: one let go on another thread, where another context (a window's) may be
+/// current and own the same number, is deleted on the context's queue instead.
+template <typename Delete>
+void onContextQueue(Delete remove) {
+    auto& queue = QNTVBGPUContext::sharedContextQueue();
+    if (queue.isCurrent())
+        remove();
+    else
+        queue.runAsync(std::move(remove));
+}
 
 } // namespace
 
@@ -31,9 +44,11 @@ GLuint newSampledTexture(GLenum filter) {
 void deleteTexture(GLuint& name) {
     if (name == 0)
         return;
-    glDeleteTextures(1, &name);
+    onContextQueue([name] {
+        glDeleteTextures(1, &name);
+        --textures;
+    });
     name = 0;
-    --textures;
 }
 
 GLuint newFramebuffer() {
@@ -46,9 +61,11 @@ GLuint newFramebuffer() {
 void deleteFramebuffer(GLuint& name) {
     if (name == 0)
         return;
-    glDeleteFramebuffers(1, &name);
+    onContextQueue([name] {
+        glDeleteFramebuffers(1, &name);
+        --framebuffers;
+    });
     name = 0;
-    --framebuffers;
 }
 
 GLuint newRenderbuffer() {
@@ -61,9 +78,11 @@ GLuint newRenderbuffer() {
 void deleteRenderbuffer(GLuint& name) {
     if (name == 0)
         return;
-    glDeleteRenderbuffers(1, &name);
+    onContextQueue([name] {
+        glDeleteRenderbuffers(1, &name);
+        --renderbuffers;
+    });
     name = 0;
-    --renderbuffers;
 }
 
 GLuint newBuffer() {
@@ -76,9 +95,11 @@ GLuint newBuffer() {
 void deleteBuffer(GLuint& name) {
     if (name == 0)
         return;
-    glDeleteBuffers(1, &name);
+    onContextQueue([name] {
+        glDeleteBuffers(1, &name);
+        --buffers;
+    });
     name = 0;
-    --buffers;
 }
 
 GLuint newProgram() {
@@ -89,9 +110,11 @@ GLuint newProgram() {
 void deleteProgram(GLuint& name) {
     if (name == 0)
         return;
-    glDeleteProgram(name);
+    onContextQueue([name] {
+        glDeleteProgram(name);
+        --programs;
+    });
     name = 0;
-    --programs;
 }
 
 } // namespace gl_objects

@@ -7,7 +7,8 @@
 #include <atomic>
 
 /// Creation and deletion of the engine's GL objects, counted so that a test can see that a graph torn down gave
-/// back everything it made. Call on the context queue.
+/// back everything it made. Create on the context queue; a deletion asked for elsewhere (a graph's last owner on
+/// another thread) is queued there.
 namespace gl_objects {
 
 struct Counts {

@@ -4,6 +4,7 @@
 #include "video_engine/gl/QNTVBGPUContext.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 namespace {
 
@@ -26,7 +27,53 @@ std::optional<QString> readText(const QString& path) {
     return QString::fromUtf8(file.readAll());
 }
 
+/// The shader text without comments, for reading its statements.
+QString withoutComments(QString text) {
+    static const QRegularExpression comments(QStringLiteral(R"(//[^\n]*|/\*.*?\*/)"),
+                                             QRegularExpression::DotMatchesEverythingOption);
+    return text.remove(comments);
+}
+
+/// The varying that the vertex shader sets, and only from the texture coordinate attribute as it is, in a shader
+/// that also puts the position where it was given; none otherwise.
+std::optional<QString> copiedCoordinate(const QString& vertexShader) {
+    const QString text = withoutComments(vertexShader);
+    static const QRegularExpression placed(QStringLiteral(R"((?:^|[;{}\s])gl_Position\s*=\s*position\s*;)"));
+    if (!text.contains(placed))
+        return std::nullopt;
+    static const QRegularExpression copy(QStringLiteral(
+        R"((?:^|[;{}\s])(\w+)\s*=\s*(?:inputTextureCoordinate|inputTexrtureCoordinate)(?:\.xy|\.st)?\s*;)"));
+    const QRegularExpressionMatch match = copy.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const QString varying = match.captured(1);
+    // Set once, there and nowhere else.
+    const QRegularExpression assigned(QStringLiteral(R"(\b%1\s*(?:[-+*/]?=(?!=)|\.))").arg(varying));
+    if (text.count(assigned) != 1)
+        return std::nullopt;
+    return varying;
+}
+
 } // namespace
+
+bool QNTVBGLProgram::samplesAtItsCoordinate(const QString& vertexShader, const QString& fragmentShader,
+                                            const QString& sampler) {
+    const std::optional<QString> varying = copiedCoordinate(vertexShader);
+    if (!varying)
+        return false;
+    const QString text = withoutComments(fragmentShader);
+    const QRegularExpression named(QStringLiteral(R"(\b%1\b)").arg(QRegularExpression::escape(sampler)));
+    const QRegularExpression declared(
+        QStringLiteral(R"(\buniform\s+(?:\w+\s+)?sampler2D\s+%1\s*;)").arg(QRegularExpression::escape(sampler)));
+    const QRegularExpression read(QStringLiteral(R"(\btexture(?:2D)?\s*\(\s*%1\s*,\s*%2\s*\))")
+                                      .arg(QRegularExpression::escape(sampler), QRegularExpression::escape(*varying)));
+    // The varying must keep its value in the fragment shader too.
+    const QRegularExpression changed(
+        QStringLiteral(R"(\b%1\s*(?:[-+*/]?=(?!=)|\.\w+\s*[-+*/]?=(?!=)))").arg(QRegularExpression::escape(*varying)));
+    const qsizetype uses = text.count(named);
+    const qsizetype reads = text.count(read);
+    return reads > 0 && text.count(declared) == 1 && uses == reads + 1 && !text.contains(changed);
+}
 
 std::shared_ptr<QNTVBGLProgram> QNTVBGLProgram::create(const std::optional<QString>& vertexShader,
                                                        const std::optional<QString>& fragmentShader) {
@@ -61,6 +108,14 @@ std::shared_ptr<QNTVBGLProgram> QNTVBGLProgram::create(const std::optional<QStri
     // Shaders that name their first sampler so are reached through the common binding of slot 0.
     if (p.uniform_.texture[0] == -1)
         p.uniform_.texture[0] = p.uniformIndex("inputImageTexture");
+    if (vertexShader && fragmentShader) {
+        for (int i = 0; i < 8; ++i) {
+            const QString sampler = QStringLiteral("tex%1").arg(i + 1);
+            p.exactSlots_[static_cast<std::size_t>(i)] =
+                samplesAtItsCoordinate(*vertexShader, *fragmentShader, sampler) ||
+                (i == 0 && samplesAtItsCoordinate(*vertexShader, *fragmentShader, QStringLiteral("inputImageTexture")));
+        }
+    }
     p.uniform_.timeStamp = p.uniformIndex("t");
     p.uniform_.startTime = p.uniformIndex("s");
     p.uniform_.endTime = p.uniformIndex("e");

@@ -60,6 +60,8 @@ void QNTVBGPUContext::createContext() {
 void QNTVBGPUContext::destroyContext() {
     currentShaderProgram_.reset();
     shaderProgramCache_.clear();
+    if (nearestSampler_)
+        glDeleteSamplers(1, &nearestSampler_);
     if (egl_->display == EGL_NO_DISPLAY)
         return;
     eglMakeCurrent(egl_->display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
@@ -73,13 +75,18 @@ void QNTVBGPUContext::readLimits() {
     glGetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS, &maxTextureUnits_);
     glGetIntegerv(GL_MAX_VARYING_VECTORS, &maxVaryingVectors_);
     glGetIntegerv(GL_MAJOR_VERSION, &glesMajor_);
-    if (glGetError() != GL_NO_ERROR || glesMajor_ < 2)
+    glGetIntegerv(GL_MINOR_VERSION, &glesMinor_);
+    if (glGetError() != GL_NO_ERROR || glesMajor_ < 2) {
         glesMajor_ = 2;
+        glesMinor_ = 0;
+    }
     std::istringstream words(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)));
     for (std::string word; words >> word;)
         extensions_.push_back(word);
     renderer_ = std::string(reinterpret_cast<const char*>(glGetString(GL_RENDERER))) + ", " +
                 reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    for (const char* software : {"llvmpipe", "softpipe", "SwiftShader"})
+        rendersInSoftware_ = rendersInSoftware_ || renderer_.find(software) != std::string::npos;
 
     // Said once, at start: what the engine would use and this device lacks.
     QStringList missing;
@@ -146,6 +153,27 @@ bool QNTVBGPUContext::deviceSupportsFramebufferReads() {
 
 bool QNTVBGPUContext::deviceSupportsES3() {
     return sharedImageProcessingContext().glesMajor_ >= 3;
+}
+
+bool QNTVBGPUContext::rendersInSoftware() {
+    return sharedImageProcessingContext().rendersInSoftware_;
+}
+
+GLuint QNTVBGPUContext::nearestSampler() {
+    auto& context = sharedImageProcessingContext();
+    if (!context.nearestSampler_) {
+        glGenSamplers(1, &context.nearestSampler_);
+        glSamplerParameteri(context.nearestSampler_, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glSamplerParameteri(context.nearestSampler_, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glSamplerParameteri(context.nearestSampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glSamplerParameteri(context.nearestSampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    return context.nearestSampler_;
+}
+
+bool QNTVBGPUContext::deviceSupportsTextureQueries() {
+    const auto& context = sharedImageProcessingContext();
+    return context.glesMajor_ > 3 || (context.glesMajor_ == 3 && context.glesMinor_ >= 1);
 }
 
 QSizeF QNTVBGPUContext::sizeThatFitsWithinATextureForSize(QSizeF size) {

@@ -41,10 +41,16 @@ public:
     static bool deviceSupportsFramebufferReads();
     /// ES 3 or later: reads and uploads go through pixel-buffer objects, 4x multisampling through a resolve.
     static bool deviceSupportsES3();
+    /// ES 3.1 or later: a texture's size can be asked for, and its swizzles, so a framebuffer can read it as it is.
+    static bool deviceSupportsTextureQueries();
     static QSizeF sizeThatFitsWithinATextureForSize(QSizeF size);
     /// The fitting rule for a given maximum texture side.
     static QSizeF sizeThatFits(QSizeF size, int maximum);
     static bool supportsFastTextureUpload() { return true; }
+    /// Whether the renderer draws on the processor, where each texture read costs work of its own.
+    static bool rendersInSoftware();
+    /// A sampler object with nearest filtering and clamped edges, made on first use; on the context queue.
+    static GLuint nearestSampler();
 
     /// Whether finished frames may be presented on screen. Drawing goes on while disabled.
     bool viewable() const { return viewable_.load(); }
@@ -78,9 +84,11 @@ private:
     std::shared_ptr<QNTVBGLProgram> currentShaderProgram_;
     std::unordered_map<std::string, std::shared_ptr<QNTVBGLProgram>> shaderProgramCache_;
     std::deque<std::string> shaderProgramUsageHistory_;
-    int maxTextureSize_ = 0, maxTextureUnits_ = 0, maxVaryingVectors_ = 0, glesMajor_ = 0;
+    int maxTextureSize_ = 0, maxTextureUnits_ = 0, maxVaryingVectors_ = 0, glesMajor_ = 0, glesMinor_ = 0;
     std::vector<std::string> extensions_;
     std::string renderer_;
+    GLuint nearestSampler_ = 0;
+    bool rendersInSoftware_ = false;
     SerialQueue queue_; ///< last: its thread makes the context and ends it
 };
 

@@ -2,6 +2,10 @@
 
 #include "video_engine/gl/EngineLog.h"
 
+#include <GLES3/gl31.h>
+
+#include <algorithm>
+
 const QString QNTVBGPUFilter::kDefaultVertexShader = QStringLiteral(
     "attribute vec4 position; attribute vec4 inputTextureCoordinate; varying vec2 textureCoordinate; void main() { "
     "gl_Position = position; textureCoordinate = inputTextureCoordinate.xy; }");
@@ -17,6 +21,78 @@ namespace {
 constexpr GLfloat kRotations[8][8] = {
     {0, 0, 1, 0, 0, 1, 1, 1}, {1, 0, 1, 1, 0, 0, 0, 1}, {0, 1, 0, 0, 1, 1, 1, 0}, {0, 1, 1, 1, 0, 0, 1, 0},
     {1, 0, 0, 0, 1, 1, 0, 1}, {0, 0, 0, 1, 1, 0, 1, 1}, {1, 1, 1, 0, 0, 1, 0, 0}, {1, 1, 0, 1, 1, 0, 0, 0},
+};
+
+/// How a quad's texture coordinates lie on the target: straight (u across, v up, either way round), turned (u up,
+/// v across), or neither (a part of the texture, or a stretch).
+enum class CornerMapping { Straight, Turned, Other };
+
+CornerMapping cornerMapping(const GLfloat* coordinates) {
+    const auto corner = [coordinates](int i) { return std::pair(coordinates[2 * i], coordinates[2 * i + 1]); };
+    if (!std::all_of(coordinates, coordinates + 8, [](GLfloat c) { return c == 0 || c == 1; }))
+        return CornerMapping::Other;
+    // Corners in drawing order: bottom left, bottom right, top left, top right.
+    const auto [u0, v0] = corner(0);
+    const auto [u1, v1] = corner(1);
+    const auto [u2, v2] = corner(2);
+    const auto [u3, v3] = corner(3);
+    if (u0 != u1 && v0 == v1 && u0 == u2 && v0 != v2 && u3 == u1 && v3 == v2)
+        return CornerMapping::Straight;
+    if (u0 == u1 && v0 != v1 && u0 != u2 && v0 == v2 && u3 == u2 && v3 == v1)
+        return CornerMapping::Turned;
+    return CornerMapping::Other;
+}
+
+/// For one draw, reads with the context's nearest sampler every texture that the program reads only at the quad's
+/// own coordinates and that has the target's size (turned with the quad), so that each is read at its pixels'
+/// centres: the same colours as linear sampling, for a fraction of a software renderer's work. A GPU filters for
+/// nothing, and is spared the queries.
+class ExactSampling {
+public:
+    ExactSampling(QNTVBGLProgram& program, const GLfloat* vertices, const GLfloat* coordinates) {
+        if (!QNTVBGPUContext::rendersInSoftware() || !QNTVBGPUContext::deviceSupportsTextureQueries() ||
+            !std::equal(vertices, vertices + 8, QNTVBGPUFilter::kQuad))
+            return;
+        const CornerMapping mapping = cornerMapping(coordinates);
+        if (mapping == CornerMapping::Other)
+            return;
+        GLint viewport[4] = {};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        GLint active = GL_TEXTURE0;
+        glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
+        for (int slot = 0; slot < 8; ++slot) {
+            const GLint location = program.uniform().texture[static_cast<std::size_t>(slot)];
+            if (location < 0 || !program.samplesSlotAtItsCoordinate(slot))
+                continue;
+            GLint unit = -1;
+            glGetUniformiv(program.program(), location, &unit);
+            if (unit < 0 || unit >= QNTVBGPUContext::maximumTextureUnitsForThisDevice())
+                continue;
+            glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+            GLint bound = 0, width = 0, height = 0;
+            glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+            if (bound == 0)
+                continue;
+            glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+            glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+            const bool fits = mapping == CornerMapping::Straight ? width == viewport[2] && height == viewport[3]
+                                                                 : width == viewport[3] && height == viewport[2];
+            if (!fits || viewport[0] != 0 || viewport[1] != 0)
+                continue;
+            glBindSampler(static_cast<GLuint>(unit), QNTVBGPUContext::nearestSampler());
+            units_.push_back(static_cast<GLuint>(unit));
+        }
+        glActiveTexture(static_cast<GLenum>(active));
+    }
+    ~ExactSampling() {
+        for (const GLuint unit : units_)
+            glBindSampler(unit, 0);
+    }
+    ExactSampling(const ExactSampling&) = delete;
+    ExactSampling& operator=(const ExactSampling&) = delete;
+
+private:
+    std::vector<GLuint> units_;
 };
 
 } // namespace
@@ -63,6 +139,7 @@ void QNTVBGPUFilter::drawQuad(const std::shared_ptr<QNTVBGLProgram>& program, co
         glEnableVertexAttribArray(static_cast<GLuint>(attribute.texCoord));
         glVertexAttribPointer(static_cast<GLuint>(attribute.texCoord), 2, GL_FLOAT, GL_FALSE, 0, textureCoordinates);
     }
+    const ExactSampling sampling(*program, vertices, textureCoordinates);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }
 

@@ -11,6 +11,7 @@ QNTVBPlayer& QNTVBPlayer::sharedPlayer() {
 QNTVBPlayer::QNTVBPlayer() : playback_(std::make_shared<QNTVBPlayback>(*this)), queue_(kQueueLabel) {
     // The context is made first so that it outlives the player, whose graph it tears down at the end.
     QNTVBGPUContext::sharedImageProcessingContext();
+    foreground_.follow(false);
 }
 
 void QNTVBPlayer::removeAllSource() {
@@ -48,6 +49,8 @@ void QNTVBPlayer::setDelegate2(const std::weak_ptr<QNTVBPlayerDelegate>& delegat
 }
 
 void QNTVBPlayer::prepareForPlay() {
+    // The system events of the application that plays now: a test's, or those made after the player was.
+    foreground_.follow(false);
     runAsyncOnQNTVBPlayerQueue([this] { playback_->prepareForPlay(); });
 }
 

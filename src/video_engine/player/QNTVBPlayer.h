@@ -1,5 +1,6 @@
 #pragma once
 
+#include "video_engine/gl/ForegroundObserver.h"
 #include "video_engine/gl/SerialQueue.h"
 #include "video_engine/player/QNTVBPlayback.h"
 #include "video_engine/player/QNTVBSourceRegistry.h"
@@ -43,7 +44,8 @@ public:
     void setTarget(const std::weak_ptr<QNTVBGPUInput>& target);
     void setDelegate(const std::weak_ptr<QNTVBPlayerDelegate>& delegate);
     void setDelegate2(const std::weak_ptr<QNTVBPlayerDelegate>& delegate);
-    /// Builds the graph and starts reading the master; nothing without one.
+    /// Builds the graph and starts reading the master; nothing without one. From here on presenting stops whenever
+    /// the application resigns active (a play enables it again).
     void prepareForPlay();
     void play() { resume(); }
     void resume();
@@ -75,5 +77,6 @@ private:
     mutable std::mutex mutex_;
     QSizeF inputSize_{0, 0};
     std::shared_ptr<QNTVBPlayback> playback_;
+    QNTVBForegroundObserver foreground_;
     SerialQueue queue_; ///< last: its thread may reach the rest
 };

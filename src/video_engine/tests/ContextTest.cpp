@@ -127,4 +127,28 @@ TEST(EngineFrameRates, readTheirDefaultsUntilSet) {
     EXPECT_EQ(environment.playFrameRate(), 45);
     environment.setExportFrameRate(-5);
     EXPECT_EQ(environment.exportFrameRate(), -5);
+    environment.setExportFrameRate(0);
+}
+
+TEST(GpuContext, objectsLetGoOnAnotherThreadAreDeletedInTheEnginesContext) {
+    // The last owner of a graph may be the main thread, where a window's context can be current: the names must
+    // go in the engine's context, not in whatever that thread has current.
+    const auto before = onContext([] { return gl_objects::live(); });
+    GLuint texture = 0, framebuffer = 0;
+    onContext([&] {
+        texture = gl_objects::newSampledTexture(GL_LINEAR);
+        framebuffer = gl_objects::newFramebuffer();
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    });
+    GLuint textureName = texture, framebufferName = framebuffer;
+    gl_objects::deleteTexture(texture);
+    gl_objects::deleteFramebuffer(framebuffer);
+    EXPECT_EQ(texture, 0U);
+    EXPECT_EQ(framebuffer, 0U);
+    onContext([&] {
+        EXPECT_FALSE(glIsTexture(textureName));
+        EXPECT_FALSE(glIsFramebuffer(framebufferName));
+    });
+    EXPECT_EQ(onContext([] { return gl_objects::live(); }), before);
 }

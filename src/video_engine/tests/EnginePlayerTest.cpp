@@ -1,4 +1,5 @@
 #include "media_edit/tests/TestMedia.h"
+#include "platform/SystemEvents.h"
 #include "platform/media/Speaker.h"
 #include "tests/support/Waiting.h"
 #include "video_engine/export/QNTVBPixelController.h"
@@ -198,4 +199,28 @@ TEST_F(EnginePlayerTest, thePixelControllerFiltersFramesAndKeepsItsSourcesThroug
     EXPECT_EQ(out[1], 255);
     resetPixelController();
     EXPECT_FALSE(QNTVBPixelController::instance()->isSetUp());
+}
+
+TEST_F(EnginePlayerTest, leavingTheForegroundStopsPresentingAndTheCameraChainBringsItBack) {
+    auto& context = QNTVBGPUContext::sharedImageProcessingContext();
+    SystemEvents events;
+    // The player hears the events of the application that plays, made after the player itself.
+    player.prepareForPlay();
+    player.runSyncOnQNTVBPlayerQueue([] {});
+    ASSERT_TRUE(context.viewable());
+    events.setInForeground(false);
+    EXPECT_FALSE(context.viewable());
+    events.setInForeground(true);
+    EXPECT_FALSE(context.viewable()) << "the player alone waits for a play";
+    player.play();
+    player.runSyncOnQNTVBPlayerQueue([] {});
+    EXPECT_TRUE(context.viewable());
+    // The camera's chain also turns presenting back on when the application is active again.
+    resetPixelController();
+    setUpPixelControllerIfNeeded();
+    events.setInForeground(false);
+    EXPECT_FALSE(context.viewable());
+    events.setInForeground(true);
+    EXPECT_TRUE(context.viewable());
+    resetPixelController();
 }

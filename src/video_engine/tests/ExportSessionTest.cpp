@@ -1,6 +1,7 @@
 #include "media_edit/tests/TestMedia.h"
 #include "tests/support/Waiting.h"
 #include "video_engine/export/QNTVBExportSession.h"
+#include "video_engine/gl/QNTVBEnvironment.h"
 #include "video_engine/sources/QNTVBMovie.h"
 #include "video_engine/tests/EngineFixture.h"
 
@@ -105,4 +106,32 @@ TEST_F(ExportSessionTest, aCutInputOrNoVideoFailsWithAnError) {
     EXPECT_EQ(silentCalls, 1);
     EXPECT_EQ(silent->status(), QNTVBExportSession::Failed);
     EXPECT_EQ(silent->bitRate(), QNTVBExportSession::kDefaultBitRate);
+}
+
+TEST_F(ExportSessionTest, theWriterSettingsAreTheDefaultsUntilSetAndSetOnesReachTheFile) {
+    // An export frame rate of no frames gives way to the default rather than to a movie without pictures.
+    QNTVBEnvironment::sharedInstance().setExportFrameRate(-5);
+    auto exporting = session(clip_, folder_->filePath("set.mp4"));
+    // Built from the size and bit rate when first read, and kept from then on.
+    exporting->setBitRate(800'000);
+    EXPECT_EQ(exporting->videoOutputSettings().size, QSize(64, 64));
+    EXPECT_EQ(exporting->videoOutputSettings().bitRate, 800'000);
+    EXPECT_EQ(exporting->videoOutputSettings().profile, "main");
+    exporting->setBitRate(900'000);
+    EXPECT_EQ(exporting->videoOutputSettings().bitRate, 800'000);
+    EXPECT_EQ(exporting->audioOutputSettings().bitRate, 64'000);
+
+    media_edit::VideoSettings video = exporting->videoOutputSettings();
+    video.size = QSize(32, 48);
+    exporting->setVideoOutputSettings(video);
+    exporting->setAudioOutputSettings(media_edit::AudioSettings{.sampleRate = 22050, .channels = 1, .bitRate = 48000});
+    int calls = 0;
+    exporting->exportAsynchronouslyWithCompletionHandler([&] { ++calls; });
+    ASSERT_TRUE(waitUntil([&] { return calls > 0; }, std::chrono::seconds(60)));
+    ASSERT_EQ(exporting->status(), QNTVBExportSession::Completed) << exporting->error().toStdString();
+    EXPECT_EQ(media_edit::testing::probe(folder_->filePath("set.mp4"), "v:0", "width,height"), "width=32\nheight=48\n");
+    EXPECT_EQ(media_edit::testing::probe(folder_->filePath("set.mp4"), "a:0", "sample_rate,channels"),
+              "sample_rate=22050\nchannels=1\n");
+    EXPECT_NEAR(static_cast<double>(media_edit::testing::decodePictures(folder_->filePath("set.mp4")).size()), 60, 1);
+    QNTVBEnvironment::sharedInstance().setExportFrameRate(0);
 }

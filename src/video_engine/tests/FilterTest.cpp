@@ -157,3 +157,71 @@ TEST(TwoPassFilter, stepsAlongEachAxisByTheSpacing) {
     EXPECT_FLOAT_EQ(filter->texelOffsets()[0], 1.0F / 640);
     EXPECT_EQ(filter->texelOffsets()[1], 0);
 }
+
+TEST(ExactSampling, onlySamplersReadAtTheQuadsOwnCoordinateQualify) {
+    const QString plainVertex = QNTFilterBase::kDefaultVertexShader;
+    const QString fragmentHead = QStringLiteral("varying highp vec2 texCoord; uniform sampler2D tex1; uniform "
+                                                "sampler2D tex2; void main() { ");
+    struct Case {
+        QString vertex, body, sampler;
+        bool exact;
+    };
+    const Case cases[] = {
+        {plainVertex, "gl_FragColor = texture2D(tex1, texCoord); }", "tex1", true},
+        {plainVertex, "gl_FragColor = texture2D( tex1 , texCoord ) * texture2D(tex1, texCoord); }", "tex1", true},
+        {plainVertex, "gl_FragColor = texture(tex1, texCoord); }", "tex1", true},
+        // A step, a bias, a second coordinate, or the sampler handed to a function can fall between pixels.
+        {plainVertex, "gl_FragColor = texture2D(tex1, texCoord + vec2(0.5, 0.0)); }", "tex1", false},
+        {plainVertex, "gl_FragColor = texture2D(tex1, texCoord, 1.0); }", "tex1", false},
+        {plainVertex, "gl_FragColor = texture2D(tex1, texCoord) + texture2D(tex1, vec2(0.5)); }", "tex1", false},
+        {plainVertex, "gl_FragColor = f(tex1); }", "tex1", false},
+        {plainVertex, "highp vec2 c = texCoord; c.x = 1.0 - c.x; gl_FragColor = texture2D(tex1, c); }", "tex1", false},
+        {plainVertex, "texCoord.x = 0.5; gl_FragColor = texture2D(tex1, texCoord); }", "tex1", false},
+        // A lookup by colour reads its own sampler anywhere; the picture's sampler still qualifies.
+        {plainVertex, "gl_FragColor = texture2D(tex2, texture2D(tex1, texCoord).rg); }", "tex1", true},
+        {plainVertex, "gl_FragColor = texture2D(tex2, texture2D(tex1, texCoord).rg); }", "tex2", false},
+        {plainVertex, "// texture2D(tex1, texCoord + 0.5)\n gl_FragColor = texture2D(tex1, texCoord); }", "tex1", true},
+        // A vertex shader that moves the quad or works on the coordinate.
+        {QStringLiteral("attribute vec4 position; attribute vec4 inputTextureCoordinate; varying vec2 texCoord; "
+                        "uniform mat4 m; void main() { gl_Position = m * position; texCoord = "
+                        "inputTextureCoordinate.st; }"),
+         "gl_FragColor = texture2D(tex1, texCoord); }", "tex1", false},
+        {QStringLiteral("attribute vec4 position; attribute vec4 inputTextureCoordinate; varying vec2 texCoord; "
+                        "void main() { gl_Position = position; texCoord = inputTextureCoordinate.st * 0.5; }"),
+         "gl_FragColor = texture2D(tex1, texCoord); }", "tex1", false},
+        {QStringLiteral("attribute vec4 position; attribute vec4 inputTextureCoordinate; varying vec2 texCoord; "
+                        "void main() { gl_Position = position; texCoord = inputTextureCoordinate.st; texCoord.y "
+                        "= 1.0 - texCoord.y; }"),
+         "gl_FragColor = texture2D(tex1, texCoord); }", "tex1", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(QNTVBGLProgram::samplesAtItsCoordinate(c.vertex, fragmentHead + c.body, c.sampler), c.exact)
+            << c.body.toStdString() << " " << c.sampler.toStdString();
+}
+
+TEST(ExactSampling, aStepBetweenPixelsStillBlendsItsNeighbours) {
+    // Black and white columns read half a pixel to the right: linear sampling gives grey, as it must.
+    QImage stripes(8, 4, QImage::Format_ARGB32_Premultiplied);
+    for (int x = 0; x < stripes.width(); ++x)
+        for (int y = 0; y < stripes.height(); ++y)
+            stripes.setPixel(x, y, x % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+    QNTVBSourceRegistry graph;
+    auto picture = QNTVBPicture::create(stripes, graph);
+    const auto draw = [&](const QString& coordinate) {
+        auto filter = makeNode<QNTVBGPUFilter>(
+            QNTFilterBase::kDefaultVertexShader,
+            QStringLiteral("varying highp vec2 texCoord; uniform sampler2D tex1; void main() { gl_FragColor = "
+                           "texture2D(tex1, %1); }")
+                .arg(coordinate));
+        Readback readback;
+        filter->addTarget(readback.transverter);
+        picture->addTarget(filter);
+        picture->removeTarget(filter);
+        return readback.last;
+    };
+    const QImage stepped = draw(QStringLiteral("texCoord + vec2(0.0625, 0.0)"));
+    ASSERT_EQ(stepped.size(), stripes.size());
+    EXPECT_NEAR(qGray(stepped.pixel(2, 1)), 128, 2);
+    // Read where it lies, each pixel is its own.
+    EXPECT_EQ(largestDifference(draw(QStringLiteral("texCoord")), stripes), 0);
+}

@@ -47,7 +47,7 @@ private:
 };
 
 /// "确定用钻石兑换金币？" with "取消" (1) and "确定" (2).
-class ZRSystemerWranView : public WalletPanel {
+class ZRSystemWarnView : public WalletPanel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the exchange")
@@ -62,7 +62,7 @@ public:
 
 /// The outcome of an exchange: in success mode "完成" only closes it; in failure mode "取消" closes it and
 /// "再试一次" answers 1.
-class ZRPaySuccessOrFaileView : public WalletPanel {
+class ZRPaySuccessOrFailView : public WalletPanel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the exchange")
@@ -73,7 +73,7 @@ class ZRPaySuccessOrFaileView : public WalletPanel {
 public:
     static constexpr int kRetry = 1001;
 
-    ZRPaySuccessOrFaileView(QString notes, QString msg, bool success, QObject* parent = nullptr)
+    ZRPaySuccessOrFailView(QString notes, QString msg, bool success, QObject* parent = nullptr)
         : WalletPanel(parent), notes_(std::move(notes)), msg_(std::move(msg)), success_(success) {}
 
     bool isSuccess() const { return success_; }

@@ -41,13 +41,13 @@ ZRExchangeCoinViewController::ZRExchangeCoinViewController(ZRLiveHttpClient* api
 void ZRExchangeCoinViewController::didSelectRow(int row) {
     if (row < 0 || row >= records_.size() || !tableEnabled_ || busy_ || confirm_ || result_)
         return;
-    auto* panel = new ZRSystemerWranView(this);
+    auto* panel = new ZRSystemWarnView(this);
     panel->setDismissMoreBlock([this, row](int value) {
         if (value == 1) {
             tableEnabled_ = true;
             emit busyChanged();
         } else {
-            selectCellINdexRow(row);
+            selectCellIndexRow(row);
         }
     });
     connect(panel, &WalletPanel::closed, this, [this, panel] {
@@ -61,7 +61,7 @@ void ZRExchangeCoinViewController::didSelectRow(int row) {
     emit panelsChanged();
 }
 
-void ZRExchangeCoinViewController::selectCellINdexRow(int row) {
+void ZRExchangeCoinViewController::selectCellIndexRow(int row) {
     // One exchange in flight: a second would spend the diamonds twice.
     if (busy_ || row < 0 || row >= records_.size())
         return;
@@ -85,13 +85,13 @@ void ZRExchangeCoinViewController::selectCellINdexRow(int row) {
 
 void ZRExchangeCoinViewController::doOperationAt(int value, int row) {
     if (value == 1)
-        selectCellINdexRow(row);
+        selectCellIndexRow(row);
 }
 
 void ZRExchangeCoinViewController::showResult(const QString& notes, const QString& msg, bool success, int row) {
     tableEnabled_ = true;
     emit busyChanged();
-    auto* panel = new ZRPaySuccessOrFaileView(notes, msg, success, this);
+    auto* panel = new ZRPaySuccessOrFailView(notes, msg, success, this);
     panel->setDismissMoreBlock([this, row](int value) { doOperationAt(value, row); });
     connect(panel, &WalletPanel::closed, this, [this, panel] {
         panel->deleteLater();

@@ -27,8 +27,8 @@ class ZRExchangeCoinViewController : public CKBaseViewController {
     Q_PROPERTY(PagedListModel* items READ items CONSTANT)
     Q_PROPERTY(bool busy READ isBusy NOTIFY busyChanged)
     Q_PROPERTY(bool tableEnabled READ isTableEnabled NOTIFY busyChanged)
-    Q_PROPERTY(ZRSystemerWranView* confirmPanel READ confirmPanel NOTIFY panelsChanged)
-    Q_PROPERTY(ZRPaySuccessOrFaileView* resultPanel READ resultPanel NOTIFY panelsChanged)
+    Q_PROPERTY(ZRSystemWarnView* confirmPanel READ confirmPanel NOTIFY panelsChanged)
+    Q_PROPERTY(ZRPaySuccessOrFailView* resultPanel READ resultPanel NOTIFY panelsChanged)
 
 public:
     explicit ZRExchangeCoinViewController(ZRLiveHttpClient* api = nullptr, QObject* parent = nullptr);
@@ -37,8 +37,8 @@ public:
     PagedListModel* items() { return &items_; }
     bool isBusy() const { return busy_; }
     bool isTableEnabled() const { return tableEnabled_; }
-    ZRSystemerWranView* confirmPanel() const { return confirm_; }
-    ZRPaySuccessOrFaileView* resultPanel() const { return result_; }
+    ZRSystemWarnView* confirmPanel() const { return confirm_; }
+    ZRPaySuccessOrFailView* resultPanel() const { return result_; }
 
     /// A tap on an item.
     Q_INVOKABLE void didSelectRow(int row);
@@ -49,7 +49,7 @@ signals:
     void panelsChanged();
 
 private:
-    void selectCellINdexRow(int row);
+    void selectCellIndexRow(int row);
     void doOperationAt(int value, int row);
     void showResult(const QString& notes, const QString& msg, bool success, int row);
     void setBusy(bool busy);
@@ -60,6 +60,6 @@ private:
     QString balance_;
     bool busy_ = false;
     bool tableEnabled_ = true;
-    QPointer<ZRSystemerWranView> confirm_;
-    QPointer<ZRPaySuccessOrFaileView> result_;
+    QPointer<ZRSystemWarnView> confirm_;
+    QPointer<ZRPaySuccessOrFailView> result_;
 };

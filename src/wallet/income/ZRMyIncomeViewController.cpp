@@ -79,7 +79,7 @@ void ZRMyIncomeViewController::drawBth() {
         return;
     }
     // The binding answers with its own tips; the opened account shows on the next appearance.
-    ZRAdapter::sharedInstance().drawFromeWithWeiXin();
+    ZRAdapter::sharedInstance().drawFromWithWeiXin();
 }
 
 void ZRMyIncomeViewController::exchangeBth() {

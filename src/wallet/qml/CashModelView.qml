@@ -1,6 +1,5 @@
 import QtQuick
 import Chengyutai.UiKit
-import Chengyutai.Account
 import Chengyutai.Wallet
 
 // 提现: to WeChat or to Alipay, and the official account to follow.
@@ -70,10 +69,5 @@ KitScreen {
         color: Theme.walletHint
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
-    }
-
-    ConsentSheetView {
-        parent: screen
-        z: 100
     }
 }

@@ -205,7 +205,7 @@ KitScreen {
     WalletPanelView {
         id: result
 
-        readonly property ZRPaySuccessOrFaileView shownPanel: screen.exchange.resultPanel
+        readonly property ZRPaySuccessOrFailView shownPanel: screen.exchange.resultPanel
         readonly property bool live: shownPanel !== null && !shownPanel.answered
 
         objectName: "resultPanel"

@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Chengyutai.UiKit
-import Chengyutai.Account
 import Chengyutai.Wallet
 
 // 我的收益: diamonds on the dark band, the cash account below them once it is open, then the records row and the
@@ -231,10 +230,5 @@ KitScreen {
                 }
             }
         }
-    }
-
-    ConsentSheetView {
-        parent: screen
-        z: 100
     }
 }

@@ -2,7 +2,6 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Chengyutai.UiKit
-import Chengyutai.Account
 import Chengyutai.Wallet
 
 // The earlier WeChat withdrawal form: an amount, four sample figures, the rules and "微信提现".
@@ -213,10 +212,5 @@ KitScreen {
             verticalAlignment: Text.AlignVCenter
         }
         background: null
-    }
-
-    ConsentSheetView {
-        parent: screen
-        z: 100
     }
 }

@@ -2,7 +2,6 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Chengyutai.UiKit
-import Chengyutai.Account
 import Chengyutai.Wallet
 
 // The payment test page's five buttons.
@@ -61,7 +60,7 @@ KitScreen {
                     screen.page.weiXinPayBTh();
                     break;
                 case "drawFromeWeixin":
-                    screen.page.drawFromeBTh();
+                    screen.page.drawFromBTh();
                     break;
                 case "alipayButton":
                     screen.page.alipayButtonBTh();
@@ -80,10 +79,5 @@ KitScreen {
             }
             background: null
         }
-    }
-
-    ConsentSheetView {
-        parent: screen
-        z: 100
     }
 }

@@ -151,36 +151,36 @@ TEST_F(Flows, AnExchangeIsConfirmedOnceSentOnceAndItsRefusalOffersARetry) {
     exchange->didSelectRow(0);
     ASSERT_TRUE(exchange->confirmPanel());
     EXPECT_FALSE(exchange->isTableEnabled());
-    exchange->confirmPanel()->finishButtonTag(ZRSystemerWranView::kCancel);
+    exchange->confirmPanel()->finishButtonTag(ZRSystemWarnView::kCancel);
     advance(WalletPanel::kFade);
     EXPECT_TRUE(exchange->isTableEnabled());
     ASSERT_TRUE(waitUntil([&] { return !exchange->confirmPanel(); }));
 
     // Two taps on "确定" answer once; one exchange goes.
     exchange->didSelectRow(0);
-    exchange->confirmPanel()->finishButtonTag(ZRSystemerWranView::kConfirm);
-    exchange->confirmPanel()->finishButtonTag(ZRSystemerWranView::kConfirm);
+    exchange->confirmPanel()->finishButtonTag(ZRSystemWarnView::kConfirm);
+    exchange->confirmPanel()->finishButtonTag(ZRSystemWarnView::kConfirm);
     advance(WalletPanel::kFade);
     EXPECT_TRUE(exchange->isBusy());
     ASSERT_TRUE(waitUntil([&] { return exchange->resultPanel() != nullptr; }));
     EXPECT_TRUE(exchange->resultPanel()->isSuccess());
     EXPECT_EQ(exchange->resultPanel()->notes(), "兑换成功");
     EXPECT_EQ(exchange->balance(), QString::number(diamondsBefore - 10));
-    exchange->resultPanel()->finishButtonTag(ZRPaySuccessOrFaileView::kRetry);
+    exchange->resultPanel()->finishButtonTag(ZRPaySuccessOrFailView::kRetry);
     advance(WalletPanel::kFade);
     EXPECT_EQ(coins(), coinsBefore + 10);
 
     // More than the balance: the server's texts, and "再试一次" live once through its dismissal.
     ASSERT_TRUE(waitUntil([&] { return !exchange->resultPanel(); }));
     exchange->didSelectRow(3);
-    exchange->confirmPanel()->finishButtonTag(ZRSystemerWranView::kConfirm);
+    exchange->confirmPanel()->finishButtonTag(ZRSystemWarnView::kConfirm);
     advance(WalletPanel::kFade);
     ASSERT_TRUE(waitUntil([&] { return exchange->resultPanel() != nullptr; }));
-    ZRPaySuccessOrFaileView* refused = exchange->resultPanel();
+    ZRPaySuccessOrFailView* refused = exchange->resultPanel();
     EXPECT_FALSE(refused->isSuccess());
     EXPECT_EQ(refused->notes(), "钻石不足");
-    refused->finishButtonTag(ZRPaySuccessOrFaileView::kRetry);
-    refused->finishButtonTag(ZRPaySuccessOrFaileView::kRetry);
+    refused->finishButtonTag(ZRPaySuccessOrFailView::kRetry);
+    refused->finishButtonTag(ZRPaySuccessOrFailView::kRetry);
     advance(WalletPanel::kFade);
     EXPECT_TRUE(exchange->isBusy()) << "the retry goes at once, without asking again";
     ASSERT_TRUE(waitUntil([&] { return exchange->resultPanel() && exchange->resultPanel() != refused; }));

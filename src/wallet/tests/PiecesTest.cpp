@@ -200,13 +200,13 @@ TEST_F(Pieces, AStorePaymentQueueOutlivesTheRunAndEveryStateIsReached) {
 }
 
 TEST_F(Pieces, APanelAnswersOnceAndOnlyAfterItHasClosed) {
-    ZRSystemerWranView confirm;
+    ZRSystemWarnView confirm;
     QList<int> answers;
     confirm.setDismissMoreBlock([&](int value) { answers << value; });
     confirm.showAtView();
     EXPECT_TRUE(confirm.isShown());
-    confirm.finishButtonTag(ZRSystemerWranView::kConfirm);
-    confirm.finishButtonTag(ZRSystemerWranView::kCancel);
+    confirm.finishButtonTag(ZRSystemWarnView::kConfirm);
+    confirm.finishButtonTag(ZRSystemWarnView::kCancel);
     EXPECT_FALSE(confirm.isShown());
     EXPECT_TRUE(answers.isEmpty());
     advance(WalletPanel::kFade);
@@ -218,21 +218,21 @@ TEST_F(Pieces, APanelAnswersOnceAndOnlyAfterItHasClosed) {
         QList<int> answered;
     } results[] = {{true, true, {}}, {false, true, {1}}, {false, false, {}}};
     for (const auto& c : results) {
-        ZRPaySuccessOrFaileView result("t", "m", c.success);
+        ZRPaySuccessOrFailView result("t", "m", c.success);
         QList<int> got;
         result.setDismissMoreBlock([&](int value) { got << value; });
         result.showAtView();
         if (c.retry)
-            result.finishButtonTag(ZRPaySuccessOrFaileView::kRetry);
+            result.finishButtonTag(ZRPaySuccessOrFailView::kRetry);
         else
             result.cancelButtonTag();
-        result.finishButtonTag(ZRPaySuccessOrFaileView::kRetry);
+        result.finishButtonTag(ZRPaySuccessOrFailView::kRetry);
         advance(WalletPanel::kFade);
         EXPECT_EQ(got, c.answered) << c.success << c.retry;
     }
-    ZRSystemerWranView silent;
+    ZRSystemWarnView silent;
     silent.showAtView();
-    silent.finishButtonTag(ZRSystemerWranView::kConfirm);
+    silent.finishButtonTag(ZRSystemWarnView::kConfirm);
     QSignalSpy closed(&silent, &WalletPanel::closed);
     advance(WalletPanel::kFade);
     EXPECT_EQ(closed.count(), 1) << "a panel without a callback closes";

@@ -73,12 +73,12 @@ void WalletTest::give(const QString& fromMobile, const QString& toMemberId, int 
     giver.refreshToken = user->refreshtoken;
     client->transport().setIdentity(giver);
     const auto bought = awaitAnswer<GiftPurchaseReply>([&](const auto& callbacks) {
-        client->buyGift_toAnchorWithParamas({{"toid", toMemberId},
-                                             {"giftid", "2"},
-                                             {"fromid", user->memberid},
-                                             {"amount", QString::number(claps)},
-                                             {"devicetype", "0"}},
-                                            callbacks);
+        client->buyGift_toAnchorWithParams({{"toid", toMemberId},
+                                            {"giftid", "2"},
+                                            {"fromid", user->memberid},
+                                            {"amount", QString::number(claps)},
+                                            {"devicetype", "0"}},
+                                           callbacks);
     });
     client->transport().setIdentity(own);
     ASSERT_TRUE(bought.value && bought.value->status == 1);

@@ -58,6 +58,7 @@ protected:
     }
 
     void screenshot(const QString& name) {
+        EXPECT_TRUE(waitUntil([&] { return window_items::picturesSettled(window); })) << name.toStdString();
         QTest::qWait(450);
         EXPECT_TRUE(saveScreenshot(window->grabWindow(), "wallet-" + name + ".png"));
     }
@@ -81,6 +82,9 @@ TEST_F(WalletWindow, TheWalletsScreensAreClickedThroughFromTheIncomePage) {
     screenshot("income-consent");
     click("consentAgree");
     ASSERT_TRUE(waitUntil([&] { return !shows("consentSheet"); }));
+    // The binding leads on to the reader of the web site's sign-in code; a step back is the income screen again.
+    ASSERT_TRUE(waitUntil([&] { return shows("qrReader"); }, std::chrono::seconds(20)));
+    tab().pop(false);
     QTest::qWait(500);
     click("exchangeButton");
     ASSERT_TRUE(waitUntil([&] { return shows("exchangeItem.0"); }));

@@ -17,7 +17,7 @@ PayViewController::PayViewController(QString orderKeyFile, QObject* parent)
     setTitle(QStringLiteral("支付"));
 }
 
-void PayViewController::drawFromeBTh() {
+void PayViewController::drawFromBTh() {
     if (navigationStack())
         navigationStack()->push(new ZRMyIncomeViewController());
 }

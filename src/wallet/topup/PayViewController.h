@@ -21,7 +21,7 @@ public:
     Order testOrder();
 
     Q_INVOKABLE void weiXinPayBTh() {}
-    Q_INVOKABLE void drawFromeBTh();
+    Q_INVOKABLE void drawFromBTh();
     Q_INVOKABLE void alipayButtonBTh();
     Q_INVOKABLE void myIcomeBth();
 

@@ -26,10 +26,10 @@ QVariantMap rowOf(const ZRPayProductModel& product) {
 
 } // namespace
 
-ZRRechargeViewController::ZRRechargeViewController(ZRLiveHttpClient& api, Store& store, bool isFromeLive,
+ZRRechargeViewController::ZRRechargeViewController(ZRLiveHttpClient& api, Store& store, bool isFromLive,
                                                    QObject* parent)
     : CKBaseViewController(viewIn("Chengyutai.Wallet", "RechargeView.qml"), parent), api_(api), store_(store),
-      isFromeLive_(isFromeLive),
+      isFromLive_(isFromLive),
       products_({.pullToRefresh = false, .loadMore = false, .emptyText = QString()},
                 [this](const PageRequest& request) {
                     api_.getProductsList(memberid(), {.context = this,
@@ -73,10 +73,10 @@ void ZRRechargeViewController::didSelectRow(int row) {
     if (!store_.canMakePayments())
         return;
     startActive();
-    requsetProductData(productID_, selected_->productid);
+    requestProductData(productID_, selected_->productid);
 }
 
-void ZRRechargeViewController::requsetProductData(const QString& applepaymentid, const QString& productid) {
+void ZRRechargeViewController::requestProductData(const QString& applepaymentid, const QString& productid) {
     api_.getApplePay(memberid(), productid,
                      {.context = this,
                       .success =
@@ -128,7 +128,7 @@ void ZRRechargeViewController::complete(const Store::Transaction& transaction) {
 }
 
 void ZRRechargeViewController::payIdentifierSuccess(bool verified) {
-    if (isFromeLive_ && verified && navigationStack()) {
+    if (isFromLive_ && verified && navigationStack()) {
         navigationStack()->pop();
         return;
     }

@@ -30,12 +30,12 @@ class ZRRechargeViewController : public CKBaseViewController {
 public:
     static constexpr auto kServiceNumber = "4006669988";
 
-    ZRRechargeViewController(ZRLiveHttpClient& api, Store& store, bool isFromeLive, QObject* parent = nullptr);
+    ZRRechargeViewController(ZRLiveHttpClient& api, Store& store, bool isFromLive, QObject* parent = nullptr);
 
     QString balance() const { return balance_; }
     PagedListModel* products() { return &products_; }
     bool isBusy() const { return busy_; }
-    bool isFromeLive() const { return isFromeLive_; }
+    bool isFromLive() const { return isFromLive_; }
     static QString serviceLead() { return QStringLiteral("充值如果有问题请联系客服电话:"); }
     static QString serviceNumber() { return QString::fromLatin1(kServiceNumber); }
     const std::optional<ZRPayProductModel>& selectedModel() const { return selected_; }
@@ -54,7 +54,7 @@ signals:
     void busyChanged();
 
 private:
-    void requsetProductData(const QString& applepaymentid, const QString& productid);
+    void requestProductData(const QString& applepaymentid, const QString& productid);
     void productsArrived(const QList<Store::Product>& products);
     void complete(const Store::Transaction& transaction);
     void payIdentifierSuccess(bool verified);
@@ -64,7 +64,7 @@ private:
 
     ZRLiveHttpClient& api_;
     Store& store_;
-    const bool isFromeLive_;
+    const bool isFromLive_;
     PagedListModel products_;
     QList<ZRPayProductModel> rows_;
     std::optional<ZRPayProductModel> selected_;

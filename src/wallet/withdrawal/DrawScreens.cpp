@@ -14,7 +14,7 @@ ZRPayDrawViewController::ZRPayDrawViewController(QObject* parent)
 }
 
 void ZRPayDrawViewController::drawBth() {
-    ZRAdapter::sharedInstance().drawFromeWithWeiXin();
+    ZRAdapter::sharedInstance().drawFromWithWeiXin();
 }
 
 ZRDrawRuleViewController::ZRDrawRuleViewController(quint64 type, const QString& webHttp, QStringList productHosts,

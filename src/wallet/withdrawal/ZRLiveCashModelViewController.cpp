@@ -35,7 +35,7 @@ void ZRLiveCashModelViewController::cashWeiXinBtnTag() {
 }
 
 void ZRLiveCashModelViewController::cameOkCashWeiXinBtnTag() {
-    ZRAdapter::sharedInstance().drawFromeWithWeiXin();
+    ZRAdapter::sharedInstance().drawFromWithWeiXin();
 }
 
 void ZRLiveCashModelViewController::cashAlipayBtnTag() {

@@ -39,7 +39,7 @@ Window {
         anchors.fill: parent
     }
 
-    ZRTreasureWranView {
+    ZRTreasureWarnView {
         objectName: "treasure"
         anchors.fill: parent
         visible: false

@@ -102,12 +102,12 @@ TEST_F(GiftViews, TheBannersAndAPackPlayInARealWindow) {
     QDir().mkpath(pictures);
     ZRGiftModel lollipop = sender("1", "棒棒糖", 1, 66);
     lollipop.cover = giftPicture(pictures, "lollipop", QColor(255, 120, 170));
-    scheduler.addModeltoQueue(lollipop);
+    scheduler.addModelToQueue(lollipop);
     ZRGiftModel rose = sender("2", "玫瑰", 1);
     rose.nickname = "夜航星";
     rose.memberid = "2003";
     rose.cover = giftPicture(pictures, "rose", QColor(235, 64, 90));
-    scheduler.addModeltoQueue(rose);
+    scheduler.addModelToQueue(rose);
     for (int i = 0; i < 8; ++i) {
         advance(GiftScheduler::kTick);
         scheduler.tick();
@@ -129,7 +129,7 @@ TEST_F(GiftViews, TheBannersAndAPackPlayInARealWindow) {
     scheduler.cleanQueue();
     advance(std::chrono::seconds(8));
     scheduler.tick();
-    scheduler.addModeltoQueue({.giftid = "6",
+    scheduler.addModelToQueue({.giftid = "6",
                                .name = "城堡",
                                .animationtype = 2,
                                .level = 40,
@@ -146,7 +146,7 @@ TEST_F(GiftViews, TheBannersAndAPackPlayInARealWindow) {
 
     advance(std::chrono::seconds(4));
     scheduler.tick();
-    scheduler.addModeltoQueue(sender("5", "游艇", 2));
+    scheduler.addModelToQueue(sender("5", "游艇", 2));
     scheduler.tick();
     ASSERT_TRUE(scheduler.isShowingFrameAnimation());
     for (int i = 0; i < 12; ++i) {
@@ -163,7 +163,7 @@ TEST_F(GiftViews, TheBannersAndAPackPlayInARealWindow) {
     scheduler.tick();
     scheduler.tick();
     EXPECT_FALSE(scheduler.isShowingFrameAnimation());
-    scheduler.addModeltoQueue(sender("4", "情书", 4));
+    scheduler.addModelToQueue(sender("4", "情书", 4));
     scheduler.tick();
     settle(60);
     screenshot("love");
@@ -177,7 +177,7 @@ TEST_F(GiftViews, AFloatingGiftsPicturesRise) {
     QDir().mkpath(pictures);
     ZRGiftModel petals = sender("3", "花瓣雨", 3);
     petals.cover = giftPicture(pictures, "petals", QColor(255, 150, 190));
-    scheduler.addModeltoQueue(petals);
+    scheduler.addModelToQueue(petals);
     scheduler.tick();
     ASSERT_TRUE(scheduler.isPiaoing());
     for (int i = 0; i < 20; ++i) {

@@ -51,7 +51,7 @@ TEST_F(Catalogue, AFreshProfileStoresBothCataloguesAndFetchesTheirPacks) {
     ASSERT_TRUE(catalogue->presenterRedEnvelopModel());
     EXPECT_EQ(catalogue->presenterRedEnvelopModel()->type, ZRGiftTypeModel::AnchorEnvelope);
     EXPECT_FALSE(catalogue->getRedEnvelopGiftCover().isEmpty());
-    EXPECT_GT(catalogue->getGiftVerion_Local(GiftCatalogue::Kind::Room), 0);
+    EXPECT_GT(catalogue->getGiftVersion_Local(GiftCatalogue::Kind::Room), 0);
     for (const char* name : {GiftCatalogue::kRoomFile, GiftCatalogue::kHiddenFile, GiftCatalogue::kPrivateFile})
         EXPECT_TRUE(QFile::exists(catalogue->filePath(name))) << name;
 
@@ -62,7 +62,7 @@ TEST_F(Catalogue, AFreshProfileStoresBothCataloguesAndFetchesTheirPacks) {
     ASSERT_FALSE(withPacks.isEmpty());
     ASSERT_TRUE(waitUntil([&] {
         return std::all_of(withPacks.begin(), withPacks.end(),
-                           [&](const QString& id) { return packs->haveLocalImageswithGiftID(id); });
+                           [&](const QString& id) { return packs->haveLocalImagesWithGiftID(id); });
     }));
     const QStringList frames = packs->getLocalImagesPathArray_byGiftID(withPacks.first());
     ASSERT_GE(frames.size(), 2);
@@ -79,14 +79,14 @@ TEST_F(Catalogue, AFreshProfileStoresBothCataloguesAndFetchesTheirPacks) {
     packs.reset();
     PackStore again(platform.paths.cachesPath());
     GiftCatalogue reread(*api, &again);
-    EXPECT_TRUE(again.haveLocalImageswithGiftID(withPacks.first()));
+    EXPECT_TRUE(again.haveLocalImagesWithGiftID(withPacks.first()));
     EXPECT_EQ(again.getLocalImagesPathArray_byGiftID(withPacks.first()), frames);
 }
 
 TEST_F(Catalogue, VersionsFollowTheFileAndAForcedRefreshAlwaysAnswers) {
     ZRUserDefaultTool::addObject(57, "gift_version");
     EXPECT_EQ(refresh(GiftCatalogue::Kind::Room, false), true) << "no items: version 0 goes out";
-    EXPECT_GT(catalogue->getGiftVerion_Local(GiftCatalogue::Kind::Room), 0);
+    EXPECT_GT(catalogue->getGiftVersion_Local(GiftCatalogue::Kind::Room), 0);
 
     EXPECT_EQ(refresh(GiftCatalogue::Kind::Room, true), true) << "unchanged, yet the gift button hears back";
 
@@ -106,20 +106,20 @@ TEST_F(Catalogue, AFolderWithoutFramesIsNoPackAndIsFetchedAgain) {
     const auto withPack = std::find_if(gifts.begin(), gifts.end(), [](const auto& g) { return !g.fileurl.isEmpty(); });
     ASSERT_NE(withPack, gifts.end());
     const QString id = QString::number(withPack->giftid);
-    ASSERT_TRUE(waitUntil([&] { return packs->haveLocalImageswithGiftID(id); }));
+    ASSERT_TRUE(waitUntil([&] { return packs->haveLocalImagesWithGiftID(id); }));
 
     const QString folder = packs->folderFor(id, withPack->fileurl);
     const qint64 count = packs->getLocalImagesCount(id);
     for (const QString& frame : QDir(folder).entryList(QDir::Files))
         QFile::remove(folder + '/' + frame);
-    EXPECT_FALSE(packs->haveLocalImageswithGiftID(id)) << "a half-made pack is absent";
+    EXPECT_FALSE(packs->haveLocalImagesWithGiftID(id)) << "a half-made pack is absent";
     EXPECT_EQ(packs->getLocalImagesCount(id), 0);
 
     EXPECT_EQ(refresh(GiftCatalogue::Kind::Room, true), true);
-    EXPECT_TRUE(waitUntil([&] { return packs->haveLocalImageswithGiftID(id); }))
+    EXPECT_TRUE(waitUntil([&] { return packs->haveLocalImagesWithGiftID(id); }))
         << "each refresh fetches what is missing";
     EXPECT_EQ(packs->getLocalImagesCount(id), count);
-    EXPECT_FALSE(packs->haveLocalImageswithGiftID("99999")) << "a gift the catalogue does not know";
+    EXPECT_FALSE(packs->haveLocalImagesWithGiftID("99999")) << "a gift the catalogue does not know";
 }
 
 } // namespace

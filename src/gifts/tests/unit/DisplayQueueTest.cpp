@@ -77,13 +77,13 @@ TEST_F(DisplayQueue, ACombosCountFollowsTheStrideRule) {
 }
 
 TEST_F(DisplayQueue, RepeatsOfOneSenderCountUpInOneBannerAndTheBannerTimesOut) {
-    scheduler.addModeltoQueue(gift("1", 1));
+    scheduler.addModelToQueue(gift("1", 1));
     scheduler.tick();
     ComboBanner& lower = *scheduler.giftView3();
     ASSERT_TRUE(lower.isShowing());
     tickFor(std::chrono::milliseconds(1200));
-    scheduler.addModeltoQueue(gift("1", 1));
-    scheduler.addModeltoQueue(gift("1", 1));
+    scheduler.addModelToQueue(gift("1", 1));
+    scheduler.addModelToQueue(gift("1", 1));
     tickFor(std::chrono::milliseconds(2000));
     EXPECT_EQ(lower.count(), 3);
     EXPECT_FALSE(scheduler.giftView2()->isShowing()) << "the repeats joined the showing banner";
@@ -113,9 +113,9 @@ TEST_F(DisplayQueue, ANewShowCancelsTheDismissalOfTheLastGift) {
 
 TEST_F(DisplayQueue, EachKindGoesToItsPresenter) {
     // A frame gift whose pack is missing plays as the large banner.
-    scheduler.addModeltoQueue({.giftid = "5", .name = "游艇", .animationtype = 2, .childtype = 1, .memberid = "3"});
-    scheduler.addModeltoQueue(gift("4", 4));
-    scheduler.addModeltoQueue(gift("9", 7));
+    scheduler.addModelToQueue({.giftid = "5", .name = "游艇", .animationtype = 2, .childtype = 1, .memberid = "3"});
+    scheduler.addModelToQueue(gift("4", 4));
+    scheduler.addModelToQueue(gift("9", 7));
     scheduler.tick();
     EXPECT_TRUE(scheduler.isShowingLove());
     EXPECT_TRUE(scheduler.giftView3()->isHidden()) << "banners hide while love plays";
@@ -131,8 +131,8 @@ TEST_F(DisplayQueue, EachKindGoesToItsPresenter) {
 }
 
 TEST_F(DisplayQueue, AnEntranceEventOfAnotherNameIsDroppedAndHoldsNoBannerBack) {
-    scheduler.addModeltoQueue({.giftid = "8", .name = "别的", .animationtype = 999, .childtype = 999, .memberid = "4"});
-    scheduler.addModeltoQueue(gift("9", 7));
+    scheduler.addModelToQueue({.giftid = "8", .name = "别的", .animationtype = 999, .childtype = 999, .memberid = "4"});
+    scheduler.addModelToQueue(gift("9", 7));
     QSignalSpy entrances(&scheduler, &GiftScheduler::starEntranceRequested);
     scheduler.tick();
     EXPECT_TRUE(scheduler.giftView3()->isShowing()) << "the gift behind it reaches the lower banner";
@@ -148,11 +148,10 @@ TEST_F(DisplayQueue, AnEntranceHoldsTheNextEntranceAndFrameGiftsUntilItEnds) {
     for (int i = 0; i < 2; ++i)
         ASSERT_TRUE(frame.save(folder + '/' + PackStore::frameName(i)));
     packs.setGifts({ZRGiftTypeModel{.giftid = 5, .fileurl = "http://h/p/yacht.zip", .status = 1}});
-    const ZRGiftModel entrance{
-        .giftid = "8", .name = GiftScheduler::kStarEntrance, .animationtype = 999, .childtype = 999, .memberid = "4"};
-    scheduler.addModeltoQueue(entrance);
-    scheduler.addModeltoQueue(entrance);
-    scheduler.addModeltoQueue({.giftid = "5", .name = "游艇", .animationtype = 2, .childtype = 1, .memberid = "3"});
+    // The room's entrance events, as it makes them.
+    scheduler.addModelToQueue(GiftScheduler::starEntranceFor({.memberId = "4", .nickname = "明星", .star = true}));
+    scheduler.addModelToQueue(GiftScheduler::starEntranceFor({.memberId = "6", .nickname = "土豪", .level = 60}));
+    scheduler.addModelToQueue({.giftid = "5", .name = "游艇", .animationtype = 2, .childtype = 1, .memberid = "3"});
     QSignalSpy entrances(&scheduler, &GiftScheduler::starEntranceRequested);
     tickFor(std::chrono::seconds(1));
     EXPECT_EQ(entrances.size(), 1) << "one entrance at a time";
@@ -174,11 +173,11 @@ TEST_F(DisplayQueue, APackPlaysFrameByFrameOnTheClockAndHoldsOthersBack) {
         ASSERT_TRUE(frame.save(folder + '/' + PackStore::frameName(i)));
     }
     packs.setGifts({ZRGiftTypeModel{.giftid = 5, .fileurl = "http://h/p/yacht.zip", .status = 1}});
-    scheduler.addModeltoQueue({.giftid = "5", .name = "游艇", .animationtype = 2, .childtype = 1, .memberid = "3"});
+    scheduler.addModelToQueue({.giftid = "5", .name = "游艇", .animationtype = 2, .childtype = 1, .memberid = "3"});
     scheduler.addWaitingCount();
-    scheduler.addModeltoQueue(
+    scheduler.addModelToQueue(
         {.giftid = "8", .name = GiftScheduler::kStarEntrance, .animationtype = 999, .childtype = 999, .memberid = "4"});
-    scheduler.addModeltoQueue(gift("1", 1));
+    scheduler.addModelToQueue(gift("1", 1));
     scheduler.tick();
     ASSERT_TRUE(scheduler.isShowingFrameAnimation());
     EXPECT_EQ(scheduler.frameCount(), 100);
@@ -214,7 +213,7 @@ TEST_F(DisplayQueue, ABrokenPackFallsBackToTheLargeBanner) {
     QDir().mkpath(folder);
     QFile(folder + "/00.png").open(QIODevice::WriteOnly);
     packs.setGifts({ZRGiftTypeModel{.giftid = 5, .fileurl = "http://h/p/yacht.zip", .status = 1}});
-    scheduler.addModeltoQueue({.giftid = "5", .name = "游艇", .animationtype = 2, .childtype = 1, .memberid = "3"});
+    scheduler.addModelToQueue({.giftid = "5", .name = "游艇", .animationtype = 2, .childtype = 1, .memberid = "3"});
     scheduler.tick();
     ASSERT_TRUE(scheduler.isShowingFrameAnimation());
     ASSERT_TRUE(waitUntil([&] { return scheduler.giftStyle3()->isShowing(); }));
@@ -226,14 +225,14 @@ TEST_F(DisplayQueue, AFloatingGiftWaitsForTheBuyersOwnBannerAndReplacesAnothers)
     own.isLocal = true;
     scheduler.giftView2()->showWithModel(own);
     scheduler.giftView3()->showWithModel(gift("2", 1, "2002"));
-    scheduler.addModeltoQueue(gift("3", 3, "2003"));
+    scheduler.addModelToQueue(gift("3", 3, "2003"));
     scheduler.tick();
     EXPECT_FALSE(scheduler.isPiaoing());
     EXPECT_EQ(scheduler.queue().size(), 1);
 
     scheduler.cleanQueue();
     scheduler.giftView2()->showWithModel(gift("1", 1, "2004"));
-    scheduler.addModeltoQueue(gift("3", 3, "2003"));
+    scheduler.addModelToQueue(gift("3", 3, "2003"));
     QSignalSpy spawned(&scheduler, &GiftScheduler::floatSpawned);
     scheduler.tick();
     EXPECT_TRUE(scheduler.isPiaoing());
@@ -249,11 +248,11 @@ TEST_F(DisplayQueue, ABusyRoomDropsTheOldestOrdinaryGiftsBeyondTheBound) {
         .giftid = "8", .name = GiftScheduler::kStarEntrance, .animationtype = 999, .childtype = 999, .memberid = "4"};
     const ZRGiftModel frames{.giftid = "5", .name = "游艇", .animationtype = 2, .childtype = 1, .memberid = "3"};
     scheduler.insertAtHead(gift("own", 1, "self"));
-    scheduler.addModeltoQueue(entrance);
+    scheduler.addModelToQueue(entrance);
     scheduler.addWaitingCount();
-    scheduler.addModeltoQueue(frames);
+    scheduler.addModelToQueue(frames);
     for (int i = 0; i < 3 * GiftScheduler::kMaxQueued; ++i)
-        scheduler.addModeltoQueue(gift(QString::number(i), 1, QString::number(3000 + i)));
+        scheduler.addModelToQueue(gift(QString::number(i), 1, QString::number(3000 + i)));
     const QList<ZRGiftModel> queue = scheduler.queue();
     ASSERT_EQ(queue.size(), GiftScheduler::kMaxQueued);
     EXPECT_EQ(queue[0].giftid, "own");
@@ -268,7 +267,7 @@ TEST_F(DisplayQueue, ABusyRoomDropsTheOldestOrdinaryGiftsBeyondTheBound) {
     scheduler.cleanQueue();
     scheduler.setWaitingCount(0);
     for (int i = 0; i <= GiftScheduler::kMaxQueued; ++i) {
-        scheduler.addModeltoQueue(entrance);
+        scheduler.addModelToQueue(entrance);
         scheduler.addWaitingCount();
     }
     EXPECT_EQ(scheduler.queue().size(), GiftScheduler::kMaxQueued);
@@ -284,9 +283,9 @@ TEST_F(DisplayQueue, TheWaitingCounterAndRepeatLookups) {
     scheduler.addWaitingCount();
     EXPECT_TRUE(scheduler.need_stopReceiveComment());
 
-    scheduler.addModeltoQueue(gift("7", 2));
-    scheduler.addModeltoQueue(gift("1", 1));
-    scheduler.addModeltoQueue(gift("1", 1));
+    scheduler.addModelToQueue(gift("7", 2));
+    scheduler.addModelToQueue(gift("1", 1));
+    scheduler.addModelToQueue(gift("1", 1));
     EXPECT_TRUE(scheduler.needRepeatShow(gift("1", 1)));
     EXPECT_EQ(scheduler.queue().size(), 2);
     EXPECT_FALSE(scheduler.needRepeatShow(gift("1", 1, "other")));

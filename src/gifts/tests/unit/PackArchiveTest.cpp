@@ -94,15 +94,15 @@ TEST(PackArchive, FolderNamesComeFromTheGiftAndTheZipsBaseName) {
 
     store.setGifts({ZRGiftTypeModel{.giftid = 12, .fileurl = "http://h/p/ab12.zip", .status = 1}});
     QDir().mkpath(dir.path() + "/12_ab12");
-    EXPECT_FALSE(store.haveLocalImageswithGiftID("12")) << "a folder without its first frame";
+    EXPECT_FALSE(store.haveLocalImagesWithGiftID("12")) << "a folder without its first frame";
     for (int i = 0; i < 120; ++i)
         QFile(dir.path() + "/12_ab12/" + PackStore::frameName(i)).open(QIODevice::WriteOnly);
-    EXPECT_TRUE(store.haveLocalImageswithGiftID("12"));
+    EXPECT_TRUE(store.haveLocalImagesWithGiftID("12"));
     EXPECT_EQ(store.getLocalImagesCount("12"), 120);
     EXPECT_EQ(store.getLocalImagesPathArray_byGiftID("12").size(), 100);
     EXPECT_EQ(store.getFileUrlBy_GiftID("0012"), "http://h/p/ab12.zip");
-    EXPECT_FALSE(store.haveLocalImageswithGiftID("0012")) << "the folder begins with the text as passed";
-    EXPECT_FALSE(store.haveLocalImageswithGiftID("13"));
+    EXPECT_FALSE(store.haveLocalImagesWithGiftID("0012")) << "the folder begins with the text as passed";
+    EXPECT_FALSE(store.haveLocalImagesWithGiftID("13"));
 }
 
 } // namespace

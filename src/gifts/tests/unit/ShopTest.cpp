@@ -51,7 +51,7 @@ TEST_F(Shop, APurchaseLowersTheBalanceAndIsEchoedOnce) {
     QSignalSpy succeeded(&centre, &ZRLiveNotificationCenter::buyGiftSucceeded);
 
     const ZRGiftTypeModel combo = find(ZRGiftTypeModel::Combo);
-    shop.buyGiftwithGiftModel(combo);
+    shop.buyGiftWithGiftModel(combo);
     ASSERT_TRUE(waitUntil([&] { return spent.size() == 1; }));
     EXPECT_EQ(shop.goldcoin(), before - combo.goldcoin);
     EXPECT_EQ(succeeded.size(), 1);
@@ -84,7 +84,7 @@ TEST_F(Shop, APurchaseLowersTheBalanceAndIsEchoedOnce) {
     // A red-envelope gift: its own call, its balance from the wallet, no echo and no feedback.
     const ZRGiftTypeModel envelope = find(ZRGiftTypeModel::Envelope);
     const qint64 left = shop.goldcoin();
-    shop.buyGiftwithGiftModel(envelope);
+    shop.buyGiftWithGiftModel(envelope);
     ASSERT_TRUE(waitUntil([&] { return shop.goldcoin() == left - envelope.goldcoin; }));
     EXPECT_EQ(spent.size(), 2);
     EXPECT_TRUE(manager->scheduler()->queue().isEmpty());
@@ -148,7 +148,7 @@ TEST_F(Shop, APrivateChatGiftAnswersBothWays) {
     bool done = false;
     QSignalSpy answers(&*manager, &ZRGiftManager::privateChatBuygift);
     QList<ZRGiftTypeModel> gifts = catalogue->getGiftTypeFromLocal(GiftCatalogue::Kind::Room);
-    manager->shop()->buyGiftwithGiftModel_fromChat(gifts.first(), [&](bool succeeded) {
+    manager->shop()->buyGiftWithGiftModel_fromChat(gifts.first(), [&](bool succeeded) {
         EXPECT_TRUE(succeeded);
         done = true;
     });
@@ -156,7 +156,7 @@ TEST_F(Shop, APrivateChatGiftAnswersBothWays) {
     room.anchor_ = user->memberid;
     emit room.liveChanged();
     done = false;
-    manager->shop()->buyGiftwithGiftModel_fromChat(gifts.first(), [&](bool succeeded) {
+    manager->shop()->buyGiftWithGiftModel_fromChat(gifts.first(), [&](bool succeeded) {
         EXPECT_FALSE(succeeded) << "a gift to oneself is refused";
         done = true;
     });

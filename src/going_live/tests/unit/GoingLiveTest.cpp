@@ -93,7 +93,7 @@ TEST_F(GoingLiveTest, PublishAddressesComeInTurnTheLivesOwnLast) {
     QStringList given;
     const auto next = [&] {
         const qsizetype before = given.size();
-        addresses.getChinaNetCenterRtmpWithBlcok([&](const QString& address) { given << address; });
+        addresses.getChinaNetCenterRtmpWithBlock([&](const QString& address) { given << address; });
         EXPECT_TRUE(waitUntil([&] { return given.size() > before; }));
     };
     next();
@@ -107,7 +107,7 @@ TEST_F(GoingLiveTest, PublishAddressesComeInTurnTheLivesOwnLast) {
     for (const QString& address : given)
         EXPECT_TRUE(address.endsWith("/" + live->scid)) << address.toStdString();
 
-    addresses.reGetChinaNetCenterRtmpWithBlcok([&](const QString& address) { given << address; });
+    addresses.reGetChinaNetCenterRtmpWithBlock([&](const QString& address) { given << address; });
     ASSERT_TRUE(waitUntil([&] { return given.size() == count + 2; }));
     EXPECT_EQ(given.last(), given[0]);
 }

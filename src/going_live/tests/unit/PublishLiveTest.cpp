@@ -60,7 +60,7 @@ TEST_F(PublishLiveTest, MakesTheLiveWithTitleTopicAndPlaceAndHandsItToTheRoom) {
     EXPECT_FALSE(form->placeholderVisible());
     EXPECT_EQ(form->addressTitle(), "定位中");
     ASSERT_TRUE(waitUntil([&] { return form->addressTitle() == "杭州市"; }));
-    form->selectTopicFish("#看海#");
+    form->selectTopicFinish("#看海#");
     EXPECT_EQ(form->titleText(), "#海边日落#  #看海# ");
 
     QSignalSpy room(form.get(), &ZRPublishLiveViewController::roomRequested);
@@ -224,7 +224,7 @@ TEST_F(PublishLiveTest, TopicsPageInAndHintsFollowTheLatestText) {
     const QModelIndex row = picker.hints()->index(0);
     EXPECT_EQ(picker.hints()->data(row, TopicHints::MatchRole).toString(), key);
     picker.searchTextEdited(" 旅行");
-    picker.creatBtnTag();
+    picker.createBtnTag();
     EXPECT_EQ(chosen, "# 旅行#");
 }
 

@@ -107,7 +107,7 @@ TEST_F(SenderTest, StopEndsAnyRunAndNothingRestartsUntilAskedAgain) {
     sender->restartPublishWithUrl("rtmp://d/live/1");
     EXPECT_EQ(calls(), QStringList{"start rtmp://d/live/1"});
 
-    sender->destoryPublish();
+    sender->destroyPublish();
     EXPECT_EQ(calls(), QStringList({"stop preview", "stop"}));
     sender->startPublish();
     EXPECT_EQ(calls(), QStringList{});

@@ -34,7 +34,7 @@ protected:
         ZRLiveSenderWaterMark maker(live, streamWidth);
         std::optional<Made> made;
         int calls = 0;
-        maker.setWarterMarkWithBlock([&](const QString& path, int width, int height, int x, int y) {
+        maker.setWaterMarkWithBlock([&](const QString& path, int width, int height, int x, int y) {
             made = Made{path, width, height, x, y};
             ++calls;
         });

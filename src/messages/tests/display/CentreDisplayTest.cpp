@@ -2,6 +2,7 @@
 #include "messages/centre/ZRLiveAllCommentViewController.h"
 #include "messages/centre/ZRMessageDetailViewController.h"
 #include "messages/centre/ZRMessageViewController.h"
+#include "platform/DeviceFacts.h"
 #include "shell/JumpRouter.h"
 #include "tests/support/BackendFixture.h"
 #include "tests/support/KitWindow.h"
@@ -39,7 +40,7 @@ protected:
         ASSERT_TRUE(photo);
         const QString anchor = ZRLiveLoginUser::loginUser()->memberid;
         signIn("13800000005");
-        ASSERT_TRUE(answer<Done>([&](const auto& callbacks) { client->LikePhotoOrViedo(photo->scid, 1, callbacks); }));
+        ASSERT_TRUE(answer<Done>([&](const auto& callbacks) { client->likePhotoOrVideo(photo->scid, 1, callbacks); }));
         ASSERT_TRUE(answer<ZRCommentModel>(
             [&](const auto& callbacks) { client->sendComment(photo->scid, "好美的海[微笑]", {}, callbacks); }));
         ASSERT_TRUE(answer<Done>([&](const auto& callbacks) { client->attentionUserWithId(anchor, callbacks); }));
@@ -63,6 +64,7 @@ protected:
         return found && found->isVisible() ? found->childItems().value(0)->property("text").toString() : QString();
     }
     void screenshot(const QString& name) {
+        EXPECT_TRUE(waitUntil([&] { return window_items::picturesSettled(window); })) << name.toStdString();
         QTest::qWait(400);
         EXPECT_TRUE(saveScreenshot(window->grabWindow(), "messages_" + name + ".png"));
     }
@@ -164,6 +166,84 @@ TEST_F(CentreDisplay, AnotherMembersDoingsRaiseTheBadgesAndEachListShowsAndClear
     ASSERT_TRUE(window_items::click(window, "chatButton"));
     ASSERT_TRUE(waitUntil([&] { return shows("notFollowedRow"); }));
     screenshot("centre_conversations");
+}
+
+} // namespace
+
+namespace {
+
+// A list the server calls empty: on a short screen its line alone, in the middle; on a taller one the picture too.
+TEST_F(CentreDisplay, TheEmptyStateIsTheLineAloneOnAShortScreen) {
+    signIn("13800000008"); // a viewer without posts, so nobody has praised any
+    struct Case {
+        QSize screen;
+        bool picture;
+    };
+    for (const Case& test : {Case{{320, 480}, false}, Case{{375, 667}, true}}) {
+        SCOPED_TRACE(test.screen.height());
+        DeviceFacts::sharedInstance().screenSize = test.screen;
+        open(new ZRMessageDetailViewController(*client, nullptr, MessageKind::Praises));
+        if (HasFatalFailure())
+            return;
+        stack->setShown(true);
+        auto* detail = qobject_cast<ZRMessageDetailViewController*>(stack->top());
+        ASSERT_TRUE(waitUntil([&] { return shows("messageEmptyText"); }))
+            << detail->list()->pages()->rowCount() << " rows";
+        EXPECT_EQ(shows("messageEmptyPicture"), test.picture);
+        EXPECT_FALSE(shows("emptyState")) << "the list draws no empty state of its own beside it";
+        QQuickItem* line = item("messageEmptyText");
+        QQuickItem* area = item("messageEmpty");
+        const double middle = line->mapToItem(area, QPointF(0, line->height() / 2)).y();
+        if (test.picture)
+            EXPECT_GT(middle, area->height() / 2) << "below the picture";
+        else
+            EXPECT_NEAR(middle, area->height() / 2, 1);
+        EXPECT_EQ(line->width(), area->width() - 80);
+        screenshot(QStringLiteral("empty_%1").arg(test.screen.height()));
+        engine.reset();
+        stack.reset();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The centre's two pages turn by the title's buttons only, so that every drag on them belongs to the list below; the
+// comment pages turn by a sideways drag too, and a drag up or down stays the list's.
+TEST_F(CentreDisplay, OnlyTheCommentPagesTurnByADragAndADragUpOrDownStaysTheLists) {
+    signIn("13800000005");
+    UnreadCounters counters(*client, *environment);
+    open(new ZRMessageViewController(*client, &counters, {}));
+    if (HasFatalFailure())
+        return;
+    stack->setShown(true);
+    ASSERT_TRUE(waitUntil([&] { return shows("messageEntry.4"); }));
+    QTest::qWait(400);
+    const auto drag = [&](QPoint from, QPoint by) {
+        constexpr int kSteps = 12;
+        QTest::mousePress(window, Qt::LeftButton, {}, from);
+        for (int step = 1; step <= kSteps; ++step)
+            QTest::mouseMove(window, from + by * step / kSteps, 16);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, from + by, 16);
+        QTest::qWait(600); // a page settles on the wall clock
+    };
+    auto* centre = qobject_cast<ZRMessageViewController*>(stack->top());
+    drag({300, 300}, {-220, 0});
+    EXPECT_EQ(centre->index(), 0) << "the centre's pages do not turn by hand";
+    EXPECT_EQ(item("centrePages")->property("contentX").toDouble(), 0);
+
+    stack->push(new ZRLiveAllCommentViewController(*client, &counters, {}), false);
+    ASSERT_TRUE(waitUntil([&] { return shows("commentPages"); }));
+    QTest::qWait(400);
+    auto* comments = qobject_cast<ZRLiveAllCommentViewController*>(stack->top());
+    ASSERT_TRUE(comments);
+    drag({200, 400}, {-40, -220});
+    EXPECT_EQ(comments->index(), 0) << "a drag mostly upwards leaves the page";
+    EXPECT_EQ(item("commentPages")->property("contentX").toDouble(), 0);
+    drag({300, 400}, {-220, 0});
+    EXPECT_TRUE(waitUntil([&] { return comments->index() == 1; }))
+        << item("commentPages")->property("contentX").toDouble();
 }
 
 } // namespace

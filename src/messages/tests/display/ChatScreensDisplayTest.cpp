@@ -7,6 +7,7 @@
 #include "ui_kit/UiKit.h"
 #include "ui_kit/navigation/NavigationStack.h"
 
+#include <QDir>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQuickItem>
@@ -31,6 +32,7 @@ protected:
     QQuickItem* item(const QString& name) const { return window_items::find(window, name); }
     QString text(const QString& name) const { return item(name) ? item(name)->property("text").toString() : QString(); }
     void screenshot(const QString& name) {
+        EXPECT_TRUE(waitUntil([&] { return window_items::picturesSettled(window); })) << name.toStdString();
         QTest::qWait(400);
         EXPECT_TRUE(saveScreenshot(window->grabWindow(), "messages_" + name + ".png"));
     }
@@ -78,7 +80,36 @@ TEST_F(ChatScreensDisplay, TheChatPageSendsTypedTextWithFacesAndShowsBothSides) 
     ASSERT_TRUE(window_items::click(window, "chatMoreButton"));
     ASSERT_TRUE(waitUntil([&] { return item("chatMorePanel") && item("chatMorePanel")->isVisible(); }));
     EXPECT_TRUE(item("chatMoreItem.2"));
+    EXPECT_FALSE(item("chatMorePageDots")) << "one page of items shows no page dots";
     screenshot("chat_more");
+
+    // Photos: several chosen in the library's grid, numbered as chosen, and sent in that order.
+    platform.permissions.setStatus(Permissions::Kind::Photos, Permissions::Status::Granted);
+    const QColor colours[] = {Qt::red, Qt::green, Qt::blue};
+    ASSERT_TRUE(QDir().mkpath(platform.photos.root()));
+    for (int i = 0; i < 3; ++i) {
+        QImage image(300 + 100 * i, 300, QImage::Format_RGB32);
+        image.fill(colours[i]);
+        const QString path = platform.photos.root() + QString("/photo%1.png").arg(i);
+        ASSERT_TRUE(image.save(path));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.setFileTime(QDateTime::currentDateTime().addSecs(-60 * (3 - i)), QFileDevice::FileModificationTime);
+    }
+    // Newest first: the grid holds the 500, 400 and 300 wide photos.
+    ASSERT_TRUE(window_items::click(window, "chatMoreItem.0"));
+    ASSERT_TRUE(waitUntil([&] { return item("chatPhoto.2") != nullptr; }));
+    for (const char* photo : {"chatPhoto.0", "chatPhoto.2", "chatPhoto.0", "chatPhoto.1"})
+        ASSERT_TRUE(window_items::click(window, photo));
+    EXPECT_EQ(text("chatPhotoPickerSend"), "发送(2)");
+    screenshot("chat_photo_picker");
+    ASSERT_TRUE(window_items::click(window, "chatPhotoPickerSend"));
+    // No upload service here: both photos stay in the conversation, marked failed, in the order chosen.
+    ChatMessageList& rows = *page->conversation()->messages();
+    ASSERT_TRUE(waitUntil([&] { return rows.rowCount() == 5; }));
+    EXPECT_EQ(rows.at(3).message.webImageSize.width(), 300);
+    EXPECT_EQ(rows.at(4).message.webImageSize.width(), 400);
+    EXPECT_TRUE(rows.at(4).message.sendState == CLMessage::Failed);
 }
 
 TEST_F(ChatScreensDisplay, TheRoomsPanelsOpenFromTheButtonAndTheCardAndForgetTheirPartnerOnClose) {

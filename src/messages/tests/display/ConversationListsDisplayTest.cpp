@@ -27,6 +27,7 @@ protected:
     }
     QQuickItem* item(const QString& name) const { return window_items::find(window, name); }
     void screenshot(const QString& name) {
+        EXPECT_TRUE(waitUntil([&] { return window_items::picturesSettled(window); })) << name.toStdString();
         QTest::qWait(400);
         EXPECT_TRUE(saveScreenshot(window->grabWindow(), "messages_" + name + ".png"));
     }

@@ -1,3 +1,4 @@
+#include "api/ProfileRecords.h"
 #include "platform/ZRUserDefaultTool.h"
 #include "share_settings/settings/QRCodeScanner.h"
 #include "share_settings/settings/ZRFeedbackViewController.h"
@@ -266,7 +267,7 @@ TEST_F(SettingsScreens, TheAgreementIsAcceptedOnTheServerAndTheFormsCloseOnTheir
     talentStack.push(talent, false);
     EXPECT_TRUE(talent->webURL().toString().startsWith(backend.api() + "/www/mobile/apply?secdata="));
     bool submitted = false;
-    talent->setApplayTalentShowSuccess([&] { submitted = true; });
+    talent->setApplyTalentShowSuccess([&] { submitted = true; });
     EXPECT_TRUE(talent->shouldStartLoad(QUrl(backend.api() + "/www/mobile/apply?step=2")));
     EXPECT_FALSE(talent->shouldStartLoad(QUrl(backend.api() + "/done?next=apply_check_commit")));
     EXPECT_TRUE(submitted);
@@ -282,8 +283,28 @@ TEST_F(SettingsScreens, TheAgreementIsAcceptedOnTheServerAndTheFormsCloseOnTheir
                })
             .value.has_value();
     };
+    // The member's record names the certification page and says how far each application has come.
+    const auto profile = [&] {
+        return awaitAnswer<ZRMemberProfile>([&](const auto& callbacks) {
+                   client->call(ApiRequest{.path = "/member/api/get_member_info"}, callbacks,
+                                [](const Envelope& envelope) {
+                                    return std::optional(ZRMemberProfile::fromJson(envelope.data));
+                                });
+               })
+            .value.value_or(ZRMemberProfile{});
+    };
+    EXPECT_EQ(profile().auth_url, backend.api() + "/www/mobile/auth");
+    EXPECT_EQ(profile().progress, -1);
     EXPECT_FALSE(certify("http://evil.example/id.jpg"));
     EXPECT_TRUE(certify(backend.api() + "/files/abc123.jpg"));
+    EXPECT_EQ(profile().progress, 0) << "under review";
+    EXPECT_EQ(profile().master_progress, -1);
+    EXPECT_TRUE(awaitAnswer<Done>([&](const auto& callbacks) {
+                    client->call(
+                        ApiRequest{.path = "/www/api/apply", .fields = {{"talent", "唱歌"}, {"intro", "会唱歌"}}},
+                        callbacks, [](const Envelope&) { return std::optional(Done{}); });
+                }).value.has_value());
+    EXPECT_EQ(profile().master_progress, 1) << "the talent application under review";
 }
 
 TEST_F(SettingsScreens, TheMicroblogUnbindsOnlyWhenItIsNotTheWaySignedInAndATestBuildSwitchesServers) {

@@ -111,7 +111,7 @@ TEST_F(WebPages, ACertificationPageGetsTheSessionSpeaksInCommandsAndSeesTheUploa
 
     // Quotes and markup in the address reach the page as text, never as script.
     const QString address = "http://127.0.0.1/files/a'b\"c</script>.jpg";
-    page->dismissCurrentViewControlller(address);
+    page->dismissCurrentViewController(address);
     ASSERT_TRUE(waitUntil([&] { return certified; }, 20s)) << "the page's commit closes it";
     bool seen = false;
     for (const TinyServer::Request& request : server.requests)
@@ -134,6 +134,10 @@ TEST_F(WebPages, BackStepsThroughThePagesHistoryAndABannerLinkOpensTheSharePanel
     EXPECT_TRUE(page->webURL().toString().contains("?secdata=")) << "a banner of the product's site";
     ASSERT_TRUE(waitUntil([&] { return page->title() == "活动"; }, 20s));
     QTest::qWait(300);
+    // The tall page scrolls without a desktop's scroll bar down the window's right edge.
+    const QImage shot = window->grabWindow();
+    const int middle = shot.height() / 2;
+    EXPECT_EQ(shot.pixel(shot.width() - 4, middle), shot.pixel(shot.width() / 2, middle));
     QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(window->width() / 2, window->height() / 2));
 
     ASSERT_TRUE(waitUntil([&] { return ZRLiveSharePanel::current() != nullptr; }, 20s))
@@ -141,6 +145,9 @@ TEST_F(WebPages, BackStepsThroughThePagesHistoryAndABannerLinkOpensTheSharePanel
     EXPECT_FALSE(asked().contains("/star_show/member?id=3"));
     EXPECT_EQ(ZRLiveSharePanel::current()->shareInfo().url, banner.linkData);
     screenshot("share_panel");
+    // The sheet hides what lies under it: its corner is the surface's own white, not the page showing through.
+    const QImage panel = window->grabWindow();
+    EXPECT_EQ(QColor(panel.pixel(4, panel.height() - 10)), QColor(Qt::white));
     ZRLiveSharePanel::current()->btnCancelClick();
 
     EXPECT_EQ(page->title(), "第二页");

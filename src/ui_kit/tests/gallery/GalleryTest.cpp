@@ -67,14 +67,14 @@ public:
     Q_INVOKABLE void showPicker() {
         auto* picker = ZRPickView::initPickviewWithArray(
             {QStringLiteral("北京"), QStringLiteral("上海"), QStringLiteral("广州"), QStringLiteral("深圳")}, this);
-        connect(picker, &ZRPickView::toobarDonBtnHaveClick, this,
+        connect(picker, &ZRPickView::toolbarDoneBtnHaveClick, this,
                 [this](ZRPickView*, const QString& result) { setAnswer(QStringLiteral("picked ") + result); });
         picker->show();
     }
     Q_INVOKABLE void showDatePicker() {
         auto* picker =
             ZRPickView::initDatePickWithDate(QDateTime(QDate(1998, 6, 18), QTime(12, 0)), Prompt::DateMode::Date, this);
-        connect(picker, &ZRPickView::toobarDonBtnHaveClick, this,
+        connect(picker, &ZRPickView::toolbarDoneBtnHaveClick, this,
                 [this](ZRPickView*, const QString& result) { setAnswer(QStringLiteral("date ") + result); });
         picker->show();
     }

@@ -66,7 +66,7 @@ TEST_F(PromptTest, AnActionSheetEndsWithCancelWhichTheBackdropPresses) {
 
 TEST_F(PromptTest, PickersReportTheChosenTitleOrTheDateInSeconds) {
     std::unique_ptr<ZRPickView> list(ZRPickView::initPickviewWithArray({"男", "女"}));
-    QSignalSpy done(list.get(), &ZRPickView::toobarDonBtnHaveClick);
+    QSignalSpy done(list.get(), &ZRPickView::toolbarDoneBtnHaveClick);
     list->show();
     center.current()->pickRow(-1); // the wheel was not turned
     list->show();
@@ -77,7 +77,7 @@ TEST_F(PromptTest, PickersReportTheChosenTitleOrTheDateInSeconds) {
 
     const QDateTime birthday = QDateTime::fromSecsSinceEpoch(631152000, Qt::UTC);
     std::unique_ptr<ZRPickView> date(ZRPickView::initDatePickWithDate(birthday, Prompt::DateMode::Date));
-    QSignalSpy picked(date.get(), &ZRPickView::toobarDonBtnHaveClick);
+    QSignalSpy picked(date.get(), &ZRPickView::toolbarDoneBtnHaveClick);
     date->show();
     EXPECT_EQ(center.current()->date(), birthday);
     center.current()->pickDate(birthday.addDays(1));

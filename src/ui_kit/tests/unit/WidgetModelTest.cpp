@@ -65,7 +65,7 @@ class ZRRotateScrollViewTest : public PlatformTest {};
 
 TEST_F(ZRRotateScrollViewTest, TheBannerTurnsOnItsTimerAndWaitsWhileHeld) {
     ZRRotateScrollView banner;
-    banner.updataData({"a", "b", "c"});
+    banner.updateData({"a", "b", "c"});
     banner.setAutoTime(0); // becomes 3 s
     EXPECT_EQ(banner.autoTime(), 3);
     banner.setAutoScroll(true);
@@ -88,7 +88,7 @@ TEST_F(ZRRotateScrollViewTest, TheBannerTurnsOnItsTimerAndWaitsWhileHeld) {
     banner.tap(7);
     ASSERT_EQ(clicked.size(), 1);
     EXPECT_EQ(clicked[0][0], 1);
-    banner.updataData({"x", "y"});
+    banner.updateData({"x", "y"});
     EXPECT_EQ(banner.currentIndex(), 0);
 }
 
@@ -144,11 +144,11 @@ TEST(ZRRichTextView, TheHeightCountsLaidOutLines) {
     font.setPixelSize(15);
     const QFontMetricsF metrics(font);
     const double line = metrics.ascent() + metrics.descent() + 4;
-    EXPECT_EQ(ZRRichTextView::getRechTextViewHeightWithText("", 300, font), 0);
-    EXPECT_EQ(ZRRichTextView::getRechTextViewHeightWithText("字", 15, font), 0);
-    EXPECT_EQ(ZRRichTextView::getRechTextViewHeightWithText("一行字", 300, font), std::ceil(line));
-    EXPECT_EQ(ZRRichTextView::getRechTextViewHeightWithText("两行\n字", 300, font), std::ceil(2 * line));
-    const int wrapped = ZRRichTextView::getRechTextViewHeightWithText(QString(40, u'字'), 100, font);
+    EXPECT_EQ(ZRRichTextView::getRichTextViewHeightWithText("", 300, font), 0);
+    EXPECT_EQ(ZRRichTextView::getRichTextViewHeightWithText("字", 15, font), 0);
+    EXPECT_EQ(ZRRichTextView::getRichTextViewHeightWithText("一行字", 300, font), std::ceil(line));
+    EXPECT_EQ(ZRRichTextView::getRichTextViewHeightWithText("两行\n字", 300, font), std::ceil(2 * line));
+    const int wrapped = ZRRichTextView::getRichTextViewHeightWithText(QString(40, u'字'), 100, font);
     EXPECT_GE(wrapped, std::ceil(5 * line));
 }
 

@@ -9,7 +9,7 @@ class ZRLiveHttpClient;
 
 /// A topic's lives and replays as feed cards, hot first, with 参与 to go live under the topic. A topic without
 /// lives says so with an invitation to be the first.
-class ZRLiveDetailTopicViewController : public CKBaseViewController {
+class ZRLiveTopicFeedViewController : public CKBaseViewController {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made for a topic record")
@@ -19,8 +19,8 @@ class ZRLiveDetailTopicViewController : public CKBaseViewController {
 public:
     static constexpr int kNoLives = 501;
 
-    ZRLiveDetailTopicViewController(ZRLiveHttpClient& api, ZRLiveTopicModel topic, QObject* parent = nullptr);
-    ~ZRLiveDetailTopicViewController() override;
+    ZRLiveTopicFeedViewController(ZRLiveHttpClient& api, ZRLiveTopicModel topic, QObject* parent = nullptr);
+    ~ZRLiveTopicFeedViewController() override;
 
     PagedListModel* lives() { return &lives_; }
     FeedItemActions* feedActions() { return &actions_; }

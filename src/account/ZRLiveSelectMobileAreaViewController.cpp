@@ -1,4 +1,4 @@
-#include "account/ZRLiveSelectMoblieAreViewController.h"
+#include "account/ZRLiveSelectMobileAreaViewController.h"
 
 #include "api/ZRLiveHttpClient.h"
 
@@ -43,18 +43,18 @@ QHash<int, QByteArray> AreaCodeModel::roleNames() const {
             {StartsSectionRole, "startsSection"}};
 }
 
-ZRLiveSelectMoblieAreViewController::ZRLiveSelectMoblieAreViewController(Picked picked)
+ZRLiveSelectMobileAreaViewController::ZRLiveSelectMobileAreaViewController(Picked picked)
     : CKBaseViewController(viewIn("Chengyutai.Account", "AreaCodeView.qml")), picked_(std::move(picked)) {
     setTitle(QStringLiteral("选择国家或地区"));
     getLiveDataPage();
 }
 
-void ZRLiveSelectMoblieAreViewController::getLiveDataPage() {
+void ZRLiveSelectMobileAreaViewController::getLiveDataPage() {
     ZRLiveHttpClient::sharedInstance().getCountryCode(
         {.context = this, .success = [this](const QList<AreaCodeSection>& sections) { model_.setSections(sections); }});
 }
 
-void ZRLiveSelectMoblieAreViewController::select(int row) {
+void ZRLiveSelectMobileAreaViewController::select(int row) {
     if (row < 0 || row >= model_.rowCount() || !picked_)
         return;
     picked_(model_.rowAt(row));

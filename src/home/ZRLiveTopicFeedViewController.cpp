@@ -1,4 +1,4 @@
-#include "home/ZRLiveDetailTopicViewController.h"
+#include "home/ZRLiveTopicFeedViewController.h"
 
 #include "api/ZRLiveHttpClient.h"
 #include "shell/JumpRouter.h"
@@ -11,19 +11,19 @@ constexpr auto kFreshTopic = "新鲜话题在等你参与哦~";
 
 } // namespace
 
-ZRLiveDetailTopicViewController::ZRLiveDetailTopicViewController(ZRLiveHttpClient& api, ZRLiveTopicModel topic,
-                                                                 QObject* parent)
-    : CKBaseViewController(viewIn("Chengyutai.Home", "DetailTopicView.qml"), parent), api_(api),
-      topic_(std::move(topic)), lives_(PagedListModel::Policy{.emptyText = QString::fromUtf8(kFreshTopic)},
-                                       [this](const PageRequest& request) { getLiveDataPage(request); }),
+ZRLiveTopicFeedViewController::ZRLiveTopicFeedViewController(ZRLiveHttpClient& api, ZRLiveTopicModel topic,
+                                                             QObject* parent)
+    : CKBaseViewController(viewIn("Chengyutai.Home", "TopicFeedView.qml"), parent), api_(api), topic_(std::move(topic)),
+      lives_(PagedListModel::Policy{.emptyText = QString::fromUtf8(kFreshTopic)},
+             [this](const PageRequest& request) { getLiveDataPage(request); }),
       actions_(api, &lives_) {
     setTitle(topic_.topic);
     lives_.loadInitialData();
 }
 
-ZRLiveDetailTopicViewController::~ZRLiveDetailTopicViewController() = default;
+ZRLiveTopicFeedViewController::~ZRLiveTopicFeedViewController() = default;
 
-void ZRLiveDetailTopicViewController::getLiveDataPage(const PageRequest& request) {
+void ZRLiveTopicFeedViewController::getLiveDataPage(const PageRequest& request) {
     api_.getTopicLives(true, request.page(), topic_.topicid, topic_.topic,
                        {.context = this,
                         .success =
@@ -51,7 +51,7 @@ void ZRLiveDetailTopicViewController::getLiveDataPage(const PageRequest& request
                             }});
 }
 
-void ZRLiveDetailTopicViewController::joinTopicBTh() {
+void ZRLiveTopicFeedViewController::joinTopicBTh() {
     if (JumpRouter::hasSharedInstance())
         JumpRouter::sharedInstance().jumpToDetailViewControllerWithType(
             Jump{.type = Jump::GoingLive, .topic = topic_.topic});

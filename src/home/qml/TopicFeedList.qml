@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Chengyutai.UiKit
 import Chengyutai.Social
@@ -8,7 +9,7 @@ CKBasePagedTableView {
     id: list
 
     required property CKBaseViewController controller
-    readonly property ZRLiveDetailTopicViewController topicLives: controller as ZRLiveDetailTopicViewController
+    readonly property ZRLiveTopicFeedViewController topicLives: controller as ZRLiveTopicFeedViewController
 
     objectName: "topicLivesList"
     pages: list.topicLives.lives
@@ -16,10 +17,8 @@ CKBasePagedTableView {
     delegate: FeedCardView {
         id: entry
 
-        readonly property DetailTopicList owner: ListView.view as DetailTopicList
-
-        width: entry.owner.width
-        actions: entry.owner.topicLives.feedActions
+        width: list.width
+        actions: list.topicLives.feedActions
     }
 
     EmptyState {

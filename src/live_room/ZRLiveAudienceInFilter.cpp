@@ -1,4 +1,4 @@
-#include "live_room/ZRLiveAudienceInFliter.h"
+#include "live_room/ZRLiveAudienceInFilter.h"
 
 #include "platform/Clock.h"
 
@@ -9,14 +9,14 @@
 #include <QJsonObject>
 #include <QSaveFile>
 
-ZRLiveAudienceInFliter::ZRLiveAudienceInFliter(QString cachesFolder) : folder_(std::move(cachesFolder)) {
+ZRLiveAudienceInFilter::ZRLiveAudienceInFilter(QString cachesFolder) : folder_(std::move(cachesFolder)) {
     // A file that cannot be read leaves the filter empty, which only greets someone once more.
     QFile file(filePath());
     if (!file.open(QIODevice::ReadOnly))
         return;
     for (const auto& value : QJsonDocument::fromJson(file.readAll()).array()) {
         const QJsonObject record = value.toObject();
-        ZRLiveAudienceInFliterModel shown{.scid = record.value("scid").toString(),
+        ZRLiveAudienceInFilterModel shown{.scid = record.value("scid").toString(),
                                           .starMemberid = record.value("starMemberid").toString(),
                                           .inDate = QDateTime::fromMSecsSinceEpoch(record.value("inDate").toInteger())};
         if (!shown.scid.isEmpty() && !shown.starMemberid.isEmpty())
@@ -24,11 +24,11 @@ ZRLiveAudienceInFliter::ZRLiveAudienceInFliter(QString cachesFolder) : folder_(s
     }
 }
 
-bool ZRLiveAudienceInFliter::withIn(const QString& memberId, const QString& scid, std::chrono::seconds window) {
+bool ZRLiveAudienceInFilter::withIn(const QString& memberId, const QString& scid, std::chrono::seconds window) {
     if (memberId.isEmpty() || scid.isEmpty())
         return true;
     const QDateTime now = Clock::sharedInstance().now();
-    const auto found = std::find_if(models_.begin(), models_.end(), [&](const ZRLiveAudienceInFliterModel& shown) {
+    const auto found = std::find_if(models_.begin(), models_.end(), [&](const ZRLiveAudienceInFilterModel& shown) {
         return shown.starMemberid == memberId && shown.scid == scid;
     });
     if (found == models_.end()) {
@@ -42,19 +42,19 @@ bool ZRLiveAudienceInFliter::withIn(const QString& memberId, const QString& scid
     return false;
 }
 
-void ZRLiveAudienceInFliter::starIn(const QString& memberId, const QString& scid) {
+void ZRLiveAudienceInFilter::starIn(const QString& memberId, const QString& scid) {
     models_.push_back({.scid = scid, .starMemberid = memberId, .inDate = Clock::sharedInstance().now()});
     writeToFile();
 }
 
-void ZRLiveAudienceInFliter::clearAll() {
+void ZRLiveAudienceInFilter::clearAll() {
     models_.clear();
     QFile::remove(filePath());
 }
 
-void ZRLiveAudienceInFliter::writeToFile() const {
+void ZRLiveAudienceInFilter::writeToFile() const {
     QJsonArray records;
-    for (const ZRLiveAudienceInFliterModel& shown : models_)
+    for (const ZRLiveAudienceInFilterModel& shown : models_)
         records.append(QJsonObject{
             {"scid", shown.scid}, {"starMemberid", shown.starMemberid}, {"inDate", shown.inDate.toMSecsSinceEpoch()}});
     QDir().mkpath(folder_);

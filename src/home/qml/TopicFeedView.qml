@@ -7,7 +7,7 @@ import Chengyutai.Home
 KitScreen {
     id: screen
 
-    readonly property ZRLiveDetailTopicViewController topicLives: controller as ZRLiveDetailTopicViewController
+    readonly property ZRLiveTopicFeedViewController topicLives: controller as ZRLiveTopicFeedViewController
 
     objectName: "topicLives"
     backgroundColor: Theme.background
@@ -30,7 +30,7 @@ KitScreen {
     ScreenBody {
         anchors.fill: parent
         controller: screen.topicLives
-        view: Qt.resolvedUrl("DetailTopicList.qml")
+        view: Qt.resolvedUrl("TopicFeedList.qml")
     }
 
     PhotoMoreLayer {

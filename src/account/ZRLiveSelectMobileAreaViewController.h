@@ -34,7 +34,7 @@ private:
 };
 
 /// Lets the user choose the calling code of a phone number; the list comes from the server on every opening.
-class ZRLiveSelectMoblieAreViewController : public CKBaseViewController {
+class ZRLiveSelectMobileAreaViewController : public CKBaseViewController {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Presented by the SMS-code screens")
@@ -42,12 +42,12 @@ class ZRLiveSelectMoblieAreViewController : public CKBaseViewController {
 
 public:
     using Picked = std::function<void(const AreaCodeRow& row)>;
-    explicit ZRLiveSelectMoblieAreViewController(Picked picked);
+    explicit ZRLiveSelectMobileAreaViewController(Picked picked);
 
     AreaCodeModel* areas() { return &model_; }
     void getLiveDataPage();
     Q_INVOKABLE void select(int row);
-    Q_INVOKABLE void cancleBtnTag() { dismiss(); }
+    Q_INVOKABLE void cancelBtnTag() { dismiss(); }
 
 private:
     AreaCodeModel model_;

@@ -1,4 +1,4 @@
-#include "messages/input/PropertyList.h"
+#include "ui_kit/text/PropertyList.h"
 
 #include <QFile>
 #include <QXmlStreamReader>

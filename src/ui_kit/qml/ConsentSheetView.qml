@@ -1,8 +1,7 @@
 import QtQuick
 import Chengyutai.UiKit
-import Chengyutai.Account
 
-// The outside service's consent sheet over the screen that asked.
+// The outside service's consent sheet, over the whole window whichever screen asked.
 Rectangle {
     id: sheet
 
@@ -59,17 +58,17 @@ Rectangle {
                 color: Theme.textSecondary
             }
 
-            AccountButton {
+            PillButton {
                 objectName: "consentAgree"
                 width: parent.width
                 text: qsTr("同意")
                 onClicked: ConsentSheet.agree()
             }
 
-            AccountButton {
+            PillButton {
                 objectName: "consentCancel"
                 width: parent.width
-                light: true
+                outlined: true
                 text: qsTr("取消")
                 onClicked: ConsentSheet.cancel()
             }

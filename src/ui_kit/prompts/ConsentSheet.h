@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QQmlEngine>
 
-/// The outside services' consent sheet, for the views.
+/// The outside services' consent sheet, for the views: one for the whole window, whichever screen asked.
 class ConsentSheet : public QObject {
     Q_OBJECT
     QML_ELEMENT

@@ -9,7 +9,7 @@
 #include <vector>
 
 /// One star or rich entrance that was shown: the entrant, his live and when.
-struct ZRLiveAudienceInFliterModel {
+struct ZRLiveAudienceInFilterModel {
     QString scid;
     QString starMemberid;
     QDateTime inDate;
@@ -17,14 +17,14 @@ struct ZRLiveAudienceInFliterModel {
 
 /// The star and rich entrances shown, by entrant and live, so that one who comes back within a few minutes is not
 /// greeted again. Kept for the whole process and in a file of the caches folder across runs.
-class ZRLiveAudienceInFliter : public Service<ZRLiveAudienceInFliter> {
+class ZRLiveAudienceInFilter : public Service<ZRLiveAudienceInFilter> {
 public:
     static constexpr std::chrono::minutes kWindow{5};
     static constexpr auto kFileName = "audienceIn.dat";
 
-    explicit ZRLiveAudienceInFliter(QString cachesFolder);
+    explicit ZRLiveAudienceInFilter(QString cachesFolder);
 
-    static ZRLiveAudienceInFliter& shareFilter() { return sharedInstance(); }
+    static ZRLiveAudienceInFilter& shareFilter() { return sharedInstance(); }
 
     /// Whether the entrance must not be shown now: an entrant or live not known, or one shown within `window`.
     /// An entrance that may be shown is recorded as shown now; the window counts from the last showing.
@@ -38,5 +38,5 @@ private:
     void writeToFile() const;
 
     const QString folder_;
-    std::vector<ZRLiveAudienceInFliterModel> models_;
+    std::vector<ZRLiveAudienceInFilterModel> models_;
 };
