@@ -70,25 +70,43 @@ QString ZRLiveChatFMDBManager::dbPath() {
 bool ZRLiveChatFMDBManager::makeReady() {
     if (!made_) {
         made_ = openDB() && createTableAndView();
-        if (*made_)
-            failUnanswered();
     }
     return *made_;
 }
 
-void ZRLiveChatFMDBManager::failUnanswered() {
+std::vector<std::pair<QString, CLMessage>> ZRLiveChatFMDBManager::unansweredSent(const QString& login) {
+    std::vector<std::pair<QString, CLMessage>> found;
+    if (!isMemberId(login) || !makeReady())
+        return found;
+    const QString prefix = QStringLiteral("from%1to").arg(login);
     QStringList tables;
     chat_store::Query names =
         db_.prepare("select name from sqlite_master where type = 'table' and name like 'from%to%'");
     while (names.next())
-        if (const QString name = names.text(0); isConversationTable(name))
+        if (const QString name = names.text(0); isConversationTable(name) && name.startsWith(prefix))
             tables << name;
-    for (const QString& table : std::as_const(tables))
-        db_.prepare(QStringLiteral("update %1 set sendState=?1 where ownerTyper=?2 and sendState=?3 and "
-                                   "(customIdentifier is null or customIdentifier in ('', ?4))")
-                        .arg(table))
-            .bind(qint64(CLMessage::Failed), qint64(CLMessage::Sent), qint64(CLMessage::Normal), chat_store::kAbsent)
-            .run();
+    for (const QString& table : std::as_const(tables)) {
+        chat_store::Query rows =
+            db_.prepare(QStringLiteral("select * from %1 where ownerTyper=?1 and sendState=?2 and %2 and "
+                                       "(customIdentifier is null or customIdentifier in ('', ?3)) order by id")
+                            .arg(table, kMessages));
+        rows.bind(qint64(CLMessage::Sent), qint64(CLMessage::Normal), chat_store::kAbsent);
+        while (rows.next())
+            found.emplace_back(table.mid(prefix.size()), assignFromResultSet(rows));
+    }
+    return found;
+}
+
+std::optional<CLMessage> ZRLiveChatFMDBManager::messageAt(const QString& login, const QString& other,
+                                                          qint64 messageID) {
+    const QString table = tableName(login, other);
+    if (table.isEmpty() || !makeReady() || !isTableExist(table))
+        return std::nullopt;
+    chat_store::Query row = db_.prepare(QStringLiteral("select * from %1 where id=?1 and %2").arg(table, kMessages));
+    row.bind(messageID);
+    if (!row.next())
+        return std::nullopt;
+    return assignFromResultSet(row);
 }
 
 bool ZRLiveChatFMDBManager::openDB() {

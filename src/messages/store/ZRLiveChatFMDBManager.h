@@ -10,6 +10,8 @@
 
 #include <optional>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 /// One row of the conversation list of the in-room store.
 struct ZRLiveChatListEntry {
@@ -81,6 +83,12 @@ public:
     bool hasServerMessage(const QString& login, const QString& other, const QString& serverId);
     bool setServerId(const QString& login, const QString& other, qint64 messageID, const QString& serverId);
 
+    /// The member's sent messages that the server has neither taken nor refused, by partner, oldest first: those of
+    /// a run that ended while their answers were out, to be sent again.
+    std::vector<std::pair<QString, CLMessage>> unansweredSent(const QString& login);
+    /// The message of that row id; nothing for a time row, a draft or none.
+    std::optional<CLMessage> messageAt(const QString& login, const QString& other, qint64 messageID);
+
     /// The file, made ready first, for work that spans several operations in one transaction.
     chat_store::SqliteFile& file() {
         makeReady();
@@ -92,9 +100,6 @@ public:
 
 private:
     static CLMessage assignFromResultSet(chat_store::Query& row);
-    /// A sent row that the server neither took nor refused belongs to a run of the program that ended while its
-    /// answer was out: the file opens with it failed, so that it never shows as sent when it may not have arrived.
-    void failUnanswered();
 
     const QString path_;
     chat_store::SqliteFile db_;
