@@ -113,7 +113,7 @@ protected:
         ASSERT_TRUE(signInThroughApi(*client, kFanPhone));
         const QString fanId = ZRLiveLoginUser::loginUser()->memberid;
         ASSERT_TRUE(answer<GiftPurchaseReply>([&](const auto& callbacks) {
-            client->buyGift_toAnchorWithParamas(
+            client->buyGift_toAnchorWithParams(
                 {{"toid", earnerId_}, {"giftid", "5"}, {"fromid", fanId}, {"amount", "200"}, {"devicetype", "0"}},
                 callbacks);
         }));
