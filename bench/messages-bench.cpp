@@ -276,11 +276,15 @@ void measureDelivery(int count) {
         recipient.onHeard = {};
     };
     const auto comment = [&](const QString& content) { sender.manager.sendComment("bench", 1, content, 0); };
+    // Each message under a reference of its own, as a sender gives them: the relay keeps one per reference.
+    int references = 0;
     const auto privately = [&](const QString& content) {
         sender.manager.sendPrivateMessage(
-            QJsonDocument(
-                QJsonObject{
-                    {"to", "2"}, {"ackId", "20261229100000000"}, {"isAck", "0"}, {"type", "0"}, {"message", content}})
+            QJsonDocument(QJsonObject{{"to", "2"},
+                                      {"ackId", QString("1767000000-%1").arg(++references)},
+                                      {"isAck", "0"},
+                                      {"type", "0"},
+                                      {"message", content}})
                 .toJson());
     };
     for (int block = 0; block < kBlocks; ++block) {

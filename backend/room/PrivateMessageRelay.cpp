@@ -31,6 +31,13 @@ CREATE TABLE IF NOT EXISTS private_messages (
 CREATE INDEX IF NOT EXISTS private_waiting ON private_messages (recipient, delivered, id);
 )";
 
+/// The sender's reference keys his message: one he sends again is kept once. Files of before it have the column
+/// added, empty in their old rows, which no key holds.
+constexpr auto kSenderKey = R"(
+CREATE UNIQUE INDEX IF NOT EXISTS private_sender_key ON private_messages (sender, recipient, ack_id)
+    WHERE ack_id <> '';
+)";
+
 /// Member ids come as texts in the message format, and as numbers from some clients.
 std::optional<qint64> memberIdOf(const QJsonValue& value) {
     bool ok = false;
@@ -50,6 +57,7 @@ struct Insert {
     qint64 recipient = 0;
     QString body;
     qint64 created = 0;
+    QString ackId;
     /// What the sender hears once the row is in the file.
     PrivateMessageRelay::Answer accepted;
     PrivateMessageRelay::Answer refused;
@@ -84,11 +92,20 @@ PrivateMessageRelay::PrivateMessageRelay(const QString& path, Hooks hooks)
     : hooks_(std::move(hooks)), log_(std::make_shared<Log>()) {
     {
         backend::Database db(path);
-        db.exec(kSchema);
+        db.transaction([&] {
+            db.exec(kSchema);
+            if (db.number("SELECT count(*) FROM pragma_table_info('private_messages') WHERE name = 'ack_id'") == 0)
+                db.exec("ALTER TABLE private_messages ADD COLUMN ack_id TEXT NOT NULL DEFAULT ''");
+            db.exec(kSenderKey);
+        });
         backend::Statement rows =
             db.prepare("SELECT id, recipient, body FROM private_messages WHERE delivered = 0 ORDER BY id");
         while (rows.next())
             waiting_[rows.integer(1)][rows.integer(0)] = rows.text(2);
+        backend::Statement keyed =
+            db.prepare("SELECT sender, recipient, ack_id, id, created FROM private_messages WHERE ack_id <> ''");
+        while (keyed.next())
+            taken_[{keyed.integer(0), keyed.integer(1), keyed.text(2)}] = {keyed.integer(3), keyed.integer(4)};
         nextId_ = db.number("SELECT coalesce(max(id), 0) + 1 FROM private_messages");
     }
     writer_ = std::jthread([log = log_, path, context = &context_, this] {
@@ -137,9 +154,10 @@ PrivateMessageRelay::PrivateMessageRelay(const QString& path, Hooks hooks)
                 db->transaction([&] {
                     for (const auto& job : batch) {
                         if (const auto* insert = std::get_if<Insert>(&job))
-                            db->prepare("INSERT INTO private_messages (id, sender, recipient, body, created) "
-                                        "VALUES (?1, ?2, ?3, ?4, ?5)")
-                                .bind(insert->id, insert->sender, insert->recipient, insert->body, insert->created)
+                            db->prepare("INSERT INTO private_messages (id, sender, recipient, body, created, ack_id) "
+                                        "VALUES (?1, ?2, ?3, ?4, ?5, ?6)")
+                                .bind(insert->id, insert->sender, insert->recipient, insert->body, insert->created,
+                                      insert->ackId)
                                 .run();
                         else
                             db->prepare("UPDATE private_messages SET delivered = 1 WHERE id = ?1")
@@ -163,12 +181,20 @@ PrivateMessageRelay::PrivateMessageRelay(const QString& path, Hooks hooks)
                         QMetaObject::invokeMethod(
                             context,
                             [this, kept, id = insert->id, sender = insert->sender, recipient = insert->recipient,
+                             body = insert->body, ackId = insert->ackId,
                              answer = kept ? insert->accepted : insert->refused] {
-                                if (!kept)
+                                unwritten_.erase(id);
+                                if (!kept) {
                                     if (auto found = waiting_.find(recipient); found != waiting_.end())
                                         found->second.erase(id);
+                                    taken_.erase({sender, recipient, ackId});
+                                }
                                 if (reply_)
                                     reply_(sender, answer);
+                                // Only what the file holds goes out: an id that a restart could give again
+                                // never reaches anyone.
+                                if (kept && push_)
+                                    push_(recipient, pushed(id, body));
                             },
                             Qt::QueuedConnection);
             log->drained.notify_all();
@@ -204,6 +230,18 @@ std::optional<PrivateMessageRelay::Answer> PrivateMessageRelay::take(qint64 send
         return refusal(BadMessage, QStringLiteral("收信人不存在"));
     if (hooks_.isBlacklisted && hooks_.isBlacklisted(*recipient, sender))
         return refusal(Blacklisted, QStringLiteral("对方已将你拉黑，无法发送私信"));
+    // One the sender sends again, because its answer never reached him, gets the same answer and goes to nobody
+    // again; while it is still being written, the writer's answer is his.
+    const QString ackId = message["ackId"].toString();
+    const SenderKey key{sender, *recipient, ackId};
+    if (const auto known = ackId.isEmpty() ? taken_.end() : taken_.find(key); known != taken_.end()) {
+        if (unwritten_.contains(known->second.id))
+            return std::nullopt;
+        QJsonObject accepted = reference;
+        accepted["msgid"] = QString::number(known->second.id);
+        accepted["createtime"] = QString::number(known->second.created);
+        return Answer{1, compact(accepted)};
+    }
     {
         const std::lock_guard lock(log_->mutex);
         if (log_->jobs.size() >= kMaxUnwritten)
@@ -224,14 +262,15 @@ std::optional<PrivateMessageRelay::Answer> PrivateMessageRelay::take(qint64 send
     const QString body = QString::fromUtf8(compact(message));
     const qint64 id = nextId_++;
     waiting_[*recipient][id] = body;
+    unwritten_.insert(id);
+    if (!ackId.isEmpty())
+        taken_[key] = {id, created};
 
     QJsonObject accepted = reference;
     accepted["msgid"] = QString::number(id);
     accepted["createtime"] = QString::number(created);
-    queue(Insert{id, sender, *recipient, body, created, Answer{1, compact(accepted)},
+    queue(Insert{id, sender, *recipient, body, created, ackId, Answer{1, compact(accepted)},
                  refusal(NotKept, QStringLiteral("私信暂时无法发送"))});
-    if (push_)
-        push_(*recipient, pushed(id, body));
     return std::nullopt;
 }
 
@@ -264,7 +303,7 @@ void PrivateMessageRelay::loggedIn(qint64 member) {
     if (!push_ || found == waiting_.end())
         return;
     for (const auto& [id, body] : found->second)
-        if (!push_(member, pushed(id, body)))
+        if (!unwritten_.contains(id) && !push_(member, pushed(id, body)))
             return;
 }
 

@@ -11,7 +11,9 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <thread>
+#include <tuple>
 
 struct RoomMember;
 
@@ -19,9 +21,9 @@ struct RoomMember;
 /// recipient confirms that he keeps it; a member who is away gets what waits for him at his next login, oldest first.
 /// The sender is always the member of the session that sent the frame.
 ///
-/// The file is written on a thread of its own, so that no message waits for the disk: a message reaches a recipient
-/// who is there at once, and its sender hears that it was accepted once it is in the file, which takes the writes of
-/// up to 50 ms together.
+/// The file is written on a thread of its own, so that the room server never waits for the disk. A message reaches
+/// its recipient, and its sender hears that it was accepted, once it is in the file: ids are counted on from the
+/// file after a restart, so one that only memory held would be given again.
 class PrivateMessageRelay {
 public:
     struct Hooks {
@@ -64,7 +66,8 @@ public:
     void setReply(Reply reply) { reply_ = std::move(reply); }
 
     /// A message that the signed-in `sender` sent. A refusal is answered at once; an accepted message is pushed to
-    /// its recipient and answered through the reply once it is in the file.
+    /// its recipient and answered through the reply once it is in the file. One that the sender sent before under
+    /// the same `ackId` to the same recipient is answered as it was and pushed to nobody again.
     std::optional<Answer> take(qint64 sender, const QByteArray& json);
     /// The recipient's receipt: the message of that id is his and no longer waits.
     void acknowledge(qint64 member, const QByteArray& json);
@@ -89,6 +92,15 @@ private:
     Reply reply_;
     /// What waits for each recipient, by id: the file's rows not yet confirmed.
     std::map<qint64, std::map<qint64, QString>> waiting_;
+    /// Taken and not yet in the file: pushed once the file has them.
+    std::set<qint64> unwritten_;
+    /// Every kept message by its sender's key: sender, recipient and the sender's reference.
+    using SenderKey = std::tuple<qint64, qint64, QString>;
+    struct Taken {
+        qint64 id = 0;
+        qint64 created = 0;
+    };
+    std::map<SenderKey, Taken> taken_;
     qint64 nextId_ = 1;
     /// Lives on the relay's thread; the file's answers come back through it.
     QObject context_;

@@ -14,6 +14,7 @@ PrivateMessages::PrivateMessages(ZRLiveChatManager& channel, QStringList product
       sender_(writer_, [&channel](const QString& json) { return channel.sendChat(json); }) {
     connect(&channel_, &ZRLiveChatManager::privateMessageReceived, this, &PrivateMessages::receive);
     connect(&channel_, &ZRLiveChatManager::privateMessageAnswered, &sender_, &PrivateMessageSender::answered);
+    connect(&channel_, &ZRLiveChatManager::channelSignedIn, &sender_, &PrivateMessageSender::resendUnanswered);
     connect(&writer_, &PrivateMessageWriter::unreadChanged, this, [] { ZRLiveChatTools::postUnreadCount(); });
     auto& centre = ZRLiveNotificationCenter::sharedInstance();
     // A follow or an unfollow anywhere moves the conversation between the two lists.

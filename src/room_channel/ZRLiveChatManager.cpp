@@ -192,6 +192,8 @@ void ZRLiveChatManager::onPublishedChatMessage(SXPacket& packet, bool result) {
 
 void ZRLiveChatManager::onLoginResponse(SXLoginReplyPacket& reply) {
     fanOut([&](ZRLiveChatManagerDelegate& d) { d.onLoginResponse(reply); });
+    if (reply.accessKey())
+        emit channelSignedIn();
 }
 
 void ZRLiveChatManager::onLogoutResponse(SXLogoutReplyPacket& reply) {

@@ -115,6 +115,8 @@ signals:
     /// The server's answer to a private message this member sent: `accepted` with the server's id, or refused with a
     /// reason. `json` names the message by its "to" and "ackId".
     void privateMessageAnswered(const QString& json, bool accepted);
+    /// The channel signed in with the server: what waited for an answer can go again.
+    void channelSignedIn();
 
 private:
     friend class ZRLiveChatManagerDelegate;

@@ -8,12 +8,7 @@
 #include "tests/support/Waiting.h"
 #include "wallet/topup/PurchaseObserver.h"
 
-#include <QDirIterator>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QRandomGenerator>
 #include <QTimer>
 
@@ -309,16 +304,6 @@ protected:
         }
     }
 
-    /// The program's store holds no payment that it has not uploaded.
-    bool drained() {
-        QDirIterator found(folder.filePath("app"), {"queue.json"}, QDir::Files, QDirIterator::Subdirectories);
-        if (!found.hasNext())
-            return false;
-        QFile file(found.next());
-        return file.open(QIODevice::ReadOnly) &&
-               QJsonDocument::fromJson(file.readAll()).object().value("queue").toArray().isEmpty();
-    }
-
     std::optional<AppProcess> app;
     int restarts = 0;
     int confirmed = 0;
@@ -329,7 +314,8 @@ TEST_F(MoneyFaultsInTheWindow, BalancesEqualTheRecordsWhenTheApplicationIsKilled
     if (!app->isRunning()) {
         ASSERT_NO_FATAL_FAILURE(restart());
     }
-    ASSERT_TRUE(waitUntil([&] { return drained(); }, 60s)) << "payments are left in the program's queue";
+    ASSERT_TRUE(waitUntil([&] { return app->queuedPayments() == 0; }, 60s))
+        << "payments are left in the program's queue";
     EXPECT_GT(restarts, 10);
     EXPECT_FALSE(app->has("loginScreen"));
     app->stop();

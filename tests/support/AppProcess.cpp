@@ -5,9 +5,11 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 
@@ -25,6 +27,16 @@ constexpr int kStillPolls = 6;
 AppProcess::AppProcess(QString folder, const QByteArray& settings) : folder_(std::move(folder)) {
     QDir().mkpath(folder_ + "/settings");
     setSettings(settings);
+}
+
+std::optional<qsizetype> AppProcess::queuedPayments() const {
+    QDirIterator found(folder_, {"queue.json"}, QDir::Files, QDirIterator::Subdirectories);
+    if (!found.hasNext())
+        return std::nullopt;
+    QFile file(found.next());
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return QJsonDocument::fromJson(file.readAll()).object().value("queue").toArray().size();
 }
 
 void AppProcess::setSettings(const QByteArray& settings) {

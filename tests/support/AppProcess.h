@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <chrono>
+#include <optional>
 
 /// The real application program (beside the test program) in a process of its own, with its own data, caches and
 /// settings below a folder, on the display the test has set. It is driven from here over its automation socket:
@@ -73,6 +74,9 @@ public:
     /// test counts as failures as it does its own.
     QStringList qmlWarnings();
     QString error() const { return error_; }
+
+    /// How many payments its store's queue file holds that it has not uploaded yet; none when it has no queue file.
+    std::optional<qsizetype> queuedPayments() const;
 
 private:
     QJsonObject ask(const QJsonObject& command);

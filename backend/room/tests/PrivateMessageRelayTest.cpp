@@ -3,6 +3,7 @@
 #include "platform/ThreadReaper.h"
 #include "tests/support/PlatformTest.h"
 
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -12,7 +13,11 @@ QJsonObject objectOf(const QByteArray& json) {
     return QJsonDocument::fromJson(json).object();
 }
 
-QByteArray message(const QString& to, const QString& text, const QString& ackId = "20261229093000123") {
+/// A message under the sender's reference `ackId`; by default a new one each time, as a sender gives them.
+QByteArray message(const QString& to, const QString& text, QString ackId = {}) {
+    static int made = 0;
+    if (ackId.isEmpty())
+        ackId = QString("1767000000-%1").arg(1000 + ++made);
     return QJsonDocument(QJsonObject{{"from", "999"},
                                      {"to", to},
                                      {"ackId", ackId},
@@ -71,12 +76,12 @@ protected:
 TEST_F(PrivateMessageRelayTest, AcceptedMessageNamesItsSenderFromTheSessionAndReachesTheRecipient) {
     online = {2};
     connectPush();
-    EXPECT_FALSE(relay->take(1, message("2", "你好 \"quoted\" ' --")));
+    EXPECT_FALSE(relay->take(1, message("2", "你好 \"quoted\" ' --", "1767000000-1")));
     const auto answer = answerOf(1);
     ASSERT_TRUE(answer);
     ASSERT_EQ(answer->code, 1);
     const QJsonObject ack = objectOf(answer->body);
-    EXPECT_EQ(ack["ackId"].toString(), "20261229093000123");
+    EXPECT_EQ(ack["ackId"].toString(), "1767000000-1");
     EXPECT_FALSE(ack["msgid"].toString().isEmpty());
 
     ASSERT_EQ(pushed.size(), 1);
@@ -87,6 +92,88 @@ TEST_F(PrivateMessageRelayTest, AcceptedMessageNamesItsSenderFromTheSessionAndRe
     EXPECT_EQ(push["message"].toString(), "你好 \"quoted\" ' --");
     EXPECT_EQ(push["msgid"].toString(), ack["msgid"].toString());
     EXPECT_EQ(push["isfocus"].toString(), "1");
+}
+
+// The next start counts ids on from the file, so a message that the file did not keep must reach nobody: the
+// recipient would drop the next message under the same id as one he has.
+TEST_F(PrivateMessageRelayTest, AMessageReachesItsRecipientOnlyOnceTheFileKeepsIt) {
+    online = {2};
+    connectPush();
+    EXPECT_FALSE(relay->take(1, message("2", "先写进文件")));
+    EXPECT_TRUE(pushed.isEmpty());
+    ASSERT_EQ(answerOf(1)->code, 1);
+    ASSERT_EQ(pushed.size(), 1);
+
+    backend::Database(path()).exec("DROP TABLE private_messages");
+    answers.clear();
+    EXPECT_FALSE(relay->take(1, message("2", "没写进去")));
+    relay->loggedIn(2);
+    const auto refused = answerOf(1);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->code, PrivateMessageRelay::NotKept);
+    for (const auto& [member, push] : pushed)
+        EXPECT_NE(push["message"].toString(), "没写进去") << "the recipient got it under an id a restart gives again";
+    EXPECT_EQ(relay->waiting(2), 1);
+}
+
+// A sender who never heard the answer sends the message again under the same reference: it is kept and delivered
+// once, and he hears the first answer again, also after a restart. The reference is his own: another sender's, or
+// his to another recipient, is another message.
+TEST_F(PrivateMessageRelayTest, AMessageSentAgainUnderItsReferenceIsKeptAndDeliveredOnce) {
+    online = {2, 3};
+    connectPush();
+    EXPECT_FALSE(relay->take(1, message("2", "只送一次", "1767000000-7")));
+    const auto first = answerOf(1);
+    ASSERT_TRUE(first);
+    ASSERT_EQ(first->code, 1);
+
+    const auto again = relay->take(1, message("2", "只送一次", "1767000000-7"));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->code, 1);
+    EXPECT_EQ(again->body, first->body);
+    relay.reset();
+    ThreadReaper::shared().joinAll();
+    relay.emplace(path(), hooks());
+    connectPush();
+    const auto afterRestart = relay->take(1, message("2", "只送一次", "1767000000-7"));
+    ASSERT_TRUE(afterRestart);
+    EXPECT_EQ(afterRestart->body, first->body);
+    relay->loggedIn(2);
+    ASSERT_EQ(pushed.size(), 2) << "the login pushes what he has not confirmed, which is one message";
+    EXPECT_EQ(pushed[0].second["msgid"], pushed[1].second["msgid"]);
+    EXPECT_EQ(relay->waiting(2), 1);
+
+    pushed.clear();
+    answers.clear();
+    EXPECT_FALSE(relay->take(1, message("3", "给另一个人", "1767000000-7")));
+    EXPECT_FALSE(relay->take(4, message("2", "另一个人发的", "1767000000-7")));
+    relay->flush();
+    drainEvents();
+    EXPECT_EQ(pushed.size(), 2);
+    EXPECT_EQ(relay->waiting(2), 2);
+}
+
+// A file of before the senders' references opens with what waits in it, and keys the messages that follow.
+TEST_F(PrivateMessageRelayTest, AFileWithoutReferencesOpensAndKeysWhatFollows) {
+    relay.reset();
+    ThreadReaper::shared().joinAll();
+    QFile::remove(path());
+    {
+        backend::Database old(path());
+        old.exec("CREATE TABLE private_messages (id INTEGER PRIMARY KEY AUTOINCREMENT, sender INTEGER NOT NULL, "
+                 "recipient INTEGER NOT NULL, body TEXT NOT NULL, created INTEGER NOT NULL, delivered INTEGER NOT "
+                 "NULL DEFAULT 0)");
+        old.exec("INSERT INTO private_messages (sender, recipient, body, created) VALUES (1, 2, '{}', 1)");
+    }
+    relay.emplace(path(), hooks());
+    connectPush();
+    EXPECT_EQ(relay->waiting(2), 1);
+    EXPECT_FALSE(relay->take(1, message("2", "新的", "1767000000-8")));
+    ASSERT_EQ(answerOf(1)->code, 1);
+    const auto again = relay->take(1, message("2", "新的", "1767000000-8"));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(objectOf(again->body)["msgid"].toString(), "2");
+    EXPECT_EQ(relay->waiting(2), 2);
 }
 
 TEST_F(PrivateMessageRelayTest, RefusesWhatCannotBeDelivered) {

@@ -7,11 +7,20 @@
 
 namespace private_message_json {
 
-QString ackIdOf(const QDateTime& date) {
-    return date.toLocalTime().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
+QString ackIdOf(const QDateTime& date, qint64 rowId) {
+    return QStringLiteral("%1-%2").arg(date.toSecsSinceEpoch()).arg(rowId);
 }
 
-QString write(const CLMessage& message, const ZRLiveLoginUser& sender) {
+std::optional<qint64> rowIdOf(const QString& ackId) {
+    const qsizetype dash = ackId.indexOf(u'-');
+    if (dash <= 0)
+        return std::nullopt;
+    bool ok = false;
+    const qint64 row = ackId.mid(dash + 1).toLongLong(&ok);
+    return ok && row > 0 ? std::optional(row) : std::nullopt;
+}
+
+QString write(const CLMessage& message, const ZRLiveLoginUser& sender, const QString& ackId) {
     QJsonObject json;
     const auto put = [&](const char* key, const QString& value) {
         if (!value.isNull())
@@ -19,7 +28,7 @@ QString write(const CLMessage& message, const ZRLiveLoginUser& sender) {
     };
     put("from", sender.memberid);
     put("to", message.msgIdentifier);
-    put("ackId", ackIdOf(message.date()));
+    put("ackId", ackId);
     put("isAck", QStringLiteral("0"));
     put("avatar", sender.avatar);
     put("nickname", sender.nickname);

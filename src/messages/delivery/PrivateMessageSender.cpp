@@ -24,15 +24,38 @@ std::optional<CLMessage> PrivateMessageSender::send(CLMessage message, const CLU
     const auto where = writer_.storeSent(message, user->memberid, partner, partnerRelation);
     if (!where)
         return std::nullopt;
-    const QString json = private_message_json::write(message, *user);
-    if (!sendChat_ || !sendChat_(json)) {
+    const QString ackId = private_message_json::ackIdOf(message.date(), where->roomRowId);
+    if (!dispatch(*where, ackId, private_message_json::write(message, *user, ackId))) {
         message.sendState = CLMessage::Failed;
         writer_.markSendState(*where, CLMessage::Failed);
-        return message;
     }
+    return message;
+}
+
+void PrivateMessageSender::resendUnanswered() {
+    const std::optional<ZRLiveLoginUser> user = ZRLiveLoginUser::loginUser();
+    if (!user)
+        return;
+    for (auto& [partner, message] : writer_.unansweredSent(user->memberid)) {
+        const QString ackId = private_message_json::ackIdOf(message.date(), message.msgID);
+        if (pending_.contains({partner, ackId}))
+            continue;
+        // The member store's row keeps its state: only the conversation's row is followed.
+        const PrivateMessageWriter::Stored where{
+            .login = user->memberid, .partner = partner, .roomRowId = message.msgID};
+        message.msgIdentifier = partner;
+        if (!dispatch(where, ackId, private_message_json::write(message, *user, ackId)))
+            settle(where, CLMessage::Failed);
+    }
+}
+
+bool PrivateMessageSender::dispatch(const PrivateMessageWriter::Stored& where, const QString& ackId,
+                                    const QString& json) {
+    if (!sendChat_ || !sendChat_(json))
+        return false;
     auto pending = std::make_shared<Pending>();
-    pending->where = *where;
-    const auto key = std::pair(partner.userID, private_message_json::ackIdOf(message.date()));
+    pending->where = where;
+    const auto key = std::pair(where.partner, ackId);
     pending_[key].push_back(pending);
     pending->timeout.startOnce(kAnswerTimeout, [this, key, weak = std::weak_ptr(pending)] {
         const auto found = pending_.find(key);
@@ -42,18 +65,22 @@ std::optional<CLMessage> PrivateMessageSender::send(CLMessage message, const CLU
         std::erase(found->second, pendingNow);
         if (found->second.empty())
             pending_.erase(found);
-        settle(pendingNow, CLMessage::Failed);
+        settle(pendingNow->where, CLMessage::Failed);
     });
-    return message;
+    return true;
 }
 
 void PrivateMessageSender::answered(const QString& json, bool accepted) {
     const QJsonObject answer = QJsonDocument::fromJson(json.toUtf8()).object();
     const QJsonValue to = answer["to"];
     const QString partner = to.isDouble() ? QString::number(qint64(to.toDouble())) : to.toString();
-    const auto found = pending_.find({partner, answer["ackId"].toString()});
-    if (found == pending_.end())
+    const QString ackId = answer["ackId"].toString();
+    const auto found = pending_.find({partner, ackId});
+    if (found == pending_.end()) {
+        if (accepted)
+            settleLate(partner, ackId, answer["msgid"].toString());
         return;
+    }
     const std::shared_ptr<Pending> pending = found->second.front();
     found->second.pop_front();
     if (found->second.empty())
@@ -63,7 +90,23 @@ void PrivateMessageSender::answered(const QString& json, bool accepted) {
         writer_.setServerId(pending->where, answer["msgid"].toString());
         return;
     }
-    settle(pending, CLMessage::Failed);
+    settle(pending->where, CLMessage::Failed);
+}
+
+void PrivateMessageSender::settleLate(const QString& partner, const QString& ackId, const QString& serverId) {
+    const std::optional<ZRLiveLoginUser> user = ZRLiveLoginUser::loginUser();
+    const std::optional<qint64> rowId = private_message_json::rowIdOf(ackId);
+    if (!user || !rowId || serverId.isEmpty())
+        return;
+    // The answer also reaches the member's other devices, whose rows of that id are other messages.
+    const std::optional<CLMessage> message = writer_.messageAt(user->memberid, partner, *rowId);
+    if (!message || message->ownerTyper != CLMessage::Sent || !message->customIdentifier.isEmpty() ||
+        private_message_json::ackIdOf(message->date(), *rowId) != ackId)
+        return;
+    const PrivateMessageWriter::Stored where{.login = user->memberid, .partner = partner, .roomRowId = *rowId};
+    writer_.setServerId(where, serverId);
+    if (message->sendState != CLMessage::Normal)
+        settle(where, CLMessage::Normal);
 }
 
 std::size_t PrivateMessageSender::waiting() const {
@@ -73,7 +116,7 @@ std::size_t PrivateMessageSender::waiting() const {
     return count;
 }
 
-void PrivateMessageSender::settle(const std::shared_ptr<Pending>& pending, quint64 sendState) {
-    writer_.markSendState(pending->where, sendState);
-    emit sendStateChanged(pending->where.partner, pending->where.roomRowId, sendState);
+void PrivateMessageSender::settle(const PrivateMessageWriter::Stored& where, quint64 sendState) {
+    writer_.markSendState(where, sendState);
+    emit sendStateChanged(where.partner, where.roomRowId, sendState);
 }

@@ -12,7 +12,9 @@
 
 /// Sends what the signed-in member writes to one partner: stores it through the writer, hands its text to the room
 /// channel and follows it to the server's answer. An answer that accepts it leaves it sent and records the server's
-/// id; a refusal, a channel that would not take it, or no answer within the time-out marks it failed.
+/// id; a refusal, a channel that would not take it, or no answer within the time-out marks it failed. An answer that
+/// comes after the time-out still settles it as sent, since the server kept it. A message whose answer a former run
+/// never heard is sent again under the same reference, which the server keeps once.
 class PrivateMessageSender : public QObject {
     Q_OBJECT
 
@@ -30,6 +32,10 @@ public:
     /// The server's answer, as the channel reports it.
     void answered(const QString& json, bool accepted);
 
+    /// Sends again, under their own references, the signed-in member's messages that no answer settled and that
+    /// wait for none now; for a channel that has just signed in.
+    void resendUnanswered();
+
     /// Messages still waiting for an answer.
     std::size_t waiting() const;
 
@@ -42,10 +48,15 @@ private:
         PrivateMessageWriter::Stored where;
         ZRLiveTimer timeout;
     };
-    void settle(const std::shared_ptr<Pending>& pending, quint64 sendState);
+    /// Hands the text to the channel and waits for its answer; false when the channel would not take it.
+    bool dispatch(const PrivateMessageWriter::Stored& where, const QString& ackId, const QString& json);
+    /// An accepting answer for a message that no longer waits: its row turns sent when it is the member's own
+    /// message of that reference and holds no server id yet.
+    void settleLate(const QString& partner, const QString& ackId, const QString& serverId);
+    void settle(const PrivateMessageWriter::Stored& where, quint64 sendState);
 
     PrivateMessageWriter& writer_;
     std::function<bool(const QString&)> sendChat_;
-    /// By partner and reference: two messages of the same millisecond share a reference and are answered in turn.
+    /// By partner and reference; a message sent again while it waits still waits once.
     std::map<std::pair<QString, QString>, std::deque<std::shared_ptr<Pending>>> pending_;
 };

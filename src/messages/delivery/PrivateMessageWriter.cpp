@@ -200,6 +200,14 @@ void PrivateMessageWriter::markSendState(const Stored& where, quint64 sendState)
     }
 }
 
+std::vector<std::pair<QString, CLMessage>> PrivateMessageWriter::unansweredSent(const QString& login) {
+    return roomStore_.unansweredSent(login);
+}
+
+std::optional<CLMessage> PrivateMessageWriter::messageAt(const QString& login, const QString& partner, qint64 rowId) {
+    return roomStore_.messageAt(login, partner, rowId);
+}
+
 void PrivateMessageWriter::setServerId(const Stored& where, const QString& serverId) {
     roomStore_.setServerId(where.login, where.partner, where.roomRowId, serverId);
 }

@@ -7,6 +7,8 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 class ZRLiveChatFMDBManager;
 class ZRLiveChatDBMgr;
@@ -43,6 +45,10 @@ public:
     Outcome storeReceived(const ZRLiveAllChatMessageModel& received, const QString& login);
 
     void markSendState(const Stored& where, quint64 sendState);
+    /// The member's sent messages that no answer settled, by partner, oldest first.
+    std::vector<std::pair<QString, CLMessage>> unansweredSent(const QString& login);
+    /// A stored message of a conversation, by its row id.
+    std::optional<CLMessage> messageAt(const QString& login, const QString& partner, qint64 rowId);
     void setServerId(const Stored& where, const QString& serverId);
     /// The conversation was opened: everything in it is read, in both stores.
     void markConversationRead(const QString& login, const QString& partner);

@@ -12,6 +12,12 @@ bool isMemberId(const QString& id) {
     return digits.match(id).hasMatch();
 }
 
+/// A conversation table's name, which alone may be written into a statement.
+bool isConversationTable(const QString& name) {
+    static const QRegularExpression safe("^from[0-9]+to[0-9]+$");
+    return safe.match(name).hasMatch();
+}
+
 // The schema of a new file; no operation of this store reads these tables and views afterwards.
 const chat_store::SchemaObject kCreationSchema[] = {
     {"zr_member", "CREATE TABLE 'zr_member' ( 'memberid' INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, 'nickname' TEXT "
@@ -62,9 +68,45 @@ QString ZRLiveChatFMDBManager::dbPath() {
 }
 
 bool ZRLiveChatFMDBManager::makeReady() {
-    if (!made_)
+    if (!made_) {
         made_ = openDB() && createTableAndView();
+    }
     return *made_;
+}
+
+std::vector<std::pair<QString, CLMessage>> ZRLiveChatFMDBManager::unansweredSent(const QString& login) {
+    std::vector<std::pair<QString, CLMessage>> found;
+    if (!isMemberId(login) || !makeReady())
+        return found;
+    const QString prefix = QStringLiteral("from%1to").arg(login);
+    QStringList tables;
+    chat_store::Query names =
+        db_.prepare("select name from sqlite_master where type = 'table' and name like 'from%to%'");
+    while (names.next())
+        if (const QString name = names.text(0); isConversationTable(name) && name.startsWith(prefix))
+            tables << name;
+    for (const QString& table : std::as_const(tables)) {
+        chat_store::Query rows =
+            db_.prepare(QStringLiteral("select * from %1 where ownerTyper=?1 and sendState=?2 and %2 and "
+                                       "(customIdentifier is null or customIdentifier in ('', ?3)) order by id")
+                            .arg(table, kMessages));
+        rows.bind(qint64(CLMessage::Sent), qint64(CLMessage::Normal), chat_store::kAbsent);
+        while (rows.next())
+            found.emplace_back(table.mid(prefix.size()), assignFromResultSet(rows));
+    }
+    return found;
+}
+
+std::optional<CLMessage> ZRLiveChatFMDBManager::messageAt(const QString& login, const QString& other,
+                                                          qint64 messageID) {
+    const QString table = tableName(login, other);
+    if (table.isEmpty() || !makeReady() || !isTableExist(table))
+        return std::nullopt;
+    chat_store::Query row = db_.prepare(QStringLiteral("select * from %1 where id=?1 and %2").arg(table, kMessages));
+    row.bind(messageID);
+    if (!row.next())
+        return std::nullopt;
+    return assignFromResultSet(row);
 }
 
 bool ZRLiveChatFMDBManager::openDB() {
@@ -90,8 +132,7 @@ QString ZRLiveChatFMDBManager::tableName(const QString& login, const QString& ot
 }
 
 bool ZRLiveChatFMDBManager::createTable(const QString& tableName) {
-    static const QRegularExpression safe("^from[0-9]+to[0-9]+$");
-    if (!safe.match(tableName).hasMatch())
+    if (!isConversationTable(tableName))
         return false;
     // The indexes keep the unread count and the delivery check as quick for a long conversation as for a short one.
     return db_.exec(

@@ -10,6 +10,8 @@
 
 #include <optional>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 /// One row of the conversation list of the in-room store.
 struct ZRLiveChatListEntry {
@@ -80,6 +82,12 @@ public:
     /// Whether the conversation holds the delivered message of that server id.
     bool hasServerMessage(const QString& login, const QString& other, const QString& serverId);
     bool setServerId(const QString& login, const QString& other, qint64 messageID, const QString& serverId);
+
+    /// The member's sent messages that the server has neither taken nor refused, by partner, oldest first: those of
+    /// a run that ended while their answers were out, to be sent again.
+    std::vector<std::pair<QString, CLMessage>> unansweredSent(const QString& login);
+    /// The message of that row id; nothing for a time row, a draft or none.
+    std::optional<CLMessage> messageAt(const QString& login, const QString& other, qint64 messageID);
 
     /// The file, made ready first, for work that spans several operations in one transaction.
     chat_store::SqliteFile& file() {

@@ -149,6 +149,107 @@ TEST_F(DeliveryTest, FailureMarksWhenRefusedUnsentOrUnanswered) {
     EXPECT_EQ(unanswered.waiting(), 0u);
 }
 
+// The server kept it though its answer came after the time-out: the row turns sent with the server's id. An answer
+// that names none of this member's waiting rows, as one meant for his other device does, changes nothing.
+TEST_F(DeliveryTest, AnAnswerAfterTheTimeOutStillSettlesTheMessageAsSent) {
+    QString sent;
+    PrivateMessageSender slow(messages->writer(), [&](const QString& json) {
+        sent = json;
+        return true;
+    });
+    QSignalSpy states(&slow, &PrivateMessageSender::sendStateChanged);
+    ASSERT_TRUE(slow.send(text("慢回音"), partner("7"), 0));
+    const QString ackId = QJsonDocument::fromJson(sent.toUtf8()).object()["ackId"].toString();
+    advance(PrivateMessageSender::kAnswerTimeout);
+    ASSERT_EQ(lastRow("7")->sendState, CLMessage::Failed);
+
+    const auto answer = [&](const QString& reference, const QString& msgid) {
+        slow.answered(
+            QString::fromUtf8(QJsonDocument(QJsonObject{{"ackId", reference}, {"to", "7"}, {"msgid", msgid}}).toJson()),
+            true);
+    };
+    const qint64 row = lastRow("7")->msgID;
+    for (const QString& stranger : {QString("1-%1").arg(row), QString("%1-99").arg(ackId.section('-', 0, 0)),
+                                    QString("20261229100000001"), QString()})
+        answer(stranger, "500");
+    EXPECT_EQ(lastRow("7")->sendState, CLMessage::Failed);
+    EXPECT_TRUE(lastRow("7")->customIdentifier.isEmpty());
+
+    answer(ackId, "501");
+    EXPECT_EQ(lastRow("7")->sendState, CLMessage::Normal);
+    EXPECT_EQ(lastRow("7")->customIdentifier, "501");
+    EXPECT_EQ(lastRow("7")->msgID, row);
+    ASSERT_EQ(states.size(), 2);
+    EXPECT_EQ(states.last().at(2).toULongLong(), CLMessage::Normal);
+    answer(ackId, "502");
+    EXPECT_EQ(lastRow("7")->customIdentifier, "501") << "a settled row keeps its id";
+}
+
+// A run ended after the relay took a message and before its answer came: the next run's channel sends it again under
+// its reference, and it is settled with the id it had, in its own row, and reaches the recipient once.
+TEST_F(DeliveryTest, AMessageWhoseAnswerARunNeverHeardIsSentAgainAndKeptOnce) {
+    QString sent;
+    std::optional<PrivateMessageSender> killed;
+    killed.emplace(messages->writer(), [&](const QString& json) {
+        sent = json;
+        return true;
+    });
+    ASSERT_TRUE(killed->send(text("送到了吗"), partner("2"), 0));
+    const qint64 rows = roomStore().fetchLiveChatAllMessage("1", "2", 0, 100)->size();
+    facade->stopChatServer();
+    EXPECT_FALSE(relay.take(1, sent.toUtf8()));
+    relay.flush();
+    drainEvents();
+    killed.reset();
+    ASSERT_TRUE(lastRow("2")->customIdentifier.isEmpty());
+
+    messages.reset();
+    messages.emplace(*facade, QStringList{"127.0.0.1"});
+    ASSERT_TRUE(channelUp());
+    ASSERT_TRUE(waitUntil([&] { return !lastRow("2")->customIdentifier.isEmpty(); }));
+    EXPECT_EQ(lastRow("2")->sendState, CLMessage::Normal);
+    EXPECT_EQ(lastRow("2")->text(), "送到了吗");
+    EXPECT_EQ(roomStore().fetchLiveChatAllMessage("1", "2", 0, 100)->size(), rows);
+    EXPECT_EQ(messages->sender().waiting(), 0u);
+    EXPECT_EQ(relay.waiting(2), 1);
+
+    OtherMember other(2, host());
+    other.manager.startChatServer();
+    ASSERT_TRUE(waitUntil([&] { return other.pushes.size() == 1; }));
+    EXPECT_EQ(other.pushes[0]["msgid"].toString(), lastRow("2")->customIdentifier);
+    drainEvents();
+    EXPECT_EQ(other.pushes.size(), 1);
+}
+
+// Sent again, the message is still refused or unanswered as before: then it is marked failed, and no run sends it
+// again.
+TEST_F(DeliveryTest, AMessageSentAgainIsMarkedFailedWhenRefusedOrUnanswered) {
+    for (const QString& to : {QString("3"), QString("4")}) {
+        PrivateMessageSender killed(messages->writer(), [](const QString&) { return true; });
+        ASSERT_TRUE(killed.send(text("又发一次"), partner(to), 0));
+    }
+    QStringList sends;
+    PrivateMessageSender resending(messages->writer(), [&](const QString& json) {
+        sends << json;
+        return true;
+    });
+    resending.resendUnanswered();
+    ASSERT_EQ(sends.size(), 2);
+    // The relay refuses the one to 3; the one to 4 gets no answer.
+    QJsonObject refusal = QJsonDocument::fromJson(sends[0].toUtf8()).object();
+    ASSERT_EQ(refusal["to"].toString(), "3");
+    refusal["reason"] = "拉黑";
+    resending.answered(QString::fromUtf8(QJsonDocument(refusal).toJson()), false);
+    EXPECT_EQ(lastRow("3")->sendState, CLMessage::Failed);
+    EXPECT_EQ(lastRow("4")->sendState, CLMessage::Normal);
+    resending.resendUnanswered();
+    EXPECT_EQ(sends.size(), 2) << "one that waits for its answer goes once";
+    advance(PrivateMessageSender::kAnswerTimeout);
+    EXPECT_EQ(lastRow("4")->sendState, CLMessage::Failed);
+    resending.resendUnanswered();
+    EXPECT_EQ(sends.size(), 2);
+}
+
 TEST_F(DeliveryTest, AQuietConversationGetsATimeRowBeforeItsNextMessage) {
     PrivateMessageSender quiet(messages->writer(), [](const QString&) { return true; });
     quiet.send(text("一"), partner("6"), 0);

@@ -103,6 +103,30 @@ TEST_F(InRoomStoreTest, ReadsPagesDraftsAndCountsAsItsCallersExpect) {
     EXPECT_EQ(store().fetchLiveChatAllMessage("12", "34", 10, 1)->front().sendState, CLMessage::Failed);
 }
 
+// A run of the program that ended while a sent message's answer was out leaves its row unsettled: the next run finds
+// it to send again, as it was, and no settled row, received row or another member's conversation.
+TEST_F(InRoomStoreTest, FindsTheSentRowsThatNoAnswerSettledAcrossARestart) {
+    store().insertLiveChatFMDBOtherUserID("12", "34");
+    for (CLMessage row : {textRow("没等到回音", CLMessage::Sent), textRow("送到了", CLMessage::Sent),
+                          textRow("没送出去", CLMessage::Sent), textRow("收到的")})
+        ASSERT_TRUE(store().insertLiveChatFMDBData(row, "12", "34"));
+    CLMessage another = textRow("别人的", CLMessage::Sent);
+    ASSERT_TRUE(store().insertLiveChatFMDBData(another, "56", "34"));
+    ASSERT_TRUE(store().setServerId("12", "34", 2, "7"));
+    ASSERT_TRUE(store().updateMessageSendStatus("12", "34", 3, CLMessage::Failed));
+
+    roomStore.reset();
+    roomStore.emplace();
+    const auto unanswered = store().unansweredSent("12");
+    ASSERT_EQ(unanswered.size(), 1u);
+    EXPECT_EQ(unanswered[0].first, "34");
+    EXPECT_EQ(unanswered[0].second.msgID, 1);
+    EXPECT_EQ(unanswered[0].second.text(), "没等到回音");
+    EXPECT_EQ(unanswered[0].second.sendState, CLMessage::Normal);
+    EXPECT_EQ(store().messageAt("12", "34", 2)->customIdentifier, "7");
+    EXPECT_FALSE(store().messageAt("12", "34", 9));
+}
+
 TEST_F(InRoomStoreTest, MakesAHalfMadeFileWhole) {
     roomStore.reset();
     const QString path = ZRLiveChatFMDBManager::dbPath();
