@@ -35,11 +35,20 @@ LaunchOptions LaunchOptions::parse(const QStringList& arguments, const QString& 
                                       "configuration).",
                                       "DIR");
     parser.addOptions({help, showVersion, profile, settings});
+    parser.addPositionalArgument("ADDRESS", "Opens the address, as another program opens it (chengyutai://jump?...).",
+                                 "[ADDRESS]");
 
     if (!parser.parse(arguments))
         return failure(parser.errorText() + " See --help.", 2);
-    if (!parser.positionalArguments().isEmpty())
-        return failure("unexpected argument '" + parser.positionalArguments().first() + "'. See --help.", 2);
+    // One address at most, as another program opens the application with it.
+    const QStringList positional = parser.positionalArguments();
+    QUrl link;
+    if (!positional.isEmpty()) {
+        link = QUrl(positional.first(), QUrl::StrictMode);
+        const bool address = link.isValid() && !link.scheme().isEmpty() && !link.isLocalFile();
+        if (!address || positional.size() > 1)
+            return failure("unexpected argument '" + positional.value(address ? 1 : 0) + "'. See --help.", 2);
+    }
     if (parser.isSet(help)) {
         LaunchOptions options;
         options.exitCode = 0;
@@ -54,6 +63,7 @@ LaunchOptions LaunchOptions::parse(const QStringList& arguments, const QString& 
     }
 
     LaunchOptions options;
+    options.link = link;
     options.profile = parser.value(profile);
     static const QRegularExpression validName("^[A-Za-z0-9_-]{1,64}$");
     if (!validName.match(options.profile).hasMatch())

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include <optional>
 
@@ -11,6 +12,8 @@
 /// stops there.
 struct LaunchOptions {
     QString profile = "default";
+    /// An address the program was opened with (`chengyutai ADDRESS`), as another program opens it; empty for none.
+    QUrl link;
     SettingsByMode settings;
     std::optional<int> exitCode;
     QString output;

@@ -1,11 +1,13 @@
 #include "app/AppDelegate.h"
 #include "app/AutomationPort.h"
+#include "app/LinkInbox.h"
 #include "app/Options.h"
 #include "share_settings/web/WebEngineStart.h"
 
 #include <QGuiApplication>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QTimer>
 
 #include <csignal>
 #include <cstdio>
@@ -29,10 +31,25 @@ int main(int argc, char** argv) {
     QGuiApplication::setApplicationVersion(CHENGYUTAI_VERSION);
     QQuickStyle::setStyle("Basic");
 
+    // Opened with an address while this profile's window is open already: that window follows it, and this run ends.
+    const QString inbox = LinkInbox::nameFor(options.profile);
+    if (!options.link.isEmpty() && LinkInbox::handOver(inbox, options.link))
+        return 0;
+
     Platform platform(Platform::Options::forProfile(options.profile));
     AppDelegate delegate(options.settings, CHENGYUTAI_VERSION);
     if (!delegate.applicationDidFinishLaunching())
         return 1;
+    LinkInbox links(inbox);
+    if (QString error; !links.listen(&error))
+        std::fprintf(stderr, "chengyutai: addresses from other programs will not reach this window: %s\n",
+                     qPrintable(error));
+    QObject::connect(&links, &LinkInbox::linkArrived, &platform.events,
+                     [&platform](const QUrl& link) { emit platform.events.urlOpened(link, {}); });
+    // The address the program was started with, once the launch has run, as a phone hands it over.
+    if (!options.link.isEmpty())
+        QTimer::singleShot(0, &platform.events,
+                           [&platform, link = options.link] { emit platform.events.urlOpened(link, {}); });
     QObject::connect(&application, &QGuiApplication::aboutToQuit, &platform.events, &SystemEvents::willTerminate);
     // For measuring a start: with the variable set, the program says when its first frame is on the screen and ends.
     if (qEnvironmentVariableIsSet("CHENGYUTAI_FIRST_FRAME"))
