@@ -66,8 +66,16 @@ Item {
                 if (chatList.endPending)
                     return;
                 chatList.endPending = true;
-                Qt.callLater(chatList.placeAtEnd);
+                placeLater.restart();
             }
+        }
+
+        // Runs once the events in hand have been taken in.
+        Timer {
+            id: placeLater
+
+            interval: 0
+            onTriggered: chatList.placeAtEnd()
         }
     }
 

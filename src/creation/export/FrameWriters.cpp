@@ -136,7 +136,7 @@ MediaTime floorStamp(double seconds, int scale) {
 /// requests are grouped by stretch, each stretch read forward when first asked for and kept until the next.
 class StretchReader {
 public:
-    StretchReader(const std::shared_ptr<const Asset>& asset, const std::vector<MediaTime>& times)
+    StretchReader(std::shared_ptr<const Asset> asset, const std::vector<MediaTime>& times)
         : asset_(std::move(asset)), times_(times) {}
 
     QImage at(std::size_t request) {

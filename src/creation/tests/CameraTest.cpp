@@ -118,12 +118,15 @@ protected:
                 still.setPixelColor(x, y, Qt::red);
         platform.captureDevices.cameraPicture = still;
     }
+
+public:
     ~CameraTest() override {
         kit.navigator.dismissAll(false);
         drainEvents();
         ThreadReaper::shared().joinAll();
     }
 
+protected:
     /// Where the red corner lies in a shot: 0 top left, 1 top right, 2 bottom left, 3 bottom right, -1 nowhere.
     static int redCorner(const QImage& shot) {
         const int far = shot.width() * 3 / 4;

@@ -85,7 +85,7 @@ TEST_F(FrameWritersTest, FreezeSpeedAndReverseTakeTheirPicturesFromTheRightTimes
             EXPECT_NEAR(brightness(picture), 150, 4);
         // Twice per picture, the last report at 0.75 k / n + 0.25 / n, then the end at 1.
         ASSERT_GE(reports.list.size(), 3U);
-        const double n = static_cast<double>(pictures.size());
+        const auto n = static_cast<double>(pictures.size());
         EXPECT_NEAR(reports.list[0].first, 0.75 / n, 1e-9);
         EXPECT_NEAR(reports.list[reports.list.size() - 2].first, 0.75 + 0.25 / n, 1e-9);
     }
@@ -132,28 +132,30 @@ TEST_F(FrameWritersTest, BadInputsFailOnceAndLeaveWhatWasThere) {
     // A rate of 0 or not a number, a range of no length, a file without a picture, a still for no time.
     const auto sound = FileAsset::open(media_edit::testing::makeSound(path("sound.m4a"), 440, 1, 0.5));
     const std::function<void(ZRFrameExportBlock)> starts[] = {
-        [&](ZRFrameExportBlock b) {
+        [&](const ZRFrameExportBlock& b) {
             ZRSpeedVideoExport().buildSpeedVideoWithAsset(source, false, {MediaTime::zero(), MediaTime(1, 1)}, 0,
                                                           path("old.mov"), b);
         },
-        [&](ZRFrameExportBlock b) {
+        [&](const ZRFrameExportBlock& b) {
             ZRSpeedVideoExport().buildSpeedVideoWithAsset(source, true, {MediaTime::zero(), MediaTime(1, 1)}, NAN,
                                                           path("old.mov"), b);
         },
-        [&](ZRFrameExportBlock b) {
+        [&](const ZRFrameExportBlock& b) {
             ZRFrameVideoExport().buildFrameVideoWithAsset(source, 1, 1.0 / 30, path("old.mov"), b);
         },
-        [&](ZRFrameExportBlock b) { ZRReverseVideoExport().buildReverseVideoWithAsset(sound, path("old.mov"), b); },
-        [&](ZRFrameExportBlock b) {
+        [&](const ZRFrameExportBlock& b) {
+            ZRReverseVideoExport().buildReverseVideoWithAsset(sound, path("old.mov"), b);
+        },
+        [&](const ZRFrameExportBlock& b) {
             QImage still(100, 100, QImage::Format_ARGB32_Premultiplied);
             ZRImageToVideoExport().buildVideoWithImage(still, 0.5, path("old.mov"), b);
         },
-        [&](ZRFrameExportBlock b) {
+        [&](const ZRFrameExportBlock& b) {
             QImage still(100, 100, QImage::Format_ARGB32_Premultiplied);
             ZRImageToVideoExport().buildVideoWithImage(still, 3, 0, path("old.mov"), b);
         },
         // A movie that cannot be written: the still loop never starts.
-        [&](ZRFrameExportBlock b) {
+        [&](const ZRFrameExportBlock& b) {
             QImage still(100, 100, QImage::Format_ARGB32_Premultiplied);
             ZRImageToVideoExport().buildVideoWithImage(still, 3, "/proc/no/such/folder/still.mov", b);
         },
