@@ -122,10 +122,10 @@ TEST_F(LivePlayerTest, PlaysARelayedStreamWithSoundInStepAndEventsInOrder) {
     ASSERT_TRUE(waitForEvent(PlayerEvent::VideoBufferFull));
     EXPECT_EQ(texts.front(), "Connecting to live url " + relay.rtmpUrl("s"));
     EXPECT_EQ(texts.at(1), relay.rtmpUrl("s"));
-    // The picture shows as soon as its key frame is decoded, before or after the sound has buffered, by when the
-    // joiner's key frame came.
-    EXPECT_THAT(firstOf({1000, 1001, 1101}), ElementsAre(1000, 1001, 1101));
     ASSERT_TRUE(waitForEvent(PlayerEvent::AudioBufferFull));
+    // The first picture shows as soon as its key frame is decoded, so it may come before buffering starts or
+    // after; buffering itself always comes between opening and the sound's "full".
+    EXPECT_THAT(firstOf({1000, 1001, 1101, 1103}), ElementsAre(1000, 1001, 1101, 1103));
     EXPECT_EQ(speaker_->sampleRate(), 44100);
     EXPECT_EQ(speaker_->channels(), 2);
     std::vector<ClockedSpeaker::Played> played;
