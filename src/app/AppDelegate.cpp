@@ -309,6 +309,15 @@ void AppDelegate::open(const Route& route) {
         emit routeOpened(routeName(route), true);
         return;
     }
+    // The publish form comes over the tabs in a stack of its own, which the anchor's room and its end screen join:
+    // when his live is done, the whole stack closes and he is back where he went live from.
+    if (std::holds_alternative<route::PublishLive>(route)) {
+        CKBaseViewController* form = route_table::screenFor(route);
+        if (form)
+            kit_.navigator.present(form);
+        emit routeOpened(routeName(route), form != nullptr);
+        return;
+    }
     // The picture post's picker comes over the tabs in a stack of its own.
     if (std::holds_alternative<route::PhotoPicker>(route)) {
         kit_.navigator.present(ZRPhotoPickerViewController::forPicturePost());

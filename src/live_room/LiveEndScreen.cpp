@@ -114,6 +114,12 @@ void LiveEndScreen::close() {
     NavigationStack* stack = navigationStack();
     if (!stack)
         return;
+    // The anchor's own live was opened from the presented publish form: done, all of it closes, and he is back where
+    // he went live from rather than on the form again.
+    if (isSelf_ && !fromReplay_ && stack->isPresented()) {
+        stack->requestDismiss(true);
+        return;
+    }
     const QList<CKBaseViewController*> screens = stack->controllers();
     const qsizetype count = screens.size();
     if (count < 3)

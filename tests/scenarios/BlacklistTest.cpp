@@ -36,13 +36,17 @@ protected:
         ASSERT_TRUE(openLiveOf(viewer(), kAnchorName));
     }
 
-    /// The anchor ends his live and leaves its figures.
+    /// The anchor ends his live and leaves its figures: 完成 takes him back past the publish form.
     void endLive() {
         ASSERT_TRUE(anchor().clickFor("closeRoom", "endLive"));
         ASSERT_TRUE(anchor().click("endLive"));
         ASSERT_TRUE(anchor().waitFor("endFigures", 30s));
         ASSERT_TRUE(anchor().click("endDone"));
-        if (!waitUntil([&] { return !anchor().has("endFigures") && !anchor().has("liveRoom"); }, 20s)) {
+        if (!waitUntil(
+                [&] {
+                    return !anchor().has("endFigures") && !anchor().has("liveRoom") && !anchor().has("publishLive");
+                },
+                20s)) {
             photograph(anchor(), "blacklist-end-stays");
             FAIL() << "the ended live stays, among " << anchor().names("").join(" ").toStdString();
         }
@@ -74,9 +78,7 @@ protected:
     }
 };
 
-// Off until the anchor's end screen can be left in this rig: after the live ends, neither 完成 nor its close button
-// takes the tap, so the walk stops before the blacklist. The steps up to there pass.
-TEST_F(Blacklist, DISABLED_ABlockedViewerIsSwipedOutOfTheBlacklistAndMayCommentAgain) {
+TEST_F(Blacklist, ABlockedViewerIsSwipedOutOfTheBlacklistAndMayCommentAgain) {
     ASSERT_NO_FATAL_FAILURE(goLiveAndJoin());
     const QString face = audienceFace(anchor(), kViewerName);
     ASSERT_FALSE(face.isEmpty()) << anchor().names("audience.").join(" ").toStdString();

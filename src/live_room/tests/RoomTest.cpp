@@ -372,6 +372,35 @@ TEST_F(Room, TheAnchorReportsHisLiveOnEveryKeepAliveAndEndsOnTheServersFigures) 
     EXPECT_EQ(stack.depth(), 1);
 }
 
+TEST_F(Room, TheEndScreenClosesThePresentedFormForTheAnchorAndStepsBelowTheRoomForOthers) {
+    signInAndStart("13800000001");
+    ZRLiveModel own = ownLive(runningLives(), self->memberId);
+    ASSERT_FALSE(own.scid.isEmpty());
+    ZRLiveModel other = runningLive();
+    ASSERT_NE(other.memberid, own.memberid);
+    struct Case {
+        const char* what;
+        ZRLiveModel live;
+        bool fromReplay;
+        bool dismissed;
+        qsizetype depthAfter;
+    };
+    // form (or list), room, end screen; a two-screen stack pops to its root.
+    for (const Case& test : {Case{"own live", own, false, true, 3}, Case{"own replay", own, true, false, 1},
+                             Case{"another's live", other, false, false, 1}}) {
+        NavigationStack presented(new CKBaseViewController(QUrl()), nullptr, true);
+        presented.setShown(true);
+        presented.push(new CKBaseViewController(QUrl()), false);
+        presented.push(new LiveEndScreen(test.live, 0, LiveStatistics{}, {}, test.fromReplay), false);
+        QSignalSpy dismissals(&presented, &NavigationStack::dismissRequested);
+        qobject_cast<LiveEndScreen*>(presented.top())->close();
+        EXPECT_EQ(dismissals.size(), test.dismissed ? 1 : 0) << test.what;
+        EXPECT_EQ(presented.depth(), test.depthAfter) << test.what;
+        presented.popToRoot(false);
+        drainEvents();
+    }
+}
+
 TEST_F(Room, ABroadcastThatCannotGoOnAlertsOnceAndItsButtonEndsTheLive) {
     signInAndStart("13800000001");
     const ZRLiveModel own = ownLive(runningLives(), self->memberId);
