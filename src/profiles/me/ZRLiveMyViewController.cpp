@@ -90,6 +90,10 @@ void ZRLiveMyViewController::getUserInfoSuccess(const ZRMemberProfile& profile, 
     if (!profiles::isSignedInMember(profile.user.memberid))
         return;
     user_ = cached ? profiles::withOwnRecord(profile) : profile;
+    if (!cached)
+        certificationSent_ = false;
+    else if (certificationSent_)
+        user_.progress = 0;
     hasProfile_ = true;
     profiles::keepOwnProfile(profile, !cached);
     emit userChanged();
@@ -191,5 +195,6 @@ void ZRLiveMyViewController::ApplyTalentShowSuccess() {
 void ZRLiveMyViewController::pushLiveStartView() {
     rows_.update(Certification, [](ZRLiveMineModel& row) { row.describeText = QStringLiteral("审核中"); });
     user_.progress = 0;
+    certificationSent_ = true;
     ZRLiveAppEnvironment::sharedInstance().open(route::GoingLive{QString()});
 }

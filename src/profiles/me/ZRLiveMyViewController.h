@@ -82,5 +82,7 @@ private:
     ZRLiveMineRows rows_;
     ZRMemberProfile user_;
     bool hasProfile_ = false;
+    /// The certification went in since the last profile from the server: a stored one, older, still says otherwise.
+    bool certificationSent_ = false;
     QString httpPayUrl_;
 };

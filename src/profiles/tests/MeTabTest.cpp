@@ -104,6 +104,15 @@ TEST_F(MeTab, TheCertificationRowWaitsForTheProfileThenFollowsItsState) {
     EXPECT_EQ(navigation.names.last(), "going live ");
     mine.didSelectRow(ZRLiveMyViewController::Certification);
     EXPECT_EQ(Tips::sharedInstance().text(), "资料已提交，请等待审核...");
+    // Back on the tab with the server silent, the stored profile from before does not undo the application.
+    ASSERT_TRUE(backend.setFaults(R"([{"path":"/member/api/get_member_info","action":"drop"}])"));
+    navigation.opened.clear();
+    stack.setShown(false);
+    stack.setShown(true);
+    ASSERT_TRUE(waitUntil([&] { return Tips::sharedInstance().text() == ZRLiveMyViewController::kNetworkTip; }));
+    EXPECT_EQ(mine.user().progress, 0);
+    mine.didSelectRow(ZRLiveMyViewController::Certification);
+    EXPECT_TRUE(navigation.opened.isEmpty()) << "the page is not offered again";
     mine.ApplyTalentShowSuccess();
     for (int row = 0; row < mine.rows()->rowCount(); ++row) {
         const QModelIndex index = mine.rows()->index(row);
