@@ -228,6 +228,10 @@ TEST_F(App, GoingLiveFromALinkPassesTheBindingGateAndTheRedDotFollowsTheCentre) 
     ASSERT_TRUE(user.archiver());
     delegate->jumpRouter().jumpToDetailViewControllerWithType({.type = Jump::GoingLive, .topic = "夏天"});
     EXPECT_EQ(opened.value(1), "publish live #夏天#");
+    // The form comes over the tabs; its close button puts it away.
+    ASSERT_TRUE(waitUntil([&] { return shows("publishLive") && !isNavigationMoving(window->contentItem()); }));
+    click("closeButton");
+    ASSERT_TRUE(waitUntil([&] { return !shows("publishLive"); }));
 
     delegate->tabBar()->select(0, true, false); // the bar shows again over the tab's root
     ASSERT_TRUE(waitUntil([&] { return shows("tabBar"); }));
