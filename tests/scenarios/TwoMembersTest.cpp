@@ -213,6 +213,7 @@ TEST_F(TwoMembers, MeetWriteGiveWithdrawAndEverythingAddsUpAfterARestart) {
         << first().read("userNickname", "text").toString().toStdString();
     const QString avatar = first().read("userAvatar", "url").toString();
     EXPECT_TRUE(avatar.startsWith("http")) << avatar.toStdString();
+    const QString fansBefore = first().read("fanCount", "text").toString();
     photograph(first(), "own-page");
 
     // The second finds him by his new name, opens his page and follows him.
@@ -233,6 +234,31 @@ TEST_F(TwoMembers, MeetWriteGiveWithdrawAndEverythingAddsUpAfterARestart) {
         return waitUntil([&] { return second().read("followButton", "followed").toBool(); }, 3s);
     })) << second().names("follow").join(' ').toStdString();
     photograph(second(), "followed");
+
+    // The first sees his new fan: his page, opened again, counts him, and his fans list has his row, with the
+    // button to follow him back (which he leaves: his messages are to come among those he does not follow), and
+    // the row opens the fan's page.
+    ASSERT_TRUE(first().click("backButton"));
+    ASSERT_TRUE(waitUntil([&] { return !first().has("userPage"); }, 5s));
+    ASSERT_TRUE(first().clickFor("mineHeader", "fanCount"));
+    EXPECT_TRUE(waitUntil([&] {
+        const QString now = first().read("fanCount", "text").toString();
+        return !now.isEmpty() && now != fansBefore;
+    })) << fansBefore.toStdString();
+    ASSERT_TRUE(first().clickFor("fanCount", "memberRows"));
+    QString fanRow;
+    ASSERT_TRUE(waitUntil([&] {
+        for (const QString& row : first().names("memberRow."))
+            if (first().read(row, "record.nickname").toString() == kSecondName)
+                fanRow = row;
+        return !fanRow.isEmpty();
+    })) << first().texts("memberRows").join(" | ").toStdString();
+    EXPECT_TRUE(first().has("followButton", fanRow));
+    EXPECT_FALSE(first().read("followButton", "followed", fanRow).toBool());
+    (void)waitUntil([] { return false; }, 500ms); // the list's slide, for the picture
+    photograph(first(), "new-fan");
+    ASSERT_TRUE(first().clickFor(fanRow, "privateMessage")); // his page, not one's own
+    EXPECT_TRUE(waitUntil([&] { return first().read("userNickname", "text").toString() == kSecondName; }));
 
     // He writes from the page's 私信: words with a face, a photo from his library, a paid gift and a voice clip.
     ASSERT_TRUE(second().clickFor("privateMessage", "chatPage"));
