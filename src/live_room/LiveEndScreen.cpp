@@ -117,6 +117,13 @@ void LiveEndScreen::close() {
     // The anchor's own live was opened from the presented publish form: done, all of it closes, and he is back where
     // he went live from rather than on the form again.
     if (isSelf_ && !fromReplay_ && stack->isPresented()) {
+        if (ZRLiveNotificationCenter::hasSharedInstance()) {
+            ZRLiveNotificationCenter& centre = ZRLiveNotificationCenter::sharedInstance();
+            emit centre.userLiveEndClose(QVariant::fromValue(live_));
+            // The presented stack is released once its slide has ended, which is when the dismissal is over.
+            connect(stack, &QObject::destroyed, &centre,
+                    [&centre] { emit centre.closeCurrentPresentViewController(); });
+        }
         stack->requestDismiss(true);
         return;
     }

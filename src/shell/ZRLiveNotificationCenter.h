@@ -21,6 +21,10 @@ signals:
     void reachabilityStatusChange(SystemEvents::Reachability status);
     /// The jump router is about to open a screen for a link; an open live room closes itself.
     void closeCurrentLive();
+    /// The anchor closed the end screen of his own live (a `ZRLiveModel`); its presented screens are going away.
+    void userLiveEndClose(const QVariant& live);
+    /// The anchor's own live and its end screen have finished closing.
+    void closeCurrentPresentViewController();
     /// A fetched server configuration said that this version is online.
     void appOnline();
     /// The server configuration arrived and was applied to the environment.

@@ -388,16 +388,26 @@ TEST_F(Room, TheEndScreenClosesThePresentedFormForTheAnchorAndStepsBelowTheRoomF
     // form (or list), room, end screen; a two-screen stack pops to its root.
     for (const Case& test : {Case{"own live", own, false, true, 3}, Case{"own replay", own, true, false, 1},
                              Case{"another's live", other, false, false, 1}}) {
-        NavigationStack presented(new CKBaseViewController(QUrl()), nullptr, true);
-        presented.setShown(true);
-        presented.push(new CKBaseViewController(QUrl()), false);
-        presented.push(new LiveEndScreen(test.live, 0, LiveStatistics{}, {}, test.fromReplay), false);
-        QSignalSpy dismissals(&presented, &NavigationStack::dismissRequested);
-        qobject_cast<LiveEndScreen*>(presented.top())->close();
+        auto presented = std::make_unique<NavigationStack>(new CKBaseViewController(QUrl()), nullptr, true);
+        presented->setShown(true);
+        presented->push(new CKBaseViewController(QUrl()), false);
+        presented->push(new LiveEndScreen(test.live, 0, LiveStatistics{}, {}, test.fromReplay), false);
+        QSignalSpy dismissals(presented.get(), &NavigationStack::dismissRequested);
+        ZRLiveNotificationCenter& centre = ZRLiveNotificationCenter::sharedInstance();
+        QSignalSpy ended(&centre, &ZRLiveNotificationCenter::userLiveEndClose);
+        QSignalSpy closed(&centre, &ZRLiveNotificationCenter::closeCurrentPresentViewController);
+        qobject_cast<LiveEndScreen*>(presented->top())->close();
         EXPECT_EQ(dismissals.size(), test.dismissed ? 1 : 0) << test.what;
-        EXPECT_EQ(presented.depth(), test.depthAfter) << test.what;
-        presented.popToRoot(false);
+        EXPECT_EQ(presented->depth(), test.depthAfter) << test.what;
+        ASSERT_EQ(ended.size(), test.dismissed ? 1 : 0) << test.what;
+        if (test.dismissed) {
+            EXPECT_EQ(ended.at(0).at(0).value<ZRLiveModel>().scid, test.live.scid);
+        }
+        EXPECT_TRUE(closed.isEmpty()) << test.what << ": told before the presented screens went away";
+        presented->popToRoot(false);
+        presented.reset();
         drainEvents();
+        EXPECT_EQ(closed.size(), test.dismissed ? 1 : 0) << test.what;
     }
 }
 
