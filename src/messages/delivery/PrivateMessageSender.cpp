@@ -40,9 +40,7 @@ void PrivateMessageSender::resendUnanswered() {
         const QString ackId = private_message_json::ackIdOf(message.date(), message.msgID);
         if (pending_.contains({partner, ackId}))
             continue;
-        // The member store's row keeps its state: only the conversation's row is followed.
-        const PrivateMessageWriter::Stored where{
-            .login = user->memberid, .partner = partner, .roomRowId = message.msgID};
+        const PrivateMessageWriter::Stored where = writer_.sentAt(user->memberid, partner, message);
         message.msgIdentifier = partner;
         if (!dispatch(where, ackId, private_message_json::write(message, *user, ackId)))
             settle(where, CLMessage::Failed);
@@ -103,7 +101,7 @@ void PrivateMessageSender::settleLate(const QString& partner, const QString& ack
     if (!message || message->ownerTyper != CLMessage::Sent || !message->customIdentifier.isEmpty() ||
         private_message_json::ackIdOf(message->date(), *rowId) != ackId)
         return;
-    const PrivateMessageWriter::Stored where{.login = user->memberid, .partner = partner, .roomRowId = *rowId};
+    const PrivateMessageWriter::Stored where = writer_.sentAt(user->memberid, partner, *message);
     writer_.setServerId(where, serverId);
     if (message->sendState != CLMessage::Normal)
         settle(where, CLMessage::Normal);

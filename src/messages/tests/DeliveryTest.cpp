@@ -94,7 +94,13 @@ TEST_F(DeliveryTest, MessagesTravelBothWaysAndEachCountsOnceInBothStores) {
     QJsonObject again = message("1", "晚上好", "20261229100000001");
     again["from"] = "2";
     again["msgid"] = QString::number(received->customIdentifier.toLongLong());
+    const qint64 rows = roomStore().fetchLiveChatAllMessage("1", "2", 0, 100)->size();
     messages->receive(QString::fromUtf8(QJsonDocument(again).toJson()));
+    // The relay lost it before keeping it, and delivers the sender's second try under a new id.
+    again["msgid"] = QString::number(received->customIdentifier.toLongLong() + 1000);
+    messages->receive(QString::fromUtf8(QJsonDocument(again).toJson()));
+    EXPECT_EQ(roomStore().fetchLiveChatAllMessage("1", "2", 0, 100)->size(), rows);
+    EXPECT_EQ(memberStore().getMessageList(1, 2, 0, 100)->size(), 2);
     EXPECT_EQ(ZRLiveChatTools::getNewMessageUnReadNumWith("1"), 1);
     EXPECT_EQ(memberStore().getUnReadCount(), 1);
     EXPECT_EQ(announced.size(), 1);
@@ -175,8 +181,11 @@ TEST_F(DeliveryTest, AnAnswerAfterTheTimeOutStillSettlesTheMessageAsSent) {
     EXPECT_EQ(lastRow("7")->sendState, CLMessage::Failed);
     EXPECT_TRUE(lastRow("7")->customIdentifier.isEmpty());
 
+    EXPECT_EQ(lastLine(7)->sendstatus, CLMessage::Failed);
     answer(ackId, "501");
     EXPECT_EQ(lastRow("7")->sendState, CLMessage::Normal);
+    EXPECT_EQ(memberStore().getMessageList(1, 7, 0, 1)->front().message.sendstatus, CLMessage::Normal);
+    EXPECT_EQ(lastLine(7)->sendstatus, CLMessage::Normal);
     EXPECT_EQ(lastRow("7")->customIdentifier, "501");
     EXPECT_EQ(lastRow("7")->msgID, row);
     ASSERT_EQ(states.size(), 2);
@@ -240,12 +249,19 @@ TEST_F(DeliveryTest, AMessageSentAgainIsMarkedFailedWhenRefusedOrUnanswered) {
     ASSERT_EQ(refusal["to"].toString(), "3");
     refusal["reason"] = "拉黑";
     resending.answered(QString::fromUtf8(QJsonDocument(refusal).toJson()), false);
-    EXPECT_EQ(lastRow("3")->sendState, CLMessage::Failed);
+    // Failed in both stores and in the conversation list's last line.
+    const auto failedEverywhere = [&](qint64 to) {
+        return lastRow(QString::number(to))->sendState == CLMessage::Failed &&
+               memberStore().getMessageList(1, to, 0, 1)->front().message.sendstatus == CLMessage::Failed &&
+               lastLine(to)->sendstatus == CLMessage::Failed;
+    };
+    EXPECT_TRUE(failedEverywhere(3));
     EXPECT_EQ(lastRow("4")->sendState, CLMessage::Normal);
+    EXPECT_EQ(lastLine(4)->sendstatus, CLMessage::Normal);
     resending.resendUnanswered();
     EXPECT_EQ(sends.size(), 2) << "one that waits for its answer goes once";
     advance(PrivateMessageSender::kAnswerTimeout);
-    EXPECT_EQ(lastRow("4")->sendState, CLMessage::Failed);
+    EXPECT_TRUE(failedEverywhere(4));
     resending.resendUnanswered();
     EXPECT_EQ(sends.size(), 2);
 }
