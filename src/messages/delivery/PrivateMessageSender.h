@@ -9,12 +9,18 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
+#include <tuple>
 
 /// Sends what the signed-in member writes to one partner: stores it through the writer, hands its text to the room
 /// channel and follows it to the server's answer. An answer that accepts it leaves it sent and records the server's
 /// id; a refusal, a channel that would not take it, or no answer within the time-out marks it failed. An answer that
 /// comes after the time-out still settles it as sent, since the server kept it. A message whose answer a former run
-/// never heard is sent again under the same reference, which the server keeps once.
+/// never heard is sent again under the same reference, which the server keeps once; so is one that this run marked
+/// failed for want of an answer, at the channel's next sign-in, and it turns sent when the server accepts it: the
+/// server may have delivered it and then stopped before keeping it.
+struct ZRLiveLoginUser;
+
 class PrivateMessageSender : public QObject {
     Q_OBJECT
 
@@ -47,9 +53,14 @@ private:
     struct Pending {
         PrivateMessageWriter::Stored where;
         ZRLiveTimer timeout;
+        /// Marked failed when no answer came before: an acceptance turns it sent again.
+        bool failedBefore = false;
     };
     /// Hands the text to the channel and waits for its answer; false when the channel would not take it.
-    bool dispatch(const PrivateMessageWriter::Stored& where, const QString& ackId, const QString& json);
+    bool dispatch(const PrivateMessageWriter::Stored& where, const QString& ackId, const QString& json,
+                  bool failedBefore = false);
+    /// Sends again the member's messages that this run marked failed because no answer came.
+    void resendTimedOut(const ZRLiveLoginUser& user);
     /// An accepting answer for a message that no longer waits: its row turns sent when it is the member's own
     /// message of that reference and holds no server id yet.
     void settleLate(const QString& partner, const QString& ackId, const QString& serverId);
@@ -59,4 +70,6 @@ private:
     std::function<bool(const QString&)> sendChat_;
     /// By partner and reference; a message sent again while it waits still waits once.
     std::map<std::pair<QString, QString>, std::deque<std::shared_ptr<Pending>>> pending_;
+    /// Messages that this run marked failed when no answer came, by member, partner and in-room row id.
+    std::set<std::tuple<QString, QString, qint64>> timedOut_;
 };

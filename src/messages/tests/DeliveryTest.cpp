@@ -230,8 +230,9 @@ TEST_F(DeliveryTest, AMessageWhoseAnswerARunNeverHeardIsSentAgainAndKeptOnce) {
     EXPECT_EQ(other.pushes.size(), 1);
 }
 
-// Sent again, the message is still refused or unanswered as before: then it is marked failed, and no run sends it
-// again.
+// Sent again, the message is still refused or unanswered as before: then it is marked failed. A refused one is never
+// sent again; one that had no answer is, at the next sign-in, since the server may have delivered it and stopped
+// before keeping it, and it turns sent when the server takes it.
 TEST_F(DeliveryTest, AMessageSentAgainIsMarkedFailedWhenRefusedOrUnanswered) {
     for (const QString& to : {QString("3"), QString("4")}) {
         PrivateMessageSender killed(messages->writer(), [](const QString&) { return true; });
@@ -263,7 +264,21 @@ TEST_F(DeliveryTest, AMessageSentAgainIsMarkedFailedWhenRefusedOrUnanswered) {
     advance(PrivateMessageSender::kAnswerTimeout);
     EXPECT_TRUE(failedEverywhere(4));
     resending.resendUnanswered();
-    EXPECT_EQ(sends.size(), 2);
+    ASSERT_EQ(sends.size(), 3);
+    EXPECT_EQ(sends[2], sends[1]) << "under the same reference";
+    advance(PrivateMessageSender::kAnswerTimeout);
+    EXPECT_TRUE(failedEverywhere(4));
+    resending.resendUnanswered();
+    ASSERT_EQ(sends.size(), 4);
+    QJsonObject accepted = QJsonDocument::fromJson(sends[3].toUtf8()).object();
+    accepted["msgid"] = "77";
+    resending.answered(QString::fromUtf8(QJsonDocument(accepted).toJson()), true);
+    EXPECT_EQ(lastRow("4")->sendState, CLMessage::Normal);
+    EXPECT_EQ(lastRow("4")->customIdentifier, "77");
+    EXPECT_EQ(memberStore().getMessageList(1, 4, 0, 1)->front().message.sendstatus, CLMessage::Normal);
+    EXPECT_EQ(lastLine(4)->sendstatus, CLMessage::Normal);
+    resending.resendUnanswered();
+    EXPECT_EQ(sends.size(), 4) << "neither the refused nor the settled one goes again";
 }
 
 TEST_F(DeliveryTest, AQuietConversationGetsATimeRowBeforeItsNextMessage) {
