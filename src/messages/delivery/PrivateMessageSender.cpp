@@ -36,6 +36,15 @@ void PrivateMessageSender::resendUnanswered() {
     const std::optional<ZRLiveLoginUser> user = ZRLiveLoginUser::loginUser();
     if (!user)
         return;
+    // What waits for an answer went out on the former connection; the server may have lost it with that connection.
+    // It goes again under its reference, which the server answers once, and waits as long again.
+    for (const auto& [key, waiting] : pending_) {
+        if (waiting.empty() || waiting.front()->where.login != user->memberid || !sendChat_ ||
+            !sendChat_(waiting.front()->json))
+            continue;
+        for (const std::shared_ptr<Pending>& pending : waiting)
+            arm(key, pending);
+    }
     for (auto& [partner, message] : writer_.unansweredSent(user->memberid)) {
         const QString ackId = private_message_json::ackIdOf(message.date(), message.msgID);
         if (pending_.contains({partner, ackId}))
@@ -78,9 +87,15 @@ bool PrivateMessageSender::dispatch(const PrivateMessageWriter::Stored& where, c
         return false;
     auto pending = std::make_shared<Pending>();
     pending->where = where;
+    pending->json = json;
     pending->failedBefore = failedBefore;
     const auto key = std::pair(where.partner, ackId);
     pending_[key].push_back(pending);
+    arm(key, pending);
+    return true;
+}
+
+void PrivateMessageSender::arm(const std::pair<QString, QString>& key, const std::shared_ptr<Pending>& pending) {
     pending->timeout.startOnce(kAnswerTimeout, [this, key, weak = std::weak_ptr(pending)] {
         const auto found = pending_.find(key);
         const auto pendingNow = weak.lock();
@@ -94,7 +109,6 @@ bool PrivateMessageSender::dispatch(const PrivateMessageWriter::Stored& where, c
         if (!pendingNow->failedBefore)
             settle(pendingNow->where, CLMessage::Failed);
     });
-    return true;
 }
 
 void PrivateMessageSender::answered(const QString& json, bool accepted) {

@@ -38,8 +38,8 @@ public:
     /// The server's answer, as the channel reports it.
     void answered(const QString& json, bool accepted);
 
-    /// Sends again, under their own references, the signed-in member's messages that no answer settled and that
-    /// wait for none now; for a channel that has just signed in.
+    /// Sends again, under their own references, the signed-in member's messages that no answer settled, those that
+    /// still wait for one included; for a channel that has just signed in.
     void resendUnanswered();
 
     /// Messages still waiting for an answer.
@@ -53,12 +53,16 @@ private:
     struct Pending {
         PrivateMessageWriter::Stored where;
         ZRLiveTimer timeout;
+        /// The text that went out, for a new connection.
+        QString json;
         /// Marked failed when no answer came before: an acceptance turns it sent again.
         bool failedBefore = false;
     };
     /// Hands the text to the channel and waits for its answer; false when the channel would not take it.
     bool dispatch(const PrivateMessageWriter::Stored& where, const QString& ackId, const QString& json,
                   bool failedBefore = false);
+    /// Starts, or starts again, the wait for a message's answer.
+    void arm(const std::pair<QString, QString>& key, const std::shared_ptr<Pending>& pending);
     /// Sends again the member's messages that this run marked failed because no answer came.
     void resendTimedOut(const ZRLiveLoginUser& user);
     /// An accepting answer for a message that no longer waits: its row turns sent when it is the member's own

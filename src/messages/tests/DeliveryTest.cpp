@@ -259,18 +259,24 @@ TEST_F(DeliveryTest, AMessageSentAgainIsMarkedFailedWhenRefusedOrUnanswered) {
     EXPECT_TRUE(failedEverywhere(3));
     EXPECT_EQ(lastRow("4")->sendState, CLMessage::Normal);
     EXPECT_EQ(lastLine(4)->sendstatus, CLMessage::Normal);
-    resending.resendUnanswered();
-    EXPECT_EQ(sends.size(), 2) << "one that waits for its answer goes once";
-    advance(PrivateMessageSender::kAnswerTimeout);
-    EXPECT_TRUE(failedEverywhere(4));
+    // A new sign-in while it waits sends it again, under the same reference, and it waits as long again, once.
+    advance(PrivateMessageSender::kAnswerTimeout - std::chrono::seconds(1));
     resending.resendUnanswered();
     ASSERT_EQ(sends.size(), 3);
-    EXPECT_EQ(sends[2], sends[1]) << "under the same reference";
+    EXPECT_EQ(sends[2], sends[1]);
+    EXPECT_EQ(resending.waiting(), 1u);
+    advance(std::chrono::seconds(1));
+    EXPECT_EQ(lastRow("4")->sendState, CLMessage::Normal);
     advance(PrivateMessageSender::kAnswerTimeout);
     EXPECT_TRUE(failedEverywhere(4));
     resending.resendUnanswered();
     ASSERT_EQ(sends.size(), 4);
-    QJsonObject accepted = QJsonDocument::fromJson(sends[3].toUtf8()).object();
+    EXPECT_EQ(sends[3], sends[1]);
+    advance(PrivateMessageSender::kAnswerTimeout);
+    EXPECT_TRUE(failedEverywhere(4));
+    resending.resendUnanswered();
+    ASSERT_EQ(sends.size(), 5);
+    QJsonObject accepted = QJsonDocument::fromJson(sends[4].toUtf8()).object();
     accepted["msgid"] = "77";
     resending.answered(QString::fromUtf8(QJsonDocument(accepted).toJson()), true);
     EXPECT_EQ(lastRow("4")->sendState, CLMessage::Normal);
@@ -278,7 +284,7 @@ TEST_F(DeliveryTest, AMessageSentAgainIsMarkedFailedWhenRefusedOrUnanswered) {
     EXPECT_EQ(memberStore().getMessageList(1, 4, 0, 1)->front().message.sendstatus, CLMessage::Normal);
     EXPECT_EQ(lastLine(4)->sendstatus, CLMessage::Normal);
     resending.resendUnanswered();
-    EXPECT_EQ(sends.size(), 4) << "neither the refused nor the settled one goes again";
+    EXPECT_EQ(sends.size(), 5) << "neither the refused nor the settled one goes again";
 }
 
 TEST_F(DeliveryTest, AQuietConversationGetsATimeRowBeforeItsNextMessage) {
