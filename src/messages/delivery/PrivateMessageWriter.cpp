@@ -141,8 +141,13 @@ PrivateMessageWriter::Outcome PrivateMessageWriter::storeReceived(const ZRLiveAl
         return Outcome::Refused;
     // The server gives a message that it lost before keeping it a new id when its sender sends it again; the
     // sender's reference tells that it is here already.
-    if (roomStore_.hasServerMessage(login, partner, serverId) ||
-        roomStore_.hasSenderReference(login, partner, received.ackId))
+    const bool referenced = roomStore_.hasSenderReference(login, partner, received.ackId);
+    const bool kept = referenced || roomStore_.hasServerMessage(login, partner, serverId);
+    // A run that ended between the two files kept only the conversation's row; the member store, which keeps the
+    // reference beside every row of the same run, gets its side now.
+    const bool memberSideMissing = referenced && memberStore_.messageIdOf(login.toLongLong(), partner.toLongLong(),
+                                                                          partner.toLongLong(), received.ackId) == 0;
+    if (kept && !memberSideMissing)
         return Outcome::Duplicate;
 
     CLMessage message;
@@ -178,7 +183,7 @@ PrivateMessageWriter::Outcome PrivateMessageWriter::storeReceived(const ZRLiveAl
     message.setDate(received.createtime > 0 ? QDateTime::fromSecsSinceEpoch(received.createtime)
                                             : Clock::sharedInstance().now());
 
-    if (!storeRoomRow(message, login, partner))
+    if (!kept && !storeRoomRow(message, login, partner))
         return Outcome::Refused;
     storeMemberSide(message, received.ackId, login.toLongLong(), partner.toLongLong(),
                     isFollowing(received.isfocus) ? 1 : 0,
@@ -189,7 +194,7 @@ PrivateMessageWriter::Outcome PrivateMessageWriter::storeReceived(const ZRLiveAl
                      .vtype = received.ytypevt,
                      .lastvisitortime = double(Clock::sharedInstance().now().toSecsSinceEpoch())});
     emit unreadChanged();
-    return Outcome::Stored;
+    return kept ? Outcome::Duplicate : Outcome::Stored;
 }
 
 void PrivateMessageWriter::markSendState(const Stored& where, quint64 sendState) {

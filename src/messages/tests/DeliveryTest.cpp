@@ -1,5 +1,6 @@
 #include "messages/store/ZRLiveChatTools.h"
 #include "messages/tests/MessagesFixture.h"
+#include "platform/Clock.h"
 
 #include <QSignalSpy>
 
@@ -110,6 +111,34 @@ TEST_F(DeliveryTest, MessagesTravelBothWaysAndEachCountsOnceInBothStores) {
     EXPECT_EQ(memberStore().getUnReadCount(), 0);
     EXPECT_EQ(lastLine(2)->readstatus, 1);
     EXPECT_EQ(dots.last().at(0).toLongLong(), 0);
+}
+
+// A run that ended between the two files kept only the conversation's row; the server pushes the message again, as
+// it was not confirmed, and the member store gets its side then, once.
+TEST_F(DeliveryTest, AMessageKeptOnlyInTheConversationGetsItsMemberSideWhenDeliveredAgain) {
+    CLMessage half;
+    half.from.userID = "2";
+    half.msgIdentifier = "2";
+    half.ownerTyper = CLMessage::Received;
+    half.setMessageType(CLMessage::Text);
+    half.setText("只写了一半");
+    half.setDate(Clock::sharedInstance().now());
+    half.customIdentifier = "41";
+    half.ackId = "1767000000-41";
+    roomStore().insertLiveChatFMDBOtherUserID("1", "2");
+    ASSERT_TRUE(roomStore().insertLiveChatFMDBData(half, "1", "2"));
+    const qint64 rows = roomStore().fetchLiveChatAllMessage("1", "2", 0, 100)->size();
+
+    QJsonObject push = message("1", "只写了一半", "1767000000-41");
+    push["from"] = "2";
+    push["msgid"] = "41";
+    for (int delivery = 0; delivery < 2; ++delivery)
+        messages->receive(QString::fromUtf8(QJsonDocument(push).toJson()));
+    EXPECT_EQ(roomStore().fetchLiveChatAllMessage("1", "2", 0, 100)->size(), rows);
+    EXPECT_GT(memberStore().messageIdOf(1, 2, 2, "1767000000-41"), 0);
+    EXPECT_EQ(memberStore().getMessageList(1, 2, 0, 100).value_or(QList<ZRLiveChatMsgViewModel>{}).size(), 1);
+    EXPECT_EQ(memberStore().getUnReadCount(), 1);
+    EXPECT_EQ(lastLine(2)->lastdisplaytext, "只写了一半");
 }
 
 TEST_F(DeliveryTest, AStrangerLandsAmongTheOthersUntilFollowed) {
