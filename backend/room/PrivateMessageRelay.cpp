@@ -29,6 +29,10 @@ CREATE TABLE IF NOT EXISTS private_messages (
     delivered INTEGER NOT NULL DEFAULT 0
 );
 CREATE INDEX IF NOT EXISTS private_waiting ON private_messages (recipient, delivered, id);
+CREATE TABLE IF NOT EXISTS private_reserved_ids (
+    slot INTEGER PRIMARY KEY CHECK (slot = 1),
+    up_to INTEGER NOT NULL
+);
 )";
 
 /// The sender's reference keys his message: one he sends again is kept once. Files of before it have the column
@@ -58,6 +62,8 @@ struct Insert {
     QString body;
     qint64 created = 0;
     QString ackId;
+    /// Its id lies beyond what the file has reserved: it reaches nobody before its row is written.
+    bool held = false;
     /// What the sender hears once the row is in the file.
     PrivateMessageRelay::Answer accepted;
     PrivateMessageRelay::Answer refused;
@@ -67,6 +73,13 @@ struct Delivered {
     qint64 id = 0;
 };
 
+/// Ids up to this one are never given again, whatever the file holds after a crash.
+struct Reserve {
+    qint64 upTo = 0;
+};
+
+using Job = std::variant<Insert, Delivered, Reserve>;
+
 /// Quiet after which the log is moved into the file, and the writes after which it is in any case.
 constexpr auto kQuietBeforeCheckpoint = std::chrono::seconds(1);
 constexpr int kWritesBetweenCheckpoints = 50000;
@@ -75,6 +88,15 @@ constexpr int kWritesBetweenCheckpoints = 50000;
 constexpr auto kGatherWrites = std::chrono::milliseconds(50);
 constexpr std::size_t kWritesPerTransaction = 256;
 constexpr int kWriterNiceness = 10;
+/// After a failed write, the messages that may have gone out already are written again after this pause.
+constexpr auto kRetryAfterFailure = std::chrono::seconds(1);
+
+void writeReserved(backend::Database& db, qint64 upTo) {
+    db.prepare("INSERT INTO private_reserved_ids (slot, up_to) VALUES (1, ?1) "
+               "ON CONFLICT (slot) DO UPDATE SET up_to = max(up_to, excluded.up_to)")
+        .bind(upTo)
+        .run();
+}
 
 } // namespace
 
@@ -83,7 +105,7 @@ struct PrivateMessageRelay::Log {
     std::mutex mutex;
     std::condition_variable wake;
     std::condition_variable drained;
-    std::deque<std::variant<Insert, Delivered>> jobs;
+    std::deque<Job> jobs;
     bool busy = false;
     bool stopping = false;
 };
@@ -106,7 +128,12 @@ PrivateMessageRelay::PrivateMessageRelay(const QString& path, Hooks hooks)
             db.prepare("SELECT sender, recipient, ack_id, id, created FROM private_messages WHERE ack_id <> ''");
         while (keyed.next())
             taken_[{keyed.integer(0), keyed.integer(1), keyed.text(2)}] = {keyed.integer(3), keyed.integer(4)};
-        nextId_ = db.number("SELECT coalesce(max(id), 0) + 1 FROM private_messages");
+        // Ids that a former run reserved may have reached recipients before their rows were written: none is
+        // given again.
+        nextId_ = 1 + std::max(db.number("SELECT coalesce(max(id), 0) FROM private_messages"),
+                               db.number("SELECT coalesce(max(up_to), 0) FROM private_reserved_ids"));
+        reserved_ = nextId_ + kReservedIds - 1;
+        writeReserved(db, reserved_);
     }
     writer_ = std::jthread([log = log_, path, context = &context_, this] {
         // The writer yields to the thread that relays: keeping a message waits, delivering it does not.
@@ -142,7 +169,7 @@ PrivateMessageRelay::PrivateMessageRelay(const QString& path, Hooks hooks)
             if (!log->stopping)
                 log->wake.wait_for(lock, kGatherWrites,
                                    [&] { return log->stopping || log->jobs.size() >= kWritesPerTransaction; });
-            std::deque<std::variant<Insert, Delivered>> batch = std::exchange(log->jobs, {});
+            std::deque<Job> batch = std::exchange(log->jobs, {});
             log->busy = true;
             lock.unlock();
             bool kept = false;
@@ -159,10 +186,12 @@ PrivateMessageRelay::PrivateMessageRelay(const QString& path, Hooks hooks)
                                 .bind(insert->id, insert->sender, insert->recipient, insert->body, insert->created,
                                       insert->ackId)
                                 .run();
-                        else
+                        else if (const auto* delivered = std::get_if<Delivered>(&job))
                             db->prepare("UPDATE private_messages SET delivered = 1 WHERE id = ?1")
-                                .bind(std::get<Delivered>(job).id)
+                                .bind(delivered->id)
                                 .run();
+                        else
+                            writeReserved(*db, std::get<Reserve>(job).upTo);
                     }
                 });
                 kept = true;
@@ -172,31 +201,60 @@ PrivateMessageRelay::PrivateMessageRelay(const QString& path, Hooks hooks)
             } catch (const backend::StoreError& failure) {
                 qCWarning(lcPrivate) << "private messages could not be kept:" << failure.what();
             }
+            // A message under a reserved id may have reached its recipient already: it is not refused but written
+            // again, after a pause, with its receipt and whatever else came after it. One that was held back, and a
+            // reservation, is given up: nobody has the message, and the next block is asked for again.
+            std::deque<Job> retried;
+            if (!kept)
+                for (const auto& job : batch) {
+                    const auto* insert = std::get_if<Insert>(&job);
+                    if ((insert && !insert->held) || std::holds_alternative<Delivered>(job))
+                        retried.push_back(job);
+                }
             lock.lock();
             log->busy = false;
+            if (!log->stopping && !retried.empty()) {
+                log->jobs.insert(log->jobs.begin(), std::make_move_iterator(retried.begin()),
+                                 std::make_move_iterator(retried.end()));
+                log->wake.wait_for(lock, kRetryAfterFailure, [&] { return log->stopping; });
+            }
             // Answers go back to the relay's thread; none once it is going.
             if (!log->stopping)
-                for (const auto& job : batch)
-                    if (const auto* insert = std::get_if<Insert>(&job))
+                for (const auto& job : batch) {
+                    if (const auto* reserve = std::get_if<Reserve>(&job)) {
                         QMetaObject::invokeMethod(
                             context,
-                            [this, kept, id = insert->id, sender = insert->sender, recipient = insert->recipient,
-                             body = insert->body, ackId = insert->ackId,
-                             answer = kept ? insert->accepted : insert->refused] {
-                                unwritten_.erase(id);
-                                if (!kept) {
-                                    if (auto found = waiting_.find(recipient); found != waiting_.end())
-                                        found->second.erase(id);
-                                    taken_.erase({sender, recipient, ackId});
-                                }
-                                if (reply_)
-                                    reply_(sender, answer);
-                                // Only what the file holds goes out: an id that a restart could give again
-                                // never reaches anyone.
-                                if (kept && push_)
-                                    push_(recipient, pushed(id, body));
+                            [this, kept, upTo = reserve->upTo] {
+                                reserving_ = false;
+                                if (kept)
+                                    reserved_ = std::max(reserved_, upTo);
                             },
                             Qt::QueuedConnection);
+                        continue;
+                    }
+                    const auto* insert = std::get_if<Insert>(&job);
+                    if (!insert || (!kept && !insert->held))
+                        continue;
+                    QMetaObject::invokeMethod(
+                        context,
+                        [this, kept, id = insert->id, sender = insert->sender, recipient = insert->recipient,
+                         body = insert->body, ackId = insert->ackId, held = insert->held,
+                         answer = kept ? insert->accepted : insert->refused] {
+                            unwritten_.erase(id);
+                            held_.erase(id);
+                            if (!kept) {
+                                if (auto found = waiting_.find(recipient); found != waiting_.end())
+                                    found->second.erase(id);
+                                taken_.erase({sender, recipient, ackId});
+                            }
+                            if (reply_)
+                                reply_(sender, answer);
+                            // A held message goes out now that the file keeps it.
+                            if (kept && held && push_)
+                                push_(recipient, pushed(id, body));
+                        },
+                        Qt::QueuedConnection);
+                }
             log->drained.notify_all();
         }
     });
@@ -261,15 +319,28 @@ std::optional<PrivateMessageRelay::Answer> PrivateMessageRelay::take(qint64 send
     message["isfocus"] = QString::number(hooks_.relation ? hooks_.relation(*recipient, sender) : 0);
     const QString body = QString::fromUtf8(compact(message));
     const qint64 id = nextId_++;
+    // The next block is reserved while half of this one is left, so that a busy relay seldom runs past it.
+    if (!reserving_ && nextId_ + kReservedIds / 2 > reserved_) {
+        reserving_ = true;
+        queue(Reserve{std::max(reserved_, nextId_) + kReservedIds});
+    }
+    const bool held = id > reserved_;
     waiting_[*recipient][id] = body;
     unwritten_.insert(id);
+    if (held)
+        held_.insert(id);
     if (!ackId.isEmpty())
         taken_[key] = {id, created};
 
     QJsonObject accepted = reference;
     accepted["msgid"] = QString::number(id);
     accepted["createtime"] = QString::number(created);
-    queue(Insert{id, sender, *recipient, body, created, ackId, Answer{1, compact(accepted)},
+    // A reserved id is never given again, so the message goes out before its row is written; the sender hears that
+    // it was accepted once it is. After a crash in between, he sends it again under his reference, and the
+    // recipient, who keeps that reference too, stores it once.
+    if (!held && push_)
+        push_(*recipient, pushed(id, body));
+    queue(Insert{id, sender, *recipient, body, created, ackId, held, Answer{1, compact(accepted)},
                  refusal(NotKept, QStringLiteral("私信暂时无法发送"))});
     return std::nullopt;
 }
@@ -303,7 +374,7 @@ void PrivateMessageRelay::loggedIn(qint64 member) {
     if (!push_ || found == waiting_.end())
         return;
     for (const auto& [id, body] : found->second)
-        if (!unwritten_.contains(id) && !push_(member, pushed(id, body)))
+        if (!held_.contains(id) && !push_(member, pushed(id, body)))
             return;
 }
 

@@ -21,9 +21,10 @@ struct RoomMember;
 /// recipient confirms that he keeps it; a member who is away gets what waits for him at his next login, oldest first.
 /// The sender is always the member of the session that sent the frame.
 ///
-/// The file is written on a thread of its own, so that the room server never waits for the disk. A message reaches
-/// its recipient, and its sender hears that it was accepted, once it is in the file: ids are counted on from the
-/// file after a restart, so one that only memory held would be given again.
+/// The file is written on a thread of its own, so that the room server never waits for the disk. Ids are reserved in
+/// the file a block at a time and never given again after a restart, so a message reaches its recipient at once,
+/// before its row is written; its sender hears that it was accepted once it is in the file. A message whose id lies
+/// beyond the reserved block (the writer is behind) reaches nobody before its row is written.
 class PrivateMessageRelay {
 public:
     struct Hooks {
@@ -55,6 +56,8 @@ public:
 
     /// Writes waiting at most; beyond them a message is refused rather than kept in memory without end.
     static constexpr std::size_t kMaxUnwritten = 10000;
+    /// Ids are reserved in the file this many at a time; the next block once half of this one is given.
+    static constexpr qint64 kReservedIds = 4096;
 
     /// Opens or creates the file and reads what still waits; throws StoreError when it cannot.
     PrivateMessageRelay(const QString& path, Hooks hooks);
@@ -66,8 +69,8 @@ public:
     void setReply(Reply reply) { reply_ = std::move(reply); }
 
     /// A message that the signed-in `sender` sent. A refusal is answered at once; an accepted message is pushed to
-    /// its recipient and answered through the reply once it is in the file. One that the sender sent before under
-    /// the same `ackId` to the same recipient is answered as it was and pushed to nobody again.
+    /// its recipient at once and answered through the reply once it is in the file. One that the sender sent before
+    /// under the same `ackId` to the same recipient is answered as it was and pushed to nobody again.
     std::optional<Answer> take(qint64 sender, const QByteArray& json);
     /// The recipient's receipt: the message of that id is his and no longer waits.
     void acknowledge(qint64 member, const QByteArray& json);
@@ -92,8 +95,13 @@ private:
     Reply reply_;
     /// What waits for each recipient, by id: the file's rows not yet confirmed.
     std::map<qint64, std::map<qint64, QString>> waiting_;
-    /// Taken and not yet in the file: pushed once the file has them.
+    /// Taken and not yet in the file.
     std::set<qint64> unwritten_;
+    /// Of those, the ones beyond the reserved ids: pushed once the file has them.
+    std::set<qint64> held_;
+    /// The last id that the file has reserved, and whether the next block is being written.
+    qint64 reserved_ = 0;
+    bool reserving_ = false;
     /// Every kept message by its sender's key: sender, recipient and the sender's reference.
     using SenderKey = std::tuple<qint64, qint64, QString>;
     struct Taken {

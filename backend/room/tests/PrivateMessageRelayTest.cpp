@@ -2,12 +2,18 @@
 #include "backend/room/RoomServer.h"
 #include "platform/ThreadReaper.h"
 #include "tests/support/PlatformTest.h"
+#include "tests/support/Waiting.h"
 
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <atomic>
+
 namespace {
+
+/// Failed writes of the relay's writer, as its warnings tell them.
+std::atomic<int> failedWrites = 0;
 
 QJsonObject objectOf(const QByteArray& json) {
     return QJsonDocument::fromJson(json).object();
@@ -94,26 +100,82 @@ TEST_F(PrivateMessageRelayTest, AcceptedMessageNamesItsSenderFromTheSessionAndRe
     EXPECT_EQ(push["isfocus"].toString(), "1");
 }
 
-// The next start counts ids on from the file, so a message that the file did not keep must reach nobody: the
-// recipient would drop the next message under the same id as one he has.
-TEST_F(PrivateMessageRelayTest, AMessageReachesItsRecipientOnlyOnceTheFileKeepsIt) {
+// A message goes out before its row is written. When the write fails it is written again rather than refused, since
+// its recipient may hold it; when the relay ends before it is written (a crash), its id is still never given again,
+// and the sender's second try under his reference is a new message that the recipient tells apart by it.
+TEST_F(PrivateMessageRelayTest, AMessagePushedBeforeItsRowIsWrittenKeepsItsIdAfterACrash) {
     online = {2};
     connectPush();
-    EXPECT_FALSE(relay->take(1, message("2", "先写进文件")));
-    EXPECT_TRUE(pushed.isEmpty());
+    EXPECT_FALSE(relay->take(1, message("2", "先送到")));
+    ASSERT_EQ(pushed.size(), 1) << "pushed before the file keeps it";
+    EXPECT_TRUE(answers.isEmpty());
     ASSERT_EQ(answerOf(1)->code, 1);
-    ASSERT_EQ(pushed.size(), 1);
 
-    backend::Database(path()).exec("DROP TABLE private_messages");
+    const auto dropTable = [&] {
+        backend::Database db(path());
+        QString schema;
+        {
+            backend::Statement sql = db.prepare("SELECT sql FROM sqlite_master WHERE name = 'private_messages'");
+            schema = sql.next() ? sql.text(0) : QString();
+        }
+        db.exec("DROP TABLE private_messages");
+        return schema;
+    };
+    const QString schema = dropTable();
     answers.clear();
-    EXPECT_FALSE(relay->take(1, message("2", "没写进去")));
-    relay->loggedIn(2);
-    const auto refused = answerOf(1);
-    ASSERT_TRUE(refused);
-    EXPECT_EQ(refused->code, PrivateMessageRelay::NotKept);
-    for (const auto& [member, push] : pushed)
-        EXPECT_NE(push["message"].toString(), "没写进去") << "the recipient got it under an id a restart gives again";
-    EXPECT_EQ(relay->waiting(2), 1);
+    EXPECT_FALSE(relay->take(1, message("2", "写失败了再写")));
+    ASSERT_EQ(pushed.size(), 2);
+    // The table comes back only after the writer has failed.
+    failedWrites = 0;
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+            if (text.contains("could not be kept"))
+                ++failedWrites;
+        });
+    EXPECT_TRUE(waitUntil([] { return failedWrites > 0; }));
+    qInstallMessageHandler(previous);
+    backend::Database(path()).exec(schema.toUtf8().constData());
+    const auto retried = answerOf(1);
+    ASSERT_TRUE(retried);
+    EXPECT_EQ(retried->code, 1) << "a message that went out is not refused for a failed write";
+    EXPECT_EQ(backend::Database(path()).number("SELECT count(*) FROM private_messages"), 1);
+
+    dropTable();
+    EXPECT_FALSE(relay->take(1, message("2", "没写进去", "1767000000-99")));
+    ASSERT_EQ(pushed.size(), 3);
+    const qint64 lost = pushed.back().second["msgid"].toString().toLongLong();
+    relay.reset();
+    ThreadReaper::shared().joinAll();
+
+    relay.emplace(path(), hooks());
+    pushed.clear();
+    answers.clear();
+    connectPush();
+    EXPECT_FALSE(relay->take(1, message("2", "重启以后")));
+    EXPECT_FALSE(relay->take(1, message("2", "没写进去", "1767000000-99")));
+    ASSERT_EQ(pushed.size(), 2);
+    EXPECT_GT(pushed[0].second["msgid"].toString().toLongLong(), lost);
+    EXPECT_GT(pushed[1].second["msgid"].toString().toLongLong(), lost);
+    EXPECT_EQ(pushed[1].second["ackId"].toString(), "1767000000-99");
+    EXPECT_EQ(answerOf(1)->code, 1);
+}
+
+// When the writer falls behind by more than the reserved ids, the messages beyond them wait for their rows.
+TEST_F(PrivateMessageRelayTest, MessagesBeyondTheReservedIdsWaitForTheFile) {
+    online = {2};
+    connectPush();
+    const int count = int(PrivateMessageRelay::kReservedIds) + 20;
+    // The reservation of the next block is heard only between events, so none arrives while these are taken.
+    for (int i = 0; i < count; ++i)
+        relay->take(1, message("2", QString::number(i)));
+    EXPECT_EQ(pushed.size(), PrivateMessageRelay::kReservedIds);
+    relay->flush();
+    drainEvents();
+    ASSERT_EQ(pushed.size(), count);
+    EXPECT_EQ(pushed.back().second["message"].toString(), QString::number(count - 1));
+    answers.clear();
+    relay->take(1, message("2", "之后"));
+    EXPECT_EQ(pushed.size(), count + 1) << "the next block is reserved";
 }
 
 // A sender who never heard the answer sends the message again under the same reference: it is kept and delivered

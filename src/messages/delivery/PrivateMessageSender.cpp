@@ -36,27 +36,66 @@ void PrivateMessageSender::resendUnanswered() {
     const std::optional<ZRLiveLoginUser> user = ZRLiveLoginUser::loginUser();
     if (!user)
         return;
+    // What waits for an answer went out on the former connection; the server may have lost it with that connection.
+    // It goes again under its reference, which the server answers once, and waits as long again.
+    for (const auto& [key, waiting] : pending_) {
+        if (waiting.empty() || waiting.front()->where.login != user->memberid || !sendChat_ ||
+            !sendChat_(waiting.front()->json))
+            continue;
+        for (const std::shared_ptr<Pending>& pending : waiting)
+            arm(key, pending);
+    }
     for (auto& [partner, message] : writer_.unansweredSent(user->memberid)) {
         const QString ackId = private_message_json::ackIdOf(message.date(), message.msgID);
         if (pending_.contains({partner, ackId}))
             continue;
-        // The member store's row keeps its state: only the conversation's row is followed.
-        const PrivateMessageWriter::Stored where{
-            .login = user->memberid, .partner = partner, .roomRowId = message.msgID};
+        const PrivateMessageWriter::Stored where = writer_.sentAt(user->memberid, partner, message);
         message.msgIdentifier = partner;
         if (!dispatch(where, ackId, private_message_json::write(message, *user, ackId)))
             settle(where, CLMessage::Failed);
     }
+    resendTimedOut(*user);
+}
+
+void PrivateMessageSender::resendTimedOut(const ZRLiveLoginUser& user) {
+    for (auto entry = timedOut_.begin(); entry != timedOut_.end();) {
+        const auto& [login, partner, rowId] = *entry;
+        if (login != user.memberid) {
+            ++entry;
+            continue;
+        }
+        std::optional<CLMessage> message = writer_.messageAt(login, partner, rowId);
+        // Gone, or settled since by a late answer.
+        if (!message || message->ownerTyper != CLMessage::Sent || !message->customIdentifier.isEmpty() ||
+            message->sendState != CLMessage::Failed) {
+            entry = timedOut_.erase(entry);
+            continue;
+        }
+        const QString ackId = private_message_json::ackIdOf(message->date(), rowId);
+        if (!pending_.contains({partner, ackId})) {
+            message->msgIdentifier = partner;
+            (void)dispatch(writer_.sentAt(login, partner, *message), ackId,
+                           private_message_json::write(*message, user, ackId), true);
+        }
+        ++entry;
+    }
 }
 
 bool PrivateMessageSender::dispatch(const PrivateMessageWriter::Stored& where, const QString& ackId,
-                                    const QString& json) {
+                                    const QString& json, bool failedBefore) {
     if (!sendChat_ || !sendChat_(json))
         return false;
     auto pending = std::make_shared<Pending>();
     pending->where = where;
+    pending->json = json;
+    pending->failedBefore = failedBefore;
     const auto key = std::pair(where.partner, ackId);
     pending_[key].push_back(pending);
+    arm(key, pending);
+    return true;
+}
+
+void PrivateMessageSender::arm(const std::pair<QString, QString>& key, const std::shared_ptr<Pending>& pending) {
     pending->timeout.startOnce(kAnswerTimeout, [this, key, weak = std::weak_ptr(pending)] {
         const auto found = pending_.find(key);
         const auto pendingNow = weak.lock();
@@ -65,9 +104,11 @@ bool PrivateMessageSender::dispatch(const PrivateMessageWriter::Stored& where, c
         std::erase(found->second, pendingNow);
         if (found->second.empty())
             pending_.erase(found);
-        settle(pendingNow->where, CLMessage::Failed);
+        // It went out and may have arrived: the next sign-in sends it again.
+        timedOut_.insert({pendingNow->where.login, pendingNow->where.partner, pendingNow->where.roomRowId});
+        if (!pendingNow->failedBefore)
+            settle(pendingNow->where, CLMessage::Failed);
     });
-    return true;
 }
 
 void PrivateMessageSender::answered(const QString& json, bool accepted) {
@@ -86,11 +127,15 @@ void PrivateMessageSender::answered(const QString& json, bool accepted) {
     if (found->second.empty())
         pending_.erase(found);
     pending->timeout.invalidate();
+    timedOut_.erase({pending->where.login, pending->where.partner, pending->where.roomRowId});
     if (accepted) {
         writer_.setServerId(pending->where, answer["msgid"].toString());
+        if (pending->failedBefore)
+            settle(pending->where, CLMessage::Normal);
         return;
     }
-    settle(pending->where, CLMessage::Failed);
+    if (!pending->failedBefore)
+        settle(pending->where, CLMessage::Failed);
 }
 
 void PrivateMessageSender::settleLate(const QString& partner, const QString& ackId, const QString& serverId) {
@@ -103,8 +148,9 @@ void PrivateMessageSender::settleLate(const QString& partner, const QString& ack
     if (!message || message->ownerTyper != CLMessage::Sent || !message->customIdentifier.isEmpty() ||
         private_message_json::ackIdOf(message->date(), *rowId) != ackId)
         return;
-    const PrivateMessageWriter::Stored where{.login = user->memberid, .partner = partner, .roomRowId = *rowId};
+    const PrivateMessageWriter::Stored where = writer_.sentAt(user->memberid, partner, *message);
     writer_.setServerId(where, serverId);
+    timedOut_.erase({where.login, where.partner, where.roomRowId});
     if (message->sendState != CLMessage::Normal)
         settle(where, CLMessage::Normal);
 }

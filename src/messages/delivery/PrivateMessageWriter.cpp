@@ -1,5 +1,6 @@
 #include "messages/delivery/PrivateMessageWriter.h"
 
+#include "messages/delivery/PrivateMessageJson.h"
 #include "messages/store/ZRLiveChatDBMgr.h"
 #include "messages/store/ZRLiveChatFMDBManager.h"
 #include "platform/Clock.h"
@@ -73,8 +74,8 @@ bool PrivateMessageWriter::storeRoomRow(CLMessage& message, const QString& login
     });
 }
 
-qint64 PrivateMessageWriter::storeMemberSide(const CLMessage& message, qint64 login, qint64 partner, qint64 relation,
-                                             const ZRLiveChatMemberModel& member) {
+qint64 PrivateMessageWriter::storeMemberSide(const CLMessage& message, const QString& ackId, qint64 login,
+                                             qint64 partner, qint64 relation, const ZRLiveChatMemberModel& member) {
     const bool received = message.ownerTyper == CLMessage::Received;
     qint64 messageId = 0;
     const bool stored = memberStore_.file().transaction([&] {
@@ -87,7 +88,8 @@ qint64 PrivateMessageWriter::storeMemberSide(const CLMessage& message, qint64 lo
                                              .readstatus = received ? 0 : 1,
                                              .messagetype = message.messageType(),
                                              .message = storedMessageOf(message),
-                                             .createtime = double(message.date().toMSecsSinceEpoch()) / 1000});
+                                             .createtime = double(message.date().toMSecsSinceEpoch()) / 1000,
+                                             .ackId = ackId});
         if (messageId < 0 || (received && !memberStore_.updateUnReadCountofMemberFriend(login, partner)))
             return false;
         const bool unread = memberStore_.unreadCountOf(login, partner) > 0;
@@ -120,7 +122,8 @@ std::optional<PrivateMessageWriter::Stored> PrivateMessageWriter::storeSent(CLMe
     if (!storeRoomRow(message, login, partnerId))
         return std::nullopt;
     const qint64 messageId =
-        storeMemberSide(message, login.toLongLong(), partnerId.toLongLong(), isFollowing(partnerRelation) ? 1 : 0,
+        storeMemberSide(message, private_message_json::ackIdOf(message.date(), message.msgID), login.toLongLong(),
+                        partnerId.toLongLong(), isFollowing(partnerRelation) ? 1 : 0,
                         {.memberid = partnerId.toLongLong(),
                          .nickname = message.toNickname,
                          .avatar = partner.avatarURL,
@@ -136,7 +139,15 @@ PrivateMessageWriter::Outcome PrivateMessageWriter::storeReceived(const ZRLiveAl
     const QString serverId = received.msgid > 0 ? QString::number(received.msgid) : QString();
     if (received.to != login || serverId.isEmpty() || ZRLiveChatFMDBManager::tableName(login, partner).isEmpty())
         return Outcome::Refused;
-    if (roomStore_.hasServerMessage(login, partner, serverId))
+    // The server gives a message that it lost before keeping it a new id when its sender sends it again; the
+    // sender's reference tells that it is here already.
+    const bool referenced = roomStore_.hasSenderReference(login, partner, received.ackId);
+    const bool kept = referenced || roomStore_.hasServerMessage(login, partner, serverId);
+    // A run that ended between the two files kept only the conversation's row; the member store, which keeps the
+    // reference beside every row of the same run, gets its side now.
+    const bool memberSideMissing = referenced && memberStore_.messageIdOf(login.toLongLong(), partner.toLongLong(),
+                                                                          partner.toLongLong(), received.ackId) == 0;
+    if (kept && !memberSideMissing)
         return Outcome::Duplicate;
 
     CLMessage message;
@@ -168,12 +179,14 @@ PrivateMessageWriter::Outcome PrivateMessageWriter::storeReceived(const ZRLiveAl
     message.giftName = received.giftName;
     message.giftUrl = checkedAddress(received.giftUrl);
     message.customIdentifier = serverId;
+    message.ackId = received.ackId;
     message.setDate(received.createtime > 0 ? QDateTime::fromSecsSinceEpoch(received.createtime)
                                             : Clock::sharedInstance().now());
 
-    if (!storeRoomRow(message, login, partner))
+    if (!kept && !storeRoomRow(message, login, partner))
         return Outcome::Refused;
-    storeMemberSide(message, login.toLongLong(), partner.toLongLong(), isFollowing(received.isfocus) ? 1 : 0,
+    storeMemberSide(message, received.ackId, login.toLongLong(), partner.toLongLong(),
+                    isFollowing(received.isfocus) ? 1 : 0,
                     {.memberid = partner.toLongLong(),
                      .nickname = received.nickname,
                      .avatar = message.from.avatarURL,
@@ -181,7 +194,7 @@ PrivateMessageWriter::Outcome PrivateMessageWriter::storeReceived(const ZRLiveAl
                      .vtype = received.ytypevt,
                      .lastvisitortime = double(Clock::sharedInstance().now().toSecsSinceEpoch())});
     emit unreadChanged();
-    return Outcome::Stored;
+    return kept ? Outcome::Duplicate : Outcome::Stored;
 }
 
 void PrivateMessageWriter::markSendState(const Stored& where, quint64 sendState) {
@@ -198,6 +211,16 @@ void PrivateMessageWriter::markSendState(const Stored& where, quint64 sendState)
             memberStore_.updateMemberFriend(login, partner, line->toJson());
         }
     }
+}
+
+PrivateMessageWriter::Stored PrivateMessageWriter::sentAt(const QString& login, const QString& partner,
+                                                          const CLMessage& message) {
+    const qint64 member = login.toLongLong();
+    return {.login = login,
+            .partner = partner,
+            .roomRowId = message.msgID,
+            .messageId = memberStore_.messageIdOf(member, partner.toLongLong(), member,
+                                                  private_message_json::ackIdOf(message.date(), message.msgID))};
 }
 
 std::vector<std::pair<QString, CLMessage>> PrivateMessageWriter::unansweredSent(const QString& login) {

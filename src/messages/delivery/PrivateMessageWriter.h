@@ -41,10 +41,14 @@ public:
     /// `partnerRelation` is his relation to the partner (`isfocus`: 1 or 2 when he follows him).
     std::optional<Stored> storeSent(CLMessage& message, const QString& login, const CLUser& partner,
                                     qint64 partnerRelation);
-    /// A message delivered to the signed-in member `login`; one with a server id already kept is a duplicate.
+    /// A message delivered to the signed-in member `login`; one with a server id, or a sender's reference, already
+    /// kept is a duplicate.
     Outcome storeReceived(const ZRLiveAllChatMessageModel& received, const QString& login);
 
     void markSendState(const Stored& where, quint64 sendState);
+    /// Where a message that the member sent, read back from the conversation, is in each store; the member store's
+    /// row is found by the message's reference, so a file of before it names none.
+    Stored sentAt(const QString& login, const QString& partner, const CLMessage& message);
     /// The member's sent messages that no answer settled, by partner, oldest first.
     std::vector<std::pair<QString, CLMessage>> unansweredSent(const QString& login);
     /// A stored message of a conversation, by its row id.
@@ -66,8 +70,8 @@ private:
     /// Stores the row, with a time row first when the conversation was quiet.
     bool storeRoomRow(CLMessage& message, const QString& login, const QString& partner);
     /// The member store's side: partner, relation, message, last line and, for a received one, the unread count.
-    qint64 storeMemberSide(const CLMessage& message, qint64 login, qint64 partner, qint64 relation,
-                           const ZRLiveChatMemberModel& member);
+    qint64 storeMemberSide(const CLMessage& message, const QString& ackId, qint64 login, qint64 partner,
+                           qint64 relation, const ZRLiveChatMemberModel& member);
 
     ZRLiveChatFMDBManager& roomStore_;
     ZRLiveChatDBMgr& memberStore_;

@@ -50,6 +50,7 @@ struct CLMessage {
     QString isChatGiftAtLive;
     QString giftExperience;
     QString draftSring; ///< an unsent draft; absent for a real message
+    QString ackId;      ///< the sender's reference of a received message
 
     const QString& text() const { return text_; }
     void setText(const QString& text) { text_ = text; }

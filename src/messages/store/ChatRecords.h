@@ -68,6 +68,7 @@ struct ZRLiveChatMessageModel {
     QString message;        ///< the text itself, or for other types a JSON text read as ZRLiveChatMessageTypeModel
     QString progress;
     double createtime = 0;
+    QString ackId; ///< the sender's reference, for his own messages and those he receives alike
 };
 
 /// A message with its partner.

@@ -116,8 +116,15 @@ bool ZRLiveChatDBMgr::createTableAndView() {
     return db_.transaction([this] {
         if (!db_.hasObject("zr_livechat_version") && !(db_.exec(kVersionTable) && addNewVersion(kVersion)))
             return false;
-        return db_.createMissing(kSchema) && db_.exec(kConversationIndex);
+        return db_.createMissing(kSchema) && db_.exec(kConversationIndex) && addSenderReference();
     });
+}
+
+bool ZRLiveChatDBMgr::addSenderReference() {
+    chat_store::Query column = db_.prepare("select count(*) from pragma_table_info('zr_message') where name = 'ackId'");
+    if (!column.next())
+        return false;
+    return column.integer(0) > 0 || db_.exec("ALTER TABLE zr_message ADD COLUMN ackId TEXT DEFAULT ''");
 }
 
 bool ZRLiveChatDBMgr::addNewVersion(const QString& version) {
@@ -328,12 +335,22 @@ qint64 ZRLiveChatDBMgr::addMessage(const ZRLiveChatMessageModel& message) {
         return -1;
     const bool stored =
         db_.prepare("insert into zr_message (sendmemberid,friendidmemberid,loginmemberid,sendstatus,readstatus,"
-                    "messagetype,message,progress,createtime) values (?1,?2,?3,?4,?5,?6,?7,?8,?9)")
+                    "messagetype,message,progress,createtime,ackId) values (?1,?2,?3,?4,?5,?6,?7,?8,?9,?10)")
             .bind(message.sendmemberid, message.friendidmemberid, message.loginmemberid, message.sendstatus,
                   message.readstatus, message.messagetype, message.message.isNull() ? QString("") : message.message,
-                  message.progress.isNull() ? QString("") : message.progress, message.createtime)
+                  message.progress.isNull() ? QString("") : message.progress, message.createtime,
+                  message.ackId.isNull() ? QString("") : message.ackId)
             .run();
     return stored ? db_.lastInsertId() : -1;
+}
+
+qint64 ZRLiveChatDBMgr::messageIdOf(qint64 memberId, qint64 friendId, qint64 senderId, const QString& ackId) {
+    if (memberId < 1 || friendId < 1 || ackId.isEmpty() || !makeReady())
+        return 0;
+    chat_store::Query query = db_.prepare("select messageid from zr_message where loginmemberid=?1 and "
+                                          "friendidmemberid=?2 and sendmemberid=?3 and ackId=?4 order by messageid");
+    query.bind(memberId, friendId, senderId, ackId);
+    return query.next() ? query.integer(0) : 0;
 }
 
 std::optional<QList<ZRLiveChatMsgViewModel>> ZRLiveChatDBMgr::getMessageList(qint64 memberId, qint64 friendId,

@@ -72,6 +72,8 @@ public:
 
     /// The new message's id, -1 when it could not be stored, 0 for no record.
     qint64 addMessage(const ZRLiveChatMessageModel& message);
+    /// The message of the conversation that `senderId` sent under his reference `ackId`; 0 for none.
+    qint64 messageIdOf(qint64 memberId, qint64 friendId, qint64 senderId, const QString& ackId);
     /// `limit` newest messages after skipping `offset` newest, oldest first; nothing when there is none.
     std::optional<QList<ZRLiveChatMsgViewModel>> getMessageList(qint64 memberId, qint64 friendId, qint64 offset,
                                                                 qint64 limit);
@@ -93,6 +95,8 @@ public:
     bool makeReady();
 
 private:
+    /// Adds the column of the senders' references to a file of before them.
+    bool addSenderReference();
     std::optional<QList<ZRLiveChatRelationViewModel>> relations(const char* selection);
     qint64 unreadSum(const char* selection);
 

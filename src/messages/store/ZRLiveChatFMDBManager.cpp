@@ -47,7 +47,7 @@ constexpr auto kColumns =
     "fromid,userID,nickname,avatarURL,vType,level,isfocus,msgIdentifier,toAvatar,toNickname,toYtypevt,toLevel,date,"
     "dateString,messageType,ownerTyper,readState,sendState,messageSizeW,messageSizeH,cellHeight,cellIndentify,msgtext,"
     "imagePath,imageURL,webImageSizeW,webImageSizeH,coordinateL,coordinateH,address,voiceSeconds,voiceUrl,voicePath,"
-    "sysText,customIdentifier,otherStr,giftID,giftName,giftUrl,giftNum,isChatGiftAtLive,draftSring";
+    "sysText,customIdentifier,otherStr,giftID,giftName,giftUrl,giftNum,isChatGiftAtLive,draftSring,ackId";
 
 // A real message, not a draft.
 constexpr auto kMessages = "draftSring is '(null)'";
@@ -144,10 +144,25 @@ bool ZRLiveChatFMDBManager::createTable(const QString& tableName) {
                        "text,imageURL text,webImageSizeW float,webImageSizeH float,coordinateL float,coordinateH "
                        "float,address text,voiceSeconds integer,voiceUrl text,voicePath text,sysText "
                        "text,customIdentifier text,otherStr text,giftID text,giftName text,giftUrl text,giftNum "
-                       "text,isChatGiftAtLive text,draftSring text);"
+                       "text,isChatGiftAtLive text,draftSring text,ackId text);"
                        "CREATE INDEX IF NOT EXISTS %1_unread ON %1 (readState, ownerTyper);"
-                       "CREATE INDEX IF NOT EXISTS %1_server ON %1 (customIdentifier);")
+                       "CREATE INDEX IF NOT EXISTS %1_server ON %1 (customIdentifier);"
+                       "CREATE INDEX IF NOT EXISTS %1_sender ON %1 (ackId);")
             .arg(tableName));
+}
+
+bool ZRLiveChatFMDBManager::addSenderReference(const QString& tableName) {
+    chat_store::Query column =
+        db_.prepare(QStringLiteral("select count(*) from pragma_table_info('%1') where name = 'ackId'").arg(tableName));
+    if (!column.next())
+        return false;
+    if (column.integer(0) > 0)
+        return true;
+    return db_.transaction([&] {
+        return db_.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN ackId text;"
+                                       "CREATE INDEX IF NOT EXISTS %1_sender ON %1 (ackId);")
+                            .arg(tableName));
+    });
 }
 
 bool ZRLiveChatFMDBManager::createChatListTable() {
@@ -161,7 +176,10 @@ bool ZRLiveChatFMDBManager::isTableExist(const QString& tableName) {
     chat_store::Query query =
         db_.prepare("select count(name) as countNum from sqlite_master where type = 'table' and name = ?1");
     query.bind(tableName);
-    const bool exists = query.next() && query.integer(0) == 1;
+    bool exists = query.next() && query.integer(0) == 1;
+    // A conversation of a file of before the senders' references gets their column the first time it is met.
+    if (exists && isConversationTable(tableName))
+        exists = addSenderReference(tableName);
     if (exists)
         tables_.insert(tableName);
     return exists;
@@ -192,7 +210,7 @@ bool ZRLiveChatFMDBManager::insertLiveChatFMDBData(CLMessage& message, const QSt
     const QSizeF size = message.messageSize(kScreenWidth);
     const double height = message.cellHeight(kScreenWidth);
     QStringList marks;
-    for (int i = 1; i <= 42; ++i)
+    for (int i = 1; i <= 43; ++i)
         marks << QStringLiteral("?%1").arg(i);
     chat_store::Query insert =
         db_.prepare(QStringLiteral("insert into %1 (%2) values (%3)").arg(table, kColumns, marks.join(',')));
@@ -207,7 +225,8 @@ bool ZRLiveChatFMDBManager::insertLiveChatFMDBData(CLMessage& message, const QSt
         message.webImageSize.height(), message.coordinate.x(), message.coordinate.y(), stored(message.address),
         message.voiceSeconds, stored(message.voiceUrl), stored(message.voicePath), stored(message.sysText),
         stored(message.customIdentifier), stored(message.otherStr), stored(message.giftID), stored(message.giftName),
-        stored(message.giftUrl), stored(message.giftNum), stored(message.isChatGiftAtLive), stored(message.draftSring));
+        stored(message.giftUrl), stored(message.giftNum), stored(message.isChatGiftAtLive), stored(message.draftSring),
+        stored(message.ackId));
     if (!insert.run())
         return false;
     message.msgID = db_.lastInsertId();
@@ -395,6 +414,17 @@ bool ZRLiveChatFMDBManager::hasServerMessage(const QString& login, const QString
     return query.next();
 }
 
+bool ZRLiveChatFMDBManager::hasSenderReference(const QString& login, const QString& other, const QString& ackId) {
+    const QString table = tableName(login, other);
+    // An absent reference is stored as the absent text: it keys no message.
+    if (table.isEmpty() || ackId.isEmpty() || ackId == chat_store::kAbsent || !makeReady() || !isTableExist(table))
+        return false;
+    chat_store::Query query =
+        db_.prepare(QStringLiteral("select 1 from %1 where ackId=?1 and ownerTyper=?2").arg(table));
+    query.bind(ackId, qint64(CLMessage::Received));
+    return query.next();
+}
+
 bool ZRLiveChatFMDBManager::setServerId(const QString& login, const QString& other, qint64 messageID,
                                         const QString& serverId) {
     const QString table = tableName(login, other);
@@ -449,5 +479,6 @@ CLMessage ZRLiveChatFMDBManager::assignFromResultSet(chat_store::Query& row) {
     message.giftNum = text("giftNum");
     message.isChatGiftAtLive = text("isChatGiftAtLive");
     message.draftSring = text("draftSring");
+    message.ackId = text("ackId");
     return message;
 }

@@ -81,6 +81,9 @@ public:
 
     /// Whether the conversation holds the delivered message of that server id.
     bool hasServerMessage(const QString& login, const QString& other, const QString& serverId);
+    /// Whether the conversation holds a received message under that reference of its sender: one that the server
+    /// delivered again under another id, after it lost the first before keeping it.
+    bool hasSenderReference(const QString& login, const QString& other, const QString& ackId);
     bool setServerId(const QString& login, const QString& other, qint64 messageID, const QString& serverId);
 
     /// The member's sent messages that the server has neither taken nor refused, by partner, oldest first: those of
@@ -100,6 +103,8 @@ public:
 
 private:
     static CLMessage assignFromResultSet(chat_store::Query& row);
+    /// Adds the column of the senders' references to a conversation table that lacks it.
+    bool addSenderReference(const QString& tableName);
 
     const QString path_;
     chat_store::SqliteFile db_;

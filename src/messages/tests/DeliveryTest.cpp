@@ -1,5 +1,6 @@
 #include "messages/store/ZRLiveChatTools.h"
 #include "messages/tests/MessagesFixture.h"
+#include "platform/Clock.h"
 
 #include <QSignalSpy>
 
@@ -94,7 +95,13 @@ TEST_F(DeliveryTest, MessagesTravelBothWaysAndEachCountsOnceInBothStores) {
     QJsonObject again = message("1", "晚上好", "20261229100000001");
     again["from"] = "2";
     again["msgid"] = QString::number(received->customIdentifier.toLongLong());
+    const qint64 rows = roomStore().fetchLiveChatAllMessage("1", "2", 0, 100)->size();
     messages->receive(QString::fromUtf8(QJsonDocument(again).toJson()));
+    // The relay lost it before keeping it, and delivers the sender's second try under a new id.
+    again["msgid"] = QString::number(received->customIdentifier.toLongLong() + 1000);
+    messages->receive(QString::fromUtf8(QJsonDocument(again).toJson()));
+    EXPECT_EQ(roomStore().fetchLiveChatAllMessage("1", "2", 0, 100)->size(), rows);
+    EXPECT_EQ(memberStore().getMessageList(1, 2, 0, 100)->size(), 2);
     EXPECT_EQ(ZRLiveChatTools::getNewMessageUnReadNumWith("1"), 1);
     EXPECT_EQ(memberStore().getUnReadCount(), 1);
     EXPECT_EQ(announced.size(), 1);
@@ -104,6 +111,34 @@ TEST_F(DeliveryTest, MessagesTravelBothWaysAndEachCountsOnceInBothStores) {
     EXPECT_EQ(memberStore().getUnReadCount(), 0);
     EXPECT_EQ(lastLine(2)->readstatus, 1);
     EXPECT_EQ(dots.last().at(0).toLongLong(), 0);
+}
+
+// A run that ended between the two files kept only the conversation's row; the server pushes the message again, as
+// it was not confirmed, and the member store gets its side then, once.
+TEST_F(DeliveryTest, AMessageKeptOnlyInTheConversationGetsItsMemberSideWhenDeliveredAgain) {
+    CLMessage half;
+    half.from.userID = "2";
+    half.msgIdentifier = "2";
+    half.ownerTyper = CLMessage::Received;
+    half.setMessageType(CLMessage::Text);
+    half.setText("只写了一半");
+    half.setDate(Clock::sharedInstance().now());
+    half.customIdentifier = "41";
+    half.ackId = "1767000000-41";
+    roomStore().insertLiveChatFMDBOtherUserID("1", "2");
+    ASSERT_TRUE(roomStore().insertLiveChatFMDBData(half, "1", "2"));
+    const qint64 rows = roomStore().fetchLiveChatAllMessage("1", "2", 0, 100)->size();
+
+    QJsonObject push = message("1", "只写了一半", "1767000000-41");
+    push["from"] = "2";
+    push["msgid"] = "41";
+    for (int delivery = 0; delivery < 2; ++delivery)
+        messages->receive(QString::fromUtf8(QJsonDocument(push).toJson()));
+    EXPECT_EQ(roomStore().fetchLiveChatAllMessage("1", "2", 0, 100)->size(), rows);
+    EXPECT_GT(memberStore().messageIdOf(1, 2, 2, "1767000000-41"), 0);
+    EXPECT_EQ(memberStore().getMessageList(1, 2, 0, 100).value_or(QList<ZRLiveChatMsgViewModel>{}).size(), 1);
+    EXPECT_EQ(memberStore().getUnReadCount(), 1);
+    EXPECT_EQ(lastLine(2)->lastdisplaytext, "只写了一半");
 }
 
 TEST_F(DeliveryTest, AStrangerLandsAmongTheOthersUntilFollowed) {
@@ -175,8 +210,11 @@ TEST_F(DeliveryTest, AnAnswerAfterTheTimeOutStillSettlesTheMessageAsSent) {
     EXPECT_EQ(lastRow("7")->sendState, CLMessage::Failed);
     EXPECT_TRUE(lastRow("7")->customIdentifier.isEmpty());
 
+    EXPECT_EQ(lastLine(7)->sendstatus, CLMessage::Failed);
     answer(ackId, "501");
     EXPECT_EQ(lastRow("7")->sendState, CLMessage::Normal);
+    EXPECT_EQ(memberStore().getMessageList(1, 7, 0, 1)->front().message.sendstatus, CLMessage::Normal);
+    EXPECT_EQ(lastLine(7)->sendstatus, CLMessage::Normal);
     EXPECT_EQ(lastRow("7")->customIdentifier, "501");
     EXPECT_EQ(lastRow("7")->msgID, row);
     ASSERT_EQ(states.size(), 2);
@@ -221,8 +259,9 @@ TEST_F(DeliveryTest, AMessageWhoseAnswerARunNeverHeardIsSentAgainAndKeptOnce) {
     EXPECT_EQ(other.pushes.size(), 1);
 }
 
-// Sent again, the message is still refused or unanswered as before: then it is marked failed, and no run sends it
-// again.
+// Sent again, the message is still refused or unanswered as before: then it is marked failed. A refused one is never
+// sent again; one that had no answer is, at the next sign-in, since the server may have delivered it and stopped
+// before keeping it, and it turns sent when the server takes it.
 TEST_F(DeliveryTest, AMessageSentAgainIsMarkedFailedWhenRefusedOrUnanswered) {
     for (const QString& to : {QString("3"), QString("4")}) {
         PrivateMessageSender killed(messages->writer(), [](const QString&) { return true; });
@@ -240,14 +279,41 @@ TEST_F(DeliveryTest, AMessageSentAgainIsMarkedFailedWhenRefusedOrUnanswered) {
     ASSERT_EQ(refusal["to"].toString(), "3");
     refusal["reason"] = "拉黑";
     resending.answered(QString::fromUtf8(QJsonDocument(refusal).toJson()), false);
-    EXPECT_EQ(lastRow("3")->sendState, CLMessage::Failed);
+    // Failed in both stores and in the conversation list's last line.
+    const auto failedEverywhere = [&](qint64 to) {
+        return lastRow(QString::number(to))->sendState == CLMessage::Failed &&
+               memberStore().getMessageList(1, to, 0, 1)->front().message.sendstatus == CLMessage::Failed &&
+               lastLine(to)->sendstatus == CLMessage::Failed;
+    };
+    EXPECT_TRUE(failedEverywhere(3));
     EXPECT_EQ(lastRow("4")->sendState, CLMessage::Normal);
+    EXPECT_EQ(lastLine(4)->sendstatus, CLMessage::Normal);
+    // A new sign-in while it waits sends it again, under the same reference, and it waits as long again, once.
+    advance(PrivateMessageSender::kAnswerTimeout - std::chrono::seconds(1));
     resending.resendUnanswered();
-    EXPECT_EQ(sends.size(), 2) << "one that waits for its answer goes once";
+    ASSERT_EQ(sends.size(), 3);
+    EXPECT_EQ(sends[2], sends[1]);
+    EXPECT_EQ(resending.waiting(), 1u);
+    advance(std::chrono::seconds(1));
+    EXPECT_EQ(lastRow("4")->sendState, CLMessage::Normal);
     advance(PrivateMessageSender::kAnswerTimeout);
-    EXPECT_EQ(lastRow("4")->sendState, CLMessage::Failed);
+    EXPECT_TRUE(failedEverywhere(4));
     resending.resendUnanswered();
-    EXPECT_EQ(sends.size(), 2);
+    ASSERT_EQ(sends.size(), 4);
+    EXPECT_EQ(sends[3], sends[1]);
+    advance(PrivateMessageSender::kAnswerTimeout);
+    EXPECT_TRUE(failedEverywhere(4));
+    resending.resendUnanswered();
+    ASSERT_EQ(sends.size(), 5);
+    QJsonObject accepted = QJsonDocument::fromJson(sends[4].toUtf8()).object();
+    accepted["msgid"] = "77";
+    resending.answered(QString::fromUtf8(QJsonDocument(accepted).toJson()), true);
+    EXPECT_EQ(lastRow("4")->sendState, CLMessage::Normal);
+    EXPECT_EQ(lastRow("4")->customIdentifier, "77");
+    EXPECT_EQ(memberStore().getMessageList(1, 4, 0, 1)->front().message.sendstatus, CLMessage::Normal);
+    EXPECT_EQ(lastLine(4)->sendstatus, CLMessage::Normal);
+    resending.resendUnanswered();
+    EXPECT_EQ(sends.size(), 5) << "neither the refused nor the settled one goes again";
 }
 
 TEST_F(DeliveryTest, AQuietConversationGetsATimeRowBeforeItsNextMessage) {

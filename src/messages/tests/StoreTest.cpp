@@ -143,6 +143,43 @@ TEST_F(InRoomStoreTest, MakesAHalfMadeFileWhole) {
         EXPECT_TRUE(store().file().hasObject(name)) << name;
 }
 
+// Both files of before the senders' references open with their rows, gain the column and key what follows by it.
+TEST_F(InRoomStoreTest, FilesOfBeforeTheSendersReferencesKeepTheirRowsAndGainThem) {
+    fill(2);
+    ASSERT_GT(ZRLiveChatDBMgr::shareLiveChatDBMgr()->addMessage(
+                  {.sendmemberid = 34, .friendidmemberid = 34, .loginmemberid = 12, .message = "旧的"}),
+              0);
+    ASSERT_TRUE(store().file().exec("DROP INDEX from12to34_sender; ALTER TABLE from12to34 DROP COLUMN ackId"));
+    ASSERT_TRUE(ZRLiveChatDBMgr::shareLiveChatDBMgr()->file().exec("ALTER TABLE zr_message DROP COLUMN ackId"));
+    roomStore.reset();
+    memberStore.reset();
+    roomStore.emplace();
+    memberStore.emplace();
+
+    EXPECT_EQ(ids(store().fetchLiveChatAllMessage("12", "34", 0, 10)), (QList<qint64>{1, 2}));
+    EXPECT_FALSE(store().hasSenderReference("12", "34", "1767000000-5"));
+    CLMessage keyed = textRow("新的");
+    keyed.ackId = "1767000000-5";
+    ASSERT_TRUE(store().insertLiveChatFMDBData(keyed, "12", "34"));
+    EXPECT_TRUE(store().hasSenderReference("12", "34", "1767000000-5"));
+    EXPECT_EQ(store().messageAt("12", "34", keyed.msgID)->ackId, "1767000000-5");
+    EXPECT_FALSE(store().hasSenderReference("12", "35", "1767000000-5")) << "a reference is its sender's alone";
+    EXPECT_FALSE(store().hasSenderReference("12", "34", chat_store::kAbsent)) << "the absent text keys nothing";
+    CLMessage own = textRow("自己的", CLMessage::Sent);
+    own.ackId = "1767000000-6";
+    ASSERT_TRUE(store().insertLiveChatFMDBData(own, "12", "34"));
+    EXPECT_FALSE(store().hasSenderReference("12", "34", "1767000000-6")) << "only the partner's messages count";
+
+    ZRLiveChatDBMgr& members = *ZRLiveChatDBMgr::shareLiveChatDBMgr();
+    ASSERT_TRUE(members.updateMemberInfo({.memberid = 34}));
+    ASSERT_EQ(members.getMessageList(12, 34, 0, 10).value_or(QList<ZRLiveChatMsgViewModel>{}).size(), 1);
+    const qint64 added = members.addMessage(
+        {.sendmemberid = 12, .friendidmemberid = 34, .loginmemberid = 12, .message = "新的", .ackId = "9-1"});
+    EXPECT_EQ(members.messageIdOf(12, 34, 12, "9-1"), added);
+    EXPECT_EQ(members.messageIdOf(12, 34, 34, "9-1"), 0) << "the partner's reference is another";
+    EXPECT_EQ(members.messageIdOf(12, 34, 12, ""), 0) << "old rows have none";
+}
+
 class MemberStoreTest : public ChatFixture {
 protected:
     MemberStoreTest() { signInAs("12"); }
