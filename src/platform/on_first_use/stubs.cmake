@@ -1,12 +1,12 @@
-# Writes the jump table for the functions that FFmpeg's libraries export.
+# Writes the jump table for the functions that a group of libraries exports.
 #
-#   cmake -DNM=nm -DLIBRARIES=<paths> -DSONAMES=<names> -DOUTPUT=<file.cpp> -P stubs.cmake
+#   cmake -DNM=nm -DPREFIX=<group> -DLIBRARIES=<paths> -DSONAMES=<names> -DOUTPUT=<file.cpp> -P stubs.cmake
 #
-# LIBRARIES and SONAMES are separated by commas.
-# Each function gets an entry point of its own name that jumps through its slot. A slot starts out pointing at a
-# thunk that puts the function's index in r11 (no argument travels there) and enters the shared path, which keeps
-# every argument register, asks the loader for the address and jumps to it, so the first call arrives as if made
-# directly. Only functions are listed: FFmpeg's exported data are version strings and sizes that nothing here reads.
+# LIBRARIES and SONAMES are separated by commas. Each function gets an entry point of its own name that jumps
+# through its slot. A slot starts out pointing at a thunk that puts the function's index in r11 (no argument travels
+# there) and enters the group's first-call path, which keeps every argument register, asks the loader for the
+# address and jumps to it, so the first call arrives as if made directly. Only functions are listed: what these
+# libraries export as data are version strings and sizes that nothing here reads, and a use of one fails to link.
 string(REPLACE , ";" LIBRARIES "${LIBRARIES}")
 string(REPLACE , ";" SONAMES "${SONAMES}")
 set(names)
@@ -18,7 +18,7 @@ foreach(library IN LISTS LIBRARIES)
                     COMMAND_ERROR_IS_FATAL ANY)
     string(REPLACE "\n" ";" symbols "${symbols}")
     foreach(line IN LISTS symbols)
-        if(line MATCHES "^([A-Za-z_][A-Za-z0-9_]*)(@@[A-Z0-9_.]+)? [TW] ")
+        if(line MATCHES "^([A-Za-z_][A-Za-z0-9_]*)(@@[A-Za-z0-9_.]+)? [TW] ")
             list(APPEND names ${CMAKE_MATCH_1})
             list(APPEND owners ${library_index})
             math(EXPR index "${index} + 1")
@@ -39,9 +39,9 @@ math(EXPR last "${index} - 1")
 foreach(i RANGE ${last})
     list(GET names ${i} name)
     list(GET owners ${i} owner)
-    string(APPEND entries "    .globl ${name}\n    .type ${name}, @function\n${name}:\n    jmp *ffmpeg_slots+${i}*8(%rip)\n")
-    string(APPEND thunks "ffmpeg_thunk_${i}:\n    movl $${i}, %r11d\n    jmp ffmpeg_first_call\n")
-    string(APPEND slots "    .quad ffmpeg_thunk_${i}\n")
+    string(APPEND entries "    .globl ${name}\n    .type ${name}, @function\n${name}:\n    jmp *${PREFIX}_slots+${i}*8(%rip)\n")
+    string(APPEND thunks "${PREFIX}_thunk_${i}:\n    movl $${i}, %r11d\n    jmp ${PREFIX}_first_call\n")
+    string(APPEND slots "    .quad ${PREFIX}_thunk_${i}\n")
     string(APPEND name_list "    \"${name}\",\n")
     string(APPEND owner_list "${owner},")
 endforeach()
@@ -50,26 +50,34 @@ foreach(soname IN LISTS SONAMES)
     string(APPEND soname_list "    \"${soname}\",\n")
 endforeach()
 
-file(WRITE ${OUTPUT}.new "// Made by stubs.cmake from the FFmpeg libraries at build time.
-#include \"platform/ffmpeg/Loader.h\"
+file(WRITE ${OUTPUT}.new "// Made by stubs.cmake from the libraries at build time.
+#include \"platform/on_first_use/Loader.h\"
 
 #include <iterator>
 
-namespace ffmpeg_loader {
-const char* const kLibraries[] = {
+extern \"C\" void* ${PREFIX}_slots[];
+
+namespace {
+const char* const sonames[] = {
 ${soname_list}};
-const std::size_t kLibraryCount = std::size(kLibraries);
-const char* const kFunctions[] = {
+const char* const functions[] = {
 ${name_list}};
-const unsigned char kOwners[] = {${owner_list}};
-const std::size_t kFunctionCount = std::size(kFunctions);
-} // namespace ffmpeg_loader
+const unsigned char owners[] = {${owner_list}};
+} // namespace
+
+on_first_use::Libraries on_first_use::${PREFIX}{
+    sonames, std::size(sonames), functions, owners, std::size(functions), ${PREFIX}_slots};
+
+/// Called by a function's first-call thunk with the function's index; returns where the call goes.
+extern \"C\" __attribute__((visibility(\"hidden\"), used)) void* ${PREFIX}_resolve(unsigned index) {
+    return on_first_use::resolve(on_first_use::${PREFIX}, index);
+}
 
 __asm__(R\"(
     .text
 ${entries}
     .p2align 4
-ffmpeg_first_call:
+${PREFIX}_first_call:
     pushq %rbp
     movq %rsp, %rbp
     subq $192, %rsp
@@ -89,7 +97,7 @@ ffmpeg_first_call:
     movdqu %xmm6, 160(%rsp)
     movdqu %xmm7, 176(%rsp)
     movl %r11d, %edi
-    call ffmpeg_loader_resolve
+    call ${PREFIX}_resolve
     movq %rax, %r11
     movq 0(%rsp), %rdi
     movq 8(%rsp), %rsi
@@ -111,9 +119,9 @@ ffmpeg_first_call:
 ${thunks}
     .data
     .p2align 3
-    .globl ffmpeg_slots
-    .hidden ffmpeg_slots
-ffmpeg_slots:
+    .globl ${PREFIX}_slots
+    .hidden ${PREFIX}_slots
+${PREFIX}_slots:
 ${slots}
     .text
 )\");
