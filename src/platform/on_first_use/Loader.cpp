@@ -13,10 +13,19 @@ namespace {
     std::abort();
 }
 
+// A group's libraries look their symbols up among themselves and their own dependencies first: the program's list
+// is long (Qt and its plugins) and holds nothing that they need, and FFmpeg's hundred-odd libraries make some
+// hundred thousand lookups. Sanitizers refuse this, for their allocator must be found first.
+#ifdef CHENGYUTAI_SANITIZED
+constexpr int kBinding = 0;
+#else
+constexpr int kBinding = RTLD_DEEPBIND;
+#endif
+
 void openAll(Libraries& group) {
     std::vector<void*> handles(group.sonameCount);
     for (std::size_t i = 0; i < group.sonameCount; ++i) {
-        handles[i] = dlopen(group.sonames[i], RTLD_NOW | RTLD_LOCAL);
+        handles[i] = dlopen(group.sonames[i], RTLD_NOW | RTLD_LOCAL | kBinding);
         if (!handles[i])
             fail("open", group.sonames[i], dlerror());
     }
