@@ -26,7 +26,7 @@ struct Libraries {
 
 /// Opens the group the first time, points its jumps at their functions, and returns the function's address.
 /// A library that will not open, or a function that it lacks, ends the program, as the dynamic loader would have.
-void* resolve(Libraries& libraries, unsigned index);
+void* resolve(Libraries& group, unsigned index);
 
 /// The groups, each defined by its generated table (CMakeLists.txt names them).
 extern Libraries ffmpeg;

@@ -67,6 +67,7 @@ TEST(OnFirstUseTest, ThreadsThatCallFirstTogetherAllGetTheirAnswers) {
     std::vector<int> answers(16);
     {
         std::vector<std::jthread> threads;
+        threads.reserve(answers.size());
         for (int i = 0; i < 16; ++i)
             threads.emplace_back([&answers, i] { answers[i] = av_rescale_q(i * 90, {1, 90000}, {1, 1000}); });
     }
