@@ -65,7 +65,7 @@ ${name_list}};
 const unsigned char owners[] = {${owner_list}};
 } // namespace
 
-on_first_use::Libraries on_first_use::${PREFIX}{
+constinit on_first_use::Libraries on_first_use::${PREFIX}{
     sonames, std::size(sonames), functions, owners, std::size(functions), ${PREFIX}_slots};
 
 /// Called by a function's first-call thunk with the function's index; returns where the call goes.
