@@ -13,7 +13,6 @@ constexpr int kLeastBufferTime = 100;
 
 LivePlayer::LivePlayer(std::unique_ptr<Speaker> speaker, QObject* parent)
     : QObject(parent), speaker_(std::move(speaker)) {
-    RtmpPlayer::globalInit();
     core_.bufferTime = 600;
     core_.maxBufferTime = 3000;
     installSinks();

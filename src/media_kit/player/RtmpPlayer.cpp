@@ -39,6 +39,8 @@ bool RtmpPlayer::isNetworkAddress(const std::string& url) {
 }
 
 int RtmpPlayer::startPlay(const std::string& url, const std::string& pageUrl, const std::string& swfUrl) {
+    // Here rather than with the player, which the application makes at launch: FFmpeg loads on its first call.
+    globalInit();
     stopPlay();
     {
         std::lock_guard lock(addressMutex_);

@@ -1,0 +1,76 @@
+#include "platform/on_first_use/Loader.h"
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <hwy/targets.h>
+#include <thread>
+#include <vector>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavutil/avutil.h>
+#include <libavutil/log.h>
+#include <libavutil/rational.h>
+#include <libswscale/swscale.h>
+}
+
+namespace {
+bool mapped(const char* library) {
+    void* handle = dlopen(library, RTLD_NOW | RTLD_NOLOAD);
+    if (handle)
+        dlclose(handle);
+    return handle != nullptr;
+}
+
+char logged[256];
+void keepLine(void*, int, const char* format, va_list arguments) {
+    std::vsnprintf(logged, sizeof logged, format, arguments);
+}
+} // namespace
+
+// Each case runs in a process of its own, so each sees the libraries closed until its first call.
+
+TEST(OnFirstUseTest, OpensTheLibrariesOnTheFirstCallWithItsArgumentsIntact) {
+    ASSERT_FALSE(on_first_use::ffmpeg.opened);
+    EXPECT_FALSE(mapped("libavcodec.so.59"));
+    // The first call carries a double and an integer: the floating-point and integer registers both survive the
+    // detour through the loader.
+    const AVRational ratio = av_d2q(0.75, 100);
+    EXPECT_EQ(ratio.num, 3);
+    EXPECT_EQ(ratio.den, 4);
+    EXPECT_TRUE(on_first_use::ffmpeg.opened);
+    EXPECT_TRUE(mapped("libavcodec.so.59"));
+    EXPECT_EQ(avcodec_version(), LIBAVCODEC_VERSION_INT);
+    EXPECT_EQ(swscale_version(), LIBSWSCALE_VERSION_INT);
+    EXPECT_EQ(av_rescale_q(90000, {1, 90000}, {1, 1000}), 1000);
+}
+
+TEST(OnFirstUseTest, EachGroupOpensByItself) {
+    ASSERT_FALSE(on_first_use::highway.opened);
+    EXPECT_FALSE(mapped("libhwy.so.1"));
+    EXPECT_NE(hwy::SupportedTargets() & HWY_TARGETS, 0);
+    EXPECT_TRUE(on_first_use::highway.opened);
+    EXPECT_FALSE(on_first_use::ffmpeg.opened);
+    EXPECT_FALSE(mapped("libavcodec.so.59"));
+}
+
+TEST(OnFirstUseTest, AVariadicFirstCallReceivesAllItsArguments) {
+    ASSERT_FALSE(on_first_use::ffmpeg.opened);
+    av_log_set_callback(keepLine);
+    av_log(nullptr, AV_LOG_ERROR, "%d %s %.2f %d %d %d %.1f", 7, "seven", 7.25, 8, 9, 10, 0.5);
+    EXPECT_STREQ(logged, "7 seven 7.25 8 9 10 0.5");
+}
+
+TEST(OnFirstUseTest, ThreadsThatCallFirstTogetherAllGetTheirAnswers) {
+    ASSERT_FALSE(on_first_use::ffmpeg.opened);
+    std::vector<int> answers(16);
+    {
+        std::vector<std::jthread> threads;
+        threads.reserve(answers.size());
+        for (int i = 0; i < 16; ++i)
+            threads.emplace_back([&answers, i] { answers[i] = av_rescale_q(i * 90, {1, 90000}, {1, 1000}); });
+    }
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(answers[i], i) << i;
+}
