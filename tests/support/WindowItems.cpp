@@ -1,6 +1,7 @@
 #include "tests/support/WindowItems.h"
 
 #include "tests/support/Waiting.h"
+#include "ui_kit/ItemTree.h"
 #include "ui_kit/navigation/NavigationMotion.h"
 
 #include <QTest>
@@ -11,7 +12,7 @@
 namespace window_items {
 
 QQuickItem* find(QQuickWindow* window, const QString& name, QQuickItem* below) {
-    for (QQuickItem* child : (below ? below : window->contentItem())->childItems()) {
+    for (QQuickItem* child : applicationChildItems(below ? below : window->contentItem())) {
         if (child->objectName() == name && child->isVisible())
             return child;
         if (QQuickItem* found = find(window, name, child))
@@ -43,7 +44,7 @@ bool picturesSettled(QQuickWindow* window) {
                     return false;
             }
         }
-        const auto children = item->childItems();
+        const auto children = applicationChildItems(item);
         return std::all_of(children.begin(), children.end(), settled);
     };
     return settled(window->contentItem());

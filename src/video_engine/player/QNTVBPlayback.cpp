@@ -1,5 +1,6 @@
 #include "video_engine/player/QNTVBPlayback.h"
 
+#include "platform/HandOver.h"
 #include "video_engine/gl/QNTVBGPUContext.h"
 #include "video_engine/player/QNTVBPlayer.h"
 #include "video_engine/sources/QNTVBAudioEngine.h"
@@ -11,7 +12,7 @@ namespace {
 
 void onMainThread(std::function<void()> work) {
     if (auto* application = QCoreApplication::instance())
-        QMetaObject::invokeMethod(application, std::move(work), Qt::QueuedConnection);
+        handOver(application, std::move(work));
 }
 
 } // namespace
