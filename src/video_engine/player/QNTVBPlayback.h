@@ -79,5 +79,6 @@ private:
     bool ended_ = false;
     /// The first frame is drawn and playing waits for the screens to hear of it; a play meanwhile changes nothing.
     bool heldForFirstFrame_ = false;
-    int passes_ = 0;
+    /// Counted on the player's queue, read on any thread.
+    std::atomic<int> passes_ = 0;
 };
