@@ -20,7 +20,10 @@ void onMainThread(std::function<void()> work) {
 void QNTVBPlayback::setSourceVideo(const std::shared_ptr<QNTVBMovie>& movie) {
     if (sourceVideo_)
         sourceVideo_->setDelegate({});
-    sourceVideo_ = movie;
+    {
+        const std::lock_guard lock(sourceMutex_);
+        sourceVideo_ = movie;
+    }
     auto& audio = QNTVBAudioEngine::sharedEngine();
     if (!movie) {
         player_.setInputSize({0, 0});
@@ -58,7 +61,12 @@ void QNTVBPlayback::prepareForPlay() {
 
 void QNTVBPlayback::interruptWait() {
     ++generation_;
-    if (const auto master = sourceVideo_)
+    std::shared_ptr<QNTVBMovie> master;
+    {
+        const std::lock_guard lock(sourceMutex_);
+        master = sourceVideo_;
+    }
+    if (master)
         master->pacer().interrupt();
 }
 

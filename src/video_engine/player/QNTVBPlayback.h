@@ -65,6 +65,8 @@ private:
 
     QNTVBPlayer& player_;
     std::shared_ptr<QNTVBMovie> sourceVideo_;
+    /// Guards the master's replacement on the player's queue against interruptWait() on any other thread.
+    std::mutex sourceMutex_;
     double sourceVideoDuration_ = 0;
     mutable std::mutex configurationMutex_;
     QJsonArray configuration_;
