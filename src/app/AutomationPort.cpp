@@ -1,6 +1,7 @@
 #include "app/AutomationPort.h"
 
 #include "platform/media/CaptureDevices.h"
+#include "ui_kit/ItemTree.h"
 #include "ui_kit/navigation/NavigationMotion.h"
 
 #include <QBuffer>
@@ -27,7 +28,7 @@ namespace {
 constexpr qint64 kLongestLine = 64 * 1024;
 
 QQuickItem* findItem(QQuickItem* below, const QString& name) {
-    for (QQuickItem* child : below->childItems()) {
+    for (QQuickItem* child : applicationChildItems(below)) {
         if (!child->isVisible())
             continue;
         if (child->objectName() == name)
@@ -39,7 +40,7 @@ QQuickItem* findItem(QQuickItem* below, const QString& name) {
 }
 
 void collectTexts(QQuickItem* below, QStringList& texts) {
-    for (QQuickItem* child : below->childItems()) {
+    for (QQuickItem* child : applicationChildItems(below)) {
         if (!child->isVisible())
             continue;
         if (const QVariant text = child->property("text");
@@ -50,7 +51,7 @@ void collectTexts(QQuickItem* below, QStringList& texts) {
 }
 
 void collectNames(QQuickItem* below, const QString& prefix, QStringList& names) {
-    for (QQuickItem* child : below->childItems()) {
+    for (QQuickItem* child : applicationChildItems(below)) {
         if (!child->isVisible())
             continue;
         if (!child->objectName().isEmpty() && child->objectName().startsWith(prefix))

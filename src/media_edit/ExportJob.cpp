@@ -1,5 +1,6 @@
 #include "media_edit/ExportJob.h"
 
+#include "platform/HandOver.h"
 #include "platform/ThreadReaper.h"
 
 #include <QCoreApplication>
@@ -26,13 +27,10 @@ namespace {
 /// nothing of it is allocated outside Qt's own hand-over.
 template <typename Call>
 void post(const std::shared_ptr<ExportJob::Shared>& shared, Call call) {
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [shared, call = std::move(call)] {
-            if (shared->owner)
-                call(*shared->owner);
-        },
-        Qt::QueuedConnection);
+    handOver(QCoreApplication::instance(), [shared, call = std::move(call)] {
+        if (shared->owner)
+            call(*shared->owner);
+    });
 }
 
 /// Runs the frame hook on a thread of its own, so that a picture is filtered while the worker reads and writes the

@@ -1,6 +1,7 @@
 #include "tests/support/WindowItems.h"
 
 #include "tests/support/Waiting.h"
+#include "ui_kit/ItemTree.h"
 #include "ui_kit/navigation/NavigationMotion.h"
 
 #include <QTest>
@@ -11,7 +12,7 @@
 namespace window_items {
 
 QQuickItem* find(QQuickWindow* window, const QString& name, QQuickItem* below) {
-    for (QQuickItem* child : (below ? below : window->contentItem())->childItems()) {
+    for (QQuickItem* child : applicationChildItems(below ? below : window->contentItem())) {
         if (child->objectName() == name && child->isVisible())
             return child;
         if (QQuickItem* found = find(window, name, child))
@@ -25,34 +26,28 @@ bool navigating(QQuickWindow* window) {
 }
 
 bool picturesSettled(QQuickWindow* window) {
+    // Image.status: Ready is 1, Loading 2, Error 3.
+    constexpr int ready = 1;
+    constexpr int loading = 2;
+    constexpr int error = 3;
     const std::function<bool(QQuickItem*)> settled = [&](QQuickItem* item) {
         if (!item->isVisible())
             return true;
-        if (item->objectName() == u"cachedImageRemote" && !item->property("source").toString().isEmpty()) {
-            // Image.status: Ready is 1, Error 3. A picture that could not be had comes as a single pixel.
+        if (item->inherits("QQuickImageBase")) {
             const int status = item->property("status").toInt();
-            const bool failed = status == 3 || (status == 1 && item->implicitWidth() <= 1);
-            if (!failed && (status != 1 || item->opacity() < 1))
+            if (status == loading)
                 return false;
+            if (item->objectName() == u"cachedImageRemote" && !item->property("source").toString().isEmpty()) {
+                // A picture that could not be had comes as a single pixel.
+                const bool failed = status == error || (status == ready && item->implicitWidth() <= 1);
+                if (!failed && (status != ready || item->opacity() < 1))
+                    return false;
+            }
         }
-        const auto children = item->childItems();
+        const auto children = applicationChildItems(item);
         return std::all_of(children.begin(), children.end(), settled);
     };
     return settled(window->contentItem());
-}
-
-bool loadingPicture(QQuickWindow* window) {
-    // An image's status while it reads its file (Image.Loading).
-    constexpr int imageLoading = 2;
-    const std::function<bool(QQuickItem*)> loading = [&](QQuickItem* item) {
-        if (!item->isVisible())
-            return false;
-        if (item->inherits("QQuickImageBase") && item->property("status").toInt() == imageLoading)
-            return true;
-        const auto children = item->childItems();
-        return std::any_of(children.begin(), children.end(), loading);
-    };
-    return loading(window->contentItem());
 }
 
 bool settles(QQuickWindow* window, const QString& name, std::chrono::milliseconds limit) {

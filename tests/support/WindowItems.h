@@ -14,11 +14,10 @@ namespace window_items {
 QQuickItem* find(QQuickWindow* window, const QString& name, QQuickItem* below = nullptr);
 /// Whether a navigation on show is between two screens; it takes no touches until it has arrived.
 bool navigating(QQuickWindow* window);
-/// Whether every shown picture from an address (the kit's cached images) has come in and faded in, or failed for
-/// good; a picture taken before shows placeholders.
+/// Whether no picture on show is still being read (pictures load on threads, on the wall clock) and every one from
+/// an address (the kit's cached images) has come in and faded in, or failed for good; a shot taken before shows
+/// placeholders.
 bool picturesSettled(QQuickWindow* window);
-/// Whether a picture on show is still being read; pictures load on threads, on the wall clock.
-bool loadingPicture(QQuickWindow* window);
 /// Whether the named item is on show and stays in the same place over a few turns of the event loop (screens slide
 /// in, positioners lay out on the next frame); false when it does not settle within the limit.
 [[nodiscard]] bool settles(QQuickWindow* window, const QString& name,

@@ -62,7 +62,7 @@ protected:
 
     void screenshot(const QString& name) {
         settle();
-        EXPECT_TRUE(waitUntil([&] { return !window_items::loadingPicture(window); })) << name.toStdString();
+        EXPECT_TRUE(waitUntil([&] { return window_items::picturesSettled(window); })) << name.toStdString();
         EXPECT_TRUE(saveScreenshot(window->grabWindow(), "account-" + name + ".png"));
     }
 

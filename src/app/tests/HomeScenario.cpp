@@ -80,7 +80,7 @@ protected:
         for (int i = 0; i < 10; ++i)
             advance(std::chrono::milliseconds(100));
         animations.run(std::chrono::milliseconds(400));
-        EXPECT_TRUE(waitUntil([&] { return !window_items::loadingPicture(window); }));
+        EXPECT_TRUE(waitUntil([&] { return window_items::picturesSettled(window); }));
     }
 
     void screenshot(const QString& name) { EXPECT_TRUE(saveScreenshot(window->grabWindow(), "home-" + name + ".png")); }

@@ -1,5 +1,6 @@
 #include "creation/photo/BasePhotoAlbumTableView.h"
 
+#include "platform/HandOver.h"
 #include "platform/ThreadReaper.h"
 
 #include <QCoreApplication>
@@ -16,13 +17,10 @@ void BasePhotoAlbumTableView::loadAlbumsNewWay() {
     ThreadReaper::shared().retire(
         std::jthread([self, generation, catalogue = PhotoLibrary::sharedInstance().catalogue()] {
             QList<PhotoLibrary::AlbumContent> albums = PhotoLibrary::sortIntoAlbums(catalogue);
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [self, generation, albums = std::move(albums)] {
-                    if (self && self->generation_ == generation)
-                        self->show(albums);
-                },
-                Qt::QueuedConnection);
+            handOver(QCoreApplication::instance(), [self, generation, albums = std::move(albums)] {
+                if (self && self->generation_ == generation)
+                    self->show(albums);
+            });
         }));
 }
 

@@ -4,6 +4,7 @@
 #include "media_kit/publisher/CamPreviewView.h"
 #include "platform/Clock.h"
 #include "platform/DeviceFacts.h"
+#include "platform/HandOver.h"
 #include "platform/Permissions.h"
 #include "platform/PhotoLibrary.h"
 #include "platform/QNTFilePath.h"
@@ -180,7 +181,7 @@ void ZRCapturePhotoViewController::startCamera() {
             }
             CamPreviewView::show(preview, square.constBits(), square.width(), square.height());
             if (first && QCoreApplication::instance())
-                QMetaObject::invokeMethod(QCoreApplication::instance(), [self] {
+                handOver(QCoreApplication::instance(), [self] {
                     if (self && !self->ready_) {
                         self->ready_ = true;
                         emit self->readyChanged();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/HandOver.h"
+
 #include <QMetaObject>
 #include <QObject>
 
@@ -17,7 +19,7 @@ public:
     void post(std::function<void()> call) {
         std::lock_guard lock(mutex_);
         if (target_)
-            QMetaObject::invokeMethod(target_, std::move(call), Qt::QueuedConnection);
+            handOver(target_, std::move(call));
     }
 
     void close() {

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Chengyutai.UiKit
@@ -32,9 +33,8 @@ Item {
             required property string liveTotal
             required property string topic
             required property int index
-            readonly property TopicHintList owner: ListView.view ? ListView.view.parent as TopicHintList : null
 
-            width: ListView.view ? ListView.view.width : 0
+            width: hints.width
             height: 50
             color: "white"
             Accessible.name: topic
@@ -79,8 +79,8 @@ Item {
 
             TapHandler {
                 onTapped: {
-                    row.owner.chosen();
-                    row.owner.picker.selectTopicWithIndex(row.index);
+                    hintList.chosen();
+                    hintList.picker.selectTopicWithIndex(row.index);
                 }
             }
         }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Chengyutai.UiKit
@@ -23,22 +24,17 @@ Item {
         pages: body.detail.comments
 
         // The post, then a clear gap of 10 points over the comments.
-        header: Item {
-            id: postHeader
-
-            readonly property PostDetailBody owner: ListView.view.parent as PostDetailBody
-
-            width: ListView.view.width
+        boundHeader: Item {
             height: post.height + 10
 
             FeedCardView {
                 id: post
 
                 width: parent.width
-                record: postHeader.owner.detail.post
+                record: body.detail.post
                 row: -1
                 detail: true
-                actions: postHeader.owner.detail.feedActions
+                actions: body.detail.feedActions
             }
         }
 
@@ -47,10 +43,9 @@ Item {
 
             required property var record
             required property int row
-            readonly property PostDetailBody owner: ListView.view.parent as PostDetailBody
 
             objectName: "comment." + row
-            width: ListView.view.width
+            width: list.width
             // Measured with the comment when it joined the list.
             height: record.rowHeight
             color: commentTap.pressed ? Theme.surfacePressed : Theme.surface
@@ -72,7 +67,7 @@ Item {
                 // The avatar's tap is its own; the row's tap does not follow it.
                 TapHandler {
                     gesturePolicy: TapHandler.ReleaseWithinBounds
-                    onTapped: comment.owner.detail.clickIcon(comment.row)
+                    onTapped: body.detail.clickIcon(comment.row)
                 }
             }
 
@@ -138,7 +133,7 @@ Item {
             TapHandler {
                 id: commentTap
 
-                onTapped: comment.owner.chosenRow = comment.row
+                onTapped: body.chosenRow = comment.row
             }
         }
     }
@@ -216,11 +211,9 @@ Item {
 
                     required property var modelData
                     required property int index
-                    // The sheet's column stands on the veil over the content.
-                    readonly property PostDetailBody owner: parent.parent.parent as PostDetailBody
 
                     objectName: "commentAction." + index
-                    width: parent.width
+                    width: body.width
                     height: Theme.sheetRowHeight
                     color: actionTap.pressed ? Theme.surfacePressed : Theme.surface
                     Accessible.role: Accessible.Button
@@ -243,9 +236,9 @@ Item {
                         id: actionTap
 
                         onTapped: {
-                            const row = action.owner.chosenRow;
-                            action.owner.chosenRow = -1;
-                            action.owner.detail.choose(row, action.modelData.title);
+                            const row = body.chosenRow;
+                            body.chosenRow = -1;
+                            body.detail.choose(row, action.modelData.title);
                         }
                     }
                 }

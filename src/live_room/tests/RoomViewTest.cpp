@@ -85,7 +85,7 @@ protected:
     /// Runs the views' motion for that long, then lets the pictures on show finish loading.
     void settle(std::chrono::milliseconds time) {
         animations.run(time);
-        EXPECT_TRUE(waitUntil([&] { return !window_items::loadingPicture(&*view); }));
+        EXPECT_TRUE(waitUntil([&] { return window_items::picturesSettled(&*view); }));
     }
 
     AnimationClock animations;

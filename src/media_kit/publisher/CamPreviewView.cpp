@@ -1,5 +1,7 @@
 #include "media_kit/publisher/CamPreviewView.h"
 
+#include "platform/HandOver.h"
+
 #include <QCoreApplication>
 #include <QVideoFrame>
 
@@ -21,11 +23,8 @@ void CamPreviewView::show(const QPointer<CamPreviewView>& view, const std::uint8
                     bgra + static_cast<qsizetype>(y) * width * 4, static_cast<std::size_t>(width) * 4);
     frame.unmap();
     // The view is looked at on the main thread only, where it lives and dies.
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [view, frame] {
-            if (view && view->videoSink())
-                view->videoSink()->setVideoFrame(frame);
-        },
-        Qt::QueuedConnection);
+    handOver(QCoreApplication::instance(), [view, frame] {
+        if (view && view->videoSink())
+            view->videoSink()->setVideoFrame(frame);
+    });
 }

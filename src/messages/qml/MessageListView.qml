@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Chengyutai.UiKit
 import Chengyutai.Messages
@@ -17,14 +18,14 @@ Item {
     readonly property bool fans: list.kind === 3
 
     CKBasePagedTableView {
-        id: rows
+        id: table
 
         objectName: "messageRows"
         anchors.fill: parent
         pages: view.list.pages
         showsEmptyState: false
 
-        header: view.fans ? newFans : null
+        boundHeader: view.fans ? newFans : null
         delegate: view.list.kind === 2 ? systemCell : (view.fans ? fanCell : actionCell)
     }
 
@@ -32,13 +33,9 @@ Item {
         id: newFans
 
         NewFansHeader {
-            id: fansHeader
-
-            readonly property MessageListView owner: ListView.view.parent as MessageListView
-
-            rows: ListView.view as CKBasePagedTableView
-            list: owner ? owner.list : null
-            onFanTapped: index => fansHeader.owner.newFanTapped(index)
+            rows: table
+            list: view.list
+            onFanTapped: index => view.newFanTapped(index)
         }
     }
 
@@ -46,14 +43,10 @@ Item {
         id: actionCell
 
         ZRMessageCell {
-            id: actionRow
-
-            readonly property MessageListView owner: ListView.view.parent as MessageListView
-
-            width: ListView.view.width
-            onTapped: row => actionRow.owner.rowTapped(row)
-            onIconClicked: row => actionRow.owner.iconClicked(row)
-            onPictureClicked: row => actionRow.owner.pictureClicked(row)
+            width: table.width
+            onTapped: row => view.rowTapped(row)
+            onIconClicked: row => view.iconClicked(row)
+            onPictureClicked: row => view.pictureClicked(row)
         }
     }
 
@@ -61,12 +54,8 @@ Item {
         id: systemCell
 
         ZRMessageSystemCell {
-            id: systemRow
-
-            readonly property MessageListView owner: ListView.view.parent as MessageListView
-
-            width: ListView.view.width
-            onTapped: row => systemRow.owner.rowTapped(row)
+            width: table.width
+            onTapped: row => view.rowTapped(row)
         }
     }
 
@@ -74,12 +63,8 @@ Item {
         id: fanCell
 
         ZRMessageNewFriendCell {
-            id: fanRow
-
-            readonly property MessageListView owner: ListView.view.parent as MessageListView
-
-            width: ListView.view.width
-            onTapped: row => fanRow.owner.rowTapped(row)
+            width: table.width
+            onTapped: row => view.rowTapped(row)
         }
     }
 

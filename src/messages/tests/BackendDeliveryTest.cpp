@@ -43,9 +43,13 @@ protected:
         QString token;
     };
 
+    /// Nothing when the sign-in failed, which has failed the test already.
     Account signInAs(const QString& phone) {
         signIn(phone);
-        return {ZRLiveLoginUser::loginUser()->memberid, ZRLiveAppEnvironment::sharedInstance().accessToken()};
+        const std::optional<ZRLiveLoginUser> user = ZRLiveLoginUser::loginUser();
+        if (!user)
+            return {};
+        return {user->memberid, ZRLiveAppEnvironment::sharedInstance().accessToken()};
     }
     QString roomHost() {
         const auto data = awaitAnswer<QJsonObject>([&](const auto& callbacks) { client->requestChatHost(callbacks); });

@@ -7,6 +7,15 @@
 
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+// The web engine frees some objects of its own through a base whose size differs from theirs, wholly inside its
+// library (a page's contents are torn down so when a view closes). AddressSanitizer cannot suppress that report by
+// place, so a program that shows web pages leaves that one check out; every other check stands.
+extern "C" const char* __asan_default_options() {
+    return "new_delete_type_mismatch=0";
+}
+#endif
+
 namespace web_engine {
 namespace {
 

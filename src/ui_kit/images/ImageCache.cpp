@@ -1,6 +1,7 @@
 #include "ui_kit/images/ImageCache.h"
 
 #include "platform/Files.h"
+#include "platform/HandOver.h"
 #include "shell/ZRLiveAppEnvironment.h"
 
 #include <QBuffer>
@@ -116,13 +117,13 @@ void ImageCache::fromDisk(const QUrl& url, Waiter waiter, bool mayDownload) {
         QImage image = bytes ? decode(*bytes, waiter.size) : QImage();
         if (image.isNull() && bytes && cached)
             QFile::remove(file); // an entry that does not decode counts as absent
-        QMetaObject::invokeMethod(
-            this, [this, url, image = std::move(image), mayDownload, cached, waiter = std::move(waiter)]() mutable {
-                if (!image.isNull() || !mayDownload || !cached)
-                    finish(memoryKey(url, waiter.size), waiter, image);
-                else
-                    download(url, std::move(waiter));
-            });
+        handOver(this,
+                 [this, url, image = std::move(image), mayDownload, cached, waiter = std::move(waiter)]() mutable {
+                     if (!image.isNull() || !mayDownload || !cached)
+                         finish(memoryKey(url, waiter.size), waiter, image);
+                     else
+                         download(url, std::move(waiter));
+                 });
     });
     if (!queued)
         finish({}, waiter, {});
@@ -169,7 +170,7 @@ void ImageCache::downloaded(const QUrl& url, QNetworkReply* reply) {
             qWarning("Cannot store a downloaded picture in %s", qPrintable(file));
         for (const Waiter& waiter : waiting)
             images.push_back(valid ? decode(bytes, waiter.size) : QImage());
-        QMetaObject::invokeMethod(this, [this, url, images = std::move(images), waiting = std::move(waiting)] {
+        handOver(this, [this, url, images = std::move(images), waiting = std::move(waiting)] {
             for (std::size_t i = 0; i < waiting.size(); ++i)
                 finish(memoryKey(url, waiting[i].size), waiting[i], images[i]);
             emit downloadFinished(url);
@@ -204,7 +205,7 @@ void ImageCache::trimIfOverLimits(const QObject* context, std::function<void(boo
         if (clear)
             for (QDirIterator it(folder_, QDir::Files); it.hasNext();)
                 QFile::remove(it.next());
-        QMetaObject::invokeMethod(this, [this, clear, receiver, hasReceiver, done] {
+        handOver(this, [this, clear, receiver, hasReceiver, done] {
             if (clear)
                 memory_.clear();
             if (done && (!hasReceiver || receiver))
@@ -221,7 +222,7 @@ void ImageCache::measure(const QObject* context, const std::function<void(qint64
             it.next();
             bytes += it.fileInfo().size();
         }
-        QMetaObject::invokeMethod(this, [receiver, done, bytes] {
+        handOver(this, [receiver, done, bytes] {
             if (done && receiver)
                 done(bytes);
         });
@@ -243,7 +244,7 @@ void ImageCache::clear(const QObject* context, const std::function<void()>& done
     };
     const bool posted = post([this, receiver, done, removeFiles] {
         removeFiles();
-        QMetaObject::invokeMethod(this, [this, receiver, done] {
+        handOver(this, [this, receiver, done] {
             memory_.clear();
             if (done && receiver)
                 done();

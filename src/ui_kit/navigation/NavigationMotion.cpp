@@ -1,5 +1,7 @@
 #include "ui_kit/navigation/NavigationMotion.h"
 
+#include "ui_kit/ItemTree.h"
+
 #include <QQuickItem>
 
 #include <algorithm>
@@ -16,7 +18,7 @@ bool isNavigationMoving(const QQuickItem* root) {
         if (presented && (root->property("closing").toBool() || root->y() != 0))
             return true;
     }
-    const auto children = root->childItems();
+    const auto children = applicationChildItems(root);
     return std::any_of(children.begin(), children.end(),
                        [](const QQuickItem* child) { return isNavigationMoving(child); });
 }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Chengyutai.UiKit
 
@@ -42,16 +43,15 @@ Item {
 
             required property int index
             required property string modelData
-            readonly property BannerView banner: ListView.view.parent as BannerView
 
-            width: ListView.view.width
-            height: ListView.view.height
+            width: pictures.width
+            height: pictures.height
 
             Rectangle {
                 id: card
 
                 anchors.fill: parent
-                radius: page.banner.cornerRadius
+                radius: banner.cornerRadius
                 color: Theme.accentSoft
                 clip: true
 
@@ -63,7 +63,7 @@ Item {
             }
 
             TapHandler {
-                onTapped: page.banner.strip.tap(page.index)
+                onTapped: banner.strip.tap(page.index)
             }
 
             Accessible.role: Accessible.Button
@@ -84,8 +84,7 @@ Item {
 
             Rectangle {
                 required property int index
-                // The dots stand in a row on the banner.
-                readonly property bool current: index === (parent.parent as BannerView).strip.currentIndex
+                readonly property bool current: index === banner.strip.currentIndex
 
                 width: current ? 14 : 6
                 height: 6

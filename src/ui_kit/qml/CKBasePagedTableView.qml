@@ -13,6 +13,11 @@ ListView {
     property bool showsEmptyState: true
     readonly property real pullDistance: Math.max(0, -contentY + originY)
     readonly property real refreshThreshold: 64
+    // A header or footer from a file whose components are bound (`pragma ComponentBehavior: Bound`). This Qt makes
+    // a list's header and footer in a context of its own, where a bound component cannot be made ("not ready"), so
+    // the list makes them from a holder of its own, as wide as the list; the holder is the list's headerItem.
+    property Component boundHeader
+    property Component boundFooter
 
     model: pages
     clip: true
@@ -81,56 +86,79 @@ ListView {
         }
     }
 
-    footer: Item {
-        id: footer
+    header: boundHeader ? boundHeaderHolder : null
+    footer: boundFooter ? boundFooterHolder : pagingFooter
 
-        readonly property CKBasePagedTableView rows: ListView.view as CKBasePagedTableView
-        // Under a header, the picture for an empty list follows the header instead of lying over it.
-        readonly property bool holdsEmpty: rows.showsEmptyState && rows.pages.empty && rows.headerItem !== null
+    Component {
+        id: boundHeaderHolder
 
-        width: rows.width
-        // In the middle of what a short header leaves, or just under a tall one.
-        height: holdsEmpty ? Math.max(emptyUnderHeader.height + 64, rows.height - rows.headerItem.height) : (rows.pages.canLoadMore || rows.pages.loadingMore ? 48 : (rows.count > 0 ? 40 : 0))
-
-        EmptyState {
-            id: emptyUnderHeader
-
-            objectName: "emptyState"
-            x: Theme.margin
-            anchors.verticalCenter: parent.verticalCenter
-            width: footer.rows.width - 2 * Theme.margin
-            visible: footer.holdsEmpty
-            text: footer.rows.pages.emptyText
-            imageName: footer.rows.pages.emptyImage
+        BoundPart {
         }
+    }
 
-        Row {
-            anchors.centerIn: parent
-            spacing: 8
-            visible: footer.rows.pages.loadingMore || footer.rows.pages.canLoadMore
+    Component {
+        id: boundFooterHolder
 
-            BaseRotateLoadingView {
-                width: 18
-                height: 18
+        BoundPart {
+            footer: true
+        }
+    }
+
+    // Loading more, the end of the list, and the empty picture under a header.
+    Component {
+        id: pagingFooter
+
+        Item {
+            id: footer
+
+            readonly property CKBasePagedTableView rows: ListView.view as CKBasePagedTableView
+            // Under a header, the picture for an empty list follows the header instead of lying over it.
+            readonly property bool holdsEmpty: rows.showsEmptyState && rows.pages.empty && rows.headerItem !== null
+
+            width: rows.width
+            // In the middle of what a short header leaves, or just under a tall one.
+            height: holdsEmpty ? Math.max(emptyUnderHeader.height + 64, rows.height - rows.headerItem.height) : (rows.pages.canLoadMore || rows.pages.loadingMore ? 48 : (rows.count > 0 ? 40 : 0))
+
+            EmptyState {
+                id: emptyUnderHeader
+
+                objectName: "emptyState"
+                x: Theme.margin
                 anchors.verticalCenter: parent.verticalCenter
-                running: footer.rows.pages.loadingMore
-                visible: true
+                width: footer.rows.width - 2 * Theme.margin
+                visible: footer.holdsEmpty
+                text: footer.rows.pages.emptyText
+                imageName: footer.rows.pages.emptyImage
+            }
+
+            Row {
+                anchors.centerIn: parent
+                spacing: 8
+                visible: footer.rows.pages.loadingMore || footer.rows.pages.canLoadMore
+
+                BaseRotateLoadingView {
+                    width: 18
+                    height: 18
+                    anchors.verticalCenter: parent.verticalCenter
+                    running: footer.rows.pages.loadingMore
+                    visible: true
+                }
+
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: qsTr("正在加载…")
+                    font: Theme.caption
+                    color: Theme.textSecondary
+                }
             }
 
             Text {
-                anchors.verticalCenter: parent.verticalCenter
-                text: qsTr("正在加载…")
+                anchors.centerIn: parent
+                visible: !footer.rows.pages.canLoadMore && !footer.rows.pages.loadingMore && footer.rows.count > 0
+                text: qsTr("没有更多了")
                 font: Theme.caption
-                color: Theme.textSecondary
+                color: Theme.textTertiary
             }
-        }
-
-        Text {
-            anchors.centerIn: parent
-            visible: !footer.rows.pages.canLoadMore && !footer.rows.pages.loadingMore && footer.rows.count > 0
-            text: qsTr("没有更多了")
-            font: Theme.caption
-            color: Theme.textTertiary
         }
     }
 
@@ -145,5 +173,28 @@ ListView {
     }
 
     ScrollIndicator.vertical: ScrollIndicator {
+    }
+
+    component BoundPart: Item {
+        id: holder
+
+        // Holds the list's footer rather than its header.
+        property bool footer: false
+        readonly property CKBasePagedTableView rows: ListView.view as CKBasePagedTableView
+        readonly property Component content: rows ? (footer ? rows.boundFooter : rows.boundHeader) : null
+        property Item made: null
+
+        function remake() {
+            if (made)
+                made.destroy();
+            made = content ? content.createObject(holder, {
+                    "width": Qt.binding(() => holder.width)
+                }) : null;
+        }
+
+        width: rows ? rows.width : 0
+        height: made ? made.height : 0
+        onContentChanged: remake()
+        Component.onCompleted: remake()
     }
 }

@@ -1,5 +1,6 @@
 #include "video_engine/player/QNTVBPlayback.h"
 
+#include "platform/HandOver.h"
 #include "video_engine/gl/QNTVBGPUContext.h"
 #include "video_engine/player/QNTVBPlayer.h"
 #include "video_engine/sources/QNTVBAudioEngine.h"
@@ -11,7 +12,7 @@ namespace {
 
 void onMainThread(std::function<void()> work) {
     if (auto* application = QCoreApplication::instance())
-        QMetaObject::invokeMethod(application, std::move(work), Qt::QueuedConnection);
+        handOver(application, std::move(work));
 }
 
 } // namespace
@@ -19,7 +20,10 @@ void onMainThread(std::function<void()> work) {
 void QNTVBPlayback::setSourceVideo(const std::shared_ptr<QNTVBMovie>& movie) {
     if (sourceVideo_)
         sourceVideo_->setDelegate({});
-    sourceVideo_ = movie;
+    {
+        const std::lock_guard lock(sourceMutex_);
+        sourceVideo_ = movie;
+    }
     auto& audio = QNTVBAudioEngine::sharedEngine();
     if (!movie) {
         player_.setInputSize({0, 0});
@@ -57,7 +61,12 @@ void QNTVBPlayback::prepareForPlay() {
 
 void QNTVBPlayback::interruptWait() {
     ++generation_;
-    if (const auto master = sourceVideo_)
+    std::shared_ptr<QNTVBMovie> master;
+    {
+        const std::lock_guard lock(sourceMutex_);
+        master = sourceVideo_;
+    }
+    if (master)
         master->pacer().interrupt();
 }
 

@@ -65,6 +65,8 @@ private:
 
     QNTVBPlayer& player_;
     std::shared_ptr<QNTVBMovie> sourceVideo_;
+    /// Guards the master's replacement on the player's queue against interruptWait() on any other thread.
+    std::mutex sourceMutex_;
     double sourceVideoDuration_ = 0;
     mutable std::mutex configurationMutex_;
     QJsonArray configuration_;
@@ -79,5 +81,6 @@ private:
     bool ended_ = false;
     /// The first frame is drawn and playing waits for the screens to hear of it; a play meanwhile changes nothing.
     bool heldForFirstFrame_ = false;
-    int passes_ = 0;
+    /// Counted on the player's queue, read on any thread.
+    std::atomic<int> passes_ = 0;
 };

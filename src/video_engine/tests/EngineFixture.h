@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 
 /// One call that reached a probe.
@@ -60,7 +61,8 @@ public:
     std::shared_ptr<QNTVBCVPixelBufferTransverter> transverter;
     QImage last;
     FrameTime lastTime;
-    int frames = 0;
+    /// Counted on the GL thread while a player runs, and read by the test on the main thread.
+    std::atomic<int> frames = 0;
 };
 
 /// A picture with a little of everything: gradients in each channel, a checker and solid blocks.

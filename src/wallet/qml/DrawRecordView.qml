@@ -1,10 +1,7 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Chengyutai.UiKit
 import Chengyutai.Wallet
-
-// The list's header and footer reach the screen and the list by id: Qt 6.4's bound components break a ListView's
-// header and footer, so these two cannot be bound, and the linter cannot see the ids they use.
-// qmllint disable unqualified
 
 // 提现记录 of the design's samples: a balance over six rows.
 KitScreen {
@@ -21,7 +18,7 @@ KitScreen {
         anchors.fill: parent
         pages: screen.draws.records
 
-        header: Item {
+        boundHeader: Item {
             width: rows.width
             height: 80
 
@@ -63,7 +60,7 @@ KitScreen {
             }
         }
 
-        footer: Item {
+        boundFooter: Item {
             width: rows.width
             height: 12
         }

@@ -1,10 +1,7 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Chengyutai.UiKit
 import Chengyutai.Wallet
-
-// The list's header and footer reach the screen and the list by id: Qt 6.4's bound components break a ListView's
-// header and footer, so these two cannot be bound, and the linter cannot see the ids they use.
-// qmllint disable unqualified
 
 // 兑换: the diamond balance, then so many coins for so many diamonds; the confirm and result panels over it all.
 KitScreen {
@@ -28,7 +25,7 @@ KitScreen {
         pages: screen.exchange.items
         interactive: screen.exchange.tableEnabled
 
-        header: Rectangle {
+        boundHeader: Rectangle {
             width: items.width
             height: 65
             color: Theme.walletHeader

@@ -1,10 +1,7 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Chengyutai.UiKit
 import Chengyutai.Wallet
-
-// The list's header and footer reach the screen and the list by id: Qt 6.4's bound components break a ListView's
-// header and footer, so these two cannot be bound, and the linter cannot see the ids they use.
-// qmllint disable unqualified
 
 // 充值: the balance on the dark band, the coin products, and customer service below them.
 KitScreen {
@@ -28,7 +25,7 @@ KitScreen {
         anchors.fill: parent
         pages: screen.recharge.products
 
-        header: Rectangle {
+        boundHeader: Rectangle {
             width: products.width
             height: 107
             color: Theme.walletHeader
@@ -141,7 +138,7 @@ KitScreen {
             }
         }
 
-        footer: Item {
+        boundFooter: Item {
             width: products.width
             height: 50
 

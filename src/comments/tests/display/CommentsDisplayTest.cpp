@@ -93,7 +93,7 @@ protected:
 
     void shoot(const QString& name) {
         pause(400ms);
-        EXPECT_TRUE(waitUntil([&] { return !window_items::loadingPicture(window); })) << name.toStdString();
+        EXPECT_TRUE(waitUntil([&] { return window_items::picturesSettled(window); })) << name.toStdString();
         QDir().mkpath(SCREENSHOT_FOLDER);
         EXPECT_TRUE(window->grabWindow().save(QStringLiteral(SCREENSHOT_FOLDER "/comments_%1.png").arg(name)));
     }

@@ -37,7 +37,7 @@ protected:
     /// Lets the views' own motion run for that many frames and the pictures on show load before a picture is taken.
     void settle(int frames = 40) {
         animations.run(frames * std::chrono::milliseconds(16));
-        EXPECT_TRUE(waitUntil([&] { return !window_items::loadingPicture(window); }));
+        EXPECT_TRUE(waitUntil([&] { return window_items::picturesSettled(window); }));
     }
 
     void screenshot(const QString& name) {

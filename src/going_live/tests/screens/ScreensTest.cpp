@@ -58,7 +58,7 @@ protected:
     void screenshot(const QString& name) {
         // The views' motion runs to its end, then the pictures on show finish loading.
         animations.run(std::chrono::milliseconds(700));
-        EXPECT_TRUE(waitUntil([&] { return !window_items::loadingPicture(window); })) << name.toStdString();
+        EXPECT_TRUE(waitUntil([&] { return window_items::picturesSettled(window); })) << name.toStdString();
         QDir().mkpath(SCREENSHOT_FOLDER);
         const QImage shot = window->grabWindow();
         ASSERT_FALSE(shot.isNull());

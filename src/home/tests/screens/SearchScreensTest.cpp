@@ -65,7 +65,7 @@ protected:
     void screenshot(const QString& name) {
         // The views' motion runs to its end, then the pictures on show finish loading.
         animations.run(std::chrono::milliseconds(500));
-        EXPECT_TRUE(waitUntil([&] { return !window_items::loadingPicture(window); })) << name.toStdString();
+        EXPECT_TRUE(waitUntil([&] { return window_items::picturesSettled(window); })) << name.toStdString();
         EXPECT_TRUE(saveScreenshot(window->grabWindow(), "home_" + name + ".png"));
     }
 

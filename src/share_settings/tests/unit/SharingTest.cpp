@@ -97,7 +97,7 @@ TEST_F(Sharing, ASentShareIsReportedOnceAndARefusedOneIsNot) {
     platform.shares.setAnswer(Target::WeChat, ShareClients::kSent);
     ZRLiveSocialShare::shareContentToWeixin(video());
     ASSERT_TRUE(waitUntil([&] { return reports().size() == 1; }));
-    const auto& fields = reports().first().fields;
+    const wire::Fields fields = reports().first().fields;
     EXPECT_EQ(fields.at("scid"), "live-7");
     EXPECT_EQ(fields.at("sharetype"), "1");
     EXPECT_EQ(fields.at("type"), "0");

@@ -260,7 +260,7 @@ protected:
     /// Lets animations and pictures finish, then saves what the window shows.
     void screenshot(const QString& name) {
         settle();
-        EXPECT_TRUE(waitUntil([&] { return !window_items::loadingPicture(window); })) << name.toStdString();
+        EXPECT_TRUE(waitUntil([&] { return window_items::picturesSettled(window); })) << name.toStdString();
         QDir().mkpath(SCREENSHOT_FOLDER);
         const QImage shot = window->grabWindow();
         ASSERT_FALSE(shot.isNull());
@@ -373,6 +373,13 @@ TEST_F(GalleryTest, TheKitsWidgetsWorkInARealWindow) {
     ASSERT_TRUE(waitFor("peopleList"));
     EXPECT_EQ(screen->people()->rowCount(), 20);
     screenshot("paged_list");
+    // A bound file's header stands above the rows as wide as the list, and binds to the file's ids.
+    QQuickItem* header = item("peopleList")->property("headerItem").value<QQuickItem*>();
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->width(), item("peopleList")->width());
+    EXPECT_EQ(header->height(), 36);
+    EXPECT_EQ(item("peopleHeader")->property("text").toString(), "我的粉丝 · 20");
+    EXPECT_GE(item("follow0")->mapToScene(QPointF(0, 0)).y(), item("peopleHeader")->mapToScene(QPointF(0, 36)).y());
 
     // The wheel scrolls the list to its end, which loads the next page.
     QQuickItem* list = item("peopleList");

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Chengyutai.UiKit
 
@@ -5,10 +6,23 @@ KitScreen {
     id: screen
 
     CKBasePagedTableView {
+        id: people
+
         objectName: "peopleList"
         anchors.fill: parent
         pages: screen.controller.people
         Component.onCompleted: pages.loadInitialData()
+
+        // Reaches the screen by id, which a header of the list's own could not in a bound file.
+        boundHeader: Text {
+            objectName: "peopleHeader"
+            height: 36
+            leftPadding: Theme.margin
+            verticalAlignment: Text.AlignVCenter
+            text: qsTr("%1 · %2").arg(screen.controller.title).arg(people.count)
+            font: Theme.caption
+            color: Theme.textSecondary
+        }
 
         delegate: Rectangle {
             id: row
@@ -16,7 +30,7 @@ KitScreen {
             required property var record
             required property int row
 
-            width: ListView.view.width
+            width: people.width
             height: 72
             color: tap.pressed ? Theme.surfacePressed : Theme.surface
 

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <gmock/gmock.h>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -190,8 +191,10 @@ TEST_F(ImageCacheTest, TheProviderServesAPictureFrostedAtTheRadiusAsked) {
     ImageProvider provider;
     const auto served = [&](const QString& id) {
         const std::unique_ptr<QQuickImageResponse> response(provider.requestImageResponse(id, QSize(200, 100)));
-        QSignalSpy finished(response.get(), &QQuickImageResponse::finished);
-        EXPECT_TRUE(waitUntil([&] { return finished.count() == 1; })) << id.toStdString();
+        // A blurred picture is finished on the blurring thread: a signal spy would count it there.
+        std::atomic<int> finished = 0;
+        QObject::connect(response.get(), &QQuickImageResponse::finished, [&finished] { ++finished; });
+        EXPECT_TRUE(waitUntil([&] { return finished == 1; })) << id.toStdString();
         const std::unique_ptr<QQuickTextureFactory> texture(response->textureFactory());
         return texture->image();
     };
