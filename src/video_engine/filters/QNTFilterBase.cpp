@@ -3,6 +3,7 @@
 #include "video_engine/filters/QNTJoinedPasses.h"
 #include "video_engine/gl/EngineLog.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <typeinfo>
@@ -113,7 +114,7 @@ void QNTFilterBase::newFrameReadyAtTime(FrameTime time, int) {
         before.push_back(this);
         if (next->prepareJoin(before)) {
             next->joinedBefore_ = std::move(before);
-            next->setInputTexture(filterSourceTexture_, 0);
+            next->setInputTexture(inputTextureAtSlot(0), 0);
             next->setInputSize(outputFrameSize(), 0);
             next->newFrameReadyAtTime(time, 0);
             return;
@@ -122,12 +123,23 @@ void QNTFilterBase::newFrameReadyAtTime(FrameTime time, int) {
     }
     if (!before.empty()) {
         joinedBefore_ = std::move(before);
-        renderJoined(filterSourceTexture_);
+        renderJoined(inputTextureAtSlot(0));
         joinedBefore_.clear();
     } else if (!passThrough_ && filterProgram_) {
         renderToTexture(kQuad, kNoRotation, filterSourceTexture_);
     }
     informTargetsAboutNewFrameAtTime(time);
+}
+
+void QNTFilterBase::informTargetsAboutNewFrameAtTime(FrameTime time) {
+    // A target that waited for another input after stages were handed to it gets a drawn picture now.
+    for (std::size_t i = 0; i < targets_.size(); ++i) {
+        if (targetTextureIndices_[i] != 0)
+            continue;
+        if (auto* next = dynamic_cast<QNTFilterBase*>(targets_[i].get()))
+            next->joinedBefore_.clear();
+    }
+    QNTVBGPUFilter::informTargetsAboutNewFrameAtTime(time);
 }
 
 void QNTFilterBase::setJoinsPasses(bool joins) {
@@ -138,11 +150,20 @@ bool QNTFilterBase::joinsPasses() {
     return joiningPasses;
 }
 
+bool QNTFilterBase::drawsItsProgramOnce() const {
+    // A plain filter binds only its picture: one given sources would read its first slot in their place.
+    return typeid(*this) == typeid(QNTFilterBase) && sources_.empty();
+}
+
 bool QNTFilterBase::joinable() const {
     const QSizeF input = inputTextureSize_;
-    return joiningPasses && typeid(*this) == typeid(QNTFilterBase) && !passThrough_ && filterProgram_ &&
-           filterProgram_->joinableStage() && !enabled4xMSAA_ && sources_.empty() && inputRotation_ == 0 &&
-           (outputSize_.isEmpty() || outputSize_ == input);
+    if (!joiningPasses || !drawsItsProgramOnce() || passThrough_ || !filterProgram_ ||
+        !filterProgram_->joinableStage() || enabled4xMSAA_ || inputRotation_ != 0 ||
+        !(outputSize_.isEmpty() || outputSize_ == input))
+        return false;
+    // A sampler with no texture reads the first unit when drawn alone, which a joined pass would not give it.
+    const std::vector<int>& extra = filterProgram_->joinedSlots();
+    return std::all_of(extra.begin(), extra.end(), [this](int slot) { return inputTextureAtSlot(slot) != 0; });
 }
 
 QNTFilterBase* QNTFilterBase::joiningTarget() {
@@ -185,6 +206,13 @@ void QNTFilterBase::renderJoined(GLuint sourceTexture) {
     setFilterFBO();
     glClearColor(backgroundColor_[0], backgroundColor_[1], backgroundColor_[2], backgroundColor_[3]);
     glClear(GL_COLOR_BUFFER_BIT);
+    for (std::size_t i = 0; i < stages.size(); ++i) {
+        for (const QNTJoinedProgram::StageSampler& sampler : joined_->samplersOfStage(i)) {
+            glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(sampler.unit));
+            glBindTexture(GL_TEXTURE_2D, stages[i]->inputTextureAtSlot(sampler.slot));
+            glUniform1i(sampler.location, sampler.unit);
+        }
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, sourceTexture);
     glUniform1i(program->uniform().texture[0], 0);

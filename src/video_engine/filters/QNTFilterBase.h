@@ -27,9 +27,9 @@ public:
 /// through it ("p"); outside it hands its slot-0 input on unchanged. It may own sources, which it links at indices 1
 /// and up and drives with its clock, draw through a 4x multisample buffer, and read its output back.
 ///
-/// A run of such filters, each drawing one texture only at the quad's own coordinate and feeding the next alone,
-/// is drawn as one pass by the last of them (see `QNTJoinedProgram`); the others then leave their own output as it
-/// was.
+/// A run of such filters, each reading its picture only at the quad's own coordinate (and any further inputs
+/// anywhere) and feeding the next alone, is drawn as one pass by the last of them (see `QNTJoinedProgram`); the
+/// others then leave their own output as it was.
 class QNTFilterBase : public QNTVBGPUFilter, public QNTEffectNode, public QNTMovieDelegate {
 public:
     static const QString kDefaultVertexShader;
@@ -60,6 +60,8 @@ public:
     // Frames.
     void newFrameReadyAtTime(FrameTime time, int index) override;
     void renderToTexture(const GLfloat* vertices, const GLfloat* textureCoordinates, GLuint sourceTexture) override;
+    /// Also tells a filter fed at its first slot that no stages wait to be drawn in its pass for this picture.
+    void informTargetsAboutNewFrameAtTime(FrameTime time) override;
     GLuint textureForOutput() const override;
     /// A copy of the last output in a new texture that the caller owns (delete it with gl_objects); 0 before any.
     GLuint newTextureFromCurrentOutput();
@@ -98,6 +100,11 @@ protected:
     /// The multisample or supersample buffer into the given framebuffer.
     void resolveInto(GLuint framebuffer);
     bool hasProgram() const { return filterProgram_ != nullptr; }
+    /// The texture the filter holds at an input slot, 0 for none.
+    virtual GLuint inputTextureAtSlot(int slot) const { return slot == 0 ? filterSourceTexture_ : 0; }
+    /// Whether a draw is one pass of the filter's own program over its input slots, bound each at its own unit,
+    /// as the plain filters and the many-input filters draw; a filter that draws otherwise never joins a run.
+    virtual bool drawsItsProgramOnce() const;
 
     FrameTime firstFrameTime_;
     FrameTime currentCMTime_;
