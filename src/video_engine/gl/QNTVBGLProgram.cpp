@@ -225,11 +225,20 @@ std::shared_ptr<QNTVBGLProgram> QNTVBGLProgram::create(const std::optional<QStri
     if (p.uniform_.texture[0] == -1)
         p.uniform_.texture[0] = p.uniformIndex("inputImageTexture");
     if (vertexShader && fragmentShader) {
-        for (int i = 0; i < 8; ++i) {
-            const QString sampler = QStringLiteral("tex%1").arg(i + 1);
-            p.exactSlots_[static_cast<std::size_t>(i)] =
-                samplesAtItsCoordinate(*vertexShader, *fragmentShader, sampler) ||
-                (i == 0 && samplesAtItsCoordinate(*vertexShader, *fragmentShader, QStringLiteral("inputImageTexture")));
+        GLint count = 0;
+        glGetProgramiv(p.program_, GL_ACTIVE_UNIFORMS, &count);
+        for (GLint i = 0; i < count; ++i) {
+            GLchar buffer[256];
+            GLsizei length = 0;
+            GLint size = 0;
+            GLenum type = 0;
+            glGetActiveUniform(p.program_, static_cast<GLuint>(i), sizeof buffer, &length, &size, &type, buffer);
+            if (type != GL_SAMPLER_2D && type != GL_SAMPLER_CUBE)
+                continue;
+            const QString name = QString::fromLatin1(buffer, length);
+            const bool exact =
+                type == GL_SAMPLER_2D && size == 1 && samplesAtItsCoordinate(*vertexShader, *fragmentShader, name);
+            (exact ? p.exactSamplers_ : p.otherSamplers_).push_back(p.uniformIndex(buffer));
         }
     }
     if (vertexShader && fragmentShader)

@@ -51,12 +51,12 @@ public:
     Attributes& attribute() { return attribute_; }
     Uniforms& uniform() { return uniform_; }
     const QStringList& attributes() const { return attributes_; }
-    /// Whether the sampler of a slot is read only at the quad's own texture coordinate, passed on unchanged from
-    /// the vertex shader to a quad drawn as given: a texture the size of the target is then read at its pixels'
+    /// The locations of the samplers read only at the quad's own texture coordinate, passed on unchanged from the
+    /// vertex shader to a quad drawn as given: a texture the size of the target is then read at its pixels'
     /// centres, where nearest sampling gives what linear sampling gives, for less work.
-    bool samplesSlotAtItsCoordinate(int slot) const {
-        return slot >= 0 && slot < static_cast<int>(exactSlots_.size()) && exactSlots_[static_cast<std::size_t>(slot)];
-    }
+    const std::vector<GLint>& samplersReadAtTheirCoordinate() const { return exactSamplers_; }
+    /// The locations of the other samplers.
+    const std::vector<GLint>& samplersReadElsewhere() const { return otherSamplers_; }
     /// The reading of the shader texts behind it: whether `sampler` is read only at the varying that the vertex
     /// shader copies from the texture coordinate attribute, in a vertex shader that places the quad as given.
     static bool samplesAtItsCoordinate(const QString& vertexShader, const QString& fragmentShader,
@@ -105,7 +105,8 @@ private:
     QStringList attributes_;
     Attributes attribute_;
     Uniforms uniform_;
-    std::array<bool, 8> exactSlots_{};
+    std::vector<GLint> exactSamplers_;
+    std::vector<GLint> otherSamplers_;
     std::optional<QString> joinableStage_;
     std::vector<PlainUniform> plainUniforms_;
     std::vector<int> joinedSlots_;
