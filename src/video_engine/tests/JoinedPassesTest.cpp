@@ -225,7 +225,9 @@ QImage curvePicture() {
     const double pi = std::acos(-1.0);
     for (int x = 0; x < 256; ++x) {
         const double v = x / 255.0;
-        const auto level = [](double value) { return static_cast<int>(std::clamp(value, 0.0, 1.0) * 255 + 0.5); };
+        const auto level = [](double value) {
+            return static_cast<int>(std::lround(std::clamp(value, 0.0, 1.0) * 255));
+        };
         curve.setPixel(x, 0, qRgb(level(v + 0.1 * std::sin(pi * v)), level(v - 0.08 * std::sin(2 * pi * v)), 255 - x));
     }
     return curve;
