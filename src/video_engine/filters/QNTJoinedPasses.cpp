@@ -79,10 +79,11 @@ std::unique_ptr<QNTJoinedProgram> QNTJoinedProgram::join(const std::vector<std::
         texts.push_back(*stage->joinableStage());
         units += stage->joinedSlots().size();
     }
-    if (units > static_cast<std::size_t>(QNTVBGPUContext::maximumTextureUnitsForThisDevice()))
-        return nullptr;
     auto joined = std::make_unique<QNTJoinedProgram>();
     joined->stages_ = stages;
+    // Kept without a program, so that the run is not tried again on every frame.
+    if (units > static_cast<std::size_t>(QNTVBGPUContext::maximumTextureUnitsForThisDevice()))
+        return joined;
     joined->program_ = QNTVBGPUContext::sharedImageProcessingContext().programForVertexShaderString(
         vertexShader(), fragmentShader(texts));
     if (!joined->program_)

@@ -10,8 +10,8 @@
 /// would hold it, so that the run draws what its passes drew one by one.
 class QNTJoinedProgram {
 public:
-    /// Made on the context queue; none when a stage cannot be joined or the stages read more textures than the
-    /// device has units for, and without a program when the joined text does not link.
+    /// Made on the context queue; none when a stage cannot be joined, and without a program when the stages read
+    /// more textures than the device has units for or the joined text does not link.
     static std::unique_ptr<QNTJoinedProgram> join(const std::vector<std::shared_ptr<QNTVBGLProgram>>& stages);
 
     const std::shared_ptr<QNTVBGLProgram>& program() const { return program_; }

@@ -426,3 +426,63 @@ TEST(JoinedPasses, aFilterIsNeverItsOwnTarget) {
     }
     QNTFilterBase::setJoinsPasses(true);
 }
+
+TEST(JoinedPasses, aRunSplitsWhereItsTexturesWouldOutnumberTheUnits) {
+    const std::vector<QImage> frames = realFrames();
+    ASSERT_FALSE(frames.empty());
+    int units = 0;
+    runSynchronouslyOnContextQueue([&] { units = QNTVBGPUContext::maximumTextureUnitsForThisDevice(); });
+    ASSERT_GT(units, 1);
+    // Stages of seven further textures each, one more than the units hold.
+    const int count = (units - 1) / 7 + 1;
+    QString reads;
+    for (int slot = 2; slot <= 8; ++slot)
+        reads += QStringLiteral(" + texture2D(tex%1, texCoord) * 0.04").arg(slot);
+    QString declarations;
+    for (int slot = 1; slot <= 8; ++slot)
+        declarations += QStringLiteral("uniform sampler2D tex%1; ").arg(slot);
+    const QString fragment = QStringLiteral("varying highp vec2 texCoord; %1 void main() { gl_FragColor = "
+                                            "vec4((texture2D(tex1, texCoord) * 0.7%2).rgb, 1.0); }")
+                                 .arg(declarations, reads);
+    const auto draw = [&](bool joined) {
+        QNTFilterBase::setJoinsPasses(joined);
+        QNTVBSourceRegistry registry;
+        std::vector<std::shared_ptr<QNTMultipleSourceFilter>> stages;
+        for (int i = 0; i < count; ++i) {
+            auto stage = makeNode<QNTMultipleSourceFilter>(vertex(), fragment);
+            std::vector<std::shared_ptr<QNTVBOutputBase>> sources;
+            for (int slot = 0; slot < 7; ++slot) {
+                QImage picture(frames.front().size(), QImage::Format_ARGB32);
+                picture.fill(QColor::fromHsv((i * 7 + slot) * 9 % 360, 200, 230));
+                sources.push_back(QNTVBPicture::create(picture, registry));
+            }
+            stage->setSources(sources);
+            stage->setStartTime(0);
+            stage->setEndTime(100);
+            stage->setCurrentCMTime(FrameTime::make(1, 30));
+            if (!stages.empty())
+                stages.back()->addTarget(stage);
+            stages.push_back(stage);
+        }
+        Readback readback;
+        stages.back()->addTarget(readback.transverter);
+        auto picture = QNTVBPicture::create(frames.front(), registry);
+        picture->addTarget(stages.front());
+        std::vector<bool> drewOwn;
+        drewOwn.reserve(stages.size());
+        for (const auto& stage : stages)
+            drewOwn.push_back(stage->filterFramebuffer() != 0);
+        for (const auto& stage : stages)
+            stage->removeAllTargets();
+        QNTFilterBase::setJoinsPasses(true);
+        return std::pair(readback.last, drewOwn);
+    };
+    const auto [apart, apartDrew] = draw(false);
+    const auto [joined, joinedDrew] = draw(true);
+    ASSERT_EQ(joined.size(), frames.front().size());
+    EXPECT_LE(largestDifference(joined, apart), 2);
+    // The first run ends at the last stage whose textures still fit; the stage after it draws a run of its own.
+    const int fit = (units - 1) / 7;
+    for (int i = 0; i < count; ++i)
+        EXPECT_EQ(joinedDrew[static_cast<std::size_t>(i)], i == fit - 1 || i == count - 1) << "stage " << i;
+}
