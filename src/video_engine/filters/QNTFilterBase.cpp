@@ -23,11 +23,31 @@ std::shared_ptr<QNTVBGLProgram> passThroughProgram() {
 }
 
 std::atomic<bool> joiningPasses = true;
+std::atomic<bool> handingOnCopies = true;
+
+/// Whether a texture is filtered and clamped as a filter's own output would be, so that reading it gives what a
+/// copy of it would give.
+bool sampledAs(GLuint texture, const QNTVBGPUTextureOptions& options) {
+    if (texture == 0)
+        return false;
+    GLint minifying = 0, magnifying = 0, wrapS = 0, wrapT = 0, bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minifying);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &magnifying);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &wrapS);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, &wrapT);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    return static_cast<GLenum>(minifying) == options.minFilter &&
+           static_cast<GLenum>(magnifying) == options.magFilter && static_cast<GLenum>(wrapS) == options.wrapS &&
+           static_cast<GLenum>(wrapT) == options.wrapT;
+}
 
 } // namespace
 
 QNTFilterBase::QNTFilterBase(const QString& vertexShader, const QString& fragmentShader)
-    : QNTVBGPUFilter(vertexShader, fragmentShader) {}
+    : QNTVBGPUFilter(vertexShader, fragmentShader),
+      copiesItsPicture_(vertexShader == kDefaultVertexShader && fragmentShader == kDefaultFragmentShader) {}
 
 QNTFilterBase::~QNTFilterBase() {
     gl_objects::deleteFramebuffer(msaaFrameBuffer_);
@@ -107,6 +127,7 @@ void QNTFilterBase::newFrameReadyAtTime(FrameTime time, int) {
     const QSizeF size = sizeOfFBO();
     std::vector<QNTFilterBase*> before = std::move(joinedBefore_);
     joinedBefore_.clear();
+    handedOn_ = false;
     if (size.width() == 0 || size.height() == 0)
         return;
     if (QNTFilterBase* next = joiningTarget()) {
@@ -126,9 +147,35 @@ void QNTFilterBase::newFrameReadyAtTime(FrameTime time, int) {
         renderJoined(inputTextureAtSlot(0));
         joinedBefore_.clear();
     } else if (!passThrough_ && filterProgram_) {
-        renderToTexture(kQuad, kNoRotation, filterSourceTexture_);
+        handedOn_ = handsOnItsPicture();
+        if (handedOn_)
+            // Every target holds the picture before the first is told, as a drawn output is held by all of them
+            // from the moment it is made: one that waits for a second input must see that it will come.
+            notifyTargetsAboutNewOutputTexture();
+        else
+            renderToTexture(kQuad, kNoRotation, filterSourceTexture_);
     }
     informTargetsAboutNewFrameAtTime(time);
+}
+
+bool QNTFilterBase::handsOnItsPicture() const {
+    // A draw that would only copy the picture, read as it is stored, into a texture sampled the same way: the
+    // targets read the picture itself. A completion may look at the output, so a filter with one draws.
+    if (!handingOnCopies || !copiesItsPicture_ || !drawsItsProgramOnce() || enabled4xMSAA_ || inputRotation_ != 0 ||
+        frameProcessingCompletionBlock_ || !(outputSize_.isEmpty() || outputSize_ == inputTextureSize_))
+        return false;
+    return sampledAs(filterSourceTexture_, outputTextureOptions_);
+}
+
+void QNTFilterBase::drawIfHandedOn() {
+    if (!handedOn_ || !filterProgram_ || filterSourceTexture_ == 0)
+        return;
+    handedOn_ = false;
+    renderToTexture(kQuad, kNoRotation, filterSourceTexture_);
+}
+
+void QNTFilterBase::setHandsOnCopies(bool handsOn) {
+    handingOnCopies = handsOn;
 }
 
 void QNTFilterBase::informTargetsAboutNewFrameAtTime(FrameTime time) {
@@ -240,12 +287,13 @@ void QNTFilterBase::renderToTexture(const GLfloat* vertices, const GLfloat* text
 }
 
 GLuint QNTFilterBase::textureForOutput() const {
-    return passThrough_ || !filterProgram_ ? filterSourceTexture_ : outputTexture();
+    return passThrough_ || handedOn_ || !filterProgram_ ? filterSourceTexture_ : outputTexture();
 }
 
 GLuint QNTFilterBase::newTextureFromCurrentOutput() {
     GLuint copy = 0;
     runSynchronouslyOnContextQueue([&] {
+        drawIfHandedOn();
         if (!outputFramebuffer())
             return;
         const QSizeF size = sizeOfFBO();
@@ -262,6 +310,7 @@ GLuint QNTFilterBase::newTextureFromCurrentOutput() {
 QImage QNTFilterBase::capture() {
     QImage image;
     runSynchronouslyOnContextQueue([&] {
+        drawIfHandedOn();
         if (!outputFramebuffer())
             return;
         const QSizeF size = outputSize();

@@ -87,6 +87,11 @@ public:
     void resolveMSAA();
     void destroyFilterFBO() override;
     bool passThrough() const { return passThrough_; }
+    /// Whether a filter that would only copy its picture hands the picture itself to its targets (on by default);
+    /// tests compare with the copy drawn.
+    static void setHandsOnCopies(bool handsOn);
+    /// Whether the last frame went to the targets as it came, undrawn.
+    bool handedOn() const { return handedOn_; }
     void setPassThrough(bool passThrough) { passThrough_ = passThrough; }
     bool enabled4xMSAA() const { return enabled4xMSAA_; }
     void setEnabled4xMSAA(bool enabled) { enabled4xMSAA_ = enabled; }
@@ -121,6 +126,7 @@ protected:
     QSizeF outputSize_{0, 0};
     std::vector<std::shared_ptr<QNTVBOutputBase>> sources_;
     PixelReader reader_;
+    bool handedOn_ = false;
 
 private:
     /// Whether the filter can be a stage of a joined pass now: a plain filter drawing its joinable program, at its
@@ -131,7 +137,12 @@ private:
     /// Makes ready the joined program for the stages before this filter and this one; whether there is one.
     bool prepareJoin(const std::vector<QNTFilterBase*>& before);
     void renderJoined(GLuint sourceTexture);
+    /// Whether this frame's draw would only copy the picture, so that the targets can read the picture instead.
+    bool handsOnItsPicture() const;
+    /// Draws the copy a handed-on frame skipped, for what reads the output itself.
+    void drawIfHandedOn();
 
+    const bool copiesItsPicture_ = false;      ///< the program is the plain copy
     std::vector<QNTFilterBase*> joinedBefore_; ///< the stages this filter draws first, for the frame under way
     std::unique_ptr<QNTJoinedProgram> joined_;
     bool joinFailed_ = false;

@@ -46,6 +46,9 @@ TEST(BaseFilter, drawsEachOfTheEightRotations) {
 }
 
 TEST(BaseFilter, makesItsFramebufferAnewOnlyWhenTheSizeChanges) {
+    // A plain copy would hand its picture on undrawn: this one draws, as every filter with a shader of its own does.
+    QNTFilterBase::setHandsOnCopies(false);
+    const std::shared_ptr<void> restore(nullptr, [](void*) { QNTFilterBase::setHandsOnCopies(true); });
     auto filter = makeNode<QNTFilterBase>();
     auto probe = makeNode<Probe>();
     filter->addTarget(probe);

@@ -486,3 +486,58 @@ TEST(JoinedPasses, aRunSplitsWhereItsTexturesWouldOutnumberTheUnits) {
     for (int i = 0; i < count; ++i)
         EXPECT_EQ(joinedDrew[static_cast<std::size_t>(i)], i == fit - 1 || i == count - 1) << "stage " << i;
 }
+
+TEST(JoinedPasses, aFilterThatOnlyCopiesHandsOnItsPictureAndDrawsTheSame) {
+    const std::vector<QImage> frames = realFrames();
+    ASSERT_GE(frames.size(), 2U);
+    // The beauty group's first filter copies the picture to a blur, a blend and a curve; a copy turned upright
+    // draws. Handed on or drawn, every frame (the first too, where the blend waits for the picture) comes out
+    // the same, and what reads the filter's own output still finds the picture there.
+    const auto draw = [&](bool handsOn, int rotation) {
+        QNTFilterBase::setHandsOnCopies(handsOn);
+        QNTVBSourceRegistry registry;
+        const Graph graph = beautyGraph(registry, frames.front().size());
+        graph.head->setInputRotation(rotation);
+        Readback readback;
+        graph.tail->addTarget(readback.transverter);
+        struct Out {
+            std::vector<QImage> frames;
+            bool handedOn = true, drew = false;
+            QImage captured;
+        } out;
+        for (std::size_t f = 0; f < frames.size(); ++f) {
+            for (const auto& filter : graph.filters) {
+                filter->setStartTime(0);
+                filter->setEndTime(100);
+                filter->setCurrentCMTime(FrameTime::make(static_cast<std::int64_t>(f) + 1, 30));
+            }
+            auto picture = QNTVBPicture::create(frames[f], registry);
+            picture->addTarget(graph.head);
+            out.frames.push_back(readback.last);
+            out.handedOn &= graph.head->handedOn();
+            out.drew |= graph.head->filterFramebuffer() != 0;
+            if (f + 1 == frames.size())
+                out.captured = graph.head->capture();
+            picture->removeTarget(graph.head);
+        }
+        for (const auto& filter : graph.filters)
+            filter->removeAllTargets();
+        QNTFilterBase::setHandsOnCopies(true);
+        return out;
+    };
+    const auto drawn = draw(false, 0);
+    const auto handedOn = draw(true, 0);
+    EXPECT_FALSE(drawn.handedOn);
+    EXPECT_TRUE(handedOn.handedOn);
+    EXPECT_FALSE(handedOn.drew) << "the copy was drawn all the same";
+    ASSERT_EQ(handedOn.frames.size(), frames.size());
+    for (std::size_t f = 0; f < frames.size(); ++f) {
+        ASSERT_EQ(handedOn.frames[f].size(), frames[f].size()) << "frame " << f;
+        EXPECT_EQ(largestDifference(handedOn.frames[f], drawn.frames[f]), 0) << "frame " << f;
+    }
+    ASSERT_EQ(handedOn.captured.size(), frames.back().size());
+    EXPECT_EQ(largestDifference(handedOn.captured, frames.back()), 0);
+    const auto turned = draw(true, 1);
+    EXPECT_FALSE(turned.handedOn);
+    EXPECT_TRUE(turned.drew);
+}
