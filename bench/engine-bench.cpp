@@ -113,9 +113,13 @@ int main(int argc, char** argv) {
                                                                          {brighten.get(), "5 tone curve 1"},
                                                                          {warm.get(), "6 tone curve 2 and blend"},
                                                                          {contrast.get(), "7 tone curve 3"}};
+        // Timing each stage makes each a pass of its own: a completion that looks at a filter's output keeps it out
+        // of a joined pass.
         for (const auto& entry : stages) {
             const char* stage = entry.second;
-            entry.first->setFrameProcessingCompletionBlock([&mark, stage](QNTVBGPUOutput&, FrameTime) { mark(stage); });
+            if (profile)
+                entry.first->setFrameProcessingCompletionBlock(
+                    [&mark, stage](QNTVBGPUOutput&, FrameTime) { mark(stage); });
         }
         chain = group;
     }

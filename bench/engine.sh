@@ -9,7 +9,7 @@
 # its fastest form (built-in blend modes rather than expressions). Both run as whole programs from one raw file to
 # another. The figure is the CPU time (user and system, every thread) of each, the best of three runs taken in
 # turns, and our frames a second. Beside them: a pass-through graph (upload, one plain draw, read-back), the floor
-# that the software renderer sets, and a profile of where our time goes.
+# that the software renderer sets, and a profile of where our time goes (each stage timed as a pass of its own).
 # Targets: CPU a frame at most the peer's; at least 25 frames a second on one context.
 #
 # Then the kit's themes as the product runs them (bench/theme-bench.cpp). The live camera: the theme
@@ -86,7 +86,7 @@ print(f"(the floor, a pass-through graph: {ms('pass-through'):.2f} ms CPU a fram
 print(f"(mean difference of ours from the peer's frame 100: {diff:.1f} levels)")
 profile = subprocess.run(commands["ours"] + ["--profile"], check=True, stdout=subprocess.DEVNULL,
                          stderr=subprocess.PIPE, text=True).stderr
-print("where our time goes, each stage waited for:")
+print("where our time goes, each stage drawn as a pass of its own and waited for:")
 print("\n".join(line for line in profile.splitlines() if line.startswith("  ")))
 with open(f"{work}/figures", "w") as out:
     out.write(f"{ms('ours')} {ms('pass-through')}\n")

@@ -3,6 +3,7 @@
 #include "video_engine/filters/QNTJoinedPasses.h"
 #include "video_engine/gl/EngineLog.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <typeinfo>
@@ -22,11 +23,31 @@ std::shared_ptr<QNTVBGLProgram> passThroughProgram() {
 }
 
 std::atomic<bool> joiningPasses = true;
+std::atomic<bool> handingOnCopies = true;
+
+/// Whether a texture is filtered and clamped as a filter's own output would be, so that reading it gives what a
+/// copy of it would give.
+bool sampledAs(GLuint texture, const QNTVBGPUTextureOptions& options) {
+    if (texture == 0)
+        return false;
+    GLint minifying = 0, magnifying = 0, wrapS = 0, wrapT = 0, bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minifying);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &magnifying);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &wrapS);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, &wrapT);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    return static_cast<GLenum>(minifying) == options.minFilter &&
+           static_cast<GLenum>(magnifying) == options.magFilter && static_cast<GLenum>(wrapS) == options.wrapS &&
+           static_cast<GLenum>(wrapT) == options.wrapT;
+}
 
 } // namespace
 
 QNTFilterBase::QNTFilterBase(const QString& vertexShader, const QString& fragmentShader)
-    : QNTVBGPUFilter(vertexShader, fragmentShader) {}
+    : QNTVBGPUFilter(vertexShader, fragmentShader),
+      copiesItsPicture_(vertexShader == kDefaultVertexShader && fragmentShader == kDefaultFragmentShader) {}
 
 QNTFilterBase::~QNTFilterBase() {
     gl_objects::deleteFramebuffer(msaaFrameBuffer_);
@@ -106,6 +127,7 @@ void QNTFilterBase::newFrameReadyAtTime(FrameTime time, int) {
     const QSizeF size = sizeOfFBO();
     std::vector<QNTFilterBase*> before = std::move(joinedBefore_);
     joinedBefore_.clear();
+    handedOn_ = false;
     if (size.width() == 0 || size.height() == 0)
         return;
     if (QNTFilterBase* next = joiningTarget()) {
@@ -113,7 +135,7 @@ void QNTFilterBase::newFrameReadyAtTime(FrameTime time, int) {
         before.push_back(this);
         if (next->prepareJoin(before)) {
             next->joinedBefore_ = std::move(before);
-            next->setInputTexture(filterSourceTexture_, 0);
+            next->setInputTexture(inputTextureAtSlot(0), 0);
             next->setInputSize(outputFrameSize(), 0);
             next->newFrameReadyAtTime(time, 0);
             return;
@@ -122,12 +144,49 @@ void QNTFilterBase::newFrameReadyAtTime(FrameTime time, int) {
     }
     if (!before.empty()) {
         joinedBefore_ = std::move(before);
-        renderJoined(filterSourceTexture_);
+        renderJoined(inputTextureAtSlot(0));
         joinedBefore_.clear();
     } else if (!passThrough_ && filterProgram_) {
-        renderToTexture(kQuad, kNoRotation, filterSourceTexture_);
+        handedOn_ = handsOnItsPicture();
+        if (handedOn_)
+            // Every target holds the picture before the first is told, as a drawn output is held by all of them
+            // from the moment it is made: one that waits for a second input must see that it will come.
+            notifyTargetsAboutNewOutputTexture();
+        else
+            renderToTexture(kQuad, kNoRotation, filterSourceTexture_);
     }
     informTargetsAboutNewFrameAtTime(time);
+}
+
+bool QNTFilterBase::handsOnItsPicture() const {
+    // A draw that would only copy the picture, read as it is stored, into a texture sampled the same way: the
+    // targets read the picture itself. A completion may look at the output, so a filter with one draws.
+    if (!handingOnCopies || !copiesItsPicture_ || !drawsItsProgramOnce() || enabled4xMSAA_ || inputRotation_ != 0 ||
+        frameProcessingCompletionBlock_ || !(outputSize_.isEmpty() || outputSize_ == inputTextureSize_))
+        return false;
+    return sampledAs(filterSourceTexture_, outputTextureOptions_);
+}
+
+void QNTFilterBase::drawIfHandedOn() {
+    if (!handedOn_ || !filterProgram_ || filterSourceTexture_ == 0)
+        return;
+    handedOn_ = false;
+    renderToTexture(kQuad, kNoRotation, filterSourceTexture_);
+}
+
+void QNTFilterBase::setHandsOnCopies(bool handsOn) {
+    handingOnCopies = handsOn;
+}
+
+void QNTFilterBase::informTargetsAboutNewFrameAtTime(FrameTime time) {
+    // A target that waited for another input after stages were handed to it gets a drawn picture now.
+    for (std::size_t i = 0; i < targets_.size(); ++i) {
+        if (targetTextureIndices_[i] != 0)
+            continue;
+        if (auto* next = dynamic_cast<QNTFilterBase*>(targets_[i].get()))
+            next->joinedBefore_.clear();
+    }
+    QNTVBGPUFilter::informTargetsAboutNewFrameAtTime(time);
 }
 
 void QNTFilterBase::setJoinsPasses(bool joins) {
@@ -138,11 +197,20 @@ bool QNTFilterBase::joinsPasses() {
     return joiningPasses;
 }
 
+bool QNTFilterBase::drawsItsProgramOnce() const {
+    // A plain filter binds only its picture: one given sources would read its first slot in their place.
+    return typeid(*this) == typeid(QNTFilterBase) && sources_.empty();
+}
+
 bool QNTFilterBase::joinable() const {
     const QSizeF input = inputTextureSize_;
-    return joiningPasses && typeid(*this) == typeid(QNTFilterBase) && !passThrough_ && filterProgram_ &&
-           filterProgram_->joinableStage() && !enabled4xMSAA_ && sources_.empty() && inputRotation_ == 0 &&
-           (outputSize_.isEmpty() || outputSize_ == input);
+    if (!joiningPasses || !drawsItsProgramOnce() || passThrough_ || !filterProgram_ ||
+        !filterProgram_->joinableStage() || enabled4xMSAA_ || inputRotation_ != 0 ||
+        !(outputSize_.isEmpty() || outputSize_ == input))
+        return false;
+    // A sampler with no texture reads the first unit when drawn alone, which a joined pass would not give it.
+    const std::vector<int>& extra = filterProgram_->joinedSlots();
+    return std::all_of(extra.begin(), extra.end(), [this](int slot) { return inputTextureAtSlot(slot) != 0; });
 }
 
 QNTFilterBase* QNTFilterBase::joiningTarget() {
@@ -185,6 +253,13 @@ void QNTFilterBase::renderJoined(GLuint sourceTexture) {
     setFilterFBO();
     glClearColor(backgroundColor_[0], backgroundColor_[1], backgroundColor_[2], backgroundColor_[3]);
     glClear(GL_COLOR_BUFFER_BIT);
+    for (std::size_t i = 0; i < stages.size(); ++i) {
+        for (const QNTJoinedProgram::StageSampler& sampler : joined_->samplersOfStage(i)) {
+            glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(sampler.unit));
+            glBindTexture(GL_TEXTURE_2D, stages[i]->inputTextureAtSlot(sampler.slot));
+            glUniform1i(sampler.location, sampler.unit);
+        }
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, sourceTexture);
     glUniform1i(program->uniform().texture[0], 0);
@@ -212,12 +287,13 @@ void QNTFilterBase::renderToTexture(const GLfloat* vertices, const GLfloat* text
 }
 
 GLuint QNTFilterBase::textureForOutput() const {
-    return passThrough_ || !filterProgram_ ? filterSourceTexture_ : outputTexture();
+    return passThrough_ || handedOn_ || !filterProgram_ ? filterSourceTexture_ : outputTexture();
 }
 
 GLuint QNTFilterBase::newTextureFromCurrentOutput() {
     GLuint copy = 0;
     runSynchronouslyOnContextQueue([&] {
+        drawIfHandedOn();
         if (!outputFramebuffer())
             return;
         const QSizeF size = sizeOfFBO();
@@ -234,6 +310,7 @@ GLuint QNTFilterBase::newTextureFromCurrentOutput() {
 QImage QNTFilterBase::capture() {
     QImage image;
     runSynchronouslyOnContextQueue([&] {
+        drawIfHandedOn();
         if (!outputFramebuffer())
             return;
         const QSizeF size = outputSize();

@@ -27,9 +27,9 @@ public:
 /// through it ("p"); outside it hands its slot-0 input on unchanged. It may own sources, which it links at indices 1
 /// and up and drives with its clock, draw through a 4x multisample buffer, and read its output back.
 ///
-/// A run of such filters, each drawing one texture only at the quad's own coordinate and feeding the next alone,
-/// is drawn as one pass by the last of them (see `QNTJoinedProgram`); the others then leave their own output as it
-/// was.
+/// A run of such filters, each reading its picture only at the quad's own coordinate (and any further inputs
+/// anywhere) and feeding the next alone, is drawn as one pass by the last of them (see `QNTJoinedProgram`); the
+/// others then leave their own output as it was.
 class QNTFilterBase : public QNTVBGPUFilter, public QNTEffectNode, public QNTMovieDelegate {
 public:
     static const QString kDefaultVertexShader;
@@ -60,6 +60,8 @@ public:
     // Frames.
     void newFrameReadyAtTime(FrameTime time, int index) override;
     void renderToTexture(const GLfloat* vertices, const GLfloat* textureCoordinates, GLuint sourceTexture) override;
+    /// Also tells a filter fed at its first slot that no stages wait to be drawn in its pass for this picture.
+    void informTargetsAboutNewFrameAtTime(FrameTime time) override;
     GLuint textureForOutput() const override;
     /// A copy of the last output in a new texture that the caller owns (delete it with gl_objects); 0 before any.
     GLuint newTextureFromCurrentOutput();
@@ -85,6 +87,11 @@ public:
     void resolveMSAA();
     void destroyFilterFBO() override;
     bool passThrough() const { return passThrough_; }
+    /// Whether a filter that would only copy its picture hands the picture itself to its targets (on by default);
+    /// tests compare with the copy drawn.
+    static void setHandsOnCopies(bool handsOn);
+    /// Whether the last frame went to the targets as it came, undrawn.
+    bool handedOn() const { return handedOn_; }
     void setPassThrough(bool passThrough) { passThrough_ = passThrough; }
     bool enabled4xMSAA() const { return enabled4xMSAA_; }
     void setEnabled4xMSAA(bool enabled) { enabled4xMSAA_ = enabled; }
@@ -98,6 +105,11 @@ protected:
     /// The multisample or supersample buffer into the given framebuffer.
     void resolveInto(GLuint framebuffer);
     bool hasProgram() const { return filterProgram_ != nullptr; }
+    /// The texture the filter holds at an input slot, 0 for none.
+    virtual GLuint inputTextureAtSlot(int slot) const { return slot == 0 ? filterSourceTexture_ : 0; }
+    /// Whether a draw is one pass of the filter's own program over its input slots, bound each at its own unit,
+    /// as the plain filters and the many-input filters draw; a filter that draws otherwise never joins a run.
+    virtual bool drawsItsProgramOnce() const;
 
     FrameTime firstFrameTime_;
     FrameTime currentCMTime_;
@@ -114,6 +126,7 @@ protected:
     QSizeF outputSize_{0, 0};
     std::vector<std::shared_ptr<QNTVBOutputBase>> sources_;
     PixelReader reader_;
+    bool handedOn_ = false;
 
 private:
     /// Whether the filter can be a stage of a joined pass now: a plain filter drawing its joinable program, at its
@@ -124,7 +137,12 @@ private:
     /// Makes ready the joined program for the stages before this filter and this one; whether there is one.
     bool prepareJoin(const std::vector<QNTFilterBase*>& before);
     void renderJoined(GLuint sourceTexture);
+    /// Whether this frame's draw would only copy the picture, so that the targets can read the picture instead.
+    bool handsOnItsPicture() const;
+    /// Draws the copy a handed-on frame skipped, for what reads the output itself.
+    void drawIfHandedOn();
 
+    const bool copiesItsPicture_ = false;      ///< the program is the plain copy
     std::vector<QNTFilterBase*> joinedBefore_; ///< the stages this filter draws first, for the frame under way
     std::unique_ptr<QNTJoinedProgram> joined_;
     bool joinFailed_ = false;

@@ -72,13 +72,18 @@ QString QNTJoinedProgram::fragmentShader(const std::vector<QString>& stages) {
 
 std::unique_ptr<QNTJoinedProgram> QNTJoinedProgram::join(const std::vector<std::shared_ptr<QNTVBGLProgram>>& stages) {
     std::vector<QString> texts;
+    std::size_t units = 1;
     for (const auto& stage : stages) {
         if (!stage || !stage->joinableStage())
             return nullptr;
         texts.push_back(*stage->joinableStage());
+        units += stage->joinedSlots().size();
     }
     auto joined = std::make_unique<QNTJoinedProgram>();
     joined->stages_ = stages;
+    // Kept without a program, so that the run is not tried again on every frame.
+    if (units > static_cast<std::size_t>(QNTVBGPUContext::maximumTextureUnitsForThisDevice()))
+        return joined;
     joined->program_ = QNTVBGPUContext::sharedImageProcessingContext().programForVertexShaderString(
         vertexShader(), fragmentShader(texts));
     if (!joined->program_)
@@ -91,6 +96,14 @@ std::unique_ptr<QNTJoinedProgram> QNTJoinedProgram::join(const std::vector<std::
             const qsizetype bracket = named.indexOf('[');
             named.insert(bracket < 0 ? named.size() : bracket, QStringLiteral("_s%1").arg(i));
             locations.push_back(joined->program_->uniformIndex(named.toLatin1().constData()));
+        }
+    }
+    int unit = 1;
+    for (std::size_t i = 0; i < stages.size(); ++i) {
+        std::vector<StageSampler>& samplers = joined->samplers_.emplace_back();
+        for (const int slot : stages[i]->joinedSlots()) {
+            const QString named = QStringLiteral("tex%1_s%2").arg(slot + 1).arg(i);
+            samplers.push_back({slot, joined->program_->uniformIndex(named.toLatin1().constData()), unit++});
         }
     }
     return joined;

@@ -10,7 +10,8 @@
 /// would hold it, so that the run draws what its passes drew one by one.
 class QNTJoinedProgram {
 public:
-    /// Made on the context queue; none when a stage cannot be joined or the joined text does not link.
+    /// Made on the context queue; none when a stage cannot be joined, and without a program when the stages read
+    /// more textures than the device has units for or the joined text does not link.
     static std::unique_ptr<QNTJoinedProgram> join(const std::vector<std::shared_ptr<QNTVBGLProgram>>& stages);
 
     const std::shared_ptr<QNTVBGLProgram>& program() const { return program_; }
@@ -18,6 +19,14 @@ public:
     bool joins(const std::vector<std::shared_ptr<QNTVBGLProgram>>& stages) const { return stages == stages_; }
     /// Copies the values that a stage's program holds now into the joined program, which must be active.
     void copyValuesOfStage(std::size_t stage);
+    /// A sampler that a stage reads past its picture: the stage's texture of `slot` is bound to `unit` for the draw.
+    struct StageSampler {
+        int slot = 0;
+        GLint location = -1;
+        int unit = 0;
+    };
+    /// Unit 0 holds the run's picture; each stage's further samplers have units of their own after it.
+    const std::vector<StageSampler>& samplersOfStage(std::size_t stage) const { return samplers_[stage]; }
 
     /// The joined shader texts, for a run of stage texts.
     static QString vertexShader();
@@ -28,4 +37,5 @@ private:
     std::shared_ptr<QNTVBGLProgram> program_;
     /// For each stage, the joined program's location of each of the stage's plain uniforms.
     std::vector<std::vector<GLint>> locations_;
+    std::vector<std::vector<StageSampler>> samplers_;
 };

@@ -2,6 +2,8 @@
 
 #include "video_engine/gl/EngineLog.h"
 
+#include <typeinfo>
+
 namespace {
 
 bool isSlot(int index) {
@@ -43,6 +45,10 @@ void QNTMultipleSourceFilter::setInputTexture(GLuint texture, int index) {
     const auto slot = static_cast<std::size_t>(index);
     filterSourceTexture_[slot] = texture;
     textureIndexCheckDisabled_[slot] = texture == 0;
+}
+
+bool QNTMultipleSourceFilter::drawsItsProgramOnce() const {
+    return typeid(*this) == typeid(QNTMultipleSourceFilter);
 }
 
 void QNTMultipleSourceFilter::bindTextures(const QNTVBGLProgram& program) const {

@@ -19,6 +19,10 @@ public:
     GLuint textureAtSlot(int slot) const { return filterSourceTexture_[static_cast<std::size_t>(slot)]; }
 
 protected:
+    GLuint inputTextureAtSlot(int slot) const override {
+        return slot >= 0 && slot < kSlotCount ? textureAtSlot(slot) : 0;
+    }
+    bool drawsItsProgramOnce() const override;
     /// Binds every slot that has a texture to the program's samplers.
     void bindTextures(const QNTVBGLProgram& program) const;
 

@@ -1,5 +1,7 @@
 #include "video_engine/filters/QNTTwoInputFilters.h"
 
+#include <typeinfo>
+
 void QNTTwoInputFilterBase::setInputTexture(GLuint texture, int index) {
     if (index == 0)
         filterSourceTexture_ = texture;
@@ -151,4 +153,20 @@ void QNTThreeSourceFilter::movieHadProcessedToEnd(QNTVBOutputBase& movie) {
             disableThirdFrameCheck();
     }
     markSourceEnded(movie);
+}
+
+GLuint QNTTwoInputFilterBase::inputTextureAtSlot(int slot) const {
+    return slot == 0 ? filterSourceTexture_ : slot == 1 ? filterSourceTexture2_ : 0;
+}
+
+bool QNTTwoInputFilterBase::drawsItsProgramOnce() const {
+    return typeid(*this) == typeid(QNTTwoInputFilterBase) || typeid(*this) == typeid(QNTTwoSourceFilter);
+}
+
+GLuint QNTThreeInputFilterBase::inputTextureAtSlot(int slot) const {
+    return slot == 2 ? filterSourceTexture3_ : QNTTwoInputFilterBase::inputTextureAtSlot(slot);
+}
+
+bool QNTThreeInputFilterBase::drawsItsProgramOnce() const {
+    return typeid(*this) == typeid(QNTThreeInputFilterBase) || typeid(*this) == typeid(QNTThreeSourceFilter);
 }

@@ -19,6 +19,8 @@ public:
     void disable() override;
 
 protected:
+    GLuint inputTextureAtSlot(int slot) const override;
+    bool drawsItsProgramOnce() const override;
     /// Whether the input at the slot cannot hold a frame back now (see the class comment).
     bool slotCannotDeliver(int slot, GLuint texture) const;
     void markSourceEnded(const QNTVBOutputBase& movie);
@@ -53,6 +55,9 @@ public:
     void renderToTexture(const GLfloat* vertices, const GLfloat* textureCoordinates, GLuint sourceTexture) override;
 
 protected:
+    GLuint inputTextureAtSlot(int slot) const override;
+    bool drawsItsProgramOnce() const override;
+
     GLuint filterSourceTexture3_ = 0;
     bool thirdFrameCheckDisabled_ = true;
     bool hasReceivedThirdFrame_ = false;

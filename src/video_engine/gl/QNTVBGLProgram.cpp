@@ -92,21 +92,39 @@ std::optional<QString> QNTVBGLProgram::joinableStage(const QString& vertexShader
         return std::nullopt;
     static const QRegularExpression varyings(QStringLiteral(R"(\bvarying\b)"));
     static const QRegularExpression samplers(QStringLiteral(R"(\bsampler\w*\b)"));
-    if (text.count(varyings) != 1 || text.count(samplers) != 1)
-        return std::nullopt;
-    const QRegularExpression varying(QStringLiteral(R"(\bvarying\s+(?:(?:highp|mediump|lowp)\s+)?vec2\s+%1\s*;)")
-                                         .arg(QRegularExpression::escape(*coordinate)));
     static const QRegularExpression sampler(
         QStringLiteral(R"(\buniform\s+(?:(?:highp|mediump|lowp)\s+)?sampler2D\s+(\w+)\s*;)"));
-    const QRegularExpressionMatch samplerMatch = sampler.match(text);
-    if (!text.contains(varying) || !samplerMatch.hasMatch() ||
-        !samplesAtItsCoordinate(vertexShader, fragmentShader, samplerMatch.captured(1)))
+    QStringList declaredSamplers;
+    for (auto it = sampler.globalMatch(text); it.hasNext();)
+        declaredSamplers.append(it.next().captured(1));
+    if (text.count(varyings) != 1 || declaredSamplers.isEmpty() || text.count(samplers) != declaredSamplers.size())
+        return std::nullopt;
+    // The picture that the stage before draws is the first slot's; further samplers must name the slots they are
+    // bound to ("tex2" to "tex8"), and may be read anywhere, as they hold textures of their own.
+    QString picture = declaredSamplers.front();
+    if (declaredSamplers.size() > 1) {
+        picture = declaredSamplers.contains(QLatin1String("tex1")) ? QStringLiteral("tex1")
+                                                                   : QStringLiteral("inputImageTexture");
+        static const QRegularExpression slotName(QStringLiteral(R"(^tex[2-8]$)"));
+        for (const QString& other : declaredSamplers) {
+            if (other != picture && !slotName.match(other).hasMatch())
+                return std::nullopt;
+        }
+        if (!declaredSamplers.contains(picture))
+            return std::nullopt;
+    }
+    const QRegularExpression varying(QStringLiteral(R"(\bvarying\s+(?:(?:highp|mediump|lowp)\s+)?vec2\s+%1\s*;)")
+                                         .arg(QRegularExpression::escape(*coordinate)));
+    const QRegularExpression pictureDeclaration(
+        QStringLiteral(R"(\buniform\s+(?:(?:highp|mediump|lowp)\s+)?sampler2D\s+%1\s*;)")
+            .arg(QRegularExpression::escape(picture)));
+    if (!text.contains(varying) || !samplesAtItsCoordinate(vertexShader, fragmentShader, picture))
         return std::nullopt;
     const QRegularExpression read(
         QStringLiteral(R"(\btexture(?:2D)?\s*\(\s*%1\s*,\s*%2\s*\))")
-            .arg(QRegularExpression::escape(samplerMatch.captured(1)), QRegularExpression::escape(*coordinate)));
+            .arg(QRegularExpression::escape(picture), QRegularExpression::escape(*coordinate)));
     text.remove(varying);
-    text.remove(sampler);
+    text.remove(pictureDeclaration);
     text.replace(read, QStringLiteral("fused_input"));
 
     // The names the stage declares at its outer level (its uniforms, constants, globals and functions, "main"
@@ -207,16 +225,29 @@ std::shared_ptr<QNTVBGLProgram> QNTVBGLProgram::create(const std::optional<QStri
     if (p.uniform_.texture[0] == -1)
         p.uniform_.texture[0] = p.uniformIndex("inputImageTexture");
     if (vertexShader && fragmentShader) {
-        for (int i = 0; i < 8; ++i) {
-            const QString sampler = QStringLiteral("tex%1").arg(i + 1);
-            p.exactSlots_[static_cast<std::size_t>(i)] =
-                samplesAtItsCoordinate(*vertexShader, *fragmentShader, sampler) ||
-                (i == 0 && samplesAtItsCoordinate(*vertexShader, *fragmentShader, QStringLiteral("inputImageTexture")));
+        GLint count = 0;
+        glGetProgramiv(p.program_, GL_ACTIVE_UNIFORMS, &count);
+        for (GLint i = 0; i < count; ++i) {
+            GLchar buffer[256];
+            GLsizei length = 0;
+            GLint size = 0;
+            GLenum type = 0;
+            glGetActiveUniform(p.program_, static_cast<GLuint>(i), sizeof buffer, &length, &size, &type, buffer);
+            if (type != GL_SAMPLER_2D && type != GL_SAMPLER_CUBE)
+                continue;
+            const QString name = QString::fromLatin1(buffer, length);
+            const bool exact =
+                type == GL_SAMPLER_2D && size == 1 && samplesAtItsCoordinate(*vertexShader, *fragmentShader, name);
+            (exact ? p.exactSamplers_ : p.otherSamplers_).push_back(p.uniformIndex(buffer));
         }
     }
     if (vertexShader && fragmentShader)
         p.joinableStage_ = joinableStage(*vertexShader, *fragmentShader);
     if (p.joinableStage_) {
+        for (int slot = 1; slot < 8; ++slot) {
+            if (p.joinableStage_->contains(QStringLiteral("tex%1_s").arg(slot + 1) + kStageMark))
+                p.joinedSlots_.push_back(slot);
+        }
         GLint count = 0;
         glGetProgramiv(p.program_, GL_ACTIVE_UNIFORMS, &count);
         for (GLint i = 0; i < count; ++i) {

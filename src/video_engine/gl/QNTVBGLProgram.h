@@ -51,12 +51,12 @@ public:
     Attributes& attribute() { return attribute_; }
     Uniforms& uniform() { return uniform_; }
     const QStringList& attributes() const { return attributes_; }
-    /// Whether the sampler of a slot is read only at the quad's own texture coordinate, passed on unchanged from
-    /// the vertex shader to a quad drawn as given: a texture the size of the target is then read at its pixels'
+    /// The locations of the samplers read only at the quad's own texture coordinate, passed on unchanged from the
+    /// vertex shader to a quad drawn as given: a texture the size of the target is then read at its pixels'
     /// centres, where nearest sampling gives what linear sampling gives, for less work.
-    bool samplesSlotAtItsCoordinate(int slot) const {
-        return slot >= 0 && slot < static_cast<int>(exactSlots_.size()) && exactSlots_[static_cast<std::size_t>(slot)];
-    }
+    const std::vector<GLint>& samplersReadAtTheirCoordinate() const { return exactSamplers_; }
+    /// The locations of the other samplers.
+    const std::vector<GLint>& samplersReadElsewhere() const { return otherSamplers_; }
     /// The reading of the shader texts behind it: whether `sampler` is read only at the varying that the vertex
     /// shader copies from the texture coordinate attribute, in a vertex shader that places the quad as given.
     static bool samplesAtItsCoordinate(const QString& vertexShader, const QString& fragmentShader,
@@ -68,13 +68,17 @@ public:
         GLenum type = 0;
         GLint location = -1;
     };
-    /// Where the program reads only its first texture, at the quad's own coordinate, and writes one colour, its
-    /// fragment stage rewritten to join others in one program: its own names end in `kStageMark`, which the joined
-    /// program replaces with the stage's number; it reads `fused_input` and the coordinate `fused_coordinate`, and
-    /// writes `fused_output`, each also ending in the mark. None where the stage cannot be joined.
+    /// Where the program reads its first texture only at the quad's own coordinate (any other texture anywhere, each
+    /// sampler named for its slot) and writes one colour, its fragment stage rewritten to join others in one
+    /// program: its own names end in `kStageMark`, which the joined program replaces with the stage's number; it
+    /// reads `fused_input` and the coordinate `fused_coordinate`, and writes `fused_output`, each also ending in the
+    /// mark. None where the stage cannot be joined.
     const std::optional<QString>& joinableStage() const { return joinableStage_; }
     /// The program's plain uniforms, known for a joinable stage only.
     const std::vector<PlainUniform>& plainUniforms() const { return plainUniforms_; }
+    /// The slots past the first that a joinable stage reads (sampler "tex2" for slot 1, and so on), each kept as
+    /// "texN" with the stage's mark in the stage's text; the filter binds its own texture of the slot to it.
+    const std::vector<int>& joinedSlots() const { return joinedSlots_; }
     static constexpr QChar kStageMark = QChar(0x01);
     /// The rewriting behind `joinableStage`, from the two shader texts.
     static std::optional<QString> joinableStage(const QString& vertexShader, const QString& fragmentShader);
@@ -101,8 +105,10 @@ private:
     QStringList attributes_;
     Attributes attribute_;
     Uniforms uniform_;
-    std::array<bool, 8> exactSlots_{};
+    std::vector<GLint> exactSamplers_;
+    std::vector<GLint> otherSamplers_;
     std::optional<QString> joinableStage_;
     std::vector<PlainUniform> plainUniforms_;
+    std::vector<int> joinedSlots_;
     bool initialized_ = false;
 };

@@ -60,13 +60,18 @@ public:
         glGetIntegerv(GL_VIEWPORT, viewport);
         GLint active = GL_TEXTURE0;
         glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
-        for (int slot = 0; slot < 8; ++slot) {
-            const GLint location = program.uniform().texture[static_cast<std::size_t>(slot)];
-            if (location < 0 || !program.samplesSlotAtItsCoordinate(slot))
-                continue;
+        // A unit that another sampler reads away from its pixels' centres keeps linear sampling.
+        std::vector<GLint> shared;
+        for (const GLint location : program.samplersReadElsewhere()) {
             GLint unit = -1;
             glGetUniformiv(program.program(), location, &unit);
-            if (unit < 0 || unit >= QNTVBGPUContext::maximumTextureUnitsForThisDevice())
+            shared.push_back(unit);
+        }
+        for (const GLint location : program.samplersReadAtTheirCoordinate()) {
+            GLint unit = -1;
+            glGetUniformiv(program.program(), location, &unit);
+            if (unit < 0 || unit >= QNTVBGPUContext::maximumTextureUnitsForThisDevice() ||
+                std::find(shared.begin(), shared.end(), unit) != shared.end())
                 continue;
             glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
             GLint bound = 0, width = 0, height = 0;

@@ -64,6 +64,12 @@ void QNTVBGPUOutput::addTarget(const std::shared_ptr<QNTVBGPUInput>& target, int
         qCWarning(lcEngine, "A link at texture slot %d is refused: indices run from 0 to 7", slot);
         return;
     }
+    // A node that read what it draws would draw into the texture it samples, and tell itself of each new frame
+    // without end.
+    if (static_cast<QNTVBGraphNode*>(target.get()) == static_cast<QNTVBGraphNode*>(this)) {
+        qCWarning(lcEngine, "A link of a node to itself is refused");
+        return;
+    }
     runSynchronouslyOnContextQueue([&] {
         if (std::find(targets_.begin(), targets_.end(), target) != targets_.end())
             return;

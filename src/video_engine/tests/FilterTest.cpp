@@ -46,6 +46,9 @@ TEST(BaseFilter, drawsEachOfTheEightRotations) {
 }
 
 TEST(BaseFilter, makesItsFramebufferAnewOnlyWhenTheSizeChanges) {
+    // A plain copy would hand its picture on undrawn: this one draws, as every filter with a shader of its own does.
+    QNTFilterBase::setHandsOnCopies(false);
+    const std::shared_ptr<void> restore(nullptr, [](void*) { QNTFilterBase::setHandsOnCopies(true); });
     auto filter = makeNode<QNTFilterBase>();
     auto probe = makeNode<Probe>();
     filter->addTarget(probe);
@@ -207,12 +210,13 @@ TEST(ExactSampling, aStepBetweenPixelsStillBlendsItsNeighbours) {
             stripes.setPixel(x, y, x % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
     QNTVBSourceRegistry graph;
     auto picture = QNTVBPicture::create(stripes, graph);
-    const auto draw = [&](const QString& coordinate) {
+    const auto draw = [&](const QString& coordinate, const QString& sampler = QStringLiteral("tex1")) {
         auto filter = makeNode<QNTVBGPUFilter>(
             QNTFilterBase::kDefaultVertexShader,
-            QStringLiteral("varying highp vec2 texCoord; uniform sampler2D tex1; void main() { gl_FragColor = "
-                           "texture2D(tex1, %1); }")
-                .arg(coordinate));
+            QStringLiteral("varying highp vec2 texCoord; uniform sampler2D tex1; uniform sampler2D tex2; void main() { "
+                           "gl_FragColor = texture2D(tex1, texCoord) * 0.001 + texture2D(%2, %1); }")
+                .arg(coordinate, sampler));
+        filter->setInteger(2, "tex2"); // the unit the filter binds its picture to
         Readback readback;
         filter->addTarget(readback.transverter);
         picture->addTarget(filter);
@@ -222,6 +226,10 @@ TEST(ExactSampling, aStepBetweenPixelsStillBlendsItsNeighbours) {
     const QImage stepped = draw(QStringLiteral("texCoord + vec2(0.0625, 0.0)"));
     ASSERT_EQ(stepped.size(), stripes.size());
     EXPECT_NEAR(qGray(stepped.pixel(2, 1)), 128, 2);
+    // A sampler left at the picture's unit, read with the step, keeps the unit linear for the one read in place.
+    const QImage shared = draw(QStringLiteral("texCoord + vec2(0.0625, 0.0)"), QStringLiteral("tex2"));
+    ASSERT_EQ(shared.size(), stripes.size());
+    EXPECT_NEAR(qGray(shared.pixel(2, 1)), 128, 2);
     // Read where it lies, each pixel is its own.
     EXPECT_EQ(largestDifference(draw(QStringLiteral("texCoord")), stripes), 0);
 }

@@ -1,5 +1,8 @@
 #include "media_edit/tests/TestMedia.h"
+#include "video_engine/filters/QNTGaussianBlurFilter.h"
 #include "video_engine/filters/QNTJoinedPasses.h"
+#include "video_engine/filters/QNTMultipleSourceFilters.h"
+#include "video_engine/filters/QNTTwoInputFilters.h"
 #include "video_engine/filters/QNTTwoPassFilters.h"
 #include "video_engine/tests/EngineFixture.h"
 
@@ -96,10 +99,17 @@ TEST(JoinedPasses, onlyStagesThatReadTheirPictureWhereTheyDrawJoin) {
         {QStringLiteral("varying highp vec2 textureCoordinate; uniform sampler2D inputImageTexture; void main() { "
                         "gl_FragColor = texture2D(inputImageTexture, textureCoordinate); }"),
          false}, // its varying is not the one the vertex shader writes
-        // A second texture, a read beside the pixel, a discarded pixel, a directive or a structure: passes of their
-        // own.
+        // A further texture named for its slot may be read anywhere, a lookup by colour among them.
         {QStringLiteral("varying highp vec2 texCoord; uniform sampler2D tex1; uniform sampler2D tex2; void main() { "
                         "gl_FragColor = texture2D(tex2, texture2D(tex1, texCoord).rg); }"),
+         true},
+        // A further sampler named for no slot, the picture read beside the pixel though another texture is read
+        // where it draws, a discarded pixel, a directive or a structure: passes of their own.
+        {QStringLiteral("varying highp vec2 texCoord; uniform sampler2D tex1; uniform sampler2D lookup; void main() "
+                        "{ gl_FragColor = texture2D(lookup, texture2D(tex1, texCoord).rg); }"),
+         false},
+        {QStringLiteral("varying highp vec2 texCoord; uniform sampler2D tex1; uniform sampler2D tex2; void main() { "
+                        "gl_FragColor = texture2D(tex1, texCoord + 0.01) + texture2D(tex2, texCoord); }"),
          false},
         {QStringLiteral("varying highp vec2 texCoord; uniform sampler2D tex1; void main() { gl_FragColor = "
                         "texture2D(tex1, texCoord + vec2(0.01)); }"),
@@ -192,4 +202,342 @@ TEST(JoinedPasses, aFilterThatCannotJoinSplitsTheRunAndASharedOutputStaysDrawn) 
     EXPECT_NE(probe->lastTexture, 0U);
     EXPECT_EQ(probe->lastTexture, fresh[0]->outputTexture());
     EXPECT_EQ(readback.frames, 1);
+}
+
+namespace {
+
+/// A filter graph over the sources of one registry: where pictures go in, the filter they come out of, and the
+/// stages that a joined pass draws in another filter's place.
+struct Graph {
+    std::shared_ptr<QNTFilterBase> head, tail;
+    std::vector<std::shared_ptr<QNTFilterBase>> filters, joinedAway;
+};
+
+/// Read at use: the default text is a static of another file.
+QString vertex() {
+    return QNTFilterBase::kDefaultVertexShader;
+}
+
+/// A tone curve's lookup, 256 x 1, as a photo's curves are (no steeper than 1.6): a lift in red, an S in green,
+/// blue reversed.
+QImage curvePicture() {
+    QImage curve(256, 1, QImage::Format_ARGB32);
+    const double pi = std::acos(-1.0);
+    for (int x = 0; x < 256; ++x) {
+        const double v = x / 255.0;
+        const auto level = [](double value) {
+            return static_cast<int>(std::lround(std::clamp(value, 0.0, 1.0) * 255));
+        };
+        curve.setPixel(x, 0, qRgb(level(v + 0.1 * std::sin(pi * v)), level(v - 0.08 * std::sin(2 * pi * v)), 255 - x));
+    }
+    return curve;
+}
+
+/// A picture the size of the frames with light where it is opaque, for glows and titles.
+QImage overlayPicture(QSize size) {
+    QImage picture(size, QImage::Format_ARGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x)
+            picture.setPixel(x, y, qRgba(250, 180 + x % 60, 200, y < size.height() / 3 ? 220 : (x * 3) % 256));
+    }
+    return picture;
+}
+
+QString curveStage(const QString& extra = QString()) {
+    return QStringLiteral("precision highp float; varying vec2 texCoord; uniform sampler2D tex1; uniform sampler2D "
+                          "tex2; uniform float intensity; %1 highp float level(highp float v) { return (v * 255.0 + "
+                          "0.5) / 256.0; } void main() { vec4 c = texture2D(tex1, texCoord); vec3 curved = "
+                          "vec3(texture2D(tex2, vec2(level(c.r), 0.5)).r, texture2D(tex2, vec2(level(c.g), 0.5)).g, "
+                          "texture2D(tex2, vec2(level(c.b), 0.5)).b); gl_FragColor = vec4(mix(c.rgb, curved, "
+                          "intensity), c.a); }")
+        .arg(extra);
+}
+
+/// The kit's theme: a whitening curve over many sources, a glow screened over the picture, a title laid on top.
+Graph themeGraph(QNTVBSourceRegistry& registry, QSize size) {
+    auto whiten = makeNode<QNTMultipleSourceFilter>(vertex(), curveStage());
+    whiten->setSources({QNTVBPicture::create(curvePicture(), registry)});
+    whiten->setFloat(0.8F, "intensity");
+    auto glow = makeNode<QNTTwoSourceFilter>(
+        vertex(), QStringLiteral("precision highp float; varying vec2 texCoord; uniform sampler2D tex1; uniform "
+                                 "sampler2D tex2; uniform float intensity; void main() { vec4 base = "
+                                 "texture2D(tex1, texCoord); vec4 glow = texture2D(tex2, texCoord); vec3 screened = "
+                                 "1.0 - (1.0 - base.rgb) * (1.0 - glow.rgb * glow.a * 0.35 * intensity); "
+                                 "gl_FragColor = vec4(screened, base.a); }"));
+    glow->setSources({QNTVBPicture::create(overlayPicture(size), registry)});
+    glow->setFloat(1.0F, "intensity");
+    auto title = makeNode<QNTTwoSourceFilter>(
+        vertex(), QStringLiteral("varying highp vec2 texCoord; uniform sampler2D tex1; uniform sampler2D tex2; void "
+                                 "main() { lowp vec4 base = texture2D(tex1, texCoord); lowp vec4 top = "
+                                 "texture2D(tex2, vec2(texCoord.x, 1.0 - texCoord.y)); gl_FragColor = "
+                                 "vec4(mix(base.rgb, top.rgb, top.a), base.a); }"));
+    title->setSources({QNTVBPicture::create(overlayPicture(size).mirrored(true, false), registry)});
+    whiten->addTarget(glow);
+    glow->addTarget(title);
+    return {whiten, title, {whiten, glow, title}, {whiten, glow}};
+}
+
+/// The beauty group: a pass-through feeding a blur, the blur softened towards the picture, two tone curves with the
+/// picture blended back between them, and a third curve.
+Graph beautyGraph(QNTVBSourceRegistry& registry, QSize) {
+    auto start = makeNode<QNTFilterBase>();
+    auto blur = makeNode<QNTGaussianBlurFilter>();
+    blur->setBlurRadiusInPixels(3.0);
+    auto soften = makeNode<QNTTwoSourceFilter>(
+        vertex(), QStringLiteral("varying highp vec2 texCoord; uniform sampler2D tex1; uniform sampler2D tex2; void "
+                                 "main() { gl_FragColor = mix(texture2D(tex2, texCoord), texture2D(tex1, texCoord), "
+                                 "0.65); }"));
+    auto brighten = makeNode<QNTTwoSourceFilter>(vertex(), curveStage());
+    brighten->setFloat(1.0F, "intensity");
+    auto warm = makeNode<QNTThreeSourceFilter>(
+        vertex(),
+        QStringLiteral("varying highp vec2 texCoord; uniform sampler2D tex1; uniform sampler2D tex2; uniform sampler2D "
+                       "tex3; void main() { lowp vec4 c = texture2D(tex1, texCoord); lowp vec4 toned = "
+                       "vec4(texture2D(tex2, vec2(c.b, 0.5)).r, texture2D(tex2, vec2(c.r, 0.5)).g, c.g, c.a); "
+                       "gl_FragColor = mix(toned, texture2D(tex3, texCoord), 0.2); }"));
+    auto contrast = makeNode<QNTTwoSourceFilter>(vertex(), curveStage(QStringLiteral("uniform float unused;")));
+    contrast->setFloat(0.6F, "intensity");
+    for (const auto& curved :
+         {std::static_pointer_cast<QNTFilterBase>(brighten), std::static_pointer_cast<QNTFilterBase>(warm),
+          std::static_pointer_cast<QNTFilterBase>(contrast)})
+        curved->setSources({QNTVBPicture::create(curvePicture(), registry)});
+    start->addTarget(blur);
+    start->addTarget(soften, 1);
+    start->addTarget(warm, 2);
+    blur->addTarget(soften);
+    soften->addTarget(brighten);
+    brighten->addTarget(warm);
+    warm->addTarget(contrast);
+    return {start, contrast, {start, blur, soften, brighten, warm, contrast}, {soften, brighten, warm}};
+}
+
+/// Plain stages around a lookup, and a two-input stage given no second texture, which draws alone.
+Graph mixedGraph(QNTVBSourceRegistry& registry, QSize) {
+    auto tint = makeNode<QNTFilterBase>(stage(QString(), QStringLiteral("vec4(c.rgb * vec3(1.0, 0.9, 0.8), 1.0)")));
+    auto lookup = makeNode<QNTTwoSourceFilter>(vertex(), curveStage());
+    lookup->setSources({QNTVBPicture::create(curvePicture(), registry)});
+    lookup->setFloat(1.0F, "intensity");
+    auto alone = makeNode<QNTTwoInputFilterBase>(
+        vertex(), QStringLiteral("varying highp vec2 texCoord; uniform sampler2D tex1; uniform sampler2D tex2; void "
+                                 "main() { gl_FragColor = mix(texture2D(tex1, texCoord), texture2D(tex2, texCoord), "
+                                 "0.5); }"));
+    alone->disableSecondFrameCheck();
+    auto invert = makeNode<QNTFilterBase>(stage(QString(), QStringLiteral("vec4(1.0 - c.rgb, 1.0)")));
+    tint->addTarget(lookup);
+    lookup->addTarget(alone);
+    alone->addTarget(invert);
+    return {tint, invert, {tint, lookup, alone, invert}, {tint}};
+}
+
+/// The mean difference of the colour channels of two images of one size.
+double meanDifference(const QImage& a, const QImage& b) {
+    const QImage left = a.convertToFormat(QImage::Format_ARGB32), right = b.convertToFormat(QImage::Format_ARGB32);
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = left.pixel(x, y), q = right.pixel(x, y);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+        }
+    }
+    return sum / (3.0 * std::max(1, a.width() * a.height()));
+}
+
+struct Drawn {
+    std::vector<QImage> out;
+    bool stagesDrewApart = false; ///< whether any stage that a joined pass takes drew an output of its own
+};
+
+Drawn drawGraph(Graph (*build)(QNTVBSourceRegistry&, QSize), const std::vector<QImage>& frames, bool joined) {
+    QNTFilterBase::setJoinsPasses(joined);
+    QNTVBSourceRegistry registry;
+    const Graph graph = build(registry, frames.front().size());
+    Readback readback;
+    graph.tail->addTarget(readback.transverter);
+    Drawn drawn;
+    for (std::size_t f = 0; f < frames.size(); ++f) {
+        for (const auto& filter : graph.filters) {
+            filter->setStartTime(0);
+            filter->setEndTime(100);
+            filter->setCurrentCMTime(FrameTime::make(static_cast<std::int64_t>(f) + 1, 30));
+        }
+        auto picture = QNTVBPicture::create(frames[f], registry);
+        picture->addTarget(graph.head);
+        drawn.out.push_back(readback.last);
+        picture->removeTarget(graph.head);
+    }
+    // A stage drawn within another's pass never makes a framebuffer of its own.
+    for (const auto& stage : graph.joinedAway)
+        drawn.stagesDrewApart |= stage->filterFramebuffer() != 0;
+    for (const auto& filter : graph.filters)
+        filter->removeAllTargets();
+    QNTFilterBase::setJoinsPasses(true);
+    return drawn;
+}
+
+} // namespace
+
+TEST(JoinedPasses, stagesThatReadFurtherTexturesJoinAndDrawWhatTheirPassesDrew) {
+    const std::vector<QImage> frames = realFrames();
+    ASSERT_GE(frames.size(), 2U);
+    // A level that rounds the other way between stages stays one level through blends; each tone curve after it
+    // may widen it by its slope (up to 1.6 here), so three curves in a row may take it to four. What a fault would
+    // move, the picture as a whole, stays within a tenth of a level on average.
+    struct Case {
+        const char* what;
+        Graph (*build)(QNTVBSourceRegistry&, QSize);
+        int largest;
+    };
+    const Case cases[] = {
+        {"a theme's whitening curve, glow and title", themeGraph, 2},
+        {"the beauty group's blur, soften, curves and blends", beautyGraph, 4},
+        {"plain stages around a lookup, split by a stage with an empty slot", mixedGraph, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Drawn apart = drawGraph(c.build, frames, false);
+        const Drawn joined = drawGraph(c.build, frames, true);
+        ASSERT_EQ(joined.out.size(), frames.size());
+        for (std::size_t f = 0; f < frames.size(); ++f) {
+            ASSERT_EQ(joined.out[f].size(), frames[f].size()) << "frame " << f;
+            EXPECT_LE(largestDifference(joined.out[f], apart.out[f]), c.largest) << "frame " << f;
+            EXPECT_LT(meanDifference(joined.out[f], apart.out[f]), 0.1) << "frame " << f;
+            EXPECT_GT(largestDifference(joined.out[f], frames[f]), 20) << "frame " << f;
+        }
+        EXPECT_TRUE(apart.stagesDrewApart);
+        EXPECT_FALSE(joined.stagesDrewApart) << "the stages were not drawn within the last one's pass";
+    }
+}
+
+TEST(JoinedPasses, aFilterIsNeverItsOwnTarget) {
+    const std::vector<QImage> frames = realFrames();
+    ASSERT_FALSE(frames.empty());
+    for (const bool joined : {false, true}) {
+        QNTFilterBase::setJoinsPasses(joined);
+        auto filter = makeNode<QNTFilterBase>(stage(QString(), QStringLiteral("vec4(1.0 - c.rgb, 1.0)")));
+        auto probe = makeNode<Probe>();
+        filter->addTarget(filter);
+        filter->addTarget(probe);
+        EXPECT_EQ(filter->targets().size(), 1U);
+        QNTVBSourceRegistry registry;
+        auto picture = QNTVBPicture::create(frames.front(), registry);
+        picture->addTarget(filter); // drawn once, told once
+        EXPECT_EQ(probe->frames(), 1);
+        filter->removeAllTargets();
+    }
+    QNTFilterBase::setJoinsPasses(true);
+}
+
+TEST(JoinedPasses, aRunSplitsWhereItsTexturesWouldOutnumberTheUnits) {
+    const std::vector<QImage> frames = realFrames();
+    ASSERT_FALSE(frames.empty());
+    int units = 0;
+    runSynchronouslyOnContextQueue([&] { units = QNTVBGPUContext::maximumTextureUnitsForThisDevice(); });
+    ASSERT_GT(units, 1);
+    // Stages of seven further textures each, one more than the units hold.
+    const int count = (units - 1) / 7 + 1;
+    QString reads;
+    for (int slot = 2; slot <= 8; ++slot)
+        reads += QStringLiteral(" + texture2D(tex%1, texCoord) * 0.04").arg(slot);
+    QString declarations;
+    for (int slot = 1; slot <= 8; ++slot)
+        declarations += QStringLiteral("uniform sampler2D tex%1; ").arg(slot);
+    const QString fragment = QStringLiteral("varying highp vec2 texCoord; %1 void main() { gl_FragColor = "
+                                            "vec4((texture2D(tex1, texCoord) * 0.7%2).rgb, 1.0); }")
+                                 .arg(declarations, reads);
+    const auto draw = [&](bool joined) {
+        QNTFilterBase::setJoinsPasses(joined);
+        QNTVBSourceRegistry registry;
+        std::vector<std::shared_ptr<QNTMultipleSourceFilter>> stages;
+        for (int i = 0; i < count; ++i) {
+            auto stage = makeNode<QNTMultipleSourceFilter>(vertex(), fragment);
+            std::vector<std::shared_ptr<QNTVBOutputBase>> sources;
+            for (int slot = 0; slot < 7; ++slot) {
+                QImage picture(frames.front().size(), QImage::Format_ARGB32);
+                picture.fill(QColor::fromHsv((i * 7 + slot) * 9 % 360, 200, 230));
+                sources.push_back(QNTVBPicture::create(picture, registry));
+            }
+            stage->setSources(sources);
+            stage->setStartTime(0);
+            stage->setEndTime(100);
+            stage->setCurrentCMTime(FrameTime::make(1, 30));
+            if (!stages.empty())
+                stages.back()->addTarget(stage);
+            stages.push_back(stage);
+        }
+        Readback readback;
+        stages.back()->addTarget(readback.transverter);
+        auto picture = QNTVBPicture::create(frames.front(), registry);
+        picture->addTarget(stages.front());
+        std::vector<bool> drewOwn;
+        drewOwn.reserve(stages.size());
+        for (const auto& stage : stages)
+            drewOwn.push_back(stage->filterFramebuffer() != 0);
+        for (const auto& stage : stages)
+            stage->removeAllTargets();
+        QNTFilterBase::setJoinsPasses(true);
+        return std::pair(readback.last, drewOwn);
+    };
+    const auto [apart, apartDrew] = draw(false);
+    const auto [joined, joinedDrew] = draw(true);
+    ASSERT_EQ(joined.size(), frames.front().size());
+    EXPECT_LE(largestDifference(joined, apart), 2);
+    // The first run ends at the last stage whose textures still fit; the stage after it draws a run of its own.
+    const int fit = (units - 1) / 7;
+    for (int i = 0; i < count; ++i)
+        EXPECT_EQ(joinedDrew[static_cast<std::size_t>(i)], i == fit - 1 || i == count - 1) << "stage " << i;
+}
+
+TEST(JoinedPasses, aFilterThatOnlyCopiesHandsOnItsPictureAndDrawsTheSame) {
+    const std::vector<QImage> frames = realFrames();
+    ASSERT_GE(frames.size(), 2U);
+    // The beauty group's first filter copies the picture to a blur, a blend and a curve; a copy turned upright
+    // draws. Handed on or drawn, every frame (the first too, where the blend waits for the picture) comes out
+    // the same, and what reads the filter's own output still finds the picture there.
+    const auto draw = [&](bool handsOn, int rotation) {
+        QNTFilterBase::setHandsOnCopies(handsOn);
+        QNTVBSourceRegistry registry;
+        const Graph graph = beautyGraph(registry, frames.front().size());
+        graph.head->setInputRotation(rotation);
+        Readback readback;
+        graph.tail->addTarget(readback.transverter);
+        struct Out {
+            std::vector<QImage> frames;
+            bool handedOn = true, drew = false;
+            QImage captured;
+        } out;
+        for (std::size_t f = 0; f < frames.size(); ++f) {
+            for (const auto& filter : graph.filters) {
+                filter->setStartTime(0);
+                filter->setEndTime(100);
+                filter->setCurrentCMTime(FrameTime::make(static_cast<std::int64_t>(f) + 1, 30));
+            }
+            auto picture = QNTVBPicture::create(frames[f], registry);
+            picture->addTarget(graph.head);
+            out.frames.push_back(readback.last);
+            out.handedOn &= graph.head->handedOn();
+            out.drew |= graph.head->filterFramebuffer() != 0;
+            if (f + 1 == frames.size())
+                out.captured = graph.head->capture();
+            picture->removeTarget(graph.head);
+        }
+        for (const auto& filter : graph.filters)
+            filter->removeAllTargets();
+        QNTFilterBase::setHandsOnCopies(true);
+        return out;
+    };
+    const auto drawn = draw(false, 0);
+    const auto handedOn = draw(true, 0);
+    EXPECT_FALSE(drawn.handedOn);
+    EXPECT_TRUE(handedOn.handedOn);
+    EXPECT_FALSE(handedOn.drew) << "the copy was drawn all the same";
+    ASSERT_EQ(handedOn.frames.size(), frames.size());
+    for (std::size_t f = 0; f < frames.size(); ++f) {
+        ASSERT_EQ(handedOn.frames[f].size(), frames[f].size()) << "frame " << f;
+        EXPECT_EQ(largestDifference(handedOn.frames[f], drawn.frames[f]), 0) << "frame " << f;
+    }
+    ASSERT_EQ(handedOn.captured.size(), frames.back().size());
+    EXPECT_EQ(largestDifference(handedOn.captured, frames.back()), 0);
+    const auto turned = draw(true, 1);
+    EXPECT_FALSE(turned.handedOn);
+    EXPECT_TRUE(turned.drew);
 }
