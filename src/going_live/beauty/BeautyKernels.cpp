@@ -9,6 +9,7 @@
 #include "going_live/beauty/BeautyKernels.h"
 
 #include <cstdlib>
+#include <cstring>
 
 HWY_BEFORE_NAMESPACE();
 namespace beauty::kernels::HWY_NAMESPACE {
@@ -57,39 +58,28 @@ void PixelsToYuv(const std::uint32_t* pixels, std::size_t count, int blueShift, 
     }
 }
 
-void GradeToYuv(const std::uint32_t* pixels, std::size_t count, const std::uint32_t* cube, int blueShift,
-                std::uint8_t* luma, std::uint8_t* chroma) {
+void GradeToYuv(const std::uint32_t* pixels, std::size_t count, const Grade& grade, int blueShift, std::uint8_t* luma,
+                std::uint8_t* chroma) {
     const Du du;
-    const Di di;
-    const D8 d8;
     const auto six = hn::Set(du, 63);
-    [[maybe_unused]] std::uint32_t even = 0;
-    for (std::size_t i = 0; i < count; i += hn::Lanes(du)) {
+    const std::size_t lanes = hn::Lanes(du);
+    for (std::size_t i = 0; i < count; i += lanes) {
         const auto p = hn::LoadU(du, pixels + i);
         const auto blue = hn::And(hn::ShiftRightSame(p, blueShift + 2), six);
         const auto green = hn::And(hn::ShiftRight<10>(p), six);
         const auto red = hn::And(hn::ShiftRightSame(p, 16 - blueShift + 2), six);
         const auto index = hn::Or(hn::Or(hn::ShiftLeft<12>(blue), hn::ShiftLeft<6>(green)), red);
-        // Lane by lane: the cube is larger than a core's cache, and on the processors measured separate loads
-        // wait on its misses in parallel sooner than a gather does.
+        // Lane by lane: on the processors measured separate loads wait on the tables' misses in parallel sooner
+        // than a gather does. The luma table fits a core's cache; the chroma one is read for even pixels of even
+        // rows only.
         HWY_ALIGN std::uint32_t at[hn::MaxLanes(du)];
         hn::Store(index, du, at);
-        for (std::size_t lane = 0; lane < hn::Lanes(du); ++lane)
-            at[lane] = cube[at[lane]];
-        const auto entry = hn::Load(du, at);
-        hn::StoreU(hn::DemoteTo(d8, hn::BitCast(di, channel(entry, 0))), d8, luma + i);
+        for (std::size_t lane = 0; lane < lanes; ++lane)
+            luma[i + lane] = grade.luma[at[lane]];
         if (!chroma)
             continue;
-#if HWY_TARGET == HWY_SCALAR
-        // One lane cannot pair pixels: even indices take Cb, odd ones Cr, each from the even pixel before it.
-        if (i % 2 == 0)
-            even = hn::GetLane(entry);
-        chroma[i] = static_cast<std::uint8_t>(even >> (i % 2 == 0 ? 8 : 16));
-#else
-        const auto pe = hn::DupEven(entry);
-        const auto both = hn::OddEven(channel(pe, 16), channel(pe, 8));
-        hn::StoreU(hn::DemoteTo(d8, hn::BitCast(di, both)), d8, chroma + i);
-#endif
+        for (std::size_t lane = (i % 2); lane < lanes; lane += 2)
+            std::memcpy(chroma + i + lane, &grade.chroma[at[lane]], 2);
     }
 }
 
@@ -224,6 +214,12 @@ void SmoothRow(const Packed* prefix, const Smoothing& smoothing, const std::uint
     const auto bias = hn::Set(df, smoothing.varianceBias);
     const auto low16 = hn::Set(du, 0xFFFF);
     for (std::size_t i = 0; i < count; i += hn::Lanes(du)) {
+        // Where no pixel is skin the blend gives each its own value.
+        const auto mask8 = hn::LoadU(d8, mask + i);
+        if (hn::AllTrue(d8, hn::Eq(mask8, hn::Zero(d8)))) {
+            hn::StoreU(hn::LoadU(d8, luma + i), d8, out + i);
+            continue;
+        }
 #if HWY_TARGET == HWY_SCALAR
         const Packed window = prefix[i + diameter] - prefix[i];
         const auto s = hn::Set(du, static_cast<std::uint32_t>(window));
@@ -245,7 +241,7 @@ void SmoothRow(const Packed* prefix, const Smoothing& smoothing, const std::uint
         const auto spread = hn::Add(variance, bias);
         const auto smoothed = hn::ConvertTo(
             di, hn::Div(hn::MulAdd(strength, mean, hn::Mul(hn::ConvertTo(df, x), spread)), hn::Add(strength, spread)));
-        const auto m = hn::PromoteTo(di, hn::LoadU(d8, mask + i));
+        const auto m = hn::PromoteTo(di, mask8);
         const auto blended = hn::ShiftRight<6>(x * hn::Sub(hn::Set(di, 64), m) + smoothed * m);
         hn::StoreU(hn::DemoteTo(d8, blended), d8, out + i);
     }
@@ -299,9 +295,9 @@ void pixelsToYuv(const std::uint32_t* pixels, std::size_t count, int blueShift, 
     HWY_DYNAMIC_DISPATCH(PixelsToYuv)(pixels, count, blueShift, luma, chroma);
 }
 
-void gradeToYuv(const std::uint32_t* pixels, std::size_t count, const std::uint32_t* cube, int blueShift,
-                std::uint8_t* luma, std::uint8_t* chroma) {
-    HWY_DYNAMIC_DISPATCH(GradeToYuv)(pixels, count, cube, blueShift, luma, chroma);
+void gradeToYuv(const std::uint32_t* pixels, std::size_t count, const Grade& grade, int blueShift, std::uint8_t* luma,
+                std::uint8_t* chroma) {
+    HWY_DYNAMIC_DISPATCH(GradeToYuv)(pixels, count, grade, blueShift, luma, chroma);
 }
 
 void yuvToPixels(const std::uint8_t* luma, const std::uint8_t* chroma, bool crFirst, std::size_t count, int blueShift,

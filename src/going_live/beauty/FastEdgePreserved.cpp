@@ -225,17 +225,22 @@ void CFastEdgePreserved::buildToneTables(const Call& call) {
     if (!colourOn_)
         return;
     curves_ = beauty::buildCurves(call.whiten, call.rosy);
-    cube_.resize(beauty::kCubeEntries);
+    std::vector<std::uint32_t> cube(beauty::kCubeEntries);
     beauty::buildCube(image, curves_, call.order == ChannelOrder::RGBA,
-                      std::span<std::uint32_t, beauty::kCubeEntries>(cube_.data(), beauty::kCubeEntries));
-    // Each graded colour is kept as the luma and chroma it converts to, so that a pixel costs one lookup.
+                      std::span<std::uint32_t, beauty::kCubeEntries>(cube.data(), beauty::kCubeEntries));
+    // Each graded colour is kept as the luma and chroma it converts to, so that a pixel costs a lookup for each.
+    gradeLuma_.resize(beauty::kCubeEntries);
+    gradeChroma_.resize(beauty::kCubeEntries);
     const int blue = call.blueShift, red = 16 - call.blueShift;
-    for (std::uint32_t& entry : cube_) {
+    for (std::size_t i = 0; i < cube.size(); ++i) {
+        const std::uint32_t entry = cube[i];
         const int b = (entry >> blue) & 0xFF, g = (entry >> 8) & 0xFF, r = (entry >> red) & 0xFF;
         const int y = ((66 * r + 129 * g + 25 * b + 128) >> 8) + 16;
         const int cb = ((112 * b - 74 * g - 38 * r + 128) >> 8) + 128;
         const int cr = ((112 * r - 94 * g - 18 * b + 128) >> 8) + 128;
-        entry = std::uint32_t(y) | std::uint32_t(cb) << 8 | std::uint32_t(cr) << 16;
+        gradeLuma_[i] = static_cast<std::uint8_t>(y);
+        const std::uint8_t pair[2] = {static_cast<std::uint8_t>(cb), static_cast<std::uint8_t>(cr)};
+        std::memcpy(&gradeChroma_[i], pair, 2);
     }
 }
 
@@ -260,9 +265,10 @@ void CFastEdgePreserved::convertStripe(const Call& call, int part) {
     // The cube gives luma and chroma at once; the curves change a row of pixels, which is then converted.
     const bool cube = colourOn_ && call.lookupStrength > 0;
     const bool curves = colourOn_ && !cube && (call.whiten > 0 || call.rosy > 0);
+    const kernels::Grade grade{gradeLuma_.data(), gradeChroma_.data()};
     const auto toYuv = [&](const std::uint32_t* pixels, std::size_t count, std::uint8_t* luma, std::uint8_t* chroma) {
         if (cube)
-            kernels::gradeToYuv(pixels, count, cube_.data(), call.blueShift, luma, chroma);
+            kernels::gradeToYuv(pixels, count, grade, call.blueShift, luma, chroma);
         else
             kernels::pixelsToYuv(pixels, count, call.blueShift, luma, chroma);
     };
@@ -307,17 +313,24 @@ void CFastEdgePreserved::smoothStripe(const Call& call, int part) {
     const bool inPlace = aligned(out, outStride);
     const std::size_t whole = inPlace ? std::size_t(call.width) / kernels::kPixelRun * kernels::kPixelRun : 0;
     const std::size_t rest = std::size_t(call.width) - whole;
+    bool skin = false;
     for (int y = first; y < end; ++y) {
         const std::uint8_t* chroma = &chroma_[y / 2 * stride_];
         const std::uint8_t* luma = &luma_[y * stride_];
         if (call.smooth) {
-            if (y == first || y % 2 == 0)
+            if (y == first || y % 2 == 0) {
                 kernels::skinMask(chroma, stride_, kSkinWeights.data(), work.mask.data());
+                skin = std::any_of(work.mask.begin(), work.mask.begin() + call.width, [](std::uint8_t m) { return m; });
+            }
             if (y > first)
                 kernels::slideColumns(row(y + r), row(y - r - 1), run_, work.columns.data());
-            prefixSums(call, work);
-            kernels::smoothRow(work.prefix.data(), call.smoothing, luma, work.mask.data(), run_, work.smoothed.data());
-            luma = work.smoothed.data();
+            // A row with no skin in it keeps its luma as it is.
+            if (skin) {
+                prefixSums(call, work);
+                kernels::smoothRow(work.prefix.data(), call.smoothing, luma, work.mask.data(), run_,
+                                   work.smoothed.data());
+                luma = work.smoothed.data();
+            }
         }
         if (call.nv12 && !call.output) {
             std::memcpy(call.input + std::size_t(y) * call.inputStride, luma, call.width);
