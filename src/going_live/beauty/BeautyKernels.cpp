@@ -256,18 +256,32 @@ Packed PrefixSums(const Packed* in, std::size_t count, Packed start, Packed* out
     // the upper half, then what came before the vector. Lane shifts and broadcasts act within 128-bit blocks.
     const hn::CappedTag<std::uint64_t, 4> d;
     const std::size_t lanes = hn::Lanes(d);
-    auto carry = hn::Set(d, start);
-    for (; i + lanes <= count; i += lanes) {
-        auto v = hn::LoadU(d, in + i);
+    using V = hn::Vec<decltype(d)>;
+    const auto within = [&](V v) {
         v = hn::Add(v, hn::ShiftLeftLanes<1>(d, v));
         if (lanes == 4)
             v = hn::Add(v, hn::ConcatLowerLower(d, hn::Broadcast<1>(v), hn::Zero(d)));
-        v = hn::Add(v, carry);
+        return v;
+    };
+    const auto last = [&](V v) {
+        const auto high = hn::Broadcast<1>(v);
+        return lanes == 4 ? hn::ConcatUpperUpper(d, high, high) : high;
+    };
+    // Two halves at once, each with a running total of its own, so that each waits half as long on the one before;
+    // the second half's totals then get the first half's.
+    const std::size_t half = count / (2 * lanes) * lanes;
+    auto carry = hn::Set(d, start), second = hn::Zero(d);
+    for (; i < half; i += lanes) {
+        const auto v = hn::Add(within(hn::LoadU(d, in + i)), carry);
+        const auto w = hn::Add(within(hn::LoadU(d, in + half + i)), second);
         hn::StoreU(v, d, out + i + 1);
-        const auto last = hn::Broadcast<1>(v);
-        carry = lanes == 4 ? hn::ConcatUpperUpper(d, last, last) : last;
+        hn::StoreU(w, d, out + half + i + 1);
+        carry = last(v);
+        second = last(w);
     }
-    total = hn::GetLane(carry);
+    for (i = half; i < 2 * half; i += lanes)
+        hn::StoreU(hn::Add(hn::LoadU(d, out + i + 1), carry), d, out + i + 1);
+    total = out[i];
 #endif
     for (; i < count; ++i) {
         total += in[i];
