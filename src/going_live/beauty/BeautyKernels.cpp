@@ -61,25 +61,47 @@ void PixelsToYuv(const std::uint32_t* pixels, std::size_t count, int blueShift, 
 void GradeToYuv(const std::uint32_t* pixels, std::size_t count, const Grade& grade, int blueShift, std::uint8_t* luma,
                 std::uint8_t* chroma) {
     const Du du;
-    const auto six = hn::Set(du, 63);
+    const auto six = hn::Set(du, 63), top = hn::Set(du, 60), three = hn::Set(du, 3);
+#if HWY_TARGET != HWY_SCALAR
+    const Di di;
+    const D8 d8;
+    const hn::Half<Du> dh;
+    const hn::RebindToSigned<decltype(dh)> dhi;
+    const hn::Rebind<std::uint16_t, decltype(dh)> d16h;
+    const hn::Repartition<std::uint8_t, decltype(d16h)> d8h;
+    const auto* lumaTable = reinterpret_cast<const std::uint32_t*>(grade.luma);
+    const auto* chromaTable = reinterpret_cast<const std::uint32_t*>(grade.chroma);
+#endif
     const std::size_t lanes = hn::Lanes(du);
     for (std::size_t i = 0; i < count; i += lanes) {
         const auto p = hn::LoadU(du, pixels + i);
         const auto blue = hn::And(hn::ShiftRightSame(p, blueShift + 2), six);
         const auto green = hn::And(hn::ShiftRight<10>(p), six);
         const auto red = hn::And(hn::ShiftRightSame(p, 16 - blueShift + 2), six);
-        const auto index = hn::Or(hn::Or(hn::ShiftLeft<12>(blue), hn::ShiftLeft<6>(green)), red);
-        // Lane by lane: on the processors measured separate loads wait on the tables' misses in parallel sooner
-        // than a gather does. The luma table fits a core's cache; the chroma one is read for even pixels of even
-        // rows only.
-        HWY_ALIGN std::uint32_t at[hn::MaxLanes(du)];
-        hn::Store(index, du, at);
-        for (std::size_t lane = 0; lane < lanes; ++lane)
-            luma[i + lane] = grade.luma[at[lane]];
+        // gradeSlot(): the high two bits of each level pick the block, the low two the place in it.
+        const auto high = hn::Or(hn::Or(hn::ShiftLeft<6>(hn::And(blue, top)), hn::ShiftLeft<2>(hn::And(green, top))),
+                                 hn::ShiftRight<2>(red));
+        const auto low = hn::Or(hn::Or(hn::ShiftLeft<4>(hn::And(blue, three)), hn::ShiftLeft<2>(hn::And(green, three))),
+                                hn::And(red, three));
+        const auto index = hn::Or(hn::ShiftLeft<6>(high), low);
+#if HWY_TARGET == HWY_SCALAR
+        const std::uint32_t at = hn::GetLane(index);
+        luma[i] = grade.luma[at];
+        if (chroma && i % 2 == 0)
+            std::memcpy(chroma + i, &grade.chroma[at], 2);
+#else
+        // Gathers of whole aligned words, each shifted down to the entry it holds: a read at the entry's own address
+        // would cross a cache line now and then. Chroma takes the even pixels' pairs only.
+        const auto words = hn::GatherIndex(du, lumaTable, hn::BitCast(di, hn::ShiftRight<2>(index)));
+        const auto entries = hn::Shr(words, hn::ShiftLeft<3>(hn::And(index, three)));
+        hn::StoreU(hn::TruncateTo(d8, entries), d8, luma + i);
         if (!chroma)
             continue;
-        for (std::size_t lane = (i % 2); lane < lanes; lane += 2)
-            std::memcpy(chroma + i + lane, &grade.chroma[at[lane]], 2);
+        const auto even = hn::LowerHalf(dh, hn::ConcatEven(du, index, index));
+        const auto pairs = hn::GatherIndex(dh, chromaTable, hn::BitCast(dhi, hn::ShiftRight<1>(even)));
+        const auto pair = hn::Shr(pairs, hn::ShiftLeft<4>(hn::And(even, hn::Set(dh, 1))));
+        hn::StoreU(hn::BitCast(d8h, hn::TruncateTo(d16h, pair)), d8h, chroma + i);
+#endif
     }
 }
 
