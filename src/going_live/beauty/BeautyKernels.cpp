@@ -9,6 +9,7 @@
 #include "going_live/beauty/BeautyKernels.h"
 
 #include <cstdlib>
+#include <cstring>
 
 HWY_BEFORE_NAMESPACE();
 namespace beauty::kernels::HWY_NAMESPACE {
@@ -57,38 +58,49 @@ void PixelsToYuv(const std::uint32_t* pixels, std::size_t count, int blueShift, 
     }
 }
 
-void GradeToYuv(const std::uint32_t* pixels, std::size_t count, const std::uint32_t* cube, int blueShift,
-                std::uint8_t* luma, std::uint8_t* chroma) {
+void GradeToYuv(const std::uint32_t* pixels, std::size_t count, const Grade& grade, int blueShift, std::uint8_t* luma,
+                std::uint8_t* chroma) {
     const Du du;
+    const auto six = hn::Set(du, 63), top = hn::Set(du, 60), three = hn::Set(du, 3);
+#if HWY_TARGET != HWY_SCALAR
     const Di di;
     const D8 d8;
-    const auto six = hn::Set(du, 63);
-    [[maybe_unused]] std::uint32_t even = 0;
-    for (std::size_t i = 0; i < count; i += hn::Lanes(du)) {
+    const hn::Half<Du> dh;
+    const hn::RebindToSigned<decltype(dh)> dhi;
+    const hn::Rebind<std::uint16_t, decltype(dh)> d16h;
+    const hn::Repartition<std::uint8_t, decltype(d16h)> d8h;
+    const auto* lumaTable = reinterpret_cast<const std::uint32_t*>(grade.luma);
+    const auto* chromaTable = reinterpret_cast<const std::uint32_t*>(grade.chroma);
+#endif
+    const std::size_t lanes = hn::Lanes(du);
+    for (std::size_t i = 0; i < count; i += lanes) {
         const auto p = hn::LoadU(du, pixels + i);
         const auto blue = hn::And(hn::ShiftRightSame(p, blueShift + 2), six);
         const auto green = hn::And(hn::ShiftRight<10>(p), six);
         const auto red = hn::And(hn::ShiftRightSame(p, 16 - blueShift + 2), six);
-        const auto index = hn::Or(hn::Or(hn::ShiftLeft<12>(blue), hn::ShiftLeft<6>(green)), red);
-        // Lane by lane: the cube is larger than a core's cache, and on the processors measured separate loads
-        // wait on its misses in parallel sooner than a gather does.
-        HWY_ALIGN std::uint32_t at[hn::MaxLanes(du)];
-        hn::Store(index, du, at);
-        for (std::size_t lane = 0; lane < hn::Lanes(du); ++lane)
-            at[lane] = cube[at[lane]];
-        const auto entry = hn::Load(du, at);
-        hn::StoreU(hn::DemoteTo(d8, hn::BitCast(di, channel(entry, 0))), d8, luma + i);
+        // gradeSlot(): the high two bits of each level pick the block, the low two the place in it.
+        const auto high = hn::Or(hn::Or(hn::ShiftLeft<6>(hn::And(blue, top)), hn::ShiftLeft<2>(hn::And(green, top))),
+                                 hn::ShiftRight<2>(red));
+        const auto low = hn::Or(hn::Or(hn::ShiftLeft<4>(hn::And(blue, three)), hn::ShiftLeft<2>(hn::And(green, three))),
+                                hn::And(red, three));
+        const auto index = hn::Or(hn::ShiftLeft<6>(high), low);
+#if HWY_TARGET == HWY_SCALAR
+        const std::uint32_t at = hn::GetLane(index);
+        luma[i] = grade.luma[at];
+        if (chroma && i % 2 == 0)
+            std::memcpy(chroma + i, &grade.chroma[at], 2);
+#else
+        // Gathers of whole aligned words, each shifted down to the entry it holds: a read at the entry's own address
+        // would cross a cache line now and then. Chroma takes the even pixels' pairs only.
+        const auto words = hn::GatherIndex(du, lumaTable, hn::BitCast(di, hn::ShiftRight<2>(index)));
+        const auto entries = hn::Shr(words, hn::ShiftLeft<3>(hn::And(index, three)));
+        hn::StoreU(hn::TruncateTo(d8, entries), d8, luma + i);
         if (!chroma)
             continue;
-#if HWY_TARGET == HWY_SCALAR
-        // One lane cannot pair pixels: even indices take Cb, odd ones Cr, each from the even pixel before it.
-        if (i % 2 == 0)
-            even = hn::GetLane(entry);
-        chroma[i] = static_cast<std::uint8_t>(even >> (i % 2 == 0 ? 8 : 16));
-#else
-        const auto pe = hn::DupEven(entry);
-        const auto both = hn::OddEven(channel(pe, 16), channel(pe, 8));
-        hn::StoreU(hn::DemoteTo(d8, hn::BitCast(di, both)), d8, chroma + i);
+        const auto even = hn::LowerHalf(dh, hn::ConcatEven(du, index, index));
+        const auto pairs = hn::GatherIndex(dh, chromaTable, hn::BitCast(dhi, hn::ShiftRight<1>(even)));
+        const auto pair = hn::Shr(pairs, hn::ShiftLeft<4>(hn::And(even, hn::Set(dh, 1))));
+        hn::StoreU(hn::BitCast(d8h, hn::TruncateTo(d16h, pair)), d8h, chroma + i);
 #endif
     }
 }
@@ -224,6 +236,12 @@ void SmoothRow(const Packed* prefix, const Smoothing& smoothing, const std::uint
     const auto bias = hn::Set(df, smoothing.varianceBias);
     const auto low16 = hn::Set(du, 0xFFFF);
     for (std::size_t i = 0; i < count; i += hn::Lanes(du)) {
+        // Where no pixel is skin the blend gives each its own value.
+        const auto mask8 = hn::LoadU(d8, mask + i);
+        if (hn::AllTrue(d8, hn::Eq(mask8, hn::Zero(d8)))) {
+            hn::StoreU(hn::LoadU(d8, luma + i), d8, out + i);
+            continue;
+        }
 #if HWY_TARGET == HWY_SCALAR
         const Packed window = prefix[i + diameter] - prefix[i];
         const auto s = hn::Set(du, static_cast<std::uint32_t>(window));
@@ -245,7 +263,7 @@ void SmoothRow(const Packed* prefix, const Smoothing& smoothing, const std::uint
         const auto spread = hn::Add(variance, bias);
         const auto smoothed = hn::ConvertTo(
             di, hn::Div(hn::MulAdd(strength, mean, hn::Mul(hn::ConvertTo(df, x), spread)), hn::Add(strength, spread)));
-        const auto m = hn::PromoteTo(di, hn::LoadU(d8, mask + i));
+        const auto m = hn::PromoteTo(di, mask8);
         const auto blended = hn::ShiftRight<6>(x * hn::Sub(hn::Set(di, 64), m) + smoothed * m);
         hn::StoreU(hn::DemoteTo(d8, blended), d8, out + i);
     }
@@ -260,18 +278,32 @@ Packed PrefixSums(const Packed* in, std::size_t count, Packed start, Packed* out
     // the upper half, then what came before the vector. Lane shifts and broadcasts act within 128-bit blocks.
     const hn::CappedTag<std::uint64_t, 4> d;
     const std::size_t lanes = hn::Lanes(d);
-    auto carry = hn::Set(d, start);
-    for (; i + lanes <= count; i += lanes) {
-        auto v = hn::LoadU(d, in + i);
+    using V = hn::Vec<decltype(d)>;
+    const auto within = [&](V v) {
         v = hn::Add(v, hn::ShiftLeftLanes<1>(d, v));
         if (lanes == 4)
             v = hn::Add(v, hn::ConcatLowerLower(d, hn::Broadcast<1>(v), hn::Zero(d)));
-        v = hn::Add(v, carry);
+        return v;
+    };
+    const auto last = [&](V v) {
+        const auto high = hn::Broadcast<1>(v);
+        return lanes == 4 ? hn::ConcatUpperUpper(d, high, high) : high;
+    };
+    // Two halves at once, each with a running total of its own, so that each waits half as long on the one before;
+    // the second half's totals then get the first half's.
+    const std::size_t half = count / (2 * lanes) * lanes;
+    auto carry = hn::Set(d, start), second = hn::Zero(d);
+    for (; i < half; i += lanes) {
+        const auto v = hn::Add(within(hn::LoadU(d, in + i)), carry);
+        const auto w = hn::Add(within(hn::LoadU(d, in + half + i)), second);
         hn::StoreU(v, d, out + i + 1);
-        const auto last = hn::Broadcast<1>(v);
-        carry = lanes == 4 ? hn::ConcatUpperUpper(d, last, last) : last;
+        hn::StoreU(w, d, out + half + i + 1);
+        carry = last(v);
+        second = last(w);
     }
-    total = hn::GetLane(carry);
+    for (i = half; i < 2 * half; i += lanes)
+        hn::StoreU(hn::Add(hn::LoadU(d, out + i + 1), carry), d, out + i + 1);
+    total = out[i];
 #endif
     for (; i < count; ++i) {
         total += in[i];
@@ -299,9 +331,9 @@ void pixelsToYuv(const std::uint32_t* pixels, std::size_t count, int blueShift, 
     HWY_DYNAMIC_DISPATCH(PixelsToYuv)(pixels, count, blueShift, luma, chroma);
 }
 
-void gradeToYuv(const std::uint32_t* pixels, std::size_t count, const std::uint32_t* cube, int blueShift,
-                std::uint8_t* luma, std::uint8_t* chroma) {
-    HWY_DYNAMIC_DISPATCH(GradeToYuv)(pixels, count, cube, blueShift, luma, chroma);
+void gradeToYuv(const std::uint32_t* pixels, std::size_t count, const Grade& grade, int blueShift, std::uint8_t* luma,
+                std::uint8_t* chroma) {
+    HWY_DYNAMIC_DISPATCH(GradeToYuv)(pixels, count, grade, blueShift, luma, chroma);
 }
 
 void yuvToPixels(const std::uint8_t* luma, const std::uint8_t* chroma, bool crFirst, std::size_t count, int blueShift,

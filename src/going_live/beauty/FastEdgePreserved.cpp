@@ -11,11 +11,13 @@
 #include <new>
 #include <utility>
 
-// A call runs in two rounds over horizontal stripes, one stripe a worker. The first converts the stripe's rows,
-// after the colour stage, into whole-picture luma and chroma planes; the second smooths the stripe's luma with a
-// window that reaches into its neighbours' rows, which the first round has finished and nobody writes any more, and
-// writes the stripe out. The second round reads only those planes, so it may overwrite the input. No row is converted
-// twice, however wide the window, and the result is the same for any number of workers.
+// A call runs over horizontal stripes, one stripe a worker. Each worker converts its stripe's rows, after the colour
+// stage, into whole-picture luma and chroma planes, smooths the stripe's luma with a window that reaches into its
+// neighbours' rows, and writes the stripe out. The rows a neighbour's window reaches, those within the window's
+// radius of a stripe's ends, are converted first, and every worker waits for all of them before it smooths; the rest
+// are converted a window ahead of the row being smoothed. A row is written out only after its own input has been
+// read, and no worker reads another's input, so the output may overwrite the input. No row is converted twice,
+// however wide the window, and the result is the same for any number of workers.
 
 namespace kernels = beauty::kernels;
 
@@ -196,10 +198,9 @@ int CFastEdgePreserved::process(Call& call) {
         return -1;
     }
 
-    auto convert = [&](int part) { convertStripe(call, part); };
-    crew_.run(convert);
-    auto smooth = [&](int part) { smoothStripe(call, part); };
-    crew_.run(smooth);
+    boundaries_ = 0;
+    auto filter = [&](int part) { filterStripe(call, part); };
+    crew_.run(filter);
     return 0;
 }
 
@@ -225,17 +226,23 @@ void CFastEdgePreserved::buildToneTables(const Call& call) {
     if (!colourOn_)
         return;
     curves_ = beauty::buildCurves(call.whiten, call.rosy);
-    cube_.resize(beauty::kCubeEntries);
+    std::vector<std::uint32_t> cube(beauty::kCubeEntries);
     beauty::buildCube(image, curves_, call.order == ChannelOrder::RGBA,
-                      std::span<std::uint32_t, beauty::kCubeEntries>(cube_.data(), beauty::kCubeEntries));
-    // Each graded colour is kept as the luma and chroma it converts to, so that a pixel costs one lookup.
+                      std::span<std::uint32_t, beauty::kCubeEntries>(cube.data(), beauty::kCubeEntries));
+    // Each graded colour is kept as the luma and chroma it converts to, so that a pixel costs a lookup for each.
+    gradeLuma_.resize(beauty::kCubeEntries);
+    gradeChroma_.resize(beauty::kCubeEntries);
     const int blue = call.blueShift, red = 16 - call.blueShift;
-    for (std::uint32_t& entry : cube_) {
+    for (std::size_t i = 0; i < cube.size(); ++i) {
+        const std::uint32_t entry = cube[i];
+        const std::size_t slot = kernels::gradeSlot(int(i >> 12), int(i >> 6) & 63, int(i) & 63);
         const int b = (entry >> blue) & 0xFF, g = (entry >> 8) & 0xFF, r = (entry >> red) & 0xFF;
         const int y = ((66 * r + 129 * g + 25 * b + 128) >> 8) + 16;
         const int cb = ((112 * b - 74 * g - 38 * r + 128) >> 8) + 128;
         const int cr = ((112 * r - 94 * g - 18 * b + 128) >> 8) + 128;
-        entry = std::uint32_t(y) | std::uint32_t(cb) << 8 | std::uint32_t(cr) << 16;
+        gradeLuma_[slot] = static_cast<std::uint8_t>(y);
+        const std::uint8_t pair[2] = {static_cast<std::uint8_t>(cb), static_cast<std::uint8_t>(cr)};
+        std::memcpy(&gradeChroma_[slot], pair, 2);
     }
 }
 
@@ -254,15 +261,14 @@ void CFastEdgePreserved::applyCurves(const Call& call, std::uint32_t* pixels) co
     }
 }
 
-void CFastEdgePreserved::convertStripe(const Call& call, int part) {
-    Workspace& work = *workspaces_[part];
-    const auto [first, end] = call.stripe(part);
+void CFastEdgePreserved::convertRows(const Call& call, Workspace& work, int first, int end) {
     // The cube gives luma and chroma at once; the curves change a row of pixels, which is then converted.
     const bool cube = colourOn_ && call.lookupStrength > 0;
     const bool curves = colourOn_ && !cube && (call.whiten > 0 || call.rosy > 0);
+    const kernels::Grade grade{gradeLuma_.data(), gradeChroma_.data()};
     const auto toYuv = [&](const std::uint32_t* pixels, std::size_t count, std::uint8_t* luma, std::uint8_t* chroma) {
         if (cube)
-            kernels::gradeToYuv(pixels, count, cube_.data(), call.blueShift, luma, chroma);
+            kernels::gradeToYuv(pixels, count, grade, call.blueShift, luma, chroma);
         else
             kernels::pixelsToYuv(pixels, count, call.blueShift, luma, chroma);
     };
@@ -291,33 +297,57 @@ void CFastEdgePreserved::convertStripe(const Call& call, int part) {
     }
 }
 
-void CFastEdgePreserved::smoothStripe(const Call& call, int part) {
+void CFastEdgePreserved::filterStripe(const Call& call, int part) {
     Workspace& work = *workspaces_[part];
     const auto [first, end] = call.stripe(part);
-    const int r = call.radius;
-    const auto row = [&](int y) { return &luma_[std::clamp(y, 0, call.height - 1) * stride_]; };
-    if (call.smooth && first < end) {
-        std::fill(work.columns.begin(), work.columns.end(), 0);
-        for (int k = -r; k <= r; ++k)
-            kernels::slideColumns(row(first + k), zeroRow_.data(), run_, work.columns.data());
+    const int r = call.smooth ? call.radius : 0;
+    // The rows that the windows of the stripes above and below reach first; every other row is converted just
+    // before its first use, while its pixels and planes are still in the cache.
+    const int topEnd = std::min(first + r, end), bottomStart = std::max(end - r, topEnd);
+    convertRows(call, work, first, topEnd);
+    convertRows(call, work, bottomStart, end);
+    if (r > 0 && call.parts > 1) {
+        if (boundaries_.fetch_add(1) + 1 == call.parts)
+            boundaries_.notify_all();
+        for (int done = boundaries_.load(); done < call.parts; done = boundaries_.load())
+            boundaries_.wait(done);
     }
+    int converted = topEnd;
+    const auto row = [&](int y) { return &luma_[std::clamp(y, 0, call.height - 1) * stride_]; };
     std::uint8_t* const out = call.output ? call.output : call.input;
     const int outStride = call.output ? call.outputStride : call.inputStride;
     // Pixels go straight into the output rows, as far as whole runs reach; the rest of a row through a run of its own.
     const bool inPlace = aligned(out, outStride);
     const std::size_t whole = inPlace ? std::size_t(call.width) / kernels::kPixelRun * kernels::kPixelRun : 0;
     const std::size_t rest = std::size_t(call.width) - whole;
+    bool skin = false;
     for (int y = first; y < end; ++y) {
+        // The window's next row, and the odd row of a pair too: NV12 written in place replaces the pair's chroma.
+        if (const int needed = std::min(y + r + 2, bottomStart); converted < needed) {
+            convertRows(call, work, converted, needed);
+            converted = needed;
+        }
+        if (call.smooth && y == first) {
+            std::fill(work.columns.begin(), work.columns.end(), 0);
+            for (int k = -r; k <= r; ++k)
+                kernels::slideColumns(row(first + k), zeroRow_.data(), run_, work.columns.data());
+        }
         const std::uint8_t* chroma = &chroma_[y / 2 * stride_];
         const std::uint8_t* luma = &luma_[y * stride_];
         if (call.smooth) {
-            if (y == first || y % 2 == 0)
+            if (y == first || y % 2 == 0) {
                 kernels::skinMask(chroma, stride_, kSkinWeights.data(), work.mask.data());
+                skin = std::any_of(work.mask.begin(), work.mask.begin() + call.width, [](std::uint8_t m) { return m; });
+            }
             if (y > first)
                 kernels::slideColumns(row(y + r), row(y - r - 1), run_, work.columns.data());
-            prefixSums(call, work);
-            kernels::smoothRow(work.prefix.data(), call.smoothing, luma, work.mask.data(), run_, work.smoothed.data());
-            luma = work.smoothed.data();
+            // A row with no skin in it keeps its luma as it is.
+            if (skin) {
+                prefixSums(call, work);
+                kernels::smoothRow(work.prefix.data(), call.smoothing, luma, work.mask.data(), run_,
+                                   work.smoothed.data());
+                luma = work.smoothed.data();
+            }
         }
         if (call.nv12 && !call.output) {
             std::memcpy(call.input + std::size_t(y) * call.inputStride, luma, call.width);

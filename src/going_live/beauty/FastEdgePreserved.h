@@ -95,8 +95,8 @@ private:
     void prepareBeautyBuffers(int width, int height);
     void buildToneTables(const Call& call);
     void applyCurves(const Call& call, std::uint32_t* pixels) const;
-    void convertStripe(const Call& call, int part);
-    void smoothStripe(const Call& call, int part);
+    void convertRows(const Call& call, Workspace& work, int first, int end);
+    void filterStripe(const Call& call, int part);
     void prefixSums(const Call& call, Workspace& work) const;
 
     std::atomic<int> whiten_{50};
@@ -106,6 +106,7 @@ private:
     std::atomic<int> rosy_{9};
     std::atomic<int> varCorrect_{20};
     std::atomic<bool> tablesDirty_{true};
+    std::atomic<int> boundaries_{0}; // workers of the call that have converted their stripe's boundary rows
 
     IBeautyResourceLoader* const loader_;
     std::mutex callMutex_; // held for a whole call
@@ -114,7 +115,8 @@ private:
     ChannelOrder lastOrder_ = ChannelOrder::BGRA;
     bool colourOn_ = false;
     beauty::ToneCurves curves_{};
-    std::vector<std::uint32_t> cube_;
+    std::vector<std::uint8_t> gradeLuma_;
+    std::vector<std::uint16_t> gradeChroma_;
     int width_ = 0, height_ = 0;
     std::size_t stride_ = 0; // padded row length of the planes below
     std::size_t run_ = 0;    // pixels a row's kernels cover: the width rounded up to whole runs

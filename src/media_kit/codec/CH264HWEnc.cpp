@@ -6,6 +6,7 @@ extern "C" {
 
 #include <libyuv.h>
 
+#include <algorithm>
 #include <cstring>
 
 CH264HWEnc::~CH264HWEnc() {
@@ -94,16 +95,38 @@ int CH264HWEnc::Encode(const I420Picture& picture, std::int64_t timestamp, int* 
         return -1;
     const int width = param_.iWidth;
     const int height = param_.iHeight;
-    // Rows are copied at the picture's width, whatever the strides on either side.
     if (!picture.planes[0] || !picture.planes[1] || !picture.planes[2] || picture.strides[0] < width ||
-        picture.strides[1] < (width + 1) / 2 || picture.strides[2] < (width + 1) / 2 ||
-        av_frame_make_writable(pixels_.get()) < 0)
+        picture.strides[1] < (width + 1) / 2 || picture.strides[2] < (width + 1) / 2)
         return -1;
-    libyuv::I420Copy(picture.planes[0], picture.strides[0], picture.planes[1], picture.strides[1], picture.planes[2],
-                     picture.strides[2], pixels_->data[0], pixels_->linesize[0], pixels_->data[1], pixels_->linesize[1],
-                     pixels_->data[2], pixels_->linesize[2], width, height);
-    pixels_->pts = frameCount_++;
-    if (avcodec_send_frame(session_.get(), pixels_.get()) < 0) {
+    // A frame of the session's size and format whose buffers hold the planes is sent as it is, by reference; any
+    // other picture is copied row by row at the picture's width, whatever the strides on either side.
+    const AVFrame* frame = picture.frame;
+    const bool byReference = frame && frame->buf[0] && frame->format == AV_PIX_FMT_YUV420P && frame->width == width &&
+                             frame->height == height &&
+                             std::equal(picture.planes, picture.planes + 3, frame->data,
+                                        [](const std::uint8_t* a, const std::uint8_t* b) { return a == b; }) &&
+                             std::equal(picture.strides, picture.strides + 3, frame->linesize);
+    AVFrame* sent = pixels_.get();
+    if (byReference) {
+        sent = reference_.get();
+        if (av_frame_ref(sent, frame) < 0)
+            return -1;
+        // Only the pixels: what else the caller's frame carries (a picture type, side data) the copy never took.
+        sent->pict_type = AV_PICTURE_TYPE_NONE;
+        while (sent->nb_side_data > 0)
+            av_frame_remove_side_data(sent, sent->side_data[0]->type);
+    } else {
+        if (av_frame_make_writable(pixels_.get()) < 0)
+            return -1;
+        libyuv::I420Copy(picture.planes[0], picture.strides[0], picture.planes[1], picture.strides[1],
+                         picture.planes[2], picture.strides[2], pixels_->data[0], pixels_->linesize[0],
+                         pixels_->data[1], pixels_->linesize[1], pixels_->data[2], pixels_->linesize[2], width, height);
+    }
+    sent->pts = frameCount_++;
+    const int sentResult = avcodec_send_frame(session_.get(), sent);
+    if (byReference)
+        av_frame_unref(sent);
+    if (sentResult < 0) {
         session_.reset();
         return -1;
     }

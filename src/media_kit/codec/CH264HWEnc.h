@@ -26,5 +26,6 @@ private:
 
     ffmpeg::CodecContextPtr session_;
     ffmpeg::FramePtr pixels_;
+    ffmpeg::FramePtr reference_ = ffmpeg::makeFrame(); // a caller's frame while it is sent
     ffmpeg::PacketPtr output_ = ffmpeg::makePacket();
 };

@@ -158,6 +158,7 @@ int HWH264Codec::send(const AVFrame& picture) {
         planes.planes[i] = picture.data[i];
         planes.strides[i] = picture.linesize[i];
     }
+    planes.frame = &picture;
     int ready = 0;
     return encoder_->Encode(planes, picture.pts, &ready) == 0 ? 0 : AVERROR_UNKNOWN;
 }

@@ -36,6 +36,9 @@ struct SPacktBufNode {
 struct I420Picture {
     const std::uint8_t* planes[3] = {};
     int strides[3] = {};
+    /// The reference-counted frame the planes lie in, where they have one: an encoder that works with frames may
+    /// take a reference to it instead of copying the rows.
+    const AVFrame* frame = nullptr;
 };
 
 /// The kit's own H.264 encoders: pictures go in, access units come out later into a ring of packet buffers, and

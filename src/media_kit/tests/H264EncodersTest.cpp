@@ -115,6 +115,44 @@ INSTANTIATE_TEST_SUITE_P(H264, EachH264Encoder,
                                          h264_encoders::kMovieWriter),
                          [](const testing::TestParamInfo<std::string_view>& info) { return std::string(info.param); });
 
+TEST(SessionEncoder, TakesAFrameByReferenceForTheSameStreamAndKeepsNoHoldOnIt) {
+    // One encoder gets each picture's frame, which it may take by reference; the other only its planes, which it
+    // copies. The frames also ask for key pictures now and then, which neither may take from them.
+    std::unique_ptr<H264Encoder> byFrame = h264_encoders::create(h264_encoders::kSession);
+    std::unique_ptr<H264Encoder> byPlanes = h264_encoders::create(h264_encoders::kSession);
+    ASSERT_EQ(byFrame->open(kSettings), 0);
+    ASSERT_EQ(byPlanes->open(kSettings), 0);
+    ffmpeg::PacketPtr packet = ffmpeg::makePacket();
+    const auto drain = [&](H264Encoder& encoder, std::vector<std::vector<std::uint8_t>>& units) {
+        while (encoder.receive(packet.get()) > 0) {
+            units.emplace_back(packet->data, packet->data + packet->size);
+            av_packet_unref(packet.get());
+        }
+    };
+    std::vector<std::vector<std::uint8_t>> fromFrames, fromPlanes;
+    for (int i = 0; i < 40; ++i) {
+        ffmpeg::FramePtr frame = picture(i);
+        frame->pict_type = i % 7 == 3 ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
+        ASSERT_EQ(byFrame->send(*frame), 0);
+        EXPECT_EQ(av_buffer_get_ref_count(frame->buf[0]), 1) << "picture " << i << " is still held";
+        drain(*byFrame, fromFrames);
+
+        ffmpeg::FramePtr planes = ffmpeg::makeFrame();
+        planes->format = frame->format;
+        planes->width = frame->width;
+        planes->height = frame->height;
+        planes->pts = frame->pts;
+        for (int plane = 0; plane < 3; ++plane) {
+            planes->data[plane] = frame->data[plane];
+            planes->linesize[plane] = frame->linesize[plane];
+        }
+        ASSERT_EQ(byPlanes->send(*planes), 0);
+        drain(*byPlanes, fromPlanes);
+    }
+    EXPECT_GE(fromFrames.size(), 35u);
+    EXPECT_TRUE(fromFrames == fromPlanes) << "the same access units either way";
+}
+
 TEST(MovieWriterEncoder, ChangesDataFilesInARingInAFolderOfItsOwnAndLosesNoPicture) {
     QTemporaryDir unrelated(QDir::tempPath() + "/tavenc_data_elsewhere-XXXXXX");
     QFile other(QDir::tempPath() + "/tavenc_para_someone_else.mp4");

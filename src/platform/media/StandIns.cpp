@@ -16,7 +16,9 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 #include <numeric>
 #include <vector>
@@ -223,11 +225,19 @@ public:
                                          upright[2] + luma * 3 / 2};
         const int half = width / 2;
         const int turnedHalf = height / 2;
-        libyuv::I420Scale(frame_->data[0], frame_->linesize[0], frame_->data[1], frame_->linesize[1], frame_->data[2],
-                          frame_->linesize[2], frame_->width, frame_->height, upright[0], width, upright[1], half,
-                          upright[2], half, width, height, libyuv::kFilterBilinear);
-        libyuv::I420Rotate(upright[0], width, upright[1], half, upright[2], half, turned[0], height, turned[1],
-                           turnedHalf, turned[2], turnedHalf, width, height, libyuv::kRotate270);
+        // A picture of the size already is turned from the decoder's planes.
+        const std::uint8_t* from[3] = {frame_->data[0], frame_->data[1], frame_->data[2]};
+        int fromStrides[3] = {frame_->linesize[0], frame_->linesize[1], frame_->linesize[2]};
+        if (frame_->width != width || frame_->height != height) {
+            libyuv::I420Scale(frame_->data[0], frame_->linesize[0], frame_->data[1], frame_->linesize[1],
+                              frame_->data[2], frame_->linesize[2], frame_->width, frame_->height, upright[0], width,
+                              upright[1], half, upright[2], half, width, height, libyuv::kFilterBilinear);
+            std::copy(std::begin(upright), std::end(upright), std::begin(from));
+            fromStrides[0] = width;
+            fromStrides[1] = fromStrides[2] = half;
+        }
+        libyuv::I420Rotate(from[0], fromStrides[0], from[1], fromStrides[1], from[2], fromStrides[2], turned[0], height,
+                           turned[1], turnedHalf, turned[2], turnedHalf, width, height, libyuv::kRotate270);
         libyuv::I420ToARGB(turned[0], height, turned[1], turnedHalf, turned[2], turnedHalf, sensor.bits(),
                            static_cast<int>(sensor.bytesPerLine()), height, width);
     }

@@ -69,35 +69,44 @@ TEST_F(CaptureDevicesTest, DrawnCamerasDeliverTheSizeAskedAndFrontDiffersFromBac
 }
 
 TEST_F(CaptureDevicesTest, FileCameraPlaysTheFileScaledAndTurnedAsASensorSeesIt) {
-    // Red over blue, with the top left quarter green: a turn the wrong way or a mirror shows.
-    const QString file = folder.filePath("red-over-blue.mp4");
-    const int made = QProcess::execute(
-        "ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "color=c=red:s=240x320:d=1", "-vf",
-                   "drawbox=x=0:y=160:w=240:h=160:color=blue:t=fill,drawbox=x=0:y=0:w=120:h=160:color=green:t=fill",
-                   "-c:v", "mpeg4", "-y", file});
-    ASSERT_EQ(made, 0);
-    platform.captureDevices.cameraFile = file;
-    platform.captureDevices.standInCameras = {Camera::Position::Back};
-    EXPECT_EQ(platform.captureDevices.openCamera(Camera::Position::Front), nullptr);
+    // Red over blue, with the top left quarter green: a turn the wrong way or a mirror shows. One file needs scaling
+    // to the camera's size, the other is that size already.
+    for (const QSize scene : {QSize(240, 320), QSize(360, 640)}) {
+        SCOPED_TRACE(scene.width());
+        const int w = scene.width(), h = scene.height();
+        const QString file = folder.filePath(QString("red-over-blue-%1.mp4").arg(w));
+        const int made = QProcess::execute(
+            "ffmpeg", {"-v", "error", "-f", "lavfi", "-i", QString("color=c=red:s=%1x%2:d=1").arg(w).arg(h), "-vf",
+                       QString("drawbox=x=0:y=%1:w=%2:h=%1:color=blue:t=fill,drawbox=x=0:y=0:w=%3:h=%1:color=green:"
+                               "t=fill")
+                           .arg(h / 2)
+                           .arg(w)
+                           .arg(w / 2),
+                       "-c:v", "mpeg4", "-y", file});
+        ASSERT_EQ(made, 0);
+        platform.captureDevices.cameraFile = file;
+        platform.captureDevices.standInCameras = {Camera::Position::Back};
+        EXPECT_EQ(platform.captureDevices.openCamera(Camera::Position::Front), nullptr);
 
-    Pictures pictures;
-    auto camera = platform.captureDevices.openCamera(Camera::Position::Back);
-    ASSERT_TRUE(camera && camera->start({640, 360}, 25, pictures.delivery()));
-    ASSERT_TRUE(waitUntil([&] { return pictures.count >= 30; })) << "the file plays in a loop";
-    camera->stop();
-    ThreadReaper::shared().joinAll();
+        Pictures pictures;
+        auto camera = platform.captureDevices.openCamera(Camera::Position::Back);
+        ASSERT_TRUE(camera && camera->start({640, 360}, 25, pictures.delivery()));
+        ASSERT_TRUE(waitUntil([&] { return pictures.count >= 30; })) << "the file plays in a loop";
+        camera->stop();
+        ThreadReaper::shared().joinAll();
 
-    const QImage picture = pictures.first();
-    ASSERT_EQ(picture.size(), QSize(640, 360));
-    const QColor left = picture.pixelColor(100, 90);
-    const QColor leftBelow = picture.pixelColor(100, 270);
-    const QColor right = picture.pixelColor(540, 180);
-    EXPECT_GT(left.red(), 200) << "the top of the scene is on the left, its right side up";
-    EXPECT_LT(left.blue(), 60);
-    EXPECT_GT(leftBelow.green(), 100) << "the scene's top left corner is at the bottom left";
-    EXPECT_LT(leftBelow.red(), 60);
-    EXPECT_GT(right.blue(), 200);
-    EXPECT_LT(right.red(), 60);
+        const QImage picture = pictures.first();
+        ASSERT_EQ(picture.size(), QSize(640, 360));
+        const QColor left = picture.pixelColor(100, 90);
+        const QColor leftBelow = picture.pixelColor(100, 270);
+        const QColor right = picture.pixelColor(540, 180);
+        EXPECT_GT(left.red(), 200) << "the top of the scene is on the left, its right side up";
+        EXPECT_LT(left.blue(), 60);
+        EXPECT_GT(leftBelow.green(), 100) << "the scene's top left corner is at the bottom left";
+        EXPECT_LT(leftBelow.red(), 60);
+        EXPECT_GT(right.blue(), 200);
+        EXPECT_LT(right.red(), 60);
+    }
 }
 
 TEST_F(CaptureDevicesTest, ToneMicrophoneDeliversBlocksOfTheFrameCount) {

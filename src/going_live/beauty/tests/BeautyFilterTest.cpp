@@ -238,20 +238,24 @@ TEST(BeautyFilterTest, AnyNumberOfWorkersGivesTheSameBytes) {
 TEST(BeautyFilterTest, Nv12WithoutAnOutputIsFilteredInItsOwnPlanes) {
     const int width = 64, height = 96;
     const BeautyFixture fixture(width, height);
-    const Settings room{.whiten = 100, .softenSkin = 300};
     const Nv12 planes = toNv12(fixture.pixels, width, height);
-    Bytes viaOutput(std::size_t(width) * height * 4);
-    Nv12 first = planes;
-    ASSERT_EQ(makeCore(2, room, builtGrade)
-                  ->processNV12(first.luma.data(), width, first.chroma.data(), width, width, height, viaOutput.data(),
-                                width * 4, ChannelOrder::BGRA),
-              0);
-    Nv12 inPlace = planes;
-    ASSERT_EQ(makeCore(3, room, builtGrade)
-                  ->processNV12(inPlace.luma.data(), width, inPlace.chroma.data(), width, width, height, nullptr, 0,
-                                ChannelOrder::BGRA),
-              0);
-    EXPECT_TRUE(fromNv12(inPlace, width, height) == viaOutput);
+    // With smoothing off no window holds the odd row of a pair back until its chroma has been read.
+    for (const Settings settings :
+         {Settings{.whiten = 100, .softenSkin = 300}, Settings{.whiten = 100, .softenSkin = 0}}) {
+        SCOPED_TRACE(settings.softenSkin);
+        Bytes viaOutput(std::size_t(width) * height * 4);
+        Nv12 first = planes;
+        ASSERT_EQ(makeCore(2, settings, builtGrade)
+                      ->processNV12(first.luma.data(), width, first.chroma.data(), width, width, height,
+                                    viaOutput.data(), width * 4, ChannelOrder::BGRA),
+                  0);
+        Nv12 inPlace = planes;
+        ASSERT_EQ(makeCore(3, settings, builtGrade)
+                      ->processNV12(inPlace.luma.data(), width, inPlace.chroma.data(), width, width, height, nullptr, 0,
+                                    ChannelOrder::BGRA),
+                  0);
+        EXPECT_TRUE(fromNv12(inPlace, width, height) == viaOutput);
+    }
 }
 
 TEST(BeautyFilterTest, SmoothsSkinButNotEdgesOrBlueAreas) {
