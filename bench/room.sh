@@ -46,6 +46,9 @@ if "p99-hour" in figures:
     p99, worst = figures["p99-hour"], figures["p99-minute-worst"]
     print(f"an hour at 10,000 pushes/s: p99 frame {p99:.1f} ms over {int(figures['frames-hour'])} frames "
           f"(worst minute {worst:.1f} ms)   target <= 21 ms {verdict(p99 <= 21)}")
+    # The target is absolute, so a loaded machine misses it whatever the room does: the same run's figure at 10
+    # pushes a second tells the machine's share from the room's.
+    print(f"      {p99 / max(base, 0.1):.2f} x the figure at 10 pushes/s in this run ({base:.1f} ms)")
     print(f"      comments that reached the room: {int(figures['comments-hour'])} of {int(figures['sent-hour'])}")
     tenth, last = figures["rss-minute-10"], figures["rss-minute-60"]
     peak = max(v for k, v in figures.items() if k.startswith("rss-minute-"))
