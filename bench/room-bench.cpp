@@ -8,7 +8,8 @@
 // minutes at 1,000 pushes a second, and "rss-pages-10", "rss-pages-end" and "rss-pages-max" over 100 page changes;
 // --long replaces the soak and the page changes by an hour at 10,000 pushes a second, drawing without pause all the
 // while: "p99-hour" over all its frames, "p99-minute-worst" of its minutes, "rss-minute-10" and "rss-minute-60" (and
-// "rss-minute-N" for each minute) and "comments-hour" of "sent-hour";
+// "rss-minute-N" for each minute, with "private-minute-N", the part of it that is the process's own) and
+// "comments-hour" of "sent-hour";
 // "rss-launch" and "rss-room" are the memory before the room opened and once it plays; each "private-" figure beside
 // an "rss-" one is the part of it that is the process's own, without the pages of mapped files (libraries, fonts)
 // that the system shares and can drop.
@@ -281,7 +282,8 @@ int main(int argc, char** argv) {
             const std::vector<double> times = frames.measure(60000);
             worstMinute = std::max(worstMinute, percentile(times, 0.99));
             all.insert(all.end(), times.begin(), times.end());
-            std::printf("rss-minute-%d %.0f\n", minute, residentMegabytes());
+            std::printf("rss-minute-%d %.0f\nprivate-minute-%d %.0f\n", minute, residentMegabytes(), minute,
+                        residentMegabytes(true));
             std::fflush(stdout);
             // A backend that stopped leaves a quiet room, whose frames would pass for the busy room's.
             if (!backend.isRunning()) {
