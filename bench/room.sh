@@ -56,6 +56,13 @@ if "p99-hour" in figures:
     growth = (last - tenth) / max(tenth, 1)
     print(f"memory over the run: {tenth:.0f} MB at the tenth minute -> {last:.0f} MB at minute {minutes} (peak {peak:.0f}): "
           f"{growth * 100:+.1f}%   target flat (at most +2%) {verdict(growth <= 0.02)}")
+    # The resident figure counts pages of mapped files, which a machine short of memory takes back and gives again:
+    # the process's own part is what would show a leak.
+    if f"private-minute-{minutes}" in figures:
+        own_tenth, own_last = figures["private-minute-10"], figures[f"private-minute-{minutes}"]
+        own_growth = (own_last - own_tenth) / max(own_tenth, 1)
+        print(f"      of which the process's own: {own_tenth:.0f} MB -> {own_last:.0f} MB: {own_growth * 100:+.1f}%   "
+              f"target flat (at most +2%) {verdict(own_growth <= 0.02)}")
     sys.exit(1 if missed else 0)
 for phase, label in (("soak", "ten minutes at 1,000/s"), ("pages", "page changes")):
     start = figures[f"rss-{phase}-start" if phase == "soak" else "rss-pages-10"]
