@@ -8,13 +8,15 @@
 // minutes at 1,000 pushes a second, and "rss-pages-10", "rss-pages-end" and "rss-pages-max" over 100 page changes;
 // --long replaces the soak and the page changes by an hour at 10,000 pushes a second, drawing without pause all the
 // while: "p99-hour" over all its frames, "p99-minute-worst" of its minutes, "rss-minute-10" and "rss-minute-60" (and
-// "rss-minute-N" for each minute) and "comments-hour" of "sent-hour";
+// "rss-minute-N" for each minute, with "private-minute-N", the part of it that is the process's own) and
+// "comments-hour" of "sent-hour";
 // "rss-launch" and "rss-room" are the memory before the room opened and once it plays; each "private-" figure beside
 // an "rss-" one is the part of it that is the process's own, without the pages of mapped files (libraries, fonts)
 // that the system shares and can drop.
 // "frames@RATE" counts the frames measured. --short measures for less time (a minute of soak, 20 page changes) for a
 // quick look. With ROOM_BENCH_SHOT=FILE it saves the window as it was at 1,000 a second; ROOM_BENCH_SOAK_MS and
-// ROOM_BENCH_PAGES set the soak and the page changes; ROOM_BENCH_TRACE=1 reports each page's memory on the error
+// ROOM_BENCH_PAGES set the soak and the page changes, ROOM_BENCH_MINUTES the length of --long's run (60 unless
+// set; its last minute's memory is then the one compared); ROOM_BENCH_TRACE=1 reports each page's memory on the error
 // stream, and ROOM_BENCH_TRACE=FOLDER also keeps the process's memory map there at launch, in the room, after the
 // soak and every fifth page.
 //
@@ -273,16 +275,26 @@ int main(int argc, char** argv) {
         std::vector<double> all;
         double worstMinute = 0;
         const qint64 before = comments;
-        for (int minute = 1; minute <= 60; ++minute) {
+        const int minutes = qEnvironmentVariableIntValue("ROOM_BENCH_MINUTES") > 0
+                                ? qEnvironmentVariableIntValue("ROOM_BENCH_MINUTES")
+                                : 60;
+        for (int minute = 1; minute <= minutes; ++minute) {
             const std::vector<double> times = frames.measure(60000);
             worstMinute = std::max(worstMinute, percentile(times, 0.99));
             all.insert(all.end(), times.begin(), times.end());
-            std::printf("rss-minute-%d %.0f\n", minute, residentMegabytes());
+            std::printf("rss-minute-%d %.0f\nprivate-minute-%d %.0f\n", minute, residentMegabytes(), minute,
+                        residentMegabytes(true));
             std::fflush(stdout);
+            // A backend that stopped leaves a quiet room, whose frames would pass for the busy room's.
+            if (!backend.isRunning()) {
+                std::fprintf(stderr, "the backend stopped in minute %d; its log ends:\n%s\n", minute,
+                             backend.readLog().right(8000).constData());
+                return fail("the backend stopped");
+            }
         }
         setLoad(scid, 0);
         std::printf("p99-hour %.1f\nframes-hour %zu\np99-minute-worst %.1f\ncomments-hour %lld\nsent-hour %d\n",
-                    percentile(all, 0.99), all.size(), worstMinute, comments - before, kBusiest * 3600 / 3);
+                    percentile(all, 0.99), all.size(), worstMinute, comments - before, kBusiest * minutes * 60 / 3);
         return 0;
     }
 

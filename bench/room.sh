@@ -44,14 +44,25 @@ for rate in (10, 100, 1000, 10000):
 print(f"memory of the window alone before the room: {figures['rss-launch']:.0f} MB; with the room: {figures['rss-room']:.0f} MB")
 if "p99-hour" in figures:
     p99, worst = figures["p99-hour"], figures["p99-minute-worst"]
-    print(f"an hour at 10,000 pushes/s: p99 frame {p99:.1f} ms over {int(figures['frames-hour'])} frames "
+    print(f"the long run at 10,000 pushes/s: p99 frame {p99:.1f} ms over {int(figures['frames-hour'])} frames "
           f"(worst minute {worst:.1f} ms)   target <= 21 ms {verdict(p99 <= 21)}")
+    # The target is absolute, so a loaded machine misses it whatever the room does: the same run's figure at 10
+    # pushes a second tells the machine's share from the room's.
+    print(f"      {p99 / max(base, 0.1):.2f} x the figure at 10 pushes/s in this run ({base:.1f} ms)")
     print(f"      comments that reached the room: {int(figures['comments-hour'])} of {int(figures['sent-hour'])}")
-    tenth, last = figures["rss-minute-10"], figures["rss-minute-60"]
+    minutes = max(int(k[len("rss-minute-"):]) for k in figures if k.startswith("rss-minute-"))
+    tenth, last = figures["rss-minute-10"], figures[f"rss-minute-{minutes}"]
     peak = max(v for k, v in figures.items() if k.startswith("rss-minute-"))
     growth = (last - tenth) / max(tenth, 1)
-    print(f"memory over the hour: {tenth:.0f} MB at the tenth minute -> {last:.0f} MB at the sixtieth (peak {peak:.0f}): "
+    print(f"memory over the run: {tenth:.0f} MB at the tenth minute -> {last:.0f} MB at minute {minutes} (peak {peak:.0f}): "
           f"{growth * 100:+.1f}%   target flat (at most +2%) {verdict(growth <= 0.02)}")
+    # The resident figure counts pages of mapped files, which a machine short of memory takes back and gives again:
+    # the process's own part is what would show a leak.
+    if f"private-minute-{minutes}" in figures:
+        own_tenth, own_last = figures["private-minute-10"], figures[f"private-minute-{minutes}"]
+        own_growth = (own_last - own_tenth) / max(own_tenth, 1)
+        print(f"      of which the process's own: {own_tenth:.0f} MB -> {own_last:.0f} MB: {own_growth * 100:+.1f}%   "
+              f"target flat (at most +2%) {verdict(own_growth <= 0.02)}")
     sys.exit(1 if missed else 0)
 for phase, label in (("soak", "ten minutes at 1,000/s"), ("pages", "page changes")):
     start = figures[f"rss-{phase}-start" if phase == "soak" else "rss-pages-10"]

@@ -1,6 +1,7 @@
 #include "backend/room/RoomServer.h"
 
 #include "backend/room/PrivateMessageRelay.h"
+#include "backend/room/ScriptedAudience.h"
 
 #include "backend/guard/RateLimiter.h"
 #include "platform/ZRLiveTimer.h"
@@ -76,23 +77,6 @@ struct RoomServer::Connection {
     bool dropping = false;
 };
 
-/// A member the server plays itself: it has a place in a room but no connection.
-struct RoomServer::Scripted {
-    Connection connection;
-    QString scid;
-    ZRLiveTimer timer;
-};
-
-struct RoomServer::Load {
-    QString scid;
-    int perSecond = 0;
-    QJsonObject gift;
-    ZRLiveTimer timer;
-    milliseconds last{0};
-    double owed = 0; ///< events due and not yet pushed
-    quint64 turn = 0;
-};
-
 struct RoomServer::State {
     State(Hooks hooks, Limits limits)
         : hooks(std::move(hooks)), limits(limits), comments(limits.commentsPerWindow, limits.commentWindow) {}
@@ -109,31 +93,58 @@ struct RoomServer::State {
     /// Members of each room, in the order they entered.
     QHash<QString, std::vector<Connection*>> rooms;
     ZRLiveTimer idleSweep;
-    std::map<QString, std::vector<std::unique_ptr<Scripted>>> scripted;
-    QHash<qint64, RoomMember> scriptedAs;
-    std::map<QString, std::unique_ptr<Load>> loads;
     /// While set, pushes collect in each connection's buffer and go out together, in one write, once it is cleared.
     bool holdingOutput = false;
     PrivateMessageRelay* privateMessages = nullptr;
+    /// Declared last: the audience's timers and loads go before the places they act in.
+    std::unique_ptr<Stage> stage;
+    std::unique_ptr<ScriptedAudience> scripted;
 };
 
-namespace {
+/// What the members the server plays may do in its rooms: each has a place in a room but no connection.
+struct RoomServer::Stage final : ScriptedAudience::Stage {
+    explicit Stage(RoomServer& server) : server(server) {}
 
-const char* const kScriptedLines[] = {
-    "主播晚上好 👋", "来了来了",   "666",          "这首歌好听",           "点赞支持一下", "第一次来，已关注",
-    "哈哈哈哈",     "画面好清楚", "主播今天好看", "从广州来的，打个招呼", "再来一首吧",   "❤️❤️❤️",
+    Place admit(const QString& scid, qint64 memberId) override;
+    void enter(Place place) override;
+    void act(Place place, Command command, const QJsonObject& json) override;
+    void dismissAll(const QString& scid) override;
+    bool sellsGifts() const override { return bool(server.state_->hooks.scriptedGift); }
+    std::optional<std::pair<QJsonObject, qint64>> buyGift(qint64 memberId, const QString& scid) override {
+        return server.state_->hooks.scriptedGift(memberId, scid);
+    }
+    QJsonObject memberJson(qint64 memberId, const QString& scid) const override {
+        return server.memberJson(memberId, scid);
+    }
+    RoomCounts counts(const QString& scid) const override { return server.counts(scid); }
+    qint64 praisesBefore(const QString& scid) const override { return server.praisesBefore(scid); }
+    qint64 income(const QString& scid) const override { return server.state_->facts.value(scid).goldcoins; }
+    qint64 countPraise(const QString& scid) override { return ++server.state_->counts[scid].praises; }
+    void fanOut(const QString& scid, Command command, const QByteArray& body) override {
+        server.fanOut(scid, command, body);
+    }
+    void pushGift(const QString& scid, const QJsonObject& gift, qint64 goldcoins) override {
+        server.pushGift(scid, gift, goldcoins);
+    }
+    void together(const QString& scid, const std::function<void()>& pushes) override;
+
+    RoomServer& server;
+    /// The places of the played members, by live, in the order they were given.
+    std::map<QString, std::vector<std::unique_ptr<Connection>>> places;
+    struct Given {
+        QString scid;
+        Connection* connection = nullptr;
+    };
+    std::unordered_map<Place, Given> given;
+    Place lastPlace = 0;
 };
-
-milliseconds randomDelay(milliseconds from, milliseconds to) {
-    return milliseconds(QRandomGenerator::global()->bounded(qint64(from.count()), qint64(to.count())));
-}
-
-} // namespace
 
 RoomServer::RoomServer(Hooks hooks, QObject* parent) : RoomServer(std::move(hooks), Limits{}, parent) {}
 
 RoomServer::RoomServer(Hooks hooks, Limits limits, QObject* parent)
     : QObject(parent), state_(std::make_unique<State>(std::move(hooks), limits)) {
+    state_->stage = std::make_unique<Stage>(*this);
+    state_->scripted = std::make_unique<ScriptedAudience>(*state_->stage);
     connect(&state_->listener, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket* socket = state_->listener.nextPendingConnection())
             accept(socket);
@@ -163,10 +174,10 @@ void RoomServer::stop() {
     state_->connections.clear();
     state_->rooms.clear();
     // Members the server plays stay where they were.
-    for (auto& [scid, viewers] : state_->scripted)
-        for (const auto& viewer : viewers)
-            if (!viewer->connection.room.isEmpty())
-                state_->rooms[viewer->connection.room].push_back(&viewer->connection);
+    for (auto& [scid, places] : state_->stage->places)
+        for (const auto& place : places)
+            if (!place->room.isEmpty())
+                state_->rooms[place->room].push_back(place.get());
 }
 
 bool RoomServer::isListening() const {
@@ -289,8 +300,8 @@ void RoomServer::login(Connection& connection, const QString& text) {
 QJsonObject RoomServer::memberJson(qint64 memberId, const QString& scid) const {
     QJsonObject json{{"memberid", memberId}, {"scid", scid}};
     std::optional<RoomMember> member;
-    if (const auto scripted = state_->scriptedAs.find(memberId); scripted != state_->scriptedAs.end())
-        member = *scripted;
+    if (const RoomMember* played = state_->scripted->played(memberId))
+        member = *played;
     else if (state_->hooks.lookupMember)
         member = state_->hooks.lookupMember(memberId, scid);
     if (member) {
@@ -589,127 +600,50 @@ std::vector<qint64> RoomServer::membersIn(const QString& scid) const {
 }
 
 void RoomServer::addScriptedViewers(const QString& scid, const std::vector<RoomMember>& viewers) {
-    for (const RoomMember& viewer : viewers) {
-        auto scripted = std::make_unique<Scripted>();
-        scripted->connection.memberId = viewer.memberId;
-        scripted->scid = scid;
-        state_->scriptedAs.insert(viewer.memberId, viewer);
-        Scripted* const member = scripted.get();
-        // Not all at once: people drift in.
-        member->timer.startOnce(randomDelay(1s, 15s), [this, member] {
-            enterRoom(member->connection, member->scid);
-            actScripted(*member);
-        });
-        state_->scripted[scid].push_back(std::move(scripted));
-    }
-}
-
-void RoomServer::actScripted(Scripted& member) {
-    member.timer.startOnce(randomDelay(6s, 20s), [this, &member] {
-        auto& random = *QRandomGenerator::global();
-        const int roll = random.bounded(12);
-        if (roll == 0 && state_->hooks.scriptedGift) {
-            if (const auto gift = state_->hooks.scriptedGift(*member.connection.memberId, member.scid)) {
-                QJsonObject record = gift->first;
-                record["memberid"] = *member.connection.memberId;
-                pushGift(member.scid, record, gift->second);
-            }
-        } else if (roll < 4) {
-            roomMessage(member.connection, Command::Praise, {{"scid", member.scid}, {"praises", random.bounded(1, 6)}});
-        } else {
-            const auto* const line = kScriptedLines[random.bounded(int(std::size(kScriptedLines)))];
-            roomMessage(member.connection, Command::Comment,
-                        {{"scid", member.scid}, {"content", QString::fromUtf8(line)}});
-        }
-        actScripted(member);
-    });
+    state_->scripted->add(scid, viewers);
 }
 
 void RoomServer::removeScriptedViewers(const QString& scid) {
-    const auto found = state_->scripted.find(scid);
-    if (found == state_->scripted.end())
-        return;
-    for (const auto& viewer : found->second) {
-        leaveRoom(viewer->connection);
-        state_->scriptedAs.remove(*viewer->connection.memberId);
-    }
-    state_->scripted.erase(found);
+    state_->scripted->remove(scid);
 }
 
 void RoomServer::setLoad(const QString& scid, int perSecond, const QJsonObject& gift) {
-    if (perSecond <= 0) {
-        state_->loads.erase(scid);
-        return;
-    }
-    auto& load = state_->loads[scid];
-    if (!load)
-        load = std::make_unique<Load>();
-    load->scid = scid;
-    load->perSecond = perSecond;
-    load->gift = gift;
-    load->last = Clock::sharedInstance().uptime();
-    load->owed = 0;
-    constexpr milliseconds kTick{10};
-    Load* const running = load.get();
-    load->timer.startRepeating(kTick, [this, running] { pushLoad(*running); });
+    state_->scripted->setLoad(scid, perSecond, gift);
 }
 
-void RoomServer::pushLoad(Load& load) {
-    const milliseconds now = Clock::sharedInstance().uptime();
-    // What a late tick owes is pushed at once, but never more than a second's worth.
-    load.owed = std::min<double>(load.owed + double(load.perSecond) * double((now - load.last).count()) / 1000.0,
-                                 load.perSecond);
-    load.last = now;
-    std::vector<qint64> members;
-    if (const auto found = state_->scripted.find(load.scid); found != state_->scripted.end())
-        for (const auto& viewer : found->second)
-            members.push_back(*viewer->connection.memberId);
-    if (members.empty())
-        members = std::vector<qint64>(state_->scriptedAs.keyBegin(), state_->scriptedAs.keyEnd());
-    if (members.empty())
+RoomServer::Stage::Place RoomServer::Stage::admit(const QString& scid, qint64 memberId) {
+    auto place = std::make_unique<Connection>();
+    place->memberId = memberId;
+    const Place name = ++lastPlace;
+    given.emplace(name, Given{scid, place.get()});
+    places[scid].push_back(std::move(place));
+    return name;
+}
+
+void RoomServer::Stage::enter(Place place) {
+    if (const auto found = given.find(place); found != given.end())
+        server.enterRoom(*found->second.connection, found->second.scid);
+}
+
+void RoomServer::Stage::act(Place place, Command command, const QJsonObject& json) {
+    if (const auto found = given.find(place); found != given.end())
+        server.roomMessage(*found->second.connection, command, json);
+}
+
+void RoomServer::Stage::dismissAll(const QString& scid) {
+    const auto found = places.find(scid);
+    if (found == places.end())
         return;
-    // A tick's pushes leave in one write to each member rather than a write each: at ten thousand a second the
-    // writes, not the pushes, were what the server spent its time on.
-    state_->holdingOutput = true;
-    // Asked of the store once a tick, not once a praise: nothing else runs meanwhile to change it.
-    const qint64 storedPraises = praisesBefore(load.scid);
-    for (; load.owed >= 1; load.owed -= 1) {
-        const quint64 turn = load.turn++;
-        const qint64 member = members[turn % members.size()];
-        switch (turn % 6) {
-        case 0:
-        case 2: {
-            QJsonObject push = memberJson(member, load.scid);
-            push["content"] = QString::fromUtf8(kScriptedLines[turn % std::size(kScriptedLines)]);
-            push["isDanmaku"] = false;
-            fanOut(load.scid, Command::Comment, compact(push));
-            break;
-        }
-        case 1:
-        case 3: {
-            const qint64 total = ++state_->counts[load.scid].praises + storedPraises;
-            fanOut(load.scid, Command::Praise,
-                   compact(QJsonObject{{"scid", load.scid}, {"memberid", member}, {"praises", total}}));
-            break;
-        }
-        case 4: {
-            const RoomCounts counts = this->counts(load.scid);
-            QJsonObject json = memberJson(member, load.scid);
-            json["online"] = counts.online;
-            json["hits"] = counts.hits;
-            fanOut(load.scid, Command::EnterRoom, compact(QJsonArray{json}));
-            break;
-        }
-        default: {
-            QJsonObject gift = load.gift;
-            gift["memberid"] = member;
-            gift["nickname"] = state_->scriptedAs.value(member).nickname;
-            gift["avatar"] = state_->scriptedAs.value(member).avatar;
-            pushGift(load.scid, gift, state_->facts.value(load.scid).goldcoins);
-        }
-        }
-    }
-    state_->holdingOutput = false;
-    for (Connection* member : state_->rooms.value(load.scid))
-        flushOutput(*member);
+    for (const auto& member : found->second)
+        server.leaveRoom(*member);
+    std::erase_if(given, [&](const auto& entry) { return entry.second.scid == scid; });
+    places.erase(found);
+}
+
+void RoomServer::Stage::together(const QString& scid, const std::function<void()>& pushes) {
+    server.state_->holdingOutput = true;
+    pushes();
+    server.state_->holdingOutput = false;
+    for (Connection* member : server.state_->rooms.value(scid))
+        server.flushOutput(*member);
 }

@@ -123,7 +123,7 @@ public:
     std::vector<qint64> membersIn(const QString& scid) const;
 
     /// Server-side members who enter a live, chat, praise and now and then send a gift (through the scriptedGift
-    /// hook) on a timer, so that a room is never empty.
+    /// hook) on a timer, so that a room is never empty. They are played by a ScriptedAudience.
     void addScriptedViewers(const QString& scid, const std::vector<RoomMember>& viewers);
     void removeScriptedViewers(const QString& scid);
 
@@ -145,8 +145,7 @@ signals:
 private:
     struct State;
     struct Connection;
-    struct Scripted;
-    struct Load;
+    struct Stage;
 
     qint64 praisesBefore(const QString& scid) const;
     void accept(QTcpSocket* socket);
@@ -170,8 +169,6 @@ private:
     void drop(Connection& connection);
     void remove(QTcpSocket* socket);
     void dropIdle();
-    void actScripted(Scripted& member);
-    void pushLoad(Load& load);
 
     std::unique_ptr<State> state_;
 };

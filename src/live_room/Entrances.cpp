@@ -37,9 +37,11 @@ void Entrances::show(const RoomAudienceMember& member) {
     text_ = textFor(member.nickname, member.ytypename, level_);
     tint_ = tintFor(member.ytypename, level_);
     showing_ = true;
-    emit changed();
+    if (!tell_.isValid())
+        tell_.startOnce(kTellAfter, [this] { emit changed(); });
     timer_.startOnce(kShowTime, [this] {
         showing_ = false;
+        tell_.invalidate();
         emit changed();
     });
 }

@@ -7,7 +7,8 @@
 #include <QQmlEngine>
 
 /// The entering banner above the comments: the newest entrant replaces the one shown and the banner stays up for
-/// kShowTime after the last of them.
+/// kShowTime after the last of them. In a busy room many enter within one frame, and only the last of them could be
+/// seen: the banner is told of its change once a frame at most (kTellAfter), with the newest entrant.
 class Entrances : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -20,6 +21,7 @@ class Entrances : public QObject {
 
 public:
     static constexpr std::chrono::milliseconds kShowTime{2000};
+    static constexpr std::chrono::milliseconds kTellAfter{16};
     static constexpr int kNicknameLength = 10;
     static const QString kStar;
 
@@ -43,4 +45,5 @@ private:
     int level_ = 1;
     QString tint_;
     ZRLiveTimer timer_;
+    ZRLiveTimer tell_;
 };

@@ -131,7 +131,7 @@ void LiveVisit::membersEntered(const RoomEntry& entry, bool firstList) {
             totalViewers_ = *member.hits;
     }
     audience_.merge(entry.members);
-    emit countsChanged();
+    countsChangedSoon();
 }
 
 void LiveVisit::greet(const RoomAudienceMember& member) {
@@ -172,7 +172,7 @@ void LiveVisit::memberLeft(const RoomExit& exit) {
     if (exit.online)
         online_ = *exit.online;
     audience_.remove(exit.memberId);
-    emit countsChanged();
+    countsChangedSoon();
 }
 
 void LiveVisit::praiseArrived(const RoomPraise& praise) {
@@ -186,7 +186,12 @@ void LiveVisit::setHearts(qint64 hearts) {
     if (hearts == hearts_)
         return;
     hearts_ = hearts;
-    emit countsChanged();
+    countsChangedSoon();
+}
+
+void LiveVisit::countsChangedSoon() {
+    if (!countsDue_.isValid())
+        countsDue_.startOnce(kCountsFrame, [this] { emit countsChanged(); });
 }
 
 void LiveVisit::liveInfoArrived(const RoomLiveInfo& info) {

@@ -118,6 +118,9 @@ public:
     static constexpr int kRichLevel = 51;
     /// One's own entrance follows the room's first list by this much.
     static constexpr std::chrono::milliseconds kOwnEntranceDelay{500};
+    /// Praise, entries and exits change the counts many times a frame in a busy room: the change is told once a
+    /// frame at most, with the counts as they then stand.
+    static constexpr std::chrono::milliseconds kCountsFrame{16};
 
     /// An envelope card covers the room, or the last one went.
     void holdForEnvelopes(bool held) {
@@ -169,6 +172,8 @@ private:
     void praiseArrived(const RoomPraise& praise);
     void liveInfoArrived(const RoomLiveInfo& info);
     void setHearts(qint64 hearts);
+    /// Emits countsChanged within a frame, once for however many changes come meanwhile.
+    void countsChangedSoon();
 
     const ZRLiveModel live_;
     RoomFeed& feed_;
@@ -183,6 +188,7 @@ private:
     qint64 hearts_ = 0;
     HeartBacklog backlog_;
     ZRLiveTimer heartTick_;
+    ZRLiveTimer countsDue_;
     qint64 income_ = 0;
     qint64 selfSortTag_ = 0;
     bool anchorAway_ = false;

@@ -353,6 +353,37 @@ TEST_F(RoomServerTest, scriptedViewersDriftInTalkAndLeave) {
     EXPECT_EQ(server.membersIn("live1"), std::vector<qint64>{1001});
 }
 
+// The same viewers may play in two lives at once; each live keeps its own, also over a restart of the server.
+TEST_F(RoomServerTest, scriptedViewersOfTwoLivesStayInTheirRoomsOverARestartAndLeaveOnlyTheirOwn) {
+    const std::vector<RoomMember> viewers{{.memberId = 2001, .nickname = "小鹿"},
+                                          {.memberId = 2002, .nickname = "阿青"}};
+    server.addScriptedViewers("live1", viewers);
+    server.addScriptedViewers("live2", viewers);
+    advance(std::chrono::seconds(16)); // all have drifted in
+    const auto sorted = [&](const QString& scid) {
+        std::vector<qint64> members = server.membersIn(scid);
+        std::sort(members.begin(), members.end());
+        return members;
+    };
+    const std::vector<qint64> both{2001, 2002};
+    EXPECT_EQ(sorted("live1"), both);
+    EXPECT_EQ(sorted("live2"), both);
+
+    server.stop();
+    ASSERT_TRUE(server.start());
+    EXPECT_EQ(sorted("live1"), both) << "members the server plays stay where they were";
+    EXPECT_EQ(sorted("live2"), both);
+
+    server.removeScriptedViewers("live1");
+    EXPECT_THAT(server.membersIn("live1"), testing::IsEmpty());
+    EXPECT_EQ(sorted("live2"), both);
+    // They still act there.
+    auto member = inRoom(1001, "live2");
+    advance(std::chrono::seconds(21));
+    ASSERT_TRUE(waitUntil(
+        [&] { return member->has(Command::Comment) || member->has(Command::Praise) || member->has(Command::Gift); }));
+}
+
 // A measured load pushes the rate asked for, in its mix, from the scripted viewers; 0 stops it.
 TEST_F(RoomServerTest, aLoadPushesTheRateAskedFor) {
     auto member = inRoom(1001);

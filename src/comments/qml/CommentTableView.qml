@@ -70,11 +70,12 @@ Item {
             }
         }
 
-        // Runs once the events in hand have been taken in.
+        // Runs once the events in hand have been taken in, and at most once a frame: in a busy room pushes come
+        // in several reads a frame, and each placing would make the rows of its own.
         Timer {
             id: placeLater
 
-            interval: 0
+            interval: 16
             onTriggered: chatList.placeAtEnd()
         }
     }

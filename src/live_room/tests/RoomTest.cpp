@@ -1,4 +1,5 @@
 #include "gifts/catalogue/GiftCatalogue.h"
+#include "live_room/Entrances.h"
 #include "live_room/GuardListScreen.h"
 #include "live_room/HeartBacklog.h"
 #include "live_room/Likes.h"
@@ -9,6 +10,7 @@
 #include "live_room/ReplayPlayback.h"
 #include "live_room/RoomControllers.h"
 #include "live_room/tests/RoomFixture.h"
+#include "platform/Clock.h"
 #include "shell/ZRLiveNotificationCenter.h"
 #include "shell/ZRLiveTool.h"
 #include "tests/support/ApiAnswers.h"
@@ -131,11 +133,21 @@ TEST_F(Room, ATappedLiveOpensPlayingAndBothSidesSeeEntriesCommentsAndHearts) {
     advance(1s);
     hearts.clear();
     const qint64 shown = visit->hearts();
-    emit room->feed().praiseArrived(
-        {.scid = live.scid, .memberId = QString::number(other->memberId), .praises = shown + 35});
+    // The count shown is laid out once a frame, not for every praise.
+    std::vector<QString> told;
+    const auto telling =
+        QObject::connect(visit, &LiveVisit::countsChanged, [&] { told.push_back(visit->heartsText()); });
+    for (const qint64 more : {5, 20, 35})
+        emit room->feed().praiseArrived(
+            {.scid = live.scid, .memberId = QString::number(other->memberId), .praises = shown + more});
     EXPECT_TRUE(hearts.isEmpty()) << "hearts fly on the tick, not at once on arrival";
+    EXPECT_EQ(visit->hearts(), shown + 35);
+    EXPECT_THAT(told, testing::IsEmpty());
     advance(HeartBacklog::kTick);
     EXPECT_EQ(hearts.size(), 1) << "one heart a tick";
+    EXPECT_THAT(told, testing::Contains(QStringLiteral("♥ %1").arg(shown + 35)));
+    EXPECT_THAT(told, testing::Not(testing::Contains(QStringLiteral("♥ %1").arg(shown + 5))));
+    QObject::disconnect(telling);
     for (int tap = 0; tap < 3; ++tap)
         room->like();
     window.praises.clear();
@@ -1054,6 +1066,32 @@ TEST(ReplayHearts, BurstsFollowTheLikesPerSecondAndNeverPassTheirCount) {
     EXPECT_EQ(few.flyAt(2, 100), 3);
     EXPECT_EQ(few.flyAt(3, 100), 0) << "a burst that passes the count flies nothing";
     EXPECT_EQ(few.flyAt(4, 100), 0);
+}
+
+TEST(Entrances, ABurstOfEntrantsIsToldOnceAFrameWithTheNewestAndTheBannerStillHides) {
+    Clock clock(Clock::Mode::Manual);
+    Entrances banner;
+    std::vector<QString> told;
+    QObject::connect(&banner, &Entrances::changed, [&] { told.push_back(banner.showing() ? banner.text() : "-"); });
+    for (const char* name : {"阿一", "阿二", "阿三"})
+        banner.show({.memberId = "1", .nickname = QString::fromUtf8(name), .level = 3});
+    EXPECT_TRUE(banner.showing());
+    EXPECT_EQ(banner.text(), "阿三进入直播间") << "what is read is current at once";
+    EXPECT_THAT(told, testing::IsEmpty());
+    clock.advance(Entrances::kTellAfter);
+    EXPECT_THAT(told, testing::ElementsAre("阿三进入直播间")) << "a frame's entrants change the banner once";
+    banner.show({.memberId = "2", .nickname = "阿四", .level = 3});
+    clock.advance(Entrances::kTellAfter);
+    clock.advance(Entrances::kShowTime);
+    EXPECT_THAT(told, testing::ElementsAre("阿三进入直播间", "阿四进入直播间", "-"));
+    banner.show({.memberId = "3", .nickname = "阿五", .level = 3});
+    clock.advance(Entrances::kShowTime - 1ms);
+    banner.show({.memberId = "4", .nickname = "阿六", .level = 3});
+    clock.advance(Entrances::kShowTime - 1ms);
+    EXPECT_TRUE(banner.showing()) << "the banner stays up after the last entrant";
+    clock.advance(1ms);
+    EXPECT_FALSE(banner.showing());
+    EXPECT_EQ(told.back(), "-");
 }
 
 TEST(HeartBacklog, OneHeartATickCompressingALargeBacklog) {
