@@ -90,12 +90,14 @@ glass95=$(figure capture_to_picture_p95_ms "$work/watched.txt")
 ratio=$(python3 -c "print(f'{$ours_cpu / $peer_cpu:.2f}')")
 ours_left=$(python3 -c "print(f'{$ours_cpu - $devices_cpu:.2f}')")
 peer_left=$(python3 -c "print(f'{$peer_noisy_cpu - $peer_input_cpu:.2f}')")
+sound_ratio=$(python3 -c "print(f'{$ours_cpu / $peer_noisy_cpu:.2f}')")
 like_ratio=$(python3 -c "print(f'{$ours_left / $peer_left:.2f}')")
 echo "publishing ${seconds}s of 368x640 at 25 fps, 800 kbit/s, AAC 32 kbit/s"
 printf '%-34s %10s %10s %10s\n' figure ours peer target
 printf '%-34s %10s %10s %10s\n' "CPU seconds" "$ours_cpu" "$peer_cpu" "-"
 printf '%-34s %10s %10s %10s\n' "CPU as a share, as measured" "$ratio" "1.00" "-"
 printf '%-34s %10s %10s %10s\n' "CPU seconds, same noisy sound" "$ours_cpu" "$peer_noisy_cpu" "-"
+printf '%-34s %10s %10s %10s\n' "CPU as a share, same sound" "$sound_ratio" "1.00" "-"
 printf '%-34s %10s %10s %10s\n' "CPU seconds, getting the input" "$devices_cpu" "$peer_input_cpu" "-"
 printf '%-34s %10s %10s %10s\n' "CPU seconds, publishing" "$ours_left" "$peer_left" "-"
 printf '%-34s %10s %10s %10s\n' "CPU as a share, like for like" "$like_ratio" "1.00" "<= 0.90"
