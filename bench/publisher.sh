@@ -11,9 +11,11 @@
 #   and the peer decodes the same file: each side's cost of its input is measured in a run of its own, the same
 #   length, and taken away. Ours is `publish-bench` with PUBLISH_BENCH_DEVICES=1 (the stand-in camera and
 #   microphone alone, at the publisher's sizes and rates, their output dropped); the peer's is ffmpeg reading both
-#   inputs at their rate into its null muxer. What is left on each side is the publishing: for ours the upright turn,
-#   the filters' hand-over, conversion, mirror, denoising, encoders, queue and network; for ffmpeg its scale,
-#   encoders and network. The ratio is of what is left.
+#   inputs at their rate into its null muxer. Both also encode the same pictures: ours takes the middle of the
+#   camera's picture with the stream's proportions (368 of the file's 480 columns), so the peer crops the same middle
+#   rather than scaling the whole width (a squeezed picture has more detail to encode). What is left on each side is
+#   the publishing: for ours the upright turn, the filters' hand-over, conversion, mirror, denoising, encoders, queue
+#   and network; for ffmpeg its crop, encoders and network. The ratio is of what is left.
 set -euo pipefail
 build=${1:-build}
 seconds=${PUBLISHER_BENCH_SECONDS:-30}
@@ -53,21 +55,21 @@ relay_start
 ours_cpu=$(cpu_of "$work/ours.txt" "$build/bin/publish-bench" "$input" "rtmp://127.0.0.1:$RELAY_PORT/live/ours" "$seconds")
 relay_stop
 
-peer_encode=(-map 0:v -map 1:a -vf "scale=368:640" -r 25 -c:v libx264 -profile:v baseline -level 4.1
+peer_encode=(-map 0:v -map 1:a -r 25 -c:v libx264 -profile:v baseline -level 4.1
     -preset veryfast -tune zerolatency -threads 1 -b:v 800k -maxrate 810k -bufsize 800k -g 25
     -c:a aac -profile:a aac_low -b:a 32k -ar 44100 -ac 1 -f flv)
 
 relay_start
 peer_cpu=$(cpu_of "$work/peer.txt" ffmpeg -v error -re -i "$input" \
     -f lavfi -i "sine=frequency=440:sample_rate=44100" -t "$seconds" \
-    "${peer_encode[@]}" "rtmp://127.0.0.1:$RELAY_PORT/live/peer")
+    -vf "scale=368:640" "${peer_encode[@]}" "rtmp://127.0.0.1:$RELAY_PORT/live/peer")
 relay_stop
 
 devices_cpu=$(cpu_of "$work/devices.txt" env PUBLISH_BENCH_DEVICES=1 "$build/bin/publish-bench" "$input" - "$seconds")
 
 relay_start
 peer_noisy_cpu=$(cpu_of "$work/peer-noisy.txt" ffmpeg -v error -re -i "$input" -re -i "$tone" -t "$seconds" \
-    "${peer_encode[@]}" "rtmp://127.0.0.1:$RELAY_PORT/live/peer")
+    -vf "crop=368:640" "${peer_encode[@]}" "rtmp://127.0.0.1:$RELAY_PORT/live/peer")
 relay_stop
 
 peer_input_cpu=$(cpu_of "$work/peer-input.txt" ffmpeg -v error -re -i "$input" -re -i "$tone" -t "$seconds" \
