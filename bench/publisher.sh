@@ -2,9 +2,9 @@
 # encoder settings, each to a relay of its own, and prints CPU, dropped pictures and delay beside peer and target.
 #
 # CPU is given two ways, from runs taken in turn:
-# - as measured: all of our process against all of ffmpeg's, with ffmpeg's sound a clean 440 Hz sine from lavfi
-#   (the figure as it was first taken);
-# - like for like: both sides encode the same sound, and neither is charged for getting its input. Our stand-in
+# - as measured: all of our process against all of ffmpeg's, with ffmpeg's sound a clean 440 Hz sine from lavfi and
+#   its picture the file's whole width scaled to 368 columns (the figure as it was first taken);
+# - like for like (the figure the target is read against): both sides encode the same sound, and neither is charged for getting its input. Our stand-in
 #   microphone adds uniform noise (+-300 on a tone of amplitude 6000) to its tone, which costs the AAC encoder more
 #   than a clean sine; the peer reads the same noisy tone from a WAV file made beforehand. Our stand-in camera
 #   decodes the file and makes the pixels a phone's sensor would hand over (turned a quarter left, 4-byte pixels),
