@@ -4,6 +4,8 @@
 // With PUBLISH_BENCH_DEVICES=1 only the stand-in camera and microphone run, as the publisher opens them, and their
 // pictures and sound go nowhere: what the stand-ins cost, for the benchmark to take away from the publisher's run.
 //
+// With PUBLISH_BENCH_DENOISE=0 the sound is published without denoising.
+//
 // With PUBLISH_BENCH_WATCH=1 our player plays the stream in the same process, and each picture carries the time it
 // was captured, drawn as blocks in its corner: the run then also prints the time from capture to the player's picture.
 #include "media_kit/player/RtmpPlayer.h"
@@ -128,7 +130,8 @@ int main(int argc, char** argv) {
     publisher.setLivePublisherDelegate(&report);
     publisher.setAudioParamBitrate(32000, 1);
     publisher.setVideoParamWidth(640, 368, 25, 25, 800000, 1);
-    publisher.setDenoiseEnable(true);
+    // PUBLISH_BENCH_DENOISE=0 publishes the sound as the microphone gives it.
+    publisher.setDenoiseEnable(qEnvironmentVariable("PUBLISH_BENCH_DENOISE") != "0");
     if (argc > 4)
         publisher.rtmpPublisher().switches().throttleBytesPerSecond = QString::fromLocal8Bit(argv[4]).toInt();
     const bool watch = qEnvironmentVariableIntValue("PUBLISH_BENCH_WATCH") == 1;
