@@ -1,6 +1,11 @@
 // Publishes a video file as the camera, with the stand-in microphone, for a number of seconds, and prints what the
 // run did. Usage: publish-bench FILE URL SECONDS [THROTTLE_BYTES_PER_SECOND]
 //
+// With PUBLISH_BENCH_DEVICES=1 only the stand-in camera and microphone run, as the publisher opens them, and their
+// pictures and sound go nowhere: what the stand-ins cost, for the benchmark to take away from the publisher's run.
+//
+// With PUBLISH_BENCH_DENOISE=0 the sound is published without denoising.
+//
 // With PUBLISH_BENCH_WATCH=1 our player plays the stream in the same process, and each picture carries the time it
 // was captured, drawn as blocks in its corner: the run then also prints the time from capture to the player's picture.
 #include "media_kit/player/RtmpPlayer.h"
@@ -8,6 +13,7 @@
 #include "media_kit/publisher/PublisherEvents.h"
 #include "platform/Platform.h"
 #include "platform/ThreadReaper.h"
+#include "platform/media/CaptureDevices.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -77,6 +83,29 @@ double cpuSeconds() {
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
+/// Runs the stand-in camera and microphone alone, at the sizes and rates the publisher asks of them.
+int runDevicesOnly(int seconds) {
+    std::atomic<int> pictures = 0;
+    std::unique_ptr<Camera> camera = CaptureDevices::sharedInstance().openCamera(Camera::Position::Front);
+    std::unique_ptr<Microphone> microphone = CaptureDevices::sharedInstance().openMicrophone();
+    if (!camera || !microphone ||
+        !camera->start(QSize(640, 480), 25, [&](const std::uint8_t*, int, QSize) { ++pictures; }) ||
+        !microphone->start(44100, 1, 1024, [](const std::int16_t*, int) {})) {
+        std::fprintf(stderr, "publish-bench: cannot start the devices\n");
+        return 1;
+    }
+    const double cpuAtStart = cpuSeconds();
+    QTimer::singleShot(seconds * 1000, [&] {
+        camera->stop();
+        microphone->stop();
+        QCoreApplication::quit();
+    });
+    QCoreApplication::exec();
+    ThreadReaper::shared().joinAll();
+    std::printf("cpu_seconds %.3f\npictures %d\n", cpuSeconds() - cpuAtStart, pictures.load());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -93,12 +122,16 @@ int main(int argc, char** argv) {
     platform.captureDevices.cameraFile = file;
     platform.captureDevices.standInLargest = QSize(640, 480);
 
+    if (qEnvironmentVariableIntValue("PUBLISH_BENCH_DEVICES") == 1)
+        return runDevicesOnly(seconds);
+
     Report report;
     LivePublisher publisher;
     publisher.setLivePublisherDelegate(&report);
     publisher.setAudioParamBitrate(32000, 1);
     publisher.setVideoParamWidth(640, 368, 25, 25, 800000, 1);
-    publisher.setDenoiseEnable(true);
+    // PUBLISH_BENCH_DENOISE=0 publishes the sound as the microphone gives it.
+    publisher.setDenoiseEnable(qEnvironmentVariable("PUBLISH_BENCH_DENOISE") != "0");
     if (argc > 4)
         publisher.rtmpPublisher().switches().throttleBytesPerSecond = QString::fromLocal8Bit(argv[4]).toInt();
     const bool watch = qEnvironmentVariableIntValue("PUBLISH_BENCH_WATCH") == 1;
