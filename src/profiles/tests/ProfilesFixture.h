@@ -21,6 +21,10 @@ public:
     ProfilesFixture() { environment->setNavigation(&navigation); }
     ~ProfilesFixture() override { environment->setNavigation(nullptr); }
 
+    /// A stack released by a test leaves its screens to deleteLater; they go here, while the client and the backend
+    /// they use still stand, so that nothing they own (a page's backdrop worker, say) outlives the test.
+    void TearDown() override { drainEvents(); }
+
 protected:
     /// The demo's members by phone: 1001 is the first anchor, 1005 the first viewer.
     static QString memberOf(int phoneIndex) { return QString::number(1000 + phoneIndex); }
