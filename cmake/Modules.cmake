@@ -159,6 +159,12 @@ function(chengyutai_tests name)
     if(NOT arg_TIMEOUT)
         set(arg_TIMEOUT 240)
     endif()
+    # Under ThreadSanitizer every frame of the software renderer copies the whole window through the checked memcpy
+    # on the render thread, and the window tests wait frame by frame: a camera test of one second takes four minutes
+    # there, alone. Those builds get three times the time-out; the others keep theirs.
+    if(CHENGYUTAI_SANITIZE MATCHES "thread")
+        math(EXPR arg_TIMEOUT "${arg_TIMEOUT} * 3")
+    endif()
     if(NOT arg_FOLDER)
         set(arg_FOLDER tests)
     endif()

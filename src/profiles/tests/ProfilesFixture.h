@@ -21,6 +21,11 @@ public:
     ProfilesFixture() { environment->setNavigation(&navigation); }
     ~ProfilesFixture() override { environment->setNavigation(nullptr); }
 
+    /// A stack released by a test leaves its screens to deleteLater; they go here, while the client and the backend
+    /// they use still stand, so that nothing they own (a page's backdrop worker, say) outlives the test. Only the
+    /// deletions are delivered: a view the test has closed may still have animations queued against its items.
+    void TearDown() override { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
 protected:
     /// The demo's members by phone: 1001 is the first anchor, 1005 the first viewer.
     static QString memberOf(int phoneIndex) { return QString::number(1000 + phoneIndex); }
