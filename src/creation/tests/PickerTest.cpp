@@ -151,6 +151,8 @@ TEST_F(PickerTest, TheLatestChoiceWinsOverLatePicturesOfEarlierOnes) {
 
 TEST_F(PickerTest, TheUpperAreaSlidesAwayByDragTapAndFling) {
     ZRPhotoPickerViewController* picker = openPicker();
+    // The first photo, once shown, brings the area down: it must have come before the area is moved.
+    ASSERT_TRUE(cropShows(picker, Qt::yellow));
     const double collapsed = picker->collapsedY();
     EXPECT_EQ(collapsed, -(44 + 375 - 44));
     picker->dragTapped();
