@@ -8,6 +8,7 @@
 #include "messages/centre/ZRMessageViewController.h"
 #include "platform/OutsideServices.h"
 #include "platform/SystemEvents.h"
+#include "platform/ThreadReaper.h"
 #include "tests/support/BackendProcess.h"
 #include "tests/support/ObjectWarnings.h"
 #include "tests/support/PlatformTest.h"
@@ -79,6 +80,14 @@ protected:
         ASSERT_TRUE(delegate->applicationDidFinishLaunching());
         window = delegate->window();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    }
+
+    /// The screens that the closed window's stacks leave to deleteLater go while the services they use still stand,
+    /// and their workers (a member page's backdrop, say) are joined before the process ends.
+    ~App() override {
+        delegate.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ThreadReaper::shared().joinAll();
     }
 
     QQuickItem* item(const QString& name) const { return window_items::find(window, name); }

@@ -374,7 +374,7 @@ TEST_F(GalleryTest, TheKitsWidgetsWorkInARealWindow) {
     EXPECT_EQ(screen->people()->rowCount(), 20);
     screenshot("paged_list");
     // A bound file's header stands above the rows as wide as the list, and binds to the file's ids.
-    QQuickItem* header = item("peopleList")->property("headerItem").value<QQuickItem*>();
+    auto* header = item("peopleList")->property("headerItem").value<QQuickItem*>();
     ASSERT_NE(header, nullptr);
     EXPECT_EQ(header->width(), item("peopleList")->width());
     EXPECT_EQ(header->height(), 36);
