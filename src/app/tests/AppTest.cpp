@@ -82,6 +82,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     }
 
+public:
     /// The screens that the closed window's stacks leave to deleteLater go while the services they use still stand,
     /// and their workers (a member page's backdrop, say) are joined before the process ends.
     ~App() override {
@@ -90,6 +91,7 @@ protected:
         ThreadReaper::shared().joinAll();
     }
 
+protected:
     QQuickItem* item(const QString& name) const { return window_items::find(window, name); }
     bool shows(const QString& name) const { return item(name) != nullptr; }
     void click(const QString& name) { ASSERT_TRUE(window_items::click(window, name)) << name.toStdString(); }
