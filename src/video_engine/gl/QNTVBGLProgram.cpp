@@ -78,6 +78,21 @@ QStringList pieces(const QString& text) {
     return out;
 }
 
+/// Calls `visit(name, size, type)` for each uniform the linked program keeps.
+template <typename Visit>
+void forEachActiveUniform(GLuint program, Visit visit) {
+    GLint count = 0;
+    glGetProgramiv(program, GL_ACTIVE_UNIFORMS, &count);
+    for (GLint i = 0; i < count; ++i) {
+        GLchar buffer[256];
+        GLsizei length = 0;
+        GLint size = 0;
+        GLenum type = 0;
+        glGetActiveUniform(program, static_cast<GLuint>(i), sizeof buffer, &length, &size, &type, buffer);
+        visit(QString::fromLatin1(buffer, length), size, type);
+    }
+}
+
 } // namespace
 
 std::optional<QString> QNTVBGLProgram::joinableStage(const QString& vertexShader, const QString& fragmentShader) {
@@ -225,21 +240,13 @@ std::shared_ptr<QNTVBGLProgram> QNTVBGLProgram::create(const std::optional<QStri
     if (p.uniform_.texture[0] == -1)
         p.uniform_.texture[0] = p.uniformIndex("inputImageTexture");
     if (vertexShader && fragmentShader) {
-        GLint count = 0;
-        glGetProgramiv(p.program_, GL_ACTIVE_UNIFORMS, &count);
-        for (GLint i = 0; i < count; ++i) {
-            GLchar buffer[256];
-            GLsizei length = 0;
-            GLint size = 0;
-            GLenum type = 0;
-            glGetActiveUniform(p.program_, static_cast<GLuint>(i), sizeof buffer, &length, &size, &type, buffer);
+        forEachActiveUniform(p.program_, [&](const QString& name, GLint size, GLenum type) {
             if (type != GL_SAMPLER_2D && type != GL_SAMPLER_CUBE)
-                continue;
-            const QString name = QString::fromLatin1(buffer, length);
+                return;
             const bool exact =
                 type == GL_SAMPLER_2D && size == 1 && samplesAtItsCoordinate(*vertexShader, *fragmentShader, name);
-            (exact ? p.exactSamplers_ : p.otherSamplers_).push_back(p.uniformIndex(buffer));
-        }
+            (exact ? p.exactSamplers_ : p.otherSamplers_).push_back(p.uniformIndex(name.toLatin1().constData()));
+        });
     }
     if (vertexShader && fragmentShader)
         p.joinableStage_ = joinableStage(*vertexShader, *fragmentShader);
@@ -248,17 +255,10 @@ std::shared_ptr<QNTVBGLProgram> QNTVBGLProgram::create(const std::optional<QStri
             if (p.joinableStage_->contains(QStringLiteral("tex%1_s").arg(slot + 1) + kStageMark))
                 p.joinedSlots_.push_back(slot);
         }
-        GLint count = 0;
-        glGetProgramiv(p.program_, GL_ACTIVE_UNIFORMS, &count);
-        for (GLint i = 0; i < count; ++i) {
-            GLchar buffer[256];
-            GLsizei length = 0;
-            GLint size = 0;
-            GLenum type = 0;
-            glGetActiveUniform(p.program_, static_cast<GLuint>(i), sizeof buffer, &length, &size, &type, buffer);
+        forEachActiveUniform(p.program_, [&](const QString& name, GLint size, GLenum type) {
             if (type == GL_SAMPLER_2D || type == GL_SAMPLER_CUBE)
-                continue;
-            QString base = QString::fromLatin1(buffer, length);
+                return;
+            QString base = name;
             const bool array = base.endsWith(QLatin1String("[0]"));
             if (array)
                 base.chop(3);
@@ -266,7 +266,7 @@ std::shared_ptr<QNTVBGLProgram> QNTVBGLProgram::create(const std::optional<QStri
                 const QString named = array ? QStringLiteral("%1[%2]").arg(base).arg(element) : base;
                 p.plainUniforms_.push_back({named, type, p.uniformIndex(named.toLatin1().constData())});
             }
-        }
+        });
     }
     p.uniform_.timeStamp = p.uniformIndex("t");
     p.uniform_.startTime = p.uniformIndex("s");

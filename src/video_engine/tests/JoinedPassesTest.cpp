@@ -213,6 +213,19 @@ struct Graph {
     std::vector<std::shared_ptr<QNTFilterBase>> filters, joinedAway;
 };
 
+/// Frame `index` of a movie of pictures, every filter set to its time, handed to the graph's head; the caller takes
+/// the picture away again once it has read what came out.
+auto showFrame(const Graph& graph, QNTVBSourceRegistry& registry, const QImage& frame, std::size_t index) {
+    for (const auto& filter : graph.filters) {
+        filter->setStartTime(0);
+        filter->setEndTime(100);
+        filter->setCurrentCMTime(FrameTime::make(static_cast<std::int64_t>(index) + 1, 30));
+    }
+    auto picture = QNTVBPicture::create(frame, registry);
+    picture->addTarget(graph.head);
+    return picture;
+}
+
 /// Read at use: the default text is a static of another file.
 QString vertex() {
     return QNTFilterBase::kDefaultVertexShader;
@@ -355,13 +368,7 @@ Drawn drawGraph(Graph (*build)(QNTVBSourceRegistry&, QSize), const std::vector<Q
     graph.tail->addTarget(readback.transverter);
     Drawn drawn;
     for (std::size_t f = 0; f < frames.size(); ++f) {
-        for (const auto& filter : graph.filters) {
-            filter->setStartTime(0);
-            filter->setEndTime(100);
-            filter->setCurrentCMTime(FrameTime::make(static_cast<std::int64_t>(f) + 1, 30));
-        }
-        auto picture = QNTVBPicture::create(frames[f], registry);
-        picture->addTarget(graph.head);
+        auto picture = showFrame(graph, registry, frames[f], f);
         drawn.out.push_back(readback.last);
         picture->removeTarget(graph.head);
     }
@@ -506,13 +513,7 @@ TEST(JoinedPasses, aFilterThatOnlyCopiesHandsOnItsPictureAndDrawsTheSame) {
             QImage captured;
         } out;
         for (std::size_t f = 0; f < frames.size(); ++f) {
-            for (const auto& filter : graph.filters) {
-                filter->setStartTime(0);
-                filter->setEndTime(100);
-                filter->setCurrentCMTime(FrameTime::make(static_cast<std::int64_t>(f) + 1, 30));
-            }
-            auto picture = QNTVBPicture::create(frames[f], registry);
-            picture->addTarget(graph.head);
+            auto picture = showFrame(graph, registry, frames[f], f);
             out.frames.push_back(readback.last);
             out.handedOn &= graph.head->handedOn();
             out.drew |= graph.head->filterFramebuffer() != 0;
