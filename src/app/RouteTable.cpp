@@ -14,10 +14,10 @@
 #include "home/ZRLiveFoundViewController.h"
 #include "home/ZRLiveTopicDetailViewController.h"
 #include "home/ZRPhotoRankViewController.h"
-#include "live_room/GuardListScreen.h"
 #include "live_room/LiveRoomScreen.h"
 #include "live_room/RoomControllers.h"
 #include "live_room/RoomNavigator.h"
+#include "live_room/ZRGuardListViewController.h"
 #include "messages/centre/UnreadCounters.h"
 #include "messages/centre/ZRMessageDetailViewController.h"
 #include "messages/centre/ZRMessageViewController.h"
@@ -153,7 +153,7 @@ CKBaseViewController* route_table::screenFor(const Route& route) {
             [](const route::GuardList& guards) -> CKBaseViewController* {
                 if (guards.memberid.isEmpty())
                     return nullptr;
-                return new GuardListScreen(guards.memberid);
+                return new ZRGuardListViewController(guards.memberid);
             },
             [](const route::RoomControllers&) -> CKBaseViewController* {
                 if (!ZRLiveHttpClient::hasSharedInstance())

@@ -4,11 +4,11 @@
 
 #include "api/ZRLiveHttpClient.h"
 #include "api/ZRLiveLoginUser.h"
-#include "live_room/GuardListScreen.h"
 #include "live_room/LiveEndScreen.h"
 #include "live_room/LivePlayback.h"
 #include "live_room/ReplayHearts.h"
 #include "live_room/ReplayPlayback.h"
+#include "live_room/ZRGuardListViewController.h"
 #include "platform/Clock.h"
 #include "platform/DeviceFacts.h"
 #include "platform/SystemEvents.h"
@@ -605,5 +605,5 @@ void LiveRoomScreen::pushEndScreen(const ZRLiveModel& live, std::optional<LiveSt
 
 void LiveRoomScreen::openGuardList() {
     if (visit_ && navigationStack())
-        navigationStack()->push(new GuardListScreen(visit_->anchorId()));
+        navigationStack()->push(new ZRGuardListViewController(visit_->anchorId()));
 }

@@ -7,7 +7,7 @@ import Chengyutai.LiveRoom
 KitScreen {
     id: view
 
-    readonly property GuardListScreen screen: controller as GuardListScreen
+    readonly property ZRGuardListViewController screen: controller as ZRGuardListViewController
 
     objectName: "guardList"
     backgroundColor: "#f7f7f7"

@@ -1,6 +1,5 @@
 #include "gifts/catalogue/GiftCatalogue.h"
 #include "live_room/Entrances.h"
-#include "live_room/GuardListScreen.h"
 #include "live_room/HeartBacklog.h"
 #include "live_room/Likes.h"
 #include "live_room/LiveEndScreen.h"
@@ -9,6 +8,7 @@
 #include "live_room/ReplayHearts.h"
 #include "live_room/ReplayPlayback.h"
 #include "live_room/RoomControllers.h"
+#include "live_room/ZRGuardListViewController.h"
 #include "live_room/tests/RoomFixture.h"
 #include "platform/Clock.h"
 #include "shell/ZRLiveNotificationCenter.h"
@@ -650,7 +650,7 @@ TEST_F(Room, TheViewerTheAnchorBlacklistsIsToldAndStillGivesButNeitherCommentsNo
 
 TEST_F(Room, TheGuardListOfAnAnchorWithoutGiversIsEmptyWithItsText) {
     signInAndStart();
-    GuardListScreen guards(QString::number(self->memberId));
+    ZRGuardListViewController guards(QString::number(self->memberId));
     ASSERT_TRUE(waitUntil([&] { return guards.list()->isEmpty(); }));
     EXPECT_EQ(guards.list()->emptyText(), "还没有收到礼物啊");
     EXPECT_TRUE(guards.header().isEmpty());
@@ -670,7 +670,7 @@ TEST_F(Room, TheGuardListPagesThroughTheAnchorsGiversMostFirst) {
         backend->areas().wallet->credit(id, gift->goldcoin * kGivers);
         backend->areas().wallet->give(id, self->memberId, gift->giftid, giver + 1, {});
     }
-    GuardListScreen guards(QString::number(self->memberId));
+    ZRGuardListViewController guards(QString::number(self->memberId));
     PagedListModel& list = *guards.list();
     ASSERT_TRUE(waitUntil([&] { return list.rowCount() > 0 && !list.isRefreshing(); }));
     EXPECT_EQ(list.rowCount(), 20) << "a page";

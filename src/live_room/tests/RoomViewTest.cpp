@@ -2,10 +2,10 @@
 #include "gifts/catalogue/GiftCatalogue.h"
 #include "going_live/publish/ZRPublishLiveViewController.h"
 #include "live_room/BroadcastMedia.h"
-#include "live_room/GuardListScreen.h"
 #include "live_room/LiveEndScreen.h"
 #include "live_room/LiveRoomScreen.h"
 #include "live_room/RoomControllers.h"
+#include "live_room/ZRGuardListViewController.h"
 #include "live_room/tests/RoomFixture.h"
 #include "media_kit/tests/StreamFeeds.h"
 #include "platform/Clock.h"
@@ -392,7 +392,7 @@ TEST_F(RoomView, TheGuardListAndTheControllersShowTheirRows) {
     ASSERT_TRUE(item("controllerButton.0"));
 
     // The demo's anchors have guards of their own.
-    auto* guards = new GuardListScreen(QString::number(self->memberId));
+    auto* guards = new ZRGuardListViewController(QString::number(self->memberId));
     stack->push(guards, false);
     ASSERT_TRUE(waitUntil([&] { return guards->list()->rowCount() > 0; }));
     settle(300ms);

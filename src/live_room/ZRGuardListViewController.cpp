@@ -1,9 +1,9 @@
-#include "live_room/GuardListScreen.h"
+#include "live_room/ZRGuardListViewController.h"
 
 #include "api/ZRLiveHttpClient.h"
 #include "ui_kit/art/ArtCatalogue.h"
 
-GuardListScreen::GuardListScreen(QString memberId)
+ZRGuardListViewController::ZRGuardListViewController(QString memberId)
     : CKBaseViewController(viewIn("Chengyutai.LiveRoom", "GuardListView.qml")), memberId_(std::move(memberId)),
       list_({.emptyText = QStringLiteral("还没有收到礼物啊"), .emptyImage = QStringLiteral("ZREmptyList")},
             [this](const PageRequest& request) { load(request); }) {
@@ -11,7 +11,7 @@ GuardListScreen::GuardListScreen(QString memberId)
     list_.loadInitialData();
 }
 
-void GuardListScreen::load(const PageRequest& request) {
+void ZRGuardListViewController::load(const PageRequest& request) {
     ZRLiveHttpClient::sharedInstance().getGuardListWithPage(
         request.page(), memberId_,
         {.context = this,

@@ -4,7 +4,7 @@
 #include "ui_kit/navigation/CKBaseViewController.h"
 
 /// "主播守护榜": who gave a member the most coins, a page at a time, under the coins he received in all.
-class GuardListScreen : public CKBaseViewController {
+class ZRGuardListViewController : public CKBaseViewController {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Pushed by the room")
@@ -13,7 +13,7 @@ class GuardListScreen : public CKBaseViewController {
     Q_PROPERTY(QString header READ header NOTIFY headerChanged)
 
 public:
-    explicit GuardListScreen(QString memberId);
+    explicit ZRGuardListViewController(QString memberId);
 
     PagedListModel* list() { return &list_; }
     QString header() const { return header_; }
