@@ -18,8 +18,6 @@ namespace {
 constexpr qsizetype kMaxUpload = 20 * 1024 * 1024;
 /// How long a client may keep the scheduling service's addresses.
 constexpr int kAddressLifeSeconds = 600;
-/// How often a client asks for the message counters.
-constexpr int kReadMessageSeconds = 20;
 /// The least time between two paid bullets of a member.
 constexpr int kBulletSeconds = 3;
 
@@ -40,7 +38,8 @@ QString extensionOf(const QByteArray& bytes) {
 
 } // namespace
 
-Common::Common(QString filesFolder, Areas& areas) : filesFolder_(std::move(filesFolder)), areas_(areas) {
+Common::Common(QString filesFolder, Areas& areas, std::chrono::seconds readMessageInterval)
+    : filesFolder_(std::move(filesFolder)), areas_(areas), readMessageInterval_(readMessageInterval) {
     QDir().mkpath(filesFolder_);
 }
 
@@ -74,7 +73,7 @@ void Common::addRoutes(ApiServer& server) {
         };
         const QString page = areas_.apiBase + "/share?scid={scid}";
         return success(QJsonObject{{"isonline", true},
-                                   {"readmsg_interval", kReadMessageSeconds},
+                                   {"readmsg_interval", static_cast<qint64>(readMessageInterval_.count())},
                                    {"danmu_switch", 1},
                                    {"danmu_interval", kBulletSeconds},
                                    {"share_title", QStringLiteral("澄屿台")},

@@ -169,7 +169,7 @@ void Wallet::openPayments() {
     }
     QDir().mkpath(folder_);
     storeKey_ = storeKey(folder_ + "/store.key");
-    makeOrderKeys(orderKeyIn(folder_), folder_ + "/alipay-public.pem");
+    makeOrderKeys(orderKeyIn(folder_), orderPublicKeyIn(folder_));
 }
 
 void Wallet::once(const Call& call, qint64 member) {

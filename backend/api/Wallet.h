@@ -50,6 +50,8 @@ public:
 
     /// The demo pair's private key for signing payment orders, made at first start and readable by its owner alone.
     static QString orderKeyIn(const QString& folder) { return folder + "/alipay-private.pem"; }
+    /// Its public half, beside it.
+    static QString orderPublicKeyIn(const QString& folder) { return folder + "/alipay-public.pem"; }
     /// Members' coins, diamonds and cash in a wallet store checked against the records that moved them, and receipts
     /// against their orders: empty when all agree, else one line for each that does not. With `drained`, a receipt
     /// that was signed but never credited counts too.

@@ -220,6 +220,9 @@ bool DemoMedia::prepareStock() {
     for (int i = 0; i < all.lives.size(); ++i)
         if (!makeClip(all.lives[i], i))
             return false;
+    for (const DemoReplay& replay : all.replays)
+        if (!makeReplayMedia(all, replay))
+            return false;
     return true;
 }
 
@@ -321,19 +324,42 @@ bool DemoMedia::makePack(const DemoGift& gift) {
     return false;
 }
 
-bool DemoMedia::makeReplay(const DemoCatalogue& catalogue, const DemoReplay& replay, const QList<qint64>& memberIds) {
-    if (streams_.hasReplay(replay.scid))
+bool DemoMedia::copyReplayFromStock(const QString& scid) const {
+    const QString folder = streams_.replaysFolder() + "/" + scid;
+    if (stock_.isEmpty())
+        return false;
+    const QString stocked = stock_ + "/" + QDir(streams_.dataFolder()).relativeFilePath(folder);
+    const QStringList segments = QDir(stocked).entryList({"*.ts"}, QDir::Files, QDir::Name);
+    if (segments.isEmpty())
+        return false;
+    // The playlist comes last: until it is there, there is no replay, and a segment left half-written before is
+    // replaced.
+    for (const QString& segment : segments) {
+        QFile::remove(folder + "/" + segment);
+        if (!copyFromStock(folder + "/" + segment))
+            return false;
+    }
+    return copyFromStock(folder + ".m3u8");
+}
+
+bool DemoMedia::makeReplayMedia(const DemoCatalogue& catalogue, const DemoReplay& replay) {
+    if (streams_.hasReplay(replay.scid) || copyReplayFromStock(replay.scid))
         return true;
-    constexpr int kLoops = 5;
     const QString folder = streams_.replaysFolder() + "/" + replay.scid;
     QDir().mkpath(folder);
     QProcess ffmpeg;
     ffmpeg.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    ffmpeg.start("ffmpeg", replayArguments(catalogue.lives.value(replay.clip).file, folder, kLoops));
+    ffmpeg.start("ffmpeg", replayArguments(catalogue.lives.value(replay.clip).file, folder, kReplayLoops));
     if (!ffmpeg.waitForFinished(120000) || ffmpeg.exitCode() != 0 || !finishReplay(folder)) {
         error_ = "cannot make the replay " + replay.scid;
         return false;
     }
+    return true;
+}
+
+bool DemoMedia::makeReplay(const DemoCatalogue& catalogue, const DemoReplay& replay, const QList<qint64>& memberIds) {
+    if (!makeReplayMedia(catalogue, replay))
+        return false;
     ReplayEvents& events = streams_.events();
     if (!events.all(replay.scid).isEmpty())
         return true;
@@ -351,7 +377,7 @@ bool DemoMedia::makeReplay(const DemoCatalogue& catalogue, const DemoReplay& rep
         events.recordAt(replay.scid, ts, event);
     };
     add(0, 3, "欢迎来到回放，文明观看，理性发言", -1);
-    const qint64 length = qint64{kClipSeconds} * kLoops * 1000;
+    const qint64 length = qint64{kClipSeconds} * kReplayLoops * 1000;
     int n = 0;
     for (qint64 ts = 1200; ts < length; ts += 1100 + (n * 379) % 900, ++n) {
         if (n % 4 == 3)

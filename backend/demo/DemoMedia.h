@@ -97,13 +97,16 @@ public:
     bool prepare(const QList<qint64>& viewerMemberIds = {});
     /// Only the pictures and gift packs, which cost little: what a store's records point at.
     bool preparePictures();
-    /// What a stock holds: the pictures, gift packs and clips, none of which depends on the backend's members.
+    /// What a stock holds: the pictures, gift packs, clips and the replays' segments and playlists, none of which
+    /// depends on the backend's members.
     bool prepareStock();
     QString error() const { return error_; }
 
     /// Seconds that one clip lasts, and so one loop of a demo live.
     static constexpr int kClipSeconds = 8;
     static constexpr int kFrameRate = 25;
+    /// How many times over a demo replay plays its clip.
+    static constexpr int kReplayLoops = 5;
 
 private:
     /// Copies the file at this path below the data folder from the same place in the stock; false when the stock
@@ -112,6 +115,11 @@ private:
     bool makeClip(const DemoClip& clip, int index);
     bool makePictures(const DemoCatalogue& catalogue);
     bool makePack(const DemoGift& gift);
+    /// The replay's segments and playlist, which depend on its clip alone.
+    bool makeReplayMedia(const DemoCatalogue& catalogue, const DemoReplay& replay);
+    /// The replay's segments, then its playlist, from the stock; false when the stock has none of it.
+    bool copyReplayFromStock(const QString& scid) const;
+    /// The replay's media and its scripted events.
     bool makeReplay(const DemoCatalogue& catalogue, const DemoReplay& replay, const QList<qint64>& memberIds);
 
     StreamService& streams_;

@@ -60,7 +60,7 @@ bool Backend::start(QString* error) {
         lives_ = std::make_unique<Lives>(data, areas_);
         wallet_ = std::make_unique<Wallet>(data, areas_);
         comments_ = std::make_unique<Comments>(data, areas_);
-        common_ = std::make_unique<Common>(areas_.filesFolder, areas_);
+        common_ = std::make_unique<Common>(areas_.filesFolder, areas_, options_.readMessageInterval);
         web_ = std::make_unique<WebPages>(data, areas_);
     } catch (const StoreError& failure) {
         *error = QStringLiteral("store: %1").arg(failure.what());

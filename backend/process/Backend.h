@@ -37,6 +37,8 @@ public:
         bool demoActivity = true; ///< and with what the demo's members have done
         /// Serve the test hooks (faults, room load): only for a backend started for tests.
         bool testHooks = false;
+        /// How often clients are told to read their message counters.
+        std::chrono::seconds readMessageInterval = Common::kReadMessageInterval;
         /// How long sessions' access and refresh tokens last.
         Accounts::SessionLife sessionLife;
     };

@@ -60,10 +60,13 @@ int main(int argc, char** argv) {
     const QCommandLineOption testHooks("test-hooks", "Serve the hooks of tests: faults and room load.");
     const QCommandLineOption demoMedia("demo-media",
                                        "Folder of demo media made beforehand, copied instead of made again.", "DIR");
+    const QCommandLineOption readMessage("read-message-seconds",
+                                         "Seconds between clients' reads of their message counters (1 to 3600).",
+                                         "SECONDS", QString::number(backend::Common::kReadMessageInterval.count()));
     const QCommandLineOption clientSettings(
         "client-settings", "Write the application's settings file (release.ini) for this backend when ready.", "FILE");
     parser.addOptions({data, apiPort, roomPort, rtmpPort, hlsPort, flvPort, keys, faults, noDemo, clientSettings,
-                       testHooks, demoMedia});
+                       testHooks, demoMedia, readMessage});
     parser.process(application);
 
     // Folders and files are held as absolute paths: the relay runs from a folder of its own and reads them there.
@@ -77,7 +80,7 @@ int main(int argc, char** argv) {
     options.faultsFile = path(faults);
     options.demo = !parser.isSet(noDemo);
     options.testHooks = parser.isSet(testHooks);
-    bool ok[5] = {};
+    bool ok[6] = {};
     options.apiPort = port(parser, apiPort, &ok[0]);
     options.roomPort = port(parser, roomPort, &ok[1]);
     const backend::StreamHost::Options streamOptions{.dataFolder = options.dataFolder,
@@ -85,6 +88,9 @@ int main(int argc, char** argv) {
                                                      .hlsPort = port(parser, hlsPort, &ok[3]),
                                                      .flvPort = port(parser, flvPort, &ok[4]),
                                                      .demoMedia = path(demoMedia)};
+    const uint readMessageSeconds = parser.value(readMessage).toUInt(&ok[5]);
+    ok[5] = ok[5] && readMessageSeconds >= 1 && readMessageSeconds <= 3600;
+    options.readMessageInterval = std::chrono::seconds(readMessageSeconds);
     if (options.dataFolder.isEmpty() || !std::all_of(std::begin(ok), std::end(ok), [](bool valid) { return valid; })) {
         std::fprintf(stderr, "%s\n", qPrintable(parser.helpText()));
         return 2;

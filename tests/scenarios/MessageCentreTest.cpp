@@ -14,6 +14,10 @@ const QString kSecondName = "阿紫";
 /// sees it in his message centre without a restart, then answers from there.
 class MessageCentre : public LiveLoop {
 protected:
+    // The windows hear of new doings at their next read of the counters: every two seconds here, not every twenty,
+    // so that the test waits for the reads and not for the interval.
+    MessageCentre() { backend.addArguments({"--read-message-seconds", "2"}); }
+
     void SetUp() override {
         LiveLoop::SetUp();
         if (HasFatalFailure())

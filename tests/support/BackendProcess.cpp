@@ -1,5 +1,7 @@
 #include "tests/support/BackendProcess.h"
 
+#include "backend/api/Wallet.h"
+
 #include "tests/support/Waiting.h"
 
 #include <QCoreApplication>
@@ -23,7 +25,38 @@ QStringList demoMediaArguments() {
     return stock.isEmpty() ? QStringList{} : QStringList{"--demo-media", stock};
 }
 
+namespace {
+
+/// Gives a data folder without order signing keys the pair that the build made once for the tests' backends, as
+/// the backend itself would make a pair of its own at first start (a quarter of a second of it, mostly finding
+/// primes). Nothing when the build made none or the folder has keys.
+void seedOrderKeys(const QString& data) {
+#ifdef CHENGYUTAI_TEST_ORDER_KEYS
+    const QString made = QStringLiteral(CHENGYUTAI_TEST_ORDER_KEYS);
+    const QString privateKey = backend::Wallet::orderKeyIn(data), publicKey = backend::Wallet::orderPublicKeyIn(data);
+    if (QFile::exists(privateKey) || QFile::exists(publicKey) || !QDir().mkpath(data))
+        return;
+    constexpr QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner;
+    // The private half last: until both are there, the backend makes a pair of its own.
+    for (const auto& [from, to] : {std::pair{backend::Wallet::orderPublicKeyIn(made), publicKey},
+                                   std::pair{backend::Wallet::orderKeyIn(made), privateKey}}) {
+        const QString part = to + ".part";
+        QFile::remove(part);
+        if (!QFile::copy(from, part) || !QFile::setPermissions(part, kOwnerOnly) || !QFile::rename(part, to)) {
+            QFile::remove(part);
+            QFile::remove(publicKey);
+            return;
+        }
+    }
+#else
+    static_cast<void>(data);
+#endif
+}
+
+} // namespace
+
 bool BackendProcess::start(std::chrono::milliseconds limit) {
+    seedOrderKeys(data_);
     process_.setProgram(QCoreApplication::applicationDirPath() + "/chengyutai-backend");
     // Started for a test: the test hooks (faults, room load) are served, unless it is to run as it does outside.
     QStringList arguments{"--data", data_};

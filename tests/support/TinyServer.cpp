@@ -1,5 +1,7 @@
 #include "tests/support/TinyServer.h"
 
+#include "backend/http/HttpListener.h"
+
 #include <QUrl>
 
 TinyServer::TinyServer() {
@@ -52,8 +54,8 @@ void TinyServer::readFrom(QTcpSocket* socket) {
     const std::optional<Answer> answer = handler_ ? handler_(request) : Answer{.body = R"({"result":1})"};
     if (!answer)
         return;
-    QByteArray head = "HTTP/1.1 " + QByteArray::number(answer->status) +
-                      " OK\r\nContent-Length: " + QByteArray::number(answer->body.size()) + "\r\nConnection: close\r\n";
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(answer->status) + ' ' + backend::statusText(answer->status) +
+                      "\r\nContent-Length: " + QByteArray::number(answer->body.size()) + "\r\nConnection: close\r\n";
     for (const auto& [name, value] : answer->headers)
         head += name + ": " + value + "\r\n";
     socket->write(head + "\r\n" + answer->body.left(answer->cutAt.value_or(answer->body.size())));

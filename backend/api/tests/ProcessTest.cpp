@@ -106,6 +106,21 @@ TEST_F(ProcessTest, ADataFolderNamedFromWhereItStartsServesEverything) {
     EXPECT_TRUE(QFile::exists(data_.path() + "/keys.ini"));
 }
 
+// Clients read their message counters as often as the backend was told, 20 s unless told; a count out of bounds
+// stops it before it serves anything.
+TEST_F(ProcessTest, TellsClientsTheMessageCountersIntervalItWasGiven) {
+    for (const auto& [arguments, seconds] : {std::pair{QStringList{}, 20}, {{"--read-message-seconds", "2"}, 2}}) {
+        ASSERT_TRUE(start(arguments));
+        EXPECT_EQ(dataOf(client_->post("/common/api/config", {})).value("readmsg_interval").toInt(), seconds);
+        stop();
+    }
+    for (const char* wrong : {"0", "3601", "soon"}) {
+        EXPECT_FALSE(start({"--read-message-seconds", wrong})) << wrong;
+        EXPECT_EQ(process_->state(), QProcess::NotRunning) << wrong;
+        EXPECT_EQ(process_->exitCode(), 2) << wrong;
+    }
+}
+
 TEST_F(ProcessTest, MalformedCallsGetErrorsAndTheProcessStaysUp) {
     ASSERT_TRUE(start());
     const QByteArray garbage("\xff\xfe%zz&&==&secdata=%%%", 22);

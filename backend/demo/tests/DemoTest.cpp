@@ -124,7 +124,7 @@ TEST_F(FreshDemoTest, generatesItsMediaOnce) {
     EXPECT_EQ(QFileInfo(clip.filePath()).lastModified(), made);
 }
 
-// A backend given the build's stock has the very clips, pictures and packs that the stock holds.
+// A backend given the build's stock has the very clips, pictures, packs and replays that the stock holds.
 TEST_F(DemoTest, copiesWhatTheStockHolds) {
     const QString stock = demoMediaStock();
     ASSERT_FALSE(stock.isEmpty()) << "the build made no demo media";
@@ -134,6 +134,9 @@ TEST_F(DemoTest, copiesWhatTheStockHolds) {
     for (const DemoGift& gift : catalogue.gifts)
         files << "files/" + gift.cover << (gift.pack.isEmpty() ? QString() : "files/" + gift.pack);
     files << "files/" + catalogue.avatars[0] << "files/" + catalogue.topics[0].reward;
+    for (const DemoReplay& replay : catalogue.replays)
+        files << "streams/replays/" + replay.scid + ".m3u8"
+              << "streams/replays/" + replay.scid + "/000.ts";
     files.removeAll(QString());
     for (const QString& file : files) {
         const QByteArray copied = contents(data.path() + "/" + file);

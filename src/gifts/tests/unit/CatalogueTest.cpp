@@ -4,6 +4,7 @@
 #include "platform/Files.h"
 
 #include <QImage>
+#include <QNetworkReply>
 #include <QSignalSpy>
 
 namespace {
@@ -22,9 +23,16 @@ protected:
         QSignalSpy stored(&*catalogue, &GiftCatalogue::stored);
         const auto take = [&](bool haveItems) { answer = haveItems; };
         force ? catalogue->forceGetGiftTypeFromNet(kind, take) : catalogue->getGiftTypeFromNet(kind, take);
-        // A refresh that says nothing is over once a later call has come back.
-        static_cast<void>(waitUntil([&] { return answer.has_value(); }, std::chrono::seconds(3)));
+        // A refresh that says nothing is over once the client has no call out: its reply was delivered on arrival,
+        // or it asked for nothing.
+        EXPECT_TRUE(waitUntil([&] { return answer.has_value() || !callsOut(); }));
         return answer;
+    }
+
+    bool callsOut() const {
+        const QList<QNetworkReply*> replies = api->transport().network().findChildren<QNetworkReply*>();
+        return std::any_of(replies.begin(), replies.end(),
+                           [](const QNetworkReply* reply) { return !reply->isFinished(); });
     }
 
     /// The pack is present and its fetch is over: a pack still on its way is not fetched again.
