@@ -9,6 +9,7 @@
 #include "home/ZRAdvertisementViewController.h"
 #include "live_room/BroadcastMedia.h"
 #include "live_room/LiveRoomScreen.h"
+#include "platform/ThreadReaper.h"
 #include "share_settings/web/ZRZhuBoInderWebViewController.h"
 #include "shell/AnalyticsEvents.h"
 #include "shell/QNTString.h"
@@ -16,6 +17,7 @@
 #include "shell/ZRLiveTool.h"
 #include "ui_kit/UiKit.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QJSEngine>
 #include <QLoggingCategory>
@@ -71,6 +73,14 @@ AppDelegate::~AppDelegate() {
     engine_.reset();
     kit_.navigator.dismissAll(false);
     kit_.navigator.setBase(nullptr);
+    // Stacks release their screens with deleteLater, which no event loop delivers once the program is ending. The
+    // screens go here, while the services they use still stand, and the workers they stopped (a member page's
+    // backdrop, a player's threads) end before the application object does.
+    tabBar_.reset();
+    advertisementStack_.reset();
+    signInStack_.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ThreadReaper::shared().joinAll();
 }
 
 bool AppDelegate::createWindow() {

@@ -12,6 +12,8 @@ KitScreen {
     objectName: "photoLibraryScreen"
 
     GridView {
+        id: grid
+
         anchors.fill: parent
         cellWidth: width / 3
         cellHeight: cellWidth
@@ -25,7 +27,7 @@ KitScreen {
             required property string modelData
 
             objectName: "photo." + index
-            width: (GridView.view as GridView).cellWidth
+            width: grid.cellWidth
             height: width
             Accessible.role: Accessible.Button
             Accessible.name: qsTr("照片")
@@ -33,7 +35,7 @@ KitScreen {
             Image {
                 anchors.fill: parent
                 anchors.margins: 1
-                source: parent.modelData
+                source: photo.modelData
                 sourceSize.width: 250
                 fillMode: Image.PreserveAspectCrop
             }

@@ -9,6 +9,7 @@
 #include "platform/OutsideServices.h"
 #include "platform/SystemEvents.h"
 #include "platform/ThreadReaper.h"
+#include "profiles/user/ZRLiveUserViewController.h"
 #include "tests/support/BackendProcess.h"
 #include "tests/support/ObjectWarnings.h"
 #include "tests/support/PlatformTest.h"
@@ -193,6 +194,29 @@ TEST_F(App, APushedScreenHasTheWholeHeightAndTheTabBarReturnsWithTheTabRoot) {
     tabs.stack(0)->pop(false);
     ASSERT_TRUE(waitUntil([&] { return shows("tabBar"); }));
     EXPECT_EQ(item("tabView.0")->height(), short_);
+}
+
+// Nothing runs an event loop once the window has closed: what the stacks hold, and a screen popped while its view
+// still stood, are deleted with the application's delegate, and the workers they stopped are joined then.
+TEST_F(App, EndingTheApplicationDeletesTheScreensItsStacksHold) {
+    signIn();
+    ASSERT_NO_FATAL_FAILURE(launch());
+    ZRTabBarController& tabs = *delegate->tabBar();
+    delegate->open(route::UserPage{"1002"});
+    ASSERT_EQ(tabs.stack(0)->depth(), 2);
+    const QPointer<CKBaseViewController> page = tabs.stack(0)->top();
+    ASSERT_NE(qobject_cast<ZRLiveUserViewController*>(page), nullptr);
+    const QPointer<HeaderBackdrop> backdrop = qobject_cast<ZRLiveUserViewController*>(page)->backdrop();
+    ASSERT_TRUE(waitUntil([&] { return shows("userPosts"); }));
+    const QPointer<CKBaseViewController> popped = new NotBuiltScreen("推入", "推入");
+    tabs.stack(0)->push(popped, false);
+    ASSERT_TRUE(waitUntil([&] { return !shows("userPosts"); }));
+    tabs.stack(0)->pop(false);
+
+    delegate.reset();
+    EXPECT_TRUE(page.isNull()) << "the member page on the stack";
+    EXPECT_TRUE(backdrop.isNull());
+    EXPECT_TRUE(popped.isNull()) << "the screen popped just before";
 }
 
 TEST_F(App, ARoomOpenedByRouteOrLinkOnAnyTabCoversTheTabBar) {

@@ -1,9 +1,10 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Chengyutai.UiKit
 import Chengyutai.Home
 
 // The newest lives, three to a row, under the header of topics and talents; the end asks for more.
-GridView {
+BoundGridView {
     id: grid
 
     required property ZRLiveFoundViewController found
@@ -28,21 +29,18 @@ GridView {
             grid.found.lives.loadMore();
     }
 
-    header: FoundHeaderView {
+    boundHeader: FoundHeaderView {
         id: header
 
-        readonly property FoundGrid owner: GridView.view as FoundGrid
-
-        width: owner.width
-        found: owner.found
+        found: grid.found
         // Set once the header is made: the grid is still making it while it first takes its height.
         property bool made: false
 
         Component.onCompleted: made = true
         // Topics that arrive after the lives grow the header above them; a grid at its top shows them.
         onHeightChanged: {
-            if (made && !header.owner.moving && header.owner.contentY < header.owner.originY + 400)
-                header.owner.positionViewAtBeginning();
+            if (made && !grid.moving && grid.contentY < grid.originY + 400)
+                grid.positionViewAtBeginning();
         }
     }
 
@@ -51,21 +49,20 @@ GridView {
 
         required property var record
         required property int row
-        readonly property FoundGrid owner: GridView.view as FoundGrid
 
         objectName: "foundLive." + row
-        width: owner.cellWidth
-        height: owner.cellHeight
+        width: grid.cellWidth
+        height: grid.cellHeight
         Accessible.role: Accessible.Button
         Accessible.name: record.name
 
         // Each square lies a gap below the one above it, or below the header.
         CachedImage {
             objectName: "foundCover"
-            x: (cover.row % 3) * (cover.owner.side + cover.owner.gap - cover.owner.cellWidth)
-            y: cover.owner.gap
-            width: cover.owner.side
-            height: cover.owner.side
+            x: (cover.row % 3) * (grid.side + grid.gap - grid.cellWidth)
+            y: grid.gap
+            width: grid.side
+            height: grid.side
             url: cover.record.cover
             placeholder: ""
 
@@ -92,7 +89,7 @@ GridView {
         }
 
         TapHandler {
-            onTapped: cover.owner.found.open(cover.row)
+            onTapped: grid.found.open(cover.row)
         }
     }
 

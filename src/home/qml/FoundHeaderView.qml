@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Chengyutai.UiKit
 import Chengyutai.Home
@@ -94,15 +95,14 @@ Column {
 
                     required property string modelData
                     required property int index
-                    readonly property FoundHeaderView owner: parent && parent.parent ? parent.parent.parent as FoundHeaderView : null
 
                     objectName: "topicLive." + index
-                    width: owner ? owner.cell : 0
+                    width: header.cell
                     height: width
                     url: modelData
 
                     TapHandler {
-                        onTapped: topicLive.owner.found.openTopicLive(topicLive.index)
+                        onTapped: header.found.openTopicLive(topicLive.index)
                     }
                 }
             }
@@ -128,10 +128,9 @@ Column {
 
                     required property string modelData
                     required property int index
-                    readonly property FoundHeaderView owner: parent && parent.parent ? parent.parent.parent as FoundHeaderView : null
 
                     objectName: "hotTopic." + index
-                    width: owner ? (owner.width - 52) / 2 : 0
+                    width: (header.width - 52) / 2
                     height: 38
                     verticalAlignment: Text.AlignVCenter
                     text: index < 3 ? "#" + modelData + "#" : modelData
@@ -143,7 +142,7 @@ Column {
                     Accessible.name: modelData
 
                     TapHandler {
-                        onTapped: hotTopic.index < 3 ? hotTopic.owner.found.openTopic(hotTopic.index) : hotTopic.owner.found.openMoreTopics()
+                        onTapped: hotTopic.index < 3 ? header.found.openTopic(hotTopic.index) : header.found.openMoreTopics()
                     }
                 }
             }
@@ -245,14 +244,13 @@ Column {
 
                     required property var modelData
                     required property int index
-                    readonly property FoundHeaderView owner: parent && parent.parent ? parent.parent.parent as FoundHeaderView : null
 
                     objectName: "talent." + index
                     Accessible.role: Accessible.Button
                     Accessible.name: modelData.nickname
 
                     ZRLiveUserView {
-                        width: talent.owner ? talent.owner.avatar : 60
+                        width: header.avatar
                         height: width
                         url: talent.modelData.avatar
                         verifiedType: talent.modelData.ytypevt
@@ -261,7 +259,7 @@ Column {
                     }
 
                     Text {
-                        width: talent.owner ? talent.owner.avatar : 60
+                        width: header.avatar
                         height: 30
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
@@ -273,7 +271,7 @@ Column {
                     }
 
                     TapHandler {
-                        onTapped: talent.owner.found.openPerson(talent.index)
+                        onTapped: header.found.openPerson(talent.index)
                     }
                 }
             }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Chengyutai.UiKit
 import Chengyutai.Home
@@ -20,9 +21,9 @@ ListView {
     delegate: ScreenBody {
         required property int index
 
-        width: ListView.view.width
-        height: ListView.view.height
-        controller: (ListView.view as HomePager).home
+        width: pager.width
+        height: pager.height
+        controller: pager.home
         view: Qt.resolvedUrl(index === 0 ? "FollowedFeed.qml" : "HomeHotPage.qml")
     }
 }

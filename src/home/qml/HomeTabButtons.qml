@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Chengyutai.UiKit
 import Chengyutai.Home
@@ -18,7 +19,6 @@ Row {
 
             required property string modelData
             required property int index
-            readonly property HomeTabButtons tabs: parent as HomeTabButtons
             readonly property bool selected: tabs.home && tabs.home.selectedIndex === index
 
             objectName: index === 0 ? "followedButton" : "hotButton"
@@ -35,7 +35,7 @@ Row {
             }
 
             TapHandler {
-                onTapped: tab.tabs.home.selectIndex(tab.index)
+                onTapped: tabs.home.selectIndex(tab.index)
             }
         }
     }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Chengyutai.UiKit
 import Chengyutai.Home
@@ -20,7 +21,7 @@ Item {
 
     // Half a point wider than the page on each side, so that the two columns meet in the middle with a 2-point gap
     // and no gap at the edges.
-    GridView {
+    BoundGridView {
         id: grid
 
         readonly property ZRLiveHotView hot: page.hot
@@ -39,14 +40,10 @@ Item {
         boundsBehavior: Flickable.DragOverBounds
         Accessible.name: qsTr("热门")
 
-        header: Column {
+        boundHeader: Column {
             id: hotHeader
 
-            readonly property GridView tiles: GridView.view as GridView
-            readonly property ZRLiveHotView hot: (tiles.parent as HotView).hot
-
             objectName: "hotHeader"
-            width: tiles.width
 
             // Set once the header is made: the grid is still making it while it first takes its height.
             property bool made: false
@@ -54,8 +51,8 @@ Item {
             Component.onCompleted: made = true
             // Banners that arrive after the tiles grow the header above them; a grid at its top shows them.
             onHeightChanged: {
-                if (made && !tiles.moving && tiles.contentY < tiles.originY + 200)
-                    tiles.positionViewAtBeginning();
+                if (made && !grid.moving && grid.contentY < grid.originY + 200)
+                    grid.positionViewAtBeginning();
             }
 
             // As high as the screen's width by 157 / 621, unrounded: 94.8 points on a 375-point screen.
@@ -64,10 +61,10 @@ Item {
 
                 objectName: "hotBanners"
                 width: hotHeader.width
-                height: visible ? (hotHeader.tiles.width - 1) * 157 / 621 : 0
-                visible: hotHeader.hot.bannerCovers.length > 0
+                height: visible ? (grid.width - 1) * 157 / 621 : 0
+                visible: page.hot.bannerCovers.length > 0
                 cornerRadius: 0
-                urls: hotHeader.hot.bannerCovers
+                urls: page.hot.bannerCovers
                 strip.autoScroll: true
                 strip.autoTime: 5
 
@@ -75,7 +72,7 @@ Item {
                     target: banners.strip
 
                     function onClickImgAtIndex(index) {
-                        hotHeader.hot.clickImgAtIndex(index);
+                        page.hot.clickImgAtIndex(index);
                     }
                 }
             }
@@ -91,20 +88,17 @@ Item {
 
             required property var record
             required property int row
-            readonly property GridView tiles: GridView.view as GridView
 
-            width: tiles.cellWidth
-            height: tiles.cellHeight
+            width: grid.cellWidth
+            height: grid.cellHeight
 
             HotTileView {
-                readonly property HotView page: tile.tiles.parent as HotView
-
                 x: tile.row % 2 === 0 ? 0 : tile.width - width
                 width: page.tileWidth
                 height: page.tileHeight
                 record: tile.record
                 row: tile.row
-                onOpened: row => (tile.tiles.parent as HotView).hot.open(row)
+                onOpened: row => page.hot.open(row)
             }
         }
     }

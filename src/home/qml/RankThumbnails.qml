@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Chengyutai.UiKit
 import Chengyutai.Home
@@ -21,10 +22,8 @@ Row {
 
             required property var modelData
             required property int index
-            readonly property RankThumbnails strip: parent as RankThumbnails
-
-            objectName: "rankThumbnail." + strip.row + "." + index
-            width: strip.cell
+            objectName: "rankThumbnail." + thumbnails.row + "." + index
+            width: thumbnails.cell
             height: width
             url: modelData.cover
 
@@ -38,7 +37,7 @@ Row {
             }
 
             TapHandler {
-                onTapped: picture.strip.rank.selectPhotoBth(picture.strip.row, picture.index)
+                onTapped: thumbnails.rank.selectPhotoBth(thumbnails.row, picture.index)
             }
         }
     }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Chengyutai.UiKit
 import Chengyutai.Home
@@ -43,7 +44,7 @@ Item {
         color: Theme.background
     }
 
-    GridView {
+    BoundGridView {
         id: grid
 
         objectName: "topicGrid." + tab.tabIndex
@@ -57,17 +58,11 @@ Item {
         onOriginYChanged: tab.keepAtTop()
         onContentHeightChanged: tab.keepAtTop()
         // Short lists scroll too, so that the header can always be pushed up to the tabs.
-        footer: Item {
-            readonly property TopicLivesGrid owner: GridView.view.parent as TopicLivesGrid
-
-            width: GridView.view.width
-            height: Math.max(0, GridView.view.height - owner.stickAt - Math.ceil(GridView.view.count / 2) * owner.cellHeight)
+        boundFooter: Item {
+            height: Math.max(0, grid.height - tab.stickAt - Math.ceil(grid.count / 2) * tab.cellHeight)
         }
-        header: Item {
-            readonly property TopicLivesGrid owner: GridView.view.parent as TopicLivesGrid
-
-            width: GridView.view.width
-            height: owner.headerSpace
+        boundHeader: Item {
+            height: tab.headerSpace
         }
         onAtYEndChanged: {
             if (atYEnd && count > 0 && tab.pages.canLoadMore && !tab.pages.loadingMore)
@@ -79,10 +74,9 @@ Item {
 
             required property var record
             required property int row
-            readonly property TopicLivesGrid owner: GridView.view.parent as TopicLivesGrid
 
-            width: cell.owner.cellWidth
-            height: cell.owner.cellHeight
+            width: tab.cellWidth
+            height: tab.cellHeight
 
             HotTileView {
                 x: cell.row % 2 === 0 ? 0 : 1
@@ -90,7 +84,7 @@ Item {
                 height: parent.height - 2
                 record: cell.record
                 row: cell.row
-                onOpened: row => cell.owner.topicPage.open(cell.owner.tabIndex, row)
+                onOpened: row => tab.topicPage.open(tab.tabIndex, row)
             }
         }
     }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Chengyutai.UiKit
 import Chengyutai.Home
@@ -14,10 +15,7 @@ CKBasePagedTableView {
     pages: search.interested
     onMovementStarted: dragBegan()
 
-    header: Rectangle {
-        readonly property ZRSearchInterestedTableView owner: ListView.view as ZRSearchInterestedTableView
-
-        width: owner.width
+    boundHeader: Rectangle {
         height: 31
         color: Theme.background
 
@@ -33,9 +31,7 @@ CKBasePagedTableView {
     }
 
     delegate: ZRSearchInterestedTableCell {
-        readonly property ZRSearchInterestedTableView owner: ListView.view as ZRSearchInterestedTableView
-
-        width: owner.width
-        onOpened: row => owner.search.openInterested(row)
+        width: table.width
+        onOpened: row => table.search.openInterested(row)
     }
 }

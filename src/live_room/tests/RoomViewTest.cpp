@@ -9,6 +9,7 @@
 #include "live_room/tests/RoomFixture.h"
 #include "media_kit/tests/StreamFeeds.h"
 #include "platform/Clock.h"
+#include "platform/ThreadReaper.h"
 #include "platform/ZRUserDefaultTool.h"
 #include "tests/support/AnimationClock.h"
 #include "tests/support/RecordingNavigation.h"
@@ -32,9 +33,13 @@ namespace {
 /// The room's view in a real window of a phone's size.
 class RoomView : public RoomFixture {
 public:
+    /// The room that the stack releases to deleteLater goes here, while the rooms' services still stand, and the
+    /// media threads it stops are joined before the process ends.
     ~RoomView() override {
         view.reset();
         stack.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ThreadReaper::shared().joinAll();
     }
 
 protected:

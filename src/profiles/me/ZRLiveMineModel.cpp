@@ -131,6 +131,8 @@ QVariant ZRLiveMineRows::data(const QModelIndex& index, int role) const {
         return sections_.at(index.row());
     case LastInSectionRole:
         return last_.at(index.row());
+    case StartsSectionRole:
+        return index.row() == 0 || sections_.at(index.row() - 1) != sections_.at(index.row());
     default:
         return {};
     }
@@ -145,7 +147,8 @@ QHash<int, QByteArray> ZRLiveMineRows::roleNames() const {
             {GuardsShownRole, "guardsShown"},
             {CellIndexRole, "cellIndex"},
             {SectionRole, "section"},
-            {LastInSectionRole, "lastInSection"}};
+            {LastInSectionRole, "lastInSection"},
+            {StartsSectionRole, "startsSection"}};
 }
 
 const ZRLiveMineModel* ZRLiveMineRows::rowAt(int cellIndex) const {

@@ -28,7 +28,8 @@ struct ZRLiveMineModel {
 
 /// The me tab's rows, one section after another, as a list the view shows with section gaps. A row's right end
 /// shows its text, its picture, or on the guard row up to three guards (first on the left); the last row of a
-/// section draws no separator. Rows are made once; only what they show changes.
+/// section draws no separator, and the first row of each carries the section's gap above it. Rows are made once; only
+/// what they show changes.
 class ZRLiveMineRows : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
@@ -45,6 +46,7 @@ public:
         CellIndexRole,
         SectionRole,
         LastInSectionRole,
+        StartsSectionRole,
     };
 
     explicit ZRLiveMineRows(QObject* parent = nullptr) : QAbstractListModel(parent) {}

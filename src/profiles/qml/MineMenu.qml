@@ -1,9 +1,10 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Chengyutai.UiKit
 import Chengyutai.Profiles
 
-// The me tab's header and rows, one section after another.
-ListView {
+// The me tab's header and rows, one section after another; each section's first row has the gap above it.
+BoundListView {
     id: menu
 
     required property ZRLiveMyViewController mine
@@ -13,21 +14,12 @@ ListView {
     boundsBehavior: Flickable.StopAtBounds
     Accessible.role: Accessible.List
     Accessible.name: qsTr("我")
-    section.property: "section"
-    section.delegate: Item {
-        required property string section
-
-        width: ListView.view.width
-        height: 10
-    }
-    header: Item {
+    boundHeader: Item {
         id: head
 
-        readonly property MineMenu owner: ListView.view as MineMenu
-        readonly property ZRLiveMyViewController mine: owner ? owner.mine : null
+        readonly property ZRLiveMyViewController mine: menu.mine
 
         objectName: "mineHeader"
-        width: ListView.view.width
         height: 93
 
         Rectangle {
@@ -97,14 +89,11 @@ ListView {
             Accessible.name: nick.text
         }
     }
-    footer: Item {
-        width: ListView.view.width
+    boundFooter: Item {
         height: 20
     }
     delegate: MineRow {
-        readonly property MineMenu owner: ListView.view as MineMenu
-
-        width: owner.width
-        onTapped: cellIndex => owner.mine.didSelectRow(cellIndex)
+        width: menu.width
+        onTapped: cellIndex => menu.mine.didSelectRow(cellIndex)
     }
 }

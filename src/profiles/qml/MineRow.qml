@@ -1,8 +1,9 @@
 import QtQuick
 import Chengyutai.UiKit
 
-// One row of the me tab: icon, title and arrow, and at the right end its text, its picture, or the guards.
-Rectangle {
+// One row of the me tab: icon, title and arrow, and at the right end its text, its picture, or the guards. The first
+// row of a section has the section's gap above it.
+Item {
     id: row
 
     required property string title
@@ -13,108 +14,117 @@ Rectangle {
     required property bool guardsShown
     required property int cellIndex
     required property bool lastInSection
+    required property bool startsSection
 
     signal tapped(int cellIndex)
 
     objectName: "mineRow." + cellIndex
-    height: 50
-    color: tap.pressed ? Theme.surfacePressed : Theme.surface
+    height: (startsSection ? 10 : 0) + face.height
     Accessible.role: Accessible.Button
     Accessible.name: title
 
-    ArtImage {
-        x: 25 - width / 2
-        anchors.verticalCenter: parent.verticalCenter
-        width: 24
-        height: 24
-        artName: row.image
-    }
+    Rectangle {
+        id: face
 
-    Text {
-        x: 50
-        anchors.verticalCenter: parent.verticalCenter
-        width: parent.width / 2
-        text: row.title
-        textFormat: Text.PlainText
-        font: Theme.font(16)
-        color: Theme.text
-    }
+        anchors.bottom: parent.bottom
+        width: parent.width
+        height: 50
+        color: tap.pressed ? Theme.surfacePressed : Theme.surface
 
-    ArtImage {
-        id: arrow
+        ArtImage {
+            x: 25 - width / 2
+            anchors.verticalCenter: parent.verticalCenter
+            width: 24
+            height: 24
+            artName: row.image
+        }
 
-        anchors.right: parent.right
-        anchors.rightMargin: 15
-        anchors.verticalCenter: parent.verticalCenter
-        width: 13
-        height: 13
-        artName: "ZRTableViewCellRightArrow"
-    }
+        Text {
+            x: 50
+            anchors.verticalCenter: parent.verticalCenter
+            width: parent.width / 2
+            text: row.title
+            textFormat: Text.PlainText
+            font: Theme.font(16)
+            color: Theme.text
+        }
 
-    Text {
-        objectName: "mineRowText"
-        anchors.right: arrow.left
-        anchors.rightMargin: 11.8
-        anchors.verticalCenter: parent.verticalCenter
-        width: parent.width * 0.4
-        horizontalAlignment: Text.AlignRight
-        elide: Text.ElideLeft
-        visible: row.describeText.length > 0
-        text: row.describeText
-        textFormat: Text.PlainText
-        font: Theme.font(13)
-        color: "#888888"
-    }
+        ArtImage {
+            id: arrow
 
-    ArtImage {
-        objectName: "mineRowImage"
-        anchors.right: arrow.left
-        anchors.rightMargin: 11.8
-        anchors.verticalCenter: parent.verticalCenter
-        width: 35
-        height: 22
-        visible: row.describeImageName.length > 0
-        artName: row.describeImageName
-    }
+            anchors.right: parent.right
+            anchors.rightMargin: 15
+            anchors.verticalCenter: parent.verticalCenter
+            width: 13
+            height: 13
+            artName: "ZRTableViewCellRightArrow"
+        }
 
-    // Left to right: the first, second and third guard.
-    Row {
-        objectName: "mineGuards"
-        anchors.right: arrow.left
-        anchors.rightMargin: 11.8
-        anchors.verticalCenter: parent.verticalCenter
-        spacing: 6
-        visible: row.guardsShown
+        Text {
+            objectName: "mineRowText"
+            anchors.right: arrow.left
+            anchors.rightMargin: 11.8
+            anchors.verticalCenter: parent.verticalCenter
+            width: parent.width * 0.4
+            horizontalAlignment: Text.AlignRight
+            elide: Text.ElideLeft
+            visible: row.describeText.length > 0
+            text: row.describeText
+            textFormat: Text.PlainText
+            font: Theme.font(13)
+            color: "#888888"
+        }
 
-        Repeater {
-            model: row.guards
+        ArtImage {
+            objectName: "mineRowImage"
+            anchors.right: arrow.left
+            anchors.rightMargin: 11.8
+            anchors.verticalCenter: parent.verticalCenter
+            width: 35
+            height: 22
+            visible: row.describeImageName.length > 0
+            artName: row.describeImageName
+        }
 
-            delegate: ZRLiveUserView {
-                required property var modelData
+        // Left to right: the first, second and third guard.
+        Row {
+            objectName: "mineGuards"
+            anchors.right: arrow.left
+            anchors.rightMargin: 11.8
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 6
+            visible: row.guardsShown
 
-                width: 34
-                height: 34
-                url: modelData.avatar
-                placeholder: "ZRLiveGuardDefault"
-                verifiedType: modelData.ytypevt
-                bigBadge: false
-                whiteBorder: true
+            Repeater {
+                model: row.guards
+
+                delegate: ZRLiveUserView {
+                    required property var modelData
+
+                    width: 34
+                    height: 34
+                    url: modelData.avatar
+                    placeholder: "ZRLiveGuardDefault"
+                    verifiedType: modelData.ytypevt
+                    bigBadge: false
+                    whiteBorder: true
+                }
             }
         }
-    }
 
-    Rectangle {
-        x: 50
-        anchors.bottom: parent.bottom
-        width: parent.width - x
-        height: 0.5
-        color: "#dddddd"
-        visible: !row.lastInSection
-    }
+        Rectangle {
+            x: 50
+            anchors.bottom: parent.bottom
+            width: parent.width - x
+            height: 0.5
+            color: "#dddddd"
+            visible: !row.lastInSection
+        }
 
-    TapHandler {
-        id: tap
+        TapHandler {
+            id: tap
 
-        onTapped: row.tapped(row.cellIndex)
+            onTapped: row.tapped(row.cellIndex)
+        }
     }
 }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Chengyutai.UiKit
 import Chengyutai.Social
@@ -12,19 +13,13 @@ CKBasePagedTableView {
 
     objectName: "userPosts"
     pages: list.page.posts
-    header: UserHeader {
-        readonly property UserPostList owner: ListView.view as UserPostList
-
-        page: owner.page
-        nicknameOpacity: 1 - owner.titleOpacity
+    boundHeader: UserHeader {
+        page: list.page
+        nicknameOpacity: 1 - list.titleOpacity
     }
 
     delegate: FeedCardView {
-        id: entry
-
-        readonly property UserPostList owner: ListView.view as UserPostList
-
-        width: entry.owner.width
-        actions: entry.owner.page.feedActions
+        width: list.width
+        actions: list.page.feedActions
     }
 }

@@ -34,6 +34,17 @@ TEST_F(MeTab, ShowsTheMemberHisBalancesLevelAndGuardsFromTheServer) {
     QAbstractItemModelTester tester(&rows, QAbstractItemModelTester::FailureReportingMode::Fatal);
     ASSERT_EQ(rows.rowCount(), 10) << "five sections of 1, 2, 2, 4 and 1 rows";
     EXPECT_EQ(rows.sectionCount(), 5);
+    // A section's first row carries the gap above it; its last draws no rule below.
+    QList<int> starts;
+    QList<int> lasts;
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        if (rows.data(rows.index(row), ZRLiveMineRows::StartsSectionRole).toBool())
+            starts << row;
+        if (rows.data(rows.index(row), ZRLiveMineRows::LastInSectionRole).toBool())
+            lasts << row;
+    }
+    EXPECT_EQ(starts, (QList<int>{0, 1, 3, 5, 9}));
+    EXPECT_EQ(lasts, (QList<int>{0, 2, 4, 8, 9}));
     // The header shows the signed-in record before the profile comes.
     EXPECT_EQ(mine.nickname(), "澄屿小鹿");
     EXPECT_EQ(mine.idText(), "ID:1001");

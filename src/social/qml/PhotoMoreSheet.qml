@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Chengyutai.UiKit
 import Chengyutai.Social
@@ -61,9 +62,7 @@ Item {
 
                     required property string modelData
                     required property int index
-                    // The rows stand in the panel's column.
-                    readonly property ZRPhotoMoreView menu: (parent.parent.parent as PhotoMoreSheet).menu
-                    readonly property bool isCancel: index === menu.items.length - 1
+                    readonly property bool isCancel: index === sheet.menu.items.length - 1
 
                     objectName: "photoMoreItem." + index
                     width: parent.width
@@ -88,7 +87,7 @@ Item {
                     }
 
                     TapHandler {
-                        onTapped: item.menu.btnMoreClick(item.index)
+                        onTapped: sheet.menu.btnMoreClick(item.index)
                     }
                 }
             }

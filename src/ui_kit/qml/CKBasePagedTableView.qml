@@ -4,8 +4,9 @@ import Chengyutai.UiKit
 
 // The one paged list: pull down to refresh, reach the end to load more, and a picture when there is nothing.
 // Rows come from a PagedListModel; the delegate declares `required property var record` and
-// `required property int row`, the model's two roles (PagedListModel.h lists them).
-ListView {
+// `required property int row`, the model's two roles (PagedListModel.h lists them). A bound file gives its header and
+// footer as `boundHeader` and `boundFooter` (BoundListView says why).
+BoundListView {
     id: list
 
     required property PagedListModel pages
@@ -13,11 +14,6 @@ ListView {
     property bool showsEmptyState: true
     readonly property real pullDistance: Math.max(0, -contentY + originY)
     readonly property real refreshThreshold: 64
-    // A header or footer from a file whose components are bound (`pragma ComponentBehavior: Bound`). This Qt makes
-    // a list's header and footer in a context of its own, where a bound component cannot be made ("not ready"), so
-    // the list makes them from a holder of its own, as wide as the list; the holder is the list's headerItem.
-    property Component boundHeader
-    property Component boundFooter
 
     model: pages
     clip: true
@@ -86,23 +82,8 @@ ListView {
         }
     }
 
-    header: boundHeader ? boundHeaderHolder : null
-    footer: boundFooter ? boundFooterHolder : pagingFooter
-
-    Component {
-        id: boundHeaderHolder
-
-        BoundPart {
-        }
-    }
-
-    Component {
-        id: boundFooterHolder
-
-        BoundPart {
-            footer: true
-        }
-    }
+    // The paging footer, unless the file gives a footer of its own.
+    plainFooter: pagingFooter
 
     // Loading more, the end of the list, and the empty picture under a header.
     Component {
@@ -173,28 +154,5 @@ ListView {
     }
 
     ScrollIndicator.vertical: ScrollIndicator {
-    }
-
-    component BoundPart: Item {
-        id: holder
-
-        // Holds the list's footer rather than its header.
-        property bool footer: false
-        readonly property CKBasePagedTableView rows: ListView.view as CKBasePagedTableView
-        readonly property Component content: rows ? (footer ? rows.boundFooter : rows.boundHeader) : null
-        property Item made: null
-
-        function remake() {
-            if (made)
-                made.destroy();
-            made = content ? content.createObject(holder, {
-                    "width": Qt.binding(() => holder.width)
-                }) : null;
-        }
-
-        width: rows ? rows.width : 0
-        height: made ? made.height : 0
-        onContentChanged: remake()
-        Component.onCompleted: remake()
     }
 }

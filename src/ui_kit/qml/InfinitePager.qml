@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Chengyutai.UiKit
 
@@ -73,14 +74,12 @@ Flickable {
             id: slot
 
             required property int index
-            // The pages stand in the pager's content.
-            readonly property InfinitePager owner: parent.parent as InfinitePager
 
-            y: index * owner.height
-            width: owner.width
-            height: owner.height
-            sourceComponent: owner.page
-            onLoaded: item.pageIndex = Qt.binding(() => slot.index === 0 ? slot.owner.pager.index0 : (slot.index === 1 ? slot.owner.pager.index1 : slot.owner.pager.index2))
+            y: index * flick.height
+            width: flick.width
+            height: flick.height
+            sourceComponent: flick.page
+            onLoaded: item.pageIndex = Qt.binding(() => slot.index === 0 ? flick.pager.index0 : (slot.index === 1 ? flick.pager.index1 : flick.pager.index2))
         }
     }
 }

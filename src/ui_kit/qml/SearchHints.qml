@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Chengyutai.UiKit
 
@@ -19,8 +20,8 @@ ListView {
         required property int index
 
         objectName: "hint." + index
-        width: ListView.view.width
-        height: hint.ListView.view ? (hint.ListView.view as SearchHints).box.hintRowHeight : 44
+        width: hintList.width
+        height: hintList.box.hintRowHeight
         color: hintTap.pressed ? Theme.surfacePressed : Theme.surface
         Accessible.role: Accessible.Button
         Accessible.name: modelData.text
@@ -54,7 +55,7 @@ ListView {
         TapHandler {
             id: hintTap
 
-            onTapped: (hint.ListView.view as SearchHints).box.tapHint(hint.index)
+            onTapped: hintList.box.tapHint(hint.index)
         }
     }
 }

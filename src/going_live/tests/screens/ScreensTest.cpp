@@ -26,8 +26,14 @@ namespace {
 /// The going-live screens in a real window against the real backend, driven by clicks and photographed.
 class ScreensTest : public AnchorBackend {
 public:
+    /// The screens that the stacks release to deleteLater go here, while the anchor's services still stand, and the
+    /// workers they stop are joined before the process ends.
     ~ScreensTest() override {
         engine.reset();
+        kit.navigator.dismissAll(false);
+        kit.navigator.setBase(nullptr);
+        base.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ThreadReaper::shared().joinAll();
     }
 

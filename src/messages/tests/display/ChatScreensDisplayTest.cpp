@@ -1,6 +1,7 @@
 #include "messages/lists/ZRLiveChatTestViewController.h"
 #include "messages/room_chat/ZRLivePrivateChat.h"
 #include "messages/tests/MessagesFixture.h"
+#include "platform/ThreadReaper.h"
 #include "tests/support/AnimationClock.h"
 #include "tests/support/KitWindow.h"
 #include "tests/support/Screenshots.h"
@@ -24,7 +25,15 @@ public:
         signInAs("1");
         follows = {{1, 2}, {2, 1}};
     }
-    ~ChatScreensDisplay() override { engine.reset(); }
+    /// The chat page that the stack releases to deleteLater goes here, while the chat's services still stand, and
+    /// the workers it stops are joined before the process ends.
+    ~ChatScreensDisplay() override {
+        engine.reset();
+        kit.navigator.setBase(nullptr);
+        base.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ThreadReaper::shared().joinAll();
+    }
 
 protected:
     void load(const QString& file) {
