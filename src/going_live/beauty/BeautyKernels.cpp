@@ -58,51 +58,41 @@ void PixelsToYuv(const std::uint32_t* pixels, std::size_t count, int blueShift, 
     }
 }
 
-void GradeToYuv(const std::uint32_t* pixels, std::size_t count, const Grade& grade, int blueShift, std::uint8_t* luma,
+void GradeToYuv(const std::uint32_t* pixels, std::size_t count, const std::uint32_t* grade, std::uint8_t* luma,
                 std::uint8_t* chroma) {
+#if HWY_TARGET == HWY_SCALAR
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t p = pixels[i];
+        const std::uint32_t entry = grade[gradeSlot((p >> 2) & 63, (p >> 10) & 63, (p >> 18) & 63)];
+        luma[i] = static_cast<std::uint8_t>(entry);
+        if (chroma && i % 2 == 0) {
+            chroma[i] = static_cast<std::uint8_t>(entry >> 8);
+            chroma[i + 1] = static_cast<std::uint8_t>(entry >> 16);
+        }
+    }
+#else
     const Du du;
-    const auto six = hn::Set(du, 63), top = hn::Set(du, 60), three = hn::Set(du, 3);
-#if HWY_TARGET != HWY_SCALAR
     const Di di;
     const D8 d8;
-    const hn::Half<Du> dh;
-    const hn::RebindToSigned<decltype(dh)> dhi;
-    const hn::Rebind<std::uint16_t, decltype(dh)> d16h;
+    const hn::Rebind<std::uint16_t, hn::Half<Du>> d16h;
     const hn::Repartition<std::uint8_t, decltype(d16h)> d8h;
-    const auto* lumaTable = reinterpret_cast<const std::uint32_t*>(grade.luma);
-    const auto* chromaTable = reinterpret_cast<const std::uint32_t*>(grade.chroma);
-#endif
-    const std::size_t lanes = hn::Lanes(du);
-    for (std::size_t i = 0; i < count; i += lanes) {
+    const auto* table = reinterpret_cast<const std::int32_t*>(grade);
+    // gradeSlot() times the entry's 4 bytes, straight from the pixel's bits: byte 0's six high bits stay where they
+    // are, byte 1's move down by 2 and byte 2's by 4.
+    const auto first = hn::Set(du, 0xFC), second = hn::Set(du, 0x3F00), third = hn::Set(du, 0xFC000);
+    for (std::size_t i = 0; i < count; i += hn::Lanes(du)) {
         const auto p = hn::LoadU(du, pixels + i);
-        const auto blue = hn::And(hn::ShiftRightSame(p, blueShift + 2), six);
-        const auto green = hn::And(hn::ShiftRight<10>(p), six);
-        const auto red = hn::And(hn::ShiftRightSame(p, 16 - blueShift + 2), six);
-        // gradeSlot(): the high two bits of each level pick the block, the low two the place in it.
-        const auto high = hn::Or(hn::Or(hn::ShiftLeft<6>(hn::And(blue, top)), hn::ShiftLeft<2>(hn::And(green, top))),
-                                 hn::ShiftRight<2>(red));
-        const auto low = hn::Or(hn::Or(hn::ShiftLeft<4>(hn::And(blue, three)), hn::ShiftLeft<2>(hn::And(green, three))),
-                                hn::And(red, three));
-        const auto index = hn::Or(hn::ShiftLeft<6>(high), low);
-#if HWY_TARGET == HWY_SCALAR
-        const std::uint32_t at = hn::GetLane(index);
-        luma[i] = grade.luma[at];
-        if (chroma && i % 2 == 0)
-            std::memcpy(chroma + i, &grade.chroma[at], 2);
-#else
-        // Gathers of whole aligned words, each shifted down to the entry it holds: a read at the entry's own address
-        // would cross a cache line now and then. Chroma takes the even pixels' pairs only.
-        const auto words = hn::GatherIndex(du, lumaTable, hn::BitCast(di, hn::ShiftRight<2>(index)));
-        const auto entries = hn::Shr(words, hn::ShiftLeft<3>(hn::And(index, three)));
+        const auto offset = hn::Or(hn::And(p, first),
+                                   hn::Or(hn::And(hn::ShiftRight<2>(p), second), hn::And(hn::ShiftRight<4>(p), third)));
+        const auto entries = hn::BitCast(du, hn::GatherOffset(di, table, hn::BitCast(di, offset)));
         hn::StoreU(hn::TruncateTo(d8, entries), d8, luma + i);
         if (!chroma)
             continue;
-        const auto even = hn::LowerHalf(dh, hn::ConcatEven(du, index, index));
-        const auto pairs = hn::GatherIndex(dh, chromaTable, hn::BitCast(dhi, hn::ShiftRight<1>(even)));
-        const auto pair = hn::Shr(pairs, hn::ShiftLeft<4>(hn::And(even, hn::Set(dh, 1))));
-        hn::StoreU(hn::BitCast(d8h, hn::TruncateTo(d16h, pair)), d8h, chroma + i);
-#endif
+        // The even pixels' Cb and Cr, as the pairs of a chroma row.
+        const auto even = hn::LowerHalf(hn::ConcatEven(du, entries, entries));
+        hn::StoreU(hn::BitCast(d8h, hn::TruncateTo(d16h, hn::ShiftRight<8>(even))), d8h, chroma + i);
     }
+#endif
 }
 
 // Cb and Cr for each pixel of a run starting at an even index, from a row of interleaved pairs.
@@ -331,9 +321,9 @@ void pixelsToYuv(const std::uint32_t* pixels, std::size_t count, int blueShift, 
     HWY_DYNAMIC_DISPATCH(PixelsToYuv)(pixels, count, blueShift, luma, chroma);
 }
 
-void gradeToYuv(const std::uint32_t* pixels, std::size_t count, const Grade& grade, int blueShift, std::uint8_t* luma,
+void gradeToYuv(const std::uint32_t* pixels, std::size_t count, const std::uint32_t* grade, std::uint8_t* luma,
                 std::uint8_t* chroma) {
-    HWY_DYNAMIC_DISPATCH(GradeToYuv)(pixels, count, grade, blueShift, luma, chroma);
+    HWY_DYNAMIC_DISPATCH(GradeToYuv)(pixels, count, grade, luma, chroma);
 }
 
 void yuvToPixels(const std::uint8_t* luma, const std::uint8_t* chroma, bool crFirst, std::size_t count, int blueShift,

@@ -229,20 +229,21 @@ void CFastEdgePreserved::buildToneTables(const Call& call) {
     std::vector<std::uint32_t> cube(beauty::kCubeEntries);
     beauty::buildCube(image, curves_, call.order == ChannelOrder::RGBA,
                       std::span<std::uint32_t, beauty::kCubeEntries>(cube.data(), beauty::kCubeEntries));
-    // Each graded colour is kept as the luma and chroma it converts to, so that a pixel costs a lookup for each.
-    gradeLuma_.resize(beauty::kCubeEntries);
-    gradeChroma_.resize(beauty::kCubeEntries);
+    // Each graded colour is kept as the luma and chroma it converts to, so that a pixel costs one lookup, at the
+    // levels of its bytes as they lie (blue first in BGRA, red first in RGBA).
+    grade_.resize(beauty::kCubeEntries);
     const int blue = call.blueShift, red = 16 - call.blueShift;
+    const bool rgba = call.order == ChannelOrder::RGBA;
     for (std::size_t i = 0; i < cube.size(); ++i) {
         const std::uint32_t entry = cube[i];
-        const std::size_t slot = kernels::gradeSlot(int(i >> 12), int(i >> 6) & 63, int(i) & 63);
+        const int blueLevel = int(i >> 12), greenLevel = int(i >> 6) & 63, redLevel = int(i) & 63;
+        const std::size_t slot = rgba ? kernels::gradeSlot(redLevel, greenLevel, blueLevel)
+                                      : kernels::gradeSlot(blueLevel, greenLevel, redLevel);
         const int b = (entry >> blue) & 0xFF, g = (entry >> 8) & 0xFF, r = (entry >> red) & 0xFF;
         const int y = ((66 * r + 129 * g + 25 * b + 128) >> 8) + 16;
         const int cb = ((112 * b - 74 * g - 38 * r + 128) >> 8) + 128;
         const int cr = ((112 * r - 94 * g - 18 * b + 128) >> 8) + 128;
-        gradeLuma_[slot] = static_cast<std::uint8_t>(y);
-        const std::uint8_t pair[2] = {static_cast<std::uint8_t>(cb), static_cast<std::uint8_t>(cr)};
-        std::memcpy(&gradeChroma_[slot], pair, 2);
+        grade_[slot] = std::uint32_t(y) | std::uint32_t(cb) << 8 | std::uint32_t(cr) << 16;
     }
 }
 
@@ -265,10 +266,9 @@ void CFastEdgePreserved::convertRows(const Call& call, Workspace& work, int firs
     // The cube gives luma and chroma at once; the curves change a row of pixels, which is then converted.
     const bool cube = colourOn_ && call.lookupStrength > 0;
     const bool curves = colourOn_ && !cube && (call.whiten > 0 || call.rosy > 0);
-    const kernels::Grade grade{gradeLuma_.data(), gradeChroma_.data()};
     const auto toYuv = [&](const std::uint32_t* pixels, std::size_t count, std::uint8_t* luma, std::uint8_t* chroma) {
         if (cube)
-            kernels::gradeToYuv(pixels, count, grade, call.blueShift, luma, chroma);
+            kernels::gradeToYuv(pixels, count, grade_.data(), luma, chroma);
         else
             kernels::pixelsToYuv(pixels, count, call.blueShift, luma, chroma);
     };

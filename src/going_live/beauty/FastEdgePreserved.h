@@ -115,8 +115,7 @@ private:
     ChannelOrder lastOrder_ = ChannelOrder::BGRA;
     bool colourOn_ = false;
     beauty::ToneCurves curves_{};
-    std::vector<std::uint8_t> gradeLuma_;
-    std::vector<std::uint16_t> gradeChroma_;
+    std::vector<std::uint32_t> grade_; // the cube's colours as luma and chroma, see kernels::gradeSlot()
     int width_ = 0, height_ = 0;
     std::size_t stride_ = 0; // padded row length of the planes below
     std::size_t run_ = 0;    // pixels a row's kernels cover: the width rounded up to whole runs
