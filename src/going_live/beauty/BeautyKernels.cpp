@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 HWY_BEFORE_NAMESPACE();
 namespace beauty::kernels::HWY_NAMESPACE {
@@ -118,32 +119,44 @@ void YuvToPixels(const std::uint8_t* luma, const std::uint8_t* chroma, bool crFi
     const hn::RebindToUnsigned<decltype(d16)> du16;
     const hn::Repartition<std::uint32_t, decltype(d16)> d32;
     const hn::Rebind<std::uint8_t, decltype(d16)> d8;
-    const hn::Half<decltype(du16)> dh16;
-    const hn::Rebind<std::uint32_t, decltype(dh16)> dp;
     const auto k = [&](int value) { return hn::Set(d16, static_cast<std::int16_t>(value)); };
     const auto level = [&](auto v) { return hn::BitCast(du16, hn::Min(hn::Max(hn::ShiftRight<6>(v), k(0)), k(255))); };
     // Each pair's first or second byte, for both of its pixels.
     const auto twice = [&](auto halves) { return hn::BitCast(d16, hn::Or(halves, hn::ShiftLeft<16>(halves))); };
     const auto alpha = hn::Set(du16, 0xFF00);
     const std::size_t lanes = hn::Lanes(d16);
-    for (std::size_t i = 0; i < count; i += lanes) {
-        const auto y = hn::BitCast(d16, hn::PromoteTo(du16, hn::LoadU(d8, luma + i)));
-        const auto pairs = hn::BitCast(d32, hn::PromoteTo(du16, hn::LoadU(d8, chroma + i)));
-        const auto first = twice(hn::And(pairs, hn::Set(d32, 0xFFFF))), second = twice(hn::ShiftRight<16>(pairs));
-        const auto d = hn::Sub(crFirst ? second : first, k(128));
-        const auto e = hn::Sub(crFirst ? first : second, k(128));
-        const auto c = hn::Add(k(75) * hn::Sub(y, k(16)), k(32));
-        const auto r = level(hn::Add(c, k(102) * e));
-        const auto g = level(hn::Sub(hn::Sub(c, k(25) * d), k(52) * e));
-        const auto b = level(hn::SaturatedAdd(c, k(129) * d));
-        const auto low = hn::Or(blueShift == 0 ? b : r, hn::ShiftLeft<8>(g));
-        const auto high = hn::Or(blueShift == 0 ? r : b, alpha);
-        const auto join = [&](auto lowHalf, auto highHalf) {
-            return hn::Or(hn::PromoteTo(dp, lowHalf), hn::ShiftLeft<16>(hn::PromoteTo(dp, highHalf)));
-        };
-        hn::StoreU(join(hn::LowerHalf(dh16, low), hn::LowerHalf(dh16, high)), dp, pixels + i);
-        hn::StoreU(join(hn::UpperHalf(dh16, low), hn::UpperHalf(dh16, high)), dp, pixels + i + lanes / 2);
-    }
+    // One loop for each order of the chroma pairs and of the pixels' bytes, so that none chooses as it goes.
+    const auto convert = [&](auto crFirstHere, auto blueFirst) {
+        for (std::size_t i = 0; i < count; i += lanes) {
+            const auto y = hn::BitCast(d16, hn::PromoteTo(du16, hn::LoadU(d8, luma + i)));
+            const auto pairs = hn::BitCast(d32, hn::PromoteTo(du16, hn::LoadU(d8, chroma + i)));
+            const auto first = twice(hn::And(pairs, hn::Set(d32, 0xFFFF))), second = twice(hn::ShiftRight<16>(pairs));
+            const auto d = hn::Sub(crFirstHere ? second : first, k(128));
+            const auto e = hn::Sub(crFirstHere ? first : second, k(128));
+            const auto c = hn::Add(k(75) * hn::Sub(y, k(16)), k(32));
+            const auto r = level(hn::Add(c, k(102) * e));
+            const auto g = level(hn::Sub(hn::Sub(c, k(25) * d), k(52) * e));
+            const auto b = level(hn::SaturatedAdd(c, k(129) * d));
+            const auto low = hn::Or(blueFirst ? b : r, hn::ShiftLeft<8>(g));
+            const auto high = hn::Or(blueFirst ? r : b, alpha);
+            // Each pixel's two halves side by side. Interleaving works within 128-bit blocks: with two blocks the
+            // first holds pixels 0 to 3 and 8 to 11, the second 4 to 7 and 12 to 15.
+            const auto front = hn::ZipLower(d32, low, high), back = hn::ZipUpper(d32, low, high);
+            if (lanes == 16) {
+                hn::StoreU(hn::ConcatLowerLower(d32, back, front), d32, pixels + i);
+                hn::StoreU(hn::ConcatUpperUpper(d32, back, front), d32, pixels + i + lanes / 2);
+            } else {
+                hn::StoreU(front, d32, pixels + i);
+                hn::StoreU(back, d32, pixels + i + lanes / 2);
+            }
+        }
+    };
+    const std::true_type yes;
+    const std::false_type no;
+    if (crFirst)
+        blueShift == 0 ? convert(yes, yes) : convert(yes, no);
+    else
+        blueShift == 0 ? convert(no, yes) : convert(no, no);
 #else
     const Du du;
     const Di di;
