@@ -372,15 +372,16 @@ void CFastEdgePreserved::filterStripe(const Call& call, int part) {
 
 void CFastEdgePreserved::prefixSums(const Call& call, Workspace& work) const {
     // Over the column sums with the first and last repeated beyond the picture, r times before and enough after for
-    // the padded row: the window at x is then prefix[x + 2r + 1] - prefix[x].
+    // the kernels' run: the window at x is then prefix[x + 2r + 1] - prefix[x].
     const kernels::Packed* columns = work.columns.data();
     kernels::Packed* prefix = work.prefix.data();
     const std::size_t r = call.radius;
-    for (std::size_t k = 0; k < r; ++k)
-        prefix[k] = k * columns[0];
-    kernels::Packed total = kernels::prefixSums(columns, call.width, r * columns[0], prefix + r);
-    const kernels::Packed last = columns[call.width - 1];
-    for (std::size_t k = r + call.width + 1; k <= stride_ + call.smoothing.diameter; ++k)
+    const kernels::Packed first = columns[0], last = columns[call.width - 1];
+    kernels::Packed total = 0;
+    for (std::size_t k = 0; k < r; ++k, total += first)
+        prefix[k] = total;
+    total = kernels::prefixSums(columns, call.width, total, prefix + r);
+    for (std::size_t k = r + call.width + 1; k < run_ + call.smoothing.diameter; ++k)
         prefix[k] = total += last;
 }
 
