@@ -213,18 +213,33 @@ void SkinMask(const std::uint8_t* chroma, std::size_t count, const std::uint8_t*
 }
 
 void SlideColumns(const std::uint8_t* entering, const std::uint8_t* leaving, std::size_t count, Packed* columns) {
-    const hn::ScalableTag<std::uint64_t> d64;
-    const hn::RebindToSigned<decltype(d64)> di64;
-    const hn::Rebind<std::int32_t, decltype(d64)> di32;
-    const hn::Rebind<std::uint8_t, decltype(d64)> d8;
-    for (std::size_t i = 0; i < count; i += hn::Lanes(d64)) {
-        const auto in = hn::PromoteTo(di32, hn::LoadU(d8, entering + i));
-        const auto out = hn::PromoteTo(di32, hn::LoadU(d8, leaving + i));
-        const auto sum = hn::PromoteTo(di64, hn::Sub(in, out));
-        const auto squares = hn::PromoteTo(di64, hn::Mul(hn::Sub(in, out), hn::Add(in, out)));
-        const auto delta = hn::BitCast(d64, hn::Add(sum, hn::ShiftLeft<32>(squares)));
-        hn::StoreU(hn::Add(hn::LoadU(d64, columns + i), delta), d64, columns + i);
+#if HWY_TARGET == HWY_SCALAR
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::int64_t in = entering[i], out = leaving[i];
+        columns[i] += static_cast<Packed>((in - out) + ((in - out) * (in + out) << 32));
     }
+#else
+    // Thirty-two-bit lanes, twice as many a vector, each pair of a sum and a square sum then joined into the word that
+    // adding the sign-extended sum and the square sum above it would give: the square sum takes the sum's borrow.
+    const hn::CappedTag<std::int32_t, 8> d32;
+    const hn::Rebind<std::uint8_t, decltype(d32)> d8;
+    const hn::RepartitionToWide<decltype(d32)> d64;
+    const hn::RebindToUnsigned<decltype(d64)> du64;
+    const std::size_t lanes = hn::Lanes(d32);
+    for (std::size_t i = 0; i < count; i += lanes) {
+        const auto in = hn::PromoteTo(d32, hn::LoadU(d8, entering + i));
+        const auto out = hn::PromoteTo(d32, hn::LoadU(d8, leaving + i));
+        const auto sum = hn::Sub(in, out);
+        const auto squares = hn::Add(hn::Mul(sum, hn::Add(in, out)), hn::ShiftRight<31>(sum));
+        // Interleaving works within 128-bit blocks: with two, the first holds columns 0, 1, 4 and 5.
+        const auto front = hn::ZipLower(d64, sum, squares), back = hn::ZipUpper(d64, sum, squares);
+        const auto first = lanes == 8 ? hn::ConcatLowerLower(d64, back, front) : front;
+        const auto second = lanes == 8 ? hn::ConcatUpperUpper(d64, back, front) : back;
+        hn::StoreU(hn::Add(hn::LoadU(du64, columns + i), hn::BitCast(du64, first)), du64, columns + i);
+        hn::StoreU(hn::Add(hn::LoadU(du64, columns + i + lanes / 2), hn::BitCast(du64, second)), du64,
+                   columns + i + lanes / 2);
+    }
+#endif
 }
 
 void SmoothRow(const Packed* prefix, const Smoothing& smoothing, const std::uint8_t* luma, const std::uint8_t* mask,
