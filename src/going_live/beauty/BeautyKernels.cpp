@@ -253,38 +253,49 @@ void SmoothRow(const Packed* prefix, const Smoothing& smoothing, const std::uint
     const auto strength = hn::Set(df, smoothing.strength);
     const auto bias = hn::Set(df, smoothing.varianceBias);
     const auto low16 = hn::Set(du, 0xFFFF);
-    for (std::size_t i = 0; i < count; i += hn::Lanes(du)) {
-        // Where no pixel is skin the blend gives each its own value.
-        const auto mask8 = hn::LoadU(d8, mask + i);
-        if (hn::AllTrue(d8, hn::Eq(mask8, hn::Zero(d8)))) {
-            hn::StoreU(hn::LoadU(d8, luma + i), d8, out + i);
-            continue;
-        }
+    const auto run = [&](auto wideSquares) {
+        for (std::size_t i = 0; i < count; i += hn::Lanes(du)) {
+            // Where no pixel is skin the blend gives each its own value.
+            const auto mask8 = hn::LoadU(d8, mask + i);
+            if (hn::AllTrue(d8, hn::Eq(mask8, hn::Zero(d8)))) {
+                hn::StoreU(hn::LoadU(d8, luma + i), d8, out + i);
+                continue;
+            }
 #if HWY_TARGET == HWY_SCALAR
-        const Packed window = prefix[i + diameter] - prefix[i];
-        const auto s = hn::Set(du, static_cast<std::uint32_t>(window));
-        const auto q = hn::Set(du, static_cast<std::uint32_t>(window >> 32));
+            const Packed window = prefix[i + diameter] - prefix[i];
+            const auto s = hn::Set(du, static_cast<std::uint32_t>(window));
+            const auto q = hn::Set(du, static_cast<std::uint32_t>(window >> 32));
 #else
-        const hn::Repartition<std::uint64_t, Du> d64;
-        const std::size_t half = hn::Lanes(d64);
-        const auto lower = hn::Sub(hn::LoadU(d64, prefix + i + diameter), hn::LoadU(d64, prefix + i));
-        const auto upper = hn::Sub(hn::LoadU(d64, prefix + i + half + diameter), hn::LoadU(d64, prefix + i + half));
-        const auto s = hn::ConcatEven(du, hn::BitCast(du, upper), hn::BitCast(du, lower));
-        const auto q = hn::ConcatOdd(du, hn::BitCast(du, upper), hn::BitCast(du, lower));
+            const hn::Repartition<std::uint64_t, Du> d64;
+            const std::size_t half = hn::Lanes(d64);
+            const auto lower = hn::Sub(hn::LoadU(d64, prefix + i + diameter), hn::LoadU(d64, prefix + i));
+            const auto upper = hn::Sub(hn::LoadU(d64, prefix + i + half + diameter), hn::LoadU(d64, prefix + i + half));
+            const auto s = hn::ConcatEven(du, hn::BitCast(du, upper), hn::BitCast(du, lower));
+            const auto q = hn::ConcatOdd(du, hn::BitCast(du, upper), hn::BitCast(du, lower));
 #endif
-        // The square sum may pass 2^31, beyond what a signed conversion takes: convert it in two halves.
-        const auto qf = hn::MulAdd(hn::ConvertTo(df, hn::BitCast(di, hn::ShiftRight<16>(q))), hn::Set(df, 65536.0f),
-                                   hn::ConvertTo(df, hn::BitCast(di, hn::And(q, low16))));
-        const auto mean = hn::Mul(hn::ConvertTo(df, hn::BitCast(di, s)), inverseArea);
-        const auto variance = hn::Max(hn::NegMulAdd(mean, mean, hn::Mul(qf, inverseArea)), hn::Zero(df));
-        const auto x = hn::PromoteTo(di, hn::LoadU(d8, luma + i));
-        const auto spread = hn::Add(variance, bias);
-        const auto smoothed = hn::ConvertTo(
-            di, hn::Div(hn::MulAdd(strength, mean, hn::Mul(hn::ConvertTo(df, x), spread)), hn::Add(strength, spread)));
-        const auto m = hn::PromoteTo(di, mask8);
-        const auto blended = hn::ShiftRight<6>(x * hn::Sub(hn::Set(di, 64), m) + smoothed * m);
-        hn::StoreU(hn::DemoteTo(d8, blended), d8, out + i);
-    }
+            // The square sum of a wide window may pass 2^31, beyond what a signed conversion takes: it is then
+            // converted in two halves, rounded once as the whole would be.
+            const auto qf =
+                wideSquares ? hn::MulAdd(hn::ConvertTo(df, hn::BitCast(di, hn::ShiftRight<16>(q))),
+                                         hn::Set(df, 65536.0f), hn::ConvertTo(df, hn::BitCast(di, hn::And(q, low16))))
+                            : hn::ConvertTo(df, hn::BitCast(di, q));
+            const auto mean = hn::Mul(hn::ConvertTo(df, hn::BitCast(di, s)), inverseArea);
+            const auto variance = hn::Max(hn::NegMulAdd(mean, mean, hn::Mul(qf, inverseArea)), hn::Zero(df));
+            const auto x = hn::PromoteTo(di, hn::LoadU(d8, luma + i));
+            const auto spread = hn::Add(variance, bias);
+            const auto smoothed =
+                hn::ConvertTo(di, hn::Div(hn::MulAdd(strength, mean, hn::Mul(hn::ConvertTo(df, x), spread)),
+                                          hn::Add(strength, spread)));
+            const auto m = hn::PromoteTo(di, mask8);
+            const auto blended = hn::ShiftRight<6>(x * hn::Sub(hn::Set(di, 64), m) + smoothed * m);
+            hn::StoreU(hn::DemoteTo(d8, blended), d8, out + i);
+        }
+    };
+    // 255 x 255 at most a pixel: below 2^31 for windows of up to 181 x 181.
+    if (diameter <= 181)
+        run(std::false_type());
+    else
+        run(std::true_type());
 }
 
 Packed PrefixSums(const Packed* in, std::size_t count, Packed start, Packed* out) {
