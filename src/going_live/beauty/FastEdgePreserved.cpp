@@ -320,7 +320,8 @@ void CFastEdgePreserved::filterStripe(const Call& call, int part) {
     const bool inPlace = aligned(out, outStride);
     const std::size_t whole = inPlace ? std::size_t(call.width) / kernels::kPixelRun * kernels::kPixelRun : 0;
     const std::size_t rest = std::size_t(call.width) - whole;
-    bool skin = false;
+    // The runs of pixels with skin in the row's mask lie within [skinBegin, skinEnd); none when they meet.
+    std::size_t skinBegin = 0, skinEnd = 0;
     for (int y = first; y < end; ++y) {
         // The window's next row, and the odd row of a pair too: NV12 written in place replaces the pair's chroma.
         if (const int needed = std::min(y + r + 2, bottomStart); converted < needed) {
@@ -337,13 +338,23 @@ void CFastEdgePreserved::filterStripe(const Call& call, int part) {
         if (call.smooth) {
             if (y == first || y % 2 == 0) {
                 kernels::skinMask(chroma, stride_, kSkinWeights.data(), work.mask.data());
-                skin = std::any_of(work.mask.begin(), work.mask.begin() + call.width, [](std::uint8_t m) { return m; });
+                const auto mask = work.mask.begin(), maskEnd = mask + call.width;
+                const auto firstSkin = std::find_if(mask, maskEnd, [](std::uint8_t m) { return m != 0; });
+                skinBegin = skinEnd = 0;
+                if (firstSkin != maskEnd) {
+                    const auto lastSkin =
+                        std::find_if(std::make_reverse_iterator(maskEnd), std::make_reverse_iterator(firstSkin),
+                                     [](std::uint8_t m) { return m != 0; });
+                    constexpr std::size_t run = kernels::kPixelRun;
+                    skinBegin = std::size_t(firstSkin - mask) / run * run;
+                    skinEnd = std::min((std::size_t(lastSkin.base() - mask) + run - 1) / run * run, run_);
+                }
             }
             if (y > first)
                 kernels::slideColumns(row(y + r), row(y - r - 1), run_, work.columns.data());
             // A row with no skin in it keeps its luma as it is.
-            if (skin) {
-                prefixSums(call, work);
+            if (skinBegin < skinEnd) {
+                prefixSums(call, work, skinBegin, skinEnd);
                 kernels::smoothRow(work.prefix.data(), call.smoothing, luma, work.mask.data(), run_,
                                    work.smoothed.data());
                 luma = work.smoothed.data();
@@ -370,19 +381,25 @@ void CFastEdgePreserved::filterStripe(const Call& call, int part) {
     }
 }
 
-void CFastEdgePreserved::prefixSums(const Call& call, Workspace& work) const {
-    // Over the column sums with the first and last repeated beyond the picture, r times before and enough after for
-    // the kernels' run: the window at x is then prefix[x + 2r + 1] - prefix[x].
+void CFastEdgePreserved::prefixSums(const Call& call, Workspace& work, std::size_t begin, std::size_t end) const {
+    // Over the column sums with the first and last repeated beyond the picture: the window at x is then
+    // prefix[x + 2r + 1] - prefix[x]. Only the windows of [begin, end) are wanted, so the totals run from begin
+    // (where they start at 0, which the differences do not see) to end + 2r + 1, and the entry after x adds the column
+    // at x - r.
     const kernels::Packed* columns = work.columns.data();
     kernels::Packed* prefix = work.prefix.data();
-    const std::size_t r = call.radius;
-    const kernels::Packed first = columns[0], last = columns[call.width - 1];
+    const std::size_t r = call.radius, width = call.width, last = end + call.smoothing.diameter;
     kernels::Packed total = 0;
-    for (std::size_t k = 0; k < r; ++k, total += first)
+    std::size_t k = begin;
+    for (; k < last && k < r; ++k, total += columns[0])
         prefix[k] = total;
-    total = kernels::prefixSums(columns, call.width, total, prefix + r);
-    for (std::size_t k = r + call.width + 1; k < run_ + call.smoothing.diameter; ++k)
-        prefix[k] = total += last;
+    if (const std::size_t through = std::min(last, r + width); k < through) {
+        total = kernels::prefixSums(columns + (k - r), through - k, total, prefix + k);
+        k = through;
+    }
+    for (const kernels::Packed repeated = columns[width - 1]; k < last; ++k, total += repeated)
+        prefix[k] = total;
+    prefix[last] = total;
 }
 
 std::unique_ptr<IFastEdgePreserved> CFastEdgePreservedFactory::create(int workers, IBeautyResourceLoader* loader) {

@@ -97,7 +97,7 @@ private:
     void applyCurves(const Call& call, std::uint32_t* pixels) const;
     void convertRows(const Call& call, Workspace& work, int first, int end);
     void filterStripe(const Call& call, int part);
-    void prefixSums(const Call& call, Workspace& work) const;
+    void prefixSums(const Call& call, Workspace& work, std::size_t begin, std::size_t end) const;
 
     std::atomic<int> whiten_{50};
     std::atomic<int> smoothRadius_{20};
