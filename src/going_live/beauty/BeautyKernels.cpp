@@ -125,6 +125,11 @@ void YuvToPixels(const std::uint8_t* luma, const std::uint8_t* chroma, bool crFi
     const auto twice = [&](auto halves) { return hn::BitCast(d16, hn::Or(halves, hn::ShiftLeft<16>(halves))); };
     const auto alpha = hn::Set(du16, 0xFF00);
     const std::size_t lanes = hn::Lanes(d16);
+    // The factors are read through volatile, so that each product stays one multiplication instead of the shifts and
+    // adds a compiler spells a known factor out as, which take more instructions than they save here.
+    static const volatile std::int16_t factors[5] = {75, 102, 25, 52, 129};
+    const auto f75 = k(factors[0]), f102 = k(factors[1]), f25 = k(factors[2]), f52 = k(factors[3]),
+               f129 = k(factors[4]);
     // One loop for each order of the chroma pairs and of the pixels' bytes, so that none chooses as it goes.
     const auto convert = [&](auto crFirstHere, auto blueFirst) {
         for (std::size_t i = 0; i < count; i += lanes) {
@@ -133,10 +138,10 @@ void YuvToPixels(const std::uint8_t* luma, const std::uint8_t* chroma, bool crFi
             const auto first = twice(hn::And(pairs, hn::Set(d32, 0xFFFF))), second = twice(hn::ShiftRight<16>(pairs));
             const auto d = hn::Sub(crFirstHere ? second : first, k(128));
             const auto e = hn::Sub(crFirstHere ? first : second, k(128));
-            const auto c = hn::Add(k(75) * hn::Sub(y, k(16)), k(32));
-            const auto r = level(hn::Add(c, k(102) * e));
-            const auto g = level(hn::Sub(hn::Sub(c, k(25) * d), k(52) * e));
-            const auto b = level(hn::SaturatedAdd(c, k(129) * d));
+            const auto c = hn::Add(f75 * hn::Sub(y, k(16)), k(32));
+            const auto r = level(hn::Add(c, f102 * e));
+            const auto g = level(hn::Sub(hn::Sub(c, f25 * d), f52 * e));
+            const auto b = level(hn::SaturatedAdd(c, f129 * d));
             const auto low = hn::Or(blueFirst ? b : r, hn::ShiftLeft<8>(g));
             const auto high = hn::Or(blueFirst ? r : b, alpha);
             // Each pixel's two halves side by side. Interleaving works within 128-bit blocks: with two blocks the
