@@ -8,6 +8,7 @@
 
 #include "going_live/beauty/BeautyKernels.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <type_traits>
@@ -319,10 +320,11 @@ Packed PrefixSums(const Packed* in, std::size_t count, Packed start, Packed* out
             v = hn::Add(v, hn::ConcatLowerLower(d, hn::Broadcast<1>(v), hn::Zero(d)));
         return v;
     };
-    const auto last = [&](V v) {
-        const auto high = hn::Broadcast<1>(v);
-        return lanes == 4 ? hn::ConcatUpperUpper(d, high, high) : high;
-    };
+    // The last lane in every lane, by one permutation across the blocks.
+    HWY_ALIGN std::uint64_t lastIndex[4];
+    std::fill(lastIndex, lastIndex + 4, lanes - 1);
+    const auto lastLane = hn::SetTableIndices(d, lastIndex);
+    const auto last = [&](V v) { return hn::TableLookupLanes(v, lastLane); };
     // Two halves at once, each with a running total of its own, so that each waits half as long on the one before;
     // the second half's totals then get the first half's.
     const std::size_t half = count / (2 * lanes) * lanes;
