@@ -15,8 +15,10 @@
 // runs of equal pixels do not show as a repeating pattern. XOR makes the scheme its own inverse: scrambling twice
 // gives back the plain image. It hides the grade from casual copying; it is not a cipher.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 
 namespace beauty {
@@ -35,8 +37,15 @@ inline void scrambleAdjustment(std::span<std::uint8_t> payload) {
         state ^= state >> 17;
         state ^= state << 5;
         const std::uint32_t key = state ^ static_cast<std::uint32_t>(i * 0x9E3779B1u);
-        for (std::size_t k = 0; k < 4; ++k)
-            payload[i + k] ^= static_cast<std::uint8_t>(key >> (8 * k));
+        if constexpr (std::endian::native == std::endian::little) {
+            std::uint32_t word;
+            std::memcpy(&word, &payload[i], 4);
+            word ^= key;
+            std::memcpy(&payload[i], &word, 4);
+        } else {
+            for (std::size_t k = 0; k < 4; ++k)
+                payload[i + k] ^= static_cast<std::uint8_t>(key >> (8 * k));
+        }
     }
 }
 

@@ -8,8 +8,10 @@
 
 #include "going_live/beauty/BeautyKernels.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 HWY_BEFORE_NAMESPACE();
 namespace beauty::kernels::HWY_NAMESPACE {
@@ -58,51 +60,41 @@ void PixelsToYuv(const std::uint32_t* pixels, std::size_t count, int blueShift, 
     }
 }
 
-void GradeToYuv(const std::uint32_t* pixels, std::size_t count, const Grade& grade, int blueShift, std::uint8_t* luma,
+void GradeToYuv(const std::uint32_t* pixels, std::size_t count, const std::uint32_t* grade, std::uint8_t* luma,
                 std::uint8_t* chroma) {
+#if HWY_TARGET == HWY_SCALAR
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t p = pixels[i];
+        const std::uint32_t entry = grade[gradeSlot((p >> 2) & 63, (p >> 10) & 63, (p >> 18) & 63)];
+        luma[i] = static_cast<std::uint8_t>(entry);
+        if (chroma && i % 2 == 0) {
+            chroma[i] = static_cast<std::uint8_t>(entry >> 8);
+            chroma[i + 1] = static_cast<std::uint8_t>(entry >> 16);
+        }
+    }
+#else
     const Du du;
-    const auto six = hn::Set(du, 63), top = hn::Set(du, 60), three = hn::Set(du, 3);
-#if HWY_TARGET != HWY_SCALAR
     const Di di;
     const D8 d8;
-    const hn::Half<Du> dh;
-    const hn::RebindToSigned<decltype(dh)> dhi;
-    const hn::Rebind<std::uint16_t, decltype(dh)> d16h;
+    const hn::Rebind<std::uint16_t, hn::Half<Du>> d16h;
     const hn::Repartition<std::uint8_t, decltype(d16h)> d8h;
-    const auto* lumaTable = reinterpret_cast<const std::uint32_t*>(grade.luma);
-    const auto* chromaTable = reinterpret_cast<const std::uint32_t*>(grade.chroma);
-#endif
-    const std::size_t lanes = hn::Lanes(du);
-    for (std::size_t i = 0; i < count; i += lanes) {
+    const auto* table = reinterpret_cast<const std::int32_t*>(grade);
+    // gradeSlot() times the entry's 4 bytes, straight from the pixel's bits: byte 0's six high bits stay where they
+    // are, byte 1's move down by 2 and byte 2's by 4.
+    const auto first = hn::Set(du, 0xFC), second = hn::Set(du, 0x3F00), third = hn::Set(du, 0xFC000);
+    for (std::size_t i = 0; i < count; i += hn::Lanes(du)) {
         const auto p = hn::LoadU(du, pixels + i);
-        const auto blue = hn::And(hn::ShiftRightSame(p, blueShift + 2), six);
-        const auto green = hn::And(hn::ShiftRight<10>(p), six);
-        const auto red = hn::And(hn::ShiftRightSame(p, 16 - blueShift + 2), six);
-        // gradeSlot(): the high two bits of each level pick the block, the low two the place in it.
-        const auto high = hn::Or(hn::Or(hn::ShiftLeft<6>(hn::And(blue, top)), hn::ShiftLeft<2>(hn::And(green, top))),
-                                 hn::ShiftRight<2>(red));
-        const auto low = hn::Or(hn::Or(hn::ShiftLeft<4>(hn::And(blue, three)), hn::ShiftLeft<2>(hn::And(green, three))),
-                                hn::And(red, three));
-        const auto index = hn::Or(hn::ShiftLeft<6>(high), low);
-#if HWY_TARGET == HWY_SCALAR
-        const std::uint32_t at = hn::GetLane(index);
-        luma[i] = grade.luma[at];
-        if (chroma && i % 2 == 0)
-            std::memcpy(chroma + i, &grade.chroma[at], 2);
-#else
-        // Gathers of whole aligned words, each shifted down to the entry it holds: a read at the entry's own address
-        // would cross a cache line now and then. Chroma takes the even pixels' pairs only.
-        const auto words = hn::GatherIndex(du, lumaTable, hn::BitCast(di, hn::ShiftRight<2>(index)));
-        const auto entries = hn::Shr(words, hn::ShiftLeft<3>(hn::And(index, three)));
+        const auto offset = hn::Or(hn::And(p, first),
+                                   hn::Or(hn::And(hn::ShiftRight<2>(p), second), hn::And(hn::ShiftRight<4>(p), third)));
+        const auto entries = hn::BitCast(du, hn::GatherOffset(di, table, hn::BitCast(di, offset)));
         hn::StoreU(hn::TruncateTo(d8, entries), d8, luma + i);
         if (!chroma)
             continue;
-        const auto even = hn::LowerHalf(dh, hn::ConcatEven(du, index, index));
-        const auto pairs = hn::GatherIndex(dh, chromaTable, hn::BitCast(dhi, hn::ShiftRight<1>(even)));
-        const auto pair = hn::Shr(pairs, hn::ShiftLeft<4>(hn::And(even, hn::Set(dh, 1))));
-        hn::StoreU(hn::BitCast(d8h, hn::TruncateTo(d16h, pair)), d8h, chroma + i);
-#endif
+        // The even pixels' Cb and Cr, as the pairs of a chroma row.
+        const auto even = hn::LowerHalf(hn::ConcatEven(du, entries, entries));
+        hn::StoreU(hn::BitCast(d8h, hn::TruncateTo(d16h, hn::ShiftRight<8>(even))), d8h, chroma + i);
     }
+#endif
 }
 
 // Cb and Cr for each pixel of a run starting at an even index, from a row of interleaved pairs.
@@ -128,32 +120,49 @@ void YuvToPixels(const std::uint8_t* luma, const std::uint8_t* chroma, bool crFi
     const hn::RebindToUnsigned<decltype(d16)> du16;
     const hn::Repartition<std::uint32_t, decltype(d16)> d32;
     const hn::Rebind<std::uint8_t, decltype(d16)> d8;
-    const hn::Half<decltype(du16)> dh16;
-    const hn::Rebind<std::uint32_t, decltype(dh16)> dp;
     const auto k = [&](int value) { return hn::Set(d16, static_cast<std::int16_t>(value)); };
     const auto level = [&](auto v) { return hn::BitCast(du16, hn::Min(hn::Max(hn::ShiftRight<6>(v), k(0)), k(255))); };
     // Each pair's first or second byte, for both of its pixels.
     const auto twice = [&](auto halves) { return hn::BitCast(d16, hn::Or(halves, hn::ShiftLeft<16>(halves))); };
     const auto alpha = hn::Set(du16, 0xFF00);
     const std::size_t lanes = hn::Lanes(d16);
-    for (std::size_t i = 0; i < count; i += lanes) {
-        const auto y = hn::BitCast(d16, hn::PromoteTo(du16, hn::LoadU(d8, luma + i)));
-        const auto pairs = hn::BitCast(d32, hn::PromoteTo(du16, hn::LoadU(d8, chroma + i)));
-        const auto first = twice(hn::And(pairs, hn::Set(d32, 0xFFFF))), second = twice(hn::ShiftRight<16>(pairs));
-        const auto d = hn::Sub(crFirst ? second : first, k(128));
-        const auto e = hn::Sub(crFirst ? first : second, k(128));
-        const auto c = hn::Add(k(75) * hn::Sub(y, k(16)), k(32));
-        const auto r = level(hn::Add(c, k(102) * e));
-        const auto g = level(hn::Sub(hn::Sub(c, k(25) * d), k(52) * e));
-        const auto b = level(hn::SaturatedAdd(c, k(129) * d));
-        const auto low = hn::Or(blueShift == 0 ? b : r, hn::ShiftLeft<8>(g));
-        const auto high = hn::Or(blueShift == 0 ? r : b, alpha);
-        const auto join = [&](auto lowHalf, auto highHalf) {
-            return hn::Or(hn::PromoteTo(dp, lowHalf), hn::ShiftLeft<16>(hn::PromoteTo(dp, highHalf)));
-        };
-        hn::StoreU(join(hn::LowerHalf(dh16, low), hn::LowerHalf(dh16, high)), dp, pixels + i);
-        hn::StoreU(join(hn::UpperHalf(dh16, low), hn::UpperHalf(dh16, high)), dp, pixels + i + lanes / 2);
-    }
+    // The factors are read through volatile, so that each product stays one multiplication instead of the shifts and
+    // adds a compiler spells a known factor out as, which take more instructions than they save here.
+    static const volatile std::int16_t factors[5] = {75, 102, 25, 52, 129};
+    const auto f75 = k(factors[0]), f102 = k(factors[1]), f25 = k(factors[2]), f52 = k(factors[3]),
+               f129 = k(factors[4]);
+    // One loop for each order of the chroma pairs and of the pixels' bytes, so that none chooses as it goes.
+    const auto convert = [&](auto crFirstHere, auto blueFirst) {
+        for (std::size_t i = 0; i < count; i += lanes) {
+            const auto y = hn::BitCast(d16, hn::PromoteTo(du16, hn::LoadU(d8, luma + i)));
+            const auto pairs = hn::BitCast(d32, hn::PromoteTo(du16, hn::LoadU(d8, chroma + i)));
+            const auto first = twice(hn::And(pairs, hn::Set(d32, 0xFFFF))), second = twice(hn::ShiftRight<16>(pairs));
+            const auto d = hn::Sub(crFirstHere ? second : first, k(128));
+            const auto e = hn::Sub(crFirstHere ? first : second, k(128));
+            const auto c = hn::Add(f75 * hn::Sub(y, k(16)), k(32));
+            const auto r = level(hn::Add(c, f102 * e));
+            const auto g = level(hn::Sub(hn::Sub(c, f25 * d), f52 * e));
+            const auto b = level(hn::SaturatedAdd(c, f129 * d));
+            const auto low = hn::Or(blueFirst ? b : r, hn::ShiftLeft<8>(g));
+            const auto high = hn::Or(blueFirst ? r : b, alpha);
+            // Each pixel's two halves side by side. Interleaving works within 128-bit blocks: with two blocks the
+            // first holds pixels 0 to 3 and 8 to 11, the second 4 to 7 and 12 to 15.
+            const auto front = hn::ZipLower(d32, low, high), back = hn::ZipUpper(d32, low, high);
+            if (lanes == 16) {
+                hn::StoreU(hn::ConcatLowerLower(d32, back, front), d32, pixels + i);
+                hn::StoreU(hn::ConcatUpperUpper(d32, back, front), d32, pixels + i + lanes / 2);
+            } else {
+                hn::StoreU(front, d32, pixels + i);
+                hn::StoreU(back, d32, pixels + i + lanes / 2);
+            }
+        }
+    };
+    const std::true_type yes;
+    const std::false_type no;
+    if (crFirst)
+        blueShift == 0 ? convert(yes, yes) : convert(yes, no);
+    else
+        blueShift == 0 ? convert(no, yes) : convert(no, no);
 #else
     const Du du;
     const Di di;
@@ -210,18 +219,33 @@ void SkinMask(const std::uint8_t* chroma, std::size_t count, const std::uint8_t*
 }
 
 void SlideColumns(const std::uint8_t* entering, const std::uint8_t* leaving, std::size_t count, Packed* columns) {
-    const hn::ScalableTag<std::uint64_t> d64;
-    const hn::RebindToSigned<decltype(d64)> di64;
-    const hn::Rebind<std::int32_t, decltype(d64)> di32;
-    const hn::Rebind<std::uint8_t, decltype(d64)> d8;
-    for (std::size_t i = 0; i < count; i += hn::Lanes(d64)) {
-        const auto in = hn::PromoteTo(di32, hn::LoadU(d8, entering + i));
-        const auto out = hn::PromoteTo(di32, hn::LoadU(d8, leaving + i));
-        const auto sum = hn::PromoteTo(di64, hn::Sub(in, out));
-        const auto squares = hn::PromoteTo(di64, hn::Mul(hn::Sub(in, out), hn::Add(in, out)));
-        const auto delta = hn::BitCast(d64, hn::Add(sum, hn::ShiftLeft<32>(squares)));
-        hn::StoreU(hn::Add(hn::LoadU(d64, columns + i), delta), d64, columns + i);
+#if HWY_TARGET == HWY_SCALAR
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::int64_t in = entering[i], out = leaving[i];
+        columns[i] += static_cast<Packed>((in - out) + ((in - out) * (in + out) << 32));
     }
+#else
+    // Thirty-two-bit lanes, twice as many a vector, each pair of a sum and a square sum then joined into the word that
+    // adding the sign-extended sum and the square sum above it would give: the square sum takes the sum's borrow.
+    const hn::CappedTag<std::int32_t, 8> d32;
+    const hn::Rebind<std::uint8_t, decltype(d32)> d8;
+    const hn::RepartitionToWide<decltype(d32)> d64;
+    const hn::RebindToUnsigned<decltype(d64)> du64;
+    const std::size_t lanes = hn::Lanes(d32);
+    for (std::size_t i = 0; i < count; i += lanes) {
+        const auto in = hn::PromoteTo(d32, hn::LoadU(d8, entering + i));
+        const auto out = hn::PromoteTo(d32, hn::LoadU(d8, leaving + i));
+        const auto sum = hn::Sub(in, out);
+        const auto squares = hn::Add(hn::Mul(sum, hn::Add(in, out)), hn::ShiftRight<31>(sum));
+        // Interleaving works within 128-bit blocks: with two, the first holds columns 0, 1, 4 and 5.
+        const auto front = hn::ZipLower(d64, sum, squares), back = hn::ZipUpper(d64, sum, squares);
+        const auto first = lanes == 8 ? hn::ConcatLowerLower(d64, back, front) : front;
+        const auto second = lanes == 8 ? hn::ConcatUpperUpper(d64, back, front) : back;
+        hn::StoreU(hn::Add(hn::LoadU(du64, columns + i), hn::BitCast(du64, first)), du64, columns + i);
+        hn::StoreU(hn::Add(hn::LoadU(du64, columns + i + lanes / 2), hn::BitCast(du64, second)), du64,
+                   columns + i + lanes / 2);
+    }
+#endif
 }
 
 void SmoothRow(const Packed* prefix, const Smoothing& smoothing, const std::uint8_t* luma, const std::uint8_t* mask,
@@ -235,38 +259,49 @@ void SmoothRow(const Packed* prefix, const Smoothing& smoothing, const std::uint
     const auto strength = hn::Set(df, smoothing.strength);
     const auto bias = hn::Set(df, smoothing.varianceBias);
     const auto low16 = hn::Set(du, 0xFFFF);
-    for (std::size_t i = 0; i < count; i += hn::Lanes(du)) {
-        // Where no pixel is skin the blend gives each its own value.
-        const auto mask8 = hn::LoadU(d8, mask + i);
-        if (hn::AllTrue(d8, hn::Eq(mask8, hn::Zero(d8)))) {
-            hn::StoreU(hn::LoadU(d8, luma + i), d8, out + i);
-            continue;
-        }
+    const auto run = [&](auto wideSquares) {
+        for (std::size_t i = 0; i < count; i += hn::Lanes(du)) {
+            // Where no pixel is skin the blend gives each its own value.
+            const auto mask8 = hn::LoadU(d8, mask + i);
+            if (hn::AllTrue(d8, hn::Eq(mask8, hn::Zero(d8)))) {
+                hn::StoreU(hn::LoadU(d8, luma + i), d8, out + i);
+                continue;
+            }
 #if HWY_TARGET == HWY_SCALAR
-        const Packed window = prefix[i + diameter] - prefix[i];
-        const auto s = hn::Set(du, static_cast<std::uint32_t>(window));
-        const auto q = hn::Set(du, static_cast<std::uint32_t>(window >> 32));
+            const Packed window = prefix[i + diameter] - prefix[i];
+            const auto s = hn::Set(du, static_cast<std::uint32_t>(window));
+            const auto q = hn::Set(du, static_cast<std::uint32_t>(window >> 32));
 #else
-        const hn::Repartition<std::uint64_t, Du> d64;
-        const std::size_t half = hn::Lanes(d64);
-        const auto lower = hn::Sub(hn::LoadU(d64, prefix + i + diameter), hn::LoadU(d64, prefix + i));
-        const auto upper = hn::Sub(hn::LoadU(d64, prefix + i + half + diameter), hn::LoadU(d64, prefix + i + half));
-        const auto s = hn::ConcatEven(du, hn::BitCast(du, upper), hn::BitCast(du, lower));
-        const auto q = hn::ConcatOdd(du, hn::BitCast(du, upper), hn::BitCast(du, lower));
+            const hn::Repartition<std::uint64_t, Du> d64;
+            const std::size_t half = hn::Lanes(d64);
+            const auto lower = hn::Sub(hn::LoadU(d64, prefix + i + diameter), hn::LoadU(d64, prefix + i));
+            const auto upper = hn::Sub(hn::LoadU(d64, prefix + i + half + diameter), hn::LoadU(d64, prefix + i + half));
+            const auto s = hn::ConcatEven(du, hn::BitCast(du, upper), hn::BitCast(du, lower));
+            const auto q = hn::ConcatOdd(du, hn::BitCast(du, upper), hn::BitCast(du, lower));
 #endif
-        // The square sum may pass 2^31, beyond what a signed conversion takes: convert it in two halves.
-        const auto qf = hn::MulAdd(hn::ConvertTo(df, hn::BitCast(di, hn::ShiftRight<16>(q))), hn::Set(df, 65536.0f),
-                                   hn::ConvertTo(df, hn::BitCast(di, hn::And(q, low16))));
-        const auto mean = hn::Mul(hn::ConvertTo(df, hn::BitCast(di, s)), inverseArea);
-        const auto variance = hn::Max(hn::NegMulAdd(mean, mean, hn::Mul(qf, inverseArea)), hn::Zero(df));
-        const auto x = hn::PromoteTo(di, hn::LoadU(d8, luma + i));
-        const auto spread = hn::Add(variance, bias);
-        const auto smoothed = hn::ConvertTo(
-            di, hn::Div(hn::MulAdd(strength, mean, hn::Mul(hn::ConvertTo(df, x), spread)), hn::Add(strength, spread)));
-        const auto m = hn::PromoteTo(di, mask8);
-        const auto blended = hn::ShiftRight<6>(x * hn::Sub(hn::Set(di, 64), m) + smoothed * m);
-        hn::StoreU(hn::DemoteTo(d8, blended), d8, out + i);
-    }
+            // The square sum of a wide window may pass 2^31, beyond what a signed conversion takes: it is then
+            // converted in two halves, rounded once as the whole would be.
+            const auto qf =
+                wideSquares ? hn::MulAdd(hn::ConvertTo(df, hn::BitCast(di, hn::ShiftRight<16>(q))),
+                                         hn::Set(df, 65536.0f), hn::ConvertTo(df, hn::BitCast(di, hn::And(q, low16))))
+                            : hn::ConvertTo(df, hn::BitCast(di, q));
+            const auto mean = hn::Mul(hn::ConvertTo(df, hn::BitCast(di, s)), inverseArea);
+            const auto variance = hn::Max(hn::NegMulAdd(mean, mean, hn::Mul(qf, inverseArea)), hn::Zero(df));
+            const auto x = hn::PromoteTo(di, hn::LoadU(d8, luma + i));
+            const auto spread = hn::Add(variance, bias);
+            const auto smoothed =
+                hn::ConvertTo(di, hn::Div(hn::MulAdd(strength, mean, hn::Mul(hn::ConvertTo(df, x), spread)),
+                                          hn::Add(strength, spread)));
+            const auto m = hn::PromoteTo(di, mask8);
+            const auto blended = hn::ShiftRight<6>(x * hn::Sub(hn::Set(di, 64), m) + smoothed * m);
+            hn::StoreU(hn::DemoteTo(d8, blended), d8, out + i);
+        }
+    };
+    // 255 x 255 at most a pixel: below 2^31 for windows of up to 181 x 181.
+    if (diameter <= 181)
+        run(std::false_type());
+    else
+        run(std::true_type());
 }
 
 Packed PrefixSums(const Packed* in, std::size_t count, Packed start, Packed* out) {
@@ -285,10 +320,11 @@ Packed PrefixSums(const Packed* in, std::size_t count, Packed start, Packed* out
             v = hn::Add(v, hn::ConcatLowerLower(d, hn::Broadcast<1>(v), hn::Zero(d)));
         return v;
     };
-    const auto last = [&](V v) {
-        const auto high = hn::Broadcast<1>(v);
-        return lanes == 4 ? hn::ConcatUpperUpper(d, high, high) : high;
-    };
+    // The last lane in every lane, by one permutation across the blocks.
+    HWY_ALIGN std::uint64_t lastIndex[4];
+    std::fill(lastIndex, lastIndex + 4, lanes - 1);
+    const auto lastLane = hn::SetTableIndices(d, lastIndex);
+    const auto last = [&](V v) { return hn::TableLookupLanes(v, lastLane); };
     // Two halves at once, each with a running total of its own, so that each waits half as long on the one before;
     // the second half's totals then get the first half's.
     const std::size_t half = count / (2 * lanes) * lanes;
@@ -331,9 +367,9 @@ void pixelsToYuv(const std::uint32_t* pixels, std::size_t count, int blueShift, 
     HWY_DYNAMIC_DISPATCH(PixelsToYuv)(pixels, count, blueShift, luma, chroma);
 }
 
-void gradeToYuv(const std::uint32_t* pixels, std::size_t count, const Grade& grade, int blueShift, std::uint8_t* luma,
+void gradeToYuv(const std::uint32_t* pixels, std::size_t count, const std::uint32_t* grade, std::uint8_t* luma,
                 std::uint8_t* chroma) {
-    HWY_DYNAMIC_DISPATCH(GradeToYuv)(pixels, count, grade, blueShift, luma, chroma);
+    HWY_DYNAMIC_DISPATCH(GradeToYuv)(pixels, count, grade, luma, chroma);
 }
 
 void yuvToPixels(const std::uint8_t* luma, const std::uint8_t* chroma, bool crFirst, std::size_t count, int blueShift,

@@ -23,22 +23,15 @@ inline constexpr int kSkinCr = 157;
 void pixelsToYuv(const std::uint32_t* pixels, std::size_t count, int blueShift, std::uint8_t* luma,
                  std::uint8_t* chroma);
 
-/// The colour grade as a cube of already converted colours, indexed by the pixel's six high bits a channel in blocks
-/// of 4 x 4 x 4 levels (see gradeSlot), so that the near colours of one area of a picture share cache lines. Luma lies
-/// apart from chroma, so that the rows which need no chroma read only the smaller table.
-struct Grade {
-    const std::uint8_t* luma;    ///< Y
-    const std::uint16_t* chroma; ///< Cb and Cr, the two bytes as they lie in a chroma row
-};
-
-/// Where the grade keeps the colour of levels (0 to 63) blue, green and red: the block's place, then the place within.
-constexpr std::size_t gradeSlot(int blue, int green, int red) {
-    const auto block = std::size_t(blue >> 2) << 8 | std::size_t(green >> 2) << 4 | std::size_t(red >> 2);
-    return block << 6 | std::size_t(blue & 3) << 4 | std::size_t(green & 3) << 2 | std::size_t(red & 3);
+/// The colour grade as a cube of already converted colours: for each pixel's six high bits a channel, one word of
+/// its graded luma (byte 0), Cb (byte 1) and Cr (byte 2), so that one lookup gives a pixel's luma and chroma at once.
+/// The cube is indexed by the levels of the pixel's own bytes 0, 1 and 2, whatever colours they hold.
+inline constexpr std::size_t gradeSlot(int byte0, int byte1, int byte2) {
+    return std::size_t(byte2) << 12 | std::size_t(byte1) << 6 | std::size_t(byte0);
 }
 
-/// What pixelsToYuv() gives for each pixel's graded colour.
-void gradeToYuv(const std::uint32_t* pixels, std::size_t count, const Grade& grade, int blueShift, std::uint8_t* luma,
+/// What pixelsToYuv() gives for each pixel's graded colour, from the cube above.
+void gradeToYuv(const std::uint32_t* pixels, std::size_t count, const std::uint32_t* grade, std::uint8_t* luma,
                 std::uint8_t* chroma);
 
 /// Pixels from luma and a chroma row of (Cb, Cr) pairs, one pair for each two pixels, or (Cr, Cb) pairs when

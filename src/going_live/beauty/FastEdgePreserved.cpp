@@ -229,20 +229,21 @@ void CFastEdgePreserved::buildToneTables(const Call& call) {
     std::vector<std::uint32_t> cube(beauty::kCubeEntries);
     beauty::buildCube(image, curves_, call.order == ChannelOrder::RGBA,
                       std::span<std::uint32_t, beauty::kCubeEntries>(cube.data(), beauty::kCubeEntries));
-    // Each graded colour is kept as the luma and chroma it converts to, so that a pixel costs a lookup for each.
-    gradeLuma_.resize(beauty::kCubeEntries);
-    gradeChroma_.resize(beauty::kCubeEntries);
+    // Each graded colour is kept as the luma and chroma it converts to, so that a pixel costs one lookup, at the
+    // levels of its bytes as they lie (blue first in BGRA, red first in RGBA).
+    grade_.resize(beauty::kCubeEntries);
     const int blue = call.blueShift, red = 16 - call.blueShift;
+    const bool rgba = call.order == ChannelOrder::RGBA;
     for (std::size_t i = 0; i < cube.size(); ++i) {
         const std::uint32_t entry = cube[i];
-        const std::size_t slot = kernels::gradeSlot(int(i >> 12), int(i >> 6) & 63, int(i) & 63);
+        const int blueLevel = int(i >> 12), greenLevel = int(i >> 6) & 63, redLevel = int(i) & 63;
+        const std::size_t slot = rgba ? kernels::gradeSlot(redLevel, greenLevel, blueLevel)
+                                      : kernels::gradeSlot(blueLevel, greenLevel, redLevel);
         const int b = (entry >> blue) & 0xFF, g = (entry >> 8) & 0xFF, r = (entry >> red) & 0xFF;
         const int y = ((66 * r + 129 * g + 25 * b + 128) >> 8) + 16;
         const int cb = ((112 * b - 74 * g - 38 * r + 128) >> 8) + 128;
         const int cr = ((112 * r - 94 * g - 18 * b + 128) >> 8) + 128;
-        gradeLuma_[slot] = static_cast<std::uint8_t>(y);
-        const std::uint8_t pair[2] = {static_cast<std::uint8_t>(cb), static_cast<std::uint8_t>(cr)};
-        std::memcpy(&gradeChroma_[slot], pair, 2);
+        grade_[slot] = std::uint32_t(y) | std::uint32_t(cb) << 8 | std::uint32_t(cr) << 16;
     }
 }
 
@@ -265,10 +266,9 @@ void CFastEdgePreserved::convertRows(const Call& call, Workspace& work, int firs
     // The cube gives luma and chroma at once; the curves change a row of pixels, which is then converted.
     const bool cube = colourOn_ && call.lookupStrength > 0;
     const bool curves = colourOn_ && !cube && (call.whiten > 0 || call.rosy > 0);
-    const kernels::Grade grade{gradeLuma_.data(), gradeChroma_.data()};
     const auto toYuv = [&](const std::uint32_t* pixels, std::size_t count, std::uint8_t* luma, std::uint8_t* chroma) {
         if (cube)
-            kernels::gradeToYuv(pixels, count, grade, call.blueShift, luma, chroma);
+            kernels::gradeToYuv(pixels, count, grade_.data(), luma, chroma);
         else
             kernels::pixelsToYuv(pixels, count, call.blueShift, luma, chroma);
     };
@@ -320,7 +320,8 @@ void CFastEdgePreserved::filterStripe(const Call& call, int part) {
     const bool inPlace = aligned(out, outStride);
     const std::size_t whole = inPlace ? std::size_t(call.width) / kernels::kPixelRun * kernels::kPixelRun : 0;
     const std::size_t rest = std::size_t(call.width) - whole;
-    bool skin = false;
+    // The runs of pixels with skin in the row's mask lie within [skinBegin, skinEnd); none when they meet.
+    std::size_t skinBegin = 0, skinEnd = 0;
     for (int y = first; y < end; ++y) {
         // The window's next row, and the odd row of a pair too: NV12 written in place replaces the pair's chroma.
         if (const int needed = std::min(y + r + 2, bottomStart); converted < needed) {
@@ -337,13 +338,23 @@ void CFastEdgePreserved::filterStripe(const Call& call, int part) {
         if (call.smooth) {
             if (y == first || y % 2 == 0) {
                 kernels::skinMask(chroma, stride_, kSkinWeights.data(), work.mask.data());
-                skin = std::any_of(work.mask.begin(), work.mask.begin() + call.width, [](std::uint8_t m) { return m; });
+                const auto mask = work.mask.begin(), maskEnd = mask + call.width;
+                const auto firstSkin = std::find_if(mask, maskEnd, [](std::uint8_t m) { return m != 0; });
+                skinBegin = skinEnd = 0;
+                if (firstSkin != maskEnd) {
+                    const auto lastSkin =
+                        std::find_if(std::make_reverse_iterator(maskEnd), std::make_reverse_iterator(firstSkin),
+                                     [](std::uint8_t m) { return m != 0; });
+                    constexpr std::size_t run = kernels::kPixelRun;
+                    skinBegin = std::size_t(firstSkin - mask) / run * run;
+                    skinEnd = std::min((std::size_t(lastSkin.base() - mask) + run - 1) / run * run, run_);
+                }
             }
             if (y > first)
                 kernels::slideColumns(row(y + r), row(y - r - 1), run_, work.columns.data());
             // A row with no skin in it keeps its luma as it is.
-            if (skin) {
-                prefixSums(call, work);
+            if (skinBegin < skinEnd) {
+                prefixSums(call, work, skinBegin, skinEnd);
                 kernels::smoothRow(work.prefix.data(), call.smoothing, luma, work.mask.data(), run_,
                                    work.smoothed.data());
                 luma = work.smoothed.data();
@@ -370,18 +381,25 @@ void CFastEdgePreserved::filterStripe(const Call& call, int part) {
     }
 }
 
-void CFastEdgePreserved::prefixSums(const Call& call, Workspace& work) const {
-    // Over the column sums with the first and last repeated beyond the picture, r times before and enough after for
-    // the padded row: the window at x is then prefix[x + 2r + 1] - prefix[x].
+void CFastEdgePreserved::prefixSums(const Call& call, Workspace& work, std::size_t begin, std::size_t end) const {
+    // Over the column sums with the first and last repeated beyond the picture: the window at x is then
+    // prefix[x + 2r + 1] - prefix[x]. Only the windows of [begin, end) are wanted, so the totals run from begin
+    // (where they start at 0, which the differences do not see) to end + 2r + 1, and the entry after x adds the column
+    // at x - r.
     const kernels::Packed* columns = work.columns.data();
     kernels::Packed* prefix = work.prefix.data();
-    const std::size_t r = call.radius;
-    for (std::size_t k = 0; k < r; ++k)
-        prefix[k] = k * columns[0];
-    kernels::Packed total = kernels::prefixSums(columns, call.width, r * columns[0], prefix + r);
-    const kernels::Packed last = columns[call.width - 1];
-    for (std::size_t k = r + call.width + 1; k <= stride_ + call.smoothing.diameter; ++k)
-        prefix[k] = total += last;
+    const std::size_t r = call.radius, width = call.width, last = end + call.smoothing.diameter;
+    kernels::Packed total = 0;
+    std::size_t k = begin;
+    for (; k < last && k < r; ++k, total += columns[0])
+        prefix[k] = total;
+    if (const std::size_t through = std::min(last, r + width); k < through) {
+        total = kernels::prefixSums(columns + (k - r), through - k, total, prefix + k);
+        k = through;
+    }
+    for (const kernels::Packed repeated = columns[width - 1]; k < last; ++k, total += repeated)
+        prefix[k] = total;
+    prefix[last] = total;
 }
 
 std::unique_ptr<IFastEdgePreserved> CFastEdgePreservedFactory::create(int workers, IBeautyResourceLoader* loader) {

@@ -97,7 +97,7 @@ private:
     void applyCurves(const Call& call, std::uint32_t* pixels) const;
     void convertRows(const Call& call, Workspace& work, int first, int end);
     void filterStripe(const Call& call, int part);
-    void prefixSums(const Call& call, Workspace& work) const;
+    void prefixSums(const Call& call, Workspace& work, std::size_t begin, std::size_t end) const;
 
     std::atomic<int> whiten_{50};
     std::atomic<int> smoothRadius_{20};
@@ -115,8 +115,7 @@ private:
     ChannelOrder lastOrder_ = ChannelOrder::BGRA;
     bool colourOn_ = false;
     beauty::ToneCurves curves_{};
-    std::vector<std::uint8_t> gradeLuma_;
-    std::vector<std::uint16_t> gradeChroma_;
+    std::vector<std::uint32_t> grade_; // the cube's colours as luma and chroma, see kernels::gradeSlot()
     int width_ = 0, height_ = 0;
     std::size_t stride_ = 0; // padded row length of the planes below
     std::size_t run_ = 0;    // pixels a row's kernels cover: the width rounded up to whole runs

@@ -215,6 +215,38 @@ TEST(BeautyFilterTest, AgreesWithThePlainVersionWithinOneLevelOfLuma) {
     }
 }
 
+TEST(BeautyFilterTest, AgreesWhereTheSkinOfARowBeginsFarFromItsStart) {
+    // A textured skin-toned band on pure blue, which is no skin at all: each row's skin begins more than a window's
+    // radius from the picture's left edge, and ends short of the right edge or at it.
+    const int width = 160, height = 24;
+    const Bytes image = gradeImage();
+    for (const int bandEnd : {118, width}) {
+        Bytes pixels(std::size_t(width) * height * 4);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                std::uint8_t* p = &pixels[(std::size_t(y) * width + x) * 4];
+                const int grain = (x * 7 + y * 13) % 9;
+                const bool skin = x >= 70 && x < bandEnd;
+                p[0] = std::uint8_t(skin ? 120 + grain : 200);
+                p[1] = std::uint8_t(skin ? 150 + grain : 60);
+                p[2] = std::uint8_t(skin ? 205 + grain : 20);
+                p[3] = 255;
+            }
+        for (const int radius : {1, 20}) {
+            SCOPED_TRACE(testing::Message() << "band to " << bandEnd << ", radius " << radius);
+            const Settings settings{.whiten = 100, .smoothRadius = radius, .softenSkin = 300};
+            const auto reference = scalar_beauty::filter(pixels, width, height, settings, image);
+            for (const std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
+                SCOPED_TRACE(hwy::TargetName(target));
+                hwy::SetSupportedTargetsForTest(target);
+                expectAgreement(runBGRA(*makeCore(2, settings, builtGrade), pixels, width, height, ChannelOrder::BGRA),
+                                reference, width, height, false);
+            }
+            hwy::SetSupportedTargetsForTest(0);
+        }
+    }
+}
+
 TEST(BeautyFilterTest, AnyNumberOfWorkersGivesTheSameBytes) {
     const int width = 368, height = 640;
     const BeautyFixture fixture(width, height);
