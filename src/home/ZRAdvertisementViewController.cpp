@@ -182,6 +182,7 @@ void ZRAdvertisementViewController::buildPlayerWithPath(const QString& path) {
             &ZRAdvertisementViewController::videoDidPlayToEnd);
     videoPlayer_->setOncePlayWithPlayItem({path});
     videoPlayer_->play();
+    emit playsVideoChanged();
 }
 
 void ZRAdvertisementViewController::setVideoSink(QVideoSink* sink) {

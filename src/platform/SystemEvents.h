@@ -18,8 +18,12 @@ public:
     /// Why the sound's way out changed, numbered as a phone numbers its reasons.
     enum class AudioRouteChange { Unknown = 0, NewDeviceAvailable = 1, OldDeviceUnavailable = 2 };
 
-    /// Follows the desktop's network state, on-screen keyboard and sound outputs.
+    /// Follows the desktop's network state and on-screen keyboard, and its sound outputs from the time something
+    /// first listens to audioRouteChanged: watching them starts Qt Multimedia's back end, which the first screens
+    /// do not need.
     void followDesktop();
+    /// Whether the desktop's sound outputs are watched.
+    bool followsAudioOutputs() const { return followsAudioOutputs_; }
 
     bool isInForeground() const { return inForeground_; }
     /// Emits willResignActive and didEnterBackground, or willEnterForeground and didBecomeActive.
@@ -64,7 +68,14 @@ signals:
     /// The user opened a push notification.
     void pushOpened(const QJsonObject& payload);
 
+protected:
+    void connectNotify(const QMetaMethod& signal) override;
+
 private:
+    void followAudioOutputs();
+
+    bool followsDesktop_ = false;
+    bool followsAudioOutputs_ = false;
     bool inForeground_ = true;
     bool locked_ = false;
     Reachability reachability_ = Reachability::WiFi;
