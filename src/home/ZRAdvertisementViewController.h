@@ -58,6 +58,7 @@ public:
     /// The video came to its end.
     Q_INVOKABLE void videoDidPlayToEnd() { cancelTimerAndClose(); }
     /// Where the video's pictures go; the view's output gives its sink once made, which may be after the video began.
+    /// The player lets go of it when its output goes.
     Q_INVOKABLE void setVideoSink(QVideoSink* sink);
     /// Nothing before a video was chosen.
     BaseVideoPlayer* videoPlayer() const { return videoPlayer_.get(); }
@@ -83,4 +84,5 @@ private:
     ZRLiveTimer timer_;
     std::unique_ptr<BaseVideoPlayer> videoPlayer_;
     QVideoSink* sink_ = nullptr;
+    QMetaObject::Connection sinkGone_;
 };
