@@ -30,7 +30,9 @@ void SystemEvents::followDesktop() {
     followsDesktop_ = true;
     if (isSignalConnected(QMetaMethod::fromSignal(&SystemEvents::audioRouteChanged)))
         followAudioOutputs();
+}
 
+void SystemEvents::followNetwork() {
     if (!QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
         return;
     // Only changes count: a machine that starts offline can still reach a local backend.
