@@ -2,16 +2,19 @@
 # The application's start beside a bare Qt Quick window with one Controls page (bench/start-peer.cpp), both under Xvfb
 # with the same software GL.
 #
-#   bench/start.sh BUILD_DIR          START_BENCH_RUNS=N for another number of runs of each (default 7)
+#   bench/start.sh BUILD_DIR [BEFORE_DIR]    START_BENCH_RUNS=N for another number of runs of each (default 7)
 #
 # Each program runs from its launch to its first frame on the screen, which it reports and then ends (the application
 # with CHENGYUTAI_FIRST_FRAME set; with no one signed in its first screen is the sign-in screen). Both keep their
 # caches between runs in one home folder, as on a phone, and one run of each warms them before the runs measured,
 # which take turns. Figure: the median of each, and their ratio. Target: the application within 1.3 times the peer.
+# BEFORE_DIR, the build folder of another version, adds its application to the same turns, for a before and after.
 set -euo pipefail
-build=${1:?usage: bench/start.sh BUILD_DIR}
+build=${1:?usage: bench/start.sh BUILD_DIR [BEFORE_DIR]}
+before=${2:-}
 runs=${START_BENCH_RUNS:-7}
 cmake --build "$build" --target chengyutai chengyutai-backend start-peer >/dev/null
+[[ -z $before ]] || cmake --build "$before" --target chengyutai >/dev/null
 
 work=$(mktemp -d)
 display_pid= backend_pid=
@@ -38,10 +41,12 @@ done
 grep -qx ready "$work/backend.out" || { echo "bench/start.sh: the backend did not start" >&2; exit 1; }
 
 DISPLAY=:$display HOME=$work/home XDG_RUNTIME_DIR=$work/home CHENGYUTAI_SETTINGS=$work/settings \
-    QT_QPA_PLATFORM=xcb CHENGYUTAI_FIRST_FRAME=1 python3 - "$build/bin/chengyutai" "$build/bin/start-peer" "$runs" <<'PY'
+    QT_QPA_PLATFORM=xcb CHENGYUTAI_FIRST_FRAME=1 python3 - "$build/bin/chengyutai" "$build/bin/start-peer" "$runs" \
+    ${before:+"$before/bin/chengyutai"} <<'PY'
 import statistics, subprocess, sys, time
 
 ours, peer, runs = sys.argv[1], sys.argv[2], int(sys.argv[3])
+before = sys.argv[4] if len(sys.argv) > 4 else None
 
 def first_frame(program):
     start = time.monotonic()
@@ -61,15 +66,22 @@ def first_frame(program):
         sys.exit(f"bench/start.sh: {program} showed no frame")
     return spent
 
-first_frame(ours), first_frame(peer)
-times = {"ours": [], "peer": []}
+programs = {"ours": ours, "peer": peer} | ({"before": before} if before else {})
+for program in programs.values():
+    first_frame(program)
+times = {name: [] for name in programs}
 for _ in range(runs):
-    times["ours"].append(first_frame(ours))
-    times["peer"].append(first_frame(peer))
+    for name, program in programs.items():
+        times[name].append(first_frame(program))
+def runs_of(name):
+    return ', '.join(f'{t:.0f}' for t in times[name])
 o, p = statistics.median(times["ours"]), statistics.median(times["peer"])
 ratio = o / p
-print(f"first frame of the sign-in screen: median {o:.0f} ms (runs {', '.join(f'{t:.0f}' for t in times['ours'])})")
-print(f"first frame of the bare window:    median {p:.0f} ms (runs {', '.join(f'{t:.0f}' for t in times['peer'])})")
+print(f"first frame of the sign-in screen: median {o:.0f} ms (runs {runs_of('ours')})")
+if before:
+    b = statistics.median(times["before"])
+    print(f"the same, the build before:        median {b:.0f} ms (runs {runs_of('before')}), ratio {b / p:.2f}")
+print(f"first frame of the bare window:    median {p:.0f} ms (runs {runs_of('peer')})")
 print(f"ratio {ratio:.2f} (target <= 1.3) {'ok' if ratio <= 1.3 else 'MISSED'}")
 sys.exit(0 if ratio <= 1.3 else 1)
 PY

@@ -104,7 +104,9 @@ private:
     std::optional<PrivateMessages> messages_;
     /// The message centre's unread counters, which every reply may bring.
     std::optional<UnreadCounters> counters_;
-    RoomServices rooms_{Speaker::create(), &httpClient_};
+    /// Whether the rooms play through the sound card, asked when the first live plays.
+    SpeakerChoice speakers_;
+    RoomServices rooms_{speakers_.create(), &httpClient_};
     /// Pictures, tips, prompts and navigation; after the notification centre, which the tips listen to.
     ui_kit::Services kit_;
     std::optional<ZRAdapter> adapter_;

@@ -61,6 +61,9 @@ int main(int argc, char** argv) {
                 QCoreApplication::quit();
             },
             Qt::SingleShotConnection);
+    // After the first frame, and after whatever else waits for it.
+    QObject::connect(delegate.window(), &QQuickWindow::frameSwapped, &platform.events, &SystemEvents::followNetwork,
+                     Qt::SingleShotConnection);
 
     // Scenario tests drive the program from outside; without the variable nothing listens.
     AutomationPort automation([&delegate] { return delegate.window(); }, &platform.captureDevices);

@@ -182,12 +182,21 @@ void ZRAdvertisementViewController::buildPlayerWithPath(const QString& path) {
             &ZRAdvertisementViewController::videoDidPlayToEnd);
     videoPlayer_->setOncePlayWithPlayItem({path});
     videoPlayer_->play();
+    emit playsVideoChanged();
 }
 
 void ZRAdvertisementViewController::setVideoSink(QVideoSink* sink) {
+    disconnect(sinkGone_);
     sink_ = sink;
     if (videoPlayer_)
         videoPlayer_->setVideoSink(sink);
+    if (!sink)
+        return;
+    // The views go before their controllers, and the player's thread hands the sink pictures until it is told. The
+    // output that owns the sink says it goes before its sink does, so the player lets go while the sink is whole.
+    QObject* owner = sink->parent() ? sink->parent() : sink;
+    sinkGone_ = connect(
+        owner, &QObject::destroyed, this, [this] { setVideoSink(nullptr); }, Qt::DirectConnection);
 }
 
 void ZRAdvertisementViewController::stopTimer() {

@@ -34,6 +34,8 @@ class ZRAdvertisementViewController : public CKBaseViewController {
     QML_UNCREATABLE("Made at start")
     Q_PROPERTY(QString picture READ picture NOTIFY shown)
     Q_PROPERTY(QString videoFile READ videoFile NOTIFY shown)
+    /// A video was chosen: the view makes its output, which gives the player its sink.
+    Q_PROPERTY(bool playsVideo READ playsVideo NOTIFY playsVideoChanged)
     Q_PROPERTY(int countdown READ countdown NOTIFY countdownChanged)
 
 public:
@@ -44,6 +46,7 @@ public:
     void start();
     QString picture() const { return picture_; }
     QString videoFile() const { return videoFile_; }
+    bool playsVideo() const { return videoPlayer_ != nullptr; }
     int countdown() const { return countdown_; }
     bool isClosed() const { return closed_; }
     /// Where a tap on the advertisement leads: the link its `data` holds, for a tappable one.
@@ -54,13 +57,15 @@ public:
     Q_INVOKABLE void pushToDetailView();
     /// The video came to its end.
     Q_INVOKABLE void videoDidPlayToEnd() { cancelTimerAndClose(); }
-    /// Where the video's pictures go; the view's output gives its sink once made.
+    /// Where the video's pictures go; the view's output gives its sink once made, which may be after the video began.
+    /// The player lets go of it when its output goes.
     Q_INVOKABLE void setVideoSink(QVideoSink* sink);
     /// Nothing before a video was chosen.
     BaseVideoPlayer* videoPlayer() const { return videoPlayer_.get(); }
 
 signals:
     void shown();
+    void playsVideoChanged();
     void countdownChanged();
     /// The main screen takes over; `clicked` with the advertisement's data when it was tapped.
     void finished(bool clicked, const QString& data);
@@ -79,4 +84,5 @@ private:
     ZRLiveTimer timer_;
     std::unique_ptr<BaseVideoPlayer> videoPlayer_;
     QVideoSink* sink_ = nullptr;
+    QMetaObject::Connection sinkGone_;
 };

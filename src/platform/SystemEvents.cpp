@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QMediaDevices>
+#include <QMetaMethod>
 #include <QNetworkInformation>
 #include <QRectF>
 
@@ -26,6 +27,31 @@ void SystemEvents::followDesktop() {
     connect(input, &QInputMethod::keyboardRectangleChanged, this,
             [this, input] { setKeyboardHeight(qRound(input->keyboardRectangle().height())); });
 
+    followsDesktop_ = true;
+    if (isSignalConnected(QMetaMethod::fromSignal(&SystemEvents::audioRouteChanged)))
+        followAudioOutputs();
+}
+
+void SystemEvents::followNetwork() {
+    if (!QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
+        return;
+    // Only changes count: a machine that starts offline can still reach a local backend.
+    connect(QNetworkInformation::instance(), &QNetworkInformation::reachabilityChanged, this,
+            [this](QNetworkInformation::Reachability now) {
+                const bool offline = now == QNetworkInformation::Reachability::Disconnected;
+                setReachability(offline ? Reachability::NotReachable : Reachability::WiFi);
+            });
+}
+
+void SystemEvents::connectNotify(const QMetaMethod& signal) {
+    // Called on the connecting thread, perhaps under a lock of Qt's own: the watch starts from the event loop.
+    if (signal == QMetaMethod::fromSignal(&SystemEvents::audioRouteChanged))
+        QMetaObject::invokeMethod(this, &SystemEvents::followAudioOutputs, Qt::QueuedConnection);
+}
+
+void SystemEvents::followAudioOutputs() {
+    if (!followsDesktop_ || std::exchange(followsAudioOutputs_, true))
+        return;
     // An output that is gone is the pulled headphones; one that is new, plugged-in ones.
     auto* devices = new QMediaDevices(this);
     connect(devices, &QMediaDevices::audioOutputsChanged, this, [this, known = outputIds()]() mutable {
@@ -40,15 +66,6 @@ void SystemEvents::followDesktop() {
         else if (gained)
             reportAudioRouteChange(AudioRouteChange::NewDeviceAvailable);
     });
-
-    if (!QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
-        return;
-    // Only changes count: a machine that starts offline can still reach a local backend.
-    connect(QNetworkInformation::instance(), &QNetworkInformation::reachabilityChanged, this,
-            [this](QNetworkInformation::Reachability now) {
-                const bool offline = now == QNetworkInformation::Reachability::Disconnected;
-                setReachability(offline ? Reachability::NotReachable : Reachability::WiFi);
-            });
 }
 
 void SystemEvents::setInForeground(bool inForeground) {

@@ -18,8 +18,14 @@ public:
     /// Why the sound's way out changed, numbered as a phone numbers its reasons.
     enum class AudioRouteChange { Unknown = 0, NewDeviceAvailable = 1, OldDeviceUnavailable = 2 };
 
-    /// Follows the desktop's network state, on-screen keyboard and sound outputs.
+    /// Follows the desktop's on-screen keyboard, and its sound outputs from the time something first listens to
+    /// audioRouteChanged: watching them starts Qt Multimedia's audio service, which the first screens do not need.
     void followDesktop();
+    /// Follows the desktop's network state, whose back end is a plugin that takes some milliseconds to load: the
+    /// application asks once its first frame is on the screen. Only changes count, so nothing is lost meanwhile.
+    void followNetwork();
+    /// Whether the desktop's sound outputs are watched.
+    bool followsAudioOutputs() const { return followsAudioOutputs_; }
 
     bool isInForeground() const { return inForeground_; }
     /// Emits willResignActive and didEnterBackground, or willEnterForeground and didBecomeActive.
@@ -64,7 +70,14 @@ signals:
     /// The user opened a push notification.
     void pushOpened(const QJsonObject& payload);
 
+protected:
+    void connectNotify(const QMetaMethod& signal) override;
+
 private:
+    void followAudioOutputs();
+
+    bool followsDesktop_ = false;
+    bool followsAudioOutputs_ = false;
     bool inForeground_ = true;
     bool locked_ = false;
     Reachability reachability_ = Reachability::WiFi;

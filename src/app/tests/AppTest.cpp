@@ -2,6 +2,7 @@
 #include "app/AppDelegate.h"
 #include "app/NotBuiltScreen.h"
 #include "going_live/publish/ZRPublishLiveViewController.h"
+#include "home/ZRAdvertisementViewController.h"
 #include "live_room/BroadcastMedia.h"
 #include "live_room/LiveRoomScreen.h"
 #include "messages/centre/ZRMessageDetailViewController.h"
@@ -11,6 +12,7 @@
 #include "platform/ThreadReaper.h"
 #include "profiles/user/ZRLiveUserViewController.h"
 #include "tests/support/BackendProcess.h"
+#include "tests/support/LoadedLibraries.h"
 #include "tests/support/ObjectWarnings.h"
 #include "tests/support/PlatformTest.h"
 #include "tests/support/Screenshots.h"
@@ -118,6 +120,7 @@ TEST_F(App, AFirstRunFetchesTheConfigurationAndShowsSignIn) {
     EXPECT_FALSE(shows("tabBar"));
     EXPECT_TRUE(shows("loginScreen"));
     EXPECT_TRUE(ZRLiveAppEnvironment::sharedInstance().address().isEmpty()) << "nobody to locate yet";
+    EXPECT_FALSE(multimediaBackEndLoaded()) << "nothing before the sign-in screen plays sound or video";
     screenshot("sign-in");
 }
 
@@ -622,6 +625,31 @@ protected:
         return cover;
     }
 };
+
+TEST_F(LaunchAd, ACachedVideoPlaysInTheWindow) {
+    const QString address = server.url().toString() + "/ad/launch.mp4";
+    const QString path = launch_ad::videoPathFor(address);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "color=c=red:size=160x120:rate=25", "-t", "3",
+                            "-pix_fmt", "yuv420p", "-c:v", "libx264", "-y", path});
+    ASSERT_TRUE(ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0);
+    const QJsonObject entry{{"video", address}, {"type", 0}};
+    configReply = QJsonDocument(QJsonObject{{"result", 1},
+                                            {"data", QJsonObject{{"isonline", 1}, {"launcharr", QJsonArray{entry}}}}})
+                      .toJson(QJsonDocument::Compact);
+    launch_ad::cacheLaunchList({{.video = address}});
+    signIn();
+
+    ASSERT_NO_FATAL_FAILURE(launch());
+    EXPECT_EQ(delegate->root(), AppDelegate::Root::Advertisement);
+    EXPECT_TRUE(waitUntil([&] {
+        const QImage shown = window->grabWindow();
+        const QColor middle = shown.pixelColor(shown.width() / 2, shown.height() / 2);
+        return middle.red() > 200 && middle.green() < 60;
+    })) << "the video's red fills the screen";
+    EXPECT_TRUE(multimediaBackEndLoaded());
+}
 
 TEST_F(LaunchAd, TheLaunchAdvertisementCachedByOneStartShowsAtTheNextUntilSkipped) {
     const QString cover = serveAdvertisement(Qt::darkCyan, {{"type", 0}});

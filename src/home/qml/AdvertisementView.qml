@@ -1,5 +1,4 @@
 import QtQuick
-import QtMultimedia
 import Chengyutai.UiKit
 import Chengyutai.Home
 
@@ -22,25 +21,22 @@ KitScreen {
         }
     }
 
-    // Over the picture and under 跳过; it takes no touches, so a tap reaches the picture beneath.
-    VideoOutput {
-        id: video
+    // Over the picture and under 跳过; it takes no touches, so a tap reaches the picture beneath. Made only for a
+    // video: its output starts the multimedia back end, which a start with a picture or with nothing never needs.
+    Loader {
+        readonly property bool wanted: screen.ad !== null && screen.ad.playsVideo
 
-        objectName: "advertisementVideo"
-        anchors.fill: parent
-        fillMode: VideoOutput.PreserveAspectCrop
-        visible: screen.ad !== null && screen.ad.videoFile.length > 0
-
-        Rectangle {
-            anchors.fill: parent
-            z: -1
-            color: "black"
+        function load() {
+            if (wanted && !item)
+                setSource("AdvertisementVideo.qml", {
+                        "ad": screen.ad
+                    });
         }
-    }
 
-    onAdChanged: {
-        if (ad)
-            ad.setVideoSink(video.videoSink);
+        anchors.fill: parent
+        visible: screen.ad !== null && screen.ad.videoFile.length > 0
+        onWantedChanged: load()
+        Component.onCompleted: load()
     }
 
     Rectangle {

@@ -80,6 +80,8 @@ int LivePlayer::setVideoSink(QVideoSink* sink) {
 }
 
 int LivePlayer::startPlayRtmpUrl(const QString& url, const QString& pageUrl, const QString& swfUrl) {
+    // Here, on the thread that made the speaker, before the control thread may start the run that feeds it.
+    speaker_->prepare();
     bufferTime_ = std::max(bufferTime_, kLeastBufferTime);
     maxBufferTime_ = std::max(maxBufferTime_, kLeastBufferTime);
     if (bufferTime_ > maxBufferTime_)

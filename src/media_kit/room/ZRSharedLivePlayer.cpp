@@ -10,18 +10,24 @@ constexpr auto kReadyAtLatest = std::chrono::milliseconds(500);
 } // namespace
 
 ZRSharedLivePlayer::ZRSharedLivePlayer(SharedLivePlayer& kit) : kit_(kit) {
-    LivePlayer& player = kit_.getLivePlayer();
-    connect(&player, &LivePlayer::eventCallback, this, &ZRSharedLivePlayer::onEventCallback);
-    player.setVideoSink(&theView_);
+    connect(&kit_.getLivePlayer(), &LivePlayer::eventCallback, this, &ZRSharedLivePlayer::onEventCallback);
+}
+
+QVideoSink& ZRSharedLivePlayer::theView() {
+    if (theView_)
+        return *theView_;
+    theView_ = std::make_unique<QVideoSink>();
+    kit_.getLivePlayer().setVideoSink(theView_.get());
     // Pictures come on the player's render thread; the frame is shared, not copied, on its way to the host.
     connect(
-        &theView_, &QVideoSink::videoFrameChanged, this,
+        theView_.get(), &QVideoSink::videoFrameChanged, this,
         [this](const QVideoFrame& frame) {
             std::lock_guard lock(hostMutex_);
             if (QVideoSink* host = host_.data())
                 host->setVideoFrame(frame);
         },
         Qt::DirectConnection);
+    return *theView_;
 }
 
 ZRSharedLivePlayer::~ZRSharedLivePlayer() {
@@ -33,6 +39,7 @@ int ZRSharedLivePlayer::startPlay(const QString& url) {
     thisTimeReady_ = false;
     currentPlayUrl_ = url;
     ++start_;
+    theView();
     return kit_.startPlay(url);
 }
 
@@ -83,8 +90,8 @@ int ZRSharedLivePlayer::setUIView(QVideoSink* host, int) {
     if (host_ && host_ != host)
         host_->setVideoFrame(QVideoFrame());
     host_ = host;
-    if (host)
-        host->setVideoFrame(theView_.videoFrame());
+    if (host && theView_)
+        host->setVideoFrame(theView_->videoFrame());
     return 1;
 }
 

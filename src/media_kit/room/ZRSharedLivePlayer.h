@@ -9,6 +9,7 @@
 #include <QVideoSink>
 
 #include <functional>
+#include <memory>
 #include <mutex>
 
 /// Listens to the live player's numbered events, on the main thread and in order.
@@ -51,15 +52,16 @@ public:
     /// Counts the starts; a player that started or took over a stream compares it to tell whether it still owns it.
     quint64 currentStart() const { return start_; }
     QVideoSink* host() const { return host_; }
-    /// The container the kit draws into.
-    QVideoSink& theView() { return theView_; }
+    /// The container the kit draws into, made with the first start: a video sink starts Qt Multimedia's back end,
+    /// which no screen before the first live needs.
+    QVideoSink& theView();
 
 private:
     void onEventCallback(int code, const QString& msg, bool ofCurrentRun);
     void fireReady(int code);
 
     SharedLivePlayer& kit_;
-    QVideoSink theView_;
+    std::unique_ptr<QVideoSink> theView_;
     mutable std::mutex hostMutex_;
     QPointer<QVideoSink> host_;
     QPointer<ZRSharedLivePlayerDelegate> delegate_;

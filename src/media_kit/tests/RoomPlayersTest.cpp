@@ -3,6 +3,7 @@
 #include "media_kit/room/ZRLivePlayerViewController.h"
 #include "media_kit/room/ZRSharedLivePlayer.h"
 #include "media_kit/tests/StreamFeeds.h"
+#include "tests/support/LoadedLibraries.h"
 #include "tests/support/PlatformTest.h"
 #include "tests/support/RtmpRelay.h"
 
@@ -100,6 +101,28 @@ TEST_F(RoomPlayersTest, PrePlayWithoutAPictureCallsBackAfterHalfASecond) {
     shared.stopPlay();
     advance(500ms);
     EXPECT_EQ(calls.size(), 1U);
+}
+
+using RoomPlayersOnFirstUse = PlatformTest;
+
+TEST_F(RoomPlayersOnFirstUse, TheFirstStartMakesTheContainerAndChoosesTheSpeakerAndBothPlay) {
+    SpeakerChoice choice([] { return SpeakerChoice::Kind::StandIn; });
+    SharedLivePlayer lazyKit(choice.create());
+    ZRSharedLivePlayer lazyShared(lazyKit);
+    EXPECT_FALSE(multimediaBackEndLoaded()) << "made at launch, before any screen plays";
+    EXPECT_FALSE(choice.isMade());
+
+    RtmpRelay relay;
+    ASSERT_TRUE(relay.start()) << relay.error().toStdString();
+    Publisher publisher;
+    publisher.start(relay.rtmpUrl("s"));
+    QVideoSink host;
+    lazyShared.setUIView(&host);
+    lazyShared.startPlay(relay.rtmpUrl("s"));
+    EXPECT_TRUE(choice.isMade());
+    EXPECT_TRUE(waitUntil([&] { return host.videoFrame().isValid(); }, 30s));
+    EXPECT_TRUE(waitUntil([&] { return lazyKit.getLivePlayer().speaker().latency() > 0ms; }, 30s));
+    lazyKit.stopPlay();
 }
 
 TEST_F(RoomPlayersTest, ContainerShowsInTheHostAndNowhereWithoutOne) {

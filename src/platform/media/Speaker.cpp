@@ -23,12 +23,70 @@ std::size_t ringCapacity(int sampleRate, int channels, int blockBytes) {
                                  static_cast<std::size_t>(blockBytes) * 4);
 }
 
+/// Becomes a device speaker or a clocked one when prepared. The speaker it becomes is set once, before any stream
+/// thread can reach it (the player hands a start over only after preparing), and never changed after.
+class ChosenSpeaker : public Speaker {
+public:
+    explicit ChosenSpeaker(SpeakerChoice& choice) : choice_(choice) {}
+
+    void prepare() override {
+        if (chosen_)
+            return;
+        if (choice_.kind() == SpeakerChoice::Kind::Device)
+            chosen_ = std::make_unique<DeviceSpeaker>();
+        else
+            chosen_ = std::make_unique<ClockedSpeaker>();
+    }
+    void start(int sampleRate, int channels, int blockBytes) override {
+        if (chosen_)
+            chosen_->start(sampleRate, channels, blockBytes);
+    }
+    void write(const std::uint8_t* bytes, std::size_t size) override {
+        if (chosen_)
+            chosen_->write(bytes, size);
+    }
+    void setPaused(bool paused) override {
+        if (chosen_)
+            chosen_->setPaused(paused);
+    }
+    void stop() override {
+        if (chosen_)
+            chosen_->stop();
+    }
+    std::chrono::milliseconds latency() const override {
+        return chosen_ ? chosen_->latency() : std::chrono::milliseconds(0);
+    }
+
+private:
+    SpeakerChoice& choice_;
+    std::unique_ptr<Speaker> chosen_;
+};
+
 } // namespace
 
 std::unique_ptr<Speaker> Speaker::create() {
-    if (qEnvironmentVariable("CHENGYUTAI_SPEAKER") != "standin" && !QMediaDevices::audioOutputs().isEmpty())
+    if (SpeakerChoice::askDesktop() == SpeakerChoice::Kind::Device)
         return std::make_unique<DeviceSpeaker>();
     return std::make_unique<ClockedSpeaker>();
+}
+
+SpeakerChoice::SpeakerChoice(std::function<Kind()> ask) : ask_(std::move(ask)), thread_(QThread::currentThread()) {}
+
+SpeakerChoice::Kind SpeakerChoice::askDesktop() {
+    const bool card =
+        qEnvironmentVariable("CHENGYUTAI_SPEAKER") != "standin" && !QMediaDevices::audioOutputs().isEmpty();
+    return card ? Kind::Device : Kind::StandIn;
+}
+
+SpeakerChoice::Kind SpeakerChoice::kind() {
+    Q_ASSERT(QThread::currentThread() == thread_);
+    if (!kind_)
+        kind_ = ask_();
+    return *kind_;
+}
+
+std::unique_ptr<Speaker> SpeakerChoice::create() {
+    return std::make_unique<ChosenSpeaker>(*this);
 }
 
 void SampleRing::reset(std::size_t capacity) {

@@ -6,12 +6,15 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
 class QAudioSink;
+class QThread;
 
 /// Where decoded sound goes: signed 16-bit interleaved samples, written from any thread without blocking and
 /// played in real time. What does not fit the speaker's small backlog is dropped; a gap plays as silence.
@@ -19,6 +22,9 @@ class Speaker {
 public:
     virtual ~Speaker() = default;
 
+    /// Readies what the first start() needs, on the thread that made the speaker, before a stream is handed to the
+    /// thread that starts it. A speaker that has nothing to ready does nothing.
+    virtual void prepare() {}
     /// Opens the output for one stream format; blockBytes is the size the writer hands over at a time.
     virtual void start(int sampleRate, int channels, int blockBytes) = 0;
     virtual void write(const std::uint8_t* bytes, std::size_t size) = 0;
@@ -30,6 +36,32 @@ public:
 
     /// The desktop's sound card where one exists, else a clocked stand-in. CHENGYUTAI_SPEAKER=standin forces it.
     static std::unique_ptr<Speaker> create();
+};
+
+/// Where the speakers made from it play: the desktop's sound card when it has an output, else the clocked stand-in
+/// (CHENGYUTAI_SPEAKER=standin forces that). Asking the desktop starts Qt Multimedia's back end, which nothing needs
+/// before sound first plays, so the question is asked once, when the first of its speakers is prepared, and only on
+/// the thread that made the choice: a player's threads never ask it.
+class SpeakerChoice {
+public:
+    enum class Kind { Device, StandIn };
+
+    /// `ask` answers for the desktop; tests give their own.
+    explicit SpeakerChoice(std::function<Kind()> ask = &SpeakerChoice::askDesktop);
+
+    static Kind askDesktop();
+
+    /// On the choice's thread; the first call asks the desktop.
+    Kind kind();
+    bool isMade() const { return kind_.has_value(); }
+    /// A speaker that takes the chosen kind when it is prepared, on the choice's thread; until then it plays nothing.
+    /// The choice must outlive it.
+    std::unique_ptr<Speaker> create();
+
+private:
+    std::function<Kind()> ask_;
+    QThread* thread_;
+    std::optional<Kind> kind_;
 };
 
 /// A bounded byte ring between the writer and whatever plays.

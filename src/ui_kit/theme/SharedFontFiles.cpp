@@ -5,9 +5,15 @@
 #include <QLoggingCategory>
 
 #include <fontconfig/fontconfig.h>
+// Needs fontconfig.h first.
+#include <fontconfig/fcfreetype.h>
 
+#include <dlfcn.h>
+
+#include <atomic>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -70,6 +76,55 @@ struct SharedFile {
     int id = -1;
 };
 
+/// What fontconfig's cache says of the faces of the files lent, by where their bytes lie. Fontconfig checks its
+/// cache against the files' folders when it loads it, so these are the patterns that reading the faces would give.
+struct CachedFaces {
+    const uchar* bytes = nullptr;
+    qint64 size = 0;
+    std::map<int, std::unique_ptr<FcPattern, PatternDeleter>> byIndex;
+};
+
+std::mutex cacheMutex;
+std::vector<CachedFaces> cachedFaces;
+std::atomic<int> facesFromCache = 0;
+
+/// Copies the current configuration's patterns of the file's faces.
+CachedFaces cachedFacesOf(const QString& path, const uchar* bytes, qint64 size) {
+    CachedFaces faces{bytes, size, {}};
+    FcFontSet* system = FcConfigGetFonts(nullptr, FcSetSystem);
+    const QByteArray name = QFile::encodeName(path);
+    for (int i = 0; system && i < system->nfont; ++i) {
+        FcPattern* face = system->fonts[i];
+        FcChar8* file = nullptr;
+        int index = 0;
+        if (FcPatternGetString(face, FC_FILE, 0, &file) == FcResultMatch &&
+            name == reinterpret_cast<const char*>(file) &&
+            FcPatternGetInteger(face, FC_INDEX, 0, &index) == FcResultMatch)
+            faces.byIndex[index].reset(FcPatternDuplicate(face));
+    }
+    return faces;
+}
+
+/// The cached pattern of a face read from one of the files lent, named as the font database names it; null for any
+/// other face.
+FcPattern* cachedPattern(FT_Face face, const FcChar8* name, unsigned int index) {
+    if (!face || !face->stream)
+        return nullptr;
+    std::lock_guard lock(cacheMutex);
+    for (const CachedFaces& faces : cachedFaces) {
+        if (face->stream->base != faces.bytes || static_cast<qint64>(face->stream->size) != faces.size)
+            continue;
+        const auto found = faces.byIndex.find(static_cast<int>(index));
+        if (found == faces.byIndex.end())
+            return nullptr;
+        FcPattern* pattern = FcPatternDuplicate(found->second.get());
+        FcPatternDel(pattern, FC_FILE);
+        FcPatternAddString(pattern, FC_FILE, name);
+        return pattern;
+    }
+    return nullptr;
+}
+
 std::map<QString, std::vector<SharedFile>>& sharedFamilies() {
     static std::map<QString, std::vector<SharedFile>> families;
     return families;
@@ -91,6 +146,24 @@ int lend(std::vector<SharedFile>& files) {
 
 } // namespace
 
+// The font database reads every face that it is lent through fontconfig's query of an open face, which works out the
+// face's character set and languages, some 2 ms a face of a CJK collection. For the faces of the files lent here the
+// answer comes from fontconfig's cache instead; every other face is read as before.
+// NOLINTNEXTLINE(misc-misplaced-const): the declaration is fontconfig's, and this definition must match it
+extern "C" FcPattern* FcFreeTypeQueryFace(const FT_Face face, const FcChar8* file, unsigned int id, FcBlanks* blanks) {
+    if (FcPattern* cached = cachedPattern(face, file, id)) {
+        ++facesFromCache;
+        return cached;
+    }
+    using Query = FcPattern* (*)(FT_Face, const FcChar8*, unsigned int, FcBlanks*);
+    static const auto query = reinterpret_cast<Query>(dlsym(RTLD_NEXT, "FcFreeTypeQueryFace"));
+    return query ? query(face, file, id, blanks) : nullptr;
+}
+
+int SharedFontFiles::facesReadFromCache() {
+    return facesFromCache;
+}
+
 int SharedFontFiles::share(const QString& family) {
     std::vector<SharedFile>& shared = sharedFamilies()[family];
     if (shared.empty()) {
@@ -107,6 +180,12 @@ int SharedFontFiles::share(const QString& family) {
         }
         if (shared.empty())
             return 0;
+        {
+            // Taken while the system's configuration still holds the files' faces.
+            std::lock_guard lock(cacheMutex);
+            for (const SharedFile& entry : shared)
+                cachedFaces.push_back(cachedFacesOf(entry.file->fileName(), entry.bytes, entry.file->size()));
+        }
         const std::unique_ptr<FcConfig, ConfigDeleter> system(FcConfigReference(nullptr));
         if (!setConfigurationWithout(files)) {
             qCWarning(lcFonts) << "cannot set aside the font files of" << family;

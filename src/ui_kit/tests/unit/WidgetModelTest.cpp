@@ -2,14 +2,20 @@
 #include "ui_kit/pager/ZRInfiniteView.h"
 #include "ui_kit/pager/ZRRotateScrollView.h"
 #include "ui_kit/text/ZRRichTextView.h"
+#include "ui_kit/theme/SharedFontFiles.h"
 #include "ui_kit/theme/Theme.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRawFont>
 #include <QSignalSpy>
+#include <fontconfig/fontconfig.h>
+// Needs fontconfig.h first.
+#include <fontconfig/fcfreetype.h>
 #include <gmock/gmock.h>
 
 #include <map>
@@ -159,6 +165,42 @@ TEST(Theme, TextFontsFallBackToColourEmojiByName) {
     const QList<int> headings = {Theme::title().pixelSize(), Theme::headline().pixelSize(), Theme::body().pixelSize(),
                                  Theme::caption().pixelSize()};
     EXPECT_EQ(headings, QList<int>({19, 17, 15, 12}));
+}
+
+TEST(Theme, TheLentFacesAreDescribedByFontconfigsCacheAndSetTextInBothWeights) {
+    Theme::installFonts();
+    EXPECT_EQ(SharedFontFiles::facesReadFromCache(), 20) << "the ten faces of each of the two files, none read again";
+    EXPECT_TRUE(QFontDatabase::writingSystems(Theme::fontFamily()).contains(QFontDatabase::SimplifiedChinese));
+    // What the font database holds of a lent face is what reading the file says of it.
+    const FcFontSet* lent = FcConfigGetFonts(nullptr, FcSetApplication);
+    ASSERT_NE(lent, nullptr);
+    int compared = 0;
+    for (int i = 0; i < lent->nfont; ++i) {
+        FcChar8* style = nullptr;
+        int index = 0;
+        FcCharSet* held = nullptr;
+        if (FcPatternGetString(lent->fonts[i], FC_STYLE, 0, &style) != FcResultMatch ||
+            QByteArray(reinterpret_cast<const char*>(style)) != "Regular" ||
+            FcPatternGetInteger(lent->fonts[i], FC_INDEX, 0, &index) != FcResultMatch || index != 0 ||
+            FcPatternGetCharSet(lent->fonts[i], FC_CHARSET, 0, &held) != FcResultMatch)
+            continue;
+        int count = 0;
+        FcPattern* read =
+            FcFreeTypeQuery(reinterpret_cast<const FcChar8*>("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"),
+                            0, nullptr, &count);
+        ASSERT_NE(read, nullptr);
+        FcCharSet* fromFile = nullptr;
+        ASSERT_EQ(FcPatternGetCharSet(read, FC_CHARSET, 0, &fromFile), FcResultMatch);
+        EXPECT_TRUE(FcCharSetEqual(held, fromFile));
+        FcPatternDestroy(read);
+        ++compared;
+    }
+    EXPECT_EQ(compared, 1);
+    for (const bool bold : {false, true}) {
+        const QFontInfo shown(Theme::font(15, bold));
+        EXPECT_EQ(shown.family(), Theme::fontFamily()) << bold;
+        EXPECT_EQ(shown.weight() >= QFont::DemiBold, bold);
+    }
 }
 
 TEST(Theme, EachFontFileIsMappedOnceHoweverManyOfItsFacesAreUsed) {
