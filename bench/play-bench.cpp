@@ -5,6 +5,7 @@
 //   play-bench --cycles N URL         starts and stops N times, printing the resident memory as it goes
 #include "media_kit/player/LivePlayer.h"
 #include "media_kit/player/PlayerEvents.h"
+#include "platform/Allocator.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -35,6 +36,8 @@ int usage() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The allocator as the application sets it up, so that the figures are those of the product.
+    allocator::tuneForMedia();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);

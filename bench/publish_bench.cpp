@@ -11,6 +11,7 @@
 #include "media_kit/player/RtmpPlayer.h"
 #include "media_kit/publisher/LivePublisher.h"
 #include "media_kit/publisher/PublisherEvents.h"
+#include "platform/Allocator.h"
 #include "platform/Platform.h"
 #include "platform/ThreadReaper.h"
 #include "platform/media/CaptureDevices.h"
@@ -109,6 +110,8 @@ int runDevicesOnly(int seconds) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The allocator as the application sets it up, so that the figures are those of the product.
+    allocator::tuneForMedia();
     QCoreApplication application(argc, argv);
     if (argc < 4) {
         std::fprintf(stderr, "usage: publish-bench FILE URL SECONDS [THROTTLE_BYTES_PER_SECOND]\n");

@@ -9,6 +9,7 @@
 #include "home/ZRAdvertisementViewController.h"
 #include "live_room/BroadcastMedia.h"
 #include "live_room/LiveRoomScreen.h"
+#include "platform/Allocator.h"
 #include "platform/ThreadReaper.h"
 #include "share_settings/web/ZRZhuBoInderWebViewController.h"
 #include "shell/AnalyticsEvents.h"
@@ -21,8 +22,6 @@
 #include <QEventLoop>
 #include <QJSEngine>
 #include <QLoggingCategory>
-
-#include <malloc.h>
 
 namespace {
 
@@ -42,14 +41,7 @@ AppDelegate::AppDelegate(SettingsByMode settings, QString version, QObject* pare
       jumpRouter_(environment_.settings().applicationSchemes),
       httpClient_(environment_, QNTFilePath::sharedInstance().cachesPath() + "/api"),
       kit_(QNTFilePath::sharedInstance().cachesPath() + "/images") {
-    // The room starts and ends a handful of media threads on every visit, and the window runs dozens of its own;
-    // a malloc arena for each would keep what every one of them ever freed. A few arenas shared by all keep
-    // contention low and memory flat.
-    mallopt(M_ARENA_MAX, 4);
-    // Pictures, video frames and textures come and go in blocks of hundreds of kilobytes. Left to itself, malloc
-    // raises the size it maps on its own after the first is freed, and keeps the rest within the arenas, where
-    // what is freed stays resident among what is not; mapped on their own, they go back when freed.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    allocator::tuneForMedia();
     environment_.setNavigation(this);
     jumpRouter_.setNavigation(this);
     // The publish screen's start opens the anchor's room, which hosts the broadcast.
