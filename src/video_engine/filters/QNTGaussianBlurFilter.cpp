@@ -254,9 +254,10 @@ void QNTGaussianBlurFilter::setBlurRadius(int radius) {
 bool QNTGaussianBlurFilter::blurOnTheProcessor(const GLfloat* vertices, const GLfloat* textureCoordinates,
                                                GLuint sourceTexture) {
     // Only the generated kernel over the picture as it lies, one texel apart, into an 8-bit texture of its size.
-    if (!blursOnTheProcessor || !kernel_ || !QNTVBGPUContext::rendersInSoftware() ||
-        !QNTVBGPUContext::deviceSupportsES3() || sourceTexture == 0 || enabled4xMSAA_ || inputRotation_ != 0 ||
-        verticalTexelSpacing_ != 1.0 || horizontalTexelSpacing_ != 1.0 || !std::equal(vertices, vertices + 8, kQuad) ||
+    if (!blursOnTheProcessor || !kernel_ || kernel_->size() > engine_kernels::kLargestBlurRadius + 1 ||
+        !QNTVBGPUContext::rendersInSoftware() || !QNTVBGPUContext::deviceSupportsES3() || sourceTexture == 0 ||
+        enabled4xMSAA_ || inputRotation_ != 0 || verticalTexelSpacing_ != 1.0 || horizontalTexelSpacing_ != 1.0 ||
+        !std::equal(vertices, vertices + 8, kQuad) ||
         !std::equal(textureCoordinates, textureCoordinates + 8, kNoRotation) ||
         outputTextureOptions_.internalFormat != GL_RGBA || outputTextureOptions_.type != GL_UNSIGNED_BYTE)
         return false;

@@ -19,7 +19,7 @@ using Df = hn::ScalableTag<float>;
 using Di = hn::RebindToSigned<Df>;
 using D8 = hn::Rebind<std::uint8_t, Df>;
 
-hn::Vec<Df> levels(const std::uint8_t* bytes) {
+HWY_INLINE hn::Vec<Df> levels(const std::uint8_t* bytes) {
     return hn::ConvertTo(Df(), hn::PromoteTo(Di(), hn::LoadU(D8(), bytes)));
 }
 
@@ -33,15 +33,19 @@ void SeparableBlur(const std::uint8_t* in, std::size_t inStride, std::size_t wid
     const std::size_t last = height - 1;
     // One row of the first stage's result, with `radius` pixels repeated past each end.
     float* centre = scratch + 4 * radius;
+    // The rows above and below the one being blurred, the edge rows repeated past the ends.
+    const std::uint8_t* above[kLargestBlurRadius + 1];
+    const std::uint8_t* below[kLargestBlurRadius + 1];
     for (std::size_t y = 0; y < height; ++y) {
         const std::uint8_t* middle = in + y * inStride;
+        for (std::size_t k = 1; k <= radius; ++k) {
+            above[k] = in + (y >= k ? y - k : 0) * inStride;
+            below[k] = in + std::min(y + k, last) * inStride;
+        }
         for (std::size_t x = 0; x < padded; x += lanes) {
             auto sum = hn::Mul(hn::Set(df, weights[0]), levels(middle + x));
-            for (std::size_t k = 1; k <= radius; ++k) {
-                const std::uint8_t* above = in + (y >= k ? y - k : 0) * inStride;
-                const std::uint8_t* below = in + std::min(y + k, last) * inStride;
-                sum = hn::MulAdd(hn::Set(df, weights[k]), hn::Add(levels(above + x), levels(below + x)), sum);
-            }
+            for (std::size_t k = 1; k <= radius; ++k)
+                sum = hn::MulAdd(hn::Set(df, weights[k]), hn::Add(levels(above[k] + x), levels(below[k] + x)), sum);
             hn::StoreU(hn::Round(sum), df, centre + x);
         }
         for (std::size_t p = 1; p <= radius; ++p) {
@@ -84,7 +88,7 @@ HWY_EXPORT(SeparableBlur);
 void separableBlur(const std::uint8_t* in, std::size_t inStride, std::size_t width, std::size_t height,
                    std::span<const float> weights, bool swapRedBlue, std::uint8_t* out, std::size_t outStride,
                    float* scratch) {
-    if (width == 0 || height == 0 || weights.empty())
+    if (width == 0 || height == 0 || weights.empty() || weights.size() > kLargestBlurRadius + 1)
         return;
     HWY_DYNAMIC_DISPATCH(SeparableBlur)
     (in, inStride, width, height, weights.data(), weights.size() - 1, swapRedBlue, out, outStride, scratch);

@@ -13,6 +13,9 @@ namespace engine_kernels {
 /// its pixels' rounded up to it, and strides must be multiples of it.
 inline constexpr std::size_t kBlurRowPadding = 64;
 
+/// The widest kernel's half: every sigma the blur takes needs fewer taps than this.
+inline constexpr std::size_t kLargestBlurRadius = 127;
+
 /// The bytes a row of `width` four-byte pixels takes, rounded up to kBlurRowPadding.
 constexpr std::size_t paddedRowBytes(std::size_t width) {
     return (width * 4 + kBlurRowPadding - 1) / kBlurRowPadding * kBlurRowPadding;
@@ -27,7 +30,7 @@ constexpr std::size_t blurScratchFloats(std::size_t width, std::size_t radius) {
 /// adds up to 1), first down the columns and then along the rows, each channel on its own. Pixels past an edge repeat
 /// the edge, and the first stage's result is rounded to whole levels before the second, as a texture between two
 /// draws holds it. With `swapRedBlue`, bytes 0 and 2 of each output pixel trade places. `in` and `out` may not
-/// overlap; rows lie `inStride` and `outStride` bytes apart.
+/// overlap; rows lie `inStride` and `outStride` bytes apart. A kernel past kLargestBlurRadius does nothing.
 void separableBlur(const std::uint8_t* in, std::size_t inStride, std::size_t width, std::size_t height,
                    std::span<const float> weights, bool swapRedBlue, std::uint8_t* out, std::size_t outStride,
                    float* scratch);
