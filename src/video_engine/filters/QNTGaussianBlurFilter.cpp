@@ -297,7 +297,7 @@ bool QNTGaussianBlurFilter::blurOnTheProcessor(const GLfloat* vertices, const GL
     reader_.read(width, height, picture_.data(), static_cast<int>(stride));
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
 
-    scratch_.resize(engine_kernels::blurScratchFloats(static_cast<std::size_t>(width), kernel_->size() - 1));
+    scratch_.resize(engine_kernels::blurScratchValues(static_cast<std::size_t>(width), kernel_->size() - 1));
     // Each further pass blurs the previous result, as the draws do; the colours come out in the order they sample.
     const unsigned passes = std::max(blurPasses_, 1U);
     for (unsigned pass = 0; pass < passes; ++pass) {

@@ -57,7 +57,7 @@ private:
     /// The weights w0 .. wR of the generated shaders in use; none while a description's own shaders draw.
     std::optional<std::vector<float>> kernel_;
     std::vector<std::uint8_t> picture_, blurred_;
-    std::vector<float> scratch_;
+    std::vector<std::int16_t> scratch_;
     GLuint readFramebuffer_ = 0;
     bool blurredOnTheProcessor_ = false;
     double blurRadiusInPixels_ = 2.0;
