@@ -38,7 +38,8 @@ void SeparableBlur(const std::uint8_t* in, std::size_t inStride, std::size_t wid
     const std::size_t values = width * 4, padded = paddedRowBytes(width);
     const std::size_t last = height - 1;
     const auto load = [&](const std::uint8_t* bytes) { return hn::PromoteTo(di, hn::LoadU(d8, bytes)); };
-    // One row of the first stage's result in whole levels, with `radius` pixels repeated past each end.
+    // One row of the first stage's result in whole levels times 64 (two of them still fit a lane), with `radius`
+    // pixels repeated past each end.
     std::int16_t* centre = scratch + 4 * radius;
     // The rows above and below the one being blurred, the edge rows repeated past the ends.
     const std::uint8_t* above[kLargestBlurRadius + 1];
@@ -55,7 +56,7 @@ void SeparableBlur(const std::uint8_t* in, std::size_t inStride, std::size_t wid
             for (std::size_t k = 1; k <= radius; ++k)
                 sum = hn::Add(sum, hn::MulFixedPoint15(scaled(hn::Add(load(above[k] + x), load(below[k] + x))),
                                                        hn::Set(di, weights[k])));
-            hn::StoreU(rounded(sum), di, centre + x);
+            hn::StoreU(scaled(rounded(sum)), di, centre + x);
         }
         for (std::size_t p = 1; p <= radius; ++p) {
             std::memcpy(centre - 4 * p, centre, 4 * sizeof(std::int16_t));
@@ -63,11 +64,11 @@ void SeparableBlur(const std::uint8_t* in, std::size_t inStride, std::size_t wid
         }
         std::uint8_t* row = out + y * outStride;
         for (std::size_t x = 0; x < padded; x += lanes) {
-            auto sum = hn::MulFixedPoint15(scaled(hn::LoadU(di, centre + x)), hn::Set(di, weights[0]));
+            auto sum = hn::MulFixedPoint15(hn::LoadU(di, centre + x), hn::Set(di, weights[0]));
             for (std::size_t k = 1; k <= radius; ++k)
-                sum = hn::Add(sum, hn::MulFixedPoint15(scaled(hn::Add(hn::LoadU(di, centre + x - 4 * k),
-                                                                      hn::LoadU(di, centre + x + 4 * k))),
-                                                       hn::Set(di, weights[k])));
+                sum = hn::Add(sum, hn::MulFixedPoint15(
+                                       hn::Add(hn::LoadU(di, centre + x - 4 * k), hn::LoadU(di, centre + x + 4 * k)),
+                                       hn::Set(di, weights[k])));
             hn::StoreU(hn::DemoteTo(d8, rounded(sum)), d8, row + x);
         }
         if (swapRedBlue) {
