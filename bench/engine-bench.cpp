@@ -5,7 +5,8 @@
 //
 // IN holds whole frames back to back; OUT gets as many. ASSETS holds the beauty shaders and lut1.acv to lut3.acv.
 // --passthrough runs a graph of one plain filter instead, the floor of upload, one draw and read-back.
-// --profile prints, on standard error, the wall-clock time of each stage, each waited for with glFinish.
+// --profile prints, on standard error, the wall-clock time of each stage, each waited for with glFinish. On a
+// software renderer the blur's line is the engine's read-back, vector loop and upload rather than two draws.
 
 #include "video_engine/effects/QNTVBDecoder.h"
 #include "video_engine/export/QNTVBTransverters.h"

@@ -117,6 +117,8 @@ live_ok = cpu <= budget and missed == 0 and filtered == frames
 print(f"live theme at 25 frames a second for {seconds} s: {cpu:.2f} ms CPU a frame, budget {budget:.2f} (the group's "
       f"{group:.2f} plus {theme_passes} passes at the floor's {floor:.2f}); {missed} of {frames} frames missed their "
       f"slot (target 0) {'ok' if live_ok else 'MISSED'}")
+for line in re.findall(r"late: .*", live):
+    print(f"  {line}")
 
 best = {}
 for _ in range(3):

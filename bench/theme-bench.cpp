@@ -7,7 +7,8 @@
 //                                           by the composition layer's own export job without the engine
 //
 // Prints one line on standard error: CPU milliseconds a frame (user and system, this process) and, live, the frames
-// that missed their slot; for export, the wall-clock seconds.
+// that missed their slot, then a line for each of those, with how late it came back; for export, the wall-clock
+// seconds.
 
 #include "creation/effects/ZRVideoEffect.h"
 #include "creation/effects/ZRVideoEffectModel.h"
@@ -27,6 +28,8 @@
 #include <cstdio>
 #include <cstring>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -69,6 +72,7 @@ int live(const char* in, int seconds) {
     std::vector<std::uint8_t> frame(kFrameBytes);
     const int total = seconds * 25;
     int missed = 0, filtered = 0;
+    std::vector<std::pair<int, double>> late; // frame, milliseconds from its slot's start to its return
     const double cpuBefore = cpuSeconds();
     const auto began = Clock::now();
     for (int i = 0; i < total; ++i) {
@@ -82,12 +86,17 @@ int live(const char* in, int seconds) {
                                                       std::memcpy(frame.data(), out, kFrameBytes);
                                               });
         // A frame that is not back before the next is due is a frame the live drops.
-        if (Clock::now() > due + std::chrono::milliseconds(40))
+        const auto back = Clock::now();
+        if (back > due + std::chrono::milliseconds(40)) {
             ++missed;
+            late.emplace_back(i, std::chrono::duration<double, std::milli>(back - due).count());
+        }
     }
     const double cpu = cpuSeconds() - cpuBefore;
     std::fprintf(stderr, "live: %d frames, %d filtered, %d missed their slot, %.2f ms CPU a frame\n", total, filtered,
                  missed, cpu / total * 1000);
+    for (const auto& [index, milliseconds] : late)
+        std::fprintf(stderr, "late: frame %d back %.1f ms after its slot began\n", index, milliseconds);
     resetPixelController();
     return filtered == total ? 0 : 1;
 }

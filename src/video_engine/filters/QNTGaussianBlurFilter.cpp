@@ -1,7 +1,11 @@
 #include "video_engine/filters/QNTGaussianBlurFilter.h"
 
 #include "video_engine/gl/EngineLog.h"
+#include "video_engine/kernels/BlurKernels.h"
 
+#include <GLES3/gl31.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -36,6 +40,28 @@ constexpr const char* kFragmentFarMinus =
     "sum += texture2D(inputImageTexture, blurCoordinates[0] - singleStepOffset * %f) * %f;\n";
 constexpr const char* kFragmentEnd = "     gl_FragColor = sum;\n     }\n";
 constexpr unsigned long kPairsThroughCoordinates = 7;
+
+bool blursOnTheProcessor = true;
+
+GLint textureParameter(GLenum name) {
+    GLint value = 0;
+    glGetTexParameteriv(GL_TEXTURE_2D, name, &value);
+    return value;
+}
+
+/// How the bound texture's storage stands to the colours it samples: as they are (0), red and blue traded (1), or
+/// otherwise (-1).
+int storedOrder() {
+    if (!QNTVBGPUContext::deviceSupportsES3())
+        return 0;
+    const GLint red = textureParameter(GL_TEXTURE_SWIZZLE_R), green = textureParameter(GL_TEXTURE_SWIZZLE_G),
+                blue = textureParameter(GL_TEXTURE_SWIZZLE_B), alpha = textureParameter(GL_TEXTURE_SWIZZLE_A);
+    if (green != GL_GREEN || alpha != GL_ALPHA)
+        return -1;
+    if (red == GL_RED && blue == GL_BLUE)
+        return 0;
+    return red == GL_BLUE && blue == GL_RED ? 1 : -1;
+}
 
 struct Pairs {
     std::vector<float> weights;
@@ -146,7 +172,17 @@ unsigned QNTGaussianBlurFilter::sampleRadiusFor(double sigma) {
 
 QNTGaussianBlurFilter::QNTGaussianBlurFilter()
     : QNTGaussianBlurFilter(*vertexShaderForOptimizedBlur(4, 2.0), *fragmentShaderForOptimizedBlur(4, 2.0),
-                            *vertexShaderForOptimizedBlur(4, 2.0), *fragmentShaderForOptimizedBlur(4, 2.0)) {}
+                            *vertexShaderForOptimizedBlur(4, 2.0), *fragmentShaderForOptimizedBlur(4, 2.0)) {
+    kernel_ = weights(4, 2.0);
+}
+
+QNTGaussianBlurFilter::~QNTGaussianBlurFilter() {
+    gl_objects::deleteFramebuffer(readFramebuffer_);
+}
+
+void QNTGaussianBlurFilter::setBlursOnTheProcessor(bool onTheProcessor) {
+    blursOnTheProcessor = onTheProcessor;
+}
 
 QNTGaussianBlurFilter::QNTGaussianBlurFilter(const QString& firstVertex, const QString& firstFragment,
                                              const QString& secondVertex, const QString& secondFragment)
@@ -188,12 +224,15 @@ void QNTGaussianBlurFilter::setBlurRadiusInPixels(double value) {
             filterProgram_.reset();
             secondFilterProgram_.reset();
         });
+        kernel_.reset();
         return;
     }
     switchToVertexShader(*vertex, *fragment);
+    kernel_ = weights(radius, sigma);
 }
 
 void QNTGaussianBlurFilter::switchToVertexShader(const QString& vertexShader, const QString& fragmentShader) {
+    kernel_.reset(); // what these shaders do is theirs to say
     runSynchronouslyOnContextQueue([&] {
         filterProgram_ = programFor(vertexShader, fragmentShader);
         secondFilterProgram_ = filterProgram_;
@@ -212,8 +251,78 @@ void QNTGaussianBlurFilter::setBlurRadius(int radius) {
     setInteger(radius, blurRadiusUniform_, 0);
 }
 
+bool QNTGaussianBlurFilter::blurOnTheProcessor(const GLfloat* vertices, const GLfloat* textureCoordinates,
+                                               GLuint sourceTexture) {
+    // Only the generated kernel over the picture as it lies, one texel apart, into an 8-bit texture of its size.
+    if (!blursOnTheProcessor || !kernel_ || kernel_->size() > engine_kernels::kLargestBlurRadius + 1 ||
+        !QNTVBGPUContext::rendersInSoftware() || !QNTVBGPUContext::deviceSupportsES3() || sourceTexture == 0 ||
+        enabled4xMSAA_ || inputRotation_ != 0 || verticalTexelSpacing_ != 1.0 || horizontalTexelSpacing_ != 1.0 ||
+        !std::equal(vertices, vertices + 8, kQuad) ||
+        !std::equal(textureCoordinates, textureCoordinates + 8, kNoRotation) ||
+        outputTextureOptions_.internalFormat != GL_RGBA || outputTextureOptions_.type != GL_UNSIGNED_BYTE)
+        return false;
+    const QSizeF size = sizeOfFBO();
+    const int width = static_cast<int>(size.width()), height = static_cast<int>(size.height());
+    if (size != inputTextureSize_ || width <= 0 || height <= 0 || width != size.width() || height != size.height())
+        return false;
+    // The draw reads between pixels with linear filtering and repeats the edges: so must the source.
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glBindTexture(GL_TEXTURE_2D, sourceTexture);
+    bool readable = textureParameter(GL_TEXTURE_MIN_FILTER) == GL_LINEAR &&
+                    textureParameter(GL_TEXTURE_MAG_FILTER) == GL_LINEAR &&
+                    textureParameter(GL_TEXTURE_WRAP_S) == GL_CLAMP_TO_EDGE &&
+                    textureParameter(GL_TEXTURE_WRAP_T) == GL_CLAMP_TO_EDGE;
+    if (readable && QNTVBGPUContext::deviceSupportsTextureQueries()) {
+        GLint storedWidth = 0, storedHeight = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &storedWidth);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &storedHeight);
+        readable = storedWidth == width && storedHeight == height;
+    }
+    const int order = readable ? storedOrder() : -1;
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    if (order < 0)
+        return false;
+
+    if (!readFramebuffer_)
+        readFramebuffer_ = gl_objects::newFramebuffer();
+    glBindFramebuffer(GL_FRAMEBUFFER, readFramebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sourceTexture, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        return false;
+    const std::size_t stride = engine_kernels::paddedRowBytes(static_cast<std::size_t>(width));
+    const std::size_t bytes = stride * static_cast<std::size_t>(height) + engine_kernels::kBlurRowPadding;
+    picture_.resize(bytes);
+    blurred_.resize(bytes);
+    reader_.read(width, height, picture_.data(), static_cast<int>(stride));
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+
+    scratch_.resize(engine_kernels::blurScratchValues(static_cast<std::size_t>(width), kernel_->size() - 1));
+    // Each further pass blurs the previous result, as the draws do; the colours come out in the order they sample.
+    const unsigned passes = std::max(blurPasses_, 1U);
+    for (unsigned pass = 0; pass < passes; ++pass) {
+        engine_kernels::separableBlur(picture_.data(), stride, static_cast<std::size_t>(width),
+                                      static_cast<std::size_t>(height), *kernel_, order == 1 && pass == 0,
+                                      blurred_.data(), stride, scratch_.data());
+        picture_.swap(blurred_);
+    }
+
+    setSecondFilterFBO();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, secondFilterOutputTexture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(stride / 4));
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, picture_.data());
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return true;
+}
+
 void QNTGaussianBlurFilter::renderToTexture(const GLfloat* vertices, const GLfloat* textureCoordinates,
                                             GLuint sourceTexture) {
+    blurredOnTheProcessor_ = blurOnTheProcessor(vertices, textureCoordinates, sourceTexture);
+    if (blurredOnTheProcessor_)
+        return;
     QNTTwoPassTextureSamplingFilter::renderToTexture(vertices, textureCoordinates, sourceTexture);
     for (unsigned pass = 1; pass < blurPasses_; ++pass)
         QNTTwoPassTextureSamplingFilter::renderToTexture(vertices, kNoRotation, secondFilterOutputTexture_);

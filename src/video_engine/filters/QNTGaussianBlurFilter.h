@@ -8,12 +8,23 @@
 /// shaders generated from the blur radius. The generated shaders read two neighbouring taps with one linearly
 /// interpolated fetch and hand up to 15 coordinates from the vertex to the fragment shader; further taps are
 /// fetched at coordinates worked out in the fragment shader.
+///
+/// On a software renderer the generated kernel runs as vector code on the processor instead, over the picture read
+/// back from its texture: the same taps and the same rounding between the stages, for a fraction of the renderer's
+/// texture reads. A filter drawn with shaders of a description's own, turned, scaled, multisampled or spaced other than
+/// one texel apart still draws.
 class QNTGaussianBlurFilter : public QNTTwoPassTextureSamplingFilter {
 public:
     /// Radius 4 with sigma 2 for both stages.
     QNTGaussianBlurFilter();
     QNTGaussianBlurFilter(const QString& firstVertex, const QString& firstFragment, const QString& secondVertex,
                           const QString& secondFragment);
+    ~QNTGaussianBlurFilter() override;
+
+    /// Whether a software renderer's blurs run on the processor (the default); tests compare with the draws.
+    static void setBlursOnTheProcessor(bool onTheProcessor);
+    /// Whether the last frame was blurred on the processor.
+    bool blurredOnTheProcessor() const { return blurredOnTheProcessor_; }
 
     /// The normalised weights w0 .. wR of the kernel's half.
     static std::vector<float> weights(unsigned radius, double sigma);
@@ -40,6 +51,15 @@ public:
     void setBlurPasses(unsigned passes) { blurPasses_ = passes; }
 
 private:
+    /// Blurs the frame on the processor when its generated kernel and the draw allow; whether it did.
+    bool blurOnTheProcessor(const GLfloat* vertices, const GLfloat* textureCoordinates, GLuint sourceTexture);
+
+    /// The weights w0 .. wR of the generated shaders in use; none while a description's own shaders draw.
+    std::optional<std::vector<float>> kernel_;
+    std::vector<std::uint8_t> picture_, blurred_;
+    std::vector<std::int16_t> scratch_;
+    GLuint readFramebuffer_ = 0;
+    bool blurredOnTheProcessor_ = false;
     double blurRadiusInPixels_ = 2.0;
     GLint blurRadiusUniform_ = -1;
     GLint stepUniform1_ = -1;

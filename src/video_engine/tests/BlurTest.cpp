@@ -117,3 +117,88 @@ TEST(GaussianBlur, furtherPassesBlurThePreviousResult) {
     }
     EXPECT_LT(centres[1], centres[0]);
 }
+
+namespace {
+
+/// The picture through a blur of `sigma`, blurred `passes` times; whether it was blurred on the processor.
+std::pair<QImage, bool> blurred(const QImage& image, double sigma, unsigned passes, bool onTheProcessor,
+                                const std::function<void(QNTGaussianBlurFilter&)>& setUp = {}) {
+    QNTGaussianBlurFilter::setBlursOnTheProcessor(onTheProcessor);
+    QNTVBSourceRegistry graph;
+    auto blur = makeNode<QNTGaussianBlurFilter>();
+    blur->setBlurRadiusInPixels(sigma);
+    blur->setBlurPasses(passes);
+    if (setUp)
+        setUp(*blur);
+    Readback readback;
+    blur->addTarget(readback.transverter);
+    QNTVBPicture::create(image, graph)->addTarget(blur);
+    QNTGaussianBlurFilter::setBlursOnTheProcessor(true);
+    return {readback.last, blur->blurredOnTheProcessor()};
+}
+
+bool rendersInSoftware() {
+    bool software = false;
+    runSynchronouslyOnContextQueue([&] { software = QNTVBGPUContext::rendersInSoftware(); });
+    return software;
+}
+
+} // namespace
+
+TEST(GaussianBlur, onASoftwareRendererTheProcessorBlursAsTheDrawsDo) {
+    if (!rendersInSoftware())
+        GTEST_SKIP() << "a GPU draws every blur";
+    const std::vector<QImage> frames = decodedFrames();
+    ASSERT_FALSE(frames.empty());
+    struct Case {
+        const char* what;
+        double sigma;
+        unsigned passes;
+        QImage::Format format; ///< ARGB32 is stored with red and blue traded, RGBA8888 as it samples
+        int largest;
+        double mean;
+    };
+    // The renderer hands back each fetch of two taps rounded to a whole level, up to half a level times the pair's
+    // weight; the processor adds the taps unrounded. The more pairs and stages, the more of that rounding shows.
+    const Case cases[] = {
+        {"sigma 3, as the beauty group blurs", 3, 1, QImage::Format_ARGB32, 1, 0.1},
+        {"sigma 2, stored as it samples", 2, 1, QImage::Format_RGBA8888, 1, 0.1},
+        {"sigma 8, pairs past the seventh, twice over", 8, 2, QImage::Format_ARGB32, 2, 0.25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QImage& frame : frames) {
+            const QImage picture = frame.convertToFormat(c.format);
+            const auto [drawn, drawnOnTheProcessor] = blurred(picture, c.sigma, c.passes, false);
+            const auto [computed, computedOnTheProcessor] = blurred(picture, c.sigma, c.passes, true);
+            EXPECT_FALSE(drawnOnTheProcessor);
+            EXPECT_TRUE(computedOnTheProcessor);
+            EXPECT_LE(largestDifference(computed, drawn), c.largest);
+            EXPECT_LT(meanDifference(computed, drawn), c.mean);
+            EXPECT_GT(largestDifference(computed, picture), 40) << "not blurred";
+        }
+    }
+}
+
+TEST(GaussianBlur, aBlurTheKernelAloneDoesNotDescribeStillDraws) {
+    const QImage image = patternImage(24, 16);
+    struct Case {
+        const char* what;
+        std::function<void(QNTGaussianBlurFilter&)> setUp;
+    };
+    const Case cases[] = {
+        {"taps two texels apart", [](QNTGaussianBlurFilter& blur) { blur.setTexelSpacingMultiplier(2.0); }},
+        {"shaders of its own",
+         [](QNTGaussianBlurFilter& blur) {
+             blur.switchToVertexShader(*QNTGaussianBlurFilter::vertexShaderForStandardBlur(4, 2.0),
+                                       *QNTGaussianBlurFilter::fragmentShaderForStandardBlur(4, 2.0));
+         }},
+        {"a larger output", [](QNTGaussianBlurFilter& blur) { blur.setOutputSize(QSizeF(48, 32)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto [drawn, onTheProcessor] = blurred(image, 2, 1, true, c.setUp);
+        EXPECT_FALSE(onTheProcessor);
+        EXPECT_GT(largestDifference(drawn.scaled(image.size()), image), 20) << "not blurred";
+    }
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "media_edit/tests/TestMedia.h"
 #include "video_engine/export/QNTVBTransverters.h"
 #include "video_engine/filters/QNTFilterBase.h"
 #include "video_engine/player/QNTVBSourceRegistry.h"
@@ -7,6 +8,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -93,6 +95,31 @@ inline int largestDifference(const QImage& a, const QImage& b) {
         }
     }
     return largest;
+}
+
+/// The mean difference of the colour channels of two images of one size.
+inline double meanDifference(const QImage& a, const QImage& b) {
+    const QImage left = a.convertToFormat(QImage::Format_ARGB32), right = b.convertToFormat(QImage::Format_ARGB32);
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = left.pixel(x, y), q = right.pixel(x, y);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+        }
+    }
+    return sum / (3.0 * std::max(1, a.width() * a.height()));
+}
+
+/// Three frames of a moving test picture, 160 x 96, as a decoder gives them.
+inline std::vector<QImage> decodedFrames() {
+    QTemporaryDir folder;
+    media_edit::testing::ClipSpec spec;
+    spec.size = QSize(160, 96);
+    spec.seconds = 0.1;
+    spec.picture = QStringLiteral("testsrc2");
+    spec.sound.clear();
+    return media_edit::testing::decodePictures(
+        media_edit::testing::makeClip(folder.filePath(QStringLiteral("clip.mp4")), spec));
 }
 
 /// One stage of a separable blur with the half kernel `weights` (w0 .. wR), edges clamped, stored in 8 bits.

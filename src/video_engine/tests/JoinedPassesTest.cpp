@@ -1,12 +1,9 @@
-#include "media_edit/tests/TestMedia.h"
 #include "video_engine/filters/QNTGaussianBlurFilter.h"
 #include "video_engine/filters/QNTJoinedPasses.h"
 #include "video_engine/filters/QNTMultipleSourceFilters.h"
 #include "video_engine/filters/QNTTwoInputFilters.h"
 #include "video_engine/filters/QNTTwoPassFilters.h"
 #include "video_engine/tests/EngineFixture.h"
-
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -74,17 +71,6 @@ std::vector<QImage> draw(const std::vector<std::shared_ptr<QNTFilterBase>>& chai
     return out;
 }
 
-std::vector<QImage> realFrames() {
-    QTemporaryDir folder;
-    media_edit::testing::ClipSpec spec;
-    spec.size = QSize(160, 96);
-    spec.seconds = 0.1;
-    spec.picture = QStringLiteral("testsrc2");
-    spec.sound.clear();
-    return media_edit::testing::decodePictures(
-        media_edit::testing::makeClip(folder.filePath(QStringLiteral("clip.mp4")), spec));
-}
-
 } // namespace
 
 TEST(JoinedPasses, onlyStagesThatReadTheirPictureWhereTheyDrawJoin) {
@@ -132,7 +118,7 @@ TEST(JoinedPasses, onlyStagesThatReadTheirPictureWhereTheyDrawJoin) {
 }
 
 TEST(JoinedPasses, aJoinedRunDrawsWhatItsPassesDrewOneByOne) {
-    const std::vector<QImage> frames = realFrames();
+    const std::vector<QImage> frames = decodedFrames();
     ASSERT_GE(frames.size(), 3U);
     std::vector<QImage> firstJoined, firstApart;
     const std::vector<QImage> apart = draw(joinableFilters(), frames, false, &firstApart);
@@ -155,7 +141,7 @@ TEST(JoinedPasses, aJoinedRunDrawsWhatItsPassesDrewOneByOne) {
 }
 
 TEST(JoinedPasses, aThemesTintInversionAndContrastStayWithinOneLevel) {
-    const std::vector<QImage> frames = realFrames();
+    const std::vector<QImage> frames = decodedFrames();
     ASSERT_FALSE(frames.empty());
     const auto chain = [] {
         std::vector<std::shared_ptr<QNTFilterBase>> filters;
@@ -171,7 +157,7 @@ TEST(JoinedPasses, aThemesTintInversionAndContrastStayWithinOneLevel) {
 }
 
 TEST(JoinedPasses, aFilterThatCannotJoinSplitsTheRunAndASharedOutputStaysDrawn) {
-    const std::vector<QImage> frames = realFrames();
+    const std::vector<QImage> frames = decodedFrames();
     ASSERT_FALSE(frames.empty());
     std::vector<std::shared_ptr<QNTFilterBase>> chain = joinableFilters();
     // A read beside the pixel in the middle, and a filter out of its time that hands its picture on.
@@ -342,19 +328,6 @@ Graph mixedGraph(QNTVBSourceRegistry& registry, QSize) {
     return {tint, invert, {tint, lookup, alone, invert}, {tint}};
 }
 
-/// The mean difference of the colour channels of two images of one size.
-double meanDifference(const QImage& a, const QImage& b) {
-    const QImage left = a.convertToFormat(QImage::Format_ARGB32), right = b.convertToFormat(QImage::Format_ARGB32);
-    double sum = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = left.pixel(x, y), q = right.pixel(x, y);
-            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
-        }
-    }
-    return sum / (3.0 * std::max(1, a.width() * a.height()));
-}
-
 struct Drawn {
     std::vector<QImage> out;
     bool stagesDrewApart = false; ///< whether any stage that a joined pass takes drew an output of its own
@@ -384,7 +357,7 @@ Drawn drawGraph(Graph (*build)(QNTVBSourceRegistry&, QSize), const std::vector<Q
 } // namespace
 
 TEST(JoinedPasses, stagesThatReadFurtherTexturesJoinAndDrawWhatTheirPassesDrew) {
-    const std::vector<QImage> frames = realFrames();
+    const std::vector<QImage> frames = decodedFrames();
     ASSERT_GE(frames.size(), 2U);
     // A level that rounds the other way between stages stays one level through blends; each tone curve after it
     // may widen it by its slope (up to 1.6 here), so three curves in a row may take it to four. What a fault would
@@ -415,8 +388,24 @@ TEST(JoinedPasses, stagesThatReadFurtherTexturesJoinAndDrawWhatTheirPassesDrew) 
     }
 }
 
+TEST(JoinedPasses, theBeautyGroupLooksTheSameWithItsBlurOnTheProcessor) {
+    const std::vector<QImage> frames = decodedFrames();
+    ASSERT_GE(frames.size(), 2U);
+    QNTGaussianBlurFilter::setBlursOnTheProcessor(false);
+    const Drawn drawn = drawGraph(beautyGraph, frames, true);
+    QNTGaussianBlurFilter::setBlursOnTheProcessor(true);
+    const Drawn computed = drawGraph(beautyGraph, frames, true);
+    ASSERT_EQ(computed.out.size(), frames.size());
+    // A level of the blur's rounding, then each stage's own rounding, widened by three curves of slope up to 1.6:
+    // five at the worst pixel. A fault would move the picture as a whole, which stays within a tenth of a level.
+    for (std::size_t f = 0; f < frames.size(); ++f) {
+        EXPECT_LE(largestDifference(computed.out[f], drawn.out[f]), 5) << "frame " << f;
+        EXPECT_LT(meanDifference(computed.out[f], drawn.out[f]), 0.1) << "frame " << f;
+    }
+}
+
 TEST(JoinedPasses, aFilterIsNeverItsOwnTarget) {
-    const std::vector<QImage> frames = realFrames();
+    const std::vector<QImage> frames = decodedFrames();
     ASSERT_FALSE(frames.empty());
     for (const bool joined : {false, true}) {
         QNTFilterBase::setJoinsPasses(joined);
@@ -435,7 +424,7 @@ TEST(JoinedPasses, aFilterIsNeverItsOwnTarget) {
 }
 
 TEST(JoinedPasses, aRunSplitsWhereItsTexturesWouldOutnumberTheUnits) {
-    const std::vector<QImage> frames = realFrames();
+    const std::vector<QImage> frames = decodedFrames();
     ASSERT_FALSE(frames.empty());
     int units = 0;
     runSynchronouslyOnContextQueue([&] { units = QNTVBGPUContext::maximumTextureUnitsForThisDevice(); });
@@ -495,7 +484,7 @@ TEST(JoinedPasses, aRunSplitsWhereItsTexturesWouldOutnumberTheUnits) {
 }
 
 TEST(JoinedPasses, aFilterThatOnlyCopiesHandsOnItsPictureAndDrawsTheSame) {
-    const std::vector<QImage> frames = realFrames();
+    const std::vector<QImage> frames = decodedFrames();
     ASSERT_GE(frames.size(), 2U);
     // The beauty group's first filter copies the picture to a blur, a blend and a curve; a copy turned upright
     // draws. Handed on or drawn, every frame (the first too, where the blend waits for the picture) comes out
