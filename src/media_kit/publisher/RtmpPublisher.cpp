@@ -21,6 +21,8 @@ extern "C" {
 #include <csignal>
 #include <cstdarg>
 #include <cstring>
+#include <deque>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -57,6 +59,42 @@ std::string errorText(int error) {
 bool startsWith(const std::string& text, std::string_view prefix) {
     return text.compare(0, prefix.size(), prefix) == 0;
 }
+
+/// When each picture or sound frame reached its encoder, by its pts. An encoder may hold its input for a while (one
+/// picture or more in the movie writer, a frame in AAC) and hand several packets over at once; each packet is stamped
+/// with the moment its own input arrived, so that a viewer sees the pictures at the pace they were taken.
+class EntryTimes {
+public:
+    void note(std::int64_t pts, std::int64_t ms) {
+        if (times_.size() == kKept)
+            times_.pop_front();
+        times_.push_back({pts, ms});
+    }
+
+    /// The time the input of that pts arrived, forgetting it and every older one; nothing for an unknown pts.
+    std::optional<std::int64_t> take(std::int64_t pts) {
+        if (pts == AV_NOPTS_VALUE)
+            return std::nullopt;
+        while (!times_.empty() && times_.front().pts < pts)
+            times_.pop_front();
+        if (times_.empty() || times_.front().pts != pts)
+            return std::nullopt;
+        const std::int64_t ms = times_.front().ms;
+        times_.pop_front();
+        return ms;
+    }
+
+    void clear() { times_.clear(); }
+
+private:
+    struct Entry {
+        std::int64_t pts;
+        std::int64_t ms;
+    };
+    // Far more than any encoder holds; an input whose packet never came is forgotten in time.
+    static constexpr std::size_t kKept = 256;
+    std::deque<Entry> times_;
+};
 
 } // namespace
 
@@ -135,7 +173,7 @@ private:
     /// False when stopped before the time passed.
     bool sleepFor(std::chrono::steady_clock::duration time);
     int encodeVideo(AVFrame* picture);
-    void queuePacket(AVPacket* packet, AVStream* stream);
+    void queuePacket(AVPacket* packet, AVStream* stream, EntryTimes& entries);
     std::int64_t sinceStart() const { return currentTimeMillis() - startTimeMs_; }
     static int interrupt(void* run) { return static_cast<Run*>(run)->quit_ ? 1 : 0; }
 
@@ -169,6 +207,8 @@ private:
     ffmpeg::FramePtr encodeFrame_;
     ffmpeg::FramePtr markedFrame_;
     std::int64_t pictureCount_ = 0;
+    std::int64_t pictureEnteredMs_ = 0;
+    EntryTimes pictureEntries_;
     WaterMark waterMark_;
     ffmpeg::CodecContextPtr audioCodec_;
     ffmpeg::FramePtr audioFrame_;
@@ -177,6 +217,7 @@ private:
     std::unique_ptr<SpeexPreprocessState, DenoiseDeleter> denoiseState_;
     std::vector<std::int16_t> audioSamples_;
     std::int64_t samplesEncoded_ = 0;
+    EntryTimes audioEntries_;
     // Each feed has its own: they encode on threads of their own.
     ffmpeg::PacketPtr videoPacket_ = ffmpeg::makePacket();
     ffmpeg::PacketPtr audioPacket_ = ffmpeg::makePacket();
@@ -501,14 +542,17 @@ void RtmpPublisher::Run::cleanUp(bool published) {
     markedFrame_.reset();
     videoEncoder_.reset();
     waterMark_.reset();
+    pictureEntries_.clear();
+    audioEntries_.clear();
 }
 
 // ---- The feeds ----
 
-void RtmpPublisher::Run::queuePacket(AVPacket* packet, AVStream* stream) {
-    // Wall-clock stamps; two packets that leave an encoder within one millisecond still get rising ones.
+void RtmpPublisher::Run::queuePacket(AVPacket* packet, AVStream* stream, EntryTimes& entries) {
+    // Milliseconds since publishing began, at the moment the packet's input reached the encoder (now, when the
+    // encoder lost its pts); a stream's stamps always rise, by one millisecond at least.
     std::atomic<std::int64_t>& last = stream == videoStream_ ? lastVideoStamp_ : lastAudioStamp_;
-    const std::int64_t stamp = std::max(sinceStart(), last + 1);
+    const std::int64_t stamp = std::max(entries.take(packet->pts).value_or(sinceStart()), last + 1);
     last = stamp;
     packet->pts = packet->dts = stamp;
     packet->duration = 0;
@@ -519,13 +563,14 @@ void RtmpPublisher::Run::queuePacket(AVPacket* packet, AVStream* stream) {
 
 int RtmpPublisher::Run::encodeVideo(AVFrame* picture) {
     picture->pts = pictureCount_++;
+    pictureEntries_.note(picture->pts, pictureEnteredMs_);
     if (const int sent = videoEncoder_->send(*picture); sent < 0) {
         outlet_->log(2, "Error encoding video frame: %s\n", errorText(sent).c_str());
         return sent;
     }
     while (videoEncoder_->receive(videoPacket_.get()) > 0) {
         if (state_ == 3)
-            queuePacket(videoPacket_.get(), videoStream_);
+            queuePacket(videoPacket_.get(), videoStream_, pictureEntries_);
         av_packet_unref(videoPacket_.get());
     }
     return 0;
@@ -535,6 +580,7 @@ int RtmpPublisher::Run::putVideoData(const std::uint8_t* bgra, int size) {
     std::lock_guard lock(videoMutex_);
     if (state_ != 3 || !settings_.videoEnable || !encodeFrame_)
         return -1;
+    pictureEnteredMs_ = sinceStart();
     if (!switches_->camEnable) {
         outlet_->log(1, "send video disable:%d\n", 0);
         return 0;
@@ -591,6 +637,7 @@ int RtmpPublisher::Run::putAudioData(const std::int16_t* samples, int count) {
         const std::uint8_t* in[] = {reinterpret_cast<const std::uint8_t*>(audioSamples_.data())};
         swr_convert(resampler_.get(), audioFrame_->data, frameSize, in, frameSize);
         audioFrame_->pts = samplesEncoded_;
+        audioEntries_.note(samplesEncoded_, sinceStart());
         samplesEncoded_ += frameSize;
         if (const int sent = avcodec_send_frame(audioCodec_.get(), audioFrame_.get()); sent < 0) {
             outlet_->log(2, "Could not encode audio frame. %d\n", sent);
@@ -599,7 +646,7 @@ int RtmpPublisher::Run::putAudioData(const std::int16_t* samples, int count) {
         while (avcodec_receive_packet(audioCodec_.get(), audioPacket_.get()) >= 0) {
             if (state_ == 3) {
                 audioPacket_->flags |= AV_PKT_FLAG_KEY;
-                queuePacket(audioPacket_.get(), audioStream_);
+                queuePacket(audioPacket_.get(), audioStream_, audioEntries_);
             }
             av_packet_unref(audioPacket_.get());
         }

@@ -14,7 +14,9 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <atomic>
 #include <mutex>
+#include <thread>
 
 using namespace std::chrono_literals;
 
@@ -229,6 +231,64 @@ INSTANTIATE_TEST_SUITE_P(Publisher, EachEncoder,
                              }
                              return std::string();
                          });
+
+TEST_P(EachEncoder, StampsEachPictureWithTheMomentItArrivedHoweverLongTheEncoderHoldsIt) {
+    RtmpRelay recording({.record = true});
+    ASSERT_TRUE(recording.start()) << recording.error().toStdString();
+    RtmpPublisher::globalInit();
+    RtmpPublisher publishing;
+    PublishSettings& settings = publishing.settings;
+    settings.captureWidth = settings.encodeWidth = 368;
+    settings.captureHeight = settings.encodeHeight = 640;
+    settings.videoFps = settings.videoGop = 25;
+    settings.videoBitrate = 800000;
+    settings.videoEnable = true;
+    settings.useHardCodec = GetParam() != Encoder::Software;
+    settings.systemVersion = GetParam() == Encoder::MovieWriter ? 7 : 10;
+    // Shared, since a run that a failed check leaves behind winds down after the test.
+    const auto started = std::make_shared<std::atomic<int>>(0);
+    publishing.setSinks(nullptr, [started](int code, const char*) {
+        if (code == static_cast<int>(PublisherEvent::StartPublish))
+            ++*started;
+    });
+    ASSERT_EQ(publishing.startPublish(recording.rtmpUrl("paced").toStdString()), 0);
+    ASSERT_TRUE(waitUntil([&] { return *started > 0; }));
+
+    // Ten pictures at the stream's pace, a second with none, then ten more. The movie writer hands a picture's packet
+    // over only once the next picture has begun, so a stamp taken as the packet leaves would put the tenth picture
+    // after the pause. The pace is the wall clock's, which the publisher stamps by.
+    const std::vector<std::uint8_t> picture(368 * 640 * 4, 0x80);
+    auto due = std::chrono::steady_clock::now();
+    for (int i = 0; i < 20; ++i) {
+        due += i == 10 ? 1000ms : 40ms;
+        std::this_thread::sleep_until(due);
+        ASSERT_EQ(publishing.putVideoData(picture.data(), static_cast<int>(picture.size())), 0) << i;
+    }
+    publishing.stopPublish();
+    publishing.waitUntilStopped();
+
+    // The relay writes its recording out once the stream has ended.
+    const QString file = recording.recordFolder() + "/paced.flv";
+    std::vector<int> stamps;
+    ASSERT_TRUE(waitUntil([&] {
+        const ProcessResult probed = run(
+            "ffprobe", {"-v", "error", "-select_streams", "v", "-show_entries", "packet=dts", "-of", "csv=p=0", file});
+        stamps.clear();
+        for (const QByteArray& line : probed.out.split('\n'))
+            if (!line.trimmed().isEmpty())
+                stamps.push_back(line.trimmed().toInt());
+        return stamps.size() >= 10;
+    }));
+    std::vector<int> gaps;
+    for (std::size_t i = 1; i < stamps.size(); ++i)
+        gaps.push_back(stamps[i] - stamps[i - 1]);
+    const auto pause = std::find_if(gaps.begin(), gaps.end(), [](int gap) { return gap > 500; });
+    ASSERT_NE(pause, gaps.end()) << testing::PrintToString(stamps);
+    EXPECT_EQ(pause - gaps.begin(), 9) << "the pause follows the tenth picture: " << testing::PrintToString(stamps);
+    EXPECT_NEAR(*pause, 1040, 100);
+    EXPECT_TRUE(std::all_of(gaps.begin(), pause, [](int gap) { return gap >= 20; }))
+        << "no two pictures bunched together: " << testing::PrintToString(stamps);
+}
 
 TEST_F(PublisherTest, BackCameraIsNotMirroredAndAMissingWaterMarkPublishesWithout) {
     ASSERT_TRUE(relay.start());

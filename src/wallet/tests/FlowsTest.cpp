@@ -10,6 +10,7 @@
 #include "wallet/withdrawal/ZRLiveCashModelViewController.h"
 #include "wallet/withdrawal/ZRLiveTopupViewController.h"
 
+#include <QPointer>
 #include <QSignalSpy>
 
 using namespace std::chrono_literals;
@@ -176,7 +177,8 @@ TEST_F(Flows, AnExchangeIsConfirmedOnceSentOnceAndItsRefusalOffersARetry) {
     exchange->confirmPanel()->finishButtonTag(ZRSystemWarnView::kConfirm);
     advance(WalletPanel::kFade);
     ASSERT_TRUE(waitUntil([&] { return exchange->resultPanel() != nullptr; }));
-    ZRPaySuccessOrFailView* refused = exchange->resultPanel();
+    // Guarded: the retry's panel may be made where the refusal's, deleted by then, was.
+    const QPointer<ZRPaySuccessOrFailView> refused = exchange->resultPanel();
     EXPECT_FALSE(refused->isSuccess());
     EXPECT_EQ(refused->notes(), "钻石不足");
     refused->finishButtonTag(ZRPaySuccessOrFailView::kRetry);
