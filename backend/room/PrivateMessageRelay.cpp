@@ -2,6 +2,7 @@
 
 #include "backend/room/RoomServer.h"
 #include "platform/Clock.h"
+#include "platform/HandOver.h"
 #include "platform/ThreadReaper.h"
 
 #include <QJsonDocument>
@@ -219,41 +220,38 @@ PrivateMessageRelay::PrivateMessageRelay(const QString& path, Hooks hooks)
                 log->wake.wait_for(lock, kRetryAfterFailure, [&] { return log->stopping; });
             }
             // Answers go back to the relay's thread; none once it is going.
+            // What an answer carries is moved out of the batch, so that only the relay's thread holds it and lets it
+            // go.
             if (!log->stopping)
-                for (const auto& job : batch) {
+                for (auto& job : batch) {
                     if (const auto* reserve = std::get_if<Reserve>(&job)) {
-                        QMetaObject::invokeMethod(
-                            context,
-                            [this, kept, upTo = reserve->upTo] {
-                                reserving_ = false;
-                                if (kept)
-                                    reserved_ = std::max(reserved_, upTo);
-                            },
-                            Qt::QueuedConnection);
+                        handOver(context, [this, kept, upTo = reserve->upTo] {
+                            reserving_ = false;
+                            if (kept)
+                                reserved_ = std::max(reserved_, upTo);
+                        });
                         continue;
                     }
-                    const auto* insert = std::get_if<Insert>(&job);
+                    auto* insert = std::get_if<Insert>(&job);
                     if (!insert || (!kept && !insert->held))
                         continue;
-                    QMetaObject::invokeMethod(
-                        context,
-                        [this, kept, id = insert->id, sender = insert->sender, recipient = insert->recipient,
-                         body = insert->body, ackId = insert->ackId, held = insert->held,
-                         answer = kept ? insert->accepted : insert->refused] {
-                            unwritten_.erase(id);
-                            held_.erase(id);
-                            if (!kept) {
-                                if (auto found = waiting_.find(recipient); found != waiting_.end())
-                                    found->second.erase(id);
-                                taken_.erase({sender, recipient, ackId});
-                            }
-                            if (reply_)
-                                reply_(sender, answer);
-                            // A held message goes out now that the file keeps it.
-                            if (kept && held && push_)
-                                push_(recipient, pushed(id, body));
-                        },
-                        Qt::QueuedConnection);
+                    handOver(context,
+                             [this, kept, id = insert->id, sender = insert->sender, recipient = insert->recipient,
+                              body = std::move(insert->body), ackId = std::move(insert->ackId), held = insert->held,
+                              answer = std::move(kept ? insert->accepted : insert->refused)] {
+                                 unwritten_.erase(id);
+                                 held_.erase(id);
+                                 if (!kept) {
+                                     if (auto found = waiting_.find(recipient); found != waiting_.end())
+                                         found->second.erase(id);
+                                     taken_.erase({sender, recipient, ackId});
+                                 }
+                                 if (reply_)
+                                     reply_(sender, answer);
+                                 // A held message goes out now that the file keeps it.
+                                 if (kept && held && push_)
+                                     push_(recipient, pushed(id, body));
+                             });
                 }
             log->drained.notify_all();
         }

@@ -4,6 +4,8 @@
 #include <QObject>
 
 #include <memory>
+#include <optional>
+#include <type_traits>
 #include <utility>
 
 #if defined(__SANITIZE_THREAD__)
@@ -16,9 +18,12 @@ extern "C" void __tsan_ignore_thread_end();
 /// Runs `call` on the receiver's thread, through its event queue, as a queued `QMetaObject::invokeMethod` does;
 /// false when Qt refused it. What the calling thread made before the call, the call's captures among it, is
 /// whole when the call runs. Qt orders the two threads with a lock of its own that ThreadSanitizer cannot see, Qt
-/// being built without it, so under that sanitizer the order is told to it here as well.
+/// being built without it, so under that sanitizer the order is told to it here as well. Once it has run, the call
+/// and what it captured go on the receiver's thread: Qt frees its slot object on whichever thread lets go of it last,
+/// the sender's among them, and a shared count dropped there would be ordered only by Qt's unseen one.
 template <class Call>
 bool handOver(QObject* receiver, Call&& call) {
+    using Held = std::optional<std::decay_t<Call>>;
 #if defined(__SANITIZE_THREAD__)
     // Released once the call is made; Qt then moves it into its own slot object, unwatched, since those writes
     // come after the release and would otherwise seem to race with the call's run.
@@ -27,14 +32,21 @@ bool handOver(QObject* receiver, Call&& call) {
     __tsan_ignore_thread_begin();
     const bool posted = QMetaObject::invokeMethod(
         receiver,
-        [order = std::move(order), call = std::forward<Call>(call)]() mutable {
+        [order = std::move(order), call = Held(std::forward<Call>(call))]() mutable {
             __tsan_acquire(order.get());
-            call();
+            (*call)();
+            call.reset();
         },
         Qt::QueuedConnection);
     __tsan_ignore_thread_end();
     return posted;
 #else
-    return QMetaObject::invokeMethod(receiver, std::forward<Call>(call), Qt::QueuedConnection);
+    return QMetaObject::invokeMethod(
+        receiver,
+        [call = Held(std::forward<Call>(call))]() mutable {
+            (*call)();
+            call.reset();
+        },
+        Qt::QueuedConnection);
 #endif
 }

@@ -29,8 +29,9 @@ public:
 
     /// Called once with whether the catalogue holds items afterwards.
     using Answer = std::function<void(bool haveItems)>;
-    /// Refreshes unless one was asked for in the last 600 s. `answer` hears of a new list stored or of a failed
-    /// request; an unchanged catalogue and a skipped refresh say nothing.
+    /// Refreshes unless one was asked for in the last 600 s. `answer` hears of a failed request and, for the room
+    /// catalogue only, of a new list stored; a private-chat list stored, an unchanged catalogue and a skipped refresh
+    /// say nothing (`stored` tells of a new list of either).
     void getGiftTypeFromNet(Kind kind, const Answer& answer = {});
     /// Refreshes at once and always answers.
     void forceGetGiftTypeFromNet(Kind kind, const Answer& answer = {});
