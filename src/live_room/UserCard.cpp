@@ -17,6 +17,7 @@ void UserCard::open(const LiveMember& member) {
     member_ = member;
     question_.clear();
     pending_ = Pending::None;
+    confirmed_ = {};
     follow_.updateWithUser(member.memberid, member.isfocus);
     emit changed();
     const QString id = member.memberid;
@@ -25,6 +26,12 @@ void UserCard::open(const LiveMember& member) {
                                                     return;
                                                 member_ = record;
                                                 member_.memberid = id;
+                                                // A change the server confirmed since the card opened is newer
+                                                // than a record that may have been read before it.
+                                                if (confirmed_.black)
+                                                    member_.isBlack = *confirmed_.black;
+                                                if (confirmed_.controller)
+                                                    member_.isControl = *confirmed_.controller;
                                                 // While a follow of his is on its way, the button keeps what it shows.
                                                 if (!follow_.isLoading())
                                                     follow_.updateWithUser(id, record.isfocus);
@@ -40,6 +47,7 @@ void UserCard::close() {
     member_ = {};
     question_.clear();
     pending_ = Pending::None;
+    confirmed_ = {};
     follow_.updateWithUser({}, 0);
     emit changed();
 }
@@ -89,7 +97,7 @@ void UserCard::toggleBlacklist() {
     if (!canBlacklist())
         return;
     if (member_.isBlack) {
-        moderation_.liftBlacklist(member_.memberid, forMember([this] { member_.isBlack = false; }));
+        moderation_.liftBlacklist(member_.memberid, forMember([this] { confirmed_.black = member_.isBlack = false; }));
         return;
     }
     if (selfId_ == anchorId_ && member_.isControl) {
@@ -102,7 +110,7 @@ void UserCard::toggleBlacklist() {
 }
 
 void UserCard::blacklistNow() {
-    moderation_.blacklist(member_.memberid, forMember([this] { member_.isBlack = true; }));
+    moderation_.blacklist(member_.memberid, forMember([this] { confirmed_.black = member_.isBlack = true; }));
 }
 
 void UserCard::toggleController() {
@@ -114,7 +122,8 @@ void UserCard::toggleController() {
         emit changed();
         return;
     }
-    moderation_.makeController(member_.memberid, forMember([this] { member_.isControl = true; }));
+    moderation_.makeController(member_.memberid,
+                               forMember([this] { confirmed_.controller = member_.isControl = true; }));
 }
 
 void UserCard::openControllerSheet() {
@@ -138,7 +147,8 @@ void UserCard::openControllerSheet() {
 }
 
 void UserCard::revokeNow() {
-    moderation_.revokeController(member_.memberid, forMember([this] { member_.isControl = false; }));
+    moderation_.revokeController(member_.memberid,
+                                 forMember([this] { confirmed_.controller = member_.isControl = false; }));
 }
 
 void UserCard::answer(bool confirmed) {

@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QQmlEngine>
 
+#include <optional>
+
 class Moderation;
 class ZRLiveHttpClient;
 
@@ -129,6 +131,12 @@ private:
     const QString selfId_;
     bool selfIsController_;
     LiveMember member_;
+    /// What the server confirmed for the member on the card since it opened.
+    struct Confirmed {
+        std::optional<bool> black;
+        std::optional<bool> controller;
+    };
+    Confirmed confirmed_;
     QString question_;
     Pending pending_ = Pending::None;
     bool performerRoom_ = false;

@@ -50,14 +50,23 @@ void TinyServer::readFrom(QTcpSocket* socket) {
     if (request.contentType.startsWith("application/x-www-form-urlencoded"))
         request.fields = wire::parseForm(request.body);
     requests << request;
+    sockets_ << socket;
 
     const std::optional<Answer> answer = handler_ ? handler_(request) : Answer{.body = R"({"result":1})"};
-    if (!answer)
-        return;
-    QByteArray head = "HTTP/1.1 " + QByteArray::number(answer->status) + ' ' + backend::statusText(answer->status) +
-                      "\r\nContent-Length: " + QByteArray::number(answer->body.size()) + "\r\nConnection: close\r\n";
-    for (const auto& [name, value] : answer->headers)
+    if (answer)
+        write(socket, *answer);
+}
+
+void TinyServer::answerLater(qsizetype request, const Answer& answer) {
+    if (QTcpSocket* socket = sockets_.value(request))
+        write(socket, answer);
+}
+
+void TinyServer::write(QTcpSocket* socket, const Answer& answer) {
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + backend::statusText(answer.status) +
+                      "\r\nContent-Length: " + QByteArray::number(answer.body.size()) + "\r\nConnection: close\r\n";
+    for (const auto& [name, value] : answer.headers)
         head += name + ": " + value + "\r\n";
-    socket->write(head + "\r\n" + answer->body.left(answer->cutAt.value_or(answer->body.size())));
+    socket->write(head + "\r\n" + answer.body.left(answer.cutAt.value_or(answer.body.size())));
     socket->disconnectFromHost();
 }

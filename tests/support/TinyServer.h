@@ -2,6 +2,7 @@
 
 #include "api/wire/Wire.h"
 
+#include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -24,12 +25,14 @@ public:
         /// Sends only this many bytes of the body, then closes.
         std::optional<qsizetype> cutAt;
     };
-    /// Nothing: the request gets no answer.
+    /// Nothing: the request gets no answer, unless answerLater() gives it one.
     using Handler = std::function<std::optional<Answer>(const Request&)>;
 
     TinyServer();
     QUrl url() const;
     void setHandler(Handler handler) { handler_ = std::move(handler); }
+    /// Answers a request that the handler left unanswered, by its place in `requests`.
+    void answerLater(qsizetype request, const Answer& answer);
 
     QList<Request> requests;
 
@@ -38,7 +41,9 @@ public:
 
 private:
     void readFrom(QTcpSocket* socket);
+    static void write(QTcpSocket* socket, const Answer& answer);
 
     QTcpServer server_;
     Handler handler_;
+    QList<QPointer<QTcpSocket>> sockets_; ///< each request's connection, by its place in `requests`
 };

@@ -556,7 +556,8 @@ TEST_F(Room, FromAUserCardTheAnchorBlacklistsAViewerAndMakesAndRevokesARoomContr
 
     UserCard& card = *room->visit()->card();
     card.openMember(viewerId, "小满", {});
-    ASSERT_TRUE(waitUntil([&] { return card.level() > 1 || !card.fans().isEmpty(); }));
+    // The room's record of him has come when his signature shows: the tapping place does not know it.
+    ASSERT_TRUE(waitUntil([&] { return !card.desc().isEmpty(); }));
     ASSERT_TRUE(card.canBlacklist());
     ASSERT_TRUE(card.canSetController());
     card.toggleBlacklist();

@@ -100,6 +100,12 @@ TEST_F(PlayerTest, PlaysSeeksAndObservesByThePlatformClockWithoutSound) {
 
     player.play();
     playFor(player, sink, 1700ms);
+    // The end is reported on the first tick after the decoder has handed over its last picture; the clock goes on
+    // meanwhile, as it would, and the time stays at the end.
+    ASSERT_TRUE(waitUntil([&] {
+        advance(10ms);
+        return !ends.empty();
+    }));
     EXPECT_EQ(ends.size(), 1);
     EXPECT_EQ(endCalls, 1);
     EXPECT_EQ(player.rate(), 0);

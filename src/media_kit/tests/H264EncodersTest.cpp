@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <gmock/gmock.h>
 
 #include <optional>
@@ -155,8 +156,10 @@ TEST(SessionEncoder, TakesAFrameByReferenceForTheSameStreamAndKeepsNoHoldOnIt) {
 
 TEST(MovieWriterEncoder, ChangesDataFilesInARingInAFolderOfItsOwnAndLosesNoPicture) {
     QTemporaryDir unrelated(QDir::tempPath() + "/tavenc_data_elsewhere-XXXXXX");
-    QFile other(QDir::tempPath() + "/tavenc_para_someone_else.mp4");
-    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    // Named like the encoder's own files, yet unique, so that another run of this test beside it leaves it alone.
+    QTemporaryFile other(QDir::tempPath() + "/tavenc_para_someone_else-XXXXXX.mp4");
+    ASSERT_TRUE(other.open());
+    const QString otherPath = other.fileName(); // an unnamed file gets its name on disk here
     other.close();
 
     auto movie = std::make_unique<CH264HWEncEx>(60000);
@@ -195,9 +198,8 @@ TEST(MovieWriterEncoder, ChangesDataFilesInARingInAFolderOfItsOwnAndLosesNoPictu
 
     encoder.reset();
     EXPECT_FALSE(QDir(folder).exists()) << "the folder goes with the encoder";
-    EXPECT_TRUE(other.exists()) << "nobody else's files are touched";
+    EXPECT_TRUE(QFile::exists(otherPath)) << "nobody else's files are touched";
     EXPECT_TRUE(QDir(unrelated.path()).exists());
-    other.remove();
 }
 
 TEST(MovieWriterEncoder, BoxWalkReadsLargeSizesBoxesToTheEndAndUuidHeaders) {

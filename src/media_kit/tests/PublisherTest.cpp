@@ -14,6 +14,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <thread>
@@ -149,6 +150,21 @@ public:
         return QJsonDocument::fromJson(probed.out).object();
     }
 
+    /// The steps between the stamps of the stream's first pictures, in milliseconds, smallest first.
+    static std::vector<int> pictureSteps(const QString& url) {
+        const ProcessResult probed = run("ffprobe", {"-v", "error", "-select_streams", "v", "-read_intervals", "%+#50",
+                                                     "-show_entries", "packet=pts", "-of", "csv=p=0", url});
+        std::vector<int> stamps;
+        for (const QByteArray& line : probed.out.split('\n'))
+            if (!line.trimmed().isEmpty())
+                stamps.push_back(line.trimmed().toInt());
+        std::vector<int> steps;
+        for (std::size_t i = 1; i < stamps.size(); ++i)
+            steps.push_back(stamps[i] - stamps[i - 1]);
+        std::sort(steps.begin(), steps.end());
+        return steps;
+    }
+
     static QJsonObject stream(const QJsonObject& probed, const QString& type) {
         for (const QJsonValue value : probed["streams"].toArray())
             if (value["codec_type"].toString() == type)
@@ -194,11 +210,13 @@ TEST_P(EachEncoder, PublishesPortraitH264AndAacWithTheWaterMarkOnAMirroredPictur
     EXPECT_EQ(video["codec_name"].toString(), "h264");
     EXPECT_EQ(video["width"].toInt(), 368);
     EXPECT_EQ(video["height"].toInt(), 640);
-    // The reader guesses the rate from the stamps, which follow the capture's clock: on a busy machine a late picture
-    // makes it 299/12 rather than 25/1.
-    const QStringList rate = video["r_frame_rate"].toString().split('/');
-    ASSERT_EQ(rate.size(), 2) << video["r_frame_rate"].toString().toStdString();
-    EXPECT_NEAR(rate[0].toDouble() / rate[1].toDouble(), 25.0, 0.5) << video["r_frame_rate"].toString().toStdString();
+    // The rate the stream declares, and the pace its stamps keep. Each picture is stamped when it reached the
+    // encoder, so on a busy machine two late ones may lie a millisecond apart, and the reader's guess of the rate from
+    // the smallest step then says 1000/1: the middle step is what shows the pace.
+    EXPECT_EQ(video["avg_frame_rate"].toString(), "25/1");
+    const std::vector<int> steps = pictureSteps(url);
+    ASSERT_GE(steps.size(), 20U);
+    EXPECT_NEAR(steps[steps.size() / 2], 40, 4) << testing::PrintToString(steps);
     EXPECT_EQ(audio["codec_name"].toString(), "aac");
     EXPECT_EQ(audio["profile"].toString(), "LC") << "never HE-AAC";
     EXPECT_EQ(audio["sample_rate"].toString(), "44100");

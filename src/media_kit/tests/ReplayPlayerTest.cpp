@@ -2,6 +2,7 @@
 #include "media_kit/replay/BaseSmartVideoPlayer.h"
 #include "media_kit/replay/BaseVideoPlayer.h"
 #include "media_kit/tests/StreamFeeds.h"
+#include "platform/ThreadReaper.h"
 #include "tests/support/PlatformTest.h"
 #include "tests/support/RtmpRelay.h"
 #include "tests/support/Waiting.h"
@@ -305,8 +306,12 @@ TEST_F(ReplayPlayerTest, AnItemClosedWhileConnectingStaysSilent) {
     EXPECT_FALSE(player->hasItem());
     player->openFile(path);
     ASSERT_TRUE(opened());
+    // The status is set on the item's thread a moment before its report is posted: wait for the report itself.
+    ASSERT_TRUE(waitUntil([&] { return !statuses.isEmpty(); }));
+    ThreadReaper::shared().joinAll(); // whatever the closed item had still to say is posted by now
     drainEvents();
     EXPECT_EQ(statuses.count(), 1) << "only the open item reports";
+    EXPECT_EQ(statuses.first().at(0).value<ReplayPlayer::Status>(), ReplayPlayer::Status::ReadyToPlay);
     EXPECT_EQ(failures.count(), 0);
 }
 
