@@ -1,19 +1,10 @@
 #pragma once
 
-#include "shell/ZRLiveAppEnvironment.h"
+#include "tests/support/ScriptedSettings.h"
 #include "tests/support/TinyServer.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
-
-/// Settings that send every base to the scripted server, with keys of its own.
-inline SettingsByMode scriptedSettings(const TinyServer& server) {
-    ServerSettings settings;
-    settings.api = settings.pay = settings.upload = settings.playback = settings.cdn = server.url();
-    settings.keys = {QByteArray(64, '1'), QByteArray(64, '2'), QByteArray(64, '3'), QByteArray(64, '4'),
-                     QByteArray(64, '5')};
-    return {{BuildMode::Release, settings}};
-}
 
 /// A successful reply with that data, as the servers send it.
 inline TinyServer::Answer successWith(const QJsonObject& data) {

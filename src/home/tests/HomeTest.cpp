@@ -5,6 +5,7 @@
 
 #include "tests/support/BackendFixture.h"
 #include "tests/support/RecordingNavigation.h"
+#include "tests/support/ScriptedSettings.h"
 #include "tests/support/TinyServer.h"
 #include "ui_kit/navigation/NavigationStack.h"
 #include <QSignalSpy>
@@ -265,11 +266,7 @@ namespace {
 class HotWithoutExpire : public PlatformTest {
 protected:
     HotWithoutExpire() {
-        ServerSettings settings;
-        settings.api = settings.pay = settings.upload = settings.playback = settings.cdn = server.url();
-        settings.keys = {QByteArray(64, '1'), QByteArray(64, '2'), QByteArray(64, '3'), QByteArray(64, '4'),
-                         QByteArray(64, '5')};
-        environment.emplace(SettingsByMode{{BuildMode::Release, settings}}, "1.0.0");
+        environment.emplace(scriptedSettings(server), "1.0.0");
         client.emplace(*environment, platform.paths.cachesPath() + "/api");
         server.setHandler([](const TinyServer::Request&) {
             return TinyServer::deflated(

@@ -4,6 +4,7 @@
 #include "shell/ZRLiveAppEnvironment.h"
 #include "shell/ZRLiveNotificationCenter.h"
 #include "tests/support/PlatformTest.h"
+#include "tests/support/ScriptedSettings.h"
 #include "tests/support/TinyServer.h"
 
 namespace {
@@ -12,11 +13,7 @@ namespace {
 class UserCardReplies : public PlatformTest {
 protected:
     UserCardReplies() {
-        ServerSettings settings;
-        settings.api = settings.pay = settings.upload = settings.playback = settings.cdn = server.url();
-        settings.keys = {QByteArray(64, '1'), QByteArray(64, '2'), QByteArray(64, '3'), QByteArray(64, '4'),
-                         QByteArray(64, '5')};
-        environment.emplace(SettingsByMode{{BuildMode::Release, settings}}, "1.0.0");
+        environment.emplace(scriptedSettings(server), "1.0.0");
         http.emplace(*environment, platform.paths.cachesPath() + "/api");
         moderation.emplace(*http, "1", "live1", true);
         card.emplace(*http, *moderation, "1", "1", false);

@@ -12,6 +12,7 @@
 #include "shell/ZRLiveNotificationCenter.h"
 #include "tests/support/PlatformTest.h"
 #include "tests/support/RecordingNavigation.h"
+#include "tests/support/ScriptedSettings.h"
 #include "tests/support/TinyServer.h"
 #include "tests/support/Waiting.h"
 #include "ui_kit/navigation/NavigationStack.h"
@@ -69,11 +70,7 @@ TinyServer::Answer refusal(int code, const QString& msg = {}) {
 class Centre : public PlatformTest {
 protected:
     Centre() {
-        ServerSettings settings;
-        settings.api = settings.pay = settings.upload = settings.playback = settings.cdn = server.url();
-        settings.keys = {QByteArray(64, '1'), QByteArray(64, '2'), QByteArray(64, '3'), QByteArray(64, '4'),
-                         QByteArray(64, '5')};
-        environment.emplace(SettingsByMode{{BuildMode::Release, settings}}, "1.0.0");
+        environment.emplace(scriptedSettings(server), "1.0.0");
         environment->setNavigation(&navigation);
         client.emplace(*environment, platform.paths.cachesPath() + "/api");
         counters.emplace(*client, *environment);
