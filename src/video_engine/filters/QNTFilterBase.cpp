@@ -242,19 +242,43 @@ bool QNTFilterBase::prepareJoin(const std::vector<QNTFilterBase*>& before) {
 void QNTFilterBase::renderJoined(GLuint sourceTexture) {
     std::vector<QNTFilterBase*> stages = joinedBefore_;
     stages.push_back(this);
+    // Samplers that hold the same texture as one before them, the run's picture first among them, read through it.
+    QNTJoinedProgram::Sharing sharing;
+    std::vector<std::pair<GLuint, QNTJoinedProgram::SharedSampler>> first{{sourceTexture, {}}};
+    for (std::size_t i = 0; i < stages.size(); ++i) {
+        for (const int slot : stages[i]->filterProgram_->joinedSlots()) {
+            const GLuint texture = stages[i]->inputTextureAtSlot(slot);
+            const auto same = std::find_if(first.begin(), first.end(),
+                                           [texture](const auto& entry) { return entry.first == texture; });
+            if (same == first.end())
+                first.push_back({texture, {i, slot, i, slot}});
+            else
+                sharing.push_back({i, slot, same->second.readsStage, same->second.readsSlot});
+        }
+    }
+    std::vector<std::shared_ptr<QNTVBGLProgram>> programs;
+    for (const QNTFilterBase* stage : stages)
+        programs.push_back(stage->filterProgram_);
+    QNTJoinedProgram* joined = joined_.get();
+    if (!sharing.empty()) {
+        if (!sharedJoined_ || !sharedJoined_->joins(programs, sharing))
+            sharedJoined_ = QNTJoinedProgram::join(programs, sharing);
+        if (sharedJoined_ && sharedJoined_->program())
+            joined = sharedJoined_.get();
+    }
     // Each stage's own values, replayed into its own program (which other filters may share), then copied across.
-    const std::shared_ptr<QNTVBGLProgram>& program = joined_->program();
+    const std::shared_ptr<QNTVBGLProgram>& program = joined->program();
     for (std::size_t i = 0; i < stages.size(); ++i) {
         QNTVBGPUContext::setActiveShaderProgram(stages[i]->filterProgram_);
         stages[i]->setUniformsForProgramAtIndex(0);
         QNTVBGPUContext::setActiveShaderProgram(program);
-        joined_->copyValuesOfStage(i);
+        joined->copyValuesOfStage(i);
     }
     setFilterFBO();
     glClearColor(backgroundColor_[0], backgroundColor_[1], backgroundColor_[2], backgroundColor_[3]);
     glClear(GL_COLOR_BUFFER_BIT);
     for (std::size_t i = 0; i < stages.size(); ++i) {
-        for (const QNTJoinedProgram::StageSampler& sampler : joined_->samplersOfStage(i)) {
+        for (const QNTJoinedProgram::StageSampler& sampler : joined->samplersOfStage(i)) {
             glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(sampler.unit));
             glBindTexture(GL_TEXTURE_2D, stages[i]->inputTextureAtSlot(sampler.slot));
             glUniform1i(sampler.location, sampler.unit);

@@ -145,5 +145,7 @@ private:
     const bool copiesItsPicture_ = false;      ///< the program is the plain copy
     std::vector<QNTFilterBase*> joinedBefore_; ///< the stages this filter draws first, for the frame under way
     std::unique_ptr<QNTJoinedProgram> joined_;
+    /// The same run with the samplers that hold one texture read as one, for the textures of the last draw.
+    std::unique_ptr<QNTJoinedProgram> sharedJoined_;
     bool joinFailed_ = false;
 };

@@ -3,6 +3,7 @@
 #include "video_engine/gl/QNTVBGPUContext.h"
 
 #include <GLES3/gl31.h>
+#include <QRegularExpression>
 
 namespace {
 
@@ -43,6 +44,24 @@ QString markedFor(QString text, std::size_t stage) {
     return text.replace(QNTVBGLProgram::kStageMark, QString::number(stage));
 }
 
+/// The joined program's name for a stage's sampler of `slot`: the run's picture for the first stage's slot 0.
+QString samplerName(std::size_t stage, int slot) {
+    return stage == 0 && slot == 0 ? QStringLiteral("tex1") : QStringLiteral("tex%1_s%2").arg(slot + 1).arg(stage);
+}
+
+QRegularExpression declarationOf(const QString& sampler) {
+    return QRegularExpression(QStringLiteral(R"(\buniform\s+((?:(?:highp|mediump|lowp)\s+)?)sampler2D\s+%1\s*;)")
+                                  .arg(QRegularExpression::escape(sampler)));
+}
+
+/// The precision a stage's text gives a sampler it declares, empty for the default; none where it is not declared.
+std::optional<QString> precisionOf(const QString& text, const QString& sampler) {
+    const QRegularExpressionMatch match = declarationOf(sampler).match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return match.captured(1).trimmed();
+}
+
 } // namespace
 
 QString QNTJoinedProgram::vertexShader() {
@@ -51,14 +70,32 @@ QString QNTJoinedProgram::vertexShader() {
                           "inputTextureCoordinate.xy; }");
 }
 
-QString QNTJoinedProgram::fragmentShader(const std::vector<QString>& stages) {
+QString QNTJoinedProgram::fragmentShader(const std::vector<QString>& stages, const Sharing& sharing) {
     QString text = QStringLiteral("precision highp float;\nvarying highp vec2 fused_coordinate;\nuniform sampler2D "
                                   "tex1;\n");
     QString body = QStringLiteral("void main() {\n");
+    std::vector<QString> marked;
+    for (std::size_t i = 0; i < stages.size(); ++i)
+        marked.push_back(markedFor(stages[i], i));
+    for (const SharedSampler& shared : sharing) {
+        if (shared.stage >= stages.size() || shared.readsStage > shared.stage ||
+            (shared.readsStage == shared.stage && shared.readsSlot >= shared.slot) || shared.slot < 1)
+            continue;
+        const QString name = samplerName(shared.stage, shared.slot);
+        const QString read = samplerName(shared.readsStage, shared.readsSlot);
+        const std::optional<QString> precision = precisionOf(marked[shared.stage], name);
+        const std::optional<QString> readPrecision =
+            shared.readsStage == 0 && shared.readsSlot == 0 ? QString() : precisionOf(marked[shared.readsStage], read);
+        // Read alike, the two give the same colours wherever they are read.
+        if (!precision || !readPrecision || *precision != *readPrecision)
+            continue;
+        marked[shared.stage].remove(declarationOf(name));
+        marked[shared.stage].replace(QRegularExpression(QStringLiteral(R"(\b%1\b)").arg(name)), read);
+    }
     for (std::size_t i = 0; i < stages.size(); ++i) {
         text += QStringLiteral("highp vec4 fused_input%1;\nhighp vec4 fused_output%1;\n").arg(i);
         // Each stage starts from the same default precision that it would have on its own.
-        text += QStringLiteral("precision highp float;\n") + markedFor(stages[i], i) + '\n';
+        text += QStringLiteral("precision highp float;\n") + marked[i] + '\n';
         body += i == 0 ? QStringLiteral("    fused_input0 = texture2D(tex1, fused_coordinate);\n")
                        : QStringLiteral("    fused_input%1 = floor(clamp(fused_output%2, 0.0, 1.0) * 255.0 + 0.5) / "
                                         "255.0;\n")
@@ -70,7 +107,8 @@ QString QNTJoinedProgram::fragmentShader(const std::vector<QString>& stages) {
     return text + body;
 }
 
-std::unique_ptr<QNTJoinedProgram> QNTJoinedProgram::join(const std::vector<std::shared_ptr<QNTVBGLProgram>>& stages) {
+std::unique_ptr<QNTJoinedProgram> QNTJoinedProgram::join(const std::vector<std::shared_ptr<QNTVBGLProgram>>& stages,
+                                                         const Sharing& sharing) {
     std::vector<QString> texts;
     std::size_t units = 1;
     for (const auto& stage : stages) {
@@ -81,11 +119,12 @@ std::unique_ptr<QNTJoinedProgram> QNTJoinedProgram::join(const std::vector<std::
     }
     auto joined = std::make_unique<QNTJoinedProgram>();
     joined->stages_ = stages;
+    joined->sharing_ = sharing;
     // Kept without a program, so that the run is not tried again on every frame.
     if (units > static_cast<std::size_t>(QNTVBGPUContext::maximumTextureUnitsForThisDevice()))
         return joined;
     joined->program_ = QNTVBGPUContext::sharedImageProcessingContext().programForVertexShaderString(
-        vertexShader(), fragmentShader(texts));
+        vertexShader(), fragmentShader(texts, sharing));
     if (!joined->program_)
         return joined;
     for (std::size_t i = 0; i < stages.size(); ++i) {

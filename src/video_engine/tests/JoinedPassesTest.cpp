@@ -531,3 +531,75 @@ TEST(JoinedPasses, aFilterThatOnlyCopiesHandsOnItsPictureAndDrawsTheSame) {
     EXPECT_FALSE(turned.handedOn);
     EXPECT_TRUE(turned.drew);
 }
+
+namespace {
+
+/// A stage that blends a further picture (slot 1) into its own.
+QString blendStage(const char* precision, const char* weight) {
+    return QStringLiteral("varying highp vec2 texCoord; uniform sampler2D tex1; uniform %1 sampler2D tex2; void main() "
+                          "{ gl_FragColor = mix(texture2D(tex1, texCoord), texture2D(tex2, texCoord), %2); }")
+        .arg(QLatin1String(precision), QLatin1String(weight));
+}
+
+/// A shift (a pass of its own), then two blends of a further picture: the first blends the picture the shift was
+/// given; the second, over a glow, blends that same picture too, or a picture of its own.
+Graph blends(QNTVBSourceRegistry& registry, QSize size, bool onePicture) {
+    auto start = makeNode<QNTFilterBase>();
+    auto shift = makeNode<QNTFilterBase>(QStringLiteral("varying highp vec2 texCoord; uniform sampler2D tex1; void "
+                                                        "main() { gl_FragColor = texture2D(tex1, texCoord + "
+                                                        "vec2(0.013, 0.0)) * vec4(1.0, 0.8, 0.6, 1.0); }"));
+    auto first = makeNode<QNTTwoSourceFilter>(vertex(), blendStage("", "0.3"));
+    auto second = makeNode<QNTThreeSourceFilter>(
+        vertex(), QStringLiteral("varying highp vec2 texCoord; uniform sampler2D tex1; uniform sampler2D tex2; uniform "
+                                 "sampler2D tex3; void main() { gl_FragColor = mix(mix(texture2D(tex1, texCoord), "
+                                 "texture2D(tex3, texCoord), 0.45), texture2D(tex2, texCoord), 0.2); }"));
+    std::vector<std::shared_ptr<QNTVBOutputBase>> sources{QNTVBPicture::create(overlayPicture(size), registry)};
+    if (!onePicture)
+        sources.push_back(QNTVBPicture::create(overlayPicture(size).mirrored(true, true), registry));
+    second->setSources(sources);
+    start->addTarget(shift);
+    start->addTarget(first, 1);
+    shift->addTarget(first);
+    first->addTarget(second);
+    if (onePicture)
+        start->addTarget(second, 2);
+    return {start, second, {start, shift, first, second}, {first}};
+}
+
+Graph blendsOfOnePicture(QNTVBSourceRegistry& registry, QSize size) {
+    return blends(registry, size, true);
+}
+
+Graph blendsOfTwoPictures(QNTVBSourceRegistry& registry, QSize size) {
+    return blends(registry, size, false);
+}
+
+} // namespace
+
+TEST(JoinedPasses, samplersThatHoldOneTextureAreReadAsOne) {
+    // Where two samplers hold one texture, the later reads it under the earlier's name (the run's picture under its
+    // own); a sampler declared with another precision keeps its name.
+    const auto text = [](const char* precision, const char* weight) {
+        return *QNTVBGLProgram::joinableStage(vertex(), blendStage(precision, weight));
+    };
+    const QString joined = QNTJoinedProgram::fragmentShader({text("", "0.3"), text("", "0.5"), text("mediump", "0.7")},
+                                                            {{1, 1, 0, 1}, {2, 1, 0, 0}});
+    EXPECT_EQ(joined.count(QStringLiteral("texture2D(tex2_s0, fused_coordinate)")), 2) << joined.toStdString();
+    EXPECT_FALSE(joined.contains(QLatin1String("tex2_s1"))) << joined.toStdString();
+    EXPECT_TRUE(joined.contains(QLatin1String("texture2D(tex2_s2, fused_coordinate)"))) << joined.toStdString();
+
+    // Drawn, one picture blended twice, or a second picture in the last blend, looks as the passes one by one do.
+    const std::vector<QImage> frames = decodedFrames();
+    ASSERT_GE(frames.size(), 2U);
+    for (const auto build : {blendsOfOnePicture, blendsOfTwoPictures}) {
+        SCOPED_TRACE(build == blendsOfOnePicture ? "one picture" : "two pictures");
+        const Drawn apart = drawGraph(build, frames, false);
+        const Drawn together = drawGraph(build, frames, true);
+        ASSERT_EQ(together.out.size(), frames.size());
+        for (std::size_t f = 0; f < frames.size(); ++f) {
+            EXPECT_LE(largestDifference(together.out[f], apart.out[f]), 1) << "frame " << f;
+            EXPECT_LT(meanDifference(together.out[f], apart.out[f]), 0.1) << "frame " << f;
+        }
+        EXPECT_FALSE(together.stagesDrewApart);
+    }
+}
