@@ -330,9 +330,9 @@ void QNTFilterBase::renderJoined(GLuint sourceTexture) {
         QNTVBGPUContext::setActiveShaderProgram(program);
         joined->copyValuesOfStage(i);
     }
+    // The quad covers the whole target and a joined program never discards, drawn without blending: every pixel
+    // is written, so the target is not cleared first (on a software renderer that clear is a pass of its own).
     setFilterFBO();
-    glClearColor(backgroundColor_[0], backgroundColor_[1], backgroundColor_[2], backgroundColor_[3]);
-    glClear(GL_COLOR_BUFFER_BIT);
     for (std::size_t i = 0; i < stages.size(); ++i) {
         const bool foldedInto = i + 1 < stages.size() && folds[i + 1];
         for (const QNTJoinedProgram::StageSampler& sampler : joined->samplersOfStage(i)) {
