@@ -102,3 +102,33 @@ void PixelUploader::upload(GLuint texture, int width, int height, const std::uin
     glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
     glBindTexture(GL_TEXTURE_2D, 0);
 }
+
+namespace {
+
+const UploadedRows* innermostRows = nullptr;
+
+} // namespace
+
+UploadedRows::UploadedRows(GLuint texture, int width, int height, const std::uint8_t* bytes, int stride)
+    : texture_(texture), width_(width), height_(height), bytes_(bytes), stride_(stride), outer_(innermostRows) {
+    innermostRows = this;
+}
+
+UploadedRows::~UploadedRows() {
+    innermostRows = outer_;
+}
+
+const UploadedRows* UploadedRows::of(GLuint texture, int width, int height) {
+    for (const UploadedRows* rows = innermostRows; rows; rows = rows->outer_) {
+        // The innermost rows for the texture are what it holds now.
+        if (rows->texture_ == texture)
+            return rows->width_ == width && rows->height_ == height && rows->bytes_ ? rows : nullptr;
+    }
+    return nullptr;
+}
+
+void UploadedRows::copyTo(std::uint8_t* out, int stride) const {
+    const std::size_t row = static_cast<std::size_t>(width_) * 4;
+    for (int y = 0; y < height_; ++y)
+        std::memcpy(out + static_cast<std::size_t>(y) * stride, bytes_ + static_cast<std::size_t>(y) * stride_, row);
+}

@@ -1,4 +1,6 @@
+#include "video_engine/export/QNTVBTransverters.h"
 #include "video_engine/filters/QNTGaussianBlurFilter.h"
+#include "video_engine/gl/PixelTransfer.h"
 #include "video_engine/kernels/BlurKernels.h"
 #include "video_engine/tests/EngineFixture.h"
 
@@ -273,5 +275,44 @@ TEST(GaussianBlur, theKernelGivesTheSameBytesOnEveryInstructionSet) {
             EXPECT_EQ(wrong, 0) << width << " x " << height << ", radius " << radius;
         }
         hwy::SetSupportedTargetsForTest(0);
+    }
+}
+
+TEST(GaussianBlur, aPictureJustUploadedIsBlurredFromItsRowsInMemory) {
+    if (!rendersInSoftware())
+        GTEST_SKIP() << "a GPU draws every blur";
+    const std::vector<QImage> frames = decodedFrames();
+    ASSERT_FALSE(frames.empty());
+    // Camera rows with bytes past each row's pixels, whole or their middle square, as the camera uploads them: the
+    // processor blurs the rows it was handed exactly as it blurs the same picture read back from its texture.
+    const QImage picture = frames.front().convertToFormat(QImage::Format_ARGB32);
+    const int stride = picture.width() * 4 + 24;
+    std::vector<std::uint8_t> rows(static_cast<std::size_t>(stride) * static_cast<std::size_t>(picture.height()), 7);
+    for (int y = 0; y < picture.height(); ++y)
+        std::memcpy(rows.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(stride),
+                    picture.constScanLine(y), static_cast<std::size_t>(picture.width()) * 4);
+    for (const bool square : {false, true}) {
+        SCOPED_TRACE(square ? "the middle square" : "the whole picture");
+        auto uploader = makeNode<QNTVBOpenGLESTextureTransverter>();
+        uploader->setEnableCropSquare(square);
+        auto filter = makeNode<QNTGaussianBlurFilter>();
+        filter->setBlurRadiusInPixels(3.0);
+        Readback readback;
+        uploader->addTarget(filter);
+        filter->addTarget(readback.transverter);
+        uploader->processMovieFrame(rows.data(), picture.width(), picture.height(), stride, FrameTime::zero());
+        EXPECT_TRUE(filter->blurredOnTheProcessor());
+        bool held = true;
+        runSynchronouslyOnContextQueue(
+            [&] { held = UploadedRows::of(uploader->outputTexture(), readback.last.width(), readback.last.height()); });
+        EXPECT_FALSE(held) << "the rows are held past the frame";
+
+        const int side = std::min(picture.width(), picture.height());
+        const QImage shown =
+            square ? picture.copy((picture.width() - side) / 2, (picture.height() - side) / 2, side, side) : picture;
+        const auto [readBack, readOnTheProcessor] = blurred(shown, 3.0, 1, true);
+        EXPECT_TRUE(readOnTheProcessor);
+        ASSERT_EQ(readback.last.size(), readBack.size());
+        EXPECT_EQ(largestDifference(readback.last, readBack), 0);
     }
 }
