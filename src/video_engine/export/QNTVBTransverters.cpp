@@ -38,6 +38,8 @@ void QNTVBOpenGLESTextureTransverter::processMovieFrame(const std::uint8_t* byte
         }
         initializeOutputTextureIfNeeded();
         uploader_.upload(outputTexture(), width, height, first, bytesPerRow);
+        // The texture holds the caller's rows until the targets are done with this frame.
+        const UploadedRows rows(outputTexture(), width, height, first, bytesPerRow);
         outputTextureSize_ = QSizeF(width, height);
         const auto targets = targets_;
         const auto indices = targetTextureIndices_;

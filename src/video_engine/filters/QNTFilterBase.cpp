@@ -3,6 +3,8 @@
 #include "video_engine/filters/QNTJoinedPasses.h"
 #include "video_engine/gl/EngineLog.h"
 
+#include <GLES3/gl31.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -24,6 +26,7 @@ std::shared_ptr<QNTVBGLProgram> passThroughProgram() {
 
 std::atomic<bool> joiningPasses = true;
 std::atomic<bool> handingOnCopies = true;
+std::atomic<bool> foldingLookups = true;
 
 /// Whether a texture is filtered and clamped as a filter's own output would be, so that reading it gives what a
 /// copy of it would give.
@@ -43,6 +46,26 @@ bool sampledAs(GLuint texture, const QNTVBGPUTextureOptions& options) {
            static_cast<GLenum>(wrapT) == options.wrapT;
 }
 
+/// Whether every read of a texture gives one texel's own 8-bit levels: it is read at the nearest texel, from its one
+/// level of 8-bit channels.
+bool readsWholeLevels(GLuint texture) {
+    if (texture == 0 || !QNTVBGPUContext::deviceSupportsTextureQueries())
+        return false;
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    GLint minifying = 0, magnifying = 0, red = 0, green = 0, blue = 0, type = 0;
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minifying);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &magnifying);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_RED_SIZE, &red);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_GREEN_SIZE, &green);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_BLUE_SIZE, &blue);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_RED_TYPE, &type);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    return minifying == GL_NEAREST && magnifying == GL_NEAREST && red == 8 && green == 8 && blue == 8 &&
+           static_cast<GLenum>(type) == GL_UNSIGNED_NORMALIZED;
+}
+
 } // namespace
 
 QNTFilterBase::QNTFilterBase(const QString& vertexShader, const QString& fragmentShader)
@@ -54,6 +77,10 @@ QNTFilterBase::~QNTFilterBase() {
     gl_objects::deleteRenderbuffer(msaaRenderBuffer_);
     gl_objects::deleteRenderbuffer(msaaDepthBuffer_);
     gl_objects::deleteTexture(supersampleTexture_);
+    for (FoldedTable& folded : foldedTables_) {
+        gl_objects::deleteFramebuffer(folded.framebuffer);
+        gl_objects::deleteTexture(folded.texture);
+    }
 }
 
 void QNTFilterBase::setStartTime(double seconds) {
@@ -189,6 +216,10 @@ void QNTFilterBase::informTargetsAboutNewFrameAtTime(FrameTime time) {
     QNTVBGPUFilter::informTargetsAboutNewFrameAtTime(time);
 }
 
+void QNTFilterBase::setFoldsLookups(bool folds) {
+    foldingLookups = folds;
+}
+
 void QNTFilterBase::setJoinsPasses(bool joins) {
     joiningPasses = joins;
 }
@@ -242,26 +273,113 @@ bool QNTFilterBase::prepareJoin(const std::vector<QNTFilterBase*>& before) {
 void QNTFilterBase::renderJoined(GLuint sourceTexture) {
     std::vector<QNTFilterBase*> stages = joinedBefore_;
     stages.push_back(this);
+    // Samplers that hold the same texture as one before them, the run's picture first among them, read through it.
+    QNTJoinedProgram::Sharing sharing;
+    std::vector<std::pair<GLuint, QNTJoinedProgram::SharedSampler>> first{{sourceTexture, {}}};
+    std::vector<GLuint> read{sourceTexture};
+    for (std::size_t i = 0; i < stages.size(); ++i) {
+        for (const int slot : stages[i]->filterProgram_->joinedSlots()) {
+            const GLuint texture = stages[i]->inputTextureAtSlot(slot);
+            read.push_back(texture);
+            const auto same = std::find_if(first.begin(), first.end(),
+                                           [texture](const auto& entry) { return entry.first == texture; });
+            if (same == first.end())
+                first.push_back({texture, {i, slot, i, slot}});
+            else
+                sharing.push_back({i, slot, same->second.readsStage, same->second.readsSlot});
+        }
+    }
+    // Lookups that fold into the table before them, where that table is read by its own stage alone and both give
+    // whole levels.
+    QNTJoinedProgram::Folds folds(stages.size(), false);
+    bool folding = false;
+    for (std::size_t i = 1; i < stages.size(); ++i) {
+        if (!foldingLookups || !joined_->foldable(i) || folds[i - 1])
+            continue;
+        const GLuint table = stages[i - 1]->inputTextureAtSlot(joined_->tableSlot(i - 1));
+        const GLuint lookup = stages[i]->inputTextureAtSlot(joined_->lookupSlot(i));
+        if (std::count(read.begin(), read.end(), table) != 1 || !readsWholeLevels(table) || !readsWholeLevels(lookup))
+            continue;
+        folds[i] = folding = true;
+    }
+    std::vector<std::shared_ptr<QNTVBGLProgram>> programs;
+    for (const QNTFilterBase* stage : stages)
+        programs.push_back(stage->filterProgram_);
+    QNTJoinedProgram* joined = joined_.get();
+    if (!sharing.empty() || folding) {
+        if (!drawnJoined_ || !drawnJoined_->joins(programs, sharing, folds))
+            drawnJoined_ = QNTJoinedProgram::join(programs, sharing, folds);
+        if (drawnJoined_ && drawnJoined_->program())
+            joined = drawnJoined_.get();
+    }
+    if (joined != drawnJoined_.get())
+        folds.assign(stages.size(), false);
+    foldedLookups_ = std::find(folds.begin(), folds.end(), true) != folds.end();
+    if (foldedTables_.size() < stages.size())
+        foldedTables_.resize(stages.size());
+    for (std::size_t i = 1; i < stages.size(); ++i) {
+        if (folds[i])
+            drawFoldedTable(*joined, i, stages[i - 1]->inputTextureAtSlot(joined->tableSlot(i - 1)),
+                            stages[i]->inputTextureAtSlot(joined->lookupSlot(i)));
+    }
     // Each stage's own values, replayed into its own program (which other filters may share), then copied across.
-    const std::shared_ptr<QNTVBGLProgram>& program = joined_->program();
+    const std::shared_ptr<QNTVBGLProgram>& program = joined->program();
     for (std::size_t i = 0; i < stages.size(); ++i) {
         QNTVBGPUContext::setActiveShaderProgram(stages[i]->filterProgram_);
         stages[i]->setUniformsForProgramAtIndex(0);
         QNTVBGPUContext::setActiveShaderProgram(program);
-        joined_->copyValuesOfStage(i);
+        joined->copyValuesOfStage(i);
     }
+    // The quad covers the whole target and a joined program never discards, drawn without blending: every pixel
+    // is written, so the target is not cleared first (on a software renderer that clear is a pass of its own).
     setFilterFBO();
-    glClearColor(backgroundColor_[0], backgroundColor_[1], backgroundColor_[2], backgroundColor_[3]);
-    glClear(GL_COLOR_BUFFER_BIT);
     for (std::size_t i = 0; i < stages.size(); ++i) {
-        for (const QNTJoinedProgram::StageSampler& sampler : joined_->samplersOfStage(i)) {
+        const bool foldedInto = i + 1 < stages.size() && folds[i + 1];
+        for (const QNTJoinedProgram::StageSampler& sampler : joined->samplersOfStage(i)) {
             glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(sampler.unit));
-            glBindTexture(GL_TEXTURE_2D, stages[i]->inputTextureAtSlot(sampler.slot));
+            glBindTexture(GL_TEXTURE_2D, foldedInto && sampler.slot == joined->tableSlot(i)
+                                             ? foldedTables_[i].texture
+                                             : stages[i]->inputTextureAtSlot(sampler.slot));
             glUniform1i(sampler.location, sampler.unit);
         }
     }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, sourceTexture);
+    glUniform1i(program->uniform().texture[0], 0);
+    drawQuad(program, kQuad, kNoRotation);
+}
+
+void QNTFilterBase::drawFoldedTable(const QNTJoinedProgram& joined, std::size_t stage, GLuint table, GLuint lookup) {
+    FoldedTable& folded = foldedTables_[stage - 1];
+    GLint bound = 0, width = 0, height = 0, wrapS = GL_CLAMP_TO_EDGE, wrapT = GL_CLAMP_TO_EDGE;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glBindTexture(GL_TEXTURE_2D, table);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &wrapS);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, &wrapT);
+    if (!folded.texture || folded.width != width || folded.height != height) {
+        gl_objects::deleteFramebuffer(folded.framebuffer);
+        gl_objects::deleteTexture(folded.texture);
+        folded = {gl_objects::newSampledTexture(GL_NEAREST), gl_objects::newFramebuffer(), width, height};
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glBindFramebuffer(GL_FRAMEBUFFER, folded.framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, folded.texture, 0);
+    }
+    // The stage before reads the folded table as it would have read its own, past the edges too.
+    glBindTexture(GL_TEXTURE_2D, folded.texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrapS);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrapT);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    glBindFramebuffer(GL_FRAMEBUFFER, folded.framebuffer);
+    glViewport(0, 0, width, height);
+    const std::shared_ptr<QNTVBGLProgram>& program = joined.foldProgram(stage);
+    QNTVBGPUContext::setActiveShaderProgram(program);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, lookup);
+    glUniform1i(joined.foldLookupLocation(stage), 1);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, table);
     glUniform1i(program->uniform().texture[0], 0);
     drawQuad(program, kQuad, kNoRotation);
 }

@@ -92,6 +92,11 @@ public:
     static void setHandsOnCopies(bool handsOn);
     /// Whether the last frame went to the targets as it came, undrawn.
     bool handedOn() const { return handedOn_; }
+    /// Whether a joined run folds a stage's lookups into the table of the stage before it where it can (on by
+    /// default); tests compare with the lookups read in the pass.
+    static void setFoldsLookups(bool folds);
+    /// Whether the last run this filter drew folded lookups into a table.
+    bool foldedLookups() const { return foldedLookups_; }
     void setPassThrough(bool passThrough) { passThrough_ = passThrough; }
     bool enabled4xMSAA() const { return enabled4xMSAA_; }
     void setEnabled4xMSAA(bool enabled) { enabled4xMSAA_ = enabled; }
@@ -145,5 +150,19 @@ private:
     const bool copiesItsPicture_ = false;      ///< the program is the plain copy
     std::vector<QNTFilterBase*> joinedBefore_; ///< the stages this filter draws first, for the frame under way
     std::unique_ptr<QNTJoinedProgram> joined_;
+    /// The same run with the samplers that hold one texture read as one and lookups folded into the tables before
+    /// them, for the textures of the last draw.
+    std::unique_ptr<QNTJoinedProgram> drawnJoined_;
+    /// For each stage of the run whose table the next stage's lookups fold into, the folded table.
+    struct FoldedTable {
+        GLuint texture = 0;
+        GLuint framebuffer = 0;
+        GLint width = 0;
+        GLint height = 0;
+    };
+    std::vector<FoldedTable> foldedTables_;
+    bool foldedLookups_ = false;
+    /// Draws the lookups of stage `stage` of the run over every texel of the table of the stage before it.
+    void drawFoldedTable(const QNTJoinedProgram& joined, std::size_t stage, GLuint table, GLuint lookup);
     bool joinFailed_ = false;
 };

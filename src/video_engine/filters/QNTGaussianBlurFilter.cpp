@@ -284,18 +284,25 @@ bool QNTGaussianBlurFilter::blurOnTheProcessor(const GLfloat* vertices, const GL
     if (order < 0)
         return false;
 
-    if (!readFramebuffer_)
-        readFramebuffer_ = gl_objects::newFramebuffer();
-    glBindFramebuffer(GL_FRAMEBUFFER, readFramebuffer_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sourceTexture, 0);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-        return false;
     const std::size_t stride = engine_kernels::paddedRowBytes(static_cast<std::size_t>(width));
     const std::size_t bytes = stride * static_cast<std::size_t>(height) + engine_kernels::kBlurRowPadding;
-    picture_.resize(bytes);
-    blurred_.resize(bytes);
-    reader_.read(width, height, picture_.data(), static_cast<int>(stride));
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    if (const UploadedRows* rows = UploadedRows::of(sourceTexture, width, height)) {
+        // A picture just uploaded from memory is copied from there, as it would read back.
+        picture_.resize(bytes);
+        blurred_.resize(bytes);
+        rows->copyTo(picture_.data(), static_cast<int>(stride));
+    } else {
+        if (!readFramebuffer_)
+            readFramebuffer_ = gl_objects::newFramebuffer();
+        glBindFramebuffer(GL_FRAMEBUFFER, readFramebuffer_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sourceTexture, 0);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+            return false;
+        picture_.resize(bytes);
+        blurred_.resize(bytes);
+        reader_.read(width, height, picture_.data(), static_cast<int>(stride));
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    }
 
     scratch_.resize(engine_kernels::blurScratchValues(static_cast<std::size_t>(width), kernel_->size() - 1));
     // Each further pass blurs the previous result, as the draws do; the colours come out in the order they sample.

@@ -15,6 +15,13 @@ void PixelReader::read(int width, int height, std::uint8_t* out, int stride) {
     const std::size_t row = static_cast<std::size_t>(width) * 4;
     const std::size_t bytes = row * height;
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    if (QNTVBGPUContext::rendersInSoftware() && QNTVBGPUContext::deviceSupportsES3() && stride % 4 == 0) {
+        // A software renderer's buffer is memory like any other: the rows go straight where they are wanted.
+        glPixelStorei(GL_PACK_ROW_LENGTH, stride / 4);
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out);
+        glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+        return;
+    }
     if (!QNTVBGPUContext::deviceSupportsES3()) {
         if (stride == static_cast<int>(row)) {
             glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out);
@@ -83,6 +90,15 @@ void PixelUploader::upload(GLuint texture, int width, int height, const std::uin
         width_ = width;
         height_ = height;
     }
+    if (QNTVBGPUContext::rendersInSoftware()) {
+        // A software renderer copies the rows from memory as it would from a buffer of its own, without a buffer
+        // made and filled for each frame.
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, stride / 4);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bytes);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        return;
+    }
     // The last row ends after its own pixels, not after a whole stride: a crop's rows may stop short of the end.
     const std::size_t size = static_cast<std::size_t>(stride) * (height - 1) + static_cast<std::size_t>(width) * 4;
     if (!buffer_)
@@ -101,4 +117,34 @@ void PixelUploader::upload(GLuint texture, int width, int height, const std::uin
     }
     glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
     glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+namespace {
+
+const UploadedRows* innermostRows = nullptr;
+
+} // namespace
+
+UploadedRows::UploadedRows(GLuint texture, int width, int height, const std::uint8_t* bytes, int stride)
+    : texture_(texture), width_(width), height_(height), bytes_(bytes), stride_(stride), outer_(innermostRows) {
+    innermostRows = this;
+}
+
+UploadedRows::~UploadedRows() {
+    innermostRows = outer_;
+}
+
+const UploadedRows* UploadedRows::of(GLuint texture, int width, int height) {
+    for (const UploadedRows* rows = innermostRows; rows; rows = rows->outer_) {
+        // The innermost rows for the texture are what it holds now.
+        if (rows->texture_ == texture)
+            return rows->width_ == width && rows->height_ == height && rows->bytes_ ? rows : nullptr;
+    }
+    return nullptr;
+}
+
+void UploadedRows::copyTo(std::uint8_t* out, int stride) const {
+    const std::size_t row = static_cast<std::size_t>(width_) * 4;
+    for (int y = 0; y < height_; ++y)
+        std::memcpy(out + static_cast<std::size_t>(y) * stride, bytes_ + static_cast<std::size_t>(y) * stride_, row);
 }

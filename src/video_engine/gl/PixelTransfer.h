@@ -33,3 +33,27 @@ private:
     GLuint sizedTexture_ = 0;
     int width_ = 0, height_ = 0;
 };
+
+/// The rows a texture was just filled from, while whoever filled it still holds them: a read-back of that texture
+/// in the meantime can copy them from memory instead of reading them back from the renderer. Made, used and
+/// dropped on the context queue, innermost first.
+class UploadedRows {
+public:
+    UploadedRows(GLuint texture, int width, int height, const std::uint8_t* bytes, int stride);
+    ~UploadedRows();
+    UploadedRows(const UploadedRows&) = delete;
+    UploadedRows& operator=(const UploadedRows&) = delete;
+
+    /// The rows held now for `texture` at that size; none when they are not.
+    static const UploadedRows* of(GLuint texture, int width, int height);
+    /// Copies them as `PixelReader::read` reads the texture: each row's pixels, the first row first, `stride`
+    /// bytes apart.
+    void copyTo(std::uint8_t* out, int stride) const;
+
+private:
+    GLuint texture_;
+    int width_, height_;
+    const std::uint8_t* bytes_;
+    int stride_;
+    const UploadedRows* outer_;
+};

@@ -50,8 +50,32 @@ void SeparableBlur(const std::uint8_t* in, std::size_t inStride, std::size_t wid
             above[k] = in + (y >= k ? y - k : 0) * inStride;
             below[k] = in + std::min(y + k, last) * inStride;
         }
-        for (std::size_t x = 0; x < padded; x += lanes) {
-            // Two taps of one weight share a product: their sum, at most 510 levels, still fits times 64.
+        // Four vectors at a time share each tap's weight and rows, and their sums add up side by side; wider vectors
+        // than a row's padding finish one at a time.
+        std::size_t x = 0;
+        for (; x + 4 * lanes <= padded; x += 4 * lanes) {
+            const std::size_t x1 = x + lanes, x2 = x + 2 * lanes, x3 = x + 3 * lanes;
+            const auto w0 = hn::Set(di, weights[0]);
+            auto sum0 = hn::MulFixedPoint15(scaled(load(middle + x)), w0);
+            auto sum1 = hn::MulFixedPoint15(scaled(load(middle + x1)), w0);
+            auto sum2 = hn::MulFixedPoint15(scaled(load(middle + x2)), w0);
+            auto sum3 = hn::MulFixedPoint15(scaled(load(middle + x3)), w0);
+            for (std::size_t k = 1; k <= radius; ++k) {
+                // Two taps of one weight share a product: their sum, at most 510 levels, still fits times 64.
+                const auto w = hn::Set(di, weights[k]);
+                const std::uint8_t* a = above[k];
+                const std::uint8_t* b = below[k];
+                sum0 = hn::Add(sum0, hn::MulFixedPoint15(scaled(hn::Add(load(a + x), load(b + x))), w));
+                sum1 = hn::Add(sum1, hn::MulFixedPoint15(scaled(hn::Add(load(a + x1), load(b + x1))), w));
+                sum2 = hn::Add(sum2, hn::MulFixedPoint15(scaled(hn::Add(load(a + x2), load(b + x2))), w));
+                sum3 = hn::Add(sum3, hn::MulFixedPoint15(scaled(hn::Add(load(a + x3), load(b + x3))), w));
+            }
+            hn::StoreU(scaled(rounded(sum0)), di, centre + x);
+            hn::StoreU(scaled(rounded(sum1)), di, centre + x1);
+            hn::StoreU(scaled(rounded(sum2)), di, centre + x2);
+            hn::StoreU(scaled(rounded(sum3)), di, centre + x3);
+        }
+        for (; x < padded; x += lanes) {
             auto sum = hn::MulFixedPoint15(scaled(load(middle + x)), hn::Set(di, weights[0]));
             for (std::size_t k = 1; k <= radius; ++k)
                 sum = hn::Add(sum, hn::MulFixedPoint15(scaled(hn::Add(load(above[k] + x), load(below[k] + x))),
@@ -63,7 +87,32 @@ void SeparableBlur(const std::uint8_t* in, std::size_t inStride, std::size_t wid
             std::memcpy(centre + values + 4 * (p - 1), centre + values - 4, 4 * sizeof(std::int16_t));
         }
         std::uint8_t* row = out + y * outStride;
-        for (std::size_t x = 0; x < padded; x += lanes) {
+        for (x = 0; x + 4 * lanes <= padded; x += 4 * lanes) {
+            const std::int16_t* at = centre + x;
+            const std::size_t x1 = lanes, x2 = 2 * lanes, x3 = 3 * lanes;
+            const auto w0 = hn::Set(di, weights[0]);
+            auto sum0 = hn::MulFixedPoint15(hn::LoadU(di, at), w0);
+            auto sum1 = hn::MulFixedPoint15(hn::LoadU(di, at + x1), w0);
+            auto sum2 = hn::MulFixedPoint15(hn::LoadU(di, at + x2), w0);
+            auto sum3 = hn::MulFixedPoint15(hn::LoadU(di, at + x3), w0);
+            for (std::size_t k = 1; k <= radius; ++k) {
+                const auto w = hn::Set(di, weights[k]);
+                const std::int16_t* left = at - 4 * k;
+                const std::int16_t* right = at + 4 * k;
+                sum0 = hn::Add(sum0, hn::MulFixedPoint15(hn::Add(hn::LoadU(di, left), hn::LoadU(di, right)), w));
+                sum1 =
+                    hn::Add(sum1, hn::MulFixedPoint15(hn::Add(hn::LoadU(di, left + x1), hn::LoadU(di, right + x1)), w));
+                sum2 =
+                    hn::Add(sum2, hn::MulFixedPoint15(hn::Add(hn::LoadU(di, left + x2), hn::LoadU(di, right + x2)), w));
+                sum3 =
+                    hn::Add(sum3, hn::MulFixedPoint15(hn::Add(hn::LoadU(di, left + x3), hn::LoadU(di, right + x3)), w));
+            }
+            hn::StoreU(hn::DemoteTo(d8, rounded(sum0)), d8, row + x);
+            hn::StoreU(hn::DemoteTo(d8, rounded(sum1)), d8, row + x + x1);
+            hn::StoreU(hn::DemoteTo(d8, rounded(sum2)), d8, row + x + x2);
+            hn::StoreU(hn::DemoteTo(d8, rounded(sum3)), d8, row + x + x3);
+        }
+        for (; x < padded; x += lanes) {
             auto sum = hn::MulFixedPoint15(hn::LoadU(di, centre + x), hn::Set(di, weights[0]));
             for (std::size_t k = 1; k <= radius; ++k)
                 sum = hn::Add(sum, hn::MulFixedPoint15(

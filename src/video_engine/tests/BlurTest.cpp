@@ -1,9 +1,15 @@
+#include "video_engine/export/QNTVBTransverters.h"
 #include "video_engine/filters/QNTGaussianBlurFilter.h"
+#include "video_engine/gl/PixelTransfer.h"
+#include "video_engine/kernels/BlurKernels.h"
 #include "video_engine/tests/EngineFixture.h"
 
 #include <gtest/gtest.h>
+#include <hwy/targets.h>
 
 #include <QRegularExpression>
+
+#include <random>
 
 namespace {
 
@@ -200,5 +206,113 @@ TEST(GaussianBlur, aBlurTheKernelAloneDoesNotDescribeStillDraws) {
         const auto [drawn, onTheProcessor] = blurred(image, 2, 1, true, c.setUp);
         EXPECT_FALSE(onTheProcessor);
         EXPECT_GT(largestDifference(drawn.scaled(image.size()), image), 20) << "not blurred";
+    }
+}
+
+TEST(GaussianBlur, theKernelGivesTheSameBytesOnEveryInstructionSet) {
+    // The sums the kernel documents, pixel by pixel: each product of 15 fractional bits rounded to six below a level,
+    // each stage rounded to whole levels, the edges repeated. Every instruction set must give exactly these, over
+    // widths that do and do not fill its vectors.
+    const auto product = [](int value, int weight) { return (value * weight + (1 << 14)) >> 15; };
+    std::mt19937 random(7);
+    for (const auto& [width, height, sigmaWeights] :
+         {std::tuple{37, 23, std::vector<float>{0.4F, 0.24F, 0.06F}},
+          std::tuple{96, 9, std::vector<float>{0.2F, 0.15F, 0.1F, 0.08F, 0.05F, 0.03F, 0.02F, 0.01F, 0.01F}}}) {
+        const std::size_t stride = engine_kernels::paddedRowBytes(static_cast<std::size_t>(width)) + 64;
+        const std::size_t radius = sigmaWeights.size() - 1;
+        std::vector<std::uint8_t> in(stride * static_cast<std::size_t>(height));
+        for (auto& byte : in)
+            byte = static_cast<std::uint8_t>(random() % 256);
+        int fixed[engine_kernels::kLargestBlurRadius + 1] = {};
+        int rest = 1 << 15;
+        for (std::size_t k = radius; k >= 1; --k) {
+            fixed[k] = static_cast<int>(std::lround(sigmaWeights[k] * 32768.0F));
+            rest -= 2 * fixed[k];
+        }
+        fixed[0] = std::min(rest, 32767);
+        const auto at = [&](int x, int y, int c) {
+            return static_cast<int>(
+                in[static_cast<std::size_t>(std::clamp(y, 0, height - 1)) * stride +
+                   static_cast<std::size_t>(std::clamp(x, 0, width - 1)) * 4 + static_cast<std::size_t>(c)]);
+        };
+        std::vector<int> down(static_cast<std::size_t>(width * height * 4));
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                for (int c = 0; c < 4; ++c) {
+                    int sum = product(at(x, y, c) * 64, fixed[0]);
+                    for (int k = 1; k <= static_cast<int>(radius); ++k)
+                        sum += product((at(x, y - k, c) + at(x, y + k, c)) * 64, fixed[k]);
+                    down[static_cast<std::size_t>((y * width + x) * 4 + c)] = ((sum + 32) >> 6) * 64;
+                }
+        std::vector<std::uint8_t> expected(in.size());
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                for (int c = 0; c < 4; ++c) {
+                    const auto centre = [&](int column) {
+                        return down[static_cast<std::size_t>((y * width + std::clamp(column, 0, width - 1)) * 4 + c)];
+                    };
+                    int sum = product(centre(x), fixed[0]);
+                    for (int k = 1; k <= static_cast<int>(radius); ++k)
+                        sum += product(centre(x - k) + centre(x + k), fixed[k]);
+                    expected[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x * 4 + c)] =
+                        static_cast<std::uint8_t>(std::clamp((sum + 32) >> 6, 0, 255));
+                }
+        for (const std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
+            SCOPED_TRACE(hwy::TargetName(target));
+            hwy::SetSupportedTargetsForTest(target);
+            std::vector<std::uint8_t> out(in.size());
+            std::vector<std::int16_t> scratch(
+                engine_kernels::blurScratchValues(static_cast<std::size_t>(width), radius));
+            engine_kernels::separableBlur(in.data(), stride, static_cast<std::size_t>(width),
+                                          static_cast<std::size_t>(height), sigmaWeights, false, out.data(), stride,
+                                          scratch.data());
+            int wrong = 0;
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width * 4; ++x) {
+                    const std::size_t i = static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x);
+                    wrong += out[i] != expected[i];
+                }
+            EXPECT_EQ(wrong, 0) << width << " x " << height << ", radius " << radius;
+        }
+        hwy::SetSupportedTargetsForTest(0);
+    }
+}
+
+TEST(GaussianBlur, aPictureJustUploadedIsBlurredFromItsRowsInMemory) {
+    if (!rendersInSoftware())
+        GTEST_SKIP() << "a GPU draws every blur";
+    const std::vector<QImage> frames = decodedFrames();
+    ASSERT_FALSE(frames.empty());
+    // Camera rows with bytes past each row's pixels, whole or their middle square, as the camera uploads them: the
+    // processor blurs the rows it was handed exactly as it blurs the same picture read back from its texture.
+    const QImage picture = frames.front().convertToFormat(QImage::Format_ARGB32);
+    const int stride = picture.width() * 4 + 24;
+    std::vector<std::uint8_t> rows(static_cast<std::size_t>(stride) * static_cast<std::size_t>(picture.height()), 7);
+    for (int y = 0; y < picture.height(); ++y)
+        std::memcpy(rows.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(stride),
+                    picture.constScanLine(y), static_cast<std::size_t>(picture.width()) * 4);
+    for (const bool square : {false, true}) {
+        SCOPED_TRACE(square ? "the middle square" : "the whole picture");
+        auto uploader = makeNode<QNTVBOpenGLESTextureTransverter>();
+        uploader->setEnableCropSquare(square);
+        auto filter = makeNode<QNTGaussianBlurFilter>();
+        filter->setBlurRadiusInPixels(3.0);
+        Readback readback;
+        uploader->addTarget(filter);
+        filter->addTarget(readback.transverter);
+        uploader->processMovieFrame(rows.data(), picture.width(), picture.height(), stride, FrameTime::zero());
+        EXPECT_TRUE(filter->blurredOnTheProcessor());
+        bool held = true;
+        runSynchronouslyOnContextQueue(
+            [&] { held = UploadedRows::of(uploader->outputTexture(), readback.last.width(), readback.last.height()); });
+        EXPECT_FALSE(held) << "the rows are held past the frame";
+
+        const int side = std::min(picture.width(), picture.height());
+        const QImage shown =
+            square ? picture.copy((picture.width() - side) / 2, (picture.height() - side) / 2, side, side) : picture;
+        const auto [readBack, readOnTheProcessor] = blurred(shown, 3.0, 1, true);
+        EXPECT_TRUE(readOnTheProcessor);
+        ASSERT_EQ(readback.last.size(), readBack.size());
+        EXPECT_EQ(largestDifference(readback.last, readBack), 0);
     }
 }

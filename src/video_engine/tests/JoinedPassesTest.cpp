@@ -3,6 +3,7 @@
 #include "video_engine/filters/QNTMultipleSourceFilters.h"
 #include "video_engine/filters/QNTTwoInputFilters.h"
 #include "video_engine/filters/QNTTwoPassFilters.h"
+#include "video_engine/sources/QNTVBToneCurveGenerator.h"
 #include "video_engine/tests/EngineFixture.h"
 
 #include <gtest/gtest.h>
@@ -530,4 +531,262 @@ TEST(JoinedPasses, aFilterThatOnlyCopiesHandsOnItsPictureAndDrawsTheSame) {
     const auto turned = draw(true, 1);
     EXPECT_FALSE(turned.handedOn);
     EXPECT_TRUE(turned.drew);
+}
+
+namespace {
+
+/// A stage that blends a further picture (slot 1) into its own.
+QString blendStage(const char* precision, const char* weight) {
+    return QStringLiteral("varying highp vec2 texCoord; uniform sampler2D tex1; uniform %1 sampler2D tex2; void main() "
+                          "{ gl_FragColor = mix(texture2D(tex1, texCoord), texture2D(tex2, texCoord), %2); }")
+        .arg(QLatin1String(precision), QLatin1String(weight));
+}
+
+/// A shift (a pass of its own), then two blends of a further picture: the first blends the picture the shift was
+/// given; the second, over a glow, blends that same picture too, or a picture of its own.
+Graph blends(QNTVBSourceRegistry& registry, QSize size, bool onePicture) {
+    auto start = makeNode<QNTFilterBase>();
+    auto shift = makeNode<QNTFilterBase>(QStringLiteral("varying highp vec2 texCoord; uniform sampler2D tex1; void "
+                                                        "main() { gl_FragColor = texture2D(tex1, texCoord + "
+                                                        "vec2(0.013, 0.0)) * vec4(1.0, 0.8, 0.6, 1.0); }"));
+    auto first = makeNode<QNTTwoSourceFilter>(vertex(), blendStage("", "0.3"));
+    auto second = makeNode<QNTThreeSourceFilter>(
+        vertex(), QStringLiteral("varying highp vec2 texCoord; uniform sampler2D tex1; uniform sampler2D tex2; uniform "
+                                 "sampler2D tex3; void main() { gl_FragColor = mix(mix(texture2D(tex1, texCoord), "
+                                 "texture2D(tex3, texCoord), 0.45), texture2D(tex2, texCoord), 0.2); }"));
+    std::vector<std::shared_ptr<QNTVBOutputBase>> sources{QNTVBPicture::create(overlayPicture(size), registry)};
+    if (!onePicture)
+        sources.push_back(QNTVBPicture::create(overlayPicture(size).mirrored(true, true), registry));
+    second->setSources(sources);
+    start->addTarget(shift);
+    start->addTarget(first, 1);
+    shift->addTarget(first);
+    first->addTarget(second);
+    if (onePicture)
+        start->addTarget(second, 2);
+    return {start, second, {start, shift, first, second}, {first}};
+}
+
+Graph blendsOfOnePicture(QNTVBSourceRegistry& registry, QSize size) {
+    return blends(registry, size, true);
+}
+
+Graph blendsOfTwoPictures(QNTVBSourceRegistry& registry, QSize size) {
+    return blends(registry, size, false);
+}
+
+} // namespace
+
+TEST(JoinedPasses, samplersThatHoldOneTextureAreReadAsOne) {
+    // Where two samplers hold one texture, the later reads it under the earlier's name (the run's picture under its
+    // own); a sampler declared with another precision keeps its name.
+    const auto text = [](const char* precision, const char* weight) {
+        return *QNTVBGLProgram::joinableStage(vertex(), blendStage(precision, weight));
+    };
+    const QString joined = QNTJoinedProgram::fragmentShader({text("", "0.3"), text("", "0.5"), text("mediump", "0.7")},
+                                                            {{1, 1, 0, 1}, {2, 1, 0, 0}});
+    EXPECT_EQ(joined.count(QStringLiteral("texture2D(tex2_s0, fused_coordinate)")), 2) << joined.toStdString();
+    EXPECT_FALSE(joined.contains(QLatin1String("tex2_s1"))) << joined.toStdString();
+    EXPECT_TRUE(joined.contains(QLatin1String("texture2D(tex2_s2, fused_coordinate)"))) << joined.toStdString();
+
+    // Drawn, one picture blended twice, or a second picture in the last blend, looks as the passes one by one do.
+    const std::vector<QImage> frames = decodedFrames();
+    ASSERT_GE(frames.size(), 2U);
+    for (const auto build : {blendsOfOnePicture, blendsOfTwoPictures}) {
+        SCOPED_TRACE(build == blendsOfOnePicture ? "one picture" : "two pictures");
+        const Drawn apart = drawGraph(build, frames, false);
+        const Drawn together = drawGraph(build, frames, true);
+        ASSERT_EQ(together.out.size(), frames.size());
+        for (std::size_t f = 0; f < frames.size(); ++f) {
+            EXPECT_LE(largestDifference(together.out[f], apart.out[f]), 1) << "frame " << f;
+            EXPECT_LT(meanDifference(together.out[f], apart.out[f]), 0.1) << "frame " << f;
+        }
+        EXPECT_FALSE(together.stagesDrewApart);
+    }
+}
+
+namespace {
+
+/// A lookup of each colour in its own channel of the table at slot 1, as a tone curve draws.
+QString lookups(const QString& picture) {
+    return QStringLiteral("texture2D(tex2, vec2(level(%1.r), 0.5)).r, texture2D(tex2, vec2(level(%1.g), 0.5)).g, "
+                          "texture2D(tex2, vec2(level(%1.b), 0.5)).b")
+        .arg(picture);
+}
+
+QString curveText(const QString& declarations, const QString& body) {
+    return QStringLiteral("varying highp vec2 texCoord; uniform sampler2D tex1; uniform sampler2D tex2; %1 highp float "
+                          "level(highp float v) { return (v * 255.0 + 0.5) / 256.0; } void main() { lowp vec4 c = "
+                          "texture2D(tex1, texCoord); %2 }")
+        .arg(declarations, body);
+}
+
+/// A tone curve's points as an .acv file holds them: the composite curve, then red, green and blue.
+QByteArray acv(const std::array<std::vector<std::pair<int, int>>, 4>& curves) {
+    QByteArray data;
+    const auto put = [&data](int value) {
+        data.append(static_cast<char>(value >> 8));
+        data.append(static_cast<char>(value & 0xff));
+    };
+    put(4);
+    put(4);
+    for (const auto& points : curves) {
+        put(static_cast<int>(points.size()));
+        for (const auto& [in, out] : points) {
+            put(out);
+            put(in);
+        }
+    }
+    return data;
+}
+
+/// A soften as a pass of its own, a tone curve, a second curve with the picture blended back, and a third.
+Graph curvesGraph(QNTVBSourceRegistry& registry, QSize) {
+    auto start = makeNode<QNTFilterBase>();
+    auto shift = makeNode<QNTFilterBase>(QStringLiteral("varying highp vec2 texCoord; uniform sampler2D tex1; void "
+                                                        "main() { gl_FragColor = mix(texture2D(tex1, texCoord), "
+                                                        "texture2D(tex1, texCoord + vec2(0.01, 0.0)), 0.4); }"));
+    const QString table = QStringLiteral("gl_FragColor = vec4(%1, c.a);").arg(lookups(QStringLiteral("c")));
+    auto lift = makeNode<QNTTwoSourceFilter>(vertex(), curveText(QString(), table));
+    auto warm = makeNode<QNTThreeSourceFilter>(
+        vertex(), curveText(QStringLiteral("uniform sampler2D tex3;"),
+                            QStringLiteral("lowp vec4 toned = vec4(%1, c.a); gl_FragColor = mix(toned, "
+                                           "texture2D(tex3, texCoord), 0.2);")
+                                .arg(lookups(QStringLiteral("c")))));
+    auto contrast = makeNode<QNTTwoSourceFilter>(vertex(), curveText(QString(), table));
+    lift->setSources({QNTVBToneCurveGenerator::create(acv({{{{0, 0}, {64, 84}, {160, 186}, {255, 255}},
+                                                            {{0, 0}, {255, 255}},
+                                                            {{0, 0}, {255, 255}},
+                                                            {{0, 0}, {255, 255}}}}),
+                                                      registry)});
+    warm->setSources({QNTVBToneCurveGenerator::create(acv({{{{0, 0}, {255, 255}},
+                                                            {{0, 0}, {128, 140}, {255, 255}},
+                                                            {{0, 0}, {255, 255}},
+                                                            {{0, 0}, {128, 118}, {255, 250}}}}),
+                                                      registry)});
+    contrast->setSources({QNTVBToneCurveGenerator::create(acv({{{{0, 0}, {60, 50}, {190, 205}, {255, 255}},
+                                                                {{0, 0}, {255, 255}},
+                                                                {{0, 0}, {255, 255}},
+                                                                {{0, 0}, {255, 255}}}}),
+                                                          registry)});
+    start->addTarget(shift);
+    start->addTarget(warm, 2);
+    shift->addTarget(lift);
+    lift->addTarget(warm);
+    warm->addTarget(contrast);
+    return {start, contrast, {start, shift, lift, warm, contrast}, {lift, warm}};
+}
+
+} // namespace
+
+TEST(JoinedPasses, onlyLookupsThatDependOnTheirChannelAloneFoldIntoATableBefore) {
+    // What a stage writes: the channels of its table's texels, or something else.
+    const QString c = QStringLiteral("c");
+    struct Table {
+        const char* what;
+        QString body;
+        bool table;
+    };
+    const Table tables[] = {
+        {"a tone curve", QStringLiteral("gl_FragColor = vec4(%1, c.a);").arg(lookups(c)), true},
+        {"a curve mixed with the picture",
+         QStringLiteral("gl_FragColor = vec4(mix(c.rgb, vec3(%1), 0.5), c.a);").arg(lookups(c)), false},
+        {"red and green traded",
+         QStringLiteral("gl_FragColor = vec4(texture2D(tex2, vec2(c.g, 0.5)).g, texture2D(tex2, vec2(c.r, 0.5)).r, "
+                        "texture2D(tex2, vec2(c.b, 0.5)).b, c.a);"),
+         false},
+        {"the table read for alpha too",
+         QStringLiteral("gl_FragColor = vec4(%1, texture2D(tex2, vec2(c.a, 0.5)).a);").arg(lookups(c)), false},
+        {"written in one branch", QStringLiteral("if (c.a > 0.5) { gl_FragColor = vec4(%1, c.a); }").arg(lookups(c)),
+         false},
+    };
+    for (const Table& t : tables) {
+        const auto text = QNTVBGLProgram::joinableStage(vertex(), curveText(QString(), t.body));
+        ASSERT_TRUE(text) << t.what;
+        EXPECT_EQ(QNTJoinedProgram::tableSlotOf(*text), t.table ? std::optional<int>(1) : std::nullopt) << t.what;
+    }
+
+    // How a stage reads its picture's colours: through one lookup of each channel alone, or otherwise.
+    struct Reading {
+        const char* what;
+        QString declarations, body;
+        bool folds;
+    };
+    const QString blended = QStringLiteral("gl_FragColor = mix(vec4(%1, c.a), texture2D(tex3, texCoord), 0.2);");
+    const QString third = QStringLiteral("uniform sampler2D tex3;");
+    const Reading readings[] = {
+        {"lookups, then a blend", third, blended.arg(lookups(c)), true},
+        {"lookups and alpha read twice", QString(),
+         QStringLiteral("gl_FragColor = vec4(%1, c.a * c.a);").arg(lookups(c)), true},
+        {"a colour read beside its lookup", QString(),
+         QStringLiteral("gl_FragColor = vec4(%1, c.a) * c.r;").arg(lookups(c)), false},
+        {"a lookup that depends on a value of the stage's own", QStringLiteral("uniform float gain;"),
+         QStringLiteral("gl_FragColor = vec4(texture2D(tex2, vec2(c.r * gain, 0.5)).r, texture2D(tex2, vec2(c.g, "
+                        "0.5)).g, texture2D(tex2, vec2(c.b, 0.5)).b, c.a);"),
+         false},
+        {"a lookup of another channel", QString(),
+         QStringLiteral("gl_FragColor = vec4(texture2D(tex2, vec2(c.b, 0.5)).r, texture2D(tex2, vec2(c.g, 0.5)).g, "
+                        "texture2D(tex2, vec2(c.b, 0.5)).b, c.a);"),
+         false},
+        {"alpha changed", QString(), QStringLiteral("c.a = 1.0; gl_FragColor = vec4(%1, c.a);").arg(lookups(c)), false},
+        {"a helper that reads a value of its own",
+         QStringLiteral("uniform float lift; highp float raised(highp float v) { return v + lift; }"),
+         QStringLiteral("gl_FragColor = vec4(texture2D(tex2, vec2(raised(c.r), 0.5)).r, texture2D(tex2, vec2(c.g, "
+                        "0.5)).g, texture2D(tex2, vec2(c.b, 0.5)).b, c.a);"),
+         false},
+        {"the kit's whitening, the picture mixed in", QStringLiteral("uniform float intensity;"),
+         QStringLiteral("vec3 curved = vec3(%1); gl_FragColor = vec4(mix(c.rgb, curved, intensity), c.a);")
+             .arg(lookups(c)),
+         false},
+    };
+    for (const Reading& r : readings) {
+        const auto text = QNTVBGLProgram::joinableStage(vertex(), curveText(r.declarations, r.body));
+        ASSERT_TRUE(text) << r.what;
+        const auto found = QNTJoinedProgram::channelLookupsOf(*text);
+        EXPECT_EQ(found.has_value(), r.folds) << r.what;
+        if (found) {
+            EXPECT_EQ(found->slot, 1) << r.what;
+            EXPECT_FALSE(found->folded.contains(QLatin1String("texture2D(tex2"))) << found->folded.toStdString();
+        }
+    }
+}
+
+TEST(JoinedPasses, lookupsFoldedIntoTheTableBeforeDrawTheSameLevels) {
+    const std::vector<QImage> frames = decodedFrames();
+    ASSERT_GE(frames.size(), 2U);
+    // Folded or read in the pass, the same bytes; the joined run stays within a level of the passes one by one
+    // (the second curve's blend rounds either way), and a stage of a folded run never draws alone.
+    const auto draw = [&](bool joined, bool folds) {
+        QNTFilterBase::setFoldsLookups(folds);
+        QNTFilterBase::setJoinsPasses(joined);
+        QNTVBSourceRegistry registry;
+        const Graph graph = curvesGraph(registry, frames.front().size());
+        Readback readback;
+        graph.tail->addTarget(readback.transverter);
+        std::vector<QImage> out;
+        bool folded = true;
+        for (std::size_t f = 0; f < frames.size(); ++f) {
+            auto picture = showFrame(graph, registry, frames[f], f);
+            out.push_back(readback.last);
+            folded &= graph.tail->foldedLookups();
+            picture->removeTarget(graph.head);
+        }
+        for (const auto& filter : graph.filters)
+            filter->removeAllTargets();
+        QNTFilterBase::setJoinsPasses(true);
+        QNTFilterBase::setFoldsLookups(true);
+        return std::pair(out, folded);
+    };
+    const auto [apart, apartFolded] = draw(false, true);
+    const auto [read, readFolded] = draw(true, false);
+    const auto [folded, foldedFolded] = draw(true, true);
+    EXPECT_FALSE(readFolded);
+    EXPECT_TRUE(foldedFolded) << "the second curve's lookups were read in the pass";
+    ASSERT_EQ(folded.size(), frames.size());
+    for (std::size_t f = 0; f < frames.size(); ++f) {
+        ASSERT_EQ(folded[f].size(), frames[f].size()) << "frame " << f;
+        EXPECT_EQ(largestDifference(folded[f], read[f]), 0) << "frame " << f;
+        EXPECT_LE(largestDifference(folded[f], apart[f]), 2) << "frame " << f;
+        EXPECT_GT(largestDifference(folded[f], frames[f]), 20) << "frame " << f;
+    }
 }
