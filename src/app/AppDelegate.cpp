@@ -133,9 +133,11 @@ void AppDelegate::showAdvertisement() {
                 switchRootViewController(ZRLiveLoginUser::isLogin());
             });
     root_ = Root::Advertisement;
-    emit rootChanged();
-    // With nothing cached to show it hands over at once.
+    // With nothing cached to show it hands over at once, before its view is made: the first screen then comes
+    // without a screen made and closed before it.
     advertisement->start();
+    if (root_ == Root::Advertisement)
+        emit rootChanged();
 }
 
 void AppDelegate::use3rdPartyService() {

@@ -28,114 +28,123 @@ Item {
         }
     }
 
-    Rectangle {
-        anchors.fill: parent
-        color: "black"
-        opacity: 0.3 * shareLayer.openness
-    }
-
     TapHandler {
         onTapped: shareLayer.panel.singTap()
     }
 
-    Item {
-        id: sheet
+    // The backdrop and the sheet are made while a panel is there, not with the window: the layer's openness, which
+    // slides the sheet, stays here, so the sheet still slides up and down.
+    Loader {
+        anchors.fill: parent
+        active: shareLayer.panel !== null
 
-        objectName: "sharePanel"
-        width: parent.width
-        height: 200
-        y: parent.height - height * shareLayer.openness
-
-        // Taps on the sheet stay on it.
-        TapHandler {
-        }
-
-        // Opaque, as the kit's sheets are: with no blur behind it, a see-through sheet shows the room's comments and
-        // buttons through its own.
-        Rectangle {
-            anchors.fill: parent
-            color: Theme.surface
-        }
-
-        Flickable {
-            width: parent.width
-            height: 150
-            contentWidth: shareLayer.leftMargin + 4 * shareLayer.step + shareLayer.buttonSize + 18
-            contentHeight: height
-            flickableDirection: Flickable.HorizontalFlick
-            boundsBehavior: Flickable.StopAtBounds
-            clip: true
-
-            Row {
-                x: shareLayer.leftMargin
-                y: 30
-                spacing: shareLayer.step - shareLayer.buttonSize
-
-                ShareTargetButton {
-                    objectName: "shareTarget0"
-                    size: shareLayer.buttonSize
-                    artName: "ZRShareWeibo"
-                    label: qsTr("微博")
-                    onClicked: shareLayer.panel.btnClick(1000)
-                }
-                ShareTargetButton {
-                    objectName: "shareTarget1"
-                    size: shareLayer.buttonSize
-                    artName: "ZRShareWeixi"
-                    label: qsTr("微信")
-                    onClicked: shareLayer.panel.btnClick(1001)
-                }
-                ShareTargetButton {
-                    objectName: "shareTarget2"
-                    size: shareLayer.buttonSize
-                    artName: "ZRShareWeiXinFriends"
-                    label: qsTr("朋友圈")
-                    onClicked: shareLayer.panel.btnClick(1002)
-                }
-                ShareTargetButton {
-                    objectName: "shareTarget3"
-                    size: shareLayer.buttonSize
-                    artName: "ZRShareQQ"
-                    label: qsTr("QQ")
-                    onClicked: shareLayer.panel.btnClick(1003)
-                }
-                ShareTargetButton {
-                    objectName: "shareTarget4"
-                    size: shareLayer.buttonSize
-                    artName: "ZRShareQQZore"
-                    label: qsTr("QQ空间")
-                    onClicked: shareLayer.panel.btnClick(1004)
-                }
+        sourceComponent: Item {
+            Rectangle {
+                anchors.fill: parent
+                color: "black"
+                opacity: 0.3 * shareLayer.openness
             }
-        }
 
-        Rectangle {
-            x: 20
-            y: parent.height - 67
-            width: parent.width - 40
-            height: 0.5
-            color: Qt.rgba(137 / 255, 137 / 255, 137 / 255, 1)
-            visible: shareLayer.up
-        }
+            Item {
+                id: sheet
 
-        Text {
-            objectName: "shareCancel"
-            y: parent.height - 67
-            width: parent.width
-            height: 67
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
-            text: qsTr("取消")
-            font: Theme.font(17)
-            color: Qt.rgba(248 / 255, 116 / 255, 60 / 255, 1)
-            opacity: cancelTap.pressed ? 0.6 : 1
-            Accessible.role: Accessible.Button
-            Accessible.name: text
+                objectName: "sharePanel"
+                width: parent.width
+                height: 200
+                y: parent.height - height * shareLayer.openness
 
-            TapHandler {
-                id: cancelTap
+                // Taps on the sheet stay on it.
+                TapHandler {
+                }
 
-                onTapped: shareLayer.panel.btnCancelClick()
+                // Opaque, as the kit's sheets are: with no blur behind it, a see-through sheet shows the room's
+                // comments and buttons through its own.
+                Rectangle {
+                    anchors.fill: parent
+                    color: Theme.surface
+                }
+
+                Flickable {
+                    width: parent.width
+                    height: 150
+                    contentWidth: shareLayer.leftMargin + 4 * shareLayer.step + shareLayer.buttonSize + 18
+                    contentHeight: height
+                    flickableDirection: Flickable.HorizontalFlick
+                    boundsBehavior: Flickable.StopAtBounds
+                    clip: true
+
+                    Row {
+                        x: shareLayer.leftMargin
+                        y: 30
+                        spacing: shareLayer.step - shareLayer.buttonSize
+
+                        ShareTargetButton {
+                            objectName: "shareTarget0"
+                            size: shareLayer.buttonSize
+                            artName: "ZRShareWeibo"
+                            label: qsTr("微博")
+                            onClicked: shareLayer.panel.btnClick(1000)
+                        }
+                        ShareTargetButton {
+                            objectName: "shareTarget1"
+                            size: shareLayer.buttonSize
+                            artName: "ZRShareWeixi"
+                            label: qsTr("微信")
+                            onClicked: shareLayer.panel.btnClick(1001)
+                        }
+                        ShareTargetButton {
+                            objectName: "shareTarget2"
+                            size: shareLayer.buttonSize
+                            artName: "ZRShareWeiXinFriends"
+                            label: qsTr("朋友圈")
+                            onClicked: shareLayer.panel.btnClick(1002)
+                        }
+                        ShareTargetButton {
+                            objectName: "shareTarget3"
+                            size: shareLayer.buttonSize
+                            artName: "ZRShareQQ"
+                            label: qsTr("QQ")
+                            onClicked: shareLayer.panel.btnClick(1003)
+                        }
+                        ShareTargetButton {
+                            objectName: "shareTarget4"
+                            size: shareLayer.buttonSize
+                            artName: "ZRShareQQZore"
+                            label: qsTr("QQ空间")
+                            onClicked: shareLayer.panel.btnClick(1004)
+                        }
+                    }
+                }
+
+                Rectangle {
+                    x: 20
+                    y: parent.height - 67
+                    width: parent.width - 40
+                    height: 0.5
+                    color: Qt.rgba(137 / 255, 137 / 255, 137 / 255, 1)
+                    visible: shareLayer.up
+                }
+
+                Text {
+                    objectName: "shareCancel"
+                    y: parent.height - 67
+                    width: parent.width
+                    height: 67
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                    text: qsTr("取消")
+                    font: Theme.font(17)
+                    color: Qt.rgba(248 / 255, 116 / 255, 60 / 255, 1)
+                    opacity: cancelTap.pressed ? 0.6 : 1
+                    Accessible.role: Accessible.Button
+                    Accessible.name: text
+
+                    TapHandler {
+                        id: cancelTap
+
+                        onTapped: shareLayer.panel.btnCancelClick()
+                    }
+                }
             }
         }
     }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QLoggingCategory>
+#include <QOpenGLContext>
 #include <QString>
 
 #include <unistd.h>
@@ -16,6 +17,12 @@ extern "C" const char* __asan_default_options() {
 }
 #endif
 
+QT_BEGIN_NAMESPACE
+// Qt's own, exported for the web engine, which reads the context through the first and sets it through the second.
+Q_GUI_EXPORT QOpenGLContext* qt_gl_global_share_context();
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
+QT_END_NAMESPACE
+
 namespace web_engine {
 namespace {
 
@@ -28,6 +35,12 @@ void filter(QtMsgType type, const QMessageLogContext& context, const QString& me
         next(type, context, message);
     else
         qt_message_output(type, context, message);
+}
+
+void forgetSharedContext() {
+    QOpenGLContext* shared = qt_gl_global_share_context();
+    qt_gl_set_global_share_context(nullptr);
+    delete shared;
 }
 
 } // namespace
@@ -48,10 +61,26 @@ void prepare() {
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
     QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
     next = qInstallMessageHandler(filter);
-    // The contexts that web pages share with the window's, which is all that the web engine needs before the
-    // application object exists. The engine itself (the largest library of all, with a hundred of its own) loads
-    // with the first web page's view, not at every start.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // The engine itself (the largest library of all, with a hundred of its own) loads with the first web page's
+    // view, not at every start.
+}
+
+void prepareForPage() {
+    // The engine finds the desktop's GL through the context that Qt shares out, which it looks for as it loads. Qt
+    // makes one as the application starts when asked to share the window's contexts, but pages are drawn without a
+    // GPU and handed over as pictures, so nothing of the window's is shared with the engine: the context is made
+    // here, before the first page's view, rather than at every launch. It is let go as the application ends, after
+    // the engine has ended and before the window system goes.
+    if (qt_gl_global_share_context())
+        return;
+    auto* shared = new QOpenGLContext;
+    shared->setFormat(QSurfaceFormat::defaultFormat());
+    if (!shared->create()) {
+        delete shared;
+        return;
+    }
+    qt_gl_set_global_share_context(shared);
+    qAddPostRoutine(forgetSharedContext);
 }
 
 } // namespace web_engine

@@ -11,6 +11,9 @@ namespace web_engine {
 /// virtual display) cannot serve. The engine's start-up report and the three type warnings its QML module prints on
 /// this Qt version are kept out of the log.
 void prepare();
+/// Readies the web engine for a page's view, on the main thread before the view is made: the first call makes the
+/// GL context that the engine looks for as it loads.
+void prepareForPage();
 /// The web engine's own harmless messages, which the log leaves out.
 bool isKnownMessage(QtMsgType type, const QString& message);
 

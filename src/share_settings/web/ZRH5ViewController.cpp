@@ -2,6 +2,7 @@
 
 #include "api/ZRLiveHttpClient.h"
 #include "api/ZRLiveLoginUser.h"
+#include "share_settings/web/WebEngineStart.h"
 #include "shell/WebHosts.h"
 #include "shell/ZRLiveTool.h"
 #include "ui_kit/navigation/NavigationStack.h"
@@ -20,6 +21,7 @@ ZRH5ViewController::ZRH5ViewController(const QString& webURLString, QObject* par
 
 ZRH5ViewController::ZRH5ViewController(Unchanged, QUrl address, QObject* parent)
     : CKBaseViewController(viewIn("Chengyutai.ShareSettings", "WebPageView.qml"), parent), webURL_(std::move(address)) {
+    web_engine::prepareForPage();
 }
 
 ZRH5ViewController::~ZRH5ViewController() = default;

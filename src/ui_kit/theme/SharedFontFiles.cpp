@@ -33,13 +33,13 @@ struct ConfigDeleter {
     void operator()(FcConfig* config) const { FcConfigDestroy(config); }
 };
 
-/// The system's files that hold faces of the family.
-QStringList familyFiles(const QString& family) {
+/// The files of the configuration that hold faces of the family.
+QStringList familyFiles(FcConfig* config, const QString& family) {
     const std::unique_ptr<FcPattern, PatternDeleter> pattern(FcPatternCreate());
     const QByteArray name = family.toUtf8();
     FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(name.constData()));
     const std::unique_ptr<FcObjectSet, ObjectSetDeleter> objects(FcObjectSetBuild(FC_FILE, nullptr));
-    const std::unique_ptr<FcFontSet, FontSetDeleter> fonts(FcFontList(nullptr, pattern.get(), objects.get()));
+    const std::unique_ptr<FcFontSet, FontSetDeleter> fonts(FcFontList(config, pattern.get(), objects.get()));
     QStringList files;
     for (int i = 0; fonts && i < fonts->nfont; ++i) {
         FcChar8* file = nullptr;
@@ -53,20 +53,33 @@ QStringList familyFiles(const QString& family) {
     return files;
 }
 
-/// Makes the system's configuration without the files given current, so that the font database finds their faces
-/// only where they are lent from memory: were both there, either could be picked for a face, which would open the
-/// file by its path once more.
-bool setConfigurationWithout(const QStringList& files) {
+/// Keeps the files out of the configuration's fonts, built again from the caches it has loaded already, so that the
+/// font database finds their faces only where they are lent from memory: were both there, either could be picked for
+/// a face, which would open the file by its path once more.
+bool leaveOut(FcConfig* config, const QStringList& files) {
+    if (files.isEmpty())
+        return true;
     QByteArray rules = "<fontconfig><selectfont><rejectfont>";
     for (const QString& file : files)
         rules += "<glob>" + file.toHtmlEscaped().toUtf8() + "</glob>";
     rules += "</rejectfont></selectfont></fontconfig>";
-    const std::unique_ptr<FcConfig, ConfigDeleter> config(FcInitLoadConfig());
-    if (!config ||
-        !FcConfigParseAndLoadFromMemory(config.get(), reinterpret_cast<const FcChar8*>(rules.constData()), FcTrue))
-        return false;
-    // The current configuration holds a reference of its own.
-    return FcConfigBuildFonts(config.get()) && FcConfigSetCurrent(config.get());
+    return FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(rules.constData()), FcTrue) &&
+           FcConfigBuildFonts(config);
+}
+
+/// The system's configuration with its fonts. Reading its files takes some milliseconds, so the one made to lend a
+/// family's files is the one made current, not the default one with another beside it.
+std::unique_ptr<FcConfig, ConfigDeleter> systemConfiguration() {
+    std::unique_ptr<FcConfig, ConfigDeleter> config(FcInitLoadConfig());
+    if (config && !FcConfigBuildFonts(config.get()))
+        config.reset();
+    return config;
+}
+
+/// The files lent so far, which every configuration made current leaves out.
+QStringList& filesLent() {
+    static QStringList files;
+    return files;
 }
 
 /// A file lent to the font database; the mapping lives as long as the process, as the database does.
@@ -88,10 +101,10 @@ std::mutex cacheMutex;
 std::vector<CachedFaces> cachedFaces;
 std::atomic<int> facesFromCache = 0;
 
-/// Copies the current configuration's patterns of the file's faces.
-CachedFaces cachedFacesOf(const QString& path, const uchar* bytes, qint64 size) {
+/// Copies the configuration's patterns of the file's faces.
+CachedFaces cachedFacesOf(FcConfig* config, const QString& path, const uchar* bytes, qint64 size) {
     CachedFaces faces{bytes, size, {}};
-    FcFontSet* system = FcConfigGetFonts(nullptr, FcSetSystem);
+    FcFontSet* system = FcConfigGetFonts(config, FcSetSystem);
     const QByteArray name = QFile::encodeName(path);
     for (int i = 0; system && i < system->nfont; ++i) {
         FcPattern* face = system->fonts[i];
@@ -167,7 +180,13 @@ int SharedFontFiles::facesReadFromCache() {
 int SharedFontFiles::share(const QString& family) {
     std::vector<SharedFile>& shared = sharedFamilies()[family];
     if (shared.empty()) {
-        const QStringList files = familyFiles(family);
+        // Built before the files are left out, so that it names them and holds their faces' cached patterns.
+        const std::unique_ptr<FcConfig, ConfigDeleter> config = systemConfiguration();
+        if (!config || !leaveOut(config.get(), filesLent())) {
+            qCWarning(lcFonts) << "cannot read the font configuration";
+            return 0;
+        }
+        const QStringList files = familyFiles(config.get(), family);
         for (const QString& path : files) {
             SharedFile entry{std::make_unique<QFile>(path)};
             if (entry.file->open(QIODevice::ReadOnly))
@@ -181,13 +200,13 @@ int SharedFontFiles::share(const QString& family) {
         if (shared.empty())
             return 0;
         {
-            // Taken while the system's configuration still holds the files' faces.
             std::lock_guard lock(cacheMutex);
             for (const SharedFile& entry : shared)
-                cachedFaces.push_back(cachedFacesOf(entry.file->fileName(), entry.bytes, entry.file->size()));
+                cachedFaces.push_back(
+                    cachedFacesOf(config.get(), entry.file->fileName(), entry.bytes, entry.file->size()));
         }
-        const std::unique_ptr<FcConfig, ConfigDeleter> system(FcConfigReference(nullptr));
-        if (!setConfigurationWithout(files)) {
+        // The current configuration holds a reference of its own.
+        if (!leaveOut(config.get(), files) || !FcConfigSetCurrent(config.get())) {
             qCWarning(lcFonts) << "cannot set aside the font files of" << family;
             shared.clear();
             return 0;
@@ -195,12 +214,15 @@ int SharedFontFiles::share(const QString& family) {
         if (lend(shared) < static_cast<int>(shared.size())) {
             // The family must not go missing: back to the files as the system has them.
             qCWarning(lcFonts) << "the font database refused a file of" << family;
-            FcConfigSetCurrent(system.get());
+            if (const std::unique_ptr<FcConfig, ConfigDeleter> system = systemConfiguration();
+                system && leaveOut(system.get(), filesLent()))
+                FcConfigSetCurrent(system.get());
             for (const SharedFile& entry : shared)
                 QFontDatabase::removeApplicationFont(entry.id);
             shared.clear();
             return 0;
         }
+        filesLent() << files;
     }
     return lend(shared);
 }

@@ -18,6 +18,7 @@
 #include "ui_kit/navigation/NavigationStack.h"
 
 #include <QDir>
+#include <QOpenGLContext>
 #include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
@@ -128,6 +129,7 @@ TEST_F(WebPages, BackStepsThroughThePagesHistoryAndABannerLinkOpensTheSharePanel
             setTimeout(function () { location.href = "/star_show/member?id=3"; }, 300); });</script></body></html>)";
     ZRSliderModel banner{.title = "活动", .linkData = server.url().toString() + "/first"};
     auto* page = new ZRBannerH5ViewController(banner);
+    EXPECT_NE(QOpenGLContext::globalShareContext(), nullptr) << "the context the engine looks for as it loads";
     page->setUpdateTitleWhenLoaded(true);
     show(page);
     EXPECT_EQ(page->barButton(), ZRH5ViewController::BarButton::Share);
