@@ -16,6 +16,7 @@ namespace {
 constexpr int kSampleRate = 44100;
 constexpr int kChannels = 1;
 constexpr int kFrameSize = 1024;
+constexpr std::uintptr_t kLine = 64;
 } // namespace
 
 /// What the camera and microphone threads work with. They share it, so it outlives a recorder's last delivery.
@@ -75,12 +76,14 @@ void LivePublisher::Pipeline::onVideoData(const std::uint8_t* bgra, int bytesPer
         sourceStride = targetWidth * 4;
     }
     const int size = longSide * shortSide * 4;
-    videoPixData.resize(static_cast<std::size_t>(size));
+    // The portrait picture starts on a cache line, so that the turn writes each of its lines whole.
+    videoPixData.resize(static_cast<std::size_t>(size) + kLine);
+    std::uint8_t* const upright =
+        videoPixData.data() + (kLine - reinterpret_cast<std::uintptr_t>(videoPixData.data()) % kLine) % kLine;
     if (quarter)
-        pixels::turnQuarter(source, sourceStride, videoPixData.data(), shortSide * 4, targetWidth, targetHeight,
-                            degrees == 90);
+        pixels::turnQuarter(source, sourceStride, upright, shortSide * 4, targetWidth, targetHeight, degrees == 90);
     else
-        libyuv::ARGBRotate(source, sourceStride, videoPixData.data(), shortSide * 4, targetWidth, targetHeight,
+        libyuv::ARGBRotate(source, sourceStride, upright, shortSide * 4, targetWidth, targetHeight,
                            degrees == 180 ? libyuv::kRotate180 : libyuv::kRotate0);
 
     const bool isFront = front;
@@ -88,20 +91,19 @@ void LivePublisher::Pipeline::onVideoData(const std::uint8_t* bgra, int bytesPer
     {
         std::lock_guard lock(delegateMutex);
         if (delegate)
-            delegate->onRawVideoData(videoPixData.data(), size, shortSide, longSide, isFront);
+            delegate->onRawVideoData(upright, size, shortSide, longSide, isFront);
         view = preview;
     }
     if (view)
-        CamPreviewView::show(view, videoPixData.data(), shortSide, longSide);
+        CamPreviewView::show(view, upright, shortSide, longSide);
     {
         std::lock_guard lock(stillMutex);
         if (!stillPath.isEmpty()) {
-            QImage(videoPixData.data(), shortSide, longSide, shortSide * 4, QImage::Format_ARGB32)
-                .save(stillPath, "PNG");
+            QImage(upright, shortSide, longSide, shortSide * 4, QImage::Format_ARGB32).save(stillPath, "PNG");
             stillPath.clear();
         }
     }
-    record->putVideoData(videoPixData.data(), size);
+    record->putVideoData(upright, size);
 }
 
 void LivePublisher::Pipeline::onAudioData(const std::int16_t* samples, int bytes) {

@@ -7,14 +7,16 @@
 
 namespace {
 
-// Each turn gives the bytes of libyuv's own, for sizes on and off the blocks of four, and for rows padded past the
-// picture (whose padding stays untouched).
+// Each turn gives the bytes of libyuv's own, for sizes on and off the blocks of four and of sixteen, and for rows
+// padded past the picture (whose padding stays untouched). The large pictures go in whole lines: written past the
+// caches where the rows take aligned stores (640 x 368 both ways, 641 x 367 anticlockwise) and through them where
+// they do not (641 x 367 clockwise, 660 x 400).
 TEST(PixelTurn, TurnsAsLibyuvDoesForEverySizeAndStride) {
     struct Case {
         int width, height, sourcePadding, targetPadding;
     };
-    for (const Case c : {Case{640, 368, 0, 0}, Case{641, 367, 12, 4}, Case{5, 3, 0, 8}, Case{1, 1, 4, 0},
-                         Case{4, 4, 0, 0}, Case{3, 9, 8, 12}}) {
+    for (const Case c : {Case{640, 368, 0, 0}, Case{641, 367, 12, 4}, Case{660, 400, 8, 6}, Case{5, 3, 0, 8},
+                         Case{1, 1, 4, 0}, Case{4, 4, 0, 0}, Case{3, 9, 8, 12}}) {
         const int sourceStride = c.width * 4 + c.sourcePadding;
         const int targetStride = c.height * 4 + c.targetPadding;
         std::vector<std::uint8_t> source(static_cast<std::size_t>(sourceStride) * c.height);
