@@ -15,8 +15,10 @@ find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
 
 find_package(PkgConfig REQUIRED)
-pkg_check_modules(FFmpeg REQUIRED IMPORTED_TARGET
-                  libavcodec libavfilter libavformat libavutil libswresample libswscale)
+pkg_check_modules(FFmpeg REQUIRED IMPORTED_TARGET libavcodec libavformat libavutil libswresample)
+# Filters and the scaler bring some thirty libraries of their own (speech, linear algebra, Vulkan) that playing and
+# decoding never call: a group of their own, opened when one of them is first used.
+pkg_check_modules(FFmpegFilters REQUIRED IMPORTED_TARGET libavfilter libswscale)
 pkg_check_modules(Highway REQUIRED IMPORTED_TARGET libhwy)
 pkg_check_modules(Minizip REQUIRED IMPORTED_TARGET minizip)
 pkg_check_modules(OpenH264 REQUIRED IMPORTED_TARGET openh264)

@@ -57,8 +57,9 @@ int BufferQueue::put(BufferPtr& node) {
         buffers_.push_back(std::move(node));
         count_ = static_cast<int>(buffers_.size());
         updateSpan();
-        cond_.notify_one();
     }
+    // Told once the lock is let go, so that the reader it wakes does not at once sleep again on the lock.
+    cond_.notify_one();
     recycle(std::move(droppedNode));
     return 0;
 }

@@ -19,23 +19,26 @@ int PacketQueue::nodeSize() {
 int PacketQueue::put(AVPacket* packet) {
     if (av_packet_make_refcounted(packet) < 0)
         return -1;
-    std::lock_guard lock(mutex_);
-    if (aborted_ || static_cast<int>(packetsHeld_.size()) >= capacity_)
-        return -1;
-    AVPacket* node = nullptr;
-    if (!spare_.empty()) {
-        node = spare_.back();
-        spare_.pop_back();
-    } else if (!(node = av_packet_alloc())) {
-        return -1;
+    {
+        std::lock_guard lock(mutex_);
+        if (aborted_ || static_cast<int>(packetsHeld_.size()) >= capacity_)
+            return -1;
+        AVPacket* node = nullptr;
+        if (!spare_.empty()) {
+            node = spare_.back();
+            spare_.pop_back();
+        } else if (!(node = av_packet_alloc())) {
+            return -1;
+        }
+        av_packet_move_ref(node, packet);
+        packetsHeld_.push_back(node);
+        if (node->stream_index == streamIndex_)
+            ++streamPackets_;
+        ++packets_;
+        size_ += node->size + nodeSize();
+        updateDuration();
     }
-    av_packet_move_ref(node, packet);
-    packetsHeld_.push_back(node);
-    if (node->stream_index == streamIndex_)
-        ++streamPackets_;
-    ++packets_;
-    size_ += node->size + nodeSize();
-    updateDuration();
+    // Told once the lock is let go, so that the reader it wakes does not at once sleep again on the lock.
     cond_.notify_one();
     return 0;
 }

@@ -138,6 +138,26 @@ TEST(BufferQueue, KeepsSpanAndCopiesBytes) {
     EXPECT_EQ(queue.count(), 0);
 }
 
+TEST(BufferQueue, WakesABlockedReaderForEachPutInOrder) {
+    BufferQueue queue(4096);
+    constexpr std::uint32_t kNodes = 2000;
+    std::jthread producer([&] {
+        for (std::uint32_t ts = 0; ts < kNodes; ++ts) {
+            BufferPtr node = queue.node(nullptr, 0, ts);
+            ASSERT_EQ(queue.put(node), 0);
+            if (ts % 4 == 0)
+                std::this_thread::yield();
+        }
+    });
+    BufferPtr out;
+    for (std::uint32_t ts = 0; ts < kNodes; ++ts) {
+        ASSERT_EQ(queue.get(out, true), 1);
+        ASSERT_EQ(out->timestamp, ts);
+        queue.recycle(std::move(out));
+    }
+    EXPECT_EQ(queue.dropped(), 0);
+}
+
 TEST(BufferQueue, DropsItsOldestWhenFullAndRefusesOnceAborted) {
     BufferQueue queue(3);
     for (std::uint32_t ts = 1; ts <= 5; ++ts) {

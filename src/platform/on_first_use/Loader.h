@@ -30,6 +30,7 @@ void* resolve(Libraries& group, unsigned index);
 
 /// The groups, each defined by its generated table (CMakeLists.txt names them).
 extern Libraries ffmpeg;
+extern Libraries ffmpeg_filters;
 extern Libraries highway;
 
 } // namespace on_first_use

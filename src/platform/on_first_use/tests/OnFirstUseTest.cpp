@@ -9,6 +9,7 @@
 
 extern "C" {
 #include <libavcodec/avcodec.h>
+#include <libavfilter/avfilter.h>
 #include <libavutil/avutil.h>
 #include <libavutil/log.h>
 #include <libavutil/rational.h>
@@ -42,8 +43,25 @@ TEST(OnFirstUseTest, OpensTheLibrariesOnTheFirstCallWithItsArgumentsIntact) {
     EXPECT_TRUE(on_first_use::ffmpeg.opened);
     EXPECT_TRUE(mapped("libavcodec.so.59"));
     EXPECT_EQ(avcodec_version(), LIBAVCODEC_VERSION_INT);
-    EXPECT_EQ(swscale_version(), LIBSWSCALE_VERSION_INT);
     EXPECT_EQ(av_rescale_q(90000, {1, 90000}, {1, 1000}), 1000);
+    // Decoding leaves the filters and the scaler, and the libraries that they alone bring, closed until they are
+    // called.
+    EXPECT_FALSE(on_first_use::ffmpeg_filters.opened);
+    EXPECT_FALSE(mapped("libavfilter.so.8"));
+    EXPECT_FALSE(mapped("libpostproc.so.56"));
+    EXPECT_EQ(swscale_version(), LIBSWSCALE_VERSION_INT);
+    EXPECT_TRUE(on_first_use::ffmpeg_filters.opened);
+    EXPECT_TRUE(mapped("libavfilter.so.8"));
+}
+
+TEST(OnFirstUseTest, FiltersCalledFirstLeaveTheDecodersToOpenAfterThem) {
+    ASSERT_FALSE(on_first_use::ffmpeg_filters.opened);
+    EXPECT_EQ(avfilter_version(), LIBAVFILTER_VERSION_INT);
+    EXPECT_NE(avfilter_get_by_name("atempo"), nullptr);
+    EXPECT_FALSE(on_first_use::ffmpeg.opened);
+    EXPECT_EQ(avcodec_version(), LIBAVCODEC_VERSION_INT);
+    EXPECT_NE(avcodec_find_decoder(AV_CODEC_ID_H264), nullptr);
+    EXPECT_TRUE(on_first_use::ffmpeg.opened);
 }
 
 TEST(OnFirstUseTest, EachGroupOpensByItself) {
