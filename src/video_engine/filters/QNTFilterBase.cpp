@@ -152,8 +152,15 @@ void QNTFilterBase::frameCallBack() {
 
 void QNTFilterBase::newFrameReadyAtTime(FrameTime time, int) {
     const QSizeF size = sizeOfFBO();
-    std::vector<QNTFilterBase*> before = std::move(joinedBefore_);
-    joinedBefore_.clear();
+    // The stages handed to this filter stand between the picture at its first slot and its own for as long as it
+    // holds that picture: a draw that another input calls for later draws them again, as this filter drawn alone
+    // would read their output again.
+    const bool runStands = !joinedBefore_.empty() && inputTextureAtSlot(0) == joinedInput_ &&
+                           std::none_of(joinedAlive_.begin(), joinedAlive_.end(),
+                                        [](const std::weak_ptr<QNTVBGraphNode>& stage) { return stage.expired(); });
+    if (!runStands)
+        joinedBefore_.clear();
+    std::vector<QNTFilterBase*> before = joinedBefore_;
     handedOn_ = false;
     if (size.width() == 0 || size.height() == 0)
         return;
@@ -161,8 +168,12 @@ void QNTFilterBase::newFrameReadyAtTime(FrameTime time, int) {
         // The next filter draws this one's stage, and those before it, in its own pass.
         before.push_back(this);
         if (next->prepareJoin(before)) {
-            next->joinedBefore_ = std::move(before);
             next->setInputTexture(inputTextureAtSlot(0), 0);
+            next->joinedInput_ = next->inputTextureAtSlot(0);
+            next->joinedAlive_.clear();
+            for (QNTFilterBase* stage : before)
+                next->joinedAlive_.push_back(stage->weak_from_this());
+            next->joinedBefore_ = std::move(before);
             next->setInputSize(outputFrameSize(), 0);
             next->newFrameReadyAtTime(time, 0);
             return;
@@ -170,9 +181,7 @@ void QNTFilterBase::newFrameReadyAtTime(FrameTime time, int) {
         before.pop_back();
     }
     if (!before.empty()) {
-        joinedBefore_ = std::move(before);
         renderJoined(inputTextureAtSlot(0));
-        joinedBefore_.clear();
     } else if (!passThrough_ && filterProgram_) {
         handedOn_ = handsOnItsPicture();
         if (handedOn_)
@@ -206,7 +215,8 @@ void QNTFilterBase::setHandsOnCopies(bool handsOn) {
 }
 
 void QNTFilterBase::informTargetsAboutNewFrameAtTime(FrameTime time) {
-    // A target that waited for another input after stages were handed to it gets a drawn picture now.
+    // A target that was handed stages, whether it waits for another input or drew them already, gets a drawn
+    // picture now.
     for (std::size_t i = 0; i < targets_.size(); ++i) {
         if (targetTextureIndices_[i] != 0)
             continue;

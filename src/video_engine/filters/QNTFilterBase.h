@@ -60,7 +60,7 @@ public:
     // Frames.
     void newFrameReadyAtTime(FrameTime time, int index) override;
     void renderToTexture(const GLfloat* vertices, const GLfloat* textureCoordinates, GLuint sourceTexture) override;
-    /// Also tells a filter fed at its first slot that no stages wait to be drawn in its pass for this picture.
+    /// Also tells a filter fed at its first slot that no stages are drawn in its pass for this picture.
     void informTargetsAboutNewFrameAtTime(FrameTime time) override;
     GLuint textureForOutput() const override;
     /// A copy of the last output in a new texture that the caller owns (delete it with gl_objects); 0 before any.
@@ -147,8 +147,11 @@ private:
     /// Draws the copy a handed-on frame skipped, for what reads the output itself.
     void drawIfHandedOn();
 
-    const bool copiesItsPicture_ = false;      ///< the program is the plain copy
-    std::vector<QNTFilterBase*> joinedBefore_; ///< the stages this filter draws first, for the frame under way
+    const bool copiesItsPicture_ = false; ///< the program is the plain copy
+    /// The stages this filter draws first, while its first slot holds the picture they were handed over with.
+    std::vector<QNTFilterBase*> joinedBefore_;
+    GLuint joinedInput_ = 0;                                 ///< that picture
+    std::vector<std::weak_ptr<QNTVBGraphNode>> joinedAlive_; ///< the same stages, none drawn once one is gone
     std::unique_ptr<QNTJoinedProgram> joined_;
     /// The same run with the samplers that hold one texture read as one and lookups folded into the tables before
     /// them, for the textures of the last draw.

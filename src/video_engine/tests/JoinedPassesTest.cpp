@@ -607,6 +607,103 @@ TEST(JoinedPasses, samplersThatHoldOneTextureAreReadAsOne) {
 
 namespace {
 
+/// The last stage of a joined run as each kind of blend draws it: a second input's arrival after the run draws it
+/// again.
+enum class Last { TwoSources, ThreeSources, ManySources };
+
+/// A plain copy feeds a shift (a pass of its own) and, at slot 1, each blend of a run over the shift's output: the
+/// first blend and the last, and with `middle` one between them too. The last blend is of the given kind; a
+/// three-source one takes a picture of its own at slot 2.
+Graph copiedBlends(QNTVBSourceRegistry& registry, QSize size, Last kind, bool middle) {
+    auto start = makeNode<QNTFilterBase>();
+    auto shift = makeNode<QNTFilterBase>(QStringLiteral("varying highp vec2 texCoord; uniform sampler2D tex1; void "
+                                                        "main() { gl_FragColor = texture2D(tex1, texCoord + "
+                                                        "vec2(0.013, 0.0)) * vec4(1.0, 0.8, 0.6, 1.0); }"));
+    auto first = makeNode<QNTTwoSourceFilter>(vertex(), blendStage("", "0.3"));
+    std::shared_ptr<QNTFilterBase> last;
+    switch (kind) {
+    case Last::TwoSources:
+        last = makeNode<QNTTwoSourceFilter>(vertex(), blendStage("", "0.6"));
+        break;
+    case Last::ThreeSources: {
+        auto three = makeNode<QNTThreeSourceFilter>(
+            vertex(), QStringLiteral("varying highp vec2 texCoord; uniform sampler2D tex1; uniform sampler2D tex2; "
+                                     "uniform sampler2D tex3; void main() { gl_FragColor = mix(mix(texture2D(tex1, "
+                                     "texCoord), texture2D(tex2, texCoord), 0.6), texture2D(tex3, texCoord), 0.2); }"));
+        three->setSources({QNTVBPicture::create(overlayPicture(size), registry)});
+        last = three;
+        break;
+    }
+    case Last::ManySources:
+        last = makeNode<QNTMultipleSourceFilter>(vertex(), blendStage("", "0.6"));
+        break;
+    }
+    std::vector<std::shared_ptr<QNTFilterBase>> run{first};
+    if (middle)
+        run.push_back(makeNode<QNTTwoSourceFilter>(vertex(), blendStage("", "0.45")));
+    run.push_back(last);
+    // The three-source blend's own picture goes to the third slot, the copy to the second.
+    if (kind == Last::ThreeSources) {
+        last->sources().front()->removeTarget(last);
+        last->sources().front()->addTarget(last, 2);
+    }
+    start->addTarget(shift);
+    for (const auto& blend : run)
+        start->addTarget(blend, 1);
+    shift->addTarget(first);
+    for (std::size_t i = 0; i + 1 < run.size(); ++i)
+        run[i]->addTarget(run[i + 1]);
+    std::vector<std::shared_ptr<QNTFilterBase>> filters{start, shift};
+    filters.insert(filters.end(), run.begin(), run.end());
+    return {start, last, filters, {run.begin(), run.end() - 1}};
+}
+
+} // namespace
+
+TEST(JoinedPasses, aRunFedAtFurtherSlotsByACopyDrawsEveryFrameAsItsPasses) {
+    // Each of the copy's targets draws when the picture reaches it, so a blend that drew its run when its picture
+    // came draws again when the copy reaches its own slot 1: the stages before it still stand between the run's
+    // picture and its own, in every frame, whether the copy hands its picture on or draws it.
+    const std::vector<QImage> frames = decodedFrames();
+    ASSERT_GE(frames.size(), 3U);
+    struct Case {
+        const char* what;
+        Graph (*build)(QNTVBSourceRegistry&, QSize);
+    };
+    const Case cases[] = {
+        {"a two-source blend last",
+         [](QNTVBSourceRegistry& r, QSize s) { return copiedBlends(r, s, Last::TwoSources, false); }},
+        {"a three-source blend last",
+         [](QNTVBSourceRegistry& r, QSize s) { return copiedBlends(r, s, Last::ThreeSources, false); }},
+        {"a many-source blend last",
+         [](QNTVBSourceRegistry& r, QSize s) { return copiedBlends(r, s, Last::ManySources, false); }},
+        {"the copy at a middle stage too",
+         [](QNTVBSourceRegistry& r, QSize s) { return copiedBlends(r, s, Last::TwoSources, true); }},
+        {"the copy at a middle stage and a many-source blend last",
+         [](QNTVBSourceRegistry& r, QSize s) { return copiedBlends(r, s, Last::ManySources, true); }},
+    };
+    for (const bool handsOn : {true, false}) {
+        QNTFilterBase::setHandsOnCopies(handsOn);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (handsOn ? ", the picture handed on" : ", the copy drawn"));
+            const Drawn apart = drawGraph(c.build, frames, false);
+            const Drawn joined = drawGraph(c.build, frames, true);
+            ASSERT_EQ(joined.out.size(), frames.size());
+            for (std::size_t f = 0; f < frames.size(); ++f) {
+                ASSERT_EQ(joined.out[f].size(), frames[f].size()) << "frame " << f;
+                EXPECT_LE(largestDifference(joined.out[f], apart.out[f]), 1) << "frame " << f;
+                EXPECT_LT(meanDifference(joined.out[f], apart.out[f]), 0.1) << "frame " << f;
+                EXPECT_GT(largestDifference(joined.out[f], frames[f]), 20) << "frame " << f;
+            }
+            EXPECT_TRUE(apart.stagesDrewApart);
+            EXPECT_FALSE(joined.stagesDrewApart) << "the stages were not drawn within the last one's pass";
+        }
+    }
+    QNTFilterBase::setHandsOnCopies(true);
+}
+
+namespace {
+
 /// A lookup of each colour in its own channel of the table at slot 1, as a tone curve draws.
 QString lookups(const QString& picture) {
     return QStringLiteral("texture2D(tex2, vec2(level(%1.r), 0.5)).r, texture2D(tex2, vec2(level(%1.g), 0.5)).g, "
