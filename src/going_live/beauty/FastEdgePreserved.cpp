@@ -317,7 +317,10 @@ void CFastEdgePreserved::filterStripe(const Call& call, int part) {
     std::uint8_t* const out = call.output ? call.output : call.input;
     const int outStride = call.output ? call.outputStride : call.inputStride;
     // Pixels go straight into the output rows, as far as whole runs reach; the rest of a row through a run of its own.
+    // The calling thread reads the picture next, so the other workers' rows go past their caches to memory, where it
+    // finds them sooner than in another core's cache; its own rows stay in its cache.
     const bool inPlace = aligned(out, outStride);
+    const bool stream = part > 0;
     const std::size_t whole = inPlace ? std::size_t(call.width) / kernels::kPixelRun * kernels::kPixelRun : 0;
     const std::size_t rest = std::size_t(call.width) - whole;
     // The runs of pixels with skin in the row's mask lie within [skinBegin, skinEnd); none when they meet.
@@ -373,12 +376,15 @@ void CFastEdgePreserved::filterStripe(const Call& call, int part) {
         }
         std::uint8_t* const target = out + std::size_t(y) * outStride;
         if (whole > 0)
-            kernels::yuvToPixels(luma, chroma, false, whole, call.blueShift, reinterpret_cast<std::uint32_t*>(target));
+            kernels::yuvToPixels(luma, chroma, false, whole, call.blueShift, reinterpret_cast<std::uint32_t*>(target),
+                                 stream);
         if (rest > 0) {
             kernels::yuvToPixels(luma + whole, chroma + whole, false, run_ - whole, call.blueShift, work.pixels.data());
             std::memcpy(target + whole * 4, work.pixels.data(), rest * 4);
         }
     }
+    if (stream)
+        kernels::finishStreams();
 }
 
 void CFastEdgePreserved::prefixSums(const Call& call, Workspace& work, std::size_t begin, std::size_t end) const {
