@@ -139,17 +139,23 @@ int main(int argc, char** argv) {
         std::perror(argv[2]);
         return 1;
     }
-    std::unique_ptr<std::uint8_t[]> result(core ? new std::uint8_t[kFrameBytes] : nullptr);
+    // A picture like the engine's own, for a core run in its place.
+    const std::shared_ptr<PixelBufferPool> pool = PixelBufferPool::make(kWidth, kHeight);
+    std::optional<PixelBuffer> result = core ? pool->take() : std::nullopt;
     const int count = int(std::size_t(status.st_size) / kFrameBytes);
+    // The output's blocks are reserved in one go rather than page by page as the frames come (where the file system
+    // cannot, page by page it is).
+    if (count > 0)
+        ::fallocate(out.get(), 0, 0, off_t(count) * off_t(kFrameBytes));
     int frames = 0;
     for (; frames < count; ++frames) {
         std::uint8_t* const frame = input.data() + std::size_t(frames) * kFrameBytes;
         const std::uint8_t* filtered = nullptr;
         std::optional<PixelBuffer> buffer;
         if (core) {
-            if (core->processBGRA(frame, kWidth, kHeight, kWidth * 4, result.get(), kWidth * 4, ChannelOrder::BGRA) ==
+            if (core->processBGRA(frame, kWidth, kHeight, kWidth * 4, result->data(), kWidth * 4, ChannelOrder::BGRA) ==
                 0)
-                filtered = result.get();
+                filtered = result->data();
         } else if ((buffer = engine.processVideoWithPixelBuffer(
                         PixelBufferView::bgra(frame, kWidth, kHeight, kWidth * 4)))) {
             filtered = buffer->data();
@@ -163,6 +169,11 @@ int main(int argc, char** argv) {
             std::perror(argv[2]);
             return 1;
         }
+    }
+    // Every frame goes on its way to the disk before the end, as when closing a file that replaced an older one.
+    if (frames > 0 && ::sync_file_range(out.get(), 0, 0, SYNC_FILE_RANGE_WRITE) != 0) {
+        std::perror(argv[2]);
+        return 1;
     }
     std::fprintf(stderr, "%d frames\n", frames);
     return 0;
