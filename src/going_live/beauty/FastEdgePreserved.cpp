@@ -226,25 +226,32 @@ void CFastEdgePreserved::buildToneTables(const Call& call) {
     if (!colourOn_)
         return;
     curves_ = beauty::buildCurves(call.whiten, call.rosy);
-    std::vector<std::uint32_t> cube(beauty::kCubeEntries);
-    beauty::buildCube(image, curves_, call.order == ChannelOrder::RGBA,
-                      std::span<std::uint32_t, beauty::kCubeEntries>(cube.data(), beauty::kCubeEntries));
     // Each graded colour is kept as the luma and chroma it converts to, so that a pixel costs one lookup, at the
-    // levels of its bytes as they lie (blue first in BGRA, red first in RGBA).
+    // levels of its bytes as they lie (blue first in BGRA, red first in RGBA). The lookup image is 512 x 512 pixels
+    // of 4 bytes (blue, green, red, alpha), 8 x 8 tiles of 64 x 64: row y, column x holds blue level (y / 64) * 8 +
+    // x / 64, green y % 64, red x % 64; its colours go through the curves. In BGRA the table's slots run across the
+    // image's rows, so both are walked in blocks of 8 levels of the slot's last byte by 16 of its first, whose image
+    // pixels and slots lie on 16 cache lines each, instead of a stride that maps them all to the same few sets.
     grade_.resize(beauty::kCubeEntries);
-    const int blue = call.blueShift, red = 16 - call.blueShift;
     const bool rgba = call.order == ChannelOrder::RGBA;
-    for (std::size_t i = 0; i < cube.size(); ++i) {
-        const std::uint32_t entry = cube[i];
-        const int blueLevel = int(i >> 12), greenLevel = int(i >> 6) & 63, redLevel = int(i) & 63;
-        const std::size_t slot = rgba ? kernels::gradeSlot(redLevel, greenLevel, blueLevel)
-                                      : kernels::gradeSlot(blueLevel, greenLevel, redLevel);
-        const int b = (entry >> blue) & 0xFF, g = (entry >> 8) & 0xFF, r = (entry >> red) & 0xFF;
+    const auto grade = [&](int byte0, int greenLevel, int byte2) {
+        const int blueLevel = rgba ? byte2 : byte0, redLevel = rgba ? byte0 : byte2;
+        const std::size_t row = std::size_t(blueLevel / 8 * 64 + greenLevel), column = blueLevel % 8 * 64 + redLevel;
+        const std::uint8_t* q = &image[(row * 512 + column) * 4];
+        const int b = curves_.whiten[q[0]], g = curves_.green[q[1]], r = curves_.whiten[q[2]];
         const int y = ((66 * r + 129 * g + 25 * b + 128) >> 8) + 16;
         const int cb = ((112 * b - 74 * g - 38 * r + 128) >> 8) + 128;
         const int cr = ((112 * r - 94 * g - 18 * b + 128) >> 8) + 128;
-        grade_[slot] = std::uint32_t(y) | std::uint32_t(cb) << 8 | std::uint32_t(cr) << 16;
-    }
+        grade_[kernels::gradeSlot(byte0, greenLevel, byte2)] =
+            std::uint32_t(y) | std::uint32_t(cb) << 8 | std::uint32_t(cr) << 16;
+    };
+    constexpr int kLevels = beauty::kCubeLevels;
+    for (int greenLevel = 0; greenLevel < kLevels; ++greenLevel)
+        for (int last = 0; last < kLevels; last += 8)
+            for (int first = 0; first < kLevels; first += 16)
+                for (int byte2 = last; byte2 < last + 8; ++byte2)
+                    for (int byte0 = first; byte0 < first + 16; ++byte0)
+                        grade(byte0, greenLevel, byte2);
 }
 
 void CFastEdgePreserved::applyCurves(const Call& call, std::uint32_t* pixels) const {
