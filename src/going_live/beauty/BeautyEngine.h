@@ -21,10 +21,7 @@ using BeautyArchive = std::map<std::string, int>;
 /// processVideoWithPixelBuffer() may be called from any thread; calls run one after another.
 class BeautyEngine {
 public:
-    /// One worker: a live picture of 368 x 640 takes about 2 ms on one core, a twentieth of the time between two
-    /// camera frames, and a second worker takes that down to about 1.2 ms for some 10 % more CPU in all (its half of
-    /// the picture travels between the cores' caches, and it waits on the other's rows at its stripe's edges).
-    static constexpr int kWorkers = 1;
+    static constexpr int kWorkers = 2;
 
     /// Reads its colour grade from "liveMakeupEngine.bundle" in the given resource folder.
     explicit BeautyEngine(const std::filesystem::path& resourceFolder);
