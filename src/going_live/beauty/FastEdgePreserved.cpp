@@ -14,10 +14,10 @@
 // A call runs over horizontal stripes, one stripe a worker. Each worker converts its stripe's rows, after the colour
 // stage, into whole-picture luma and chroma planes, smooths the stripe's luma with a window that reaches into its
 // neighbours' rows, and writes the stripe out. The rows a neighbour's window reaches, those within the window's
-// radius of a stripe's ends, are converted first, and every worker waits for all of them before it smooths; the rest
-// are converted a window ahead of the row being smoothed. A row is written out only after its own input has been
-// read, and no worker reads another's input, so the output may overwrite the input. No row is converted twice,
-// however wide the window, and the result is the same for any number of workers.
+// radius of a stripe's ends, are converted first, and a worker waits for a neighbour's only when its window first
+// reaches them; the rest are converted a window ahead of the row being smoothed. A row is written out only after its
+// own input has been read, and no worker reads another's input, so the output may overwrite the input. No row is
+// converted twice, however wide the window, and the result is the same for any number of workers.
 
 namespace kernels = beauty::kernels;
 
@@ -97,7 +97,7 @@ struct CFastEdgePreserved::Workspace {
 };
 
 CFastEdgePreserved::CFastEdgePreserved(int workers, IBeautyResourceLoader* loader)
-    : loader_(loader), crew_(std::max(workers, 1)) {}
+    : loader_(loader), crew_(std::max(workers, 1)), boundaries_(new std::atomic<int>[crew_.size()]) {}
 
 CFastEdgePreserved::~CFastEdgePreserved() = default;
 
@@ -198,7 +198,8 @@ int CFastEdgePreserved::process(Call& call) {
         return -1;
     }
 
-    boundaries_ = 0;
+    for (int part = 0; part < call.parts; ++part)
+        boundaries_[part].store(0, std::memory_order_relaxed);
     auto filter = [&](int part) { filterStripe(call, part); };
     crew_.run(filter);
     return 0;
@@ -308,17 +309,37 @@ void CFastEdgePreserved::filterStripe(const Call& call, int part) {
     Workspace& work = *workspaces_[part];
     const auto [first, end] = call.stripe(part);
     const int r = call.smooth ? call.radius : 0;
-    // The rows that the windows of the stripes above and below reach first; every other row is converted just
-    // before its first use, while its pixels and planes are still in the cache.
+    // The rows that the windows of the stripes above and below reach first, the bottom ones (which the stripe below
+    // needs at once) before the top ones (which the stripe above needs only at its end); every other row is converted
+    // just before its first use, while its pixels and planes are still in the cache.
     const int topEnd = std::min(first + r, end), bottomStart = std::max(end - r, topEnd);
-    convertRows(call, work, first, topEnd);
+    const bool share = r > 0 && call.parts > 1;
+    const auto publish = [&](int stage) {
+        if (share) {
+            boundaries_[part].store(stage, std::memory_order_release);
+            boundaries_[part].notify_all();
+        }
+    };
+    const auto await = [&](int other, int stage) {
+        for (int done = boundaries_[other].load(std::memory_order_acquire); done < stage;
+             done = boundaries_[other].load(std::memory_order_acquire))
+            boundaries_[other].wait(done, std::memory_order_acquire);
+    };
     convertRows(call, work, bottomStart, end);
-    if (r > 0 && call.parts > 1) {
-        if (boundaries_.fetch_add(1) + 1 == call.parts)
-            boundaries_.notify_all();
-        for (int done = boundaries_.load(); done < call.parts; done = boundaries_.load())
-            boundaries_.wait(done);
+    publish(1);
+    convertRows(call, work, first, topEnd);
+    publish(2);
+    // The stripes above are waited for before the first window, those below only when the window first reaches them.
+    if (share) {
+        for (int other = part - 1; other >= 0; --other) {
+            const auto [otherFirst, otherEnd] = call.stripe(other);
+            if (otherEnd <= first - r)
+                break;
+            const int otherBottom = std::max(otherEnd - r, std::min(otherFirst + r, otherEnd));
+            await(other, std::max(otherFirst, first - r) >= otherBottom ? 1 : 2);
+        }
     }
+    bool belowReady = !share || part == call.parts - 1;
     int converted = topEnd;
     const auto row = [&](int y) { return &luma_[std::clamp(y, 0, call.height - 1) * stride_]; };
     std::uint8_t* const out = call.output ? call.output : call.input;
@@ -333,6 +354,11 @@ void CFastEdgePreserved::filterStripe(const Call& call, int part) {
     // The runs of pixels with skin in the row's mask lie within [skinBegin, skinEnd); none when they meet.
     std::size_t skinBegin = 0, skinEnd = 0;
     for (int y = first; y < end; ++y) {
+        if (!belowReady && y + r >= end) {
+            for (int other = part + 1; other < call.parts && call.stripe(other).first < end + r; ++other)
+                await(other, 2);
+            belowReady = true;
+        }
         // The window's next row, and the odd row of a pair too: NV12 written in place replaces the pair's chroma.
         if (const int needed = std::min(y + r + 2, bottomStart); converted < needed) {
             convertRows(call, work, converted, needed);
