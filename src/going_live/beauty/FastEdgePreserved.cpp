@@ -14,10 +14,10 @@
 // A call runs over horizontal stripes, one stripe a worker. Each worker converts its stripe's rows, after the colour
 // stage, into whole-picture luma and chroma planes, smooths the stripe's luma with a window that reaches into its
 // neighbours' rows, and writes the stripe out. The rows a neighbour's window reaches, those within the window's
-// radius of a stripe's ends, are converted first, and every worker waits for all of them before it smooths; the rest
-// are converted a window ahead of the row being smoothed. A row is written out only after its own input has been
-// read, and no worker reads another's input, so the output may overwrite the input. No row is converted twice,
-// however wide the window, and the result is the same for any number of workers.
+// radius of a stripe's ends, are converted first, and a worker waits for a neighbour's only when its window first
+// reaches them; the rest are converted a window ahead of the row being smoothed. A row is written out only after its
+// own input has been read, and no worker reads another's input, so the output may overwrite the input. No row is
+// converted twice, however wide the window, and the result is the same for any number of workers.
 
 namespace kernels = beauty::kernels;
 
@@ -97,7 +97,7 @@ struct CFastEdgePreserved::Workspace {
 };
 
 CFastEdgePreserved::CFastEdgePreserved(int workers, IBeautyResourceLoader* loader)
-    : loader_(loader), crew_(std::max(workers, 1)) {}
+    : loader_(loader), crew_(std::max(workers, 1)), boundaries_(new std::atomic<int>[crew_.size()]) {}
 
 CFastEdgePreserved::~CFastEdgePreserved() = default;
 
@@ -198,7 +198,8 @@ int CFastEdgePreserved::process(Call& call) {
         return -1;
     }
 
-    boundaries_ = 0;
+    for (int part = 0; part < call.parts; ++part)
+        boundaries_[part].store(0, std::memory_order_relaxed);
     auto filter = [&](int part) { filterStripe(call, part); };
     crew_.run(filter);
     return 0;
@@ -226,25 +227,32 @@ void CFastEdgePreserved::buildToneTables(const Call& call) {
     if (!colourOn_)
         return;
     curves_ = beauty::buildCurves(call.whiten, call.rosy);
-    std::vector<std::uint32_t> cube(beauty::kCubeEntries);
-    beauty::buildCube(image, curves_, call.order == ChannelOrder::RGBA,
-                      std::span<std::uint32_t, beauty::kCubeEntries>(cube.data(), beauty::kCubeEntries));
     // Each graded colour is kept as the luma and chroma it converts to, so that a pixel costs one lookup, at the
-    // levels of its bytes as they lie (blue first in BGRA, red first in RGBA).
+    // levels of its bytes as they lie (blue first in BGRA, red first in RGBA). The lookup image is 512 x 512 pixels
+    // of 4 bytes (blue, green, red, alpha), 8 x 8 tiles of 64 x 64: row y, column x holds blue level (y / 64) * 8 +
+    // x / 64, green y % 64, red x % 64; its colours go through the curves. In BGRA the table's slots run across the
+    // image's rows, so both are walked in blocks of 8 levels of the slot's last byte by 16 of its first, whose image
+    // pixels and slots lie on 16 cache lines each, instead of a stride that maps them all to the same few sets.
     grade_.resize(beauty::kCubeEntries);
-    const int blue = call.blueShift, red = 16 - call.blueShift;
     const bool rgba = call.order == ChannelOrder::RGBA;
-    for (std::size_t i = 0; i < cube.size(); ++i) {
-        const std::uint32_t entry = cube[i];
-        const int blueLevel = int(i >> 12), greenLevel = int(i >> 6) & 63, redLevel = int(i) & 63;
-        const std::size_t slot = rgba ? kernels::gradeSlot(redLevel, greenLevel, blueLevel)
-                                      : kernels::gradeSlot(blueLevel, greenLevel, redLevel);
-        const int b = (entry >> blue) & 0xFF, g = (entry >> 8) & 0xFF, r = (entry >> red) & 0xFF;
+    const auto grade = [&](int byte0, int greenLevel, int byte2) {
+        const int blueLevel = rgba ? byte2 : byte0, redLevel = rgba ? byte0 : byte2;
+        const std::size_t row = std::size_t(blueLevel / 8 * 64 + greenLevel), column = blueLevel % 8 * 64 + redLevel;
+        const std::uint8_t* q = &image[(row * 512 + column) * 4];
+        const int b = curves_.whiten[q[0]], g = curves_.green[q[1]], r = curves_.whiten[q[2]];
         const int y = ((66 * r + 129 * g + 25 * b + 128) >> 8) + 16;
         const int cb = ((112 * b - 74 * g - 38 * r + 128) >> 8) + 128;
         const int cr = ((112 * r - 94 * g - 18 * b + 128) >> 8) + 128;
-        grade_[slot] = std::uint32_t(y) | std::uint32_t(cb) << 8 | std::uint32_t(cr) << 16;
-    }
+        grade_[kernels::gradeSlot(byte0, greenLevel, byte2)] =
+            std::uint32_t(y) | std::uint32_t(cb) << 8 | std::uint32_t(cr) << 16;
+    };
+    constexpr int kLevels = beauty::kCubeLevels;
+    for (int greenLevel = 0; greenLevel < kLevels; ++greenLevel)
+        for (int last = 0; last < kLevels; last += 8)
+            for (int first = 0; first < kLevels; first += 16)
+                for (int byte2 = last; byte2 < last + 8; ++byte2)
+                    for (int byte0 = first; byte0 < first + 16; ++byte0)
+                        grade(byte0, greenLevel, byte2);
 }
 
 void CFastEdgePreserved::applyCurves(const Call& call, std::uint32_t* pixels) const {
@@ -301,28 +309,56 @@ void CFastEdgePreserved::filterStripe(const Call& call, int part) {
     Workspace& work = *workspaces_[part];
     const auto [first, end] = call.stripe(part);
     const int r = call.smooth ? call.radius : 0;
-    // The rows that the windows of the stripes above and below reach first; every other row is converted just
-    // before its first use, while its pixels and planes are still in the cache.
+    // The rows that the windows of the stripes above and below reach first, the bottom ones (which the stripe below
+    // needs at once) before the top ones (which the stripe above needs only at its end); every other row is converted
+    // just before its first use, while its pixels and planes are still in the cache.
     const int topEnd = std::min(first + r, end), bottomStart = std::max(end - r, topEnd);
-    convertRows(call, work, first, topEnd);
+    const bool share = r > 0 && call.parts > 1;
+    const auto publish = [&](int stage) {
+        if (share) {
+            boundaries_[part].store(stage, std::memory_order_release);
+            boundaries_[part].notify_all();
+        }
+    };
+    const auto await = [&](int other, int stage) {
+        for (int done = boundaries_[other].load(std::memory_order_acquire); done < stage;
+             done = boundaries_[other].load(std::memory_order_acquire))
+            boundaries_[other].wait(done, std::memory_order_acquire);
+    };
     convertRows(call, work, bottomStart, end);
-    if (r > 0 && call.parts > 1) {
-        if (boundaries_.fetch_add(1) + 1 == call.parts)
-            boundaries_.notify_all();
-        for (int done = boundaries_.load(); done < call.parts; done = boundaries_.load())
-            boundaries_.wait(done);
+    publish(1);
+    convertRows(call, work, first, topEnd);
+    publish(2);
+    // The stripes above are waited for before the first window, those below only when the window first reaches them.
+    if (share) {
+        for (int other = part - 1; other >= 0; --other) {
+            const auto [otherFirst, otherEnd] = call.stripe(other);
+            if (otherEnd <= first - r)
+                break;
+            const int otherBottom = std::max(otherEnd - r, std::min(otherFirst + r, otherEnd));
+            await(other, std::max(otherFirst, first - r) >= otherBottom ? 1 : 2);
+        }
     }
+    bool belowReady = !share || part == call.parts - 1;
     int converted = topEnd;
     const auto row = [&](int y) { return &luma_[std::clamp(y, 0, call.height - 1) * stride_]; };
     std::uint8_t* const out = call.output ? call.output : call.input;
     const int outStride = call.output ? call.outputStride : call.inputStride;
     // Pixels go straight into the output rows, as far as whole runs reach; the rest of a row through a run of its own.
+    // The calling thread reads the picture next, so the other workers' rows go past their caches to memory, where it
+    // finds them sooner than in another core's cache; its own rows stay in its cache.
     const bool inPlace = aligned(out, outStride);
+    const bool stream = part > 0;
     const std::size_t whole = inPlace ? std::size_t(call.width) / kernels::kPixelRun * kernels::kPixelRun : 0;
     const std::size_t rest = std::size_t(call.width) - whole;
     // The runs of pixels with skin in the row's mask lie within [skinBegin, skinEnd); none when they meet.
     std::size_t skinBegin = 0, skinEnd = 0;
     for (int y = first; y < end; ++y) {
+        if (!belowReady && y + r >= end) {
+            for (int other = part + 1; other < call.parts && call.stripe(other).first < end + r; ++other)
+                await(other, 2);
+            belowReady = true;
+        }
         // The window's next row, and the odd row of a pair too: NV12 written in place replaces the pair's chroma.
         if (const int needed = std::min(y + r + 2, bottomStart); converted < needed) {
             convertRows(call, work, converted, needed);
@@ -373,12 +409,15 @@ void CFastEdgePreserved::filterStripe(const Call& call, int part) {
         }
         std::uint8_t* const target = out + std::size_t(y) * outStride;
         if (whole > 0)
-            kernels::yuvToPixels(luma, chroma, false, whole, call.blueShift, reinterpret_cast<std::uint32_t*>(target));
+            kernels::yuvToPixels(luma, chroma, false, whole, call.blueShift, reinterpret_cast<std::uint32_t*>(target),
+                                 stream);
         if (rest > 0) {
             kernels::yuvToPixels(luma + whole, chroma + whole, false, run_ - whole, call.blueShift, work.pixels.data());
             std::memcpy(target + whole * 4, work.pixels.data(), rest * 4);
         }
     }
+    if (stream)
+        kernels::finishStreams();
 }
 
 void CFastEdgePreserved::prefixSums(const Call& call, Workspace& work, std::size_t begin, std::size_t end) const {

@@ -106,7 +106,6 @@ private:
     std::atomic<int> rosy_{9};
     std::atomic<int> varCorrect_{20};
     std::atomic<bool> tablesDirty_{true};
-    std::atomic<int> boundaries_{0}; // workers of the call that have converted their stripe's boundary rows
 
     IBeautyResourceLoader* const loader_;
     std::mutex callMutex_; // held for a whole call
@@ -122,6 +121,8 @@ private:
     std::vector<std::uint8_t> luma_, chroma_, zeroRow_;
     std::vector<std::unique_ptr<Workspace>> workspaces_;
     beauty::WorkerCrew crew_;
+    // For each worker, how far its stripe's boundary rows are converted in this call: 1 the bottom ones, 2 all.
+    std::unique_ptr<std::atomic<int>[]> boundaries_;
 };
 
 /// Makes cores; the engine uses one on the stack.

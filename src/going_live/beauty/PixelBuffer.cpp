@@ -4,8 +4,11 @@
 
 namespace beauty {
 
-PixelBuffer::PixelBuffer(std::shared_ptr<PixelBufferPool> pool, std::unique_ptr<std::uint8_t[]> pixels, int width,
-                         int height)
+void AlignedPixelsDeleter::operator()(std::uint8_t* pixels) const {
+    ::operator delete[](pixels, std::align_val_t{kPixelAlignment});
+}
+
+PixelBuffer::PixelBuffer(std::shared_ptr<PixelBufferPool> pool, AlignedPixels pixels, int width, int height)
     : pool_(std::move(pool)), pixels_(std::move(pixels)), width_(width), height_(height) {}
 
 PixelBuffer& PixelBuffer::operator=(PixelBuffer&& other) noexcept {
@@ -34,7 +37,7 @@ std::shared_ptr<PixelBufferPool> PixelBufferPool::make(int width, int height) {
 }
 
 std::optional<PixelBuffer> PixelBufferPool::take() {
-    std::unique_ptr<std::uint8_t[]> pixels;
+    AlignedPixels pixels;
     {
         std::lock_guard lock(mutex_);
         if (!free_.empty()) {
@@ -43,13 +46,14 @@ std::optional<PixelBuffer> PixelBufferPool::take() {
         }
     }
     if (!pixels)
-        pixels.reset(new (std::nothrow) std::uint8_t[std::size_t(width_) * height_ * 4]);
+        pixels.reset(static_cast<std::uint8_t*>(
+            ::operator new[](std::size_t(width_) * height_ * 4, std::align_val_t{kPixelAlignment}, std::nothrow)));
     if (!pixels)
         return std::nullopt;
     return PixelBuffer(shared_from_this(), std::move(pixels), width_, height_);
 }
 
-void PixelBufferPool::giveBack(std::unique_ptr<std::uint8_t[]> pixels) {
+void PixelBufferPool::giveBack(AlignedPixels pixels) {
     std::lock_guard lock(mutex_);
     if (free_.size() < kKept)
         free_.push_back(std::move(pixels));

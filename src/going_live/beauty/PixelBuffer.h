@@ -35,6 +35,14 @@ struct PixelBufferView {
 
 class PixelBufferPool;
 
+/// Pictures from a pool start on a cache line, so that a filter's vectors meet whole lines.
+inline constexpr std::size_t kPixelAlignment = 64;
+
+struct AlignedPixelsDeleter {
+    void operator()(std::uint8_t* pixels) const;
+};
+using AlignedPixels = std::unique_ptr<std::uint8_t[], AlignedPixelsDeleter>;
+
 /// A BGRA picture with rows of width x 4 bytes, taken from a pool; its memory goes back to the pool when it goes.
 class PixelBuffer {
 public:
@@ -51,11 +59,11 @@ public:
 
 private:
     friend class PixelBufferPool;
-    PixelBuffer(std::shared_ptr<PixelBufferPool> pool, std::unique_ptr<std::uint8_t[]> pixels, int width, int height);
+    PixelBuffer(std::shared_ptr<PixelBufferPool> pool, AlignedPixels pixels, int width, int height);
     void giveBack();
 
     std::shared_ptr<PixelBufferPool> pool_;
-    std::unique_ptr<std::uint8_t[]> pixels_;
+    AlignedPixels pixels_;
     int width_ = 0;
     int height_ = 0;
 };
@@ -76,12 +84,12 @@ public:
 private:
     friend class PixelBuffer;
     PixelBufferPool(int width, int height) : width_(width), height_(height) {}
-    void giveBack(std::unique_ptr<std::uint8_t[]> pixels);
+    void giveBack(AlignedPixels pixels);
 
     const int width_;
     const int height_;
     std::mutex mutex_;
-    std::vector<std::unique_ptr<std::uint8_t[]>> free_; // at most kKept
+    std::vector<AlignedPixels> free_; // at most kKept
 };
 
 } // namespace beauty

@@ -75,18 +75,4 @@ ToneCurves buildCurves(int whiten, int rosy) {
     return curves;
 }
 
-void buildCube(std::span<const std::uint8_t> image, const ToneCurves& curves, bool rgba,
-               std::span<std::uint32_t, kCubeEntries> cube) {
-    for (int y = 0; y < 512; ++y) {
-        for (int x = 0; x < 512; ++x) {
-            const std::uint8_t* q = &image[(std::size_t(y) * 512 + x) * 4];
-            const std::uint32_t first = curves.whiten[rgba ? q[2] : q[0]];
-            const std::uint32_t last = curves.whiten[rgba ? q[0] : q[2]];
-            const int blue = (y >> 6) * 8 + (x >> 6), green = y & 63, red = x & 63;
-            cube[std::size_t(blue) * 4096 + green * 64 + red] =
-                first | std::uint32_t{curves.green[q[1]]} << 8 | last << 16 | 0xFF000000u;
-        }
-    }
-}
-
 } // namespace beauty

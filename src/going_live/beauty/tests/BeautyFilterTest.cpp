@@ -258,6 +258,21 @@ TEST(BeautyFilterTest, AnyNumberOfWorkersGivesTheSameBytes) {
             << workers << " workers";
     }
 
+    // Workers other than the caller write rows that start on a whole vector past the caches: the same bytes with
+    // every instruction set.
+    for (const std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
+        SCOPED_TRACE(hwy::TargetName(target));
+        hwy::SetSupportedTargetsForTest(target);
+        const Bytes plain = runBGRA(*makeCore(1, room, builtGrade), fixture.pixels, width, height, ChannelOrder::BGRA);
+        Bytes input = fixture.pixels, storage(fixture.pixels.size() + 64);
+        std::uint8_t* const aligned = storage.data() + (64 - reinterpret_cast<std::uintptr_t>(storage.data()) % 64);
+        ASSERT_EQ(makeCore(3, room, builtGrade)
+                      ->processBGRA(input.data(), width, height, width * 4, aligned, width * 4, ChannelOrder::BGRA),
+                  0);
+        EXPECT_TRUE(std::equal(plain.begin(), plain.end(), aligned)) << "3 workers, an aligned output";
+    }
+    hwy::SetSupportedTargetsForTest(0);
+
     // Without an output the result replaces the input, the same bytes again.
     auto core = makeCore(4, room, builtGrade);
     Bytes inPlace = fixture.pixels;
