@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <future>
@@ -136,6 +137,10 @@ private:
 /// Pictures read ahead of the writer while the hook works: one being filtered and two behind it while one is encoded.
 constexpr std::size_t kPicturesAheadOfTheWriter = 3;
 
+/// How far the sound may run ahead of a picture that the hook has not yet handed back: about what the engine takes
+/// to build its chain and draw the first picture, at the pace the sound is encoded.
+constexpr MediaTime kSoundLead{2, 1};
+
 /// The rate of a composition whose own frame duration is not positive: 30 pictures a second.
 constexpr MediaTime kFallbackFrameDuration{1, 30};
 
@@ -262,7 +267,11 @@ void ExportJob::start() {
                 return;
             }
             MediaTime at;
-            if (picture && (!sound || picture->time <= sound->time)) {
+            // While the picture due next is still being filtered, the sound goes on up to a lead: the file
+            // interleaves what it is given by time, whichever comes first.
+            const bool pictureWaits = filtered && picture && sound && sound->time < picture->time + kSoundLead &&
+                                      picture->filtered.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+            if (picture && !pictureWaits && (!sound || picture->time <= sound->time)) {
                 PendingPicture current = std::move(*picture);
                 at = current.time;
                 QImage image = filtered ? current.filtered.get() : std::move(current.image);
@@ -286,7 +295,9 @@ void ExportJob::start() {
                     break;
                 sound = reader.nextAudio(1024);
             }
-            const double progress = (at - range.start).seconds() / total;
+            // As far as both have come: sound written ahead leaves the picture due next behind it.
+            const MediaTime done = picture && picture->time < at ? picture->time : at;
+            const double progress = (done - range.start).seconds() / total;
             if (progress >= reported + 0.01) {
                 reported = progress;
                 post(shared, [progress](ExportJob& job) {

@@ -275,6 +275,49 @@ TEST_F(ExportTest, TheHookSeesEveryPictureOnceAndInOrderAndTheSoundGoesWithThem)
     EXPECT_NEAR(std::stod(sound.substr(duration + 9)), 2.0, 0.05) << sound;
 }
 
+TEST_F(ExportTest, SoundWrittenAheadOfASlowHookGivesTheSameFile) {
+    ClipSpec spec;
+    spec.size = QSize(320, 240);
+    spec.seconds = 2;
+    const auto clip = FileAsset::open(makeClip(path("clip.mp4"), spec));
+    ASSERT_TRUE(clip);
+    // The slow hook keeps its first pictures long enough for the sound to run ahead of them.
+    std::vector<QByteArray> files;
+    for (const int slowPictures : {0, 20}) {
+        SCOPED_TRACE(slowPictures);
+        ExportSettings exporting = settings();
+        std::atomic<int> seen = 0;
+        std::atomic<double> reported = 0, reportedWhileSlow = 0;
+        exporting.frameHook = [&, slowPictures](QImage picture, MediaTime) {
+            if (seen++ < slowPictures) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(15));
+                reportedWhileSlow = reported.load();
+            }
+            return picture;
+        };
+        const QString out = path(QStringLiteral("hooked%1.mp4").arg(slowPictures));
+        ExportJob job(clip, out, exporting);
+        QSignalSpy ended(&job, &ExportJob::ended);
+        QSignalSpy progress(&job, &ExportJob::progressChanged);
+        QObject::connect(&job, &ExportJob::progressChanged, [&](double value) { reported = value; });
+        job.start();
+        ASSERT_TRUE(waitUntil([&] { return !ended.empty(); }));
+        ASSERT_EQ(job.status(), ExportJob::Status::Completed) << job.error().toStdString();
+        // Progress follows the pictures, not the sound ahead of them: 20 of 60 pictures are a third.
+        double last = -1;
+        for (const QList<QVariant>& report : progress) {
+            EXPECT_GE(report.front().toDouble(), last);
+            last = report.front().toDouble();
+        }
+        EXPECT_LT(reportedWhileSlow, 0.4);
+        QFile file(out);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        files.push_back(file.readAll());
+    }
+    EXPECT_EQ(files[0].size(), files[1].size());
+    EXPECT_TRUE(files[0] == files[1]);
+}
+
 TEST_F(ExportTest, AFrameDurationOfNoneOrLessExportsAtThirtyPicturesASecond) {
     ClipSpec spec;
     spec.size = QSize(320, 240);
