@@ -211,6 +211,9 @@ void ExportJob::start() {
             pictureSettings.readsAudio = false;
             pictureReader.emplace(asset, pictureSettings);
             readerSettings.readsVideo = false;
+            // The sound's encoder too goes to a thread of its own, and the worker writes the pictures and reads the
+            // sound.
+            writerSettings.encodesSoundOnItsOwnThread = true;
         }
         AssetReader reader(asset, readerSettings);
         AssetReader& pictureSource = pictureReader ? *pictureReader : reader;

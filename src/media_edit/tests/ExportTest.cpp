@@ -275,26 +275,28 @@ TEST_F(ExportTest, TheHookSeesEveryPictureOnceAndInOrderAndTheSoundGoesWithThem)
     EXPECT_NEAR(std::stod(sound.substr(duration + 9)), 2.0, 0.05) << sound;
 }
 
-TEST_F(ExportTest, SoundWrittenAheadOfASlowHookGivesTheSameFile) {
+TEST_F(ExportTest, SoundWrittenAheadOfASlowHookOrOnItsOwnThreadGivesTheSameFile) {
     ClipSpec spec;
     spec.size = QSize(320, 240);
     spec.seconds = 2;
     const auto clip = FileAsset::open(makeClip(path("clip.mp4"), spec));
     ASSERT_TRUE(clip);
-    // The slow hook keeps its first pictures long enough for the sound to run ahead of them.
+    // Without a hook the sound is encoded in time order on the worker; with one, on a thread of its own, and a slow
+    // hook keeps its first pictures long enough for the sound to run ahead of them.
     std::vector<QByteArray> files;
-    for (const int slowPictures : {0, 20}) {
+    for (const int slowPictures : {-1, 0, 20}) {
         SCOPED_TRACE(slowPictures);
         ExportSettings exporting = settings();
         std::atomic<int> seen = 0;
         std::atomic<double> reported = 0, reportedWhileSlow = 0;
-        exporting.frameHook = [&, slowPictures](QImage picture, MediaTime) {
-            if (seen++ < slowPictures) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(15));
-                reportedWhileSlow = reported.load();
-            }
-            return picture;
-        };
+        if (slowPictures >= 0)
+            exporting.frameHook = [&, slowPictures](QImage picture, MediaTime) {
+                if (seen++ < slowPictures) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(15));
+                    reportedWhileSlow = reported.load();
+                }
+                return picture;
+            };
         const QString out = path(QStringLiteral("hooked%1.mp4").arg(slowPictures));
         ExportJob job(clip, out, exporting);
         QSignalSpy ended(&job, &ExportJob::ended);
@@ -314,8 +316,10 @@ TEST_F(ExportTest, SoundWrittenAheadOfASlowHookGivesTheSameFile) {
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         files.push_back(file.readAll());
     }
-    EXPECT_EQ(files[0].size(), files[1].size());
-    EXPECT_TRUE(files[0] == files[1]);
+    for (std::size_t i = 1; i < files.size(); ++i) {
+        EXPECT_EQ(files[i].size(), files[0].size()) << i;
+        EXPECT_TRUE(files[i] == files[0]) << i;
+    }
 }
 
 TEST_F(ExportTest, AFrameDurationOfNoneOrLessExportsAtThirtyPicturesASecond) {
