@@ -14,9 +14,12 @@ extern "C" {
 #include <QFileInfo>
 
 #include <cmath>
+#include <condition_variable>
 #include <deque>
 #include <filesystem>
+#include <mutex>
 #include <set>
+#include <thread>
 
 namespace media_edit {
 
@@ -49,6 +52,8 @@ QString text(int code) {
 /// The open file and its encoders.
 class WriterEngine {
 public:
+    ~WriterEngine() { stopSound(false); }
+
     OutputPtr output;
     QString aside;
     ffmpeg::CodecContextPtr video;
@@ -69,29 +74,115 @@ public:
     std::int64_t nextSample = AV_NOPTS_VALUE;
 
     ffmpeg::PacketPtr packet = ffmpeg::makePacket();
+    ffmpeg::PacketPtr soundPacket = ffmpeg::makePacket();
+    /// Held while a packet goes into the file, which the sound's thread and the caller's share.
+    std::mutex muxing;
 
     /// Writes what the encoder has ready; `final` when nothing more comes, with the video's end.
     bool drain(AVCodecContext* encoder, AVStream* stream, std::int64_t videoEnd = AV_NOPTS_VALUE);
     bool writeHeld(bool final, std::int64_t videoEnd);
     bool encodeSound(bool final);
+    /// Converts the buffer to planes and encodes what makes whole frames.
+    bool appendSound(const AudioBuffer& buffer);
+
+    // The sound's own thread, when asked for: it takes the queued buffers in order and encodes them.
+    void queueSound(AudioBuffer buffer);
+    /// Ends the thread, once what was queued is encoded or with it dropped; a failure is in `soundError` after.
+    void stopSound(bool encodeQueued);
+    void encodeQueuedSound();
+    std::mutex soundMutex;
+    std::condition_variable soundChanged;
+    std::deque<AudioBuffer> queuedSound;
+    bool soundClosing = false;
+    bool soundFailed = false; ///< under soundMutex; what failed is in soundError
+    QString soundError;
+    std::thread soundThread;
 };
 
-bool WriterEngine::drain(AVCodecContext* encoder, AVStream* stream, std::int64_t videoEnd) {
+/// About a second and a half of sound in 1024-frame buffers.
+constexpr std::size_t kQueuedSoundBuffers = 64;
+
+void WriterEngine::queueSound(AudioBuffer buffer) {
+    if (!soundThread.joinable())
+        soundThread = std::thread([this] { encodeQueuedSound(); });
+    std::unique_lock lock(soundMutex);
+    soundChanged.wait(lock, [&] { return queuedSound.size() < kQueuedSoundBuffers || soundFailed; });
+    if (soundFailed)
+        return;
+    queuedSound.push_back(std::move(buffer));
+    lock.unlock();
+    soundChanged.notify_all();
+}
+
+void WriterEngine::encodeQueuedSound() {
     for (;;) {
-        const int code = avcodec_receive_packet(encoder, packet.get());
+        std::unique_lock lock(soundMutex);
+        soundChanged.wait(lock, [&] { return !queuedSound.empty() || soundClosing; });
+        if (queuedSound.empty())
+            return;
+        AudioBuffer buffer = std::move(queuedSound.front());
+        queuedSound.pop_front();
+        const bool failedBefore = soundFailed;
+        lock.unlock();
+        soundChanged.notify_all();
+        if (failedBefore || appendSound(buffer))
+            continue;
+        lock.lock();
+        soundFailed = true;
+        soundError = QStringLiteral("the sound at %1 cannot be written").arg(buffer.time.toString());
+        lock.unlock();
+        soundChanged.notify_all();
+    }
+}
+
+void WriterEngine::stopSound(bool encodeQueued) {
+    if (!soundThread.joinable())
+        return;
+    {
+        const std::lock_guard lock(soundMutex);
+        soundClosing = true;
+        if (!encodeQueued)
+            queuedSound.clear();
+    }
+    soundChanged.notify_all();
+    soundThread.join();
+}
+
+bool WriterEngine::appendSound(const AudioBuffer& buffer) {
+    if (nextSample == AV_NOPTS_VALUE)
+        nextSample = buffer.time.convertScale(buffer.sampleRate).value();
+    const int frames = buffer.frames();
+    if (frames == 0)
+        return true;
+    std::vector<float> planes(buffer.samples.size());
+    std::vector<std::uint8_t*> pointers(buffer.channels);
+    for (int c = 0; c < buffer.channels; ++c)
+        pointers[c] = reinterpret_cast<std::uint8_t*>(planes.data() + static_cast<std::size_t>(c) * frames);
+    const auto* in = reinterpret_cast<const std::uint8_t*>(buffer.samples.data());
+    return swr_convert(planar.get(), pointers.data(), frames, &in, frames) == frames &&
+           av_audio_fifo_write(fifo.get(), reinterpret_cast<void**>(pointers.data()), frames) >= frames &&
+           encodeSound(false);
+}
+
+bool WriterEngine::drain(AVCodecContext* encoder, AVStream* stream, std::int64_t videoEnd) {
+    // Each stream has a packet of its own, as the sound may be encoded on its own thread.
+    AVPacket* got = encoder == video.get() ? packet.get() : soundPacket.get();
+    for (;;) {
+        const int code = avcodec_receive_packet(encoder, got);
         if (code == AVERROR(EAGAIN) || code == AVERROR_EOF)
             break;
         if (code < 0)
             return false;
-        packet->stream_index = stream->index;
+        got->stream_index = stream->index;
         if (encoder == video.get()) {
             ffmpeg::PacketPtr kept = ffmpeg::makePacket();
-            av_packet_move_ref(kept.get(), packet.get());
+            av_packet_move_ref(kept.get(), got);
             held.push_back(std::move(kept));
             continue;
         }
-        av_packet_rescale_ts(packet.get(), encoder->time_base, stream->time_base);
-        if (av_interleaved_write_frame(output.get(), packet.get()) < 0)
+        av_packet_rescale_ts(got, encoder->time_base, stream->time_base);
+        const std::lock_guard lock(muxing);
+        if (av_interleaved_write_frame(output.get(), got) < 0)
             return false;
     }
     return encoder != video.get() || writeHeld(videoEnd != AV_NOPTS_VALUE, videoEnd);
@@ -114,6 +205,7 @@ bool WriterEngine::writeHeld(bool final, std::int64_t videoEnd) {
             front->duration = std::max<std::int64_t>(1, videoEnd - front->dts + firstDecodeTime + leastReorder);
         }
         av_packet_rescale_ts(front, video->time_base, videoStream->time_base);
+        const std::lock_guard lock(muxing);
         if (av_interleaved_write_frame(output.get(), front) < 0)
             return false;
         held.pop_front();
@@ -267,6 +359,8 @@ bool AssetWriter::start() {
 bool AssetWriter::appendVideo(const QImage& picture, MediaTime time) {
     if (status_ != Status::Writing || !engine_->video || picture.isNull() || !time.isNumeric())
         return false;
+    if (!soundStillWrites())
+        return false;
     WriterEngine& e = *engine_;
     const QImage source = picture.format() == QImage::Format_ARGB32_Premultiplied ||
                                   picture.format() == QImage::Format_ARGB32 || picture.format() == QImage::Format_RGB32
@@ -298,27 +392,39 @@ bool AssetWriter::appendAudio(const AudioBuffer& buffer) {
     WriterEngine& e = *engine_;
     if (buffer.sampleRate != e.audio->sample_rate || buffer.channels != e.audio->ch_layout.nb_channels)
         return fail(QStringLiteral("sound of another format"));
-    if (e.nextSample == AV_NOPTS_VALUE)
-        e.nextSample = buffer.time.convertScale(buffer.sampleRate).value();
-    const int frames = buffer.frames();
-    if (frames == 0)
+    if (settings_.encodesSoundOnItsOwnThread) {
+        if (!soundStillWrites())
+            return false;
+        e.queueSound(buffer);
         return true;
-    std::vector<float> planes(buffer.samples.size());
-    std::vector<std::uint8_t*> pointers(buffer.channels);
-    for (int c = 0; c < buffer.channels; ++c)
-        pointers[c] = reinterpret_cast<std::uint8_t*>(planes.data() + static_cast<std::size_t>(c) * frames);
-    const auto* in = reinterpret_cast<const std::uint8_t*>(buffer.samples.data());
-    if (swr_convert(e.planar.get(), pointers.data(), frames, &in, frames) != frames ||
-        av_audio_fifo_write(e.fifo.get(), reinterpret_cast<void**>(pointers.data()), frames) < frames ||
-        !e.encodeSound(false))
+    }
+    if (!e.appendSound(buffer))
         return fail(QStringLiteral("the sound at %1 cannot be written").arg(buffer.time.toString()));
     return true;
+}
+
+bool AssetWriter::soundStillWrites() {
+    WriterEngine& e = *engine_;
+    if (!e.soundThread.joinable())
+        return true;
+    QString error;
+    {
+        const std::lock_guard lock(e.soundMutex);
+        if (!e.soundFailed)
+            return true;
+        error = e.soundError;
+    }
+    return fail(error);
 }
 
 bool AssetWriter::finish(MediaTime endTime) {
     if (status_ != Status::Writing)
         return false;
     WriterEngine& e = *engine_;
+    // What is queued is encoded first; from here on everything is on this thread.
+    e.stopSound(true);
+    if (e.soundFailed)
+        return fail(e.soundError);
     if (e.audio) {
         if (!e.encodeSound(true) || avcodec_send_frame(e.audio.get(), nullptr) < 0 ||
             !e.drain(e.audio.get(), e.audioStream))

@@ -43,13 +43,18 @@ struct WriterSettings {
     std::optional<AudioSettings> audio;
     /// The index goes first, so the file plays while it downloads.
     bool fastStart = true;
+    /// The sound is encoded on a thread of the writer's own: appendAudio() queues it (waiting while a second or so
+    /// is queued) and returns, and a failure to encode it fails the next append or finish(). The file is the same.
+    bool encodesSoundOnItsOwnThread = false;
 };
 
 class WriterEngine;
 
 /// Writes pictures and sound into an MPEG-4 or QuickTime file at the caller's timestamps. Appending encodes on the
-/// caller's thread, so a busy writer blocks its caller rather than dropping anything. The file is written aside and
-/// takes the path's place only when finish() succeeds, so a failed or cancelled write never replaces what was there.
+/// caller's thread (the sound on one of the writer's own, if asked), so a busy writer blocks its caller rather than
+/// dropping anything. One thread calls it; the file interleaves the two streams by time whatever order they come in.
+/// The file is written aside and takes the path's place only when finish() succeeds, so a failed or cancelled write
+/// never replaces what was there.
 class AssetWriter {
 public:
     enum class Status { Unknown, Writing, Completed, Failed, Cancelled };
@@ -77,6 +82,8 @@ public:
 
 private:
     bool fail(const QString& error);
+    /// False (Failed) once the sound's own thread has failed.
+    bool soundStillWrites();
 
     QString path_;
     WriterSettings settings_;

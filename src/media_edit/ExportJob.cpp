@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <future>
@@ -33,37 +34,84 @@ void post(const std::shared_ptr<ExportJob::Shared>& shared, Call call) {
     });
 }
 
-/// Runs the frame hook on a thread of its own, so that a picture is filtered while the worker reads and writes the
-/// others. Results come back in the order the pictures went in; the caller bounds how many are in flight.
-class HookStage {
+/// A picture read and on its way to the writer: as decoded, or being filtered by the hook.
+struct PendingPicture {
+    MediaTime time;
+    QImage image;
+    std::future<QImage> filtered;
+};
+
+/// Reads the pictures and runs the frame hook on them ahead of the writer, each on a thread of its own: while the
+/// worker encodes one picture, the hook filters the next and the reader composes the one after. Pictures come out
+/// in the order they were read, and at most `ahead` of them wait between the reader and the worker. Going, it
+/// lets the picture being read and the one being filtered finish, and drops the rest.
+class FilteredPictures {
 public:
     using Hook = std::function<QImage(QImage, MediaTime)>;
 
-    explicit HookStage(Hook hook)
-        : hook_(std::move(hook)), thread_([this](const std::stop_token& stop) { run(stop); }) {}
-    ~HookStage() = default;
-    HookStage(const HookStage&) = delete;
-    HookStage& operator=(const HookStage&) = delete;
-
-    std::future<QImage> submit(QImage picture, MediaTime time) {
-        std::packaged_task<QImage()> task(
-            [this, picture = std::move(picture), time]() mutable { return hook_(std::move(picture), time); });
-        auto result = task.get_future();
+    FilteredPictures(AssetReader& reader, Hook hook, std::size_t ahead)
+        : reader_(reader), hook_(std::move(hook)), ahead_(ahead), filtering_([this] { filter(); }),
+          reading_([this] { read(); }) {}
+    ~FilteredPictures() {
         {
             const std::lock_guard lock(mutex_);
-            tasks_.push_back(std::move(task));
+            stopping_ = true;
         }
-        wake_.notify_one();
-        return result;
+        changed_.notify_all();
+    }
+    FilteredPictures(const FilteredPictures&) = delete;
+    FilteredPictures& operator=(const FilteredPictures&) = delete;
+
+    /// The next picture, waiting until it has been read (not filtered); nothing once the reader has ended, which
+    /// its status tells.
+    std::optional<PendingPicture> next() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return !read_.empty() || ended_; });
+        if (read_.empty())
+            return std::nullopt;
+        PendingPicture picture = std::move(read_.front());
+        read_.pop_front();
+        lock.unlock();
+        changed_.notify_all();
+        return picture;
     }
 
 private:
-    void run(const std::stop_token& stop) {
+    void read() {
+        for (;;) {
+            {
+                std::unique_lock lock(mutex_);
+                changed_.wait(lock, [&] { return stopping_ || read_.size() < ahead_; });
+                if (stopping_)
+                    return;
+            }
+            std::optional<VideoFrame> frame = reader_.nextVideoFrame();
+            {
+                const std::lock_guard lock(mutex_);
+                if (!frame) {
+                    ended_ = true;
+                } else {
+                    std::packaged_task<QImage()> task(
+                        [this, image = std::move(frame->image), time = frame->time]() mutable {
+                            return hook_(std::move(image), time);
+                        });
+                    read_.push_back({.time = frame->time, .image = {}, .filtered = task.get_future()});
+                    tasks_.push_back(std::move(task));
+                }
+            }
+            changed_.notify_all();
+            if (!frame)
+                return;
+        }
+    }
+
+    void filter() {
         for (;;) {
             std::packaged_task<QImage()> task;
             {
                 std::unique_lock lock(mutex_);
-                if (!wake_.wait(lock, stop, [&] { return !tasks_.empty(); }))
+                changed_.wait(lock, [&] { return stopping_ || !tasks_.empty(); });
+                if (stopping_)
                     return;
                 task = std::move(tasks_.front());
                 tasks_.pop_front();
@@ -72,22 +120,26 @@ private:
         }
     }
 
+    AssetReader& reader_;
     Hook hook_;
+    const std::size_t ahead_;
+    // Plain mutex and condition variable rather than stop tokens: ThreadSanitizer sees every order they make.
     std::mutex mutex_;
-    std::condition_variable_any wake_;
-    std::deque<std::packaged_task<QImage()>> tasks_;
-    std::jthread thread_; ///< last: it starts once the rest is made, and is joined before the rest goes
+    std::condition_variable changed_;
+    std::deque<PendingPicture> read_;                ///< read, not yet taken by the worker
+    std::deque<std::packaged_task<QImage()>> tasks_; ///< read, not yet taken by the hook
+    bool ended_ = false;
+    bool stopping_ = false;
+    std::jthread filtering_; ///< the threads last: they start once the rest is made, and end before it goes
+    std::jthread reading_;
 };
 
-/// A picture read and on its way to the writer: as decoded, or being filtered by the hook.
-struct PendingPicture {
-    MediaTime time;
-    QImage image;
-    std::future<QImage> filtered;
-};
+/// Pictures read ahead of the writer while the hook works: one being filtered and two behind it while one is encoded.
+constexpr std::size_t kPicturesAheadOfTheWriter = 3;
 
-/// Pictures read ahead while the hook works: one filtered while the one before it is written.
-constexpr std::size_t kPicturesAheadOfTheWriter = 2;
+/// How far the sound may run ahead of a picture that the hook has not yet handed back: about what the engine takes
+/// to build its chain and draw the first picture, at the pace the sound is encoded.
+constexpr MediaTime kSoundLead{2, 1};
 
 /// The rate of a composition whose own frame duration is not positive: 30 pictures a second.
 constexpr MediaTime kFallbackFrameDuration{1, 30};
@@ -151,70 +203,81 @@ void ExportJob::start() {
         readerSettings.readsAudio = writerSettings.audio.has_value();
         if (writerSettings.audio)
             readerSettings.audioFormat = {writerSettings.audio->sampleRate, writerSettings.audio->channels};
-        AssetReader reader(asset, readerSettings);
-        if (reader.status() == AssetReader::Status::Failed) {
-            finish(Status::Failed, reader.error());
-            return;
+        // With a hook, the pictures have a reader of their own on the thread that reads them ahead, and this one
+        // reads the sound alone.
+        std::optional<AssetReader> pictureReader;
+        if (settings.frameHook && readerSettings.readsVideo) {
+            ReaderSettings pictureSettings = readerSettings;
+            pictureSettings.readsAudio = false;
+            pictureReader.emplace(asset, pictureSettings);
+            readerSettings.readsVideo = false;
+            // The sound's encoder too goes to a thread of its own, and the worker writes the pictures and reads the
+            // sound.
+            writerSettings.encodesSoundOnItsOwnThread = true;
         }
+        AssetReader reader(asset, readerSettings);
+        AssetReader& pictureSource = pictureReader ? *pictureReader : reader;
+        for (const AssetReader* opened : {&pictureSource, &reader})
+            if (opened->status() == AssetReader::Status::Failed) {
+                finish(Status::Failed, opened->error());
+                return;
+            }
         if (writerSettings.video && writerSettings.video->size.isEmpty())
-            writerSettings.video->size = reader.videoComposition().renderSize;
-        if (writerSettings.video && reader.hasVideo())
-            writerSettings.video->framesPerSecond = 1 / reader.videoComposition().frameDuration.seconds();
-        if (!reader.hasVideo())
+            writerSettings.video->size = pictureSource.videoComposition().renderSize;
+        if (writerSettings.video && pictureSource.hasVideo())
+            writerSettings.video->framesPerSecond = 1 / pictureSource.videoComposition().frameDuration.seconds();
+        if (!pictureSource.hasVideo())
             writerSettings.video.reset();
         if (!reader.hasAudio())
             writerSettings.audio.reset();
+        // The hook's first pictures are read and filtered while the writer opens.
+        std::optional<FilteredPictures> filtered;
+        if (pictureReader && pictureReader->hasVideo())
+            filtered.emplace(*pictureReader, settings.frameHook, kPicturesAheadOfTheWriter);
         AssetWriter writer(path, writerSettings);
         if (!writer.start()) {
             finish(Status::Failed, writer.error());
             return;
         }
-        const TimeRange range = reader.timeRange();
+        const TimeRange range = pictureSource.timeRange();
         const double total = std::max(range.duration.seconds(), 1e-6);
         double reported = 0;
-        // With a hook, pictures are read a little ahead and filtered on a stage of their own.
-        std::optional<HookStage> stage;
-        if (settings.frameHook)
-            stage.emplace(settings.frameHook);
-        std::deque<PendingPicture> pictures;
-        bool picturesEnded = !reader.hasVideo();
-        const auto readPictures = [&] {
-            while (!picturesEnded && pictures.size() < (stage ? kPicturesAheadOfTheWriter : 1)) {
-                std::optional<VideoFrame> frame = reader.nextVideoFrame();
-                if (!frame) {
-                    picturesEnded = true;
-                    break;
-                }
-                PendingPicture pending{.time = frame->time};
-                if (stage)
-                    pending.filtered = stage->submit(std::move(frame->image), frame->time);
-                else
-                    pending.image = std::move(frame->image);
-                pictures.push_back(std::move(pending));
-            }
+        const auto nextPicture = [&]() -> std::optional<PendingPicture> {
+            if (filtered)
+                return filtered->next();
+            if (!pictureSource.hasVideo() || pictureReader)
+                return std::nullopt;
+            std::optional<VideoFrame> frame = reader.nextVideoFrame();
+            if (!frame)
+                return std::nullopt;
+            return PendingPicture{.time = frame->time, .image = std::move(frame->image), .filtered = {}};
         };
-        readPictures();
+        std::optional<PendingPicture> picture = nextPicture();
         std::optional<AudioBuffer> sound = reader.hasAudio() ? reader.nextAudio(1024) : std::nullopt;
         const auto failed = [&]() -> std::optional<QString> {
-            if (reader.status() == AssetReader::Status::Failed)
-                return reader.error();
+            for (const AssetReader* read : {&pictureSource, &reader})
+                if (read->status() == AssetReader::Status::Failed)
+                    return read->error();
             if (writer.status() == AssetWriter::Status::Failed)
                 return writer.error();
             return std::nullopt;
         };
         // Pictures and sound go out in time order, so the file interleaves them closely.
-        while (!pictures.empty() || sound) {
+        while (picture || sound) {
             if (shared->cancelled) {
                 writer.cancel();
                 finish(Status::Cancelled, {});
                 return;
             }
             MediaTime at;
-            if (!pictures.empty() && (!sound || pictures.front().time <= sound->time)) {
-                PendingPicture picture = std::move(pictures.front());
-                pictures.pop_front();
-                at = picture.time;
-                QImage image = stage ? picture.filtered.get() : std::move(picture.image);
+            // While the picture due next is still being filtered, the sound goes on up to a lead: the file
+            // interleaves what it is given by time, whichever comes first.
+            const bool pictureWaits = filtered && picture && sound && sound->time < picture->time + kSoundLead &&
+                                      picture->filtered.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+            if (picture && !pictureWaits && (!sound || picture->time <= sound->time)) {
+                PendingPicture current = std::move(*picture);
+                at = current.time;
+                QImage image = filtered ? current.filtered.get() : std::move(current.image);
                 if (image.isNull()) {
                     writer.cancel();
                     finish(Status::Failed, QStringLiteral("the picture at %1 was lost").arg(at.toString()));
@@ -225,8 +288,7 @@ void ExportJob::start() {
                         image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
                     drawOverlay(*settings.overlay, at, image);
                 }
-                // The next pictures go to the hook before this one is encoded.
-                readPictures();
+                picture = nextPicture();
                 if (!writer.appendVideo(image, at - range.start))
                     break;
             } else {
@@ -236,7 +298,9 @@ void ExportJob::start() {
                     break;
                 sound = reader.nextAudio(1024);
             }
-            const double progress = (at - range.start).seconds() / total;
+            // As far as both have come: sound written ahead leaves the picture due next behind it.
+            const MediaTime done = picture && picture->time < at ? picture->time : at;
+            const double progress = (done - range.start).seconds() / total;
             if (progress >= reported + 0.01) {
                 reported = progress;
                 post(shared, [progress](ExportJob& job) {
@@ -247,6 +311,8 @@ void ExportJob::start() {
                 });
             }
         }
+        // The reading thread ends before its reader's status is read.
+        filtered.reset();
         if (const std::optional<QString> error = failed()) {
             writer.cancel();
             finish(Status::Failed, *error);

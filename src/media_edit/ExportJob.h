@@ -17,17 +17,18 @@ struct ExportSettings {
     std::optional<VideoComposition> videoComposition;
     std::optional<AudioMix> audioMix;
     WriterSettings writer;
-    /// Runs on every composed picture before the overlay; it may change the picture or hand back another. A null
-    /// picture fails the export.
+    /// Runs on every composed picture before the overlay, one at a time and in order, on a thread of its own; it
+    /// may change the picture or hand back another. A null picture fails the export.
     std::function<QImage(QImage picture, MediaTime time)> frameHook;
     std::optional<OverlayLayer> overlay;
     AudioFormat audioFormat;
 };
 
 /// Renders an asset into a file on one worker thread: reader, then the frame hook, then the overlay, then the
-/// writer, pictures and sound interleaved by time. Progress is reported at most every 1% (and 0 and 1 always), and
-/// exactly one end comes, on the thread that made the job: done, failed or cancelled, also for a cancel before
-/// start(). A failed or cancelled export leaves whatever was at the path as it was.
+/// writer, pictures and sound interleaved by time. With a frame hook the pictures are read and filtered ahead of
+/// the worker, each on a thread of its own, and the worker reads the sound and writes. Progress is reported at most
+/// every 1% (and 0 and 1 always), and exactly one end comes, on the thread that made the job: done, failed or
+/// cancelled, also for a cancel before start(). A failed or cancelled export leaves whatever was at the path as it was.
 class ExportJob : public QObject {
     Q_OBJECT
 

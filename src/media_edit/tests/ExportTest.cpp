@@ -8,7 +8,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
+
+#include <cmath>
+#include <mutex>
+#include <thread>
 
 using namespace media_edit;
 using namespace media_edit::testing;
@@ -50,9 +55,15 @@ TEST_F(ExportTest, ACancelAtAnyPointEndsOnceAndLeavesNothing) {
     const int threadsBefore = threadCount();
 
     enum class When { BeforeStart, AtStart, MidWay };
-    for (const When when : {When::BeforeStart, When::AtStart, When::MidWay}) {
-        SCOPED_TRACE(static_cast<int>(when));
-        auto job = std::make_unique<ExportJob>(clip, path("out.mp4"), settings());
+    // With a hook, the pictures are read and filtered on threads of their own, which go with the worker.
+    for (const auto& [hooked, when] :
+         {std::pair{false, When::BeforeStart}, std::pair{false, When::AtStart}, std::pair{false, When::MidWay},
+          std::pair{true, When::AtStart}, std::pair{true, When::MidWay}}) {
+        SCOPED_TRACE(static_cast<int>(when) + (hooked ? 10 : 0));
+        ExportSettings exporting = settings();
+        if (hooked)
+            exporting.frameHook = [](QImage picture, MediaTime) { return picture; };
+        auto job = std::make_unique<ExportJob>(clip, path("out.mp4"), exporting);
         QSignalSpy ended(job.get(), &ExportJob::ended);
         QSignalSpy progress(job.get(), &ExportJob::progressChanged);
         if (when == When::BeforeStart) {
@@ -126,6 +137,32 @@ TEST_F(ExportTest, UnreadableOrCutInputsFailAndKeepWhatWasThere) {
         ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
         EXPECT_EQ(kept.readAll(), "the earlier export");
     }
+    // A file cut after it was opened fails as it is read; with a hook and no sound, on the thread that reads the
+    // pictures ahead, alone.
+    for (const bool hooked : {false, true}) {
+        SCOPED_TRACE(hooked);
+        QFile::remove(path("shrinking.mp4"));
+        ASSERT_TRUE(QFile::copy(path("indexed.mp4"), path("shrinking.mp4")));
+        const std::shared_ptr<const FileAsset> input = FileAsset::open(path("shrinking.mp4"));
+        ASSERT_TRUE(input);
+        ASSERT_TRUE(QFile::resize(path("shrinking.mp4"), QFileInfo(path("shrinking.mp4")).size() / 2));
+        ExportSettings exporting = settings();
+        if (hooked) {
+            exporting.frameHook = [](QImage picture, MediaTime) { return picture; };
+            exporting.writer.audio.reset();
+        }
+        ExportJob job(input, path("out.mp4"), exporting);
+        QSignalSpy ended(&job, &ExportJob::ended);
+        job.start();
+        ASSERT_TRUE(waitUntil([&] { return !ended.empty(); }));
+        drainEvents();
+        EXPECT_EQ(ended.size(), 1);
+        EXPECT_EQ(job.status(), ExportJob::Status::Failed);
+        EXPECT_FALSE(job.error().isEmpty());
+        QFile kept(path("out.mp4"));
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), "the earlier export");
+    }
     EXPECT_EQ(leftovers(), QStringList{"out.mp4"});
 }
 
@@ -184,6 +221,105 @@ TEST_F(ExportTest, TheFrameHookAndTheOverlayDrawOverThePictures) {
     ASSERT_TRUE(waitUntil([&] { return !lostEnded.empty(); }));
     EXPECT_EQ(lost.status(), ExportJob::Status::Failed);
     EXPECT_FALSE(QFile::exists(path("lost.mp4")));
+}
+
+TEST_F(ExportTest, TheHookSeesEveryPictureOnceAndInOrderAndTheSoundGoesWithThem) {
+    ClipSpec spec;
+    spec.size = QSize(320, 240);
+    spec.seconds = 2;
+    const auto clip = FileAsset::open(makeClip(path("clip.mp4"), spec));
+    ASSERT_TRUE(clip);
+    ExportSettings exporting = settings();
+    exporting.writer.video->bitRate = 4'000'000;
+    std::mutex mutex;
+    std::vector<MediaTime> seen;
+    // Each picture carries its number in six black or white squares along the top, bit by bit; the hook takes a
+    // moment, so that the reader runs ahead of it.
+    exporting.frameHook = [&](QImage picture, MediaTime time) {
+        {
+            const std::lock_guard lock(mutex);
+            seen.push_back(time);
+        }
+        const int number = static_cast<int>(std::lround(time.seconds() * 30));
+        for (int bit = 0; bit < 6; ++bit)
+            for (int y = 0; y < 16; ++y)
+                for (int x = 0; x < 16; ++x)
+                    picture.setPixel(bit * 16 + x, y, (number >> bit) & 1 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        return picture;
+    };
+    ExportJob job(clip, path("out.mp4"), exporting);
+    QSignalSpy ended(&job, &ExportJob::ended);
+    job.start();
+    ASSERT_TRUE(waitUntil([&] { return !ended.empty(); }));
+    ASSERT_EQ(job.status(), ExportJob::Status::Completed) << job.error().toStdString();
+    {
+        const std::lock_guard lock(mutex);
+        ASSERT_EQ(seen.size(), 60U);
+        for (std::size_t i = 0; i < seen.size(); ++i)
+            EXPECT_EQ(seen[i], MediaTime(static_cast<std::int64_t>(i), 30)) << i;
+    }
+    const std::vector<QImage> pictures = decodePictures(path("out.mp4"));
+    ASSERT_EQ(pictures.size(), 60U);
+    for (int frame = 0; frame < 60; ++frame) {
+        int number = 0;
+        for (int bit = 0; bit < 6; ++bit)
+            number |= (qGray(pictures[frame].pixel(bit * 16 + 8, 8)) > 128 ? 1 : 0) << bit;
+        EXPECT_EQ(number, frame);
+    }
+    // The sound, read beside the pictures, is whole.
+    const std::string sound = probe(path("out.mp4"), "a:0", "codec_name,duration");
+    EXPECT_NE(sound.find("codec_name=aac"), std::string::npos) << sound;
+    const auto duration = sound.find("duration=");
+    ASSERT_NE(duration, std::string::npos) << sound;
+    EXPECT_NEAR(std::stod(sound.substr(duration + 9)), 2.0, 0.05) << sound;
+}
+
+TEST_F(ExportTest, SoundWrittenAheadOfASlowHookOrOnItsOwnThreadGivesTheSameFile) {
+    ClipSpec spec;
+    spec.size = QSize(320, 240);
+    spec.seconds = 2;
+    const auto clip = FileAsset::open(makeClip(path("clip.mp4"), spec));
+    ASSERT_TRUE(clip);
+    // Without a hook the sound is encoded in time order on the worker; with one, on a thread of its own, and a slow
+    // hook keeps its first pictures long enough for the sound to run ahead of them.
+    std::vector<QByteArray> files;
+    for (const int slowPictures : {-1, 0, 20}) {
+        SCOPED_TRACE(slowPictures);
+        ExportSettings exporting = settings();
+        std::atomic<int> seen = 0;
+        std::atomic<double> reported = 0, reportedWhileSlow = 0;
+        if (slowPictures >= 0)
+            exporting.frameHook = [&, slowPictures](QImage picture, MediaTime) {
+                if (seen++ < slowPictures) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(15));
+                    reportedWhileSlow = reported.load();
+                }
+                return picture;
+            };
+        const QString out = path(QStringLiteral("hooked%1.mp4").arg(slowPictures));
+        ExportJob job(clip, out, exporting);
+        QSignalSpy ended(&job, &ExportJob::ended);
+        QSignalSpy progress(&job, &ExportJob::progressChanged);
+        QObject::connect(&job, &ExportJob::progressChanged, [&](double value) { reported = value; });
+        job.start();
+        ASSERT_TRUE(waitUntil([&] { return !ended.empty(); }));
+        ASSERT_EQ(job.status(), ExportJob::Status::Completed) << job.error().toStdString();
+        // Progress follows the pictures, not the sound ahead of them: 20 of 60 pictures are a third.
+        double last = -1;
+        for (const QList<QVariant>& report : progress) {
+            EXPECT_GE(report.front().toDouble(), last);
+            last = report.front().toDouble();
+        }
+        EXPECT_LT(reportedWhileSlow, 0.4);
+        QFile file(out);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        files.push_back(file.readAll());
+    }
+    for (std::size_t i = 1; i < files.size(); ++i) {
+        EXPECT_EQ(files[i].size(), files[0].size()) << i;
+        EXPECT_TRUE(files[i] == files[0]) << i;
+    }
 }
 
 TEST_F(ExportTest, AFrameDurationOfNoneOrLessExportsAtThirtyPicturesASecond) {

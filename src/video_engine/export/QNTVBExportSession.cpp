@@ -7,17 +7,39 @@
 
 #include <QFile>
 
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 
 /// What the export's worker uses to filter a picture: its own graph of sources, the filters, and the two
 /// transverters. Shared with the frame hook, so it outlives a session that goes mid-export.
 struct QNTVBExportSession::Chain {
     QNTVBSourceRegistry graph;
+    // Made once, on the player's queue, before `built`.
     std::vector<QNTVBParser::Filter> filters;
-    std::shared_ptr<QNTVBOpenGLESTextureTransverter> uploader = makeNode<QNTVBOpenGLESTextureTransverter>();
-    std::shared_ptr<QNTVBCVPixelBufferTransverter> downloader = makeNode<QNTVBCVPixelBufferTransverter>();
+    std::shared_ptr<QNTVBOpenGLESTextureTransverter> uploader;
+    std::shared_ptr<QNTVBCVPixelBufferTransverter> downloader;
+
+    /// Makes the transverters, parses the effect into filters and links them in between, on the player's queue.
+    void build(const std::shared_ptr<QNTVBMovie>& movie, QSizeF size, const QJsonArray& effect) {
+        uploader = makeNode<QNTVBOpenGLESTextureTransverter>();
+        downloader = makeNode<QNTVBCVPixelBufferTransverter>();
+        QNTVBParser parser(graph, movie, size);
+        filters = parser.filtersByParseConfiguration(effect);
+        QNTVBEffectChain::link(uploader, filters, downloader);
+        {
+            const std::lock_guard lock(mutex);
+            built = true;
+        }
+        builtChanged.notify_all();
+    }
+    void waitUntilBuilt() {
+        std::unique_lock lock(mutex);
+        builtChanged.wait(lock, [&] { return built; });
+    }
 
     QImage filter(const QImage& picture, media_edit::MediaTime time) {
+        waitUntilBuilt();
         const QImage bgra = picture.format() == QImage::Format_ARGB32_Premultiplied
                                 ? picture
                                 : picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -37,6 +59,11 @@ struct QNTVBExportSession::Chain {
         // A chain that let nothing through hands the decoded picture on.
         return out.isNull() ? bgra : out;
     }
+
+private:
+    std::mutex mutex;
+    std::condition_variable builtChanged;
+    bool built = false;
 };
 
 QNTVBExportSession::QNTVBExportSession(const std::shared_ptr<QNTVBMovie>& movie, QObject* parent)
@@ -52,7 +79,7 @@ QNTVBExportSession::~QNTVBExportSession() {
     if (job_)
         job_->cancel();
     if (chain_)
-        QNTVBEffectChain::unlink(chain_->filters);
+        unlinkChain();
 }
 
 void QNTVBExportSession::setAsset(const std::shared_ptr<const media_edit::Asset>& asset) {
@@ -138,14 +165,13 @@ void QNTVBExportSession::exportAsynchronouslyWithCompletionHandler(std::function
     settings.audioMix = audioMix_;
     settings.writer = writerSettings();
     if (videoEffect) {
-        // The graph is built on the player's queue, in a graph of the export's own.
+        // The graph is built on the player's queue, in a graph of the export's own, while the job opens its files
+        // and begins on the sound; the first picture waits for it.
         chain_ = std::make_shared<Chain>();
-        QNTVBPlayer::sharedPlayer().runSyncOnQNTVBPlayerQueue([&] {
-            QNTVBParser parser(chain_->graph, sourceVideo_, QSizeF(videoSize()));
-            chain_->filters = parser.filtersByParseConfiguration(*videoEffect);
-            QNTVBEffectChain::link(chain_->uploader, chain_->filters, chain_->downloader);
-        });
-        filters_ = chain_->filters;
+        QNTVBPlayer::sharedPlayer().runAsyncOnQNTVBPlayerQueue(
+            [chain = chain_, movie = sourceVideo_, size = QSizeF(videoSize()), effect = *videoEffect] {
+                chain->build(movie, size, effect);
+            });
         settings.frameHook = [chain = chain_](const QImage& picture, media_edit::MediaTime time) {
             return chain->filter(picture, time);
         };
@@ -181,8 +207,22 @@ void QNTVBExportSession::cancelExport() {
     if (job_)
         job_->cancel();
     if (chain_)
-        QNTVBEffectChain::unlink(chain_->filters);
+        unlinkChain();
     complete(Cancelled, {});
+}
+
+const std::vector<QNTVBParser::Filter>& QNTVBExportSession::filters() const {
+    static const std::vector<QNTVBParser::Filter> none;
+    if (!chain_)
+        return none;
+    chain_->waitUntilBuilt();
+    return chain_->filters;
+}
+
+void QNTVBExportSession::unlinkChain() {
+    // A cancel that comes while the chain is still being built waits for it, so that nothing is linked after.
+    chain_->waitUntilBuilt();
+    QNTVBEffectChain::unlink(chain_->filters);
 }
 
 void QNTVBExportSession::complete(int status, const QString& error) {
@@ -192,7 +232,7 @@ void QNTVBExportSession::complete(int status, const QString& error) {
     status_ = status;
     error_ = error;
     if (chain_)
-        QNTVBEffectChain::unlink(chain_->filters);
+        unlinkChain();
     if (completionHandler_)
         std::exchange(completionHandler_, nullptr)();
 }

@@ -75,11 +75,13 @@ public:
     /// 0 completed, 2 cancelled, 1 anything else (not started, exporting, failed).
     int status() const;
     QString error() const { return error_; }
-    const std::vector<QNTVBParser::Filter>& filters() const { return filters_; }
+    /// The effect's filters, once built (the export builds them on the player's queue as it starts).
+    const std::vector<QNTVBParser::Filter>& filters() const;
 
 private:
     struct Chain;
     void complete(int status, const QString& error);
+    void unlinkChain();
     media_edit::WriterSettings writerSettings();
 
     std::shared_ptr<QNTVBMovie> sourceVideo_;
@@ -95,7 +97,6 @@ private:
     bool completed_ = false;
     int status_ = Failed;
     QString error_;
-    std::vector<QNTVBParser::Filter> filters_;
     std::shared_ptr<Chain> chain_;
     std::unique_ptr<media_edit::ExportJob> job_;
 };

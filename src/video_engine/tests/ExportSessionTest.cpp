@@ -51,6 +51,8 @@ TEST_F(ExportSessionTest, writesH264AndAacWithEachEffectInItsRange) {
                                  .array();
     int calls = 0;
     exporting->exportAsynchronouslyWithCompletionHandler([&] { ++calls; });
+    // The chain is built while the export starts; asked for, its filters are there.
+    EXPECT_EQ(exporting->filters().size(), 1U);
     ASSERT_TRUE(waitUntil([&] { return calls > 0; }, std::chrono::seconds(60)));
     ASSERT_EQ(exporting->status(), QNTVBExportSession::Completed) << exporting->error().toStdString();
     EXPECT_EQ(exporting->videoSize(), QSize(64, 64));
