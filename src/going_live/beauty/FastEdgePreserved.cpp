@@ -237,7 +237,8 @@ void CFastEdgePreserved::buildToneTables(const Call& call) {
     const bool rgba = call.order == ChannelOrder::RGBA;
     const auto grade = [&](int byte0, int greenLevel, int byte2) {
         const int blueLevel = rgba ? byte2 : byte0, redLevel = rgba ? byte0 : byte2;
-        const std::size_t row = std::size_t(blueLevel / 8 * 64 + greenLevel), column = blueLevel % 8 * 64 + redLevel;
+        const std::size_t row = std::size_t(blueLevel) / 8 * 64 + std::size_t(greenLevel),
+                          column = std::size_t(blueLevel) % 8 * 64 + std::size_t(redLevel);
         const std::uint8_t* q = &image[(row * 512 + column) * 4];
         const int b = curves_.whiten[q[0]], g = curves_.green[q[1]], r = curves_.whiten[q[2]];
         const int y = ((66 * r + 129 * g + 25 * b + 128) >> 8) + 16;

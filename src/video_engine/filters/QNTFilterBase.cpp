@@ -313,6 +313,7 @@ void QNTFilterBase::renderJoined(GLuint sourceTexture) {
         folds[i] = folding = true;
     }
     std::vector<std::shared_ptr<QNTVBGLProgram>> programs;
+    programs.reserve(stages.size());
     for (const QNTFilterBase* stage : stages)
         programs.push_back(stage->filterProgram_);
     QNTJoinedProgram* joined = joined_.get();

@@ -215,9 +215,11 @@ TEST(GaussianBlur, theKernelGivesTheSameBytesOnEveryInstructionSet) {
     // widths that do and do not fill its vectors.
     const auto product = [](int value, int weight) { return (value * weight + (1 << 14)) >> 15; };
     std::mt19937 random(7);
-    for (const auto& [width, height, sigmaWeights] :
+    for (const auto& [pictureWidth, pictureHeight, sigmaWeights] :
          {std::tuple{37, 23, std::vector<float>{0.4F, 0.24F, 0.06F}},
           std::tuple{96, 9, std::vector<float>{0.2F, 0.15F, 0.1F, 0.08F, 0.05F, 0.03F, 0.02F, 0.01F, 0.01F}}}) {
+        // The lambdas below capture these by name: clang 14 cannot capture a structured binding.
+        const int width = pictureWidth, height = pictureHeight;
         const std::size_t stride = engine_kernels::paddedRowBytes(static_cast<std::size_t>(width)) + 64;
         const std::size_t radius = sigmaWeights.size() - 1;
         std::vector<std::uint8_t> in(stride * static_cast<std::size_t>(height));
@@ -235,22 +237,24 @@ TEST(GaussianBlur, theKernelGivesTheSameBytesOnEveryInstructionSet) {
                 in[static_cast<std::size_t>(std::clamp(y, 0, height - 1)) * stride +
                    static_cast<std::size_t>(std::clamp(x, 0, width - 1)) * 4 + static_cast<std::size_t>(c)]);
         };
-        std::vector<int> down(static_cast<std::size_t>(width * height * 4));
+        const auto index = [&](int x, int y, int c) {
+            return (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4 +
+                   static_cast<std::size_t>(c);
+        };
+        std::vector<int> down(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
                 for (int c = 0; c < 4; ++c) {
                     int sum = product(at(x, y, c) * 64, fixed[0]);
                     for (int k = 1; k <= static_cast<int>(radius); ++k)
                         sum += product((at(x, y - k, c) + at(x, y + k, c)) * 64, fixed[k]);
-                    down[static_cast<std::size_t>((y * width + x) * 4 + c)] = ((sum + 32) >> 6) * 64;
+                    down[index(x, y, c)] = ((sum + 32) >> 6) * 64;
                 }
         std::vector<std::uint8_t> expected(in.size());
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
                 for (int c = 0; c < 4; ++c) {
-                    const auto centre = [&](int column) {
-                        return down[static_cast<std::size_t>((y * width + std::clamp(column, 0, width - 1)) * 4 + c)];
-                    };
+                    const auto centre = [&](int column) { return down[index(std::clamp(column, 0, width - 1), y, c)]; };
                     int sum = product(centre(x), fixed[0]);
                     for (int k = 1; k <= static_cast<int>(radius); ++k)
                         sum += product(centre(x - k) + centre(x + k), fixed[k]);
