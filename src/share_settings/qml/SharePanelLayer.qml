@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Chengyutai.UiKit
 import Chengyutai.ShareSettings
@@ -35,6 +34,9 @@ Item {
 
     // The backdrop and the sheet are made while a panel is there, not with the window: the layer's openness, which
     // slides the sheet, stays here, so the sheet still slides up and down.
+    // The linter of Qt 6.4 does not follow the layer's id into the sheet that the loader makes, and a bound component
+    // cannot be made by a loader there, so the sheet reads the layer by its id unchecked.
+    // qmllint disable unqualified
     Loader {
         anchors.fill: parent
         active: shareLayer.panel !== null
@@ -149,4 +151,5 @@ Item {
             }
         }
     }
+    // qmllint enable unqualified
 }
