@@ -41,15 +41,22 @@ protected:
         return settings;
     }
 
+    /// A small clip of 320 x 240 in the folder as "clip.mp4", with or without its sound.
+    std::shared_ptr<const FileAsset> smallClip(int seconds, bool sound = true) {
+        ClipSpec spec;
+        spec.size = QSize(320, 240);
+        spec.seconds = seconds;
+        if (!sound)
+            spec.sound.clear();
+        return FileAsset::open(makeClip(path("clip.mp4"), spec));
+    }
+
     /// Files left in the folder, the output's aside file included.
     QStringList leftovers() const { return QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).filter("out"); }
 };
 
 TEST_F(ExportTest, ACancelAtAnyPointEndsOnceAndLeavesNothing) {
-    ClipSpec spec;
-    spec.size = QSize(320, 240);
-    spec.seconds = 2;
-    const auto clip = FileAsset::open(makeClip(path("clip.mp4"), spec));
+    const auto clip = smallClip(2);
     ASSERT_TRUE(clip);
     ThreadReaper::shared(); // its own thread is there from the first use on
     const int threadsBefore = threadCount();
@@ -122,10 +129,10 @@ TEST_F(ExportTest, UnreadableOrCutInputsFailAndKeepWhatWasThere) {
     existing.write("the earlier export");
     existing.close();
 
-    for (const char* name : {"garbage.mp4", "cut.mp4", "missing.mp4"}) {
-        SCOPED_TRACE(name);
-        const std::shared_ptr<const FileAsset> input = FileAsset::open(path(name));
-        ExportJob job(input, path("out.mp4"), settings());
+    // Each fails once, with an error, and leaves the earlier export where it was.
+    const auto failsKeepingTheEarlierExport = [&](const std::shared_ptr<const FileAsset>& input,
+                                                  const ExportSettings& exporting) {
+        ExportJob job(input, path("out.mp4"), exporting);
         QSignalSpy ended(&job, &ExportJob::ended);
         job.start();
         ASSERT_TRUE(waitUntil([&] { return !ended.empty(); }));
@@ -136,6 +143,11 @@ TEST_F(ExportTest, UnreadableOrCutInputsFailAndKeepWhatWasThere) {
         QFile kept(path("out.mp4"));
         ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
         EXPECT_EQ(kept.readAll(), "the earlier export");
+    };
+    for (const char* name : {"garbage.mp4", "cut.mp4", "missing.mp4"}) {
+        SCOPED_TRACE(name);
+        const std::shared_ptr<const FileAsset> input = FileAsset::open(path(name));
+        failsKeepingTheEarlierExport(input, settings());
     }
     // A file cut after it was opened fails as it is read; with a hook and no sound, on the thread that reads the
     // pictures ahead, alone.
@@ -151,27 +163,13 @@ TEST_F(ExportTest, UnreadableOrCutInputsFailAndKeepWhatWasThere) {
             exporting.frameHook = [](QImage picture, MediaTime) { return picture; };
             exporting.writer.audio.reset();
         }
-        ExportJob job(input, path("out.mp4"), exporting);
-        QSignalSpy ended(&job, &ExportJob::ended);
-        job.start();
-        ASSERT_TRUE(waitUntil([&] { return !ended.empty(); }));
-        drainEvents();
-        EXPECT_EQ(ended.size(), 1);
-        EXPECT_EQ(job.status(), ExportJob::Status::Failed);
-        EXPECT_FALSE(job.error().isEmpty());
-        QFile kept(path("out.mp4"));
-        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-        EXPECT_EQ(kept.readAll(), "the earlier export");
+        failsKeepingTheEarlierExport(input, exporting);
     }
     EXPECT_EQ(leftovers(), QStringList{"out.mp4"});
 }
 
 TEST_F(ExportTest, TheFrameHookAndTheOverlayDrawOverThePictures) {
-    ClipSpec spec;
-    spec.size = QSize(320, 240);
-    spec.seconds = 2;
-    spec.sound.clear();
-    const auto clip = FileAsset::open(makeClip(path("clip.mp4"), spec));
+    const auto clip = smallClip(2, false);
     ASSERT_TRUE(clip);
 
     ExportSettings exporting = settings();
@@ -224,10 +222,7 @@ TEST_F(ExportTest, TheFrameHookAndTheOverlayDrawOverThePictures) {
 }
 
 TEST_F(ExportTest, TheHookSeesEveryPictureOnceAndInOrderAndTheSoundGoesWithThem) {
-    ClipSpec spec;
-    spec.size = QSize(320, 240);
-    spec.seconds = 2;
-    const auto clip = FileAsset::open(makeClip(path("clip.mp4"), spec));
+    const auto clip = smallClip(2);
     ASSERT_TRUE(clip);
     ExportSettings exporting = settings();
     exporting.writer.video->bitRate = 4'000'000;
@@ -276,10 +271,7 @@ TEST_F(ExportTest, TheHookSeesEveryPictureOnceAndInOrderAndTheSoundGoesWithThem)
 }
 
 TEST_F(ExportTest, SoundWrittenAheadOfASlowHookOrOnItsOwnThreadGivesTheSameFile) {
-    ClipSpec spec;
-    spec.size = QSize(320, 240);
-    spec.seconds = 2;
-    const auto clip = FileAsset::open(makeClip(path("clip.mp4"), spec));
+    const auto clip = smallClip(2);
     ASSERT_TRUE(clip);
     // Without a hook the sound is encoded in time order on the worker; with one, on a thread of its own, and a slow
     // hook keeps its first pictures long enough for the sound to run ahead of them.
@@ -323,11 +315,7 @@ TEST_F(ExportTest, SoundWrittenAheadOfASlowHookOrOnItsOwnThreadGivesTheSameFile)
 }
 
 TEST_F(ExportTest, AFrameDurationOfNoneOrLessExportsAtThirtyPicturesASecond) {
-    ClipSpec spec;
-    spec.size = QSize(320, 240);
-    spec.seconds = 1;
-    spec.sound.clear();
-    const auto clip = FileAsset::open(makeClip(path("clip.mp4"), spec));
+    const auto clip = smallClip(1, false);
     ASSERT_TRUE(clip);
     for (const MediaTime duration : {MediaTime(0, 600), MediaTime(-1, 30), MediaTime::invalid()}) {
         SCOPED_TRACE(duration.toString().toStdString());

@@ -6,6 +6,7 @@
 #include "video_engine/player/QNTVBSourceRegistry.h"
 #include "video_engine/sources/QNTVBPicture.h"
 
+#include <QByteArray>
 #include <QColor>
 #include <QImage>
 #include <QTemporaryDir>
@@ -14,6 +15,8 @@
 
 #include <atomic>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 /// One call that reached a probe.
 struct ProbeEvent {
@@ -95,6 +98,27 @@ inline int largestDifference(const QImage& a, const QImage& b) {
         }
     }
     return largest;
+}
+
+/// A tone-curve file: big-endian words, its version, its count of curves, then each curve's count of points and its
+/// (output, input) pairs on the scale 0 to 255.
+inline QByteArray toneCurveFile(const std::vector<std::vector<std::pair<int, int>>>& curves, int version = 1,
+                                int count = -1) {
+    QByteArray data;
+    const auto put = [&data](int value) {
+        data.append(static_cast<char>((value >> 8) & 0xff));
+        data.append(static_cast<char>(value & 0xff));
+    };
+    put(version);
+    put(count < 0 ? static_cast<int>(curves.size()) : count);
+    for (const auto& points : curves) {
+        put(static_cast<int>(points.size()));
+        for (const auto& [input, output] : points) {
+            put(output);
+            put(input);
+        }
+    }
+    return data;
 }
 
 /// The mean difference of the colour channels of two images of one size.

@@ -720,21 +720,7 @@ QString curveText(const QString& declarations, const QString& body) {
 
 /// A tone curve's points as an .acv file holds them: the composite curve, then red, green and blue.
 QByteArray acv(const std::array<std::vector<std::pair<int, int>>, 4>& curves) {
-    QByteArray data;
-    const auto put = [&data](int value) {
-        data.append(static_cast<char>(value >> 8));
-        data.append(static_cast<char>(value & 0xff));
-    };
-    put(4);
-    put(4);
-    for (const auto& points : curves) {
-        put(static_cast<int>(points.size()));
-        for (const auto& [in, out] : points) {
-            put(out);
-            put(in);
-        }
-    }
-    return data;
+    return toneCurveFile({curves.begin(), curves.end()}, 4);
 }
 
 /// A soften as a pass of its own, a tone curve, a second curve with the picture blended back, and a third.

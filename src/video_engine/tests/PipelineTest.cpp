@@ -21,23 +21,11 @@ const QString kHalfBlend = QStringLiteral(
     "mix(texture2D(tex1, texCoord), texture2D(tex2, texCoord), 0.5); }");
 
 QByteArray curveFile() {
-    QByteArray data;
-    const auto put = [&](int value) {
-        data.append(static_cast<char>(value >> 8));
-        data.append(static_cast<char>(value & 0xff));
-    };
-    const std::vector<std::vector<std::pair<int, int>>> curves{
-        {{0, 0}, {96, 140}, {255, 255}}, {{0, 20}, {255, 235}}, {{0, 0}, {128, 110}, {255, 255}}, {{0, 0}, {255, 255}}};
-    put(4);
-    put(4);
-    for (const auto& curve : curves) {
-        put(static_cast<int>(curve.size()));
-        for (const auto& [input, output] : curve) {
-            put(output);
-            put(input);
-        }
-    }
-    return data;
+    return toneCurveFile({{{0, 0}, {96, 140}, {255, 255}},
+                          {{0, 20}, {255, 235}},
+                          {{0, 0}, {128, 110}, {255, 255}},
+                          {{0, 0}, {255, 255}}},
+                         4);
 }
 
 /// What the graph below computes, on the CPU.

@@ -7,23 +7,9 @@ namespace {
 
 using Curve = std::vector<std::pair<int, int>>; ///< (input, output) on the scale 0 to 255
 
-/// A curve file in the tone-curve layout: big-endian, (output, input) pairs.
+/// A curve file in the tone-curve layout, version 1.
 QByteArray acv(const std::vector<Curve>& curves, qint16 count = -1) {
-    QByteArray data;
-    const auto put = [&](int value) {
-        data.append(static_cast<char>((value >> 8) & 0xff));
-        data.append(static_cast<char>(value & 0xff));
-    };
-    put(1);
-    put(count < 0 ? static_cast<int>(curves.size()) : count);
-    for (const Curve& curve : curves) {
-        put(static_cast<int>(curve.size()));
-        for (const auto& [input, output] : curve) {
-            put(output);
-            put(input);
-        }
-    }
-    return data;
+    return toneCurveFile(curves, 1, count);
 }
 
 const Curve kStraight{{0, 0}, {255, 255}};
