@@ -25,7 +25,7 @@ constexpr int kBinding = RTLD_DEEPBIND;
 void openAll(Libraries& group) {
     std::vector<void*> handles(group.sonameCount);
     for (std::size_t i = 0; i < group.sonameCount; ++i) {
-        handles[i] = dlopen(group.sonames[i], RTLD_NOW | RTLD_LOCAL | kBinding);
+        handles[i] = dlopen(group.sonames[i], RTLD_NOW | RTLD_LOCAL | (group.ownScope ? kBinding : 0));
         if (!handles[i])
             fail("open", group.sonames[i], dlerror());
     }
