@@ -5,7 +5,7 @@ import Chengyutai.Account
 
 // Phone and password over the brand's colours, the ways to registration and reset, and the outside services.
 // Its texts, and those of its fields, its button and its strip, are drawn from the fonts' own glyphs: it is the first
-// screen of a start, and working out the distance fields of the forty-odd CJK glyphs it shows held up its first frame,
+// screen of a start, and working out the distance fields of the fifty-odd CJK glyphs it shows held up its first frame,
 // while nothing here is scaled or turned, which is what the distance fields are for.
 KitScreen {
     id: view
