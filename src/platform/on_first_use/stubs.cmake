@@ -2,13 +2,14 @@
 #
 #   cmake -DNM=nm -DPREFIX=<group> -DLIBRARIES=<paths> -DSONAMES=<names> -DOUTPUT=<file.cpp> [-DCXX=ON] -P stubs.cmake
 #
-# LIBRARIES and SONAMES are separated by commas. With CXX the libraries are C++ ones: only their strong functions are
-# listed, for their weak ones are inline code that the program holds copies of, and they are opened in the program's
-# own scope, as the dynamic loader would have, so that they share its allocator and its other C++ symbols. Each function gets an entry point of its own name that jumps
+# LIBRARIES and SONAMES are separated by commas. Each function gets an entry point of its own name that jumps
 # through its slot. A slot starts out pointing at a thunk that puts the function's index in r11 (no argument travels
 # there) and enters the group's first-call path, which keeps every argument register, asks the loader for the
-# address and jumps to it, so the first call arrives as if made directly. Only functions are listed: what these
-# libraries export as data are version strings and sizes that nothing here reads, and a use of one fails to link.
+# address and jumps to it, so the first call arrives as if made directly. Only functions are listed: what the C
+# libraries export as data are version strings and sizes that nothing here reads, what the C++ ones export are their
+# classes' meta-objects, and a use of either fails to link. With CXX the libraries are C++ ones: only their strong
+# functions are listed, for their weak ones are inline code that the program holds copies of, and they are opened in
+# the program's own order, as the dynamic loader would have, so that they share its allocator and C++ runtime.
 string(REPLACE , ";" LIBRARIES "${LIBRARIES}")
 string(REPLACE , ";" SONAMES "${SONAMES}")
 set(names)
