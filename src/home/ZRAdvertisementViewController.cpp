@@ -6,6 +6,7 @@
 #include "platform/QNTFilePath.h"
 #include "platform/SystemEvents.h"
 #include "platform/ZRUserDefaultTool.h"
+#include "platform/media/Signals.h"
 #include "shell/ZRUmeng.h"
 #include "ui_kit/images/ImageCache.h"
 
@@ -185,8 +186,9 @@ void ZRAdvertisementViewController::buildPlayerWithPath(const QString& path) {
     emit playsVideoChanged();
 }
 
-void ZRAdvertisementViewController::setVideoSink(QVideoSink* sink) {
+void ZRAdvertisementViewController::setVideoSink(QObject* object) {
     disconnect(sinkGone_);
+    QVideoSink* sink = media_signals::videoSink(object);
     sink_ = sink;
     if (videoPlayer_)
         videoPlayer_->setVideoSink(sink);

@@ -12,6 +12,7 @@
 #include "platform/Clock.h"
 #include "platform/DeviceFacts.h"
 #include "platform/SystemEvents.h"
+#include "platform/media/Signals.h"
 #include "shell/AnalyticsEvents.h"
 #include "shell/ZRLiveAppEnvironment.h"
 #include "shell/ZRLiveTool.h"
@@ -439,7 +440,8 @@ void LiveRoomScreen::viewDidDisappear() {
     }
 }
 
-void LiveRoomScreen::setVideoSink(QVideoSink* sink) {
+void LiveRoomScreen::setVideoSink(QObject* object) {
+    QVideoSink* sink = media_signals::videoSink(object);
     if (sink_ == sink)
         return;
     sink_ = sink;

@@ -1,6 +1,7 @@
 #include "platform/SecretStore.h"
 
 #include "platform/Files.h"
+#include "platform/media/Signals.h"
 
 #include <QEventLoop>
 #include <QFile>
@@ -17,7 +18,7 @@ std::optional<QByteArray> readKeyring(const QString& entry) {
     job.setAutoDelete(false);
     job.setKey(entry);
     QEventLoop loop;
-    QObject::connect(&job, &QKeychain::Job::finished, &loop, &QEventLoop::quit);
+    media_signals::connect(&job, "finished(QKeychain::Job*)", &loop, [&loop] { loop.quit(); });
     job.start();
     loop.exec();
     if (job.error() != QKeychain::NoError && job.error() != QKeychain::EntryNotFound)
@@ -56,7 +57,7 @@ bool SecretStore::save() {
         auto* job = new QKeychain::WritePasswordJob(kKeyringService, &pendingJobs_);
         job->setKey(keyringEntry_);
         job->setTextData(QJsonDocument(secrets_).toJson(QJsonDocument::Compact));
-        QObject::connect(job, &QKeychain::Job::finished, &pendingJobs_, [this, job, written = secrets_] {
+        media_signals::connect(job, "finished(QKeychain::Job*)", &pendingJobs_, [this, job, written = secrets_] {
             if (job->error() == QKeychain::NoError && written == secrets_)
                 QFile::remove(filePath_);
         });

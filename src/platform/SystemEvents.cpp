@@ -1,5 +1,7 @@
 #include "platform/SystemEvents.h"
 
+#include "platform/media/Signals.h"
+
 #include <QAudioDevice>
 #include <QGuiApplication>
 #include <QInputMethod>
@@ -54,7 +56,7 @@ void SystemEvents::followAudioOutputs() {
         return;
     // An output that is gone is the pulled headphones; one that is new, plugged-in ones.
     auto* devices = new QMediaDevices(this);
-    connect(devices, &QMediaDevices::audioOutputsChanged, this, [this, known = outputIds()]() mutable {
+    media_signals::connect(devices, "audioOutputsChanged()", this, [this, known = outputIds()]() mutable {
         const QList<QByteArray> now = outputIds();
         const bool lost =
             std::any_of(known.begin(), known.end(), [&](const QByteArray& id) { return !now.contains(id); });

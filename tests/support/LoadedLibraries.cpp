@@ -2,7 +2,17 @@
 
 #include <QFile>
 
+namespace {
+QByteArray maps() {
+    QFile file("/proc/self/maps");
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+} // namespace
+
 bool multimediaBackEndLoaded() {
-    QFile maps("/proc/self/maps");
-    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/plugins/multimedia/");
+    return maps().contains("/plugins/multimedia/");
+}
+
+bool libraryMapped(const char* name) {
+    return maps().contains(QByteArray("/") + name);
 }

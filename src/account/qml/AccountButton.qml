@@ -13,6 +13,8 @@ Button {
     Accessible.name: text
 
     contentItem: Text {
+        // From the font's own glyphs, as the sign-in screen's texts (LoginView.qml).
+        renderType: Text.NativeRendering
         text: button.text
         font: Theme.body
         color: button.light ? (button.enabled ? Theme.accent : Theme.textTertiary) : (button.enabled ? Theme.textOnAccent : Theme.textTertiary)

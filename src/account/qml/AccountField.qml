@@ -44,6 +44,8 @@ Rectangle {
         color: row.dark ? Theme.textOnAccent : Theme.text
         placeholderTextColor: row.dark ? "#b3ffffff" : Theme.textTertiary
         background: null
+        // From the font's own glyphs, as the sign-in screen's texts (LoginView.qml).
+        renderType: Text.NativeRendering
         text: row.value
         Accessible.name: placeholderText
         onTextEdited: {

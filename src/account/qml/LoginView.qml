@@ -4,6 +4,9 @@ import Chengyutai.UiKit
 import Chengyutai.Account
 
 // Phone and password over the brand's colours, the ways to registration and reset, and the outside services.
+// Its texts, and those of its fields, its button and its strip, are drawn from the fonts' own glyphs: it is the first
+// screen of a start, and working out the distance fields of the fifty-odd CJK glyphs it shows held up its first frame,
+// while nothing here is scaled or turned, which is what the distance fields are for.
 KitScreen {
     id: view
 
@@ -35,6 +38,7 @@ KitScreen {
         spacing: 14
 
         Text {
+            renderType: Text.NativeRendering
             anchors.horizontalCenter: parent.horizontalCenter
             text: qsTr("澄屿台")
             font: Theme.font(34, true)
@@ -42,6 +46,7 @@ KitScreen {
         }
 
         Text {
+            renderType: Text.NativeRendering
             anchors.horizontalCenter: parent.horizontalCenter
             text: qsTr("看见每一座岛屿的光")
             font: Theme.caption
@@ -96,6 +101,7 @@ KitScreen {
             height: 44
 
             Text {
+                renderType: Text.NativeRendering
                 objectName: "forgetPassword"
                 anchors.left: parent.left
                 width: Math.max(44, implicitWidth)
@@ -119,6 +125,7 @@ KitScreen {
             }
 
             Text {
+                renderType: Text.NativeRendering
                 objectName: "register"
                 anchors.right: parent.right
                 width: Math.max(44, implicitWidth)
@@ -145,6 +152,7 @@ KitScreen {
         visible: view.screen ? view.screen.moreLoginBuilt : false
 
         Text {
+            renderType: Text.NativeRendering
             anchors.horizontalCenter: parent.horizontalCenter
             text: qsTr("或者采用以下方式登录")
             font: Theme.caption
@@ -206,6 +214,7 @@ KitScreen {
                     }
 
                     Text {
+                        renderType: Text.NativeRendering
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: service.modelData.name
                         font: Theme.caption
@@ -222,6 +231,7 @@ KitScreen {
 
     Text {
         id: agreement
+        renderType: Text.NativeRendering
 
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom

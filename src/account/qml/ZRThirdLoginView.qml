@@ -34,6 +34,7 @@ Item {
         Accessible.name: qsTr("第三方账号登录")
 
         Text {
+            renderType: Text.NativeRendering
             anchors.centerIn: parent
             text: strip.expanded ? "⌄" : "⌃"
             font: Theme.caption
@@ -53,6 +54,7 @@ Item {
         color: "#80000000"
 
         Text {
+            renderType: Text.NativeRendering
             width: parent.width
             height: 29
             horizontalAlignment: Text.AlignHCenter
@@ -108,6 +110,7 @@ Item {
                     }
 
                     Text {
+                        renderType: Text.NativeRendering
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: service.modelData.name
                         font: Theme.caption

@@ -121,6 +121,9 @@ TEST_F(App, AFirstRunFetchesTheConfigurationAndShowsSignIn) {
     EXPECT_TRUE(shows("loginScreen"));
     EXPECT_TRUE(ZRLiveAppEnvironment::sharedInstance().address().isEmpty()) << "nobody to locate yet";
     EXPECT_FALSE(multimediaBackEndLoaded()) << "nothing before the sign-in screen plays sound or video";
+    // Qt Multimedia with the sound server's client, and the keyring's client, open when they are first used.
+    for (const char* library : {"libQt6Multimedia.so", "libpulse.so", "libsndfile.so", "libqt6keychain.so"})
+        EXPECT_FALSE(libraryMapped(library)) << library;
     screenshot("sign-in");
 }
 
@@ -649,6 +652,7 @@ TEST_F(LaunchAd, ACachedVideoPlaysInTheWindow) {
         return middle.red() > 200 && middle.green() < 60;
     })) << "the video's red fills the screen";
     EXPECT_TRUE(multimediaBackEndLoaded());
+    EXPECT_TRUE(libraryMapped("libQt6Multimedia.so"));
 }
 
 TEST_F(LaunchAd, TheLaunchAdvertisementCachedByOneStartShowsAtTheNextUntilSkipped) {

@@ -1,6 +1,7 @@
 #include "creation/players/ZRVideoSuperPlayer.h"
 
 #include "creation/players/ZRVideoBlendPlayer.h"
+#include "platform/media/Signals.h"
 
 #include "video_engine/gl/QNTVBGPUView.h"
 
@@ -142,7 +143,7 @@ void ZRVideoSuperPlayer::playerTapped() {
 
 void ZRVideoSuperPlayer::setVideoSink(QObject* sink) {
     if (inner_)
-        inner_->setVideoSink(qobject_cast<QVideoSink*>(sink));
+        inner_->setVideoSink(media_signals::videoSink(sink));
 }
 
 void ZRVideoSuperPlayer::setDisplayView(QObject* view) {

@@ -1,13 +1,15 @@
 #include "media_kit/publisher/CamPreviewView.h"
 
 #include "platform/HandOver.h"
+#include "platform/media/Signals.h"
 
 #include <QCoreApplication>
 #include <QVideoFrame>
 
 #include <cstring>
 
-void CamPreviewView::setVideoSink(QVideoSink* sink) {
+void CamPreviewView::setVideoSink(QObject* object) {
+    QVideoSink* sink = media_signals::videoSink(object);
     if (sink_ == sink)
         return;
     sink_ = sink;

@@ -9,13 +9,14 @@
 class CamPreviewView : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVideoSink* videoSink READ videoSink WRITE setVideoSink NOTIFY videoSinkChanged)
+    // A plain object for the views, see media_signals::videoSink.
+    Q_PROPERTY(QObject* videoSink READ videoSink WRITE setVideoSink NOTIFY videoSinkChanged)
 
 public:
     using QObject::QObject;
 
     QVideoSink* videoSink() const { return sink_; }
-    void setVideoSink(QVideoSink* sink);
+    void setVideoSink(QObject* sink);
 
     /// From any thread: shows a copy of a BGRA picture, rows packed, on the view that the pointer still names.
     static void show(const QPointer<CamPreviewView>& view, const std::uint8_t* bgra, int width, int height);

@@ -2,6 +2,7 @@
 
 #include "media_kit/player/PlayerEvents.h"
 #include "platform/ZRLiveTimer.h"
+#include "platform/media/Signals.h"
 
 #include <QVideoFrame>
 
@@ -19,8 +20,8 @@ QVideoSink& ZRSharedLivePlayer::theView() {
     theView_ = std::make_unique<QVideoSink>();
     kit_.getLivePlayer().setVideoSink(theView_.get());
     // Pictures come on the player's render thread; the frame is shared, not copied, on its way to the host.
-    connect(
-        theView_.get(), &QVideoSink::videoFrameChanged, this,
+    media_signals::connectFrames(
+        theView_.get(), this,
         [this](const QVideoFrame& frame) {
             std::lock_guard lock(hostMutex_);
             if (QVideoSink* host = host_.data())

@@ -1,6 +1,7 @@
 #include "platform/media/DesktopDevices.h"
 
 #include "platform/ThreadReaper.h"
+#include "platform/media/Signals.h"
 
 #include <QAudioSource>
 #include <QCamera>
@@ -55,8 +56,8 @@ public:
         session_->setCamera(camera_.get());
         session_->setVideoSink(sink_.get());
         auto mailbox = std::make_shared<Mailbox<QVideoFrame>>();
-        QObject::connect(sink_.get(), &QVideoSink::videoFrameChanged, sink_.get(),
-                         [mailbox](const QVideoFrame& frame) { mailbox->post(frame); });
+        media_signals::connectFrames(sink_.get(), sink_.get(),
+                                     [mailbox](const QVideoFrame& frame) { mailbox->post(frame); });
         worker_ = std::jthread([mailbox, size, delivery = std::move(delivery)](std::stop_token stop) {
             while (true) {
                 std::unique_lock lock(mailbox->mutex);

@@ -13,7 +13,7 @@ namespace {
     std::abort();
 }
 
-// A group's libraries look their symbols up among themselves and their own dependencies first: the program's list
+// A group of C libraries looks its symbols up among itself and its own dependencies first: the program's list
 // is long (Qt and its plugins) and holds nothing that they need, and FFmpeg's hundred-odd libraries make some
 // hundred thousand lookups. Sanitizers refuse this, for their allocator must be found first.
 #ifdef CHENGYUTAI_SANITIZED
@@ -25,7 +25,7 @@ constexpr int kBinding = RTLD_DEEPBIND;
 void openAll(Libraries& group) {
     std::vector<void*> handles(group.sonameCount);
     for (std::size_t i = 0; i < group.sonameCount; ++i) {
-        handles[i] = dlopen(group.sonames[i], RTLD_NOW | RTLD_LOCAL | kBinding);
+        handles[i] = dlopen(group.sonames[i], RTLD_NOW | RTLD_LOCAL | (group.ownScope ? kBinding : 0));
         if (!handles[i])
             fail("open", group.sonames[i], dlerror());
     }

@@ -18,6 +18,9 @@ struct Libraries {
     std::size_t functionCount;
     /// The jumps, each pointing at its first-call thunk until the libraries are open.
     void** jumps;
+    /// Whether the libraries look their symbols up among themselves first (C libraries that need nothing of the
+    /// program's), or in the program's order, as if linked (C++ libraries, which share its allocator and its types).
+    bool ownScope;
 
     std::once_flag once{};
     std::atomic<bool> opened{false};
@@ -32,5 +35,7 @@ void* resolve(Libraries& group, unsigned index);
 extern Libraries ffmpeg;
 extern Libraries ffmpeg_filters;
 extern Libraries highway;
+extern Libraries multimedia;
+extern Libraries keychain;
 
 } // namespace on_first_use

@@ -1,24 +1,33 @@
 # Writes the jump table for the functions that a group of libraries exports.
 #
-#   cmake -DNM=nm -DPREFIX=<group> -DLIBRARIES=<paths> -DSONAMES=<names> -DOUTPUT=<file.cpp> -P stubs.cmake
+#   cmake -DNM=nm -DPREFIX=<group> -DLIBRARIES=<paths> -DSONAMES=<names> -DOUTPUT=<file.cpp> [-DCXX=ON] -P stubs.cmake
 #
 # LIBRARIES and SONAMES are separated by commas. Each function gets an entry point of its own name that jumps
 # through its slot. A slot starts out pointing at a thunk that puts the function's index in r11 (no argument travels
 # there) and enters the group's first-call path, which keeps every argument register, asks the loader for the
-# address and jumps to it, so the first call arrives as if made directly. Only functions are listed: what these
-# libraries export as data are version strings and sizes that nothing here reads, and a use of one fails to link.
+# address and jumps to it, so the first call arrives as if made directly. Only functions are listed: what the C
+# libraries export as data are version strings and sizes that nothing here reads, what the C++ ones export are their
+# classes' meta-objects, and a use of either fails to link. With CXX the libraries are C++ ones: only their strong
+# functions are listed, for their weak ones are inline code that the program holds copies of, and they are opened in
+# the program's own order, as the dynamic loader would have, so that they share its allocator and C++ runtime.
 string(REPLACE , ";" LIBRARIES "${LIBRARIES}")
 string(REPLACE , ";" SONAMES "${SONAMES}")
 set(names)
 set(owners)
 set(index 0)
 set(library_index 0)
+set(kinds TW)
+set(own_scope true)
+if(CXX)
+    set(kinds T)
+    set(own_scope false)
+endif()
 foreach(library IN LISTS LIBRARIES)
     execute_process(COMMAND ${NM} -D --defined-only --format=posix ${library} OUTPUT_VARIABLE symbols
                     COMMAND_ERROR_IS_FATAL ANY)
     string(REPLACE "\n" ";" symbols "${symbols}")
     foreach(line IN LISTS symbols)
-        if(line MATCHES "^([A-Za-z_][A-Za-z0-9_]*)(@@[A-Za-z0-9_.]+)? [TW] ")
+        if(line MATCHES "^([A-Za-z_][A-Za-z0-9_]*)(@@[A-Za-z0-9_.]+)? [${kinds}] ")
             list(APPEND names ${CMAKE_MATCH_1})
             list(APPEND owners ${library_index})
             math(EXPR index "${index} + 1")
@@ -66,7 +75,7 @@ const unsigned char owners[] = {${owner_list}};
 } // namespace
 
 constinit on_first_use::Libraries on_first_use::${PREFIX}{
-    sonames, std::size(sonames), functions, owners, std::size(functions), ${PREFIX}_slots};
+    sonames, std::size(sonames), functions, owners, std::size(functions), ${PREFIX}_slots, ${own_scope}};
 
 /// Called by a function's first-call thunk with the function's index; returns where the call goes.
 extern \"C\" __attribute__((visibility(\"hidden\"), used)) void* ${PREFIX}_resolve(unsigned index) {

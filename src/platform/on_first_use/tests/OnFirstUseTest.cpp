@@ -1,9 +1,16 @@
+#include "platform/media/Signals.h"
 #include "platform/on_first_use/Loader.h"
+#include "tests/support/LoadedLibraries.h"
 
 #include <gtest/gtest.h>
 
+#include <QEventLoop>
+#include <QTimer>
+#include <QVideoFrame>
+#include <QVideoSink>
 #include <dlfcn.h>
 #include <hwy/targets.h>
+#include <qt6keychain/keychain.h>
 #include <thread>
 #include <vector>
 
@@ -91,4 +98,56 @@ TEST(OnFirstUseTest, ThreadsThatCallFirstTogetherAllGetTheirAnswers) {
     }
     for (int i = 0; i < 16; ++i)
         EXPECT_EQ(answers[i], i) << i;
+}
+
+TEST(OnFirstUseTest, QtMultimediaOpensWithItsFirstUseAndItsSignalsReachTheProgram) {
+    ASSERT_FALSE(on_first_use::multimedia.opened);
+    EXPECT_FALSE(libraryMapped("libQt6Multimedia.so"));
+    EXPECT_FALSE(libraryMapped("libpulse.so"));
+    QObject context;
+    {
+        QVideoSink sink;
+        EXPECT_TRUE(on_first_use::multimedia.opened);
+        EXPECT_TRUE(libraryMapped("libQt6Multimedia.so"));
+        EXPECT_EQ(media_signals::videoSink(&sink), &sink);
+        EXPECT_EQ(media_signals::videoSink(&context), nullptr);
+
+        // A frame set on the sink arrives whole, from the thread that set it too.
+        std::vector<QSize> shown;
+        media_signals::connectFrames(
+            &sink, &context, [&](const QVideoFrame& frame) { shown.push_back(frame.size()); }, Qt::DirectConnection);
+        sink.setVideoFrame(QVideoFrame(QVideoFrameFormat(QSize(64, 48), QVideoFrameFormat::Format_BGRA8888)));
+        std::jthread([&] {
+            sink.setVideoFrame(QVideoFrame(QVideoFrameFormat(QSize(32, 16), QVideoFrameFormat::Format_BGRA8888)));
+        }).join();
+        EXPECT_EQ(shown, (std::vector<QSize>{{64, 48}, {32, 16}}));
+        EXPECT_EQ(context.children().size(), 1);
+    }
+    // What hands the calls on goes with its sender.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(context.children().isEmpty());
+    EXPECT_FALSE(on_first_use::keychain.opened);
+}
+
+TEST(OnFirstUseTest, TheKeyringOpensWithItsFirstJobWhichFinishes) {
+    ASSERT_FALSE(on_first_use::keychain.opened);
+    EXPECT_FALSE(libraryMapped("libqt6keychain.so"));
+    QKeychain::ReadPasswordJob job("chengyutai-tests");
+    EXPECT_TRUE(libraryMapped("libqt6keychain.so"));
+    job.setAutoDelete(false);
+    job.setKey("nothing-stored-here");
+    QEventLoop loop;
+    bool finished = false;
+    media_signals::connect(&job, "finished(QKeychain::Job*)", &loop, [&] {
+        finished = true;
+        loop.quit();
+    });
+    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+    job.start();
+    loop.exec();
+    EXPECT_TRUE(finished);
+    // Without a keyring to ask, or with one that holds nothing under the key, the job says so.
+    EXPECT_NE(job.error(), QKeychain::NoError);
+    EXPECT_TRUE(job.textData().isEmpty());
+    EXPECT_FALSE(on_first_use::multimedia.opened);
 }
