@@ -383,8 +383,8 @@ void LiveVideo::setFeed(PictureFeed* feed) {
     if (feed) {
         // A picture comes on the player's thread; the view asks for a frame on its own, once for any number of them
         // that come before it gets there.
-        feed->setListener([this, queued = updateQueued_] {
-            if (queued->exchange(true))
+        feed->setListener([this, queued = updateQueued_, inWindow = inWindow_] {
+            if (!inWindow->load() || queued->exchange(true))
                 return;
             QMetaObject::invokeMethod(
                 this,
@@ -422,6 +422,14 @@ LiveVideo::Placement LiveVideo::place(QSizeF view, QSize picture, int fillMode) 
     const double w = view.width() / scaled.width();
     const double h = view.height() / scaled.height();
     return {whole, QRectF((1 - w) / 2, (1 - h) / 2, w, h)};
+}
+
+void LiveVideo::itemChange(ItemChange change, const ItemChangeData& data) {
+    QQuickItem::itemChange(change, data);
+    if (change == ItemSceneChange) {
+        inWindow_->store(data.window != nullptr);
+        update();
+    }
 }
 
 void LiveVideo::geometryChange(const QRectF& now, const QRectF& before) {

@@ -58,6 +58,7 @@ signals:
 protected:
     QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData*) override;
     void geometryChange(const QRectF& now, const QRectF& before) override;
+    void itemChange(ItemChange change, const ItemChangeData& data) override;
 
 private:
     QPointer<QVideoSink> sink_;
@@ -65,4 +66,7 @@ private:
     int fillMode_ = Crop;
     /// Set while an update asked for from another thread has not reached the main thread yet.
     std::shared_ptr<std::atomic<bool>> updateQueued_ = std::make_shared<std::atomic<bool>>(false);
+    /// Whether the view is in a window: out of one, a picture wakes nobody, and the view takes the last one when it
+    /// enters one.
+    std::shared_ptr<std::atomic<bool>> inWindow_ = std::make_shared<std::atomic<bool>>(false);
 };
