@@ -5,6 +5,8 @@
 //   play-bench --cycles N URL         starts and stops N times, printing the resident memory as it goes
 #include "media_kit/player/LivePlayer.h"
 #include "media_kit/player/PlayerEvents.h"
+#include "media_kit/room/LiveVideo.h"
+#include "media_kit/room/ZRSharedLivePlayer.h"
 #include "platform/Allocator.h"
 
 #include <QElapsedTimer>
@@ -50,10 +52,15 @@ int main(int argc, char** argv) {
     if (count <= 0)
         return usage();
 
-    SharedLivePlayer shared;
-    LivePlayer& player = shared.getLivePlayer();
-    QVideoSink sink;
-    player.setVideoSink(&sink);
+    SharedLivePlayer kit;
+    LivePlayer& player = kit.getLivePlayer();
+    // The pictures go where a room's go: to the application's shared player, and from it to the view that stands for
+    // the room's sink. No window draws here, as none did when the pictures went to a sink.
+    ZRSharedLivePlayer shared(kit);
+    QVideoSink host;
+    LiveVideo view;
+    view.setVideoSink(&host);
+    shared.setUIView(&host);
     QElapsedTimer clock;
     clock.start();
 

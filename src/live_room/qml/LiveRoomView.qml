@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtMultimedia
 import Chengyutai.UiKit
+import Chengyutai.MediaKit
 import Chengyutai.LiveRoom
 import Chengyutai.GoingLive
 
@@ -71,6 +72,15 @@ FocusScope {
                     duration: 250
                 }
             }
+            // A live's pictures are drawn here as they come from the decoder; a replay's and the anchor's own go to
+            // the sink.
+            LiveVideo {
+                objectName: "roomLiveVideo"
+                anchors.fill: parent
+                videoSink: video.videoSink
+                fillMode: video.fillMode
+            }
+
             Component.onCompleted: if (room.screen)
                 room.screen.setVideoSink(video.videoSink)
             // The players let go of the sink before it goes.

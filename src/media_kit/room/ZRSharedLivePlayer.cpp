@@ -11,6 +11,9 @@ constexpr auto kReadyAtLatest = std::chrono::milliseconds(500);
 } // namespace
 
 ZRSharedLivePlayer::ZRSharedLivePlayer(SharedLivePlayer& kit) : kit_(kit) {
+    // Every picture reaches the feed; it is copied for a host only when no view of ours draws it.
+    kit_.getLivePlayer().videoOutput().setFeed(&feed_);
+    kit_.getLivePlayer().videoOutput().setCopying(false);
     connect(&kit_.getLivePlayer(), &LivePlayer::eventCallback, this, &ZRSharedLivePlayer::onEventCallback);
 }
 
@@ -33,6 +36,9 @@ QVideoSink& ZRSharedLivePlayer::theView() {
 
 ZRSharedLivePlayer::~ZRSharedLivePlayer() {
     kit_.getLivePlayer().setVideoSink(nullptr);
+    kit_.getLivePlayer().videoOutput().setFeed(nullptr);
+    if (direct_)
+        direct_->setFeed(nullptr);
 }
 
 int ZRSharedLivePlayer::startPlay(const QString& url) {
@@ -87,12 +93,23 @@ int ZRSharedLivePlayer::cleanPlayer() {
 }
 
 int ZRSharedLivePlayer::setUIView(QVideoSink* host, int) {
+    LiveVideo* direct = LiveVideo::standingFor(host);
     std::lock_guard lock(hostMutex_);
     if (host_ && host_ != host)
         host_->setVideoFrame(QVideoFrame());
+    if (direct_ && direct_ != direct)
+        direct_->setFeed(nullptr);
     host_ = host;
-    if (host && theView_)
-        host->setVideoFrame(theView_->videoFrame());
+    direct_ = direct;
+    kit_.getLivePlayer().videoOutput().setCopying(host && !direct);
+    if (direct) {
+        // The view shows the last picture at once; the sink beneath it shows nothing of what it held before.
+        host->setVideoFrame(QVideoFrame());
+        direct->setFeed(&feed_);
+    } else if (host) {
+        const PictureFeed::Picture last = feed_.current();
+        host->setVideoFrame(last ? VideoOutput::toVideoFrame(last.get()) : QVideoFrame());
+    }
     return 1;
 }
 

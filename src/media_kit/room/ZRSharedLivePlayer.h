@@ -1,6 +1,7 @@
 #pragma once
 
 #include "media_kit/player/LivePlayer.h"
+#include "media_kit/room/LiveVideo.h"
 #include "platform/Service.h"
 
 #include <QObject>
@@ -23,7 +24,8 @@ public:
 
 /// The application's one live player, which can start a live before its room is shown: the room is opened from the
 /// ready callback of a pre-play and its player takes over the stream already running. It keeps the picture in a
-/// container of its own and shows it in whichever host the room gives it.
+/// container of its own and shows it in whichever host the room gives it. A host that a `LiveVideo` stands for is
+/// drawn by that view from the decoder's pictures as they are; any other host is given a copy of each.
 class ZRSharedLivePlayer : public QObject, public Service<ZRSharedLivePlayer> {
     Q_OBJECT
 
@@ -41,7 +43,8 @@ public:
     int stopPlay();
     /// Clears the last picture.
     int cleanPlayer();
-    /// Shows the picture in the host's sink; with none the picture is shown nowhere and the stream plays on.
+    /// Shows the picture in the host's sink, or in the view that stands for it; with none the picture is shown
+    /// nowhere and the stream plays on.
     int setUIView(QVideoSink* host, int contentMode = 2);
     void setLivePlayerDelegate(ZRSharedLivePlayerDelegate* delegate) { delegate_ = delegate; }
     ZRSharedLivePlayerDelegate* livePlayerDelegate() const { return delegate_; }
@@ -64,6 +67,9 @@ private:
     std::unique_ptr<QVideoSink> theView_;
     mutable std::mutex hostMutex_;
     QPointer<QVideoSink> host_;
+    /// The view that draws the host's pictures from the feed, when one stands for it.
+    QPointer<LiveVideo> direct_;
+    PictureFeed feed_;
     QPointer<ZRSharedLivePlayerDelegate> delegate_;
     QString currentPlayUrl_;
     std::function<void(int)> theReadyBlock_;

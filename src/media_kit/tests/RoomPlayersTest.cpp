@@ -137,6 +137,45 @@ TEST_F(RoomPlayersTest, ContainerShowsInTheHostAndNowhereWithoutOne) {
     EXPECT_FALSE(host.videoFrame().isValid());
 }
 
+TEST_F(RoomPlayersTest, AHostOurViewStandsForDrawsTheDecodersPictureAndAnyOtherIsGivenCopies) {
+    if (!LiveVideo::drawsDirectly())
+        GTEST_SKIP() << "the scene does not draw with OpenGL";
+    std::unique_ptr<AVFrame, void (*)(AVFrame*)> picture(av_frame_alloc(), [](AVFrame* f) { av_frame_free(&f); });
+    picture->format = AV_PIX_FMT_YUV420P;
+    picture->width = 6;
+    picture->height = 4;
+    ASSERT_GE(av_frame_get_buffer(picture.get(), 0), 0);
+    VideoOutput& output = kit.getLivePlayer().videoOutput();
+    shared.theView();
+    QVideoSink plain, drawn;
+    auto view = std::make_unique<LiveVideo>();
+    view->setVideoSink(&drawn);
+
+    shared.setUIView(&drawn);
+    ASSERT_NE(view->feed(), nullptr);
+    output.put(picture.get());
+    ASSERT_TRUE(view->feed()->current());
+    EXPECT_EQ(view->feed()->current()->data[0], picture->data[0]) << "the decoder's own planes, not a copy";
+    EXPECT_FALSE(drawn.videoFrame().isValid()) << "nothing copied beneath the view";
+
+    // Another host is given the last picture at once, then a copy of each.
+    shared.setUIView(&plain);
+    EXPECT_EQ(view->feed(), nullptr);
+    EXPECT_EQ(plain.videoFrame().size(), QSize(6, 4));
+    plain.setVideoFrame(QVideoFrame());
+    output.put(picture.get());
+    EXPECT_EQ(plain.videoFrame().size(), QSize(6, 4));
+
+    // A view that goes while it draws is told nothing more.
+    shared.setUIView(&drawn);
+    view.reset();
+    output.put(picture.get());
+    drainEvents();
+    shared.setUIView(nullptr);
+    output.put(picture.get());
+    EXPECT_FALSE(drawn.videoFrame().isValid());
+}
+
 TEST_F(RoomPlayersTest, AWrapperStopsOnlyTheStreamItOwns) {
     QVideoSink hostA, hostB;
     ZRLivePlayer roomA(&hostA, refusingAddress(), ZRLivePlayer::Live, {.shared = &shared});

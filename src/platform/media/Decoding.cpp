@@ -108,6 +108,59 @@ std::span<const std::uint8_t> AudioConverter::convert(const AVFrame* frame) {
     return {block_.data(), static_cast<std::size_t>(samples) * bytesPerSample};
 }
 
+namespace {
+std::atomic<int> heldPictures = 0;
+} // namespace
+
+void PictureFeed::put(const AVFrame* picture) {
+    if (picture->format != AV_PIX_FMT_YUV420P && picture->format != AV_PIX_FMT_YUVJ420P)
+        return;
+    AVFrame* reference = av_frame_clone(picture);
+    if (!reference)
+        return;
+    ++heldPictures;
+    Picture held(reference, [](const AVFrame* frame) {
+        auto* owned = const_cast<AVFrame*>(frame);
+        av_frame_free(&owned);
+        --heldPictures;
+    });
+    {
+        std::lock_guard lock(mutex_);
+        // The picture it replaces goes after the lock is let go, or with its last reader.
+        std::swap(current_, held);
+    }
+    changed();
+}
+
+void PictureFeed::clear() {
+    Picture gone;
+    {
+        std::lock_guard lock(mutex_);
+        std::swap(current_, gone);
+    }
+    changed();
+}
+
+PictureFeed::Picture PictureFeed::current() const {
+    std::lock_guard lock(mutex_);
+    return current_;
+}
+
+void PictureFeed::setListener(std::function<void()> listener) {
+    std::lock_guard lock(listenerMutex_);
+    listener_ = std::move(listener);
+}
+
+void PictureFeed::changed() {
+    std::lock_guard lock(listenerMutex_);
+    if (listener_)
+        listener_();
+}
+
+int PictureFeed::held() {
+    return heldPictures;
+}
+
 void VideoOutput::setSink(QVideoSink* sink) {
     std::lock_guard lock(mutex_);
     sink_ = sink;
@@ -116,6 +169,16 @@ void VideoOutput::setSink(QVideoSink* sink) {
 bool VideoOutput::hasSink() const {
     std::lock_guard lock(mutex_);
     return sink_ != nullptr;
+}
+
+void VideoOutput::setFeed(PictureFeed* feed) {
+    std::lock_guard lock(mutex_);
+    feed_ = feed;
+}
+
+void VideoOutput::setCopying(bool copying) {
+    std::lock_guard lock(mutex_);
+    copying_ = copying;
 }
 
 void VideoOutput::start(int width, int height) {
@@ -132,13 +195,20 @@ void VideoOutput::put(const AVFrame* picture) {
         start(picture->width, picture->height);
     }
     std::lock_guard lock(mutex_);
-    if (!sink_)
-        return;
-    QVideoFrame frame = toVideoFrame(picture);
-    if (!frame.isValid())
-        return;
-    sink_->setVideoFrame(frame);
-    ++pictures_;
+    bool drawn = false;
+    if (feed_) {
+        feed_->put(picture);
+        drawn = true;
+    }
+    if (sink_ && copying_) {
+        QVideoFrame frame = toVideoFrame(picture);
+        if (!frame.isValid())
+            return;
+        sink_->setVideoFrame(frame);
+        drawn = true;
+    }
+    if (drawn)
+        ++pictures_;
 }
 
 void VideoOutput::stop() {
@@ -148,6 +218,8 @@ void VideoOutput::stop() {
 
 void VideoOutput::clear() {
     std::lock_guard lock(mutex_);
+    if (feed_)
+        feed_->clear();
     if (sink_)
         sink_->setVideoFrame(QVideoFrame());
 }
