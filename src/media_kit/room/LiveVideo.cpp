@@ -1,5 +1,7 @@
 #include "media_kit/room/LiveVideo.h"
 
+#include "platform/media/Signals.h"
+
 #include <QHash>
 #include <QMatrix4x4>
 #include <QOpenGLContext>
@@ -355,7 +357,7 @@ LiveVideo::~LiveVideo() {
 }
 
 void LiveVideo::setVideoSink(QObject* object) {
-    auto* sink = qobject_cast<QVideoSink*>(object);
+    QVideoSink* sink = media_signals::videoSink(object);
     if (sink_ == sink)
         return;
     if (sink_ && views().value(sink_) == this)
