@@ -224,6 +224,46 @@ void SkinMask(const std::uint8_t* chroma, std::size_t count, const std::uint8_t*
 #endif
 }
 
+void SumColumns(const std::uint8_t* const* rows, std::size_t rowCount, std::size_t count, Packed* columns) {
+#if HWY_TARGET == HWY_SCALAR
+    for (std::size_t i = 0; i < count; ++i) {
+        std::uint32_t sum = 0, squares = 0;
+        for (std::size_t k = 0; k < rowCount; ++k) {
+            sum += rows[k][i];
+            squares += std::uint32_t{rows[k][i]} * rows[k][i];
+        }
+        columns[i] = Packed{sum} | Packed{squares} << 32;
+    }
+#else
+    // Each run of columns adds up every row in its lanes before it is stored: 255 rows of 255 squared fit 32 bits.
+    const hn::CappedTag<std::int32_t, 8> d32;
+    const hn::Rebind<std::uint8_t, decltype(d32)> d8;
+    const hn::RepartitionToWide<decltype(d32)> d64;
+    const hn::RebindToUnsigned<decltype(d64)> du64;
+    const std::size_t lanes = hn::Lanes(d32);
+    for (std::size_t i = 0; i < count; i += 2 * lanes) {
+        auto sum = hn::Zero(d32), squares = hn::Zero(d32), sumNext = hn::Zero(d32), squaresNext = hn::Zero(d32);
+        for (std::size_t k = 0; k < rowCount; ++k) {
+            const auto v = hn::PromoteTo(d32, hn::LoadU(d8, rows[k] + i));
+            const auto w = hn::PromoteTo(d32, hn::LoadU(d8, rows[k] + i + lanes));
+            sum = hn::Add(sum, v);
+            squares = hn::Add(squares, hn::Mul(v, v));
+            sumNext = hn::Add(sumNext, w);
+            squaresNext = hn::Add(squaresNext, hn::Mul(w, w));
+        }
+        // Interleaving works within 128-bit blocks: with two, the first holds columns 0, 1, 4 and 5.
+        const auto store = [&](auto s, auto q, Packed* out) {
+            const auto front = hn::ZipLower(d64, s, q), back = hn::ZipUpper(d64, s, q);
+            hn::StoreU(hn::BitCast(du64, lanes == 8 ? hn::ConcatLowerLower(d64, back, front) : front), du64, out);
+            hn::StoreU(hn::BitCast(du64, lanes == 8 ? hn::ConcatUpperUpper(d64, back, front) : back), du64,
+                       out + lanes / 2);
+        };
+        store(sum, squares, columns + i);
+        store(sumNext, squaresNext, columns + i + lanes);
+    }
+#endif
+}
+
 void SlideColumns(const std::uint8_t* entering, const std::uint8_t* leaving, std::size_t count, Packed* columns) {
 #if HWY_TARGET == HWY_SCALAR
     for (std::size_t i = 0; i < count; ++i) {
@@ -254,7 +294,7 @@ void SlideColumns(const std::uint8_t* entering, const std::uint8_t* leaving, std
 #endif
 }
 
-void SmoothRow(const Packed* prefix, const Smoothing& smoothing, const std::uint8_t* luma, const std::uint8_t* mask,
+void SmoothRow(const Packed* windows, const Smoothing& smoothing, const std::uint8_t* luma, const std::uint8_t* mask,
                std::size_t count, std::uint8_t* out) {
     const Du du;
     const Di di;
@@ -274,14 +314,14 @@ void SmoothRow(const Packed* prefix, const Smoothing& smoothing, const std::uint
                 continue;
             }
 #if HWY_TARGET == HWY_SCALAR
-            const Packed window = prefix[i + diameter] - prefix[i];
+            const Packed window = windows[i];
             const auto s = hn::Set(du, static_cast<std::uint32_t>(window));
             const auto q = hn::Set(du, static_cast<std::uint32_t>(window >> 32));
 #else
             const hn::Repartition<std::uint64_t, Du> d64;
             const std::size_t half = hn::Lanes(d64);
-            const auto lower = hn::Sub(hn::LoadU(d64, prefix + i + diameter), hn::LoadU(d64, prefix + i));
-            const auto upper = hn::Sub(hn::LoadU(d64, prefix + i + half + diameter), hn::LoadU(d64, prefix + i + half));
+            const auto lower = hn::LoadU(d64, windows + i);
+            const auto upper = hn::LoadU(d64, windows + i + half);
             const auto s = hn::ConcatEven(du, hn::BitCast(du, upper), hn::BitCast(du, lower));
             const auto q = hn::ConcatOdd(du, hn::BitCast(du, upper), hn::BitCast(du, lower));
 #endif
@@ -310,22 +350,43 @@ void SmoothRow(const Packed* prefix, const Smoothing& smoothing, const std::uint
         run(std::true_type());
 }
 
-Packed PrefixSums(const Packed* in, std::size_t count, Packed start, Packed* out) {
-    out[0] = start;
-    Packed total = start;
+void WindowSums(const Packed* columns, std::size_t count, std::size_t radius, Packed* out) {
+    // The first window added up, then each next one from the one before: the column entering on the right less the
+    // one leaving on the left. Packed words wrap as they add and take away, and every window's halves fit theirs, so
+    // the windows come out as exact as their sums would.
+    const Packed* leaving = columns - radius;
+    const Packed* entering = columns + radius + 1;
+    const std::size_t diameter = 2 * radius + 1, steps = count;
+    Packed start = 0;
     std::size_t i = 0;
 #if HWY_ARCH_X86 && HWY_TARGET != HWY_SCALAR
-    // Within a vector of two or four: add each lane's left neighbour, then (with four) the lower half's total to
-    // the upper half, then what came before the vector. Lane shifts and broadcasts act within 128-bit blocks.
     const hn::CappedTag<std::uint64_t, 4> d;
     const std::size_t lanes = hn::Lanes(d);
     using V = hn::Vec<decltype(d)>;
+    {
+        V sum = hn::Zero(d), more = hn::Zero(d);
+        for (; i + 2 * lanes <= diameter; i += 2 * lanes) {
+            sum = hn::Add(sum, hn::LoadU(d, leaving + i));
+            more = hn::Add(more, hn::LoadU(d, leaving + i + lanes));
+        }
+        start = hn::GetLane(hn::SumOfLanes(d, hn::Add(sum, more)));
+    }
+#endif
+    for (; i < diameter; ++i)
+        start += leaving[i];
+    out[0] = start;
+    Packed total = start;
+    i = 0;
+#if HWY_ARCH_X86 && HWY_TARGET != HWY_SCALAR
+    // Within a vector of two or four: add each lane's left neighbour, then (with four) the lower half's total to
+    // the upper half, then what came before the vector. Lane shifts and broadcasts act within 128-bit blocks.
     const auto within = [&](V v) {
         v = hn::Add(v, hn::ShiftLeftLanes<1>(d, v));
         if (lanes == 4)
             v = hn::Add(v, hn::ConcatLowerLower(d, hn::Broadcast<1>(v), hn::Zero(d)));
         return v;
     };
+    const auto step = [&](std::size_t k) { return hn::Sub(hn::LoadU(d, entering + k), hn::LoadU(d, leaving + k)); };
     // The last lane in every lane, by one permutation across the blocks.
     HWY_ALIGN std::uint64_t lastIndex[4];
     std::fill(lastIndex, lastIndex + 4, lanes - 1);
@@ -333,11 +394,11 @@ Packed PrefixSums(const Packed* in, std::size_t count, Packed start, Packed* out
     const auto last = [&](V v) { return hn::TableLookupLanes(v, lastLane); };
     // Two halves at once, each with a running total of its own, so that each waits half as long on the one before;
     // the second half's totals then get the first half's.
-    const std::size_t half = count / (2 * lanes) * lanes;
+    const std::size_t half = steps / (2 * lanes) * lanes;
     auto carry = hn::Set(d, start), second = hn::Zero(d);
     for (; i < half; i += lanes) {
-        const auto v = hn::Add(within(hn::LoadU(d, in + i)), carry);
-        const auto w = hn::Add(within(hn::LoadU(d, in + half + i)), second);
+        const auto v = hn::Add(within(step(i)), carry);
+        const auto w = hn::Add(within(step(half + i)), second);
         hn::StoreU(v, d, out + i + 1);
         hn::StoreU(w, d, out + half + i + 1);
         carry = last(v);
@@ -347,11 +408,20 @@ Packed PrefixSums(const Packed* in, std::size_t count, Packed start, Packed* out
         hn::StoreU(hn::Add(hn::LoadU(d, out + i + 1), carry), d, out + i + 1);
     total = out[i];
 #endif
-    for (; i < count; ++i) {
-        total += in[i];
+    for (; i < steps; ++i) {
+        total += entering[i] - leaving[i];
         out[i + 1] = total;
     }
-    return total;
+}
+
+void FillPacked(Packed value, std::size_t count, Packed* out) {
+    const hn::ScalableTag<std::uint64_t> d;
+    const auto v = hn::Set(d, value);
+    std::size_t i = 0;
+    for (; i + hn::Lanes(d) <= count; i += hn::Lanes(d))
+        hn::StoreU(v, d, out + i);
+    for (; i < count; ++i)
+        out[i] = value;
 }
 
 } // namespace beauty::kernels::HWY_NAMESPACE
@@ -364,9 +434,11 @@ HWY_EXPORT(PixelsToYuv);
 HWY_EXPORT(GradeToYuv);
 HWY_EXPORT(YuvToPixels);
 HWY_EXPORT(SkinMask);
+HWY_EXPORT(SumColumns);
 HWY_EXPORT(SlideColumns);
 HWY_EXPORT(SmoothRow);
-HWY_EXPORT(PrefixSums);
+HWY_EXPORT(WindowSums);
+HWY_EXPORT(FillPacked);
 
 void pixelsToYuv(const std::uint32_t* pixels, std::size_t count, int blueShift, std::uint8_t* luma,
                  std::uint8_t* chroma) {
@@ -391,17 +463,25 @@ void skinMask(const std::uint8_t* chroma, std::size_t count, const std::uint8_t*
     HWY_DYNAMIC_DISPATCH(SkinMask)(chroma, count, weights, mask);
 }
 
+void sumColumns(const std::uint8_t* const* rows, std::size_t rowCount, std::size_t count, Packed* columns) {
+    HWY_DYNAMIC_DISPATCH(SumColumns)(rows, rowCount, count, columns);
+}
+
 void slideColumns(const std::uint8_t* entering, const std::uint8_t* leaving, std::size_t count, Packed* columns) {
     HWY_DYNAMIC_DISPATCH(SlideColumns)(entering, leaving, count, columns);
 }
 
-void smoothRow(const Packed* prefix, const Smoothing& smoothing, const std::uint8_t* luma, const std::uint8_t* mask,
+void smoothRow(const Packed* windows, const Smoothing& smoothing, const std::uint8_t* luma, const std::uint8_t* mask,
                std::size_t count, std::uint8_t* out) {
-    HWY_DYNAMIC_DISPATCH(SmoothRow)(prefix, smoothing, luma, mask, count, out);
+    HWY_DYNAMIC_DISPATCH(SmoothRow)(windows, smoothing, luma, mask, count, out);
 }
 
-Packed prefixSums(const Packed* in, std::size_t count, Packed start, Packed* out) {
-    return HWY_DYNAMIC_DISPATCH(PrefixSums)(in, count, start, out);
+void windowSums(const Packed* columns, std::size_t count, std::size_t radius, Packed* out) {
+    HWY_DYNAMIC_DISPATCH(WindowSums)(columns, count, radius, out);
+}
+
+void fillPacked(Packed value, std::size_t count, Packed* out) {
+    HWY_DYNAMIC_DISPATCH(FillPacked)(value, count, out);
 }
 
 } // namespace beauty::kernels

@@ -53,11 +53,20 @@ void skinMask(const std::uint8_t* chroma, std::size_t count, const std::uint8_t*
 /// for windows of up to 255 x 255 pixels (and for running totals of sums across rows of up to 8192 + 256 columns).
 using Packed = std::uint64_t;
 
+/// The column sums of a window of rows, from nothing: columns[i] = the packed sum and square sum of rows[k][i] over
+/// the rowCount rows (at most 255).
+void sumColumns(const std::uint8_t* const* rows, std::size_t rowCount, std::size_t count, Packed* columns);
+
 /// Running column sums of a window: adds the entering row's values (and squares) and takes the leaving row's off.
 void slideColumns(const std::uint8_t* entering, const std::uint8_t* leaving, std::size_t count, Packed* columns);
 
-/// Running totals of any count of packed words: out[0] = start and out[i + 1] = out[i] + in[i]; returns out[count].
-Packed prefixSums(const Packed* in, std::size_t count, Packed start, Packed* out);
+/// The packed sums of windows of 2 radius + 1 columns along a row: out[i] = columns[i - radius] + ... +
+/// columns[i + radius] for i from 0 to count (count a multiple of kPixelRun), so columns must be readable from
+/// -radius to count + radius.
+void windowSums(const Packed* columns, std::size_t count, std::size_t radius, Packed* out);
+
+/// Writes value to out[0] to out[count - 1].
+void fillPacked(Packed value, std::size_t count, Packed* out);
 
 /// Parameters of the smoothing formula for one call.
 struct Smoothing {
@@ -67,10 +76,10 @@ struct Smoothing {
     float varianceBias;   ///< v
 };
 
-/// For each pixel, from the running totals of the packed column sums (the window at i is prefix[i + diameter] -
-/// prefix[i]): y = (U mean + x (variance + v)) / (U + variance + v), then blended with x by the skin mask (0 to 64):
+/// For each pixel, from the packed sums of its window (windowSums()), read only where the mask is not 0:
+/// y = (U mean + x (variance + v)) / (U + variance + v), then blended with x by the skin mask (0 to 64):
 /// out = (x (64 - m) + y m) / 64.
-void smoothRow(const Packed* prefix, const Smoothing& smoothing, const std::uint8_t* luma, const std::uint8_t* mask,
+void smoothRow(const Packed* windows, const Smoothing& smoothing, const std::uint8_t* luma, const std::uint8_t* mask,
                std::size_t count, std::uint8_t* out);
 
 } // namespace beauty::kernels

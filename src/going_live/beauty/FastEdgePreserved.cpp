@@ -25,6 +25,7 @@ namespace {
 
 constexpr int kMaxSmoothRadius = 128;
 constexpr int kMaxWindowRadius = ((kMaxSmoothRadius + 7) / 8) * 8 - 1;
+constexpr std::size_t kColumnMargin = kMaxWindowRadius + 1;
 
 // The skin weight of each chroma distance: 64 on a plateau around the reference, then falling off as a Gaussian.
 std::array<std::uint8_t, 256> buildGaussianWeights(float spread, float scale) {
@@ -85,15 +86,20 @@ struct CFastEdgePreserved::Call {
 
 struct CFastEdgePreserved::Workspace {
     explicit Workspace(std::size_t stride)
-        : pixels(stride), luma(stride), chroma(stride), mask(stride), smoothed(stride), columns(stride),
-          prefix(stride + 2 * kMaxWindowRadius + 2) {}
+        : pixels(stride), luma(stride), chroma(stride), mask(stride), smoothed(stride),
+          columnStore(stride + 2 * kColumnMargin), windows(stride + 1), windowRows(2 * kMaxWindowRadius + 1) {}
+
+    // Column x at columns()[x]; a window's radius beyond either end holds the end column repeated, as the windows
+    // there see it, written only when a row's windows reach there.
+    kernels::Packed* columns() { return columnStore.data() + kColumnMargin; }
 
     std::vector<std::uint32_t> pixels;
     std::vector<std::uint8_t> luma, chroma; // an NV12 input row, padded
     std::vector<std::uint8_t> mask;
-    std::vector<std::uint8_t> smoothed;   // one row
-    std::vector<kernels::Packed> columns; // the window's sum and square sum in each column
-    std::vector<kernels::Packed> prefix;  // running totals of those along the row
+    std::vector<std::uint8_t> smoothed;          // one row
+    std::vector<kernels::Packed> columnStore;    // the window's sum and square sum in each column, see columns()
+    std::vector<kernels::Packed> windows;        // the sums of each pixel's window in the row
+    std::vector<const std::uint8_t*> windowRows; // the luma rows of a stripe's first window
 };
 
 CFastEdgePreserved::CFastEdgePreserved(int workers, IBeautyResourceLoader* loader)
@@ -215,7 +221,6 @@ void CFastEdgePreserved::prepareBeautyBuffers(int width, int height) {
     const std::size_t plane = stride_ * height;
     luma_.assign(plane, 0);
     chroma_.assign(plane / 2, 0);
-    zeroRow_.assign(stride_, 0);
     workspaces_.clear();
     for (int part = 0; part < crew_.size(); ++part)
         workspaces_.push_back(std::make_unique<Workspace>(stride_));
@@ -366,9 +371,9 @@ void CFastEdgePreserved::filterStripe(const Call& call, int part) {
             converted = needed;
         }
         if (call.smooth && y == first) {
-            std::fill(work.columns.begin(), work.columns.end(), 0);
             for (int k = -r; k <= r; ++k)
-                kernels::slideColumns(row(first + k), zeroRow_.data(), run_, work.columns.data());
+                work.windowRows[std::size_t(k + r)] = row(first + k);
+            kernels::sumColumns(work.windowRows.data(), std::size_t(2 * r + 1), run_, work.columns());
         }
         const std::uint8_t* chroma = &chroma_[y / 2 * stride_];
         const std::uint8_t* luma = &luma_[y * stride_];
@@ -388,11 +393,11 @@ void CFastEdgePreserved::filterStripe(const Call& call, int part) {
                 }
             }
             if (y > first)
-                kernels::slideColumns(row(y + r), row(y - r - 1), run_, work.columns.data());
+                kernels::slideColumns(row(y + r), row(y - r - 1), run_, work.columns());
             // A row with no skin in it keeps its luma as it is.
             if (skinBegin < skinEnd) {
-                prefixSums(call, work, skinBegin, skinEnd);
-                kernels::smoothRow(work.prefix.data(), call.smoothing, luma, work.mask.data(), run_,
+                windowSums(call, work, skinBegin, skinEnd);
+                kernels::smoothRow(work.windows.data(), call.smoothing, luma, work.mask.data(), run_,
                                    work.smoothed.data());
                 luma = work.smoothed.data();
             }
@@ -421,25 +426,16 @@ void CFastEdgePreserved::filterStripe(const Call& call, int part) {
         kernels::finishStreams();
 }
 
-void CFastEdgePreserved::prefixSums(const Call& call, Workspace& work, std::size_t begin, std::size_t end) const {
-    // Over the column sums with the first and last repeated beyond the picture: the window at x is then
-    // prefix[x + 2r + 1] - prefix[x]. Only the windows of [begin, end) are wanted, so the totals run from begin
-    // (where they start at 0, which the differences do not see) to end + 2r + 1, and the entry after x adds the column
-    // at x - r.
-    const kernels::Packed* columns = work.columns.data();
-    kernels::Packed* prefix = work.prefix.data();
-    const std::size_t r = call.radius, width = call.width, last = end + call.smoothing.diameter;
-    kernels::Packed total = 0;
-    std::size_t k = begin;
-    for (; k < last && k < r; ++k, total += columns[0])
-        prefix[k] = total;
-    if (const std::size_t through = std::min(last, r + width); k < through) {
-        total = kernels::prefixSums(columns + (k - r), through - k, total, prefix + k);
-        k = through;
-    }
-    for (const kernels::Packed repeated = columns[width - 1]; k < last; ++k, total += repeated)
-        prefix[k] = total;
-    prefix[last] = total;
+void CFastEdgePreserved::windowSums(const Call& call, Workspace& work, std::size_t begin, std::size_t end) const {
+    // The windows of [begin, end), over the column sums with the first and last repeated beyond the picture: only the
+    // repeats these windows reach are written.
+    kernels::Packed* columns = work.columns();
+    const std::ptrdiff_t r = call.radius, width = call.width;
+    if (std::ptrdiff_t(begin) < r)
+        kernels::fillPacked(columns[0], std::size_t(r), columns - r);
+    if (const std::ptrdiff_t reach = std::ptrdiff_t(end) + r + 1; reach > width)
+        kernels::fillPacked(columns[width - 1], std::size_t(reach - width), columns + width);
+    kernels::windowSums(columns + begin, end - begin, std::size_t(r), work.windows.data() + begin);
 }
 
 std::unique_ptr<IFastEdgePreserved> CFastEdgePreservedFactory::create(int workers, IBeautyResourceLoader* loader) {

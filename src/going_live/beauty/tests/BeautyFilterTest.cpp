@@ -3,6 +3,7 @@
 
 #include "going_live/beauty/AdjustmentFile.h"
 #include "going_live/beauty/BeautyEngine.h"
+#include "going_live/beauty/BeautyKernels.h"
 #include "going_live/beauty/BeautyResourceLoader.h"
 #include "going_live/beauty/FastEdgePreserved.h"
 #include "going_live/beauty/ToneTables.h"
@@ -244,6 +245,55 @@ TEST(BeautyFilterTest, AgreesWhereTheSkinOfARowBeginsFarFromItsStart) {
             }
             hwy::SetSupportedTargetsForTest(0);
         }
+    }
+}
+
+TEST(BeautyKernelsTest, ColumnAndWindowSumsAreTheExactSums) {
+    // Packed sums wrap as they add and take away; every window must still come out as its plain sum, at both ends of
+    // a run of columns, for narrow and wide windows, on every instruction set.
+    struct Case {
+        std::size_t count, radius, rows;
+    };
+    const Case cases[] = {{16, 1, 3}, {48, 23, 47}, {368, 63, 127}, {32, 127, 255}};
+    std::srand(7);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.count << " columns, radius " << c.radius);
+        std::vector<Bytes> rows(c.rows, Bytes(c.count));
+        for (Bytes& row : rows)
+            for (std::uint8_t& v : row)
+                v = std::uint8_t(std::rand() % 4 == 0 ? 255 : std::rand() % 256);
+        std::vector<const std::uint8_t*> pointers;
+        for (const Bytes& row : rows)
+            pointers.push_back(row.data());
+        std::vector<kernels::Packed> expectedColumns(c.count);
+        for (std::size_t i = 0; i < c.count; ++i) {
+            std::uint64_t sum = 0, squares = 0;
+            for (const Bytes& row : rows) {
+                sum += row[i];
+                squares += std::uint64_t{row[i]} * row[i];
+            }
+            expectedColumns[i] = sum | squares << 32;
+        }
+        // Columns with a window's radius of margin on either side, as the filter keeps them.
+        std::vector<kernels::Packed> margins(c.count + 2 * c.radius + 2);
+        for (std::size_t k = 0; k < margins.size(); ++k)
+            margins[k] = std::uint64_t(std::rand() % 65536) << 32 | std::uint64_t(std::rand() % 256);
+        kernels::Packed* const columns = margins.data() + c.radius;
+        std::vector<kernels::Packed> expectedWindows(c.count + 1);
+        for (std::size_t i = 0; i <= c.count; ++i)
+            for (std::size_t k = i; k <= i + 2 * c.radius; ++k)
+                expectedWindows[i] += margins[k];
+        for (const std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
+            SCOPED_TRACE(hwy::TargetName(target));
+            hwy::SetSupportedTargetsForTest(target);
+            std::vector<kernels::Packed> sums(c.count, 0xDEAD);
+            kernels::sumColumns(pointers.data(), pointers.size(), c.count, sums.data());
+            EXPECT_EQ(sums, expectedColumns);
+            std::vector<kernels::Packed> windows(c.count + 1, 0xDEAD);
+            kernels::windowSums(columns, c.count, c.radius, windows.data());
+            EXPECT_EQ(windows, expectedWindows);
+        }
+        hwy::SetSupportedTargetsForTest(0);
     }
 }
 
