@@ -4,7 +4,6 @@
 #define HWY_TARGET_INCLUDE "going_live/beauty/BeautyKernels.cpp"
 #include <hwy/foreach_target.h> // IWYU pragma: keep
 
-#include <hwy/cache_control.h>
 #include <hwy/highway.h>
 
 #include "going_live/beauty/BeautyKernels.h"
@@ -113,7 +112,7 @@ void chromaPairs(D d, const std::uint8_t* chroma, std::size_t i, bool crFirst, h
 }
 
 void YuvToPixels(const std::uint8_t* luma, const std::uint8_t* chroma, bool crFirst, std::size_t count, int blueShift,
-                 std::uint32_t* pixels, bool stream) {
+                 std::uint32_t* pixels) {
 #if HWY_TARGET != HWY_SCALAR
     // Sixteen-bit lanes, twice as many a vector. Every term fits them but blue's, whose sum can pass 32767 only
     // where it is clamped to 255 anyway: a saturating add gives the same bytes.
@@ -127,8 +126,6 @@ void YuvToPixels(const std::uint8_t* luma, const std::uint8_t* chroma, bool crFi
     const auto twice = [&](auto halves) { return hn::BitCast(d16, hn::Or(halves, hn::ShiftLeft<16>(halves))); };
     const auto alpha = hn::Set(du16, 0xFF00);
     const std::size_t lanes = hn::Lanes(d16);
-    // Streaming stores want whole vectors at aligned addresses.
-    const bool streamed = stream && reinterpret_cast<std::uintptr_t>(pixels) % (lanes / 2 * sizeof(std::uint32_t)) == 0;
     // The factors are read through volatile, so that each product stays one multiplication instead of the shifts and
     // adds a compiler spells a known factor out as, which take more instructions than they save here.
     static const volatile std::int16_t factors[5] = {75, 102, 25, 52, 129};
@@ -153,13 +150,8 @@ void YuvToPixels(const std::uint8_t* luma, const std::uint8_t* chroma, bool crFi
             const auto front = hn::ZipLower(d32, low, high), back = hn::ZipUpper(d32, low, high);
             const auto first4 = lanes == 16 ? hn::ConcatLowerLower(d32, back, front) : front;
             const auto second4 = lanes == 16 ? hn::ConcatUpperUpper(d32, back, front) : back;
-            if (streamed) {
-                hn::Stream(first4, d32, pixels + i);
-                hn::Stream(second4, d32, pixels + i + lanes / 2);
-            } else {
-                hn::StoreU(first4, d32, pixels + i);
-                hn::StoreU(second4, d32, pixels + i + lanes / 2);
-            }
+            hn::StoreU(first4, d32, pixels + i);
+            hn::StoreU(second4, d32, pixels + i + lanes / 2);
         }
     };
     const std::true_type yes;
@@ -169,7 +161,6 @@ void YuvToPixels(const std::uint8_t* luma, const std::uint8_t* chroma, bool crFi
     else
         blueShift == 0 ? convert(no, yes) : convert(no, no);
 #else
-    (void)stream;
     const Du du;
     const Di di;
     const D8 d8;
@@ -451,12 +442,8 @@ void gradeToYuv(const std::uint32_t* pixels, std::size_t count, const std::uint3
 }
 
 void yuvToPixels(const std::uint8_t* luma, const std::uint8_t* chroma, bool crFirst, std::size_t count, int blueShift,
-                 std::uint32_t* pixels, bool stream) {
-    HWY_DYNAMIC_DISPATCH(YuvToPixels)(luma, chroma, crFirst, count, blueShift, pixels, stream);
-}
-
-void finishStreams() {
-    hwy::FlushStream();
+                 std::uint32_t* pixels) {
+    HWY_DYNAMIC_DISPATCH(YuvToPixels)(luma, chroma, crFirst, count, blueShift, pixels);
 }
 
 void skinMask(const std::uint8_t* chroma, std::size_t count, const std::uint8_t* weights, std::uint8_t* mask) {

@@ -35,14 +35,9 @@ void gradeToYuv(const std::uint32_t* pixels, std::size_t count, const std::uint3
                 std::uint8_t* chroma);
 
 /// Pixels from luma and a chroma row of (Cb, Cr) pairs, one pair for each two pixels, or (Cr, Cb) pairs when
-/// `crFirst` is set; alpha 255. With `stream`, pixels at an address aligned to the instruction set's vectors are
-/// written past the caches (finishStreams() then makes them visible), for a picture that another core reads next.
+/// `crFirst` is set; alpha 255.
 void yuvToPixels(const std::uint8_t* luma, const std::uint8_t* chroma, bool crFirst, std::size_t count, int blueShift,
-                 std::uint32_t* pixels, bool stream = false);
-
-/// Orders the streamed writes of this thread before its next ones, so that whoever it then hands the picture to sees
-/// them.
-void finishStreams();
+                 std::uint32_t* pixels);
 
 /// The skin weight (0 to 64) of each pixel from a chroma row of (Cb, Cr) pairs: the product of the weights of the
 /// pair's distances from the skin reference. `weights` holds the weight of distances 0 to 47; beyond, it is 0.

@@ -13,11 +13,12 @@
 
 // A call runs over horizontal stripes, one stripe a worker. Each worker converts its stripe's rows, after the colour
 // stage, into whole-picture luma and chroma planes, smooths the stripe's luma with a window that reaches into its
-// neighbours' rows, and writes the stripe out. The rows a neighbour's window reaches, those within the window's
-// radius of a stripe's ends, are converted first, and a worker waits for a neighbour's only when its window first
-// reaches them; the rest are converted a window ahead of the row being smoothed. A row is written out only after its
-// own input has been read, and no worker reads another's input, so the output may overwrite the input. No row is
-// converted twice, however wide the window, and the result is the same for any number of workers.
+// neighbours' rows, and the calling thread writes the stripe out: its own as it goes, the others' once their workers
+// are done. The rows a neighbour's window reaches, those within the window's radius of a stripe's ends, are converted
+// first, and a worker waits for a neighbour's only when its window first reaches them; the rest are converted a
+// window ahead of the row being smoothed. A row is written out only after its own input has been read, and no worker
+// reads another's input, so the output may overwrite the input. No row is converted twice, however wide the window,
+// and the result is the same for any number of workers.
 
 namespace kernels = beauty::kernels;
 
@@ -208,6 +209,11 @@ int CFastEdgePreserved::process(Call& call) {
         boundaries_[part].store(0, std::memory_order_relaxed);
     auto filter = [&](int part) { filterStripe(call, part); };
     crew_.run(filter);
+    if (call.parts > 1 && !(call.nv12 && !call.output)) {
+        Workspace& work = *workspaces_[0];
+        for (int y = call.stripe(0).second; y < call.height; ++y)
+            writePixels(call, work, y, outgoingLuma_[y]);
+    }
     return 0;
 }
 
@@ -221,6 +227,8 @@ void CFastEdgePreserved::prepareBeautyBuffers(int width, int height) {
     const std::size_t plane = stride_ * height;
     luma_.assign(plane, 0);
     chroma_.assign(plane / 2, 0);
+    smoothedLuma_.assign(crew_.size() > 1 ? plane : 0, 0);
+    outgoingLuma_.assign(std::size_t(height), nullptr);
     workspaces_.clear();
     for (int part = 0; part < crew_.size(); ++part)
         workspaces_.push_back(std::make_unique<Workspace>(stride_));
@@ -348,15 +356,10 @@ void CFastEdgePreserved::filterStripe(const Call& call, int part) {
     bool belowReady = !share || part == call.parts - 1;
     int converted = topEnd;
     const auto row = [&](int y) { return &luma_[std::clamp(y, 0, call.height - 1) * stride_]; };
-    std::uint8_t* const out = call.output ? call.output : call.input;
-    const int outStride = call.output ? call.outputStride : call.inputStride;
-    // Pixels go straight into the output rows, as far as whole runs reach; the rest of a row through a run of its own.
-    // The calling thread reads the picture next, so the other workers' rows go past their caches to memory, where it
-    // finds them sooner than in another core's cache; its own rows stay in its cache.
-    const bool inPlace = aligned(out, outStride);
-    const bool stream = part > 0;
-    const std::size_t whole = inPlace ? std::size_t(call.width) / kernels::kPixelRun * kernels::kPixelRun : 0;
-    const std::size_t rest = std::size_t(call.width) - whole;
+    // The calling thread reads the picture next, so it turns the other stripes' rows into pixels itself once their
+    // workers are done: a row's luma and chroma, a byte and a half a pixel, cross to its cache instead of four bytes
+    // of pixels.
+    const bool handOver = part > 0 && !(call.nv12 && !call.output);
     // The runs of pixels with skin in the row's mask lie within [skinBegin, skinEnd); none when they meet.
     std::size_t skinBegin = 0, skinEnd = 0;
     for (int y = first; y < end; ++y) {
@@ -397,9 +400,9 @@ void CFastEdgePreserved::filterStripe(const Call& call, int part) {
             // A row with no skin in it keeps its luma as it is.
             if (skinBegin < skinEnd) {
                 windowSums(call, work, skinBegin, skinEnd);
-                kernels::smoothRow(work.windows.data(), call.smoothing, luma, work.mask.data(), run_,
-                                   work.smoothed.data());
-                luma = work.smoothed.data();
+                std::uint8_t* const smoothed = handOver ? &smoothedLuma_[y * stride_] : work.smoothed.data();
+                kernels::smoothRow(work.windows.data(), call.smoothing, luma, work.mask.data(), run_, smoothed);
+                luma = smoothed;
             }
         }
         if (call.nv12 && !call.output) {
@@ -413,17 +416,28 @@ void CFastEdgePreserved::filterStripe(const Call& call, int part) {
             }
             continue;
         }
-        std::uint8_t* const target = out + std::size_t(y) * outStride;
-        if (whole > 0)
-            kernels::yuvToPixels(luma, chroma, false, whole, call.blueShift, reinterpret_cast<std::uint32_t*>(target),
-                                 stream);
-        if (rest > 0) {
-            kernels::yuvToPixels(luma + whole, chroma + whole, false, run_ - whole, call.blueShift, work.pixels.data());
-            std::memcpy(target + whole * 4, work.pixels.data(), rest * 4);
-        }
+        if (handOver)
+            outgoingLuma_[y] = luma;
+        else
+            writePixels(call, work, y, luma);
     }
-    if (stream)
-        kernels::finishStreams();
+}
+
+void CFastEdgePreserved::writePixels(const Call& call, Workspace& work, int y, const std::uint8_t* luma) const {
+    // Straight into the output row, as far as whole runs reach; the rest of the row through a run of its own.
+    std::uint8_t* const out = call.output ? call.output : call.input;
+    const int outStride = call.output ? call.outputStride : call.inputStride;
+    const std::size_t whole =
+        aligned(out, outStride) ? std::size_t(call.width) / kernels::kPixelRun * kernels::kPixelRun : 0;
+    const std::size_t rest = std::size_t(call.width) - whole;
+    const std::uint8_t* chroma = &chroma_[y / 2 * stride_];
+    std::uint8_t* const target = out + std::size_t(y) * outStride;
+    if (whole > 0)
+        kernels::yuvToPixels(luma, chroma, false, whole, call.blueShift, reinterpret_cast<std::uint32_t*>(target));
+    if (rest > 0) {
+        kernels::yuvToPixels(luma + whole, chroma + whole, false, run_ - whole, call.blueShift, work.pixels.data());
+        std::memcpy(target + whole * 4, work.pixels.data(), rest * 4);
+    }
 }
 
 void CFastEdgePreserved::windowSums(const Call& call, Workspace& work, std::size_t begin, std::size_t end) const {

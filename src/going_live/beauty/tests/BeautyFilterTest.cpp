@@ -308,8 +308,8 @@ TEST(BeautyFilterTest, AnyNumberOfWorkersGivesTheSameBytes) {
             << workers << " workers";
     }
 
-    // Workers other than the caller write rows that start on a whole vector past the caches: the same bytes with
-    // every instruction set.
+    // The calling thread writes the other workers' rows after them, here into an output that starts on a cache line:
+    // the same bytes with every instruction set.
     for (const std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
         SCOPED_TRACE(hwy::TargetName(target));
         hwy::SetSupportedTargetsForTest(target);
