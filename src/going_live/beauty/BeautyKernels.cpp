@@ -366,7 +366,6 @@ void WindowSums(const Packed* columns, std::size_t count, std::size_t radius, Pa
     for (; i < diameter; ++i)
         start += leaving[i];
     out[0] = start;
-    Packed total = start;
     i = 0;
 #if HWY_ARCH_X86 && HWY_TARGET != HWY_SCALAR
     // Within a vector of two or four: add each lane's left neighbour, then (with four) the lower half's total to
@@ -397,12 +396,9 @@ void WindowSums(const Packed* columns, std::size_t count, std::size_t radius, Pa
     }
     for (i = half; i < 2 * half; i += lanes)
         hn::StoreU(hn::Add(hn::LoadU(d, out + i + 1), carry), d, out + i + 1);
-    total = out[i];
 #endif
-    for (; i < steps; ++i) {
-        total += entering[i] - leaving[i];
-        out[i + 1] = total;
-    }
+    for (; i < steps; ++i)
+        out[i + 1] = out[i] + entering[i] - leaving[i];
 }
 
 void FillPacked(Packed value, std::size_t count, Packed* out) {

@@ -374,9 +374,10 @@ void CFastEdgePreserved::filterStripe(const Call& call, int part) {
             converted = needed;
         }
         if (call.smooth && y == first) {
-            for (int k = -r; k <= r; ++k)
-                work.windowRows[std::size_t(k + r)] = row(first + k);
-            kernels::sumColumns(work.windowRows.data(), std::size_t(2 * r + 1), run_, work.columns());
+            const std::size_t windowRows = 2 * std::size_t(r) + 1;
+            for (std::size_t k = 0; k < windowRows; ++k)
+                work.windowRows[k] = row(first - r + int(k));
+            kernels::sumColumns(work.windowRows.data(), windowRows, run_, work.columns());
         }
         const std::uint8_t* chroma = &chroma_[y / 2 * stride_];
         const std::uint8_t* luma = &luma_[y * stride_];

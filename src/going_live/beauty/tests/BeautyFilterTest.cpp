@@ -263,6 +263,7 @@ TEST(BeautyKernelsTest, ColumnAndWindowSumsAreTheExactSums) {
             for (std::uint8_t& v : row)
                 v = std::uint8_t(std::rand() % 4 == 0 ? 255 : std::rand() % 256);
         std::vector<const std::uint8_t*> pointers;
+        pointers.reserve(rows.size());
         for (const Bytes& row : rows)
             pointers.push_back(row.data());
         std::vector<kernels::Packed> expectedColumns(c.count);
@@ -276,8 +277,8 @@ TEST(BeautyKernelsTest, ColumnAndWindowSumsAreTheExactSums) {
         }
         // Columns with a window's radius of margin on either side, as the filter keeps them.
         std::vector<kernels::Packed> margins(c.count + 2 * c.radius + 2);
-        for (std::size_t k = 0; k < margins.size(); ++k)
-            margins[k] = std::uint64_t(std::rand() % 65536) << 32 | std::uint64_t(std::rand() % 256);
+        for (kernels::Packed& column : margins)
+            column = std::uint64_t(std::rand() % 65536) << 32 | std::uint64_t(std::rand() % 256);
         kernels::Packed* const columns = margins.data() + c.radius;
         std::vector<kernels::Packed> expectedWindows(c.count + 1);
         for (std::size_t i = 0; i <= c.count; ++i)
