@@ -246,27 +246,46 @@ void CFastEdgePreserved::buildToneTables(const Call& call) {
     // x / 64, green y % 64, red x % 64; its colours go through the curves. In BGRA the table's slots run across the
     // image's rows, so both are walked in blocks of 8 levels of the slot's last byte by 16 of its first, whose image
     // pixels and slots lie on 16 cache lines each, instead of a stride that maps them all to the same few sets.
-    grade_.resize(beauty::kCubeEntries);
-    const bool rgba = call.order == ChannelOrder::RGBA;
-    const auto grade = [&](int byte0, int greenLevel, int byte2) {
-        const int blueLevel = rgba ? byte2 : byte0, redLevel = rgba ? byte0 : byte2;
-        const std::size_t row = std::size_t(blueLevel) / 8 * 64 + std::size_t(greenLevel),
-                          column = std::size_t(blueLevel) % 8 * 64 + std::size_t(redLevel);
-        const std::uint8_t* q = &image[(row * 512 + column) * 4];
-        const int b = curves_.whiten[q[0]], g = curves_.green[q[1]], r = curves_.whiten[q[2]];
-        const int y = ((66 * r + 129 * g + 25 * b + 128) >> 8) + 16;
-        const int cb = ((112 * b - 74 * g - 38 * r + 128) >> 8) + 128;
-        const int cr = ((112 * r - 94 * g - 18 * b + 128) >> 8) + 128;
-        grade_[kernels::gradeSlot(byte0, greenLevel, byte2)] =
-            std::uint32_t(y) | std::uint32_t(cb) << 8 | std::uint32_t(cr) << 16;
-    };
+    //
+    // What each of a colour's bytes adds to its luma, Cb and Cr, through its curve, in three fields of 21 bits of one
+    // word, so that a colour's three sums are the sum of three words: the chroma terms that take away are taken from
+    // 255 instead (112 x 255 more in each chroma field, taken off again below), so that no field goes below zero or
+    // past its bits.
+    std::array<std::uint64_t, 256> fromBlue{}, fromGreen{}, fromRed{};
+    for (int level = 0; level < 256; ++level) {
+        const std::uint64_t w = curves_.whiten[level], g = curves_.green[level];
+        fromBlue[level] = 25 * w | (112 * w) << 21 | (18 * (255 - w)) << 42;
+        fromGreen[level] = 129 * g | (74 * (255 - g)) << 21 | (94 * (255 - g)) << 42;
+        fromRed[level] = 66 * w | (38 * (255 - w)) << 21 | (112 * w) << 42;
+    }
+    constexpr int kChromaOffset = 112 * 255;
     constexpr int kLevels = beauty::kCubeLevels;
+    // Where each level of blue and of red puts a pixel in the image, in bytes.
+    std::array<std::size_t, kLevels> blueAt{}, redAt{};
+    for (std::size_t level = 0; level < kLevels; ++level) {
+        blueAt[level] = (level / 8 * 64 * 512 + level % 8 * 64) * 4;
+        redAt[level] = level * 4;
+    }
+    const bool rgba = call.order == ChannelOrder::RGBA;
+    const std::array<std::size_t, kLevels>& byte0At = rgba ? redAt : blueAt;
+    const std::array<std::size_t, kLevels>& byte2At = rgba ? blueAt : redAt;
+    grade_.resize(beauty::kCubeEntries);
     for (int greenLevel = 0; greenLevel < kLevels; ++greenLevel)
         for (int last = 0; last < kLevels; last += 8)
             for (int first = 0; first < kLevels; first += 16)
-                for (int byte2 = last; byte2 < last + 8; ++byte2)
-                    for (int byte0 = first; byte0 < first + 16; ++byte0)
-                        grade(byte0, greenLevel, byte2);
+                for (int byte2 = last; byte2 < last + 8; ++byte2) {
+                    const std::uint8_t* const pixels = &image[std::size_t(greenLevel) * 512 * 4 + byte2At[byte2]];
+                    std::uint32_t* const slots = &grade_[kernels::gradeSlot(0, greenLevel, byte2)];
+                    for (int byte0 = first; byte0 < first + 16; ++byte0) {
+                        const std::uint8_t* q = pixels + byte0At[byte0];
+                        const std::uint64_t sums = fromBlue[q[0]] + fromGreen[q[1]] + fromRed[q[2]];
+                        const auto field = [&](int shift) { return int(sums >> shift & 0x1FFFFF); };
+                        const int y = ((field(0) + 128) >> 8) + 16;
+                        const int cb = ((field(21) - kChromaOffset + 128) >> 8) + 128;
+                        const int cr = ((field(42) - kChromaOffset + 128) >> 8) + 128;
+                        slots[byte0] = std::uint32_t(y) | std::uint32_t(cb) << 8 | std::uint32_t(cr) << 16;
+                    }
+                }
 }
 
 void CFastEdgePreserved::applyCurves(const Call& call, std::uint32_t* pixels) const {

@@ -333,6 +333,17 @@ TEST(BeautyFilterTest, AnyNumberOfWorkersGivesTheSameBytes) {
     EXPECT_TRUE(runBGRA(*core, fixture.pixels, width, height, ChannelOrder::BGRA) == one);
 }
 
+TEST(BeautyFilterTest, RgbaGivesTheBgraBytesWithRedAndBlueSwapped) {
+    // The colour table is built for the call's byte order: the same colours in the other order grade the same.
+    const int width = 96, height = 64;
+    const BeautyFixture fixture(width, height);
+    const Settings room{.whiten = 100, .softenSkin = 300};
+    auto core = makeCore(2, room, builtGrade);
+    const Bytes bgra = runBGRA(*core, fixture.pixels, width, height, ChannelOrder::BGRA);
+    const Bytes rgba = runBGRA(*core, swapRedAndBlue(fixture.pixels), width, height, ChannelOrder::RGBA);
+    EXPECT_TRUE(swapRedAndBlue(rgba) == bgra);
+}
+
 TEST(BeautyFilterTest, Nv12WithoutAnOutputIsFilteredInItsOwnPlanes) {
     const int width = 64, height = 96;
     const BeautyFixture fixture(width, height);
