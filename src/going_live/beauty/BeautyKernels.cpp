@@ -215,78 +215,61 @@ void SkinMask(const std::uint8_t* chroma, std::size_t count, const std::uint8_t*
 #endif
 }
 
-void SumColumns(const std::uint8_t* const* rows, std::size_t rowCount, std::size_t count, Packed* columns) {
+void SumColumns(const std::uint8_t* const* rows, std::size_t rowCount, std::size_t count, std::uint32_t* sums,
+                std::uint32_t* squares) {
 #if HWY_TARGET == HWY_SCALAR
     for (std::size_t i = 0; i < count; ++i) {
-        std::uint32_t sum = 0, squares = 0;
+        std::uint32_t sum = 0, square = 0;
         for (std::size_t k = 0; k < rowCount; ++k) {
             sum += rows[k][i];
-            squares += std::uint32_t{rows[k][i]} * rows[k][i];
+            square += std::uint32_t{rows[k][i]} * rows[k][i];
         }
-        columns[i] = Packed{sum} | Packed{squares} << 32;
+        sums[i] = sum;
+        squares[i] = square;
     }
 #else
     // Each run of columns adds up every row in its lanes before it is stored: 255 rows of 255 squared fit 32 bits.
     const hn::CappedTag<std::int32_t, 8> d32;
+    const hn::RebindToUnsigned<decltype(d32)> du32;
     const hn::Rebind<std::uint8_t, decltype(d32)> d8;
-    const hn::RepartitionToWide<decltype(d32)> d64;
-    const hn::RebindToUnsigned<decltype(d64)> du64;
     const std::size_t lanes = hn::Lanes(d32);
     for (std::size_t i = 0; i < count; i += 2 * lanes) {
-        auto sum = hn::Zero(d32), squares = hn::Zero(d32), sumNext = hn::Zero(d32), squaresNext = hn::Zero(d32);
+        auto sum = hn::Zero(d32), square = hn::Zero(d32), sumNext = hn::Zero(d32), squareNext = hn::Zero(d32);
         for (std::size_t k = 0; k < rowCount; ++k) {
             const auto v = hn::PromoteTo(d32, hn::LoadU(d8, rows[k] + i));
             const auto w = hn::PromoteTo(d32, hn::LoadU(d8, rows[k] + i + lanes));
             sum = hn::Add(sum, v);
-            squares = hn::Add(squares, hn::Mul(v, v));
+            square = hn::Add(square, hn::Mul(v, v));
             sumNext = hn::Add(sumNext, w);
-            squaresNext = hn::Add(squaresNext, hn::Mul(w, w));
+            squareNext = hn::Add(squareNext, hn::Mul(w, w));
         }
-        // Interleaving works within 128-bit blocks: with two, the first holds columns 0, 1, 4 and 5.
-        const auto store = [&](auto s, auto q, Packed* out) {
-            const auto front = hn::ZipLower(d64, s, q), back = hn::ZipUpper(d64, s, q);
-            hn::StoreU(hn::BitCast(du64, lanes == 8 ? hn::ConcatLowerLower(d64, back, front) : front), du64, out);
-            hn::StoreU(hn::BitCast(du64, lanes == 8 ? hn::ConcatUpperUpper(d64, back, front) : back), du64,
-                       out + lanes / 2);
-        };
-        store(sum, squares, columns + i);
-        store(sumNext, squaresNext, columns + i + lanes);
+        hn::StoreU(hn::BitCast(du32, sum), du32, sums + i);
+        hn::StoreU(hn::BitCast(du32, square), du32, squares + i);
+        hn::StoreU(hn::BitCast(du32, sumNext), du32, sums + i + lanes);
+        hn::StoreU(hn::BitCast(du32, squareNext), du32, squares + i + lanes);
     }
 #endif
 }
 
-void SlideColumns(const std::uint8_t* entering, const std::uint8_t* leaving, std::size_t count, Packed* columns) {
-#if HWY_TARGET == HWY_SCALAR
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::int64_t in = entering[i], out = leaving[i];
-        columns[i] += static_cast<Packed>((in - out) + ((in - out) * (in + out) << 32));
-    }
-#else
-    // Thirty-two-bit lanes, twice as many a vector, each pair of a sum and a square sum then joined into the word that
-    // adding the sign-extended sum and the square sum above it would give: the square sum takes the sum's borrow.
+void SlideColumns(const std::uint8_t* entering, const std::uint8_t* leaving, std::size_t count, std::uint32_t* sums,
+                  std::uint32_t* squares) {
+    // The difference of the two squares is (in - out)(in + out); a negative one wraps, as the sums do.
     const hn::CappedTag<std::int32_t, 8> d32;
+    const hn::RebindToUnsigned<decltype(d32)> du32;
     const hn::Rebind<std::uint8_t, decltype(d32)> d8;
-    const hn::RepartitionToWide<decltype(d32)> d64;
-    const hn::RebindToUnsigned<decltype(d64)> du64;
     const std::size_t lanes = hn::Lanes(d32);
     for (std::size_t i = 0; i < count; i += lanes) {
         const auto in = hn::PromoteTo(d32, hn::LoadU(d8, entering + i));
         const auto out = hn::PromoteTo(d32, hn::LoadU(d8, leaving + i));
         const auto sum = hn::Sub(in, out);
-        const auto squares = hn::Add(hn::Mul(sum, hn::Add(in, out)), hn::ShiftRight<31>(sum));
-        // Interleaving works within 128-bit blocks: with two, the first holds columns 0, 1, 4 and 5.
-        const auto front = hn::ZipLower(d64, sum, squares), back = hn::ZipUpper(d64, sum, squares);
-        const auto first = lanes == 8 ? hn::ConcatLowerLower(d64, back, front) : front;
-        const auto second = lanes == 8 ? hn::ConcatUpperUpper(d64, back, front) : back;
-        hn::StoreU(hn::Add(hn::LoadU(du64, columns + i), hn::BitCast(du64, first)), du64, columns + i);
-        hn::StoreU(hn::Add(hn::LoadU(du64, columns + i + lanes / 2), hn::BitCast(du64, second)), du64,
-                   columns + i + lanes / 2);
+        const auto square = hn::Mul(sum, hn::Add(in, out));
+        hn::StoreU(hn::Add(hn::LoadU(du32, sums + i), hn::BitCast(du32, sum)), du32, sums + i);
+        hn::StoreU(hn::Add(hn::LoadU(du32, squares + i), hn::BitCast(du32, square)), du32, squares + i);
     }
-#endif
 }
 
-void SmoothRow(const Packed* windows, const Smoothing& smoothing, const std::uint8_t* luma, const std::uint8_t* mask,
-               std::size_t count, std::uint8_t* out) {
+void SmoothRow(const std::uint32_t* sumWindows, const std::uint32_t* squareWindows, const Smoothing& smoothing,
+               const std::uint8_t* luma, const std::uint8_t* mask, std::size_t count, std::uint8_t* out) {
     const Du du;
     const Di di;
     const Df df;
@@ -304,18 +287,8 @@ void SmoothRow(const Packed* windows, const Smoothing& smoothing, const std::uin
                 hn::StoreU(hn::LoadU(d8, luma + i), d8, out + i);
                 continue;
             }
-#if HWY_TARGET == HWY_SCALAR
-            const Packed window = windows[i];
-            const auto s = hn::Set(du, static_cast<std::uint32_t>(window));
-            const auto q = hn::Set(du, static_cast<std::uint32_t>(window >> 32));
-#else
-            const hn::Repartition<std::uint64_t, Du> d64;
-            const std::size_t half = hn::Lanes(d64);
-            const auto lower = hn::LoadU(d64, windows + i);
-            const auto upper = hn::LoadU(d64, windows + i + half);
-            const auto s = hn::ConcatEven(du, hn::BitCast(du, upper), hn::BitCast(du, lower));
-            const auto q = hn::ConcatOdd(du, hn::BitCast(du, upper), hn::BitCast(du, lower));
-#endif
+            const auto s = hn::LoadU(du, sumWindows + i);
+            const auto q = hn::LoadU(du, squareWindows + i);
             // The square sum of a wide window may pass 2^31, beyond what a signed conversion takes: it is then
             // converted in two halves, rounded once as the whole would be.
             const auto qf =
@@ -341,68 +314,90 @@ void SmoothRow(const Packed* windows, const Smoothing& smoothing, const std::uin
         run(std::true_type());
 }
 
-void WindowSums(const Packed* columns, std::size_t count, std::size_t radius, Packed* out) {
+void WindowSums(const std::uint32_t* sums, const std::uint32_t* squares, std::size_t count, std::size_t radius,
+                std::uint32_t* sumWindows, std::uint32_t* squareWindows) {
     // The first window added up, then each next one from the one before: the column entering on the right less the
-    // one leaving on the left. Packed words wrap as they add and take away, and every window's halves fit theirs, so
-    // the windows come out as exact as their sums would.
-    const Packed* leaving = columns - radius;
-    const Packed* entering = columns + radius + 1;
+    // one leaving on the left. The words wrap as they add and take away, and every window fits its word, so the
+    // windows come out as exact as their sums would.
+    const std::uint32_t* leavingSum = sums - radius;
+    const std::uint32_t* enteringSum = sums + radius + 1;
+    const std::uint32_t* leavingSquare = squares - radius;
+    const std::uint32_t* enteringSquare = squares + radius + 1;
     const std::size_t diameter = 2 * radius + 1, steps = count;
-    Packed start = 0;
+    std::uint32_t startSum = 0, startSquare = 0;
     std::size_t i = 0;
 #if HWY_ARCH_X86 && HWY_TARGET != HWY_SCALAR
-    const hn::CappedTag<std::uint64_t, 4> d;
+    const hn::CappedTag<std::uint32_t, 8> d;
     const std::size_t lanes = hn::Lanes(d);
     using V = hn::Vec<decltype(d)>;
     {
-        V sum = hn::Zero(d), more = hn::Zero(d);
-        for (; i + 2 * lanes <= diameter; i += 2 * lanes) {
-            sum = hn::Add(sum, hn::LoadU(d, leaving + i));
-            more = hn::Add(more, hn::LoadU(d, leaving + i + lanes));
+        V sum = hn::Zero(d), square = hn::Zero(d);
+        for (; i + lanes <= diameter; i += lanes) {
+            sum = hn::Add(sum, hn::LoadU(d, leavingSum + i));
+            square = hn::Add(square, hn::LoadU(d, leavingSquare + i));
         }
-        start = hn::GetLane(hn::SumOfLanes(d, hn::Add(sum, more)));
+        startSum = hn::GetLane(hn::SumOfLanes(d, sum));
+        startSquare = hn::GetLane(hn::SumOfLanes(d, square));
     }
 #endif
-    for (; i < diameter; ++i)
-        start += leaving[i];
-    out[0] = start;
+    for (; i < diameter; ++i) {
+        startSum += leavingSum[i];
+        startSquare += leavingSquare[i];
+    }
+    sumWindows[0] = startSum;
+    squareWindows[0] = startSquare;
     i = 0;
 #if HWY_ARCH_X86 && HWY_TARGET != HWY_SCALAR
-    // Within a vector of two or four: add each lane's left neighbour, then (with four) the lower half's total to
-    // the upper half, then what came before the vector. Lane shifts and broadcasts act within 128-bit blocks.
+    // Within a vector of four or eight: add each lane's left neighbour, then the one two lanes left, then (with eight)
+    // the lower half's total to the upper half, then what came before the vector. Lane shifts and broadcasts act
+    // within 128-bit blocks.
     const auto within = [&](V v) {
         v = hn::Add(v, hn::ShiftLeftLanes<1>(d, v));
-        if (lanes == 4)
-            v = hn::Add(v, hn::ConcatLowerLower(d, hn::Broadcast<1>(v), hn::Zero(d)));
+        v = hn::Add(v, hn::ShiftLeftLanes<2>(d, v));
+        if (lanes == 8)
+            v = hn::Add(v, hn::ConcatLowerLower(d, hn::Broadcast<3>(v), hn::Zero(d)));
         return v;
     };
-    const auto step = [&](std::size_t k) { return hn::Sub(hn::LoadU(d, entering + k), hn::LoadU(d, leaving + k)); };
+    const auto step = [&](const std::uint32_t* entering, const std::uint32_t* leaving, std::size_t k) {
+        return hn::Sub(hn::LoadU(d, entering + k), hn::LoadU(d, leaving + k));
+    };
     // The last lane in every lane, by one permutation across the blocks.
-    HWY_ALIGN std::uint64_t lastIndex[4];
-    std::fill(lastIndex, lastIndex + 4, lanes - 1);
+    HWY_ALIGN std::uint32_t lastIndex[8];
+    std::fill(lastIndex, lastIndex + 8, std::uint32_t(lanes - 1));
     const auto lastLane = hn::SetTableIndices(d, lastIndex);
     const auto last = [&](V v) { return hn::TableLookupLanes(v, lastLane); };
     // Two halves at once, each with a running total of its own, so that each waits half as long on the one before;
-    // the second half's totals then get the first half's.
+    // the second half's totals then get the first half's. The sums and the square sums go side by side.
     const std::size_t half = steps / (2 * lanes) * lanes;
-    auto carry = hn::Set(d, start), second = hn::Zero(d);
+    auto carrySum = hn::Set(d, startSum), secondSum = hn::Zero(d);
+    auto carrySquare = hn::Set(d, startSquare), secondSquare = hn::Zero(d);
     for (; i < half; i += lanes) {
-        const auto v = hn::Add(within(step(i)), carry);
-        const auto w = hn::Add(within(step(half + i)), second);
-        hn::StoreU(v, d, out + i + 1);
-        hn::StoreU(w, d, out + half + i + 1);
-        carry = last(v);
-        second = last(w);
+        const auto v = hn::Add(within(step(enteringSum, leavingSum, i)), carrySum);
+        const auto w = hn::Add(within(step(enteringSum, leavingSum, half + i)), secondSum);
+        const auto x = hn::Add(within(step(enteringSquare, leavingSquare, i)), carrySquare);
+        const auto z = hn::Add(within(step(enteringSquare, leavingSquare, half + i)), secondSquare);
+        hn::StoreU(v, d, sumWindows + i + 1);
+        hn::StoreU(w, d, sumWindows + half + i + 1);
+        hn::StoreU(x, d, squareWindows + i + 1);
+        hn::StoreU(z, d, squareWindows + half + i + 1);
+        carrySum = last(v);
+        secondSum = last(w);
+        carrySquare = last(x);
+        secondSquare = last(z);
     }
-    for (i = half; i < 2 * half; i += lanes)
-        hn::StoreU(hn::Add(hn::LoadU(d, out + i + 1), carry), d, out + i + 1);
+    for (i = half; i < 2 * half; i += lanes) {
+        hn::StoreU(hn::Add(hn::LoadU(d, sumWindows + i + 1), carrySum), d, sumWindows + i + 1);
+        hn::StoreU(hn::Add(hn::LoadU(d, squareWindows + i + 1), carrySquare), d, squareWindows + i + 1);
+    }
 #endif
-    for (; i < steps; ++i)
-        out[i + 1] = out[i] + entering[i] - leaving[i];
+    for (; i < steps; ++i) {
+        sumWindows[i + 1] = sumWindows[i] + enteringSum[i] - leavingSum[i];
+        squareWindows[i + 1] = squareWindows[i] + enteringSquare[i] - leavingSquare[i];
+    }
 }
 
-void FillPacked(Packed value, std::size_t count, Packed* out) {
-    const hn::ScalableTag<std::uint64_t> d;
+void FillWords(std::uint32_t value, std::size_t count, std::uint32_t* out) {
+    const hn::ScalableTag<std::uint32_t> d;
     const auto v = hn::Set(d, value);
     std::size_t i = 0;
     for (; i + hn::Lanes(d) <= count; i += hn::Lanes(d))
@@ -425,7 +420,7 @@ HWY_EXPORT(SumColumns);
 HWY_EXPORT(SlideColumns);
 HWY_EXPORT(SmoothRow);
 HWY_EXPORT(WindowSums);
-HWY_EXPORT(FillPacked);
+HWY_EXPORT(FillWords);
 
 void pixelsToYuv(const std::uint32_t* pixels, std::size_t count, int blueShift, std::uint8_t* luma,
                  std::uint8_t* chroma) {
@@ -446,25 +441,28 @@ void skinMask(const std::uint8_t* chroma, std::size_t count, const std::uint8_t*
     HWY_DYNAMIC_DISPATCH(SkinMask)(chroma, count, weights, mask);
 }
 
-void sumColumns(const std::uint8_t* const* rows, std::size_t rowCount, std::size_t count, Packed* columns) {
-    HWY_DYNAMIC_DISPATCH(SumColumns)(rows, rowCount, count, columns);
+void sumColumns(const std::uint8_t* const* rows, std::size_t rowCount, std::size_t count, std::uint32_t* sums,
+                std::uint32_t* squares) {
+    HWY_DYNAMIC_DISPATCH(SumColumns)(rows, rowCount, count, sums, squares);
 }
 
-void slideColumns(const std::uint8_t* entering, const std::uint8_t* leaving, std::size_t count, Packed* columns) {
-    HWY_DYNAMIC_DISPATCH(SlideColumns)(entering, leaving, count, columns);
+void slideColumns(const std::uint8_t* entering, const std::uint8_t* leaving, std::size_t count, std::uint32_t* sums,
+                  std::uint32_t* squares) {
+    HWY_DYNAMIC_DISPATCH(SlideColumns)(entering, leaving, count, sums, squares);
 }
 
-void smoothRow(const Packed* windows, const Smoothing& smoothing, const std::uint8_t* luma, const std::uint8_t* mask,
-               std::size_t count, std::uint8_t* out) {
-    HWY_DYNAMIC_DISPATCH(SmoothRow)(windows, smoothing, luma, mask, count, out);
+void smoothRow(const std::uint32_t* sumWindows, const std::uint32_t* squareWindows, const Smoothing& smoothing,
+               const std::uint8_t* luma, const std::uint8_t* mask, std::size_t count, std::uint8_t* out) {
+    HWY_DYNAMIC_DISPATCH(SmoothRow)(sumWindows, squareWindows, smoothing, luma, mask, count, out);
 }
 
-void windowSums(const Packed* columns, std::size_t count, std::size_t radius, Packed* out) {
-    HWY_DYNAMIC_DISPATCH(WindowSums)(columns, count, radius, out);
+void windowSums(const std::uint32_t* sums, const std::uint32_t* squares, std::size_t count, std::size_t radius,
+                std::uint32_t* sumWindows, std::uint32_t* squareWindows) {
+    HWY_DYNAMIC_DISPATCH(WindowSums)(sums, squares, count, radius, sumWindows, squareWindows);
 }
 
-void fillPacked(Packed value, std::size_t count, Packed* out) {
-    HWY_DYNAMIC_DISPATCH(FillPacked)(value, count, out);
+void fillWords(std::uint32_t value, std::size_t count, std::uint32_t* out) {
+    HWY_DYNAMIC_DISPATCH(FillWords)(value, count, out);
 }
 
 } // namespace beauty::kernels

@@ -43,25 +43,27 @@ void yuvToPixels(const std::uint8_t* luma, const std::uint8_t* chroma, bool crFi
 /// pair's distances from the skin reference. `weights` holds the weight of distances 0 to 47; beyond, it is 0.
 void skinMask(const std::uint8_t* chroma, std::size_t count, const std::uint8_t* weights, std::uint8_t* mask);
 
-/// A window's sum and square sum packed in one word: the sum in the low 32 bits, the square sum in the high 32. Plain
-/// 64-bit adding and subtracting of packed words is exact as long as each half stays within its 32 bits, which holds
-/// for windows of up to 255 x 255 pixels (and for running totals of sums across rows of up to 8192 + 256 columns).
-using Packed = std::uint64_t;
-
-/// The column sums of a window of rows, from nothing: columns[i] = the packed sum and square sum of rows[k][i] over
-/// the rowCount rows (at most 255).
-void sumColumns(const std::uint8_t* const* rows, std::size_t rowCount, std::size_t count, Packed* columns);
+/// Column and window sums keep a sum and a square sum in two arrays of 32-bit words. They add and take away with
+/// wrapping, which is exact as long as every result fits its 32 bits, as it does for windows of up to 255 x 255
+/// pixels (255 x 255 x 255^2 is below 2^32).
+///
+/// The column sums of a window of rows, from nothing: sums[i] and squares[i] are the sum and the square sum of
+/// rows[k][i] over the rowCount rows (at most 255).
+void sumColumns(const std::uint8_t* const* rows, std::size_t rowCount, std::size_t count, std::uint32_t* sums,
+                std::uint32_t* squares);
 
 /// Running column sums of a window: adds the entering row's values (and squares) and takes the leaving row's off.
-void slideColumns(const std::uint8_t* entering, const std::uint8_t* leaving, std::size_t count, Packed* columns);
+void slideColumns(const std::uint8_t* entering, const std::uint8_t* leaving, std::size_t count, std::uint32_t* sums,
+                  std::uint32_t* squares);
 
-/// The packed sums of windows of 2 radius + 1 columns along a row: out[i] = columns[i - radius] + ... +
-/// columns[i + radius] for i from 0 to count (count a multiple of kPixelRun), so columns must be readable from
-/// -radius to count + radius.
-void windowSums(const Packed* columns, std::size_t count, std::size_t radius, Packed* out);
+/// The sums of windows of 2 radius + 1 columns along a row, for the sums and the square sums alike: sumWindows[i] =
+/// sums[i - radius] + ... + sums[i + radius] for i from 0 to count (count a multiple of kPixelRun), so the columns
+/// must be readable from -radius to count + radius.
+void windowSums(const std::uint32_t* sums, const std::uint32_t* squares, std::size_t count, std::size_t radius,
+                std::uint32_t* sumWindows, std::uint32_t* squareWindows);
 
 /// Writes value to out[0] to out[count - 1].
-void fillPacked(Packed value, std::size_t count, Packed* out);
+void fillWords(std::uint32_t value, std::size_t count, std::uint32_t* out);
 
 /// Parameters of the smoothing formula for one call.
 struct Smoothing {
@@ -71,10 +73,10 @@ struct Smoothing {
     float varianceBias;   ///< v
 };
 
-/// For each pixel, from the packed sums of its window (windowSums()), read only where the mask is not 0:
+/// For each pixel, from the sums of its window (windowSums()), read only where the mask is not 0:
 /// y = (U mean + x (variance + v)) / (U + variance + v), then blended with x by the skin mask (0 to 64):
 /// out = (x (64 - m) + y m) / 64.
-void smoothRow(const Packed* windows, const Smoothing& smoothing, const std::uint8_t* luma, const std::uint8_t* mask,
-               std::size_t count, std::uint8_t* out);
+void smoothRow(const std::uint32_t* sumWindows, const std::uint32_t* squareWindows, const Smoothing& smoothing,
+               const std::uint8_t* luma, const std::uint8_t* mask, std::size_t count, std::uint8_t* out);
 
 } // namespace beauty::kernels

@@ -88,19 +88,21 @@ struct CFastEdgePreserved::Call {
 struct CFastEdgePreserved::Workspace {
     explicit Workspace(std::size_t stride)
         : pixels(stride), luma(stride), chroma(stride), mask(stride), smoothed(stride),
-          columnStore(stride + 2 * kColumnMargin), windows(stride + 1), windowRows(2 * kMaxWindowRadius + 1) {}
+          sumStore(stride + 2 * kColumnMargin), squareStore(stride + 2 * kColumnMargin), sumWindows(stride + 1),
+          squareWindows(stride + 1), windowRows(2 * kMaxWindowRadius + 1) {}
 
-    // Column x at columns()[x]; a window's radius beyond either end holds the end column repeated, as the windows
-    // there see it, written only when a row's windows reach there.
-    kernels::Packed* columns() { return columnStore.data() + kColumnMargin; }
+    // Column x at sums()[x] and squares()[x]; a window's radius beyond either end holds the end column repeated, as
+    // the windows there see it, written only when a row's windows reach there.
+    std::uint32_t* sums() { return sumStore.data() + kColumnMargin; }
+    std::uint32_t* squares() { return squareStore.data() + kColumnMargin; }
 
     std::vector<std::uint32_t> pixels;
     std::vector<std::uint8_t> luma, chroma; // an NV12 input row, padded
     std::vector<std::uint8_t> mask;
-    std::vector<std::uint8_t> smoothed;          // one row
-    std::vector<kernels::Packed> columnStore;    // the window's sum and square sum in each column, see columns()
-    std::vector<kernels::Packed> windows;        // the sums of each pixel's window in the row
-    std::vector<const std::uint8_t*> windowRows; // the luma rows of a stripe's first window
+    std::vector<std::uint8_t> smoothed;                   // one row
+    std::vector<std::uint32_t> sumStore, squareStore;     // the window's sum and square sum in each column, see sums()
+    std::vector<std::uint32_t> sumWindows, squareWindows; // the sums of each pixel's window in the row
+    std::vector<const std::uint8_t*> windowRows;          // the luma rows of a stripe's first window
 };
 
 CFastEdgePreserved::CFastEdgePreserved(int workers, IBeautyResourceLoader* loader)
@@ -396,7 +398,7 @@ void CFastEdgePreserved::filterStripe(const Call& call, int part) {
             const std::size_t windowRows = 2 * std::size_t(r) + 1;
             for (std::size_t k = 0; k < windowRows; ++k)
                 work.windowRows[k] = row(first - r + int(k));
-            kernels::sumColumns(work.windowRows.data(), windowRows, run_, work.columns());
+            kernels::sumColumns(work.windowRows.data(), windowRows, run_, work.sums(), work.squares());
         }
         const std::uint8_t* chroma = &chroma_[y / 2 * stride_];
         const std::uint8_t* luma = &luma_[y * stride_];
@@ -416,12 +418,13 @@ void CFastEdgePreserved::filterStripe(const Call& call, int part) {
                 }
             }
             if (y > first)
-                kernels::slideColumns(row(y + r), row(y - r - 1), run_, work.columns());
+                kernels::slideColumns(row(y + r), row(y - r - 1), run_, work.sums(), work.squares());
             // A row with no skin in it keeps its luma as it is.
             if (skinBegin < skinEnd) {
                 windowSums(call, work, skinBegin, skinEnd);
                 std::uint8_t* const smoothed = handOver ? &smoothedLuma_[y * stride_] : work.smoothed.data();
-                kernels::smoothRow(work.windows.data(), call.smoothing, luma, work.mask.data(), run_, smoothed);
+                kernels::smoothRow(work.sumWindows.data(), work.squareWindows.data(), call.smoothing, luma,
+                                   work.mask.data(), run_, smoothed);
                 luma = smoothed;
             }
         }
@@ -463,13 +466,19 @@ void CFastEdgePreserved::writePixels(const Call& call, Workspace& work, int y, c
 void CFastEdgePreserved::windowSums(const Call& call, Workspace& work, std::size_t begin, std::size_t end) const {
     // The windows of [begin, end), over the column sums with the first and last repeated beyond the picture: only the
     // repeats these windows reach are written.
-    kernels::Packed* columns = work.columns();
+    std::uint32_t* const sums = work.sums();
+    std::uint32_t* const squares = work.squares();
     const std::ptrdiff_t r = call.radius, width = call.width;
-    if (std::ptrdiff_t(begin) < r)
-        kernels::fillPacked(columns[0], std::size_t(r), columns - r);
-    if (const std::ptrdiff_t reach = std::ptrdiff_t(end) + r + 1; reach > width)
-        kernels::fillPacked(columns[width - 1], std::size_t(reach - width), columns + width);
-    kernels::windowSums(columns + begin, end - begin, std::size_t(r), work.windows.data() + begin);
+    if (std::ptrdiff_t(begin) < r) {
+        kernels::fillWords(sums[0], std::size_t(r), sums - r);
+        kernels::fillWords(squares[0], std::size_t(r), squares - r);
+    }
+    if (const std::ptrdiff_t reach = std::ptrdiff_t(end) + r + 1; reach > width) {
+        kernels::fillWords(sums[width - 1], std::size_t(reach - width), sums + width);
+        kernels::fillWords(squares[width - 1], std::size_t(reach - width), squares + width);
+    }
+    kernels::windowSums(sums + begin, squares + begin, end - begin, std::size_t(r), work.sumWindows.data() + begin,
+                        work.squareWindows.data() + begin);
 }
 
 std::unique_ptr<IFastEdgePreserved> CFastEdgePreservedFactory::create(int workers, IBeautyResourceLoader* loader) {

@@ -249,13 +249,14 @@ TEST(BeautyFilterTest, AgreesWhereTheSkinOfARowBeginsFarFromItsStart) {
 }
 
 TEST(BeautyKernelsTest, ColumnAndWindowSumsAreTheExactSums) {
-    // Packed sums wrap as they add and take away; every window must still come out as its plain sum, at both ends of
-    // a run of columns, for narrow and wide windows, on every instruction set.
+    // The sums wrap as they add and take away; every window must still come out as its plain sum, at both ends of a
+    // run of columns, for narrow and wide windows (the widest with square sums near 2^32), on every instruction set.
     struct Case {
         std::size_t count, radius, rows;
     };
     const Case cases[] = {{16, 1, 3}, {48, 23, 47}, {368, 63, 127}, {32, 127, 255}};
     std::srand(7);
+    using Words = std::vector<std::uint32_t>;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.count << " columns, radius " << c.radius);
         std::vector<Bytes> rows(c.rows, Bytes(c.count));
@@ -266,33 +267,45 @@ TEST(BeautyKernelsTest, ColumnAndWindowSumsAreTheExactSums) {
         pointers.reserve(rows.size());
         for (const Bytes& row : rows)
             pointers.push_back(row.data());
-        std::vector<kernels::Packed> expectedColumns(c.count);
-        for (std::size_t i = 0; i < c.count; ++i) {
-            std::uint64_t sum = 0, squares = 0;
+        Words expectedSums(c.count), expectedSquares(c.count);
+        for (std::size_t i = 0; i < c.count; ++i)
             for (const Bytes& row : rows) {
-                sum += row[i];
-                squares += std::uint64_t{row[i]} * row[i];
+                expectedSums[i] += row[i];
+                expectedSquares[i] += std::uint32_t{row[i]} * row[i];
             }
-            expectedColumns[i] = sum | squares << 32;
+        // Columns of as many rows as the window is wide, most of them all 255, with a window's radius of margin on
+        // either side, as the filter keeps them.
+        const std::size_t diameter = 2 * c.radius + 1;
+        Words sumMargins(c.count + 2 * c.radius + 2), squareMargins(sumMargins.size());
+        for (std::size_t k = 0; k < sumMargins.size(); ++k) {
+            const bool full = std::rand() % 4 != 0;
+            sumMargins[k] = full ? 255 * std::uint32_t(diameter) : std::uint32_t(std::rand()) % (255 * diameter);
+            squareMargins[k] =
+                full ? 255 * 255 * std::uint32_t(diameter) : std::uint32_t(std::rand()) % (255 * 255 * diameter);
         }
-        // Columns with a window's radius of margin on either side, as the filter keeps them.
-        std::vector<kernels::Packed> margins(c.count + 2 * c.radius + 2);
-        for (kernels::Packed& column : margins)
-            column = std::uint64_t(std::rand() % 65536) << 32 | std::uint64_t(std::rand() % 256);
-        kernels::Packed* const columns = margins.data() + c.radius;
-        std::vector<kernels::Packed> expectedWindows(c.count + 1);
-        for (std::size_t i = 0; i <= c.count; ++i)
-            for (std::size_t k = i; k <= i + 2 * c.radius; ++k)
-                expectedWindows[i] += margins[k];
+        Words expectedSumWindows(c.count + 1), expectedSquareWindows(c.count + 1);
+        for (std::size_t i = 0; i <= c.count; ++i) {
+            std::uint64_t sum = 0, squares = 0;
+            for (std::size_t k = i; k < i + diameter; ++k) {
+                sum += sumMargins[k];
+                squares += squareMargins[k];
+            }
+            ASSERT_LT(squares, std::uint64_t{1} << 32);
+            expectedSumWindows[i] = std::uint32_t(sum);
+            expectedSquareWindows[i] = std::uint32_t(squares);
+        }
         for (const std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
             SCOPED_TRACE(hwy::TargetName(target));
             hwy::SetSupportedTargetsForTest(target);
-            std::vector<kernels::Packed> sums(c.count, 0xDEAD);
-            kernels::sumColumns(pointers.data(), pointers.size(), c.count, sums.data());
-            EXPECT_EQ(sums, expectedColumns);
-            std::vector<kernels::Packed> windows(c.count + 1, 0xDEAD);
-            kernels::windowSums(columns, c.count, c.radius, windows.data());
-            EXPECT_EQ(windows, expectedWindows);
+            Words sums(c.count, 0xDEAD), squares(c.count, 0xDEAD);
+            kernels::sumColumns(pointers.data(), pointers.size(), c.count, sums.data(), squares.data());
+            EXPECT_EQ(sums, expectedSums);
+            EXPECT_EQ(squares, expectedSquares);
+            Words sumWindows(c.count + 1, 0xDEAD), squareWindows(c.count + 1, 0xDEAD);
+            kernels::windowSums(sumMargins.data() + c.radius, squareMargins.data() + c.radius, c.count, c.radius,
+                                sumWindows.data(), squareWindows.data());
+            EXPECT_EQ(sumWindows, expectedSumWindows);
+            EXPECT_EQ(squareWindows, expectedSquareWindows);
         }
         hwy::SetSupportedTargetsForTest(0);
     }
