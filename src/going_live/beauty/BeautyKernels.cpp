@@ -33,6 +33,7 @@ void PixelsToYuv(const std::uint32_t* pixels, std::size_t count, int blueShift, 
     const Di di;
     const D8 d8;
     const auto k = [&](int value) { return hn::Set(di, value); };
+#if HWY_TARGET == HWY_SCALAR
     for (std::size_t i = 0; i < count; i += hn::Lanes(du)) {
         const auto p = hn::LoadU(du, pixels + i);
         const auto b = hn::BitCast(di, channel(p, blueShift));
@@ -42,22 +43,47 @@ void PixelsToYuv(const std::uint32_t* pixels, std::size_t count, int blueShift, 
         hn::StoreU(hn::DemoteTo(d8, y), d8, luma + i);
         if (!chroma)
             continue;
-#if HWY_TARGET == HWY_SCALAR
         // One lane cannot pair pixels: even indices take Cb, odd ones Cr, each from the even pixel before it.
         const std::uint32_t even = pixels[i & ~std::size_t{1}];
         const int eb = (even >> blueShift) & 0xFF, eg = (even >> 8) & 0xFF, er = (even >> (16 - blueShift)) & 0xFF;
         chroma[i] = static_cast<std::uint8_t>(i % 2 == 0 ? ((112 * eb - 74 * eg - 38 * er + 128) >> 8) + 128
                                                          : ((112 * er - 94 * eg - 18 * eb + 128) >> 8) + 128);
-#else
-        const auto pe = hn::DupEven(p);
-        const auto eb = hn::BitCast(di, channel(pe, blueShift));
-        const auto eg = hn::BitCast(di, channel(pe, 8));
-        const auto er = hn::BitCast(di, channel(pe, 16 - blueShift));
-        const auto cb = hn::Add(hn::ShiftRight<8>(k(112) * eb - k(74) * eg - k(38) * er + k(128)), k(128));
-        const auto cr = hn::Add(hn::ShiftRight<8>(k(112) * er - k(94) * eg - k(18) * eb + k(128)), k(128));
-        hn::StoreU(hn::DemoteTo(d8, hn::OddEven(cr, cb)), d8, chroma + i);
-#endif
     }
+#else
+    // A pixel's bytes 0 and 2 in two 16-bit lanes and bytes 1 and 3 in two more, so that a pair of multiply-adds
+    // gives the sum of its three weighted channels (alpha weighed by 0) in its 32-bit lane.
+    const hn::Repartition<std::int16_t, Di> d16;
+    const auto pair = [&](int first, int second) {
+        return hn::BitCast(
+            d16, hn::Set(du, std::uint32_t(std::uint16_t(first)) | std::uint32_t(std::uint16_t(second)) << 16));
+    };
+    const auto weigh = [&](hn::Vec<Du> p, hn::Vec<decltype(d16)> outer, hn::Vec<decltype(d16)> inner) {
+        const auto bytes02 = hn::BitCast(d16, hn::And(p, hn::Set(du, 0x00FF00FF)));
+        const auto bytes13 = hn::BitCast(d16, hn::And(hn::ShiftRight<8>(p), hn::Set(du, 0x00FF00FF)));
+        auto odd = hn::Zero(di);
+        const auto sum = hn::ReorderWidenMulAccumulate(di, bytes02, outer, hn::Zero(di), odd);
+        return hn::RearrangeToOddPlusEven(hn::ReorderWidenMulAccumulate(di, bytes13, inner, sum, odd), odd);
+    };
+    // The weights of bytes 0 and 2 (blue and red in BGRA, red and blue in RGBA) and of byte 1 (green).
+    const bool blueFirst = blueShift == 0;
+    const auto outer = [&](int blue, int red) { return blueFirst ? pair(blue, red) : pair(red, blue); };
+    const auto lumaOuter = outer(25, 66), lumaInner = pair(129, 0);
+    // Chroma from the even pixel of each pair: Cb in the even lane, Cr in the odd one.
+    const auto alternate = [&](hn::Vec<decltype(d16)> odd, hn::Vec<decltype(d16)> even) {
+        return hn::BitCast(d16, hn::OddEven(hn::BitCast(du, odd), hn::BitCast(du, even)));
+    };
+    const auto chromaOuter = alternate(outer(-18, 112), outer(112, -38));
+    const auto chromaInner = alternate(pair(-94, 0), pair(-74, 0));
+    for (std::size_t i = 0; i < count; i += hn::Lanes(du)) {
+        const auto p = hn::LoadU(du, pixels + i);
+        const auto y = hn::Add(hn::ShiftRight<8>(hn::Add(weigh(p, lumaOuter, lumaInner), k(128))), k(16));
+        hn::StoreU(hn::DemoteTo(d8, y), d8, luma + i);
+        if (!chroma)
+            continue;
+        const auto c = weigh(hn::DupEven(p), chromaOuter, chromaInner);
+        hn::StoreU(hn::DemoteTo(d8, hn::Add(hn::ShiftRight<8>(hn::Add(c, k(128))), k(128))), d8, chroma + i);
+    }
+#endif
 }
 
 void GradeToYuv(const std::uint32_t* pixels, std::size_t count, const std::uint32_t* grade, std::uint8_t* luma,

@@ -172,6 +172,7 @@ TEST(BeautyFilterTest, AgreesWithThePlainVersionWithinOneLevelOfLuma) {
         {"curves without the lookup", 64, 64, 4, {.whiten = 80, .lookupStrength = 0, .rosy = 30}},
         {"only the rosy tint", 48, 40, 1, {.whiten = 0, .lookupStrength = 0, .rosy = 50}},
         {"no grade file: no colour stage", 64, 48, 2, {.whiten = 100, .softenSkin = 300}, false},
+        {"RGBA bytes, no grade file", 64, 48, 2, {.whiten = 100, .softenSkin = 300, .rgba = true}, false},
         {"a wide window on a small picture", 40, 30, 2, {.smoothRadius = 128, .softenSkin = 500}},
         {"the smallest window", 32, 32, 2, {.smoothRadius = 1, .softenSkin = 900, .varCorrect = 100}},
         {"smoothing off", 32, 16, 2, {.softenSkin = 0}},
