@@ -4,7 +4,6 @@
 #define HWY_TARGET_INCLUDE "going_live/beauty/BeautyKernels.cpp"
 #include <hwy/foreach_target.h> // IWYU pragma: keep
 
-#include <hwy/cache_control.h>
 #include <hwy/highway.h>
 
 #include "going_live/beauty/BeautyKernels.h"
@@ -34,6 +33,7 @@ void PixelsToYuv(const std::uint32_t* pixels, std::size_t count, int blueShift, 
     const Di di;
     const D8 d8;
     const auto k = [&](int value) { return hn::Set(di, value); };
+#if HWY_TARGET == HWY_SCALAR
     for (std::size_t i = 0; i < count; i += hn::Lanes(du)) {
         const auto p = hn::LoadU(du, pixels + i);
         const auto b = hn::BitCast(di, channel(p, blueShift));
@@ -43,22 +43,47 @@ void PixelsToYuv(const std::uint32_t* pixels, std::size_t count, int blueShift, 
         hn::StoreU(hn::DemoteTo(d8, y), d8, luma + i);
         if (!chroma)
             continue;
-#if HWY_TARGET == HWY_SCALAR
         // One lane cannot pair pixels: even indices take Cb, odd ones Cr, each from the even pixel before it.
         const std::uint32_t even = pixels[i & ~std::size_t{1}];
         const int eb = (even >> blueShift) & 0xFF, eg = (even >> 8) & 0xFF, er = (even >> (16 - blueShift)) & 0xFF;
         chroma[i] = static_cast<std::uint8_t>(i % 2 == 0 ? ((112 * eb - 74 * eg - 38 * er + 128) >> 8) + 128
                                                          : ((112 * er - 94 * eg - 18 * eb + 128) >> 8) + 128);
-#else
-        const auto pe = hn::DupEven(p);
-        const auto eb = hn::BitCast(di, channel(pe, blueShift));
-        const auto eg = hn::BitCast(di, channel(pe, 8));
-        const auto er = hn::BitCast(di, channel(pe, 16 - blueShift));
-        const auto cb = hn::Add(hn::ShiftRight<8>(k(112) * eb - k(74) * eg - k(38) * er + k(128)), k(128));
-        const auto cr = hn::Add(hn::ShiftRight<8>(k(112) * er - k(94) * eg - k(18) * eb + k(128)), k(128));
-        hn::StoreU(hn::DemoteTo(d8, hn::OddEven(cr, cb)), d8, chroma + i);
-#endif
     }
+#else
+    // A pixel's bytes 0 and 2 in two 16-bit lanes and bytes 1 and 3 in two more, so that a pair of multiply-adds
+    // gives the sum of its three weighted channels (alpha weighed by 0) in its 32-bit lane.
+    const hn::Repartition<std::int16_t, Di> d16;
+    const auto pair = [&](int first, int second) {
+        return hn::BitCast(
+            d16, hn::Set(du, std::uint32_t(std::uint16_t(first)) | std::uint32_t(std::uint16_t(second)) << 16));
+    };
+    const auto weigh = [&](hn::Vec<Du> p, hn::Vec<decltype(d16)> outer, hn::Vec<decltype(d16)> inner) {
+        const auto bytes02 = hn::BitCast(d16, hn::And(p, hn::Set(du, 0x00FF00FF)));
+        const auto bytes13 = hn::BitCast(d16, hn::And(hn::ShiftRight<8>(p), hn::Set(du, 0x00FF00FF)));
+        auto odd = hn::Zero(di);
+        const auto sum = hn::ReorderWidenMulAccumulate(di, bytes02, outer, hn::Zero(di), odd);
+        return hn::RearrangeToOddPlusEven(hn::ReorderWidenMulAccumulate(di, bytes13, inner, sum, odd), odd);
+    };
+    // The weights of bytes 0 and 2 (blue and red in BGRA, red and blue in RGBA) and of byte 1 (green).
+    const bool blueFirst = blueShift == 0;
+    const auto outer = [&](int blue, int red) { return blueFirst ? pair(blue, red) : pair(red, blue); };
+    const auto lumaOuter = outer(25, 66), lumaInner = pair(129, 0);
+    // Chroma from the even pixel of each pair: Cb in the even lane, Cr in the odd one.
+    const auto alternate = [&](hn::Vec<decltype(d16)> odd, hn::Vec<decltype(d16)> even) {
+        return hn::BitCast(d16, hn::OddEven(hn::BitCast(du, odd), hn::BitCast(du, even)));
+    };
+    const auto chromaOuter = alternate(outer(-18, 112), outer(112, -38));
+    const auto chromaInner = alternate(pair(-94, 0), pair(-74, 0));
+    for (std::size_t i = 0; i < count; i += hn::Lanes(du)) {
+        const auto p = hn::LoadU(du, pixels + i);
+        const auto y = hn::Add(hn::ShiftRight<8>(hn::Add(weigh(p, lumaOuter, lumaInner), k(128))), k(16));
+        hn::StoreU(hn::DemoteTo(d8, y), d8, luma + i);
+        if (!chroma)
+            continue;
+        const auto c = weigh(hn::DupEven(p), chromaOuter, chromaInner);
+        hn::StoreU(hn::DemoteTo(d8, hn::Add(hn::ShiftRight<8>(hn::Add(c, k(128))), k(128))), d8, chroma + i);
+    }
+#endif
 }
 
 void GradeToYuv(const std::uint32_t* pixels, std::size_t count, const std::uint32_t* grade, std::uint8_t* luma,
@@ -113,7 +138,7 @@ void chromaPairs(D d, const std::uint8_t* chroma, std::size_t i, bool crFirst, h
 }
 
 void YuvToPixels(const std::uint8_t* luma, const std::uint8_t* chroma, bool crFirst, std::size_t count, int blueShift,
-                 std::uint32_t* pixels, bool stream) {
+                 std::uint32_t* pixels) {
 #if HWY_TARGET != HWY_SCALAR
     // Sixteen-bit lanes, twice as many a vector. Every term fits them but blue's, whose sum can pass 32767 only
     // where it is clamped to 255 anyway: a saturating add gives the same bytes.
@@ -127,8 +152,6 @@ void YuvToPixels(const std::uint8_t* luma, const std::uint8_t* chroma, bool crFi
     const auto twice = [&](auto halves) { return hn::BitCast(d16, hn::Or(halves, hn::ShiftLeft<16>(halves))); };
     const auto alpha = hn::Set(du16, 0xFF00);
     const std::size_t lanes = hn::Lanes(d16);
-    // Streaming stores want whole vectors at aligned addresses.
-    const bool streamed = stream && reinterpret_cast<std::uintptr_t>(pixels) % (lanes / 2 * sizeof(std::uint32_t)) == 0;
     // The factors are read through volatile, so that each product stays one multiplication instead of the shifts and
     // adds a compiler spells a known factor out as, which take more instructions than they save here.
     static const volatile std::int16_t factors[5] = {75, 102, 25, 52, 129};
@@ -153,13 +176,8 @@ void YuvToPixels(const std::uint8_t* luma, const std::uint8_t* chroma, bool crFi
             const auto front = hn::ZipLower(d32, low, high), back = hn::ZipUpper(d32, low, high);
             const auto first4 = lanes == 16 ? hn::ConcatLowerLower(d32, back, front) : front;
             const auto second4 = lanes == 16 ? hn::ConcatUpperUpper(d32, back, front) : back;
-            if (streamed) {
-                hn::Stream(first4, d32, pixels + i);
-                hn::Stream(second4, d32, pixels + i + lanes / 2);
-            } else {
-                hn::StoreU(first4, d32, pixels + i);
-                hn::StoreU(second4, d32, pixels + i + lanes / 2);
-            }
+            hn::StoreU(first4, d32, pixels + i);
+            hn::StoreU(second4, d32, pixels + i + lanes / 2);
         }
     };
     const std::true_type yes;
@@ -169,7 +187,6 @@ void YuvToPixels(const std::uint8_t* luma, const std::uint8_t* chroma, bool crFi
     else
         blueShift == 0 ? convert(no, yes) : convert(no, no);
 #else
-    (void)stream;
     const Du du;
     const Di di;
     const D8 d8;
@@ -224,38 +241,61 @@ void SkinMask(const std::uint8_t* chroma, std::size_t count, const std::uint8_t*
 #endif
 }
 
-void SlideColumns(const std::uint8_t* entering, const std::uint8_t* leaving, std::size_t count, Packed* columns) {
+void SumColumns(const std::uint8_t* const* rows, std::size_t rowCount, std::size_t count, std::uint32_t* sums,
+                std::uint32_t* squares) {
 #if HWY_TARGET == HWY_SCALAR
     for (std::size_t i = 0; i < count; ++i) {
-        const std::int64_t in = entering[i], out = leaving[i];
-        columns[i] += static_cast<Packed>((in - out) + ((in - out) * (in + out) << 32));
+        std::uint32_t sum = 0, square = 0;
+        for (std::size_t k = 0; k < rowCount; ++k) {
+            sum += rows[k][i];
+            square += std::uint32_t{rows[k][i]} * rows[k][i];
+        }
+        sums[i] = sum;
+        squares[i] = square;
     }
 #else
-    // Thirty-two-bit lanes, twice as many a vector, each pair of a sum and a square sum then joined into the word that
-    // adding the sign-extended sum and the square sum above it would give: the square sum takes the sum's borrow.
+    // Each run of columns adds up every row in its lanes before it is stored: 255 rows of 255 squared fit 32 bits.
     const hn::CappedTag<std::int32_t, 8> d32;
+    const hn::RebindToUnsigned<decltype(d32)> du32;
     const hn::Rebind<std::uint8_t, decltype(d32)> d8;
-    const hn::RepartitionToWide<decltype(d32)> d64;
-    const hn::RebindToUnsigned<decltype(d64)> du64;
+    const std::size_t lanes = hn::Lanes(d32);
+    for (std::size_t i = 0; i < count; i += 2 * lanes) {
+        auto sum = hn::Zero(d32), square = hn::Zero(d32), sumNext = hn::Zero(d32), squareNext = hn::Zero(d32);
+        for (std::size_t k = 0; k < rowCount; ++k) {
+            const auto v = hn::PromoteTo(d32, hn::LoadU(d8, rows[k] + i));
+            const auto w = hn::PromoteTo(d32, hn::LoadU(d8, rows[k] + i + lanes));
+            sum = hn::Add(sum, v);
+            square = hn::Add(square, hn::Mul(v, v));
+            sumNext = hn::Add(sumNext, w);
+            squareNext = hn::Add(squareNext, hn::Mul(w, w));
+        }
+        hn::StoreU(hn::BitCast(du32, sum), du32, sums + i);
+        hn::StoreU(hn::BitCast(du32, square), du32, squares + i);
+        hn::StoreU(hn::BitCast(du32, sumNext), du32, sums + i + lanes);
+        hn::StoreU(hn::BitCast(du32, squareNext), du32, squares + i + lanes);
+    }
+#endif
+}
+
+void SlideColumns(const std::uint8_t* entering, const std::uint8_t* leaving, std::size_t count, std::uint32_t* sums,
+                  std::uint32_t* squares) {
+    // The difference of the two squares is (in - out)(in + out); a negative one wraps, as the sums do.
+    const hn::CappedTag<std::int32_t, 8> d32;
+    const hn::RebindToUnsigned<decltype(d32)> du32;
+    const hn::Rebind<std::uint8_t, decltype(d32)> d8;
     const std::size_t lanes = hn::Lanes(d32);
     for (std::size_t i = 0; i < count; i += lanes) {
         const auto in = hn::PromoteTo(d32, hn::LoadU(d8, entering + i));
         const auto out = hn::PromoteTo(d32, hn::LoadU(d8, leaving + i));
         const auto sum = hn::Sub(in, out);
-        const auto squares = hn::Add(hn::Mul(sum, hn::Add(in, out)), hn::ShiftRight<31>(sum));
-        // Interleaving works within 128-bit blocks: with two, the first holds columns 0, 1, 4 and 5.
-        const auto front = hn::ZipLower(d64, sum, squares), back = hn::ZipUpper(d64, sum, squares);
-        const auto first = lanes == 8 ? hn::ConcatLowerLower(d64, back, front) : front;
-        const auto second = lanes == 8 ? hn::ConcatUpperUpper(d64, back, front) : back;
-        hn::StoreU(hn::Add(hn::LoadU(du64, columns + i), hn::BitCast(du64, first)), du64, columns + i);
-        hn::StoreU(hn::Add(hn::LoadU(du64, columns + i + lanes / 2), hn::BitCast(du64, second)), du64,
-                   columns + i + lanes / 2);
+        const auto square = hn::Mul(sum, hn::Add(in, out));
+        hn::StoreU(hn::Add(hn::LoadU(du32, sums + i), hn::BitCast(du32, sum)), du32, sums + i);
+        hn::StoreU(hn::Add(hn::LoadU(du32, squares + i), hn::BitCast(du32, square)), du32, squares + i);
     }
-#endif
 }
 
-void SmoothRow(const Packed* prefix, const Smoothing& smoothing, const std::uint8_t* luma, const std::uint8_t* mask,
-               std::size_t count, std::uint8_t* out) {
+void SmoothRow(const std::uint32_t* sumWindows, const std::uint32_t* squareWindows, const Smoothing& smoothing,
+               const std::uint8_t* luma, const std::uint8_t* mask, std::size_t count, std::uint8_t* out) {
     const Du du;
     const Di di;
     const Df df;
@@ -273,18 +313,8 @@ void SmoothRow(const Packed* prefix, const Smoothing& smoothing, const std::uint
                 hn::StoreU(hn::LoadU(d8, luma + i), d8, out + i);
                 continue;
             }
-#if HWY_TARGET == HWY_SCALAR
-            const Packed window = prefix[i + diameter] - prefix[i];
-            const auto s = hn::Set(du, static_cast<std::uint32_t>(window));
-            const auto q = hn::Set(du, static_cast<std::uint32_t>(window >> 32));
-#else
-            const hn::Repartition<std::uint64_t, Du> d64;
-            const std::size_t half = hn::Lanes(d64);
-            const auto lower = hn::Sub(hn::LoadU(d64, prefix + i + diameter), hn::LoadU(d64, prefix + i));
-            const auto upper = hn::Sub(hn::LoadU(d64, prefix + i + half + diameter), hn::LoadU(d64, prefix + i + half));
-            const auto s = hn::ConcatEven(du, hn::BitCast(du, upper), hn::BitCast(du, lower));
-            const auto q = hn::ConcatOdd(du, hn::BitCast(du, upper), hn::BitCast(du, lower));
-#endif
+            const auto s = hn::LoadU(du, sumWindows + i);
+            const auto q = hn::LoadU(du, squareWindows + i);
             // The square sum of a wide window may pass 2^31, beyond what a signed conversion takes: it is then
             // converted in two halves, rounded once as the whole would be.
             const auto qf =
@@ -310,48 +340,96 @@ void SmoothRow(const Packed* prefix, const Smoothing& smoothing, const std::uint
         run(std::true_type());
 }
 
-Packed PrefixSums(const Packed* in, std::size_t count, Packed start, Packed* out) {
-    out[0] = start;
-    Packed total = start;
+void WindowSums(const std::uint32_t* sums, const std::uint32_t* squares, std::size_t count, std::size_t radius,
+                std::uint32_t* sumWindows, std::uint32_t* squareWindows) {
+    // The first window added up, then each next one from the one before: the column entering on the right less the
+    // one leaving on the left. The words wrap as they add and take away, and every window fits its word, so the
+    // windows come out as exact as their sums would.
+    const std::uint32_t* leavingSum = sums - radius;
+    const std::uint32_t* enteringSum = sums + radius + 1;
+    const std::uint32_t* leavingSquare = squares - radius;
+    const std::uint32_t* enteringSquare = squares + radius + 1;
+    const std::size_t diameter = 2 * radius + 1, steps = count;
+    std::uint32_t startSum = 0, startSquare = 0;
     std::size_t i = 0;
 #if HWY_ARCH_X86 && HWY_TARGET != HWY_SCALAR
-    // Within a vector of two or four: add each lane's left neighbour, then (with four) the lower half's total to
-    // the upper half, then what came before the vector. Lane shifts and broadcasts act within 128-bit blocks.
-    const hn::CappedTag<std::uint64_t, 4> d;
+    const hn::CappedTag<std::uint32_t, 8> d;
     const std::size_t lanes = hn::Lanes(d);
     using V = hn::Vec<decltype(d)>;
+    {
+        V sum = hn::Zero(d), square = hn::Zero(d);
+        for (; i + lanes <= diameter; i += lanes) {
+            sum = hn::Add(sum, hn::LoadU(d, leavingSum + i));
+            square = hn::Add(square, hn::LoadU(d, leavingSquare + i));
+        }
+        startSum = hn::GetLane(hn::SumOfLanes(d, sum));
+        startSquare = hn::GetLane(hn::SumOfLanes(d, square));
+    }
+#endif
+    for (; i < diameter; ++i) {
+        startSum += leavingSum[i];
+        startSquare += leavingSquare[i];
+    }
+    sumWindows[0] = startSum;
+    squareWindows[0] = startSquare;
+    i = 0;
+#if HWY_ARCH_X86 && HWY_TARGET != HWY_SCALAR
+    // Within a vector of four or eight: add each lane's left neighbour, then the one two lanes left, then (with eight)
+    // the lower half's total to the upper half, then what came before the vector. Lane shifts and broadcasts act
+    // within 128-bit blocks.
     const auto within = [&](V v) {
         v = hn::Add(v, hn::ShiftLeftLanes<1>(d, v));
-        if (lanes == 4)
-            v = hn::Add(v, hn::ConcatLowerLower(d, hn::Broadcast<1>(v), hn::Zero(d)));
+        v = hn::Add(v, hn::ShiftLeftLanes<2>(d, v));
+        if (lanes == 8)
+            v = hn::Add(v, hn::ConcatLowerLower(d, hn::Broadcast<3>(v), hn::Zero(d)));
         return v;
     };
+    const auto step = [&](const std::uint32_t* entering, const std::uint32_t* leaving, std::size_t k) {
+        return hn::Sub(hn::LoadU(d, entering + k), hn::LoadU(d, leaving + k));
+    };
     // The last lane in every lane, by one permutation across the blocks.
-    HWY_ALIGN std::uint64_t lastIndex[4];
-    std::fill(lastIndex, lastIndex + 4, lanes - 1);
+    HWY_ALIGN std::uint32_t lastIndex[8];
+    std::fill(lastIndex, lastIndex + 8, std::uint32_t(lanes - 1));
     const auto lastLane = hn::SetTableIndices(d, lastIndex);
     const auto last = [&](V v) { return hn::TableLookupLanes(v, lastLane); };
     // Two halves at once, each with a running total of its own, so that each waits half as long on the one before;
-    // the second half's totals then get the first half's.
-    const std::size_t half = count / (2 * lanes) * lanes;
-    auto carry = hn::Set(d, start), second = hn::Zero(d);
+    // the second half's totals then get the first half's. The sums and the square sums go side by side.
+    const std::size_t half = steps / (2 * lanes) * lanes;
+    auto carrySum = hn::Set(d, startSum), secondSum = hn::Zero(d);
+    auto carrySquare = hn::Set(d, startSquare), secondSquare = hn::Zero(d);
     for (; i < half; i += lanes) {
-        const auto v = hn::Add(within(hn::LoadU(d, in + i)), carry);
-        const auto w = hn::Add(within(hn::LoadU(d, in + half + i)), second);
-        hn::StoreU(v, d, out + i + 1);
-        hn::StoreU(w, d, out + half + i + 1);
-        carry = last(v);
-        second = last(w);
+        const auto v = hn::Add(within(step(enteringSum, leavingSum, i)), carrySum);
+        const auto w = hn::Add(within(step(enteringSum, leavingSum, half + i)), secondSum);
+        const auto x = hn::Add(within(step(enteringSquare, leavingSquare, i)), carrySquare);
+        const auto z = hn::Add(within(step(enteringSquare, leavingSquare, half + i)), secondSquare);
+        hn::StoreU(v, d, sumWindows + i + 1);
+        hn::StoreU(w, d, sumWindows + half + i + 1);
+        hn::StoreU(x, d, squareWindows + i + 1);
+        hn::StoreU(z, d, squareWindows + half + i + 1);
+        carrySum = last(v);
+        secondSum = last(w);
+        carrySquare = last(x);
+        secondSquare = last(z);
     }
-    for (i = half; i < 2 * half; i += lanes)
-        hn::StoreU(hn::Add(hn::LoadU(d, out + i + 1), carry), d, out + i + 1);
-    total = out[i];
+    for (i = half; i < 2 * half; i += lanes) {
+        hn::StoreU(hn::Add(hn::LoadU(d, sumWindows + i + 1), carrySum), d, sumWindows + i + 1);
+        hn::StoreU(hn::Add(hn::LoadU(d, squareWindows + i + 1), carrySquare), d, squareWindows + i + 1);
+    }
 #endif
-    for (; i < count; ++i) {
-        total += in[i];
-        out[i + 1] = total;
+    for (; i < steps; ++i) {
+        sumWindows[i + 1] = sumWindows[i] + enteringSum[i] - leavingSum[i];
+        squareWindows[i + 1] = squareWindows[i] + enteringSquare[i] - leavingSquare[i];
     }
-    return total;
+}
+
+void FillWords(std::uint32_t value, std::size_t count, std::uint32_t* out) {
+    const hn::ScalableTag<std::uint32_t> d;
+    const auto v = hn::Set(d, value);
+    std::size_t i = 0;
+    for (; i + hn::Lanes(d) <= count; i += hn::Lanes(d))
+        hn::StoreU(v, d, out + i);
+    for (; i < count; ++i)
+        out[i] = value;
 }
 
 } // namespace beauty::kernels::HWY_NAMESPACE
@@ -364,9 +442,11 @@ HWY_EXPORT(PixelsToYuv);
 HWY_EXPORT(GradeToYuv);
 HWY_EXPORT(YuvToPixels);
 HWY_EXPORT(SkinMask);
+HWY_EXPORT(SumColumns);
 HWY_EXPORT(SlideColumns);
 HWY_EXPORT(SmoothRow);
-HWY_EXPORT(PrefixSums);
+HWY_EXPORT(WindowSums);
+HWY_EXPORT(FillWords);
 
 void pixelsToYuv(const std::uint32_t* pixels, std::size_t count, int blueShift, std::uint8_t* luma,
                  std::uint8_t* chroma) {
@@ -379,29 +459,36 @@ void gradeToYuv(const std::uint32_t* pixels, std::size_t count, const std::uint3
 }
 
 void yuvToPixels(const std::uint8_t* luma, const std::uint8_t* chroma, bool crFirst, std::size_t count, int blueShift,
-                 std::uint32_t* pixels, bool stream) {
-    HWY_DYNAMIC_DISPATCH(YuvToPixels)(luma, chroma, crFirst, count, blueShift, pixels, stream);
-}
-
-void finishStreams() {
-    hwy::FlushStream();
+                 std::uint32_t* pixels) {
+    HWY_DYNAMIC_DISPATCH(YuvToPixels)(luma, chroma, crFirst, count, blueShift, pixels);
 }
 
 void skinMask(const std::uint8_t* chroma, std::size_t count, const std::uint8_t* weights, std::uint8_t* mask) {
     HWY_DYNAMIC_DISPATCH(SkinMask)(chroma, count, weights, mask);
 }
 
-void slideColumns(const std::uint8_t* entering, const std::uint8_t* leaving, std::size_t count, Packed* columns) {
-    HWY_DYNAMIC_DISPATCH(SlideColumns)(entering, leaving, count, columns);
+void sumColumns(const std::uint8_t* const* rows, std::size_t rowCount, std::size_t count, std::uint32_t* sums,
+                std::uint32_t* squares) {
+    HWY_DYNAMIC_DISPATCH(SumColumns)(rows, rowCount, count, sums, squares);
 }
 
-void smoothRow(const Packed* prefix, const Smoothing& smoothing, const std::uint8_t* luma, const std::uint8_t* mask,
-               std::size_t count, std::uint8_t* out) {
-    HWY_DYNAMIC_DISPATCH(SmoothRow)(prefix, smoothing, luma, mask, count, out);
+void slideColumns(const std::uint8_t* entering, const std::uint8_t* leaving, std::size_t count, std::uint32_t* sums,
+                  std::uint32_t* squares) {
+    HWY_DYNAMIC_DISPATCH(SlideColumns)(entering, leaving, count, sums, squares);
 }
 
-Packed prefixSums(const Packed* in, std::size_t count, Packed start, Packed* out) {
-    return HWY_DYNAMIC_DISPATCH(PrefixSums)(in, count, start, out);
+void smoothRow(const std::uint32_t* sumWindows, const std::uint32_t* squareWindows, const Smoothing& smoothing,
+               const std::uint8_t* luma, const std::uint8_t* mask, std::size_t count, std::uint8_t* out) {
+    HWY_DYNAMIC_DISPATCH(SmoothRow)(sumWindows, squareWindows, smoothing, luma, mask, count, out);
+}
+
+void windowSums(const std::uint32_t* sums, const std::uint32_t* squares, std::size_t count, std::size_t radius,
+                std::uint32_t* sumWindows, std::uint32_t* squareWindows) {
+    HWY_DYNAMIC_DISPATCH(WindowSums)(sums, squares, count, radius, sumWindows, squareWindows);
+}
+
+void fillWords(std::uint32_t value, std::size_t count, std::uint32_t* out) {
+    HWY_DYNAMIC_DISPATCH(FillWords)(value, count, out);
 }
 
 } // namespace beauty::kernels

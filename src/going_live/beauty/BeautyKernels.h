@@ -35,29 +35,35 @@ void gradeToYuv(const std::uint32_t* pixels, std::size_t count, const std::uint3
                 std::uint8_t* chroma);
 
 /// Pixels from luma and a chroma row of (Cb, Cr) pairs, one pair for each two pixels, or (Cr, Cb) pairs when
-/// `crFirst` is set; alpha 255. With `stream`, pixels at an address aligned to the instruction set's vectors are
-/// written past the caches (finishStreams() then makes them visible), for a picture that another core reads next.
+/// `crFirst` is set; alpha 255.
 void yuvToPixels(const std::uint8_t* luma, const std::uint8_t* chroma, bool crFirst, std::size_t count, int blueShift,
-                 std::uint32_t* pixels, bool stream = false);
-
-/// Orders the streamed writes of this thread before its next ones, so that whoever it then hands the picture to sees
-/// them.
-void finishStreams();
+                 std::uint32_t* pixels);
 
 /// The skin weight (0 to 64) of each pixel from a chroma row of (Cb, Cr) pairs: the product of the weights of the
 /// pair's distances from the skin reference. `weights` holds the weight of distances 0 to 47; beyond, it is 0.
 void skinMask(const std::uint8_t* chroma, std::size_t count, const std::uint8_t* weights, std::uint8_t* mask);
 
-/// A window's sum and square sum packed in one word: the sum in the low 32 bits, the square sum in the high 32. Plain
-/// 64-bit adding and subtracting of packed words is exact as long as each half stays within its 32 bits, which holds
-/// for windows of up to 255 x 255 pixels (and for running totals of sums across rows of up to 8192 + 256 columns).
-using Packed = std::uint64_t;
+/// Column and window sums keep a sum and a square sum in two arrays of 32-bit words. They add and take away with
+/// wrapping, which is exact as long as every result fits its 32 bits, as it does for windows of up to 255 x 255
+/// pixels (255 x 255 x 255^2 is below 2^32).
+///
+/// The column sums of a window of rows, from nothing: sums[i] and squares[i] are the sum and the square sum of
+/// rows[k][i] over the rowCount rows (at most 255).
+void sumColumns(const std::uint8_t* const* rows, std::size_t rowCount, std::size_t count, std::uint32_t* sums,
+                std::uint32_t* squares);
 
 /// Running column sums of a window: adds the entering row's values (and squares) and takes the leaving row's off.
-void slideColumns(const std::uint8_t* entering, const std::uint8_t* leaving, std::size_t count, Packed* columns);
+void slideColumns(const std::uint8_t* entering, const std::uint8_t* leaving, std::size_t count, std::uint32_t* sums,
+                  std::uint32_t* squares);
 
-/// Running totals of any count of packed words: out[0] = start and out[i + 1] = out[i] + in[i]; returns out[count].
-Packed prefixSums(const Packed* in, std::size_t count, Packed start, Packed* out);
+/// The sums of windows of 2 radius + 1 columns along a row, for the sums and the square sums alike: sumWindows[i] =
+/// sums[i - radius] + ... + sums[i + radius] for i from 0 to count (count a multiple of kPixelRun), so the columns
+/// must be readable from -radius to count + radius.
+void windowSums(const std::uint32_t* sums, const std::uint32_t* squares, std::size_t count, std::size_t radius,
+                std::uint32_t* sumWindows, std::uint32_t* squareWindows);
+
+/// Writes value to out[0] to out[count - 1].
+void fillWords(std::uint32_t value, std::size_t count, std::uint32_t* out);
 
 /// Parameters of the smoothing formula for one call.
 struct Smoothing {
@@ -67,10 +73,10 @@ struct Smoothing {
     float varianceBias;   ///< v
 };
 
-/// For each pixel, from the running totals of the packed column sums (the window at i is prefix[i + diameter] -
-/// prefix[i]): y = (U mean + x (variance + v)) / (U + variance + v), then blended with x by the skin mask (0 to 64):
+/// For each pixel, from the sums of its window (windowSums()), read only where the mask is not 0:
+/// y = (U mean + x (variance + v)) / (U + variance + v), then blended with x by the skin mask (0 to 64):
 /// out = (x (64 - m) + y m) / 64.
-void smoothRow(const Packed* prefix, const Smoothing& smoothing, const std::uint8_t* luma, const std::uint8_t* mask,
-               std::size_t count, std::uint8_t* out);
+void smoothRow(const std::uint32_t* sumWindows, const std::uint32_t* squareWindows, const Smoothing& smoothing,
+               const std::uint8_t* luma, const std::uint8_t* mask, std::size_t count, std::uint8_t* out);
 
 } // namespace beauty::kernels

@@ -13,11 +13,12 @@
 
 // A call runs over horizontal stripes, one stripe a worker. Each worker converts its stripe's rows, after the colour
 // stage, into whole-picture luma and chroma planes, smooths the stripe's luma with a window that reaches into its
-// neighbours' rows, and writes the stripe out. The rows a neighbour's window reaches, those within the window's
-// radius of a stripe's ends, are converted first, and a worker waits for a neighbour's only when its window first
-// reaches them; the rest are converted a window ahead of the row being smoothed. A row is written out only after its
-// own input has been read, and no worker reads another's input, so the output may overwrite the input. No row is
-// converted twice, however wide the window, and the result is the same for any number of workers.
+// neighbours' rows, and the calling thread writes the stripe out: its own as it goes, the others' once their workers
+// are done. The rows a neighbour's window reaches, those within the window's radius of a stripe's ends, are converted
+// first, and a worker waits for a neighbour's only when its window first reaches them; the rest are converted a
+// window ahead of the row being smoothed. A row is written out only after its own input has been read, and no worker
+// reads another's input, so the output may overwrite the input. No row is converted twice, however wide the window,
+// and the result is the same for any number of workers.
 
 namespace kernels = beauty::kernels;
 
@@ -25,6 +26,7 @@ namespace {
 
 constexpr int kMaxSmoothRadius = 128;
 constexpr int kMaxWindowRadius = ((kMaxSmoothRadius + 7) / 8) * 8 - 1;
+constexpr std::size_t kColumnMargin = kMaxWindowRadius + 1;
 
 // The skin weight of each chroma distance: 64 on a plateau around the reference, then falling off as a Gaussian.
 std::array<std::uint8_t, 256> buildGaussianWeights(float spread, float scale) {
@@ -85,15 +87,22 @@ struct CFastEdgePreserved::Call {
 
 struct CFastEdgePreserved::Workspace {
     explicit Workspace(std::size_t stride)
-        : pixels(stride), luma(stride), chroma(stride), mask(stride), smoothed(stride), columns(stride),
-          prefix(stride + 2 * kMaxWindowRadius + 2) {}
+        : pixels(stride), luma(stride), chroma(stride), mask(stride), smoothed(stride),
+          sumStore(stride + 2 * kColumnMargin), squareStore(stride + 2 * kColumnMargin), sumWindows(stride + 1),
+          squareWindows(stride + 1), windowRows(2 * kMaxWindowRadius + 1) {}
+
+    // Column x at sums()[x] and squares()[x]; a window's radius beyond either end holds the end column repeated, as
+    // the windows there see it, written only when a row's windows reach there.
+    std::uint32_t* sums() { return sumStore.data() + kColumnMargin; }
+    std::uint32_t* squares() { return squareStore.data() + kColumnMargin; }
 
     std::vector<std::uint32_t> pixels;
     std::vector<std::uint8_t> luma, chroma; // an NV12 input row, padded
     std::vector<std::uint8_t> mask;
-    std::vector<std::uint8_t> smoothed;   // one row
-    std::vector<kernels::Packed> columns; // the window's sum and square sum in each column
-    std::vector<kernels::Packed> prefix;  // running totals of those along the row
+    std::vector<std::uint8_t> smoothed;                   // one row
+    std::vector<std::uint32_t> sumStore, squareStore;     // the window's sum and square sum in each column, see sums()
+    std::vector<std::uint32_t> sumWindows, squareWindows; // the sums of each pixel's window in the row
+    std::vector<const std::uint8_t*> windowRows;          // the luma rows of a stripe's first window
 };
 
 CFastEdgePreserved::CFastEdgePreserved(int workers, IBeautyResourceLoader* loader)
@@ -202,6 +211,11 @@ int CFastEdgePreserved::process(Call& call) {
         boundaries_[part].store(0, std::memory_order_relaxed);
     auto filter = [&](int part) { filterStripe(call, part); };
     crew_.run(filter);
+    if (call.parts > 1 && !(call.nv12 && !call.output)) {
+        Workspace& work = *workspaces_[0];
+        for (int y = call.stripe(0).second; y < call.height; ++y)
+            writePixels(call, work, y, outgoingLuma_[y]);
+    }
     return 0;
 }
 
@@ -215,7 +229,8 @@ void CFastEdgePreserved::prepareBeautyBuffers(int width, int height) {
     const std::size_t plane = stride_ * height;
     luma_.assign(plane, 0);
     chroma_.assign(plane / 2, 0);
-    zeroRow_.assign(stride_, 0);
+    smoothedLuma_.assign(crew_.size() > 1 ? plane : 0, 0);
+    outgoingLuma_.assign(std::size_t(height), nullptr);
     workspaces_.clear();
     for (int part = 0; part < crew_.size(); ++part)
         workspaces_.push_back(std::make_unique<Workspace>(stride_));
@@ -233,27 +248,46 @@ void CFastEdgePreserved::buildToneTables(const Call& call) {
     // x / 64, green y % 64, red x % 64; its colours go through the curves. In BGRA the table's slots run across the
     // image's rows, so both are walked in blocks of 8 levels of the slot's last byte by 16 of its first, whose image
     // pixels and slots lie on 16 cache lines each, instead of a stride that maps them all to the same few sets.
-    grade_.resize(beauty::kCubeEntries);
-    const bool rgba = call.order == ChannelOrder::RGBA;
-    const auto grade = [&](int byte0, int greenLevel, int byte2) {
-        const int blueLevel = rgba ? byte2 : byte0, redLevel = rgba ? byte0 : byte2;
-        const std::size_t row = std::size_t(blueLevel) / 8 * 64 + std::size_t(greenLevel),
-                          column = std::size_t(blueLevel) % 8 * 64 + std::size_t(redLevel);
-        const std::uint8_t* q = &image[(row * 512 + column) * 4];
-        const int b = curves_.whiten[q[0]], g = curves_.green[q[1]], r = curves_.whiten[q[2]];
-        const int y = ((66 * r + 129 * g + 25 * b + 128) >> 8) + 16;
-        const int cb = ((112 * b - 74 * g - 38 * r + 128) >> 8) + 128;
-        const int cr = ((112 * r - 94 * g - 18 * b + 128) >> 8) + 128;
-        grade_[kernels::gradeSlot(byte0, greenLevel, byte2)] =
-            std::uint32_t(y) | std::uint32_t(cb) << 8 | std::uint32_t(cr) << 16;
-    };
+    //
+    // What each of a colour's bytes adds to its luma, Cb and Cr, through its curve, in three fields of 21 bits of one
+    // word, so that a colour's three sums are the sum of three words: the chroma terms that take away are taken from
+    // 255 instead (112 x 255 more in each chroma field, taken off again below), so that no field goes below zero or
+    // past its bits.
+    std::array<std::uint64_t, 256> fromBlue{}, fromGreen{}, fromRed{};
+    for (int level = 0; level < 256; ++level) {
+        const std::uint64_t w = curves_.whiten[level], g = curves_.green[level];
+        fromBlue[level] = 25 * w | (112 * w) << 21 | (18 * (255 - w)) << 42;
+        fromGreen[level] = 129 * g | (74 * (255 - g)) << 21 | (94 * (255 - g)) << 42;
+        fromRed[level] = 66 * w | (38 * (255 - w)) << 21 | (112 * w) << 42;
+    }
+    constexpr int kChromaOffset = 112 * 255;
     constexpr int kLevels = beauty::kCubeLevels;
+    // Where each level of blue and of red puts a pixel in the image, in bytes.
+    std::array<std::size_t, kLevels> blueAt{}, redAt{};
+    for (std::size_t level = 0; level < kLevels; ++level) {
+        blueAt[level] = (level / 8 * 64 * 512 + level % 8 * 64) * 4;
+        redAt[level] = level * 4;
+    }
+    const bool rgba = call.order == ChannelOrder::RGBA;
+    const std::array<std::size_t, kLevels>& byte0At = rgba ? redAt : blueAt;
+    const std::array<std::size_t, kLevels>& byte2At = rgba ? blueAt : redAt;
+    grade_.resize(beauty::kCubeEntries);
     for (int greenLevel = 0; greenLevel < kLevels; ++greenLevel)
         for (int last = 0; last < kLevels; last += 8)
             for (int first = 0; first < kLevels; first += 16)
-                for (int byte2 = last; byte2 < last + 8; ++byte2)
-                    for (int byte0 = first; byte0 < first + 16; ++byte0)
-                        grade(byte0, greenLevel, byte2);
+                for (int byte2 = last; byte2 < last + 8; ++byte2) {
+                    const std::uint8_t* const pixels = &image[std::size_t(greenLevel) * 512 * 4 + byte2At[byte2]];
+                    std::uint32_t* const slots = &grade_[kernels::gradeSlot(0, greenLevel, byte2)];
+                    for (int byte0 = first; byte0 < first + 16; ++byte0) {
+                        const std::uint8_t* q = pixels + byte0At[byte0];
+                        const std::uint64_t sums = fromBlue[q[0]] + fromGreen[q[1]] + fromRed[q[2]];
+                        const auto field = [&](int shift) { return int(sums >> shift & 0x1FFFFF); };
+                        const int y = ((field(0) + 128) >> 8) + 16;
+                        const int cb = ((field(21) - kChromaOffset + 128) >> 8) + 128;
+                        const int cr = ((field(42) - kChromaOffset + 128) >> 8) + 128;
+                        slots[byte0] = std::uint32_t(y) | std::uint32_t(cb) << 8 | std::uint32_t(cr) << 16;
+                    }
+                }
 }
 
 void CFastEdgePreserved::applyCurves(const Call& call, std::uint32_t* pixels) const {
@@ -343,15 +377,10 @@ void CFastEdgePreserved::filterStripe(const Call& call, int part) {
     bool belowReady = !share || part == call.parts - 1;
     int converted = topEnd;
     const auto row = [&](int y) { return &luma_[std::clamp(y, 0, call.height - 1) * stride_]; };
-    std::uint8_t* const out = call.output ? call.output : call.input;
-    const int outStride = call.output ? call.outputStride : call.inputStride;
-    // Pixels go straight into the output rows, as far as whole runs reach; the rest of a row through a run of its own.
-    // The calling thread reads the picture next, so the other workers' rows go past their caches to memory, where it
-    // finds them sooner than in another core's cache; its own rows stay in its cache.
-    const bool inPlace = aligned(out, outStride);
-    const bool stream = part > 0;
-    const std::size_t whole = inPlace ? std::size_t(call.width) / kernels::kPixelRun * kernels::kPixelRun : 0;
-    const std::size_t rest = std::size_t(call.width) - whole;
+    // The calling thread reads the picture next, so it turns the other stripes' rows into pixels itself once their
+    // workers are done: a row's luma and chroma, a byte and a half a pixel, cross to its cache instead of four bytes
+    // of pixels.
+    const bool handOver = part > 0 && !(call.nv12 && !call.output);
     // The runs of pixels with skin in the row's mask lie within [skinBegin, skinEnd); none when they meet.
     std::size_t skinBegin = 0, skinEnd = 0;
     for (int y = first; y < end; ++y) {
@@ -366,9 +395,10 @@ void CFastEdgePreserved::filterStripe(const Call& call, int part) {
             converted = needed;
         }
         if (call.smooth && y == first) {
-            std::fill(work.columns.begin(), work.columns.end(), 0);
-            for (int k = -r; k <= r; ++k)
-                kernels::slideColumns(row(first + k), zeroRow_.data(), run_, work.columns.data());
+            const std::size_t windowRows = 2 * std::size_t(r) + 1;
+            for (std::size_t k = 0; k < windowRows; ++k)
+                work.windowRows[k] = row(first - r + int(k));
+            kernels::sumColumns(work.windowRows.data(), windowRows, run_, work.sums(), work.squares());
         }
         const std::uint8_t* chroma = &chroma_[y / 2 * stride_];
         const std::uint8_t* luma = &luma_[y * stride_];
@@ -388,13 +418,14 @@ void CFastEdgePreserved::filterStripe(const Call& call, int part) {
                 }
             }
             if (y > first)
-                kernels::slideColumns(row(y + r), row(y - r - 1), run_, work.columns.data());
+                kernels::slideColumns(row(y + r), row(y - r - 1), run_, work.sums(), work.squares());
             // A row with no skin in it keeps its luma as it is.
             if (skinBegin < skinEnd) {
-                prefixSums(call, work, skinBegin, skinEnd);
-                kernels::smoothRow(work.prefix.data(), call.smoothing, luma, work.mask.data(), run_,
-                                   work.smoothed.data());
-                luma = work.smoothed.data();
+                windowSums(call, work, skinBegin, skinEnd);
+                std::uint8_t* const smoothed = handOver ? &smoothedLuma_[y * stride_] : work.smoothed.data();
+                kernels::smoothRow(work.sumWindows.data(), work.squareWindows.data(), call.smoothing, luma,
+                                   work.mask.data(), run_, smoothed);
+                luma = smoothed;
             }
         }
         if (call.nv12 && !call.output) {
@@ -408,38 +439,46 @@ void CFastEdgePreserved::filterStripe(const Call& call, int part) {
             }
             continue;
         }
-        std::uint8_t* const target = out + std::size_t(y) * outStride;
-        if (whole > 0)
-            kernels::yuvToPixels(luma, chroma, false, whole, call.blueShift, reinterpret_cast<std::uint32_t*>(target),
-                                 stream);
-        if (rest > 0) {
-            kernels::yuvToPixels(luma + whole, chroma + whole, false, run_ - whole, call.blueShift, work.pixels.data());
-            std::memcpy(target + whole * 4, work.pixels.data(), rest * 4);
-        }
+        if (handOver)
+            outgoingLuma_[y] = luma;
+        else
+            writePixels(call, work, y, luma);
     }
-    if (stream)
-        kernels::finishStreams();
 }
 
-void CFastEdgePreserved::prefixSums(const Call& call, Workspace& work, std::size_t begin, std::size_t end) const {
-    // Over the column sums with the first and last repeated beyond the picture: the window at x is then
-    // prefix[x + 2r + 1] - prefix[x]. Only the windows of [begin, end) are wanted, so the totals run from begin
-    // (where they start at 0, which the differences do not see) to end + 2r + 1, and the entry after x adds the column
-    // at x - r.
-    const kernels::Packed* columns = work.columns.data();
-    kernels::Packed* prefix = work.prefix.data();
-    const std::size_t r = call.radius, width = call.width, last = end + call.smoothing.diameter;
-    kernels::Packed total = 0;
-    std::size_t k = begin;
-    for (; k < last && k < r; ++k, total += columns[0])
-        prefix[k] = total;
-    if (const std::size_t through = std::min(last, r + width); k < through) {
-        total = kernels::prefixSums(columns + (k - r), through - k, total, prefix + k);
-        k = through;
+void CFastEdgePreserved::writePixels(const Call& call, Workspace& work, int y, const std::uint8_t* luma) const {
+    // Straight into the output row, as far as whole runs reach; the rest of the row through a run of its own.
+    std::uint8_t* const out = call.output ? call.output : call.input;
+    const int outStride = call.output ? call.outputStride : call.inputStride;
+    const std::size_t whole =
+        aligned(out, outStride) ? std::size_t(call.width) / kernels::kPixelRun * kernels::kPixelRun : 0;
+    const std::size_t rest = std::size_t(call.width) - whole;
+    const std::uint8_t* chroma = &chroma_[y / 2 * stride_];
+    std::uint8_t* const target = out + std::size_t(y) * outStride;
+    if (whole > 0)
+        kernels::yuvToPixels(luma, chroma, false, whole, call.blueShift, reinterpret_cast<std::uint32_t*>(target));
+    if (rest > 0) {
+        kernels::yuvToPixels(luma + whole, chroma + whole, false, run_ - whole, call.blueShift, work.pixels.data());
+        std::memcpy(target + whole * 4, work.pixels.data(), rest * 4);
     }
-    for (const kernels::Packed repeated = columns[width - 1]; k < last; ++k, total += repeated)
-        prefix[k] = total;
-    prefix[last] = total;
+}
+
+void CFastEdgePreserved::windowSums(const Call& call, Workspace& work, std::size_t begin, std::size_t end) const {
+    // The windows of [begin, end), over the column sums with the first and last repeated beyond the picture: only the
+    // repeats these windows reach are written.
+    std::uint32_t* const sums = work.sums();
+    std::uint32_t* const squares = work.squares();
+    const std::ptrdiff_t r = call.radius, width = call.width;
+    if (std::ptrdiff_t(begin) < r) {
+        kernels::fillWords(sums[0], std::size_t(r), sums - r);
+        kernels::fillWords(squares[0], std::size_t(r), squares - r);
+    }
+    if (const std::ptrdiff_t reach = std::ptrdiff_t(end) + r + 1; reach > width) {
+        kernels::fillWords(sums[width - 1], std::size_t(reach - width), sums + width);
+        kernels::fillWords(squares[width - 1], std::size_t(reach - width), squares + width);
+    }
+    kernels::windowSums(sums + begin, squares + begin, end - begin, std::size_t(r), work.sumWindows.data() + begin,
+                        work.squareWindows.data() + begin);
 }
 
 std::unique_ptr<IFastEdgePreserved> CFastEdgePreservedFactory::create(int workers, IBeautyResourceLoader* loader) {

@@ -97,7 +97,8 @@ private:
     void applyCurves(const Call& call, std::uint32_t* pixels) const;
     void convertRows(const Call& call, Workspace& work, int first, int end);
     void filterStripe(const Call& call, int part);
-    void prefixSums(const Call& call, Workspace& work, std::size_t begin, std::size_t end) const;
+    void writePixels(const Call& call, Workspace& work, int y, const std::uint8_t* luma) const;
+    void windowSums(const Call& call, Workspace& work, std::size_t begin, std::size_t end) const;
 
     std::atomic<int> whiten_{50};
     std::atomic<int> smoothRadius_{20};
@@ -118,7 +119,11 @@ private:
     int width_ = 0, height_ = 0;
     std::size_t stride_ = 0; // padded row length of the planes below
     std::size_t run_ = 0;    // pixels a row's kernels cover: the width rounded up to whole runs
-    std::vector<std::uint8_t> luma_, chroma_, zeroRow_;
+    std::vector<std::uint8_t> luma_, chroma_;
+    // The smoothed luma of the rows that the calling thread turns into pixels after their workers, and the luma each
+    // such row goes out with (its smoothed row, or its plane's row where nothing was smoothed).
+    std::vector<std::uint8_t> smoothedLuma_;
+    std::vector<const std::uint8_t*> outgoingLuma_;
     std::vector<std::unique_ptr<Workspace>> workspaces_;
     beauty::WorkerCrew crew_;
     // For each worker, how far its stripe's boundary rows are converted in this call: 1 the bottom ones, 2 all.

@@ -3,6 +3,7 @@
 
 #include "going_live/beauty/AdjustmentFile.h"
 #include "going_live/beauty/BeautyEngine.h"
+#include "going_live/beauty/BeautyKernels.h"
 #include "going_live/beauty/BeautyResourceLoader.h"
 #include "going_live/beauty/FastEdgePreserved.h"
 #include "going_live/beauty/ToneTables.h"
@@ -171,6 +172,7 @@ TEST(BeautyFilterTest, AgreesWithThePlainVersionWithinOneLevelOfLuma) {
         {"curves without the lookup", 64, 64, 4, {.whiten = 80, .lookupStrength = 0, .rosy = 30}},
         {"only the rosy tint", 48, 40, 1, {.whiten = 0, .lookupStrength = 0, .rosy = 50}},
         {"no grade file: no colour stage", 64, 48, 2, {.whiten = 100, .softenSkin = 300}, false},
+        {"RGBA bytes, no grade file", 64, 48, 2, {.whiten = 100, .softenSkin = 300, .rgba = true}, false},
         {"a wide window on a small picture", 40, 30, 2, {.smoothRadius = 128, .softenSkin = 500}},
         {"the smallest window", 32, 32, 2, {.smoothRadius = 1, .softenSkin = 900, .varCorrect = 100}},
         {"smoothing off", 32, 16, 2, {.softenSkin = 0}},
@@ -247,6 +249,69 @@ TEST(BeautyFilterTest, AgreesWhereTheSkinOfARowBeginsFarFromItsStart) {
     }
 }
 
+TEST(BeautyKernelsTest, ColumnAndWindowSumsAreTheExactSums) {
+    // The sums wrap as they add and take away; every window must still come out as its plain sum, at both ends of a
+    // run of columns, for narrow and wide windows (the widest with square sums near 2^32), on every instruction set.
+    struct Case {
+        std::size_t count, radius, rows;
+    };
+    const Case cases[] = {{16, 1, 3}, {48, 23, 47}, {368, 63, 127}, {32, 127, 255}};
+    std::srand(7);
+    using Words = std::vector<std::uint32_t>;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.count << " columns, radius " << c.radius);
+        std::vector<Bytes> rows(c.rows, Bytes(c.count));
+        for (Bytes& row : rows)
+            for (std::uint8_t& v : row)
+                v = std::uint8_t(std::rand() % 4 == 0 ? 255 : std::rand() % 256);
+        std::vector<const std::uint8_t*> pointers;
+        pointers.reserve(rows.size());
+        for (const Bytes& row : rows)
+            pointers.push_back(row.data());
+        Words expectedSums(c.count), expectedSquares(c.count);
+        for (std::size_t i = 0; i < c.count; ++i)
+            for (const Bytes& row : rows) {
+                expectedSums[i] += row[i];
+                expectedSquares[i] += std::uint32_t{row[i]} * row[i];
+            }
+        // Columns of as many rows as the window is wide, most of them all 255, with a window's radius of margin on
+        // either side, as the filter keeps them.
+        const std::size_t diameter = 2 * c.radius + 1;
+        Words sumMargins(c.count + 2 * c.radius + 2), squareMargins(sumMargins.size());
+        for (std::size_t k = 0; k < sumMargins.size(); ++k) {
+            const bool full = std::rand() % 4 != 0;
+            sumMargins[k] = full ? 255 * std::uint32_t(diameter) : std::uint32_t(std::rand()) % (255 * diameter);
+            squareMargins[k] =
+                full ? 255 * 255 * std::uint32_t(diameter) : std::uint32_t(std::rand()) % (255 * 255 * diameter);
+        }
+        Words expectedSumWindows(c.count + 1), expectedSquareWindows(c.count + 1);
+        for (std::size_t i = 0; i <= c.count; ++i) {
+            std::uint64_t sum = 0, squares = 0;
+            for (std::size_t k = i; k < i + diameter; ++k) {
+                sum += sumMargins[k];
+                squares += squareMargins[k];
+            }
+            ASSERT_LT(squares, std::uint64_t{1} << 32);
+            expectedSumWindows[i] = std::uint32_t(sum);
+            expectedSquareWindows[i] = std::uint32_t(squares);
+        }
+        for (const std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
+            SCOPED_TRACE(hwy::TargetName(target));
+            hwy::SetSupportedTargetsForTest(target);
+            Words sums(c.count, 0xDEAD), squares(c.count, 0xDEAD);
+            kernels::sumColumns(pointers.data(), pointers.size(), c.count, sums.data(), squares.data());
+            EXPECT_EQ(sums, expectedSums);
+            EXPECT_EQ(squares, expectedSquares);
+            Words sumWindows(c.count + 1, 0xDEAD), squareWindows(c.count + 1, 0xDEAD);
+            kernels::windowSums(sumMargins.data() + c.radius, squareMargins.data() + c.radius, c.count, c.radius,
+                                sumWindows.data(), squareWindows.data());
+            EXPECT_EQ(sumWindows, expectedSumWindows);
+            EXPECT_EQ(squareWindows, expectedSquareWindows);
+        }
+        hwy::SetSupportedTargetsForTest(0);
+    }
+}
+
 TEST(BeautyFilterTest, AnyNumberOfWorkersGivesTheSameBytes) {
     const int width = 368, height = 640;
     const BeautyFixture fixture(width, height);
@@ -258,8 +323,8 @@ TEST(BeautyFilterTest, AnyNumberOfWorkersGivesTheSameBytes) {
             << workers << " workers";
     }
 
-    // Workers other than the caller write rows that start on a whole vector past the caches: the same bytes with
-    // every instruction set.
+    // The calling thread writes the other workers' rows after them, here into an output that starts on a cache line:
+    // the same bytes with every instruction set.
     for (const std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
         SCOPED_TRACE(hwy::TargetName(target));
         hwy::SetSupportedTargetsForTest(target);
@@ -280,6 +345,17 @@ TEST(BeautyFilterTest, AnyNumberOfWorkersGivesTheSameBytes) {
     EXPECT_TRUE(inPlace == one);
     // And a second frame through the same core (buffers kept) too.
     EXPECT_TRUE(runBGRA(*core, fixture.pixels, width, height, ChannelOrder::BGRA) == one);
+}
+
+TEST(BeautyFilterTest, RgbaGivesTheBgraBytesWithRedAndBlueSwapped) {
+    // The colour table is built for the call's byte order: the same colours in the other order grade the same.
+    const int width = 96, height = 64;
+    const BeautyFixture fixture(width, height);
+    const Settings room{.whiten = 100, .softenSkin = 300};
+    auto core = makeCore(2, room, builtGrade);
+    const Bytes bgra = runBGRA(*core, fixture.pixels, width, height, ChannelOrder::BGRA);
+    const Bytes rgba = runBGRA(*core, swapRedAndBlue(fixture.pixels), width, height, ChannelOrder::RGBA);
+    EXPECT_TRUE(swapRedAndBlue(rgba) == bgra);
 }
 
 TEST(BeautyFilterTest, Nv12WithoutAnOutputIsFilteredInItsOwnPlanes) {
