@@ -270,12 +270,38 @@ TEST_F(ExportTest, TheHookSeesEveryPictureOnceAndInOrderAndTheSoundGoesWithThem)
     EXPECT_NEAR(std::stod(sound.substr(duration + 9)), 2.0, 0.05) << sound;
 }
 
-TEST_F(ExportTest, SoundWrittenAheadOfASlowHookOrOnItsOwnThreadGivesTheSameFile) {
+TEST_F(ExportTest, PicturesReadAheadAndSoundWrittenAheadOfASlowHookGiveTheFileWrittenInOrder) {
     const auto clip = smallClip(2);
     ASSERT_TRUE(clip);
-    // Without a hook the sound is encoded in time order on the worker; with one, on a thread of its own, and a slow
-    // hook keeps its first pictures long enough for the sound to run ahead of them.
+    // The job reads its pictures ahead on a thread of their own and encodes the sound on another; a slow hook keeps
+    // its first pictures long enough for the sound to run ahead of them. Each file must be the one that a reader and
+    // a writer give taking pictures and sound in time order on one thread.
     std::vector<QByteArray> files;
+    {
+        const ExportSettings exporting = settings();
+        ReaderSettings reading;
+        reading.audioFormat = {exporting.writer.audio->sampleRate, exporting.writer.audio->channels};
+        AssetReader reader(clip, reading);
+        WriterSettings writing = exporting.writer;
+        writing.video->framesPerSecond = 1 / reader.videoComposition().frameDuration.seconds();
+        AssetWriter writer(path("inOrder.mp4"), writing);
+        ASSERT_TRUE(writer.start());
+        std::optional<VideoFrame> picture = reader.nextVideoFrame();
+        std::optional<AudioBuffer> sound = reader.nextAudio(1024);
+        while (picture || sound) {
+            if (picture && (!sound || picture->time <= sound->time)) {
+                ASSERT_TRUE(writer.appendVideo(picture->image, picture->time));
+                picture = reader.nextVideoFrame();
+            } else {
+                ASSERT_TRUE(writer.appendAudio(*sound));
+                sound = reader.nextAudio(1024);
+            }
+        }
+        ASSERT_TRUE(writer.finish(reader.timeRange().duration));
+        QFile file(path("inOrder.mp4"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        files.push_back(file.readAll());
+    }
     for (const int slowPictures : {-1, 0, 20}) {
         SCOPED_TRACE(slowPictures);
         ExportSettings exporting = settings();
