@@ -384,6 +384,23 @@ TEST_F(ExportTest, TheWriterKeepsTheCallersTimesAndSettings) {
     EXPECT_LT(bytes.indexOf("moov"), bytes.indexOf("mdat"));
     EXPECT_EQ(bytes.mid(4, 8), "ftypqt  ");
 
+    // A picture with its red first writes the same file as with its blue first.
+    std::vector<QByteArray> orders;
+    for (const QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGBA8888_Premultiplied}) {
+        const QString out = path(QStringLiteral("order%1.mp4").arg(format));
+        AssetWriter ordered(out, settings);
+        ASSERT_TRUE(ordered.start());
+        for (const double seconds : {0.0, 0.5}) {
+            picture.fill(QColor::fromHsv(static_cast<int>(seconds * 200), 200, 180));
+            ASSERT_TRUE(ordered.appendVideo(picture.convertToFormat(format), at(seconds)));
+        }
+        ASSERT_TRUE(ordered.finish(at(1)));
+        QFile written(out);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        orders.push_back(written.readAll());
+    }
+    EXPECT_TRUE(orders[0] == orders[1]);
+
     // Times that go back fail the file, which then never appears.
     AssetWriter backwards(path("backwards.mp4"), settings);
     ASSERT_TRUE(backwards.start());

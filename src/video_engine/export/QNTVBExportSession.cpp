@@ -8,7 +8,6 @@
 #include <QFile>
 
 #include <condition_variable>
-#include <cstring>
 #include <mutex>
 
 /// What the export's worker uses to filter a picture: its own graph of sources, the filters, and the two
@@ -47,14 +46,16 @@ struct QNTVBExportSession::Chain {
         QImage out;
         QNTVBEffectChain::setCurrentTime(filters, at);
         runSynchronouslyOnContextQueue([&] {
-            downloader->setFrameCallback([&](const QNTVBPixelBufferRef& buffer, FrameTime) {
-                out = QImage(buffer->width, buffer->height, QImage::Format_ARGB32_Premultiplied);
-                for (int row = 0; row < buffer->height; ++row)
-                    std::memcpy(out.scanLine(row), buffer->pixel(0, row), static_cast<std::size_t>(buffer->width) * 4);
+            // The rows go straight into the picture handed on, in the order they are read: the writer takes RGBA
+            // as it takes BGRA, so nothing is copied or swapped here.
+            downloader->setFrameDestination([&](int width, int height, bool rgba) {
+                out = QImage(width, height,
+                             rgba ? QImage::Format_RGBA8888_Premultiplied : QImage::Format_ARGB32_Premultiplied);
+                return QNTVBCVPixelBufferTransverter::Rows{out.bits(), static_cast<int>(out.bytesPerLine())};
             });
             uploader->processMovieFrame(bgra.constBits(), bgra.width(), bgra.height(),
                                         static_cast<int>(bgra.bytesPerLine()), at);
-            downloader->setFrameCallback(nullptr);
+            downloader->setFrameDestination(nullptr);
         });
         // A chain that let nothing through hands the decoded picture on.
         return out.isNull() ? bgra : out;
