@@ -44,8 +44,10 @@ struct QNTVBExportSession::Chain {
                                 : picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
         const FrameTime at = frameTimeOf(time);
         QImage out;
-        QNTVBEffectChain::setCurrentTime(filters, at);
+        // One turn of the context queue for the whole picture: the filters' time (each filter would otherwise take
+        // a turn of its own), the upload, the draws and the read-back.
         runSynchronouslyOnContextQueue([&] {
+            QNTVBEffectChain::setCurrentTime(filters, at);
             // The rows go straight into the picture handed on, in the order they are read: the writer takes RGBA
             // as it takes BGRA, so nothing is copied or swapped here.
             downloader->setFrameDestination([&](int width, int height, bool rgba) {
