@@ -62,7 +62,7 @@ TEST_F(ExportTest, ACancelAtAnyPointEndsOnceAndLeavesNothing) {
     const int threadsBefore = threadCount();
 
     enum class When { BeforeStart, AtStart, MidWay };
-    // With a hook, the pictures are read and filtered on threads of their own, which go with the worker.
+    // The pictures are read (and with a hook filtered) on threads of their own, which go with the worker.
     for (const auto& [hooked, when] :
          {std::pair{false, When::BeforeStart}, std::pair{false, When::AtStart}, std::pair{false, When::MidWay},
           std::pair{true, When::AtStart}, std::pair{true, When::MidWay}}) {
@@ -149,8 +149,8 @@ TEST_F(ExportTest, UnreadableOrCutInputsFailAndKeepWhatWasThere) {
         const std::shared_ptr<const FileAsset> input = FileAsset::open(path(name));
         failsKeepingTheEarlierExport(input, settings());
     }
-    // A file cut after it was opened fails as it is read; with a hook and no sound, on the thread that reads the
-    // pictures ahead, alone.
+    // A file cut after it was opened fails as it is read: with its sound, and through a hook without sound, where only
+    // the thread that reads the pictures ahead finds it.
     for (const bool hooked : {false, true}) {
         SCOPED_TRACE(hooked);
         QFile::remove(path("shrinking.mp4"));
