@@ -362,16 +362,20 @@ bool AssetWriter::appendVideo(const QImage& picture, MediaTime time) {
     if (!soundStillWrites())
         return false;
     WriterEngine& e = *engine_;
-    const QImage source = picture.format() == QImage::Format_ARGB32_Premultiplied ||
-                                  picture.format() == QImage::Format_ARGB32 || picture.format() == QImage::Format_RGB32
+    // Four bytes a pixel in either order go to the converter as they are; the alpha is not written.
+    const QImage::Format format = picture.format();
+    const bool rgba = format == QImage::Format_RGBA8888_Premultiplied || format == QImage::Format_RGBA8888 ||
+                      format == QImage::Format_RGBX8888;
+    const QImage source = rgba || format == QImage::Format_ARGB32_Premultiplied || format == QImage::Format_ARGB32 ||
+                                  format == QImage::Format_RGB32
                               ? picture
                               : picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const std::int64_t pts = time.convertScale(e.video->time_base.den).value();
     if (e.lastPicture != AV_NOPTS_VALUE && pts <= e.lastPicture)
         return fail(QStringLiteral("picture times must increase (%1)").arg(time.toString()));
-    e.scaler.reset(sws_getCachedContext(e.scaler.release(), source.width(), source.height(), AV_PIX_FMT_BGRA,
-                                        e.video->width, e.video->height, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr,
-                                        nullptr, nullptr));
+    e.scaler.reset(sws_getCachedContext(e.scaler.release(), source.width(), source.height(),
+                                        rgba ? AV_PIX_FMT_RGBA : AV_PIX_FMT_BGRA, e.video->width, e.video->height,
+                                        AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr));
     if (!e.scaler || (!e.picture->data[0] && av_frame_get_buffer(e.picture.get(), 0) < 0) ||
         av_frame_make_writable(e.picture.get()) < 0)
         return fail(QStringLiteral("no picture converter"));

@@ -34,33 +34,33 @@ void post(const std::shared_ptr<ExportJob::Shared>& shared, Call call) {
     });
 }
 
-/// A picture read and on its way to the writer: as decoded, or being filtered by the hook.
+/// A picture read and on its way to the writer: as composed, or being filtered by the hook.
 struct PendingPicture {
     MediaTime time;
     QImage image;
-    std::future<QImage> filtered;
+    std::future<QImage> filtered; ///< valid while the hook has the picture
 };
 
-/// Reads the pictures and runs the frame hook on them ahead of the writer, each on a thread of its own: while the
-/// worker encodes one picture, the hook filters the next and the reader composes the one after. Pictures come out
-/// in the order they were read, and at most `ahead` of them wait between the reader and the worker. Going, it
+/// Reads the pictures ahead of the writer on a thread of their own, and with a hook filters them on another: while
+/// the worker encodes one picture, the hook filters the next and the reader composes the one after. Pictures come
+/// out in the order they were read, and at most `ahead` of them wait between the reader and the worker. Going, it
 /// lets the picture being read and the one being filtered finish, and drops the rest.
-class FilteredPictures {
+class PicturesAhead {
 public:
     using Hook = std::function<QImage(QImage, MediaTime)>;
 
-    FilteredPictures(AssetReader& reader, Hook hook, std::size_t ahead)
-        : reader_(reader), hook_(std::move(hook)), ahead_(ahead), filtering_([this] { filter(); }),
-          reading_([this] { read(); }) {}
-    ~FilteredPictures() {
+    PicturesAhead(AssetReader& reader, Hook hook, std::size_t ahead)
+        : reader_(reader), hook_(std::move(hook)), ahead_(ahead),
+          filtering_(hook_ ? std::jthread([this] { filter(); }) : std::jthread()), reading_([this] { read(); }) {}
+    ~PicturesAhead() {
         {
             const std::lock_guard lock(mutex_);
             stopping_ = true;
         }
         changed_.notify_all();
     }
-    FilteredPictures(const FilteredPictures&) = delete;
-    FilteredPictures& operator=(const FilteredPictures&) = delete;
+    PicturesAhead(const PicturesAhead&) = delete;
+    PicturesAhead& operator=(const PicturesAhead&) = delete;
 
     /// The next picture, waiting until it has been read (not filtered); nothing once the reader has ended, which
     /// its status tells.
@@ -90,6 +90,8 @@ private:
                 const std::lock_guard lock(mutex_);
                 if (!frame) {
                     ended_ = true;
+                } else if (!hook_) {
+                    read_.push_back({.time = frame->time, .image = std::move(frame->image), .filtered = {}});
                 } else {
                     std::packaged_task<QImage()> task(
                         [this, image = std::move(frame->image), time = frame->time]() mutable {
@@ -134,7 +136,7 @@ private:
     std::jthread reading_;
 };
 
-/// Pictures read ahead of the writer while the hook works: one being filtered and two behind it while one is encoded.
+/// Pictures read ahead of the writer: with a hook, one being filtered and two behind it while one is encoded.
 constexpr std::size_t kPicturesAheadOfTheWriter = 3;
 
 /// How far the sound may run ahead of a picture that the hook has not yet handed back: about what the engine takes
@@ -203,60 +205,51 @@ void ExportJob::start() {
         readerSettings.readsAudio = writerSettings.audio.has_value();
         if (writerSettings.audio)
             readerSettings.audioFormat = {writerSettings.audio->sampleRate, writerSettings.audio->channels};
-        // With a hook, the pictures have a reader of their own on the thread that reads them ahead, and this one
-        // reads the sound alone.
+        // The pictures have a reader of their own on the thread that reads them ahead, and this one reads the sound
+        // alone; the sound's encoder goes to a thread of its own, and the worker writes the pictures and the sound.
         std::optional<AssetReader> pictureReader;
-        if (settings.frameHook && readerSettings.readsVideo) {
+        if (readerSettings.readsVideo) {
             ReaderSettings pictureSettings = readerSettings;
             pictureSettings.readsAudio = false;
             pictureReader.emplace(asset, pictureSettings);
             readerSettings.readsVideo = false;
-            // The sound's encoder too goes to a thread of its own, and the worker writes the pictures and reads the
-            // sound.
             writerSettings.encodesSoundOnItsOwnThread = true;
         }
         AssetReader reader(asset, readerSettings);
-        AssetReader& pictureSource = pictureReader ? *pictureReader : reader;
-        for (const AssetReader* opened : {&pictureSource, &reader})
-            if (opened->status() == AssetReader::Status::Failed) {
+        for (const AssetReader* opened : {pictureReader ? &*pictureReader : nullptr, &reader})
+            if (opened && opened->status() == AssetReader::Status::Failed) {
                 finish(Status::Failed, opened->error());
                 return;
             }
-        if (writerSettings.video && writerSettings.video->size.isEmpty())
-            writerSettings.video->size = pictureSource.videoComposition().renderSize;
-        if (writerSettings.video && pictureSource.hasVideo())
-            writerSettings.video->framesPerSecond = 1 / pictureSource.videoComposition().frameDuration.seconds();
-        if (!pictureSource.hasVideo())
+        const bool hasVideo = pictureReader && pictureReader->hasVideo();
+        if (writerSettings.video && hasVideo && writerSettings.video->size.isEmpty())
+            writerSettings.video->size = pictureReader->videoComposition().renderSize;
+        if (writerSettings.video && hasVideo)
+            writerSettings.video->framesPerSecond = 1 / pictureReader->videoComposition().frameDuration.seconds();
+        if (!hasVideo)
             writerSettings.video.reset();
         if (!reader.hasAudio())
             writerSettings.audio.reset();
-        // The hook's first pictures are read and filtered while the writer opens.
-        std::optional<FilteredPictures> filtered;
-        if (pictureReader && pictureReader->hasVideo())
-            filtered.emplace(*pictureReader, settings.frameHook, kPicturesAheadOfTheWriter);
+        // The first pictures are read (and filtered) while the writer opens.
+        std::optional<PicturesAhead> pictures;
+        if (hasVideo)
+            pictures.emplace(*pictureReader, settings.frameHook, kPicturesAheadOfTheWriter);
         AssetWriter writer(path, writerSettings);
         if (!writer.start()) {
             finish(Status::Failed, writer.error());
             return;
         }
-        const TimeRange range = pictureSource.timeRange();
+        const TimeRange range = reader.timeRange();
         const double total = std::max(range.duration.seconds(), 1e-6);
         double reported = 0;
         const auto nextPicture = [&]() -> std::optional<PendingPicture> {
-            if (filtered)
-                return filtered->next();
-            if (!pictureSource.hasVideo() || pictureReader)
-                return std::nullopt;
-            std::optional<VideoFrame> frame = reader.nextVideoFrame();
-            if (!frame)
-                return std::nullopt;
-            return PendingPicture{.time = frame->time, .image = std::move(frame->image), .filtered = {}};
+            return pictures ? pictures->next() : std::nullopt;
         };
         std::optional<PendingPicture> picture = nextPicture();
         std::optional<AudioBuffer> sound = reader.hasAudio() ? reader.nextAudio(1024) : std::nullopt;
         const auto failed = [&]() -> std::optional<QString> {
-            for (const AssetReader* read : {&pictureSource, &reader})
-                if (read->status() == AssetReader::Status::Failed)
+            for (const AssetReader* read : {pictureReader ? &*pictureReader : nullptr, &reader})
+                if (read && read->status() == AssetReader::Status::Failed)
                     return read->error();
             if (writer.status() == AssetWriter::Status::Failed)
                 return writer.error();
@@ -272,12 +265,13 @@ void ExportJob::start() {
             MediaTime at;
             // While the picture due next is still being filtered, the sound goes on up to a lead: the file
             // interleaves what it is given by time, whichever comes first.
-            const bool pictureWaits = filtered && picture && sound && sound->time < picture->time + kSoundLead &&
+            const bool pictureWaits = picture && picture->filtered.valid() && sound &&
+                                      sound->time < picture->time + kSoundLead &&
                                       picture->filtered.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
             if (picture && !pictureWaits && (!sound || picture->time <= sound->time)) {
                 PendingPicture current = std::move(*picture);
                 at = current.time;
-                QImage image = filtered ? current.filtered.get() : std::move(current.image);
+                QImage image = current.filtered.valid() ? current.filtered.get() : std::move(current.image);
                 if (image.isNull()) {
                     writer.cancel();
                     finish(Status::Failed, QStringLiteral("the picture at %1 was lost").arg(at.toString()));
@@ -312,7 +306,7 @@ void ExportJob::start() {
             }
         }
         // The reading thread ends before its reader's status is read.
-        filtered.reset();
+        pictures.reset();
         if (const std::optional<QString> error = failed()) {
             writer.cancel();
             finish(Status::Failed, *error);

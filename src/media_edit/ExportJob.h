@@ -24,11 +24,12 @@ struct ExportSettings {
     AudioFormat audioFormat;
 };
 
-/// Renders an asset into a file on one worker thread: reader, then the frame hook, then the overlay, then the
-/// writer, pictures and sound interleaved by time. With a frame hook the pictures are read and filtered ahead of
-/// the worker, each on a thread of its own, and the worker reads the sound and writes. Progress is reported at most
-/// every 1% (and 0 and 1 always), and exactly one end comes, on the thread that made the job: done, failed or
-/// cancelled, also for a cancel before start(). A failed or cancelled export leaves whatever was at the path as it was.
+/// Renders an asset into a file: reader, then the frame hook, then the overlay, then the writer, pictures and sound
+/// interleaved by time. The pictures are read ahead of the worker on a thread of their own (and filtered by the
+/// hook on another), the sound is encoded on one of the writer's own, and the worker reads the sound and writes.
+/// Progress is reported at most every 1% (and 0 and 1 always), and exactly one end comes, on the thread that made the
+/// job: done, failed or cancelled, also for a cancel before start(). A failed or cancelled export leaves whatever was
+/// at the path as it was.
 class ExportJob : public QObject {
     Q_OBJECT
 

@@ -62,7 +62,7 @@ TEST_F(ExportTest, ACancelAtAnyPointEndsOnceAndLeavesNothing) {
     const int threadsBefore = threadCount();
 
     enum class When { BeforeStart, AtStart, MidWay };
-    // With a hook, the pictures are read and filtered on threads of their own, which go with the worker.
+    // The pictures are read (and with a hook filtered) on threads of their own, which go with the worker.
     for (const auto& [hooked, when] :
          {std::pair{false, When::BeforeStart}, std::pair{false, When::AtStart}, std::pair{false, When::MidWay},
           std::pair{true, When::AtStart}, std::pair{true, When::MidWay}}) {
@@ -149,8 +149,8 @@ TEST_F(ExportTest, UnreadableOrCutInputsFailAndKeepWhatWasThere) {
         const std::shared_ptr<const FileAsset> input = FileAsset::open(path(name));
         failsKeepingTheEarlierExport(input, settings());
     }
-    // A file cut after it was opened fails as it is read; with a hook and no sound, on the thread that reads the
-    // pictures ahead, alone.
+    // A file cut after it was opened fails as it is read: with its sound, and through a hook without sound, where only
+    // the thread that reads the pictures ahead finds it.
     for (const bool hooked : {false, true}) {
         SCOPED_TRACE(hooked);
         QFile::remove(path("shrinking.mp4"));
@@ -270,12 +270,38 @@ TEST_F(ExportTest, TheHookSeesEveryPictureOnceAndInOrderAndTheSoundGoesWithThem)
     EXPECT_NEAR(std::stod(sound.substr(duration + 9)), 2.0, 0.05) << sound;
 }
 
-TEST_F(ExportTest, SoundWrittenAheadOfASlowHookOrOnItsOwnThreadGivesTheSameFile) {
+TEST_F(ExportTest, PicturesReadAheadAndSoundWrittenAheadOfASlowHookGiveTheFileWrittenInOrder) {
     const auto clip = smallClip(2);
     ASSERT_TRUE(clip);
-    // Without a hook the sound is encoded in time order on the worker; with one, on a thread of its own, and a slow
-    // hook keeps its first pictures long enough for the sound to run ahead of them.
+    // The job reads its pictures ahead on a thread of their own and encodes the sound on another; a slow hook keeps
+    // its first pictures long enough for the sound to run ahead of them. Each file must be the one that a reader and
+    // a writer give taking pictures and sound in time order on one thread.
     std::vector<QByteArray> files;
+    {
+        const ExportSettings exporting = settings();
+        ReaderSettings reading;
+        reading.audioFormat = {exporting.writer.audio->sampleRate, exporting.writer.audio->channels};
+        AssetReader reader(clip, reading);
+        WriterSettings writing = exporting.writer;
+        writing.video->framesPerSecond = 1 / reader.videoComposition().frameDuration.seconds();
+        AssetWriter writer(path("inOrder.mp4"), writing);
+        ASSERT_TRUE(writer.start());
+        std::optional<VideoFrame> picture = reader.nextVideoFrame();
+        std::optional<AudioBuffer> sound = reader.nextAudio(1024);
+        while (picture || sound) {
+            if (picture && (!sound || picture->time <= sound->time)) {
+                ASSERT_TRUE(writer.appendVideo(picture->image, picture->time));
+                picture = reader.nextVideoFrame();
+            } else {
+                ASSERT_TRUE(writer.appendAudio(*sound));
+                sound = reader.nextAudio(1024);
+            }
+        }
+        ASSERT_TRUE(writer.finish(reader.timeRange().duration));
+        QFile file(path("inOrder.mp4"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        files.push_back(file.readAll());
+    }
     for (const int slowPictures : {-1, 0, 20}) {
         SCOPED_TRACE(slowPictures);
         ExportSettings exporting = settings();
@@ -357,6 +383,23 @@ TEST_F(ExportTest, TheWriterKeepsTheCallersTimesAndSettings) {
     const QByteArray bytes = file.readAll();
     EXPECT_LT(bytes.indexOf("moov"), bytes.indexOf("mdat"));
     EXPECT_EQ(bytes.mid(4, 8), "ftypqt  ");
+
+    // A picture with its red first writes the same file as with its blue first.
+    std::vector<QByteArray> orders;
+    for (const QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGBA8888_Premultiplied}) {
+        const QString out = path(QStringLiteral("order%1.mp4").arg(format));
+        AssetWriter ordered(out, settings);
+        ASSERT_TRUE(ordered.start());
+        for (const double seconds : {0.0, 0.5}) {
+            picture.fill(QColor::fromHsv(static_cast<int>(seconds * 200), 200, 180));
+            ASSERT_TRUE(ordered.appendVideo(picture.convertToFormat(format), at(seconds)));
+        }
+        ASSERT_TRUE(ordered.finish(at(1)));
+        QFile written(out);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        orders.push_back(written.readAll());
+    }
+    EXPECT_TRUE(orders[0] == orders[1]);
 
     // Times that go back fail the file, which then never appears.
     AssetWriter backwards(path("backwards.mp4"), settings);

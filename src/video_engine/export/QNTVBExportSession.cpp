@@ -8,7 +8,6 @@
 #include <QFile>
 
 #include <condition_variable>
-#include <cstring>
 #include <mutex>
 
 /// What the export's worker uses to filter a picture: its own graph of sources, the filters, and the two
@@ -45,16 +44,20 @@ struct QNTVBExportSession::Chain {
                                 : picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
         const FrameTime at = frameTimeOf(time);
         QImage out;
-        QNTVBEffectChain::setCurrentTime(filters, at);
+        // One turn of the context queue for the whole picture: the filters' time (each filter would otherwise take
+        // a turn of its own), the upload, the draws and the read-back.
         runSynchronouslyOnContextQueue([&] {
-            downloader->setFrameCallback([&](const QNTVBPixelBufferRef& buffer, FrameTime) {
-                out = QImage(buffer->width, buffer->height, QImage::Format_ARGB32_Premultiplied);
-                for (int row = 0; row < buffer->height; ++row)
-                    std::memcpy(out.scanLine(row), buffer->pixel(0, row), static_cast<std::size_t>(buffer->width) * 4);
+            QNTVBEffectChain::setCurrentTime(filters, at);
+            // The rows go straight into the picture handed on, in the order they are read: the writer takes RGBA
+            // as it takes BGRA, so nothing is copied or swapped here.
+            downloader->setFrameDestination([&](int width, int height, bool rgba) {
+                out = QImage(width, height,
+                             rgba ? QImage::Format_RGBA8888_Premultiplied : QImage::Format_ARGB32_Premultiplied);
+                return QNTVBCVPixelBufferTransverter::Rows{out.bits(), static_cast<int>(out.bytesPerLine())};
             });
             uploader->processMovieFrame(bgra.constBits(), bgra.width(), bgra.height(),
                                         static_cast<int>(bgra.bytesPerLine()), at);
-            downloader->setFrameCallback(nullptr);
+            downloader->setFrameDestination(nullptr);
         });
         // A chain that let nothing through hands the decoded picture on.
         return out.isNull() ? bgra : out;

@@ -81,21 +81,38 @@ void QNTVBCVPixelBufferTransverter::newFrameReadyAtTime(FrameTime time, int) {
     runSynchronouslyOnContextQueue([&] {
         if (!colorSwizzlingProgram_ || videoSize_.width() < 1 || videoSize_.height() < 1)
             return;
-        if (!readInputDirectly()) {
+        const int width = static_cast<int>(videoSize_.width()), height = static_cast<int>(videoSize_.height());
+        // Reading the input where it lies spares a draw of the whole picture.
+        const std::optional<bool> storedStraight = bindInputForReading();
+        if (!storedStraight)
             renderAtInternalSize();
-            reader_.read(renderTarget_->width, renderTarget_->height, renderTarget_->bytes.data(),
-                         renderTarget_->bytesPerRow);
+        const bool rgba = storedStraight.value_or(false);
+        if (frameDestination_) {
+            if (const Rows rows = frameDestination_(width, height, rgba); rows.bytes)
+                reader_.read(width, height, rows.bytes, rows.stride);
+        } else {
+            if (!renderTarget_ || renderTarget_->width != width || renderTarget_->height != height)
+                renderTarget_ = QNTVBPixelBuffer::make(width, height);
+            std::uint8_t* bytes = renderTarget_->bytes.data();
+            const int stride = renderTarget_->bytesPerRow;
+            reader_.read(width, height, bytes, stride);
+            // Stored as RGBA, read as RGBA: red and blue change places to give BGRA.
+            if (rgba)
+                libyuv::ABGRToARGB(bytes, stride, bytes, stride, width, height);
         }
-        if (frameCallback_)
+        // Detached, so that the input's texture can go while this stays.
+        if (storedStraight)
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+        if (frameCallback_ && !frameDestination_)
             frameCallback_(renderTarget_, time);
     });
 }
 
-bool QNTVBCVPixelBufferTransverter::readInputDirectly() {
-    // Reading the input where it lies spares a draw of the whole picture; the bytes are those the draw would give
-    // wherever the input is the size read and its colours are stored straight or with red and blue exchanged.
+std::optional<bool> QNTVBCVPixelBufferTransverter::bindInputForReading() {
+    // The bytes are those the draw would give wherever the input is the size read and its colours are stored
+    // straight or with red and blue exchanged.
     if (!QNTVBGPUContext::deviceSupportsTextureQueries() || inputTextureForMovieRendering_ == 0)
-        return false;
+        return std::nullopt;
     const int width = static_cast<int>(videoSize_.width()), height = static_cast<int>(videoSize_.height());
     GLint textureWidth = 0, textureHeight = 0, red = 0, green = 0, blue = 0, alpha = 0;
     glBindTexture(GL_TEXTURE_2D, inputTextureForMovieRendering_);
@@ -110,26 +127,16 @@ bool QNTVBCVPixelBufferTransverter::readInputDirectly() {
     const bool exchanged = red == GL_BLUE && blue == GL_RED;
     if (textureWidth != width || textureHeight != height || green != GL_GREEN || alpha != GL_ALPHA ||
         !(straight || exchanged))
-        return false;
+        return std::nullopt;
     if (!readFramebuffer_)
         readFramebuffer_ = gl_objects::newFramebuffer();
     glBindFramebuffer(GL_FRAMEBUFFER, readFramebuffer_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, inputTextureForMovieRendering_, 0);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
-        return false;
+        return std::nullopt;
     }
-    if (!renderTarget_ || renderTarget_->width != width || renderTarget_->height != height)
-        renderTarget_ = QNTVBPixelBuffer::make(width, height);
-    std::uint8_t* bytes = renderTarget_->bytes.data();
-    const int stride = renderTarget_->bytesPerRow;
-    reader_.read(width, height, bytes, stride);
-    // Detached, so that the input's texture can go while this stays.
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
-    // Stored as RGBA, read as RGBA: red and blue change places to give BGRA.
-    if (straight)
-        libyuv::ABGRToARGB(bytes, stride, bytes, stride, width, height);
-    return true;
+    return straight;
 }
 
 void QNTVBCVPixelBufferTransverter::renderAtInternalSize() {

@@ -4,6 +4,7 @@
 #include "video_engine/sources/QNTVBOutputBase.h"
 
 #include <cstdint>
+#include <optional>
 
 /// A frame in memory: BGRA rows, `bytesPerRow` apart, first row at the top.
 struct QNTVBPixelBuffer {
@@ -55,10 +56,19 @@ private:
 
 /// Takes frames out of a graph: draws its input into a framebuffer of the input's size, reads it back as BGRA rows
 /// (through a pixel-buffer object where ES 3 has them) and hands the buffer with the frame's time to a callback.
-/// The same buffer comes back for every frame until the size changes.
+/// The same buffer comes back for every frame until the size changes. With a destination, the rows go straight
+/// into the memory it gives instead, in the order they are read.
 class QNTVBCVPixelBufferTransverter : public QNTVBGPUInput {
 public:
     using FrameCallback = std::function<void(const QNTVBPixelBufferRef&, FrameTime)>;
+    /// Memory for `height` rows of four bytes a pixel, `stride` bytes apart; no bytes to drop the frame.
+    struct Rows {
+        std::uint8_t* bytes = nullptr;
+        int stride = 0;
+    };
+    /// Asked for each frame's memory, with its size and whether its rows will be RGBA (the input read as the
+    /// renderer stores it) or BGRA.
+    using FrameDestination = std::function<Rows(int width, int height, bool rgba)>;
 
     QNTVBCVPixelBufferTransverter();
     ~QNTVBCVPixelBufferTransverter() override;
@@ -67,12 +77,15 @@ public:
     void setInputTexture(GLuint texture, int) override { inputTextureForMovieRendering_ = texture; }
     void newFrameReadyAtTime(FrameTime time, int index) override;
     void setFrameCallback(FrameCallback callback) { frameCallback_ = std::move(callback); }
+    /// While set, frames are read into its memory instead of the buffer, and the callback is not called.
+    void setFrameDestination(FrameDestination destination) { frameDestination_ = std::move(destination); }
     QSizeF videoSize() const { return videoSize_; }
     const QNTVBPixelBufferRef& renderTarget() const { return renderTarget_; }
 
 private:
-    /// Reads the input texture itself when that gives the bytes a draw would; false to draw.
-    bool readInputDirectly();
+    /// Binds the input texture itself for reading when that gives the bytes a draw would: whether it is stored
+    /// red first (RGBA) or exchanged (BGRA); nothing to draw.
+    std::optional<bool> bindInputForReading();
     void renderAtInternalSize();
     void createDataFBO();
     void destroyDataFBO();
@@ -85,5 +98,6 @@ private:
     QSizeF videoSize_{0, 0};
     QNTVBPixelBufferRef renderTarget_;
     FrameCallback frameCallback_;
+    FrameDestination frameDestination_;
     PixelReader reader_;
 };

@@ -39,6 +39,45 @@ TEST(Transverters, aFrameGoesInAndComesOutUnchanged) {
     EXPECT_EQ(readback.last.size(), QSize(20, 20));
 }
 
+TEST(Transverters, aDestinationTakesTheRowsInTheOrderItIsToldOf) {
+    // Drawn by a filter, the picture is read as the renderer stores it (RGBA); straight from the uploader, whose
+    // texture keeps the caller's BGRA bytes, in that order. Rows may lie further apart than a row's pixels.
+    const QImage image = patternImage(37, 21);
+    for (const bool throughAFilter : {true, false}) {
+        SCOPED_TRACE(throughAFilter);
+        auto uploader = makeNode<QNTVBOpenGLESTextureTransverter>();
+        // A copy in other words than the plain one, so that the filter draws rather than hand its input on.
+        auto filter = makeNode<QNTFilterBase>(QStringLiteral(
+            "varying highp vec2 texCoord; uniform sampler2D tex1; void main() { gl_FragColor = texture2D(tex1, "
+            "texCoord).rgba; }"));
+        auto downloader = makeNode<QNTVBCVPixelBufferTransverter>();
+        if (throughAFilter) {
+            uploader->addTarget(filter);
+            filter->addTarget(downloader);
+        } else {
+            uploader->addTarget(downloader);
+        }
+        int calledBack = 0;
+        downloader->setFrameCallback([&](const QNTVBPixelBufferRef&, FrameTime) { ++calledBack; });
+        QImage out;
+        downloader->setFrameDestination([&](int width, int height, bool rgba) {
+            out = QImage(width + 3, height, rgba ? QImage::Format_RGBA8888 : QImage::Format_ARGB32);
+            out.fill(Qt::transparent);
+            return QNTVBCVPixelBufferTransverter::Rows{out.bits(), static_cast<int>(out.bytesPerLine())};
+        });
+        uploader->processMovieFrame(*frameOf(image), FrameTime::zero());
+        ASSERT_FALSE(out.isNull());
+        EXPECT_EQ(out.format(), throughAFilter ? QImage::Format_RGBA8888 : QImage::Format_ARGB32);
+        EXPECT_LE(largestDifference(out.copy(0, 0, 37, 21).convertToFormat(QImage::Format_ARGB32), image), 0);
+        EXPECT_EQ(out.pixel(37, 0), 0U); // past the row, untouched
+        EXPECT_EQ(calledBack, 0);
+        // Without it the callback has the frame again, as BGRA.
+        downloader->setFrameDestination(nullptr);
+        uploader->processMovieFrame(*frameOf(image), FrameTime::zero());
+        EXPECT_EQ(calledBack, 1);
+    }
+}
+
 TEST(Transverters, cropsToTheMiddleSquare) {
     const QImage tall = patternImage(48, 64);
     const QImage wide = patternImage(64, 48);
