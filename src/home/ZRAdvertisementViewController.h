@@ -59,7 +59,7 @@ public:
     Q_INVOKABLE void videoDidPlayToEnd() { cancelTimerAndClose(); }
     /// Where the video's pictures go; the view's output gives its sink once made, which may be after the video began.
     /// The player lets go of it when its output goes.
-    Q_INVOKABLE void setVideoSink(QObject* sink);
+    Q_INVOKABLE void setVideoSink(QObject* object);
     /// Nothing before a video was chosen.
     BaseVideoPlayer* videoPlayer() const { return videoPlayer_.get(); }
 

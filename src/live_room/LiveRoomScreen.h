@@ -101,7 +101,7 @@ public:
     bool isSteppedOut() const { return steppedOut_; }
 
     /// The view's video output; the picture of every live shown goes there.
-    Q_INVOKABLE void setVideoSink(QObject* sink);
+    Q_INVOKABLE void setVideoSink(QObject* object);
     /// The view's comment layer; the comments it shows stay until it has gone, should the room go first.
     Q_INVOKABLE void setCommentsLayer(QObject* layer) { commentsLayer_ = layer; }
     /// The view's layer over the video where gift banners and animations are drawn; null when it goes.

@@ -16,7 +16,7 @@ public:
     using QObject::QObject;
 
     QVideoSink* videoSink() const { return sink_; }
-    void setVideoSink(QObject* sink);
+    void setVideoSink(QObject* object);
 
     /// From any thread: shows a copy of a BGRA picture, rows packed, on the view that the pointer still names.
     static void show(const QPointer<CamPreviewView>& view, const std::uint8_t* bgra, int width, int height);
