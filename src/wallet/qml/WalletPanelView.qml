@@ -2,7 +2,9 @@ import QtQuick
 import Chengyutai.UiKit
 import Chengyutai.Wallet
 
-// A panel of the exchange over the dimmed screen; only its buttons close it, and it fades out as it closes.
+// A panel of the exchange over the dimmed screen; only its buttons close it, and it fades out as it closes. One that
+// is up lies over one still fading out, whose dim would take its taps: a quick answer brings the result up while the
+// confirm still fades.
 Rectangle {
     id: dim
 
@@ -12,7 +14,7 @@ Rectangle {
     default property alias content: box.data
 
     anchors.fill: parent
-    z: 90
+    z: panel && panel.shown ? 91 : 90
     color: Qt.rgba(0, 0, 0, 0.7)
     opacity: panel && panel.shown ? 1 : 0
     visible: opacity > 0

@@ -6,11 +6,13 @@
 #include "tests/support/WindowItems.h"
 #include "ui_kit/navigation/NavigationMotion.h"
 #include "ui_kit/navigation/NavigationStack.h"
+#include "wallet/income/ZRExchangeCoinViewController.h"
 #include "wallet/tests/WalletTest.h"
 #include "wallet/topup/PayViewController.h"
 #include "wallet/withdrawal/DrawScreens.h"
 
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -122,6 +124,30 @@ TEST_F(WalletWindow, TheWalletsScreensAreClickedThroughFromTheIncomePage) {
     click("cashAlipay");
     ASSERT_TRUE(waitUntil([&] { return shows("cashAlipaySubmit"); }));
     screenshot("withdrawal-alipay");
+}
+
+/// A quick answer brings the result up while the confirm panel, at the same height, still fades out over it; its
+/// button takes the tap all the same.
+TEST_F(WalletWindow, AnExchangesResultTakesItsTapWhileTheConfirmPanelStillFadesOut) {
+    ASSERT_NO_FATAL_FAILURE(launch("13800000001"));
+    delegate->open(route::Income{});
+    click("exchangeButton");
+    ASSERT_TRUE(waitUntil([&] { return shows("exchangeItem.0"); }));
+    settle();
+    click("exchangeItem.0");
+    settle();
+    // No frames while the exchange goes out and its answer comes back: the two panels then fade together.
+    setWaitingTurn({});
+    const auto frames =
+        qScopeGuard([this] { setWaitingTurn([this] { animations.run(std::chrono::milliseconds(16)); }); });
+    click("confirmOk");
+    auto* exchange = qobject_cast<ZRExchangeCoinViewController*>(tab().top());
+    ASSERT_TRUE(exchange);
+    ASSERT_TRUE(waitUntil([&] { return exchange->resultPanel() != nullptr; }, std::chrono::seconds(20)));
+    animations.run(std::chrono::milliseconds(100));
+    ASSERT_TRUE(shows("confirmPanel") && shows("resultPanel"));
+    EXPECT_TRUE(window_items::click(window, shows("resultDone") ? "resultDone" : "resultCancel"));
+    EXPECT_TRUE(exchange->resultPanel()->isAnswered());
 }
 
 TEST_F(WalletWindow, ATopUpAsksOnTheStoresSheetAndTheTestScreensShowTheirSamples) {
