@@ -154,7 +154,10 @@ void AutomationPort::serve(QLocalSocket* socket) {
             const QByteArray line = socket->readLine();
             QJsonParseError parsed;
             const QJsonDocument document = QJsonDocument::fromJson(line, &parsed);
-            const QJsonObject reply = document.isObject() ? answer(document.object()) : failure("not a JSON object");
+            QJsonObject reply = document.isObject() ? answer(document.object()) : failure("not a JSON object");
+            // A driver that numbers its commands can tell a late answer from the one it waits for.
+            if (const QJsonValue id = document.object().value("id"); !id.isUndefined())
+                reply.insert("id", id);
             socket->write(QJsonDocument(reply).toJson(QJsonDocument::Compact) + '\n');
         }
         if (socket->bytesAvailable() > kLongestLine)

@@ -153,9 +153,9 @@ protected:
 
     void TearDown() override {
         if (HasFailure())
-            for (AppProcess* app : {&anchor(), &viewer()})
+            for (const auto& [name, app] : {std::pair{"the earner's", &earner()}, std::pair{"the fan's", &fan()}})
                 if (app->isRunning())
-                    std::cout << app->names("").join(' ').toStdString() << "\n";
+                    std::cout << name << " window shows: " << app->names("").join(' ').toStdString() << "\n";
         LiveLoop::TearDown();
     }
 

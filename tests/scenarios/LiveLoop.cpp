@@ -47,7 +47,8 @@ void LiveLoop::TearDown() {
     for (const auto& [name, app] : {std::pair{"anchor", &anchor_}, std::pair{"viewer", &viewer_}})
         if (app->has_value())
             std::cout << name << ((*app)->isRunning() ? " runs" : " has stopped") << ":\n"
-                      << (*app)->log().right(2000).toStdString() << "\n";
+                      << (*app)->log().right(2000).toStdString() << "\n"
+                      << (*app)->diagnosis().toStdString();
 }
 
 void LiveLoop::signIn(AppProcess& app, const QString& phone, const QString& password) {

@@ -234,7 +234,7 @@ protected:
         const QStringList warnings = app->qmlWarnings();
         EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
         if (HasFailure())
-            std::cout << app->log().right(3000).toStdString() << "\n";
+            std::cout << app->log().right(3000).toStdString() << "\n" << app->diagnosis().toStdString();
     }
 
     /// The me tab's row, from wherever the program stands, then the screen's own button when given.

@@ -12,6 +12,7 @@
 #include <QJsonObject>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QTime>
 
 using namespace std::chrono_literals;
 
@@ -46,6 +47,7 @@ void AppProcess::setSettings(const QByteArray& settings) {
 }
 
 bool AppProcess::start() {
+    stacksTaken_ = false;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"}) {
         const QString path = folder_ + "/home/" + QString::fromLatin1(variable).toLower();
@@ -119,12 +121,48 @@ QJsonObject AppProcess::ask(const QJsonObject& command) {
     log();
     if (socket_.state() != QLocalSocket::ConnectedState)
         return {{"ok", false}, {"error", "not connected"}};
-    socket_.write(QJsonDocument(command).toJson(QJsonDocument::Compact) + '\n');
+    // Numbered, so that the late answer to a command given up on is not taken for the answer to this one.
+    QJsonObject numbered = command;
+    numbered.insert("id", ++asked_);
+    socket_.write(QJsonDocument(numbered).toJson(QJsonDocument::Compact) + '\n');
+    QJsonObject reply;
     const bool answered = waitUntil(
-        [&] { return socket_.canReadLine() || socket_.state() != QLocalSocket::ConnectedState; }, kAnswerLimit);
-    if (!answered || !socket_.canReadLine())
+        [&] {
+            while (socket_.canReadLine()) {
+                QJsonObject line = QJsonDocument::fromJson(socket_.readLine()).object();
+                if (line.value("id").toInteger() == asked_) {
+                    line.remove("id");
+                    reply = line;
+                    return true;
+                }
+            }
+            return socket_.state() != QLocalSocket::ConnectedState;
+        },
+        kAnswerLimit);
+    if (!answered || reply.isEmpty()) {
+        if (socket_.state() == QLocalSocket::ConnectedState)
+            noteStall(command);
         return {{"ok", false}, {"error", "no answer"}};
-    return QJsonDocument::fromJson(socket_.readLine()).object();
+    }
+    return reply;
+}
+
+void AppProcess::noteStall(const QJsonObject& command) {
+    diagnosis_ += QTime::currentTime().toString("HH:mm:ss.zzz") + ": no answer within " +
+                  QString::number(std::chrono::seconds(kAnswerLimit).count()) + " s to " +
+                  QString::fromUtf8(QJsonDocument(command).toJson(QJsonDocument::Compact)) + "\n";
+    // Where each of its threads stands, the first time only: a debugger stops the program while it looks.
+    if (stacksTaken_ || process_.state() != QProcess::Running)
+        return;
+    stacksTaken_ = true;
+    QProcess debugger;
+    debugger.setProcessChannelMode(QProcess::MergedChannels);
+    debugger.start("gdb",
+                   {"-p", QString::number(process_.processId()), "-batch", "-nx", "-ex", "thread apply all bt 30"});
+    if (debugger.waitForStarted() && debugger.waitForFinished(60000))
+        diagnosis_ += QString::fromUtf8(debugger.readAll());
+    else
+        diagnosis_ += "(no stacks: " + debugger.errorString() + ")\n";
 }
 
 bool AppProcess::has(const QString& name, const QString& below) {

@@ -74,12 +74,16 @@ public:
     /// test counts as failures as it does its own.
     QStringList qmlWarnings();
     QString error() const { return error_; }
+    /// When it went without answering a command for long, with where its threads stood the first time; empty when
+    /// it always answered.
+    QString diagnosis() const { return diagnosis_; }
 
     /// How many payments its store's queue file holds that it has not uploaded yet; none when it has no queue file.
     std::optional<qsizetype> queuedPayments() const;
 
 private:
     QJsonObject ask(const QJsonObject& command);
+    void noteStall(const QJsonObject& command);
     /// Waits for the item, then until it stays in one place; false when it does neither in time.
     bool holdsStill(const QString& name, const QString& below);
     bool clickAt(const QString& name, const QString& below, QPointF share);
@@ -89,4 +93,7 @@ private:
     QLocalSocket socket_;
     QByteArray log_;
     QString error_;
+    qint64 asked_ = 0;
+    QString diagnosis_;
+    bool stacksTaken_ = false;
 };
