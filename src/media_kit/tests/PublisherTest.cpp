@@ -275,11 +275,16 @@ TEST_P(EachEncoder, StampsEachPictureWithTheMomentItArrivedHoweverLongTheEncoder
     // Ten pictures at the stream's pace, a second with none, then ten more. The movie writer hands a picture's packet
     // over only once the next picture has begun, so a stamp taken as the packet leaves would put the tenth picture
     // after the pause. The pace is the wall clock's, which the publisher stamps by.
+    // A busy machine may wake this thread late, so each stamp is held to the moment its picture was really handed
+    // over rather than to the pace asked for.
+    constexpr int kPictures = 20;
     const std::vector<std::uint8_t> picture(368 * 640 * 4, 0x80);
+    std::vector<std::chrono::steady_clock::time_point> handed;
     auto due = std::chrono::steady_clock::now();
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; i < kPictures; ++i) {
         due += i == 10 ? 1000ms : 40ms;
         std::this_thread::sleep_until(due);
+        handed.push_back(std::chrono::steady_clock::now());
         ASSERT_EQ(publishing.putVideoData(picture.data(), static_cast<int>(picture.size())), 0) << i;
     }
     publishing.stopPublish();
@@ -295,17 +300,24 @@ TEST_P(EachEncoder, StampsEachPictureWithTheMomentItArrivedHoweverLongTheEncoder
         for (const QByteArray& line : probed.out.split('\n'))
             if (!line.trimmed().isEmpty())
                 stamps.push_back(line.trimmed().toInt());
-        return stamps.size() >= 10;
-    }));
+        // The movie writer may end before its last held pictures leave; those after the pause show its place.
+        return stamps.size() >= 12;
+    })) << testing::PrintToString(stamps);
+    ASSERT_LE(stamps.size(), std::size_t{kPictures}) << testing::PrintToString(stamps);
     std::vector<int> gaps;
-    for (std::size_t i = 1; i < stamps.size(); ++i)
+    std::vector<int> handedGaps;
+    for (std::size_t i = 1; i < stamps.size(); ++i) {
         gaps.push_back(stamps[i] - stamps[i - 1]);
+        handedGaps.push_back(
+            static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(handed[i] - handed[i - 1]).count()));
+    }
     const auto pause = std::find_if(gaps.begin(), gaps.end(), [](int gap) { return gap > 500; });
     ASSERT_NE(pause, gaps.end()) << testing::PrintToString(stamps);
     EXPECT_EQ(pause - gaps.begin(), 9) << "the pause follows the tenth picture: " << testing::PrintToString(stamps);
-    EXPECT_NEAR(*pause, 1040, 100);
-    EXPECT_TRUE(std::all_of(gaps.begin(), pause, [](int gap) { return gap >= 20; }))
-        << "no two pictures bunched together: " << testing::PrintToString(stamps);
+    // Whole milliseconds on both sides, and the stamp is read a moment after the clock here.
+    for (std::size_t i = 0; i < gaps.size(); ++i)
+        EXPECT_NEAR(gaps[i], handedGaps[i], 5) << "picture " << i + 1 << ": stamps " << testing::PrintToString(stamps)
+                                               << ", handed over at gaps of " << testing::PrintToString(handedGaps);
 }
 
 TEST_F(PublisherTest, BackCameraIsNotMirroredAndAMissingWaterMarkPublishesWithout) {
