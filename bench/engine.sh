@@ -34,7 +34,10 @@ cp "$here"/engine/MB.Step.*.Fragment.GLSL "$work/"
 # The engine reads effect files in either form: one of the shaders goes scrambled.
 "$build/bin/effect-scramble" "$here/engine/MB.Step.3.Fragment.GLSL" "$work/MB.Step.3.Fragment.GLSL"
 
-# Mesa's software renderer draws with this many threads; more cost CPU without adding frames here.
+# Mesa's software renderer draws the beauty group with this many threads; more cost CPU without adding frames here.
+# The kit's themes below run as the product runs them, with Mesa's own count (one a core it may use) unless the caller
+# set one.
+callers_threads=${LP_NUM_THREADS-}
 export LP_NUM_THREADS=${LP_NUM_THREADS:-4}
 
 status=0
@@ -97,6 +100,7 @@ PY
 ffmpeg -v error -f lavfi -i "testsrc2=size=480x480:rate=30" -f lavfi -i "sine=frequency=440:sample_rate=44100" \
     -t 10 -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac "$work/clip.mp4"
 export QT_QPA_PLATFORM=offscreen
+if [ -n "$callers_threads" ]; then export LP_NUM_THREADS=$callers_threads; else unset LP_NUM_THREADS; fi
 python3 - "$build/bin/theme-bench" "$build/resources" "$work" <<'PY' || status=1
 import re, subprocess, sys
 
@@ -117,6 +121,7 @@ live_ok = cpu <= budget and missed == 0 and filtered == frames
 print(f"live theme at 25 frames a second for {seconds} s: {cpu:.2f} ms CPU a frame, budget {budget:.2f} (the group's "
       f"{group:.2f} plus {theme_passes} passes at the floor's {floor:.2f}); {missed} of {frames} frames missed their "
       f"slot (target 0) {'ok' if live_ok else 'MISSED'}")
+print(f"  {re.search(r'first: (.*)', live)[1]}")
 for line in re.findall(r"late: .*", live):
     print(f"  {line}")
 

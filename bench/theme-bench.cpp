@@ -2,9 +2,11 @@
 //
 //   theme-bench live IN RESOURCES SECONDS   the live camera's theme on raw 368 x 640 BGRA frames (IN, looped) at
 //                                           25 a second for SECONDS, through the pixel controller
-//   theme-bench export CLIP RESOURCES OUT [--plain]
+//   theme-bench export CLIP RESOURCES OUT [--plain | --engine-open]
 //                                           CLIP exported through a three-filter theme of the kit, or, with --plain,
-//                                           by the composition layer's own export job without the engine
+//                                           by the composition layer's own export job without the engine; with
+//                                           --engine-open the engine's context is open and has compiled a program
+//                                           before the clock starts, as in a process that has shown its preview
 //
 // Prints one line on standard error: CPU milliseconds a frame (user and system, this process) and, live, the frames
 // that missed their slot, then a line for each of those, with how late it came back; for export, the wall-clock
@@ -16,6 +18,7 @@
 #include "media_edit/ExportJob.h"
 #include "video_engine/export/QNTVBExportSession.h"
 #include "video_engine/export/QNTVBPixelController.h"
+#include "video_engine/export/QNTVBTransverters.h"
 #include "video_engine/player/QNTVBPlayer.h"
 
 #include <QFile>
@@ -68,7 +71,10 @@ int live(const char* in, int seconds) {
         return 1;
     resetPixelController();
     setUpPixelControllerIfNeeded();
+    const auto choosing = Clock::now();
     setPixelControllerConfiguration(configuration);
+    const double choiceMs = std::chrono::duration<double, std::milli>(Clock::now() - choosing).count();
+    double firstMs = 0;
     std::vector<std::uint8_t> frame(kFrameBytes);
     const int total = seconds * 25;
     int missed = 0, filtered = 0;
@@ -87,6 +93,8 @@ int live(const char* in, int seconds) {
                                               });
         // A frame that is not back before the next is due is a frame the live drops.
         const auto back = Clock::now();
+        if (i == 0)
+            firstMs = std::chrono::duration<double, std::milli>(back - due).count();
         if (back > due + std::chrono::milliseconds(40)) {
             ++missed;
             late.emplace_back(i, std::chrono::duration<double, std::milli>(back - due).count());
@@ -95,16 +103,19 @@ int live(const char* in, int seconds) {
     const double cpu = cpuSeconds() - cpuBefore;
     std::fprintf(stderr, "live: %d frames, %d filtered, %d missed their slot, %.2f ms CPU a frame\n", total, filtered,
                  missed, cpu / total * 1000);
+    std::fprintf(stderr, "first: the theme chosen in %.1f ms, its first frame back in %.1f ms\n", choiceMs, firstMs);
     for (const auto& [index, milliseconds] : late)
         std::fprintf(stderr, "late: frame %d back %.1f ms after its slot began\n", index, milliseconds);
     resetPixelController();
     return filtered == total ? 0 : 1;
 }
 
-int exportClip(const char* clip, const char* out, bool plain) {
+int exportClip(const char* clip, const char* out, bool plain, bool engineOpen) {
     const auto asset = media_edit::FileAsset::open(QString::fromLocal8Bit(clip));
     if (!asset)
         return 1;
+    if (engineOpen)
+        makeNode<QNTVBCVPixelBufferTransverter>(); // opens the context and compiles the read-back's program
     const auto began = Clock::now();
     const double cpuBefore = cpuSeconds();
     bool ok = false;
@@ -159,8 +170,11 @@ int main(int argc, char** argv) {
     }
     if (argc >= 5 && std::strcmp(argv[1], "export") == 0) {
         ZRVideoKitTool::setResourceFolder(QString::fromLocal8Bit(argv[3]));
-        return exportClip(argv[2], argv[4], argc > 5 && std::strcmp(argv[5], "--plain") == 0);
+        const char* option = argc > 5 ? argv[5] : "";
+        return exportClip(argv[2], argv[4], std::strcmp(option, "--plain") == 0,
+                          std::strcmp(option, "--engine-open") == 0);
     }
-    std::fprintf(stderr, "usage: %s live IN RESOURCES SECONDS | export CLIP RESOURCES OUT [--plain]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s live IN RESOURCES SECONDS | export CLIP RESOURCES OUT [--plain | --engine-open]\n",
+                 argv[0]);
     return 2;
 }

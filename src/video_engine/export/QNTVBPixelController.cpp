@@ -3,6 +3,7 @@
 #include "video_engine/player/QNTVBPlayer.h"
 
 #include <mutex>
+#include <vector>
 
 namespace {
 
@@ -109,8 +110,18 @@ void QNTVBPixelController::buildFilterChain() {
     }
     isNeedProcess_ = true;
     QNTVBEffectChain::link(uploader_, filters_, downloader_);
+    warmUp();
     if (isNeedDisplay_ && displayView_)
         filters_.back()->addTarget(displayView_, 0);
+}
+
+void QNTVBPixelController::warmUp() {
+    // Compiling the chain's programs held the first camera frame after a theme was chosen 70 ms and more.
+    const std::vector<std::uint8_t> blank(static_cast<std::size_t>(frameSize_.width()) * frameSize_.height() * 4, 0);
+    downloader_->setFrameCallback(nullptr);
+    QNTVBEffectChain::setCurrentTime(filters_, FrameTime::zero());
+    uploader_->processMovieFrame(blank.data(), frameSize_.width(), frameSize_.height(), frameSize_.width() * 4,
+                                 FrameTime::zero());
 }
 
 void QNTVBPixelController::process(const std::uint8_t* bgra, int width, int height, int bytesPerRow,
@@ -126,6 +137,7 @@ void QNTVBPixelController::process(const std::uint8_t* bgra, int width, int heig
                 callback(bgra, width, height, bytesPerRow);
             return;
         }
+        frameSize_ = QSize(width, height);
         downloader_->setFrameCallback([&](const QNTVBPixelBufferRef& buffer, FrameTime) {
             if (callback && buffer)
                 callback(buffer->bytes.data(), buffer->width, buffer->height, buffer->bytesPerRow);

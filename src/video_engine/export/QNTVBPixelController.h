@@ -7,6 +7,7 @@
 #include "video_engine/player/QNTVBSourceRegistry.h"
 
 #include <QJsonArray>
+#include <QSize>
 
 #include <atomic>
 #include <functional>
@@ -30,7 +31,9 @@ public:
     void setup();
     bool isSetUp() const { return uploader_ && downloader_; }
     void cleanup();
-    /// Replaces the whole chain; a configuration change also cleans up the engine player.
+    /// Replaces the whole chain; a configuration change also cleans up the engine player. A chain with filters draws
+    /// one blank frame before it returns (see `warmUp`), so that the camera's next frame does not wait for the
+    /// renderer to compile the chain's programs.
     void setConfiguration(const QJsonArray& configuration);
     const QJsonArray& configuration() const { return configuration_; }
     /// Where the chain's output is also shown from the next chain build on; none stops that.
@@ -49,10 +52,16 @@ public:
 private:
     void breakFilterChain();
     void buildFilterChain();
+    /// Draws a blank frame through the chain before the display view is linked and without a callback: the joined
+    /// programs are made and the renderer compiles what it draws with, as the first camera frame would have it do.
+    void warmUp();
 
     std::atomic<bool> isNeedProcess_ = false;
     bool isNeedDisplay_ = false;
     bool enableCropSquare_ = false;
+    /// The size of the last camera frame; before one comes, a small picture of the camera's shape, neither side a
+    /// power of two as the camera's are not (the renderer compiles such textures' reads apart).
+    QSize frameSize_{46, 80};
     std::shared_ptr<QNTVBOpenGLESTextureTransverter> uploader_;
     std::shared_ptr<QNTVBCVPixelBufferTransverter> downloader_;
     std::shared_ptr<QNTVBGPUView> displayView_;

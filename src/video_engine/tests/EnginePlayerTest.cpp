@@ -201,6 +201,36 @@ TEST_F(EnginePlayerTest, thePixelControllerFiltersFramesAndKeepsItsSourcesThroug
     EXPECT_FALSE(QNTVBPixelController::instance()->isSetUp());
 }
 
+TEST_F(EnginePlayerTest, choosingAThemeMakesItsProgramsBeforeTheCameraFrameAfterIt) {
+    // Two stages that the chain joins into one program, which is made where the chain first draws.
+    QTemporaryDir folder;
+    QFile shader(folder.filePath("tint.fsh"));
+    ASSERT_TRUE(shader.open(QIODevice::WriteOnly));
+    shader.write("varying highp vec2 texCoord; uniform sampler2D tex1; uniform sampler2D tex2; void main() { "
+                 "gl_FragColor = vec4(texture2D(tex1, texCoord).rgb * texture2D(tex2, texCoord).a, 1.0); }");
+    shader.close();
+    ASSERT_TRUE(patternImage(4, 4).save(folder.filePath("p.png")));
+    const QString entry =
+        QStringLiteral(R"({"require": "twoSource", "fshPath": "%1", "source1": {"picturePath": "%2"}})")
+            .arg(folder.filePath("tint.fsh"), folder.filePath("p.png"));
+    const QByteArray text = QStringLiteral("[%1, %1]").arg(entry).toUtf8();
+    auto& context = QNTVBGPUContext::sharedImageProcessingContext();
+    resetPixelController();
+    setUpPixelControllerIfNeeded();
+    setPixelControllerConfiguration(QJsonDocument::fromJson(text).array());
+    ASSERT_TRUE(QNTVBPixelController::instance()->isNeedProcess());
+    std::vector<std::uint8_t> frame(368 * 640 * 4, 200);
+    int programs = -1;
+    runSynchronouslyOnContextQueue([&] { programs = context.cachedProgramCount(); });
+    int filtered = 0;
+    processPixelBufferWithPixelController(
+        frame.data(), 368, 640, 368 * 4,
+        [&](const std::uint8_t* bgra, int, int, int) { filtered += bgra != frame.data(); });
+    EXPECT_EQ(filtered, 1);
+    runSynchronouslyOnContextQueue([&] { EXPECT_EQ(context.cachedProgramCount(), programs); });
+    resetPixelController();
+}
+
 TEST_F(EnginePlayerTest, leavingTheForegroundStopsPresentingAndTheCameraChainBringsItBack) {
     auto& context = QNTVBGPUContext::sharedImageProcessingContext();
     SystemEvents events;
