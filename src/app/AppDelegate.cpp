@@ -22,6 +22,7 @@
 #include <QEventLoop>
 #include <QJSEngine>
 #include <QLoggingCategory>
+#include <QQmlComponent>
 
 namespace {
 
@@ -62,6 +63,7 @@ AppDelegate::~AppDelegate() {
     environment_.setNavigation(nullptr);
     jumpRouter_.setNavigation(nullptr);
     // The views go before the stacks they show.
+    firstScreen_.reset();
     engine_.reset();
     kit_.navigator.dismissAll(false);
     kit_.navigator.setBase(nullptr);
@@ -79,7 +81,14 @@ bool AppDelegate::createWindow() {
     engine_.emplace();
     ui_kit::install(*engine_);
     engine_->setInitialProperties({{"app", QVariant::fromValue(this)}});
-    engine_->load(QUrl("qrc:/qt/qml/Chengyutai/App/Main.qml"));
+    const QUrl main("qrc:/qt/qml/Chengyutai/App/Main.qml");
+    if (!ZRLiveLoginUser::isLogin()) {
+        // The window's types first; then the loader's thread compiles the sign-in's while this thread makes the
+        // window, which loads the GL driver.
+        const QQmlComponent windowTypes(&*engine_, main);
+        firstScreen_.emplace(*engine_, route_table::signInView());
+    }
+    engine_->load(main);
     QQuickWindow* shown = window();
     if (!shown)
         return false;
@@ -251,6 +260,7 @@ void AppDelegate::switchRootViewController(bool main) {
     root_ = main ? Root::Tabs : Root::SignIn;
     qCDebug(lcApp) << (main ? "showing the tab bar" : "showing sign-in");
     emit rootChanged();
+    firstScreen_.reset();
     if (main) {
         environment_.startLocationFix();
         Permissions::sharedInstance().request(Permissions::Kind::Push, this, [](bool) {});

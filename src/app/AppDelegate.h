@@ -18,6 +18,7 @@
 #include "shell/ZRLiveNotificationCenter.h"
 #include "shell/ZRUmeng.h"
 #include "ui_kit/UiKit.h"
+#include "ui_kit/navigation/ViewPreparation.h"
 
 #include <QObject>
 #include <QQmlApplicationEngine>
@@ -121,4 +122,6 @@ private:
     Root root_ = Root::Launching;
     bool configured_ = false;
     std::optional<QQmlApplicationEngine> engine_;
+    // The sign-in's view, compiled while the window is made, held until the first root shows.
+    std::optional<ViewPreparation> firstScreen_;
 };
