@@ -11,6 +11,7 @@
 #include "live_room/LiveRoomScreen.h"
 #include "platform/Allocator.h"
 #include "platform/ThreadReaper.h"
+#include "platform/ZRLiveTimer.h"
 #include "share_settings/web/ZRZhuBoInderWebViewController.h"
 #include "shell/AnalyticsEvents.h"
 #include "shell/QNTString.h"
@@ -24,12 +25,18 @@
 #include <QLoggingCategory>
 #include <QQmlComponent>
 
+#include <chrono>
+#include <memory>
+#include <utility>
+
 namespace {
 
 Q_LOGGING_CATEGORY(lcApp, "chengyutai.app")
 Q_LOGGING_CATEGORY(lcAnalytics, "chengyutai.analytics")
 
 constexpr auto kRemoveLoginWhenFirst = "kRemoveLoginWhenFirst110";
+// How long the launch's work waits for a first frame that does not come.
+constexpr std::chrono::seconds kFirstFrameWait{2};
 
 void logAnalytics(const AnalyticsEvent& event) {
     qCDebug(lcAnalytics) << static_cast<int>(event.kind) << event.name << event.attributes;
@@ -117,7 +124,14 @@ QQuickWindow* AppDelegate::window() const {
 
 void AppDelegate::launchApplication() {
     use3rdPartyService();
-    foregroundRoutine();
+    // The launch's requests and the message store wait for the first frame, which needs neither: the replies come
+    // after it anyway, and the main thread draws the first screen sooner without building them first.
+    afterFirstFrame([this] {
+        foregroundRoutine();
+        // The member and message store opens for the conversation lists and the badges.
+        if (ZRLiveChatDBMgr* store = ZRLiveChatDBMgr::shareLiveChatDBMgr())
+            store->openDB();
+    });
 
     // Once per installation the archived sign-in of an earlier version is forgotten.
     if (!ZRUserDefaultTool::isKeyOn(kRemoveLoginWhenFirst)) {
@@ -126,9 +140,18 @@ void AppDelegate::launchApplication() {
         ZRUserDefaultTool::setKeyOn(kRemoveLoginWhenFirst, true);
     }
     showAdvertisement();
-    // The last step: the member and message store opens for the conversation lists and the badges.
-    if (ZRLiveChatDBMgr* store = ZRLiveChatDBMgr::shareLiveChatDBMgr())
-        store->openDB();
+}
+
+void AppDelegate::afterFirstFrame(std::function<void()> work) {
+    auto pending = std::make_shared<std::function<void()>>(std::move(work));
+    const auto run = [pending] {
+        if (const std::function<void()> once = std::exchange(*pending, nullptr))
+            once();
+    };
+    // Sent from the render thread, run on this one.
+    if (QQuickWindow* shown = window())
+        connect(shown, &QQuickWindow::frameSwapped, this, run, Qt::SingleShotConnection);
+    ZRLiveTimer::after(kFirstFrameWait, this, run);
 }
 
 void AppDelegate::showAdvertisement() {

@@ -25,6 +25,7 @@
 #include <QQuickWindow>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -83,11 +84,15 @@ protected:
     bool createWindow() override;
     /// The purchase observer, before any screen can start a payment.
     void setUpApplicationView() override;
-    /// The start-up order: outside services, reachability, links, the foreground routine, then the first screen.
+    /// The start-up order: outside services, reachability, links, then the first screen; the foreground routine and
+    /// the message store once the first frame is drawn.
     void launchApplication() override;
 
 private:
     void use3rdPartyService();
+    /// Runs the work once the window's first frame is on the screen, or after a while should no frame come (a window
+    /// that is never shown).
+    void afterFirstFrame(std::function<void()> work);
     /// The launch advertisement as the first screen; it hands over to the main screen when it ends.
     void showAdvertisement();
     void openLink(const QUrl& url);
