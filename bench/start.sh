@@ -2,19 +2,26 @@
 # The application's start beside a bare Qt Quick window with one Controls page (bench/start-peer.cpp), both under Xvfb
 # with the same software GL.
 #
-#   bench/start.sh BUILD_DIR [BEFORE_DIR]    START_BENCH_RUNS=N for another number of runs of each (default 7)
+#   bench/start.sh BUILD_DIR [BEFORE]    START_BENCH_RUNS=N for another number of runs of each (default 7)
 #
 # Each program runs from its launch to its first frame on the screen, which it reports and then ends (the application
 # with CHENGYUTAI_FIRST_FRAME set; with no one signed in its first screen is the sign-in screen). Both keep their
 # caches between runs in one home folder, as on a phone, and one run of each warms them before the runs measured,
-# which take turns. Figure: the median of each, and their ratio. Target: the application within 1.3 times the peer.
-# BEFORE_DIR, the build folder of another version, adds its application to the same turns, for a before and after.
+# which take turns, in one order and then in the other, so that neither always follows the same program. Figure: the
+# median of each, and their ratio. Target: the application within 1.3 times the peer. BEFORE, the build folder of
+# another version or a copy of its program, adds that application to the same turns, for a before and after.
 set -euo pipefail
-build=${1:?usage: bench/start.sh BUILD_DIR [BEFORE_DIR]}
+build=${1:?usage: bench/start.sh BUILD_DIR [BEFORE]}
 before=${2:-}
 runs=${START_BENCH_RUNS:-7}
 cmake --build "$build" --target chengyutai chengyutai-backend start-peer >/dev/null
-[[ -z $before ]] || cmake --build "$before" --target chengyutai >/dev/null
+before_program=
+if [[ -d $before ]]; then
+    cmake --build "$before" --target chengyutai >/dev/null
+    before_program=$before/bin/chengyutai
+elif [[ -n $before ]]; then
+    before_program=$before
+fi
 
 work=$(mktemp -d)
 display_pid= backend_pid=
@@ -42,7 +49,7 @@ grep -qx ready "$work/backend.out" || { echo "bench/start.sh: the backend did no
 
 DISPLAY=:$display HOME=$work/home XDG_RUNTIME_DIR=$work/home CHENGYUTAI_SETTINGS=$work/settings \
     QT_QPA_PLATFORM=xcb CHENGYUTAI_FIRST_FRAME=1 python3 - "$build/bin/chengyutai" "$build/bin/start-peer" "$runs" \
-    ${before:+"$before/bin/chengyutai"} <<'PY'
+    ${before_program:+"$before_program"} <<'PY'
 import statistics, subprocess, sys, time
 
 ours, peer, runs = sys.argv[1], sys.argv[2], int(sys.argv[3])
@@ -70,8 +77,9 @@ programs = {"ours": ours, "peer": peer} | ({"before": before} if before else {})
 for program in programs.values():
     first_frame(program)
 times = {name: [] for name in programs}
-for _ in range(runs):
-    for name, program in programs.items():
+for turn in range(runs):
+    order = list(programs.items())
+    for name, program in order if turn % 2 == 0 else reversed(order):
         times[name].append(first_frame(program))
 def runs_of(name):
     return ', '.join(f'{t:.0f}' for t in times[name])

@@ -13,7 +13,7 @@
 #include "shell/ZRLiveNotificationCenter.h"
 #include "ui_kit/navigation/NavigationStack.h"
 
-ZRLoginViewController::ZRLoginViewController() : CKBaseViewController(viewIn("Chengyutai.Account", "LoginView.qml")) {
+ZRLoginViewController::ZRLoginViewController() : CKBaseViewController(preparedView().url) {
     setTitle(QStringLiteral("登录"));
     setNavigationBarHidden(true);
     if (ZRAdapter::hasSharedInstance()) {
@@ -38,6 +38,13 @@ bool ZRLoginViewController::isQQInstalled() const {
 
 bool ZRLoginViewController::isSiblingInstalled() const {
     return OutsideServices::sharedInstance().isInstalled(OutsideServices::Kind::Sibling);
+}
+
+ViewPreparation::View ZRLoginViewController::preparedView() {
+    // The account's own types, and the implementations of the Basic style's controls that its fields, its button and
+    // its busy spinner use.
+    return {.url = viewIn("Chengyutai.Account", "LoginView.qml"),
+            .modules = {"Chengyutai.Account", "QtQuick.Controls.impl", "QtQuick.Controls.Basic.impl"}};
 }
 
 void ZRLoginViewController::shrinkOrExpandWithType(int type) {

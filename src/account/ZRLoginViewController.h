@@ -2,6 +2,7 @@
 
 #include "api/AccountRecords.h"
 #include "ui_kit/navigation/CKBaseViewController.h"
+#include "ui_kit/navigation/ViewPreparation.h"
 
 #include <optional>
 
@@ -26,6 +27,10 @@ public:
     Q_ENUM(Tag)
 
     ZRLoginViewController();
+
+    /// The view, with the modules that its tree imports beyond the window's, to compile it ahead of the first start's
+    /// sign-in.
+    static ViewPreparation::View preparedView();
 
     QString phone() const { return phone_; }
     QString password() const { return password_; }

@@ -11,6 +11,7 @@
 #include "live_room/LiveRoomScreen.h"
 #include "platform/Allocator.h"
 #include "platform/ThreadReaper.h"
+#include "platform/ZRLiveTimer.h"
 #include "share_settings/web/ZRZhuBoInderWebViewController.h"
 #include "shell/AnalyticsEvents.h"
 #include "shell/QNTString.h"
@@ -22,6 +23,11 @@
 #include <QEventLoop>
 #include <QJSEngine>
 #include <QLoggingCategory>
+#include <QQmlComponent>
+
+#include <chrono>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -29,6 +35,8 @@ Q_LOGGING_CATEGORY(lcApp, "chengyutai.app")
 Q_LOGGING_CATEGORY(lcAnalytics, "chengyutai.analytics")
 
 constexpr auto kRemoveLoginWhenFirst = "kRemoveLoginWhenFirst110";
+// How long the launch's work waits for a first frame that does not come.
+constexpr std::chrono::seconds kFirstFrameWait{2};
 
 void logAnalytics(const AnalyticsEvent& event) {
     qCDebug(lcAnalytics) << static_cast<int>(event.kind) << event.name << event.attributes;
@@ -62,6 +70,7 @@ AppDelegate::~AppDelegate() {
     environment_.setNavigation(nullptr);
     jumpRouter_.setNavigation(nullptr);
     // The views go before the stacks they show.
+    firstScreen_.reset();
     engine_.reset();
     kit_.navigator.dismissAll(false);
     kit_.navigator.setBase(nullptr);
@@ -79,7 +88,14 @@ bool AppDelegate::createWindow() {
     engine_.emplace();
     ui_kit::install(*engine_);
     engine_->setInitialProperties({{"app", QVariant::fromValue(this)}});
-    engine_->load(QUrl("qrc:/qt/qml/Chengyutai/App/Main.qml"));
+    const QUrl main("qrc:/qt/qml/Chengyutai/App/Main.qml");
+    if (!ZRLiveLoginUser::isLogin()) {
+        // The window's types first; then the loader's thread compiles the sign-in's while this thread makes the
+        // window, which loads the GL driver.
+        const QQmlComponent windowTypes(&*engine_, main);
+        firstScreen_.emplace(*engine_, route_table::signInView());
+    }
+    engine_->load(main);
     QQuickWindow* shown = window();
     if (!shown)
         return false;
@@ -108,7 +124,14 @@ QQuickWindow* AppDelegate::window() const {
 
 void AppDelegate::launchApplication() {
     use3rdPartyService();
-    foregroundRoutine();
+    // The launch's requests and the message store wait for the first frame, which needs neither: the replies come
+    // after it anyway, and the main thread draws the first screen sooner without building them first.
+    afterFirstFrame([this] {
+        foregroundRoutine();
+        // The member and message store opens for the conversation lists and the badges.
+        if (ZRLiveChatDBMgr* store = ZRLiveChatDBMgr::shareLiveChatDBMgr())
+            store->openDB();
+    });
 
     // Once per installation the archived sign-in of an earlier version is forgotten.
     if (!ZRUserDefaultTool::isKeyOn(kRemoveLoginWhenFirst)) {
@@ -117,9 +140,18 @@ void AppDelegate::launchApplication() {
         ZRUserDefaultTool::setKeyOn(kRemoveLoginWhenFirst, true);
     }
     showAdvertisement();
-    // The last step: the member and message store opens for the conversation lists and the badges.
-    if (ZRLiveChatDBMgr* store = ZRLiveChatDBMgr::shareLiveChatDBMgr())
-        store->openDB();
+}
+
+void AppDelegate::afterFirstFrame(std::function<void()> work) {
+    auto pending = std::make_shared<std::function<void()>>(std::move(work));
+    const auto run = [pending] {
+        if (const std::function<void()> once = std::exchange(*pending, nullptr))
+            once();
+    };
+    // Sent from the render thread, run on this one.
+    if (QQuickWindow* shown = window())
+        connect(shown, &QQuickWindow::frameSwapped, this, run, Qt::SingleShotConnection);
+    ZRLiveTimer::after(kFirstFrameWait, this, run);
 }
 
 void AppDelegate::showAdvertisement() {
@@ -251,6 +283,7 @@ void AppDelegate::switchRootViewController(bool main) {
     root_ = main ? Root::Tabs : Root::SignIn;
     qCDebug(lcApp) << (main ? "showing the tab bar" : "showing sign-in");
     emit rootChanged();
+    firstScreen_.reset();
     if (main) {
         environment_.startLocationFix();
         Permissions::sharedInstance().request(Permissions::Kind::Push, this, [](bool) {});

@@ -18,12 +18,14 @@
 #include "shell/ZRLiveNotificationCenter.h"
 #include "shell/ZRUmeng.h"
 #include "ui_kit/UiKit.h"
+#include "ui_kit/navigation/ViewPreparation.h"
 
 #include <QObject>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -82,11 +84,15 @@ protected:
     bool createWindow() override;
     /// The purchase observer, before any screen can start a payment.
     void setUpApplicationView() override;
-    /// The start-up order: outside services, reachability, links, the foreground routine, then the first screen.
+    /// The start-up order: outside services, reachability, links, then the first screen; the foreground routine and
+    /// the message store once the first frame is drawn.
     void launchApplication() override;
 
 private:
     void use3rdPartyService();
+    /// Runs the work once the window's first frame is on the screen, or after a while should no frame come (a window
+    /// that is never shown).
+    void afterFirstFrame(std::function<void()> work);
     /// The launch advertisement as the first screen; it hands over to the main screen when it ends.
     void showAdvertisement();
     void openLink(const QUrl& url);
@@ -121,4 +127,6 @@ private:
     Root root_ = Root::Launching;
     bool configured_ = false;
     std::optional<QQmlApplicationEngine> engine_;
+    // The sign-in's view, compiled while the window is made, held until the first root shows.
+    std::optional<ViewPreparation> firstScreen_;
 };

@@ -303,3 +303,7 @@ CKBaseViewController* route_table::tabRoot(Tab tab) {
 CKBaseViewController* route_table::signInRoot() {
     return new ZRLoginViewController();
 }
+
+ViewPreparation::View route_table::signInView() {
+    return ZRLoginViewController::preparedView();
+}

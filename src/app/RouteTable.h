@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/Routes.h"
+#include "ui_kit/navigation/ViewPreparation.h"
 
 #include <QString>
 
@@ -29,5 +30,7 @@ QString tabTitle(Tab tab);
 /// A new root screen for a tab, or for the sign-in navigation. One that is not built yet says so.
 CKBaseViewController* tabRoot(Tab tab);
 CKBaseViewController* signInRoot();
+/// The sign-in root's view, to compile ahead while the window is made.
+ViewPreparation::View signInView();
 
 } // namespace route_table

@@ -26,6 +26,13 @@ int main(int argc, char** argv) {
 
     // The web engine must be ready before the application object exists.
     web_engine::prepare();
+    // Qt's GLX integration makes a GL context of its own at start only to ask the driver whether the render thread
+    // may use GL, some 15 ms of the main thread before the first screen with the software driver; it says no only
+    // to VirtualBox's old renderer and to Mesa releases years older than the ones this system is built against. One
+    // who turns the render thread's GL off, or the check on, keeps that choice.
+    if (!qEnvironmentVariableIsSet("QT_OPENGL_NO_SANITY_CHECK") &&
+        !qEnvironmentVariableIsSet("QT_XCB_NO_THREADED_OPENGL"))
+        qputenv("QT_OPENGL_NO_SANITY_CHECK", "1");
     QGuiApplication application(argc, argv);
     QGuiApplication::setApplicationName("chengyutai");
     QGuiApplication::setApplicationVersion(CHENGYUTAI_VERSION);

@@ -11,9 +11,12 @@
 #include <dlfcn.h>
 
 #include <atomic>
+#include <cstring>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -85,7 +88,7 @@ QStringList& filesLent() {
 /// A file lent to the font database; the mapping lives as long as the process, as the database does.
 struct SharedFile {
     std::unique_ptr<QFile> file;
-    const uchar* bytes = nullptr;
+    uchar* bytes = nullptr;
     int id = -1;
 };
 
@@ -101,21 +104,83 @@ std::mutex cacheMutex;
 std::vector<CachedFaces> cachedFaces;
 std::atomic<int> facesFromCache = 0;
 
-/// Copies the configuration's patterns of the file's faces.
-CachedFaces cachedFacesOf(FcConfig* config, const QString& path, const uchar* bytes, qint64 size) {
-    CachedFaces faces{bytes, size, {}};
+bool namesFamily(FcPattern* face, const QByteArray& family) {
+    FcChar8* name = nullptr;
+    for (int i = 0; FcPatternGetString(face, FC_FAMILY, i, &name) == FcResultMatch; ++i)
+        if (family.compare(reinterpret_cast<const char*>(name), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+/// The configuration's patterns of the file's faces of the family, by their index in the file.
+std::map<int, FcPattern*> familyFacesOf(FcConfig* config, const QString& path, const QString& family) {
+    std::map<int, FcPattern*> faces;
     FcFontSet* system = FcConfigGetFonts(config, FcSetSystem);
     const QByteArray name = QFile::encodeName(path);
+    const QByteArray familyName = family.toUtf8();
     for (int i = 0; system && i < system->nfont; ++i) {
         FcPattern* face = system->fonts[i];
         FcChar8* file = nullptr;
         int index = 0;
         if (FcPatternGetString(face, FC_FILE, 0, &file) == FcResultMatch &&
             name == reinterpret_cast<const char*>(file) &&
-            FcPatternGetInteger(face, FC_INDEX, 0, &index) == FcResultMatch)
-            faces.byIndex[index].reset(FcPatternDuplicate(face));
+            FcPatternGetInteger(face, FC_INDEX, 0, &index) == FcResultMatch && namesFamily(face, familyName))
+            faces[index] = face;
     }
     return faces;
+}
+
+quint32 bigEndian32(const uchar* bytes) {
+    return quint32(bytes[0]) << 24 | quint32(bytes[1]) << 16 | quint32(bytes[2]) << 8 | bytes[3];
+}
+
+void putBigEndian32(uchar* bytes, quint32 value) {
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = static_cast<uchar>(value >> (24 - 8 * i));
+}
+
+/// Narrows a font collection to the given faces, in their order, by rewriting its header in the private mapping:
+/// the font database lends every face of a collection, and opening each costs FreeType some 0.6 ms. Only the
+/// header's page is copied; the faces' tables stay the file's shared pages. A file that is no collection holds one
+/// face and stays as it is. Returns false when the header does not hold the faces.
+bool narrowCollection(uchar* bytes, qint64 size, const std::vector<int>& faces) {
+    constexpr qint64 headerSize = 12; // tag, version, number of faces; then an offset for each face
+    if (size < headerSize || std::memcmp(bytes, "ttcf", 4) != 0)
+        return faces.size() == 1 && faces.front() == 0;
+    const quint32 count = bigEndian32(bytes + 8);
+    if (headerSize + 4 * qint64(count) > size)
+        return false;
+    std::vector<quint32> offsets;
+    for (const int index : faces) {
+        if (index < 0 || quint32(index) >= count)
+            return false;
+        offsets.push_back(bigEndian32(bytes + headerSize + 4 * index));
+    }
+    putBigEndian32(bytes + 8, static_cast<quint32>(offsets.size()));
+    for (std::size_t i = 0; i < offsets.size(); ++i)
+        putBigEndian32(bytes + headerSize + 4 * i, offsets[i]);
+    return true;
+}
+
+/// Narrows the mapped file to the family's faces and copies their cached patterns, each under the index it has in
+/// the narrowed file.
+std::optional<CachedFaces> lendFamilyFaces(FcConfig* config, const QString& family, const SharedFile& entry) {
+    const std::map<int, FcPattern*> faces = familyFacesOf(config, entry.file->fileName(), family);
+    std::vector<int> indices;
+    indices.reserve(faces.size());
+    for (const auto& [index, pattern] : faces)
+        indices.push_back(index);
+    if (indices.empty() || !narrowCollection(entry.bytes, entry.file->size(), indices))
+        return std::nullopt;
+    CachedFaces cached{entry.bytes, entry.file->size(), {}};
+    int lentIndex = 0;
+    for (const auto& [index, pattern] : faces) {
+        FcPattern* copy = FcPatternDuplicate(pattern);
+        FcPatternDel(copy, FC_INDEX);
+        FcPatternAddInteger(copy, FC_INDEX, lentIndex);
+        cached.byIndex[lentIndex++].reset(copy);
+    }
+    return cached;
 }
 
 /// The cached pattern of a face read from one of the files lent, named as the font database names it; null for any
@@ -187,23 +252,32 @@ int SharedFontFiles::share(const QString& family) {
             return 0;
         }
         const QStringList files = familyFiles(config.get(), family);
+        std::vector<CachedFaces> described;
         for (const QString& path : files) {
             SharedFile entry{std::make_unique<QFile>(path)};
             if (entry.file->open(QIODevice::ReadOnly))
-                entry.bytes = entry.file->map(0, entry.file->size());
+                entry.bytes = entry.file->map(0, entry.file->size(), QFileDevice::MapPrivateOption);
             if (!entry.bytes) {
                 qCWarning(lcFonts) << "cannot map" << path << entry.file->errorString();
+                shared.clear();
                 return 0;
             }
+            // The other faces of a collection (other regions' forms, monospaced) hold the same characters and no
+            // text names them; they stay out of the font database.
+            std::optional<CachedFaces> faces = lendFamilyFaces(config.get(), family, entry);
+            if (!faces) {
+                qCWarning(lcFonts) << "cannot find the faces of" << family << "in" << path;
+                shared.clear();
+                return 0;
+            }
+            described.push_back(std::move(*faces));
             shared.push_back(std::move(entry));
         }
         if (shared.empty())
             return 0;
         {
             std::lock_guard lock(cacheMutex);
-            for (const SharedFile& entry : shared)
-                cachedFaces.push_back(
-                    cachedFacesOf(config.get(), entry.file->fileName(), entry.bytes, entry.file->size()));
+            std::move(described.begin(), described.end(), std::back_inserter(cachedFaces));
         }
         // The current configuration holds a reference of its own.
         if (!leaveOut(config.get(), files) || !FcConfigSetCurrent(config.get())) {

@@ -5,6 +5,7 @@
 #include "ui_kit/theme/SharedFontFiles.h"
 #include "ui_kit/theme/Theme.h"
 
+#include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -13,13 +14,18 @@
 #include <QPainterPath>
 #include <QRawFont>
 #include <QSignalSpy>
+#include <QTextLayout>
 #include <fontconfig/fontconfig.h>
 // Needs fontconfig.h first.
 #include <fontconfig/fcfreetype.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 #include <gmock/gmock.h>
 
 #include <map>
+#include <string_view>
 #include <thread>
+#include <utility>
 
 using testing::ElementsAre;
 using Kind = ZRRichTextRun::Kind;
@@ -158,6 +164,42 @@ TEST(ZRRichTextView, TheHeightCountsLaidOutLines) {
     EXPECT_GE(wrapped, std::ceil(5 * line));
 }
 
+/// The glyph runs of one line of text.
+QList<QGlyphRun> glyphRuns(const QFont& font, const QString& text) {
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    return layout.glyphRuns();
+}
+
+QList<quint32> glyphsSet(const QFont& font, const QString& text) {
+    QList<quint32> glyphs;
+    for (const QGlyphRun& run : glyphRuns(font, text))
+        glyphs << run.glyphIndexes();
+    return glyphs;
+}
+
+/// The glyphs of the characters in the file's face of the family, as FreeType reads them.
+QList<quint32> glyphsInFile(const QString& path, const char* family, std::u32string_view text) {
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0)
+        return {};
+    QList<quint32> glyphs;
+    for (FT_Long index = 0, count = 1; glyphs.isEmpty() && index < count; ++index) {
+        FT_Face face = nullptr;
+        if (FT_New_Face(library, QFile::encodeName(path).constData(), index, &face) != 0)
+            break;
+        count = face->num_faces;
+        if (qstrcmp(face->family_name, family) == 0)
+            for (const char32_t character : text)
+                glyphs << FT_Get_Char_Index(face, character);
+        FT_Done_Face(face);
+    }
+    FT_Done_FreeType(library);
+    return glyphs;
+}
+
 TEST(Theme, TextFontsFallBackToColourEmojiByName) {
     Theme::installFonts();
     EXPECT_EQ(QGuiApplication::font().family(), Theme::fontFamily());
@@ -167,45 +209,87 @@ TEST(Theme, TextFontsFallBackToColourEmojiByName) {
     EXPECT_EQ(headings, QList<int>({19, 17, 15, 12}));
 }
 
-TEST(Theme, TheLentFacesAreDescribedByFontconfigsCacheAndSetTextInBothWeights) {
+TEST(Theme, OnlyTheFamilysFacesAreLentDescribedByFontconfigsCacheInBothWeights) {
     Theme::installFonts();
-    EXPECT_EQ(SharedFontFiles::facesReadFromCache(), 20) << "the ten faces of each of the two files, none read again";
+    EXPECT_EQ(SharedFontFiles::facesReadFromCache(), 2)
+        << "the family's face in each of the two files, none read again";
     EXPECT_TRUE(QFontDatabase::writingSystems(Theme::fontFamily()).contains(QFontDatabase::SimplifiedChinese));
-    // What the font database holds of a lent face is what reading the file says of it.
     const FcFontSet* lent = FcConfigGetFonts(nullptr, FcSetApplication);
     ASSERT_NE(lent, nullptr);
+    std::vector<std::pair<QByteArray, QByteArray>> faces;
+    for (int i = 0; i < lent->nfont; ++i) {
+        FcChar8* family = nullptr;
+        FcChar8* style = nullptr;
+        ASSERT_EQ(FcPatternGetString(lent->fonts[i], FC_FAMILY, 0, &family), FcResultMatch);
+        ASSERT_EQ(FcPatternGetString(lent->fonts[i], FC_STYLE, 0, &style), FcResultMatch);
+        faces.emplace_back(reinterpret_cast<const char*>(family), reinterpret_cast<const char*>(style));
+    }
+    EXPECT_THAT(faces, testing::UnorderedElementsAre(testing::Pair("Noto Sans CJK SC", "Regular"),
+                                                     testing::Pair("Noto Sans CJK SC", "Bold")));
+    // What the font database holds of a lent face is what reading that face of the file says of it.
+    const auto* path = reinterpret_cast<const FcChar8*>("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc");
+    FcPattern* read = nullptr;
+    for (int index = 0, count = 1; !read && index < count; ++index) {
+        read = FcFreeTypeQuery(path, index, nullptr, &count);
+        FcChar8* family = nullptr;
+        if (read && (FcPatternGetString(read, FC_FAMILY, 0, &family) != FcResultMatch ||
+                     QByteArray(reinterpret_cast<const char*>(family)) != "Noto Sans CJK SC"))
+            FcPatternDestroy(std::exchange(read, nullptr));
+    }
+    ASSERT_NE(read, nullptr);
+    FcCharSet* fromFile = nullptr;
+    ASSERT_EQ(FcPatternGetCharSet(read, FC_CHARSET, 0, &fromFile), FcResultMatch);
     int compared = 0;
     for (int i = 0; i < lent->nfont; ++i) {
         FcChar8* style = nullptr;
-        int index = 0;
         FcCharSet* held = nullptr;
-        if (FcPatternGetString(lent->fonts[i], FC_STYLE, 0, &style) != FcResultMatch ||
-            QByteArray(reinterpret_cast<const char*>(style)) != "Regular" ||
-            FcPatternGetInteger(lent->fonts[i], FC_INDEX, 0, &index) != FcResultMatch || index != 0 ||
-            FcPatternGetCharSet(lent->fonts[i], FC_CHARSET, 0, &held) != FcResultMatch)
-            continue;
-        int count = 0;
-        FcPattern* read =
-            FcFreeTypeQuery(reinterpret_cast<const FcChar8*>("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"),
-                            0, nullptr, &count);
-        ASSERT_NE(read, nullptr);
-        FcCharSet* fromFile = nullptr;
-        ASSERT_EQ(FcPatternGetCharSet(read, FC_CHARSET, 0, &fromFile), FcResultMatch);
-        EXPECT_TRUE(FcCharSetEqual(held, fromFile));
-        FcPatternDestroy(read);
-        ++compared;
+        if (FcPatternGetString(lent->fonts[i], FC_STYLE, 0, &style) == FcResultMatch &&
+            QByteArray(reinterpret_cast<const char*>(style)) == "Regular" &&
+            FcPatternGetCharSet(lent->fonts[i], FC_CHARSET, 0, &held) == FcResultMatch) {
+            EXPECT_TRUE(FcCharSetEqual(held, fromFile));
+            ++compared;
+        }
     }
+    FcPatternDestroy(read);
     EXPECT_EQ(compared, 1);
     for (const bool bold : {false, true}) {
         const QFontInfo shown(Theme::font(15, bold));
         EXPECT_EQ(shown.family(), Theme::fontFamily()) << bold;
         EXPECT_EQ(shown.weight() >= QFont::DemiBold, bold);
+        // The faces' forms differ by region: the glyphs set are the family's own face's.
+        const QString file =
+            QString("/usr/share/fonts/opentype/noto/NotoSansCJK-%1.ttc").arg(bold ? "Bold" : "Regular");
+        EXPECT_EQ(glyphsSet(Theme::font(15, bold), "直骨"), glyphsInFile(file, "Noto Sans CJK SC", U"直骨")) << bold;
+    }
+}
+
+TEST(Theme, EveryCharacterDrawsFromTheFaceThatHoldsIt) {
+    Theme::installFonts();
+    struct Case {
+        QString family, text, drawnIn;
+    };
+    const QString text = Theme::fontFamily();
+    const std::vector<Case> cases = {
+        {text, "澄屿台", text},
+        {text, "かなカナ", text}, // the other regions' scripts are in the family's face too
+        {text, "한글", text},
+        {"Noto Sans CJK JP", "澄屿台", text}, // a region's family that is not lent
+        {text, "Աբ", "DejaVu Sans"},          // a script that only another system face holds
+        {text, "😀", "Noto Color Emoji"},
+    };
+    for (const Case& test : cases) {
+        QFont font = Theme::font(15);
+        font.setFamily(test.family);
+        const QList<QGlyphRun> runs = glyphRuns(font, test.text);
+        ASSERT_EQ(runs.size(), 1) << test.text.toStdString();
+        EXPECT_EQ(runs[0].rawFont().familyName(), test.drawnIn) << test.text.toStdString();
+        EXPECT_THAT(runs[0].glyphIndexes(), testing::Not(testing::Contains(0u))) << test.text.toStdString();
     }
 }
 
 TEST(Theme, EachFontFileIsMappedOnceHoweverManyOfItsFacesAreUsed) {
     Theme::installFonts();
-    // A collection holds a face for each region; text in the theme's face falls back to the others.
+    // A collection holds a face for each region; text that names another region's family is set in the lent faces.
     QImage image(120, 80, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&image);
     int line = 0;
