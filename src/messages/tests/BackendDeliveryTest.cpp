@@ -159,17 +159,24 @@ TEST_F(BackendDeliveryTest, SeveralPhotosShowTheirUploadsThenGoOutEachWithTheSer
     }
     files << folder.filePath("gone.png");
     ChatMessageList& rows = *conversation.messages();
+    // Seen as the rows change: an upload can begin and end between two looks on a busy machine.
     int mostDone = -1;
-    QObject::connect(&rows, &QAbstractItemModel::dataChanged, [&](const QModelIndex& index) {
-        mostDone = std::max(mostDone, rows.data(index, ChatMessageList::UploadPercentRole).toInt());
-    });
     bool uploadsShown = false;
+    const auto look = [&](const QModelIndex& index) {
+        const int percent = rows.data(index, ChatMessageList::UploadPercentRole).toInt();
+        uploadsShown |= percent >= 0;
+        mostDone = std::max(mostDone, percent);
+    };
+    QObject::connect(&rows, &QAbstractItemModel::dataChanged, [&](const QModelIndex& index) { look(index); });
+    QObject::connect(&rows, &QAbstractItemModel::rowsInserted, [&](const QModelIndex&, int first, int last) {
+        for (int row = first; row <= last; ++row)
+            look(rows.index(row));
+    });
     conversation.sendPhotoFiles(files, conversation.target());
     const auto photosSent = [&] {
         int sent = 0;
         for (int row = 0; row < rows.rowCount(); ++row) {
             const auto& message = rows.at(row).message;
-            uploadsShown |= rows.data(rows.index(row), ChatMessageList::UploadPercentRole).toInt() >= 0;
             if (message.messageType() == CLMessage::Image && message.msgID > 0 && !message.imageURL.isEmpty())
                 ++sent;
         }
