@@ -140,7 +140,11 @@ void RtmpPlayer::filled(const BufferQueue& queue) {
 
 void RtmpPlayer::drained(const BufferQueue& queue) {
     const bool audio = &queue == &audioBufferQueue_;
-    (audio ? audioDecodeWakeup_ : videoDecodeWakeup_).poke();
+    // A picture decoder that has its pictures ahead sleeps until they run low, then decodes up to the lookahead in
+    // one go; one that waits for a backlog to play out looks at every get.
+    const int span = queue.span();
+    if (audio || span < kPictureRefillMs || span >= kPictureLookaheadMs)
+        (audio ? audioDecodeWakeup_ : videoDecodeWakeup_).poke();
     if (audio && queue.count() == 0) {
         videoDecodeWakeup_.poke();
         videoRenderWakeup_.poke();
@@ -446,6 +450,11 @@ void RtmpPlayer::audioDecodeThread() {
     AudioConverter converter;
     bool failed = false;
     while (running_ && !failed) {
+        // While playing well ahead, the sound decoder lets a few packets gather and decodes them in one go, so it
+        // wakes a few times a second rather than for each packet; the sound decoded stays far ahead of its time.
+        if (state() == Playing && audioBufferQueue_.span() >= kSoundBatchAheadMs &&
+            audioPacketQueue_.packetCount() == 0)
+            audioPacketQueue_.waitForPackets(kSoundBatchPackets, std::chrono::steady_clock::now() + kSoundBatchWait);
         if (audioPacketQueue_.get(packet.get(), true) < 0)
             break;
         const int sent = avcodec_send_packet(codec, packet.get());

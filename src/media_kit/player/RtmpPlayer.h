@@ -6,6 +6,7 @@
 #include "media_kit/queues/Wakeup.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -84,6 +85,14 @@ public:
     /// the rest of the backlog waits as packets (a picture decoded is some fifty times its packet). It is many times
     /// what a picture takes to decode, also on a busy machine.
     static constexpr int kPictureLookaheadMs = 400;
+    /// Once fewer pictures than this are ahead, the decoder wakes and decodes up to the lookahead again: a few
+    /// wake-ups a second rather than one for every picture.
+    static constexpr int kPictureRefillMs = 200;
+    /// While playing with at least kSoundBatchAheadMs of sound decoded, the sound decoder waits for
+    /// kSoundBatchPackets packets, or kSoundBatchWait, before it decodes.
+    static constexpr int kSoundBatchAheadMs = 300;
+    static constexpr int kSoundBatchPackets = 4;
+    static constexpr std::chrono::milliseconds kSoundBatchWait{100};
     static constexpr int kMaxVideoDecodeErrors = 10;
     /// Read time-outs in a row after which the connection counts as dead.
     static constexpr int kMaxReadTimeouts = 2;
@@ -162,8 +171,8 @@ private:
     /// After a put, wakes the render threads only when what they decide changed: while playing each sleeps until its
     /// buffer falls due, unless a backlog past the tolerated span or the first buffer of a kind arrives.
     void filled(const BufferQueue& queue);
-    /// After a get, wakes the decoder that may wait for room, and, once the sound runs dry, the picture side, for
-    /// which that turns who leads.
+    /// After a get, wakes the decoder that may wait for room (the picture decoder once its pictures ahead run low),
+    /// and, once the sound runs dry, the picture side, for which that turns who leads.
     void drained(const BufferQueue& queue);
     /// After a push: while the queue spans more than the backlog tolerated, waits for the render threads to play
     /// the excess out. The rest waits as packets, so the bound holds however late those threads get to run.

@@ -1,5 +1,7 @@
 #include "media_kit/queues/PacketQueue.h"
 
+#include <algorithm>
+
 namespace {
 constexpr std::size_t kSpareNodes = 64;
 } // namespace
@@ -19,6 +21,7 @@ int PacketQueue::nodeSize() {
 int PacketQueue::put(AVPacket* packet) {
     if (av_packet_make_refcounted(packet) < 0)
         return -1;
+    bool wake = false;
     {
         std::lock_guard lock(mutex_);
         if (aborted_ || static_cast<int>(packetsHeld_.size()) >= capacity_)
@@ -37,10 +40,20 @@ int PacketQueue::put(AVPacket* packet) {
         ++packets_;
         size_ += node->size + nodeSize();
         updateDuration();
+        wake = packetsHeld_.size() >= wanted_;
     }
     // Told once the lock is let go, so that the reader it wakes does not at once sleep again on the lock.
-    cond_.notify_one();
+    if (wake)
+        cond_.notify_one();
     return 0;
+}
+
+bool PacketQueue::waitForPackets(int count, std::chrono::steady_clock::time_point deadline) {
+    std::unique_lock lock(mutex_);
+    wanted_ = static_cast<std::size_t>(std::max(count, 1));
+    const bool held = cond_.wait_until(lock, deadline, [&] { return aborted_ || packetsHeld_.size() >= wanted_; });
+    wanted_ = 1;
+    return held && !aborted_;
 }
 
 int PacketQueue::get(AVPacket* out, bool block) {

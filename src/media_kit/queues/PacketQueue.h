@@ -3,6 +3,7 @@
 #include "platform/media/FFmpeg.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -27,6 +28,9 @@ public:
     /// 1 with the oldest packet moved into `out` (which the caller unrefs); 0 when empty and not blocking;
     /// -1 once aborted.
     int get(AVPacket* out, bool block);
+    /// Blocks until at least `count` packets are held, the deadline passes or the queue is aborted; false unless
+    /// they are. A put wakes such a wait only once it holds them, so a reader takes packets in batches.
+    bool waitForPackets(int count, std::chrono::steady_clock::time_point deadline);
     /// Frees every packet held; all counters return to zero.
     void flush();
     /// Refuses further puts and wakes a blocked reader, which then gets -1. Final until reset().
@@ -56,6 +60,8 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable cond_;
     std::deque<AVPacket*> packetsHeld_;
+    /// How many packets the waiting reader wants before it is woken.
+    std::size_t wanted_ = 1;
     std::vector<AVPacket*> spare_;
     std::atomic<int> streamIndex_ = 0;
     std::atomic<int> packets_ = 0;

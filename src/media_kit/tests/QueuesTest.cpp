@@ -81,6 +81,44 @@ TEST(PacketQueue, AbortWakesABlockedReaderAndRefusesPutsUntilReset) {
     EXPECT_EQ(queue.put(refused.get()), 0);
 }
 
+TEST(PacketQueue, ABatchedWaitWakesOnceItsPacketsAreHeldAndAPlainGetAfterItOnTheFirst) {
+    PacketQueue queue;
+    EXPECT_FALSE(queue.waitForPackets(1, std::chrono::steady_clock::now() + 20ms)) << "the deadline passed";
+    auto batch =
+        std::async(std::launch::async, [&] { return queue.waitForPackets(3, std::chrono::steady_clock::now() + 10s); });
+    for (int i = 0; i < 2; ++i) {
+        auto p = packet(0, i);
+        ASSERT_EQ(queue.put(p.get()), 0);
+    }
+    EXPECT_EQ(batch.wait_for(50ms), std::future_status::timeout) << "two of three are not a batch";
+    auto third = packet(0, 2);
+    ASSERT_EQ(queue.put(third.get()), 0);
+    ASSERT_EQ(batch.wait_for(2s), std::future_status::ready);
+    EXPECT_TRUE(batch.get());
+
+    auto out = ffmpeg::makePacket();
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(queue.get(out.get(), false), 1);
+        av_packet_unref(out.get());
+    }
+    auto single = std::async(std::launch::async, [&] {
+        auto got = ffmpeg::makePacket();
+        return queue.get(got.get(), true);
+    });
+    EXPECT_EQ(single.wait_for(50ms), std::future_status::timeout);
+    auto one = packet(0, 3);
+    ASSERT_EQ(queue.put(one.get()), 0);
+    ASSERT_EQ(single.wait_for(2s), std::future_status::ready) << "a get waits for one packet again";
+    EXPECT_EQ(single.get(), 1);
+
+    auto aborted =
+        std::async(std::launch::async, [&] { return queue.waitForPackets(5, std::chrono::steady_clock::now() + 10s); });
+    EXPECT_EQ(aborted.wait_for(50ms), std::future_status::timeout);
+    queue.abort();
+    ASSERT_EQ(aborted.wait_for(2s), std::future_status::ready);
+    EXPECT_FALSE(aborted.get());
+}
+
 TEST(PacketQueue, IsBounded) {
     PacketQueue queue(2);
     for (int i = 0; i < 2; ++i) {
