@@ -37,6 +37,19 @@ public:
     std::atomic<int> firstFrames = 0;
 };
 
+/// A two-source stage of a configuration: the shader, written into the folder, over a small pattern picture; empty
+/// when either file cannot be written.
+QString twoSourceStage(const QTemporaryDir& folder, const QString& name, const QByteArray& shaderMain) {
+    QFile shader(folder.filePath(name + ".fsh"));
+    if (!shader.open(QIODevice::WriteOnly) ||
+        shader.write("varying highp vec2 texCoord; uniform sampler2D tex1; uniform sampler2D tex2; void main() { " +
+                     shaderMain + " }") < 0 ||
+        !patternImage(4, 4).save(folder.filePath("p.png")))
+        return {};
+    return QStringLiteral(R"({"require": "twoSource", "fshPath": "%1", "source1": {"picturePath": "%2"}})")
+        .arg(shader.fileName(), folder.filePath("p.png"));
+}
+
 /// The player is the process's; each test starts it clean and leaves it clean.
 class EnginePlayerTest : public testing::Test {
 protected:
@@ -161,16 +174,11 @@ TEST_F(EnginePlayerTest, aSeekableMasterShowsTheFrameAtTheSeek) {
 
 TEST_F(EnginePlayerTest, thePixelControllerFiltersFramesAndKeepsItsSourcesThroughPlayerCleanUps) {
     QTemporaryDir folder;
-    QFile shader(folder.filePath("invert.fsh"));
-    ASSERT_TRUE(shader.open(QIODevice::WriteOnly));
-    shader.write("varying highp vec2 texCoord; uniform sampler2D tex1; uniform sampler2D tex2; void main() { "
-                 "gl_FragColor = vec4(1.0 - texture2D(tex1, texCoord).rgb, 1.0) * texture2D(tex2, texCoord).a; }");
-    shader.close();
-    ASSERT_TRUE(patternImage(4, 4).save(folder.filePath("p.png")));
-    const QByteArray text =
-        QStringLiteral(R"([{"require": "twoSource", "fshPath": "%1", "source1": {"picturePath": "%2"}}])")
-            .arg(folder.filePath("invert.fsh"), folder.filePath("p.png"))
-            .toUtf8();
+    const QString stage =
+        twoSourceStage(folder, "invert",
+                       "gl_FragColor = vec4(1.0 - texture2D(tex1, texCoord).rgb, 1.0) * texture2D(tex2, texCoord).a;");
+    ASSERT_FALSE(stage.isEmpty());
+    const QByteArray text = ('[' + stage + ']').toUtf8();
     resetPixelController();
     setUpPixelControllerIfNeeded();
     std::vector<std::uint8_t> frame(16 * 8 * 4, 0);
@@ -204,15 +212,9 @@ TEST_F(EnginePlayerTest, thePixelControllerFiltersFramesAndKeepsItsSourcesThroug
 TEST_F(EnginePlayerTest, choosingAThemeMakesItsProgramsBeforeTheCameraFrameAfterIt) {
     // Two stages that the chain joins into one program, which is made where the chain first draws.
     QTemporaryDir folder;
-    QFile shader(folder.filePath("tint.fsh"));
-    ASSERT_TRUE(shader.open(QIODevice::WriteOnly));
-    shader.write("varying highp vec2 texCoord; uniform sampler2D tex1; uniform sampler2D tex2; void main() { "
-                 "gl_FragColor = vec4(texture2D(tex1, texCoord).rgb * texture2D(tex2, texCoord).a, 1.0); }");
-    shader.close();
-    ASSERT_TRUE(patternImage(4, 4).save(folder.filePath("p.png")));
-    const QString entry =
-        QStringLiteral(R"({"require": "twoSource", "fshPath": "%1", "source1": {"picturePath": "%2"}})")
-            .arg(folder.filePath("tint.fsh"), folder.filePath("p.png"));
+    const QString entry = twoSourceStage(
+        folder, "tint", "gl_FragColor = vec4(texture2D(tex1, texCoord).rgb * texture2D(tex2, texCoord).a, 1.0);");
+    ASSERT_FALSE(entry.isEmpty());
     const QByteArray text = QStringLiteral("[%1, %1]").arg(entry).toUtf8();
     auto& context = QNTVBGPUContext::sharedImageProcessingContext();
     resetPixelController();
