@@ -30,8 +30,8 @@ int threadCount() {
 
 /// A hook that keeps one picture in hand: it works on each picture as it is handed over and gives it back with the
 /// next call (the last one when asked for it), as a hook with two pictures in flight does. It counts its last calls.
-ExportSettings::HookInHand inHand(std::function<QImage(QImage, MediaTime)> work,
-                                  std::shared_ptr<std::atomic<int>> lastCalls = {}) {
+ExportSettings::HookInHand inHand(const std::function<QImage(QImage, MediaTime)>& work,
+                                  const std::shared_ptr<std::atomic<int>>& lastCalls = {}) {
     auto held = std::make_shared<std::optional<QImage>>();
     return {
         .next = [work, held](QImage picture,
@@ -236,7 +236,7 @@ TEST_F(ExportTest, TheFrameHookAndTheOverlayDrawOverThePictures) {
     // (and then also when it loses the last).
     const auto loses = [](int which) {
         return [which, seen = std::make_shared<int>(0)](QImage picture, MediaTime) {
-            return (*seen)++ == which ? QImage() : picture;
+            return (*seen)++ == which ? QImage() : std::move(picture);
         };
     };
     for (const int which : {0, 30, 59}) {
@@ -351,8 +351,9 @@ TEST_F(ExportTest, PicturesReadAheadAndSoundWrittenAheadOfASlowHookGiveTheFileWr
         files.push_back(file.readAll());
     }
     // No hook, a hook (fast or slow at first), and a hook that keeps a picture in hand (fast or slow at first).
-    for (const auto& [slowPictures, keepsOne] :
+    for (const auto& [slow, keepsOne] :
          {std::pair{-1, false}, std::pair{0, false}, std::pair{20, false}, std::pair{0, true}, std::pair{20, true}}) {
+        const int slowPictures = slow;
         SCOPED_TRACE(slowPictures + (keepsOne ? 100 : 0));
         ExportSettings exporting = settings();
         std::atomic<int> seen = 0;
