@@ -42,16 +42,20 @@ struct PendingPicture {
 };
 
 /// Reads the pictures ahead of the writer on a thread of their own, and with a hook filters them on another: while
-/// the worker encodes one picture, the hook filters the next and the reader composes the one after. Pictures come
-/// out in the order they were read, and at most `ahead` of them wait between the reader and the worker. Going, it
-/// lets the picture being read and the one being filtered finish, and drops the rest.
+/// the worker encodes one picture, the hook filters the next and the reader composes the one after. A hook that keeps
+/// a picture in hand is given the next before it gives the last back, and its final picture once the reader has
+/// ended. Pictures come out in the order they were read, and at most `ahead` of them wait between the reader and the
+/// worker (one more with a hook that keeps one in hand). Going, it lets the picture being read and the one being
+/// filtered finish, and drops the rest.
 class PicturesAhead {
 public:
     using Hook = std::function<QImage(QImage, MediaTime)>;
+    using HookInHand = ExportSettings::HookInHand;
 
-    PicturesAhead(AssetReader& reader, Hook hook, std::size_t ahead)
-        : reader_(reader), hook_(std::move(hook)), ahead_(ahead),
-          filtering_(hook_ ? std::jthread([this] { filter(); }) : std::jthread()), reading_([this] { read(); }) {}
+    PicturesAhead(AssetReader& reader, Hook hook, std::optional<HookInHand> inHand, std::size_t ahead)
+        : reader_(reader), hook_(std::move(hook)), inHand_(std::move(inHand)), ahead_(ahead + (inHand_ ? 1 : 0)),
+          filtering_(hook_ || inHand_ ? std::jthread([this] { filter(); }) : std::jthread()),
+          reading_([this] { read(); }) {}
     ~PicturesAhead() {
         {
             const std::lock_guard lock(mutex_);
@@ -77,6 +81,13 @@ public:
     }
 
 private:
+    /// A picture read for the hook, and where its filtered picture goes.
+    struct Task {
+        QImage image;
+        MediaTime time;
+        std::promise<QImage> filtered;
+    };
+
     void read() {
         for (;;) {
             {
@@ -90,14 +101,11 @@ private:
                 const std::lock_guard lock(mutex_);
                 if (!frame) {
                     ended_ = true;
-                } else if (!hook_) {
+                } else if (!hook_ && !inHand_) {
                     read_.push_back({.time = frame->time, .image = std::move(frame->image), .filtered = {}});
                 } else {
-                    std::packaged_task<QImage()> task(
-                        [this, image = std::move(frame->image), time = frame->time]() mutable {
-                            return hook_(std::move(image), time);
-                        });
-                    read_.push_back({.time = frame->time, .image = {}, .filtered = task.get_future()});
+                    Task task{.image = std::move(frame->image), .time = frame->time, .filtered = {}};
+                    read_.push_back({.time = frame->time, .image = {}, .filtered = task.filtered.get_future()});
                     tasks_.push_back(std::move(task));
                 }
             }
@@ -108,28 +116,45 @@ private:
     }
 
     void filter() {
+        std::optional<std::promise<QImage>> inHand; // handed to the hook, not yet given back
         for (;;) {
-            std::packaged_task<QImage()> task;
+            std::optional<Task> task;
             {
                 std::unique_lock lock(mutex_);
-                changed_.wait(lock, [&] { return stopping_ || !tasks_.empty(); });
+                changed_.wait(lock, [&] { return stopping_ || !tasks_.empty() || (ended_ && inHand); });
                 if (stopping_)
                     return;
-                task = std::move(tasks_.front());
-                tasks_.pop_front();
+                if (!tasks_.empty()) {
+                    task = std::move(tasks_.front());
+                    tasks_.pop_front();
+                }
             }
-            task();
+            if (!inHand_) {
+                task->filtered.set_value(hook_(std::move(task->image), task->time));
+                continue;
+            }
+            if (!task) {
+                // The reader has ended: the hook gives back the picture it still has.
+                inHand->set_value(inHand_->last().value_or(QImage()));
+                inHand.reset();
+                continue;
+            }
+            std::optional<QImage> previous = inHand_->next(std::move(task->image), task->time);
+            if (inHand)
+                inHand->set_value(previous.value_or(QImage()));
+            inHand = std::move(task->filtered);
         }
     }
 
     AssetReader& reader_;
     Hook hook_;
+    std::optional<HookInHand> inHand_;
     const std::size_t ahead_;
     // Plain mutex and condition variable rather than stop tokens: ThreadSanitizer sees every order they make.
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::deque<PendingPicture> read_;                ///< read, not yet taken by the worker
-    std::deque<std::packaged_task<QImage()>> tasks_; ///< read, not yet taken by the hook
+    std::deque<PendingPicture> read_; ///< read, not yet taken by the worker
+    std::deque<Task> tasks_;          ///< read, not yet taken by the hook
     bool ended_ = false;
     bool stopping_ = false;
     std::jthread filtering_; ///< the threads last: they start once the rest is made, and end before it goes
@@ -233,7 +258,7 @@ void ExportJob::start() {
         // The first pictures are read (and filtered) while the writer opens.
         std::optional<PicturesAhead> pictures;
         if (hasVideo)
-            pictures.emplace(*pictureReader, settings.frameHook, kPicturesAheadOfTheWriter);
+            pictures.emplace(*pictureReader, settings.frameHook, settings.frameHookInHand, kPicturesAheadOfTheWriter);
         AssetWriter writer(path, writerSettings);
         if (!writer.start()) {
             finish(Status::Failed, writer.error());

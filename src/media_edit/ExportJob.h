@@ -20,6 +20,15 @@ struct ExportSettings {
     /// Runs on every composed picture before the overlay, one at a time and in order, on a thread of its own; it
     /// may change the picture or hand back another. A null picture fails the export.
     std::function<QImage(QImage picture, MediaTime time)> frameHook;
+    /// A frame hook that keeps one picture in hand, used in place of `frameHook`: so that it can work on a picture
+    /// while it finishes the one before, `next` is handed each composed picture in turn and gives back the picture
+    /// handed before it, done (nothing the first time); `last` then gives back the final one. Both run on one thread
+    /// of their own, in order; a null picture fails the export.
+    struct HookInHand {
+        std::function<std::optional<QImage>(QImage picture, MediaTime time)> next;
+        std::function<std::optional<QImage>()> last;
+    };
+    std::optional<HookInHand> frameHookInHand;
     std::optional<OverlayLayer> overlay;
     AudioFormat audioFormat;
 };

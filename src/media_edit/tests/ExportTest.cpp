@@ -28,6 +28,23 @@ int threadCount() {
     return static_cast<int>(QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
 }
 
+/// A hook that keeps one picture in hand: it works on each picture as it is handed over and gives it back with the
+/// next call (the last one when asked for it), as a hook with two pictures in flight does. It counts its last calls.
+ExportSettings::HookInHand inHand(const std::function<QImage(QImage, MediaTime)>& work,
+                                  const std::shared_ptr<std::atomic<int>>& lastCalls = {}) {
+    auto held = std::make_shared<std::optional<QImage>>();
+    return {
+        .next = [work, held](QImage picture,
+                             MediaTime time) { return std::exchange(*held, work(std::move(picture), time)); },
+        .last =
+            [held, lastCalls] {
+                if (lastCalls)
+                    ++*lastCalls;
+                return std::exchange(*held, std::nullopt);
+            },
+    };
+}
+
 class ExportTest : public PlatformTest {
 protected:
     ExportTest() : PlatformTest(Clock::Mode::RealTime) {}
@@ -62,14 +79,18 @@ TEST_F(ExportTest, ACancelAtAnyPointEndsOnceAndLeavesNothing) {
     const int threadsBefore = threadCount();
 
     enum class When { BeforeStart, AtStart, MidWay };
+    enum class Hook { None, Plain, InHand };
     // The pictures are read (and with a hook filtered) on threads of their own, which go with the worker.
-    for (const auto& [hooked, when] :
-         {std::pair{false, When::BeforeStart}, std::pair{false, When::AtStart}, std::pair{false, When::MidWay},
-          std::pair{true, When::AtStart}, std::pair{true, When::MidWay}}) {
-        SCOPED_TRACE(static_cast<int>(when) + (hooked ? 10 : 0));
+    for (const auto& [hook, when] : {std::pair{Hook::None, When::BeforeStart}, std::pair{Hook::None, When::AtStart},
+                                     std::pair{Hook::None, When::MidWay}, std::pair{Hook::Plain, When::AtStart},
+                                     std::pair{Hook::Plain, When::MidWay}, std::pair{Hook::InHand, When::AtStart},
+                                     std::pair{Hook::InHand, When::MidWay}}) {
+        SCOPED_TRACE(static_cast<int>(when) + static_cast<int>(hook) * 10);
         ExportSettings exporting = settings();
-        if (hooked)
+        if (hook == Hook::Plain)
             exporting.frameHook = [](QImage picture, MediaTime) { return picture; };
+        if (hook == Hook::InHand)
+            exporting.frameHookInHand = inHand([](QImage picture, MediaTime) { return picture; });
         auto job = std::make_unique<ExportJob>(clip, path("out.mp4"), exporting);
         QSignalSpy ended(job.get(), &ExportJob::ended);
         QSignalSpy progress(job.get(), &ExportJob::progressChanged);
@@ -211,63 +232,90 @@ TEST_F(ExportTest, TheFrameHookAndTheOverlayDrawOverThePictures) {
     EXPECT_GT(half.blue(), 100);
     EXPECT_LT(half.blue(), 230);
 
-    // A hook that loses the picture fails the export.
-    exporting.frameHook = [](const QImage&, MediaTime) { return QImage(); };
-    ExportJob lost(clip, path("lost.mp4"), exporting);
-    QSignalSpy lostEnded(&lost, &ExportJob::ended);
-    lost.start();
-    ASSERT_TRUE(waitUntil([&] { return !lostEnded.empty(); }));
-    EXPECT_EQ(lost.status(), ExportJob::Status::Failed);
-    EXPECT_FALSE(QFile::exists(path("lost.mp4")));
+    // A hook that loses a picture fails the export, whether it gives pictures back at once or keeps one in hand
+    // (and then also when it loses the last).
+    const auto loses = [](int which) {
+        return [which, seen = std::make_shared<int>(0)](QImage picture, MediaTime) {
+            return (*seen)++ == which ? QImage() : std::move(picture);
+        };
+    };
+    for (const int which : {0, 30, 59}) {
+        for (const bool keepsOne : {false, true}) {
+            SCOPED_TRACE(which + (keepsOne ? 100 : 0));
+            ExportSettings losing = exporting;
+            losing.frameHook = nullptr;
+            if (keepsOne)
+                losing.frameHookInHand = inHand(loses(which));
+            else
+                losing.frameHook = loses(which);
+            ExportJob lost(clip, path("lost.mp4"), losing);
+            QSignalSpy lostEnded(&lost, &ExportJob::ended);
+            lost.start();
+            ASSERT_TRUE(waitUntil([&] { return !lostEnded.empty(); }));
+            EXPECT_EQ(lost.status(), ExportJob::Status::Failed);
+            EXPECT_FALSE(QFile::exists(path("lost.mp4")));
+        }
+    }
 }
 
 TEST_F(ExportTest, TheHookSeesEveryPictureOnceAndInOrderAndTheSoundGoesWithThem) {
     const auto clip = smallClip(2);
     ASSERT_TRUE(clip);
-    ExportSettings exporting = settings();
-    exporting.writer.video->bitRate = 4'000'000;
-    std::mutex mutex;
-    std::vector<MediaTime> seen;
-    // Each picture carries its number in six black or white squares along the top, bit by bit; the hook takes a
-    // moment, so that the reader runs ahead of it.
-    exporting.frameHook = [&](QImage picture, MediaTime time) {
+    // A hook that gives each picture back at once, and one that keeps a picture in hand until it is handed the
+    // next, and the last until the reader has ended.
+    for (const bool keepsOne : {false, true}) {
+        SCOPED_TRACE(keepsOne);
+        ExportSettings exporting = settings();
+        exporting.writer.video->bitRate = 4'000'000;
+        std::mutex mutex;
+        std::vector<MediaTime> seen;
+        // Each picture carries its number in six black or white squares along the top, bit by bit; the hook takes a
+        // moment, so that the reader runs ahead of it.
+        const auto stamp = [&](QImage picture, MediaTime time) {
+            {
+                const std::lock_guard lock(mutex);
+                seen.push_back(time);
+            }
+            const int number = static_cast<int>(std::lround(time.seconds() * 30));
+            for (int bit = 0; bit < 6; ++bit)
+                for (int y = 0; y < 16; ++y)
+                    for (int x = 0; x < 16; ++x)
+                        picture.setPixel(bit * 16 + x, y, (number >> bit) & 1 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            return picture;
+        };
+        const auto lastCalls = std::make_shared<std::atomic<int>>(0);
+        if (keepsOne)
+            exporting.frameHookInHand = inHand(stamp, lastCalls);
+        else
+            exporting.frameHook = stamp;
+        ExportJob job(clip, path("out.mp4"), exporting);
+        QSignalSpy ended(&job, &ExportJob::ended);
+        job.start();
+        ASSERT_TRUE(waitUntil([&] { return !ended.empty(); }));
+        ASSERT_EQ(job.status(), ExportJob::Status::Completed) << job.error().toStdString();
         {
             const std::lock_guard lock(mutex);
-            seen.push_back(time);
+            ASSERT_EQ(seen.size(), 60U);
+            for (std::size_t i = 0; i < seen.size(); ++i)
+                EXPECT_EQ(seen[i], MediaTime(static_cast<std::int64_t>(i), 30)) << i;
         }
-        const int number = static_cast<int>(std::lround(time.seconds() * 30));
-        for (int bit = 0; bit < 6; ++bit)
-            for (int y = 0; y < 16; ++y)
-                for (int x = 0; x < 16; ++x)
-                    picture.setPixel(bit * 16 + x, y, (number >> bit) & 1 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        return picture;
-    };
-    ExportJob job(clip, path("out.mp4"), exporting);
-    QSignalSpy ended(&job, &ExportJob::ended);
-    job.start();
-    ASSERT_TRUE(waitUntil([&] { return !ended.empty(); }));
-    ASSERT_EQ(job.status(), ExportJob::Status::Completed) << job.error().toStdString();
-    {
-        const std::lock_guard lock(mutex);
-        ASSERT_EQ(seen.size(), 60U);
-        for (std::size_t i = 0; i < seen.size(); ++i)
-            EXPECT_EQ(seen[i], MediaTime(static_cast<std::int64_t>(i), 30)) << i;
+        const std::vector<QImage> pictures = decodePictures(path("out.mp4"));
+        ASSERT_EQ(pictures.size(), 60U);
+        for (int frame = 0; frame < 60; ++frame) {
+            int number = 0;
+            for (int bit = 0; bit < 6; ++bit)
+                number |= (qGray(pictures[frame].pixel(bit * 16 + 8, 8)) > 128 ? 1 : 0) << bit;
+            EXPECT_EQ(number, frame);
+        }
+        // The sound, read beside the pictures, is whole.
+        const std::string sound = probe(path("out.mp4"), "a:0", "codec_name,duration");
+        EXPECT_NE(sound.find("codec_name=aac"), std::string::npos) << sound;
+        const auto duration = sound.find("duration=");
+        ASSERT_NE(duration, std::string::npos) << sound;
+        EXPECT_NEAR(std::stod(sound.substr(duration + 9)), 2.0, 0.05) << sound;
+        EXPECT_EQ(*lastCalls, keepsOne ? 1 : 0);
     }
-    const std::vector<QImage> pictures = decodePictures(path("out.mp4"));
-    ASSERT_EQ(pictures.size(), 60U);
-    for (int frame = 0; frame < 60; ++frame) {
-        int number = 0;
-        for (int bit = 0; bit < 6; ++bit)
-            number |= (qGray(pictures[frame].pixel(bit * 16 + 8, 8)) > 128 ? 1 : 0) << bit;
-        EXPECT_EQ(number, frame);
-    }
-    // The sound, read beside the pictures, is whole.
-    const std::string sound = probe(path("out.mp4"), "a:0", "codec_name,duration");
-    EXPECT_NE(sound.find("codec_name=aac"), std::string::npos) << sound;
-    const auto duration = sound.find("duration=");
-    ASSERT_NE(duration, std::string::npos) << sound;
-    EXPECT_NEAR(std::stod(sound.substr(duration + 9)), 2.0, 0.05) << sound;
 }
 
 TEST_F(ExportTest, PicturesReadAheadAndSoundWrittenAheadOfASlowHookGiveTheFileWrittenInOrder) {
@@ -302,20 +350,26 @@ TEST_F(ExportTest, PicturesReadAheadAndSoundWrittenAheadOfASlowHookGiveTheFileWr
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         files.push_back(file.readAll());
     }
-    for (const int slowPictures : {-1, 0, 20}) {
-        SCOPED_TRACE(slowPictures);
+    // No hook, a hook (fast or slow at first), and a hook that keeps a picture in hand (fast or slow at first).
+    for (const auto& [slow, keepsOne] :
+         {std::pair{-1, false}, std::pair{0, false}, std::pair{20, false}, std::pair{0, true}, std::pair{20, true}}) {
+        const int slowPictures = slow;
+        SCOPED_TRACE(slowPictures + (keepsOne ? 100 : 0));
         ExportSettings exporting = settings();
         std::atomic<int> seen = 0;
         std::atomic<double> reported = 0, reportedWhileSlow = 0;
-        if (slowPictures >= 0)
-            exporting.frameHook = [&, slowPictures](QImage picture, MediaTime) {
-                if (seen++ < slowPictures) {
-                    std::this_thread::sleep_for(std::chrono::milliseconds(15));
-                    reportedWhileSlow = reported.load();
-                }
-                return picture;
-            };
-        const QString out = path(QStringLiteral("hooked%1.mp4").arg(slowPictures));
+        const auto hook = [&, slowPictures](QImage picture, MediaTime) {
+            if (seen++ < slowPictures) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(15));
+                reportedWhileSlow = reported.load();
+            }
+            return picture;
+        };
+        if (keepsOne)
+            exporting.frameHookInHand = inHand(hook);
+        else if (slowPictures >= 0)
+            exporting.frameHook = hook;
+        const QString out = path(QStringLiteral("hooked%1%2.mp4").arg(slowPictures).arg(keepsOne));
         ExportJob job(clip, out, exporting);
         QSignalSpy ended(&job, &ExportJob::ended);
         QSignalSpy progress(&job, &ExportJob::progressChanged);

@@ -23,6 +23,9 @@ struct QNTVBExportSession::Chain {
     void build(const std::shared_ptr<QNTVBMovie>& movie, QSizeF size, const QJsonArray& effect) {
         uploader = makeNode<QNTVBOpenGLESTextureTransverter>();
         downloader = makeNode<QNTVBCVPixelBufferTransverter>();
+        // Two pictures in flight: one drawn while the next is uploaded and the one before is read.
+        uploader->setAlternatesTextures(true);
+        downloader->setHoldsFrames(true);
         QNTVBParser parser(graph, movie, size);
         filters = parser.filtersByParseConfiguration(effect);
         QNTVBEffectChain::link(uploader, filters, downloader);
@@ -37,33 +40,58 @@ struct QNTVBExportSession::Chain {
         builtChanged.wait(lock, [&] { return built; });
     }
 
-    QImage filter(const QImage& picture, media_edit::MediaTime time) {
+    /// Takes a picture and gives back the one taken before it, filtered (nothing the first time): the renderer
+    /// draws each picture while the caller goes for the next and this one is uploaded, and its rows are read
+    /// before the next is drawn. On the export's filtering thread, one call at a time.
+    std::optional<QImage> filterNext(const QImage& picture, media_edit::MediaTime time) {
         waitUntilBuilt();
-        const QImage bgra = picture.format() == QImage::Format_ARGB32_Premultiplied
-                                ? picture
-                                : picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QImage bgra = picture.format() == QImage::Format_ARGB32_Premultiplied
+                          ? picture
+                          : picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
         const FrameTime at = frameTimeOf(time);
-        QImage out;
+        std::optional<QImage> previous;
         // One turn of the context queue for the whole picture: the filters' time (each filter would otherwise take
-        // a turn of its own), the upload, the draws and the read-back.
+        // a turn of its own), the upload, the read-back of the picture before and the draws.
         runSynchronouslyOnContextQueue([&] {
-            QNTVBEffectChain::setCurrentTime(filters, at);
-            // The rows go straight into the picture handed on, in the order they are read: the writer takes RGBA
-            // as it takes BGRA, so nothing is copied or swapped here.
-            downloader->setFrameDestination([&](int width, int height, bool rgba) {
-                out = QImage(width, height,
-                             rgba ? QImage::Format_RGBA8888_Premultiplied : QImage::Format_ARGB32_Premultiplied);
-                return QNTVBCVPixelBufferTransverter::Rows{out.bits(), static_cast<int>(out.bytesPerLine())};
-            });
             uploader->processMovieFrame(bgra.constBits(), bgra.width(), bgra.height(),
-                                        static_cast<int>(bgra.bytesPerLine()), at);
-            downloader->setFrameDestination(nullptr);
+                                        static_cast<int>(bgra.bytesPerLine()), at, [&] {
+                                            previous = takeDrawn();
+                                            QNTVBEffectChain::setCurrentTime(filters, at);
+                                        });
+            drawn = std::move(bgra);
         });
-        // A chain that let nothing through hands the decoded picture on.
-        return out.isNull() ? bgra : out;
+        return previous;
+    }
+    /// The picture taken last, filtered.
+    std::optional<QImage> filterLast() {
+        std::optional<QImage> last;
+        runSynchronouslyOnContextQueue([&] { last = takeDrawn(); });
+        return last;
     }
 
 private:
+    /// Reads back the picture being drawn. On the context queue.
+    std::optional<QImage> takeDrawn() {
+        if (!drawn)
+            return std::nullopt;
+        QImage out;
+        // The rows go straight into the picture handed on, in the order they are read: the writer takes RGBA as it
+        // takes BGRA, so nothing is copied or swapped here.
+        downloader->setFrameDestination([&](int width, int height, bool rgba) {
+            out = QImage(width, height,
+                         rgba ? QImage::Format_RGBA8888_Premultiplied : QImage::Format_ARGB32_Premultiplied);
+            return QNTVBCVPixelBufferTransverter::Rows{out.bits(), static_cast<int>(out.bytesPerLine())};
+        });
+        downloader->readHeldFrame();
+        downloader->setFrameDestination(nullptr);
+        // A chain that let nothing through hands the decoded picture on.
+        QImage taken = out.isNull() ? *std::move(drawn) : std::move(out);
+        drawn.reset();
+        return taken;
+    }
+
+    /// The picture last taken, as decoded, while the renderer draws it; only on the context queue.
+    std::optional<QImage> drawn;
     std::mutex mutex;
     std::condition_variable builtChanged;
     bool built = false;
@@ -175,8 +203,10 @@ void QNTVBExportSession::exportAsynchronouslyWithCompletionHandler(std::function
             [chain = chain_, movie = sourceVideo_, size = QSizeF(videoSize()), effect = *videoEffect] {
                 chain->build(movie, size, effect);
             });
-        settings.frameHook = [chain = chain_](const QImage& picture, media_edit::MediaTime time) {
-            return chain->filter(picture, time);
+        settings.frameHookInHand = media_edit::ExportSettings::HookInHand{
+            .next = [chain = chain_](const QImage& picture,
+                                     media_edit::MediaTime time) { return chain->filterNext(picture, time); },
+            .last = [chain = chain_] { return chain->filterLast(); },
         };
     }
     job_ = std::make_unique<media_edit::ExportJob>(asset_, outputURL, settings);

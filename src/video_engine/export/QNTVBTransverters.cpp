@@ -23,7 +23,8 @@ const QString kSwizzleFragmentShader =
 } // namespace
 
 void QNTVBOpenGLESTextureTransverter::processMovieFrame(const std::uint8_t* bytes, int frameWidth, int frameHeight,
-                                                        int bytesPerRow, FrameTime time) {
+                                                        int bytesPerRow, FrameTime time,
+                                                        const std::function<void()>& beforeDrawing) {
     runSynchronouslyOnContextQueue([&] {
         int width = frameWidth, height = frameHeight;
         const std::uint8_t* first = bytes;
@@ -37,7 +38,15 @@ void QNTVBOpenGLESTextureTransverter::processMovieFrame(const std::uint8_t* byte
             width = height = side;
         }
         initializeOutputTextureIfNeeded();
-        uploader_.upload(outputTexture(), width, height, first, bytesPerRow);
+        if (alternatesTextures_) {
+            if (!otherTexture_)
+                otherTexture_ = QNTVBSharedTexture::make(outputTextureOptions_);
+            std::swap(outputTexture_, otherTexture_);
+            usesOtherUploader_ = !usesOtherUploader_;
+        }
+        (usesOtherUploader_ ? otherUploader_ : uploader_).upload(outputTexture(), width, height, first, bytesPerRow);
+        if (beforeDrawing)
+            beforeDrawing();
         // The texture holds the caller's rows until the targets are done with this frame.
         const UploadedRows rows(outputTexture(), width, height, first, bytesPerRow);
         outputTextureSize_ = QSizeF(width, height);
@@ -79,33 +88,50 @@ void QNTVBCVPixelBufferTransverter::setInputSize(QSizeF size, int) {
 
 void QNTVBCVPixelBufferTransverter::newFrameReadyAtTime(FrameTime time, int) {
     runSynchronouslyOnContextQueue([&] {
-        if (!colorSwizzlingProgram_ || videoSize_.width() < 1 || videoSize_.height() < 1)
+        if (holdsFrames_) {
+            // The draws sent so far go to the renderer now; the read comes later.
+            heldFrame_ = time;
+            glFlush();
             return;
-        const int width = static_cast<int>(videoSize_.width()), height = static_cast<int>(videoSize_.height());
-        // Reading the input where it lies spares a draw of the whole picture.
-        const std::optional<bool> storedStraight = bindInputForReading();
-        if (!storedStraight)
-            renderAtInternalSize();
-        const bool rgba = storedStraight.value_or(false);
-        if (frameDestination_) {
-            if (const Rows rows = frameDestination_(width, height, rgba); rows.bytes)
-                reader_.read(width, height, rows.bytes, rows.stride);
-        } else {
-            if (!renderTarget_ || renderTarget_->width != width || renderTarget_->height != height)
-                renderTarget_ = QNTVBPixelBuffer::make(width, height);
-            std::uint8_t* bytes = renderTarget_->bytes.data();
-            const int stride = renderTarget_->bytesPerRow;
-            reader_.read(width, height, bytes, stride);
-            // Stored as RGBA, read as RGBA: red and blue change places to give BGRA.
-            if (rgba)
-                libyuv::ABGRToARGB(bytes, stride, bytes, stride, width, height);
         }
-        // Detached, so that the input's texture can go while this stays.
-        if (storedStraight)
-            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
-        if (frameCallback_ && !frameDestination_)
-            frameCallback_(renderTarget_, time);
+        readFrame(time);
     });
+}
+
+bool QNTVBCVPixelBufferTransverter::readHeldFrame() {
+    const std::optional<FrameTime> held = std::exchange(heldFrame_, std::nullopt);
+    if (held)
+        readFrame(*held);
+    return held.has_value();
+}
+
+void QNTVBCVPixelBufferTransverter::readFrame(FrameTime time) {
+    if (!colorSwizzlingProgram_ || videoSize_.width() < 1 || videoSize_.height() < 1)
+        return;
+    const int width = static_cast<int>(videoSize_.width()), height = static_cast<int>(videoSize_.height());
+    // Reading the input where it lies spares a draw of the whole picture.
+    const std::optional<bool> storedStraight = bindInputForReading();
+    if (!storedStraight)
+        renderAtInternalSize();
+    const bool rgba = storedStraight.value_or(false);
+    if (frameDestination_) {
+        if (const Rows rows = frameDestination_(width, height, rgba); rows.bytes)
+            reader_.read(width, height, rows.bytes, rows.stride);
+    } else {
+        if (!renderTarget_ || renderTarget_->width != width || renderTarget_->height != height)
+            renderTarget_ = QNTVBPixelBuffer::make(width, height);
+        std::uint8_t* bytes = renderTarget_->bytes.data();
+        const int stride = renderTarget_->bytesPerRow;
+        reader_.read(width, height, bytes, stride);
+        // Stored as RGBA, read as RGBA: red and blue change places to give BGRA.
+        if (rgba)
+            libyuv::ABGRToARGB(bytes, stride, bytes, stride, width, height);
+    }
+    // Detached, so that the input's texture can go while this stays.
+    if (storedStraight)
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    if (frameCallback_ && !frameDestination_)
+        frameCallback_(renderTarget_, time);
 }
 
 std::optional<bool> QNTVBCVPixelBufferTransverter::bindInputForReading() {

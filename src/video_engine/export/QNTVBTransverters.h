@@ -39,11 +39,16 @@ public:
         processMovieFrame(frame.bytes.data(), frame.width, frame.height, frame.bytesPerRow, time);
     }
     /// The same for BGRA rows that the caller keeps (a camera's bytes, a decoded picture): nothing is copied.
-    void processMovieFrame(const std::uint8_t* bytes, int width, int height, int bytesPerRow, FrameTime time);
+    /// `beforeDrawing`, when given, runs after the upload and before the targets are told of the frame.
+    void processMovieFrame(const std::uint8_t* bytes, int width, int height, int bytesPerRow, FrameTime time,
+                           const std::function<void()>& beforeDrawing = {});
     void setInputTextureForTarget(const std::shared_ptr<QNTVBGPUInput>& target, int slot) override;
     /// Crops each frame to its middle square.
     bool enableCropSquare() const { return enableCropSquare_; }
     void setEnableCropSquare(bool crop) { enableCropSquare_ = crop; }
+    /// Uploads each frame into the other of two textures, so that the upload need not wait for the renderer to
+    /// finish drawing the frame before (which a texture being drawn from would).
+    void setAlternatesTextures(bool alternates) { alternatesTextures_ = alternates; }
 
     void newFrameReadyAtTime(FrameTime, int) override {}
     void setInputTexture(GLuint, int) override {}
@@ -51,7 +56,12 @@ public:
 
 private:
     bool enableCropSquare_ = false;
+    bool alternatesTextures_ = false;
     PixelUploader uploader_;
+    // The other texture while frames alternate, with its own uploader, which keeps its size.
+    std::shared_ptr<QNTVBSharedTexture> otherTexture_;
+    PixelUploader otherUploader_;
+    bool usesOtherUploader_ = false;
 };
 
 /// Takes frames out of a graph: draws its input into a framebuffer of the input's size, reads it back as BGRA rows
@@ -79,6 +89,12 @@ public:
     void setFrameCallback(FrameCallback callback) { frameCallback_ = std::move(callback); }
     /// While set, frames are read into its memory instead of the buffer, and the callback is not called.
     void setFrameDestination(FrameDestination destination) { frameDestination_ = std::move(destination); }
+    /// While set, a frame is not read as it comes: the renderer is sent on drawing it and the frame is held until
+    /// `readHeldFrame`, which must come before its input draws another.
+    void setHoldsFrames(bool holds) { holdsFrames_ = holds; }
+    bool holdsFrame() const { return heldFrame_.has_value(); }
+    /// Reads the frame held, as a frame is read when it comes; false when none is held. On the context queue.
+    bool readHeldFrame();
     QSizeF videoSize() const { return videoSize_; }
     const QNTVBPixelBufferRef& renderTarget() const { return renderTarget_; }
 
@@ -86,6 +102,7 @@ private:
     /// Binds the input texture itself for reading when that gives the bytes a draw would: whether it is stored
     /// red first (RGBA) or exchanged (BGRA); nothing to draw.
     std::optional<bool> bindInputForReading();
+    void readFrame(FrameTime time);
     void renderAtInternalSize();
     void createDataFBO();
     void destroyDataFBO();
@@ -100,4 +117,6 @@ private:
     FrameCallback frameCallback_;
     FrameDestination frameDestination_;
     PixelReader reader_;
+    bool holdsFrames_ = false;
+    std::optional<FrameTime> heldFrame_;
 };

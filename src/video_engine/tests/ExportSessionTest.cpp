@@ -58,12 +58,15 @@ TEST_F(ExportSessionTest, writesH264AndAacWithEachEffectInItsRange) {
     EXPECT_EQ(exporting->videoSize(), QSize(64, 64));
     EXPECT_NE(media_edit::testing::probe(output, "v:0", "codec_name").find("h264"), std::string::npos);
     EXPECT_NE(media_edit::testing::probe(output, "a:0", "codec_name").find("aac"), std::string::npos);
+    // Two pictures are in the engine at once: each comes back drawn at its own time, the last one too.
     const auto pictures = media_edit::testing::decodePictures(output);
-    ASSERT_NEAR(static_cast<double>(pictures.size()), 60, 1);
-    EXPECT_TRUE(near(pictures[10].pixelColor(8, 8), quarterColour(false, false)));
+    ASSERT_EQ(pictures.size(), 60U);
     const QColor yellow = quarterColour(false, false);
-    EXPECT_TRUE(
-        near(pictures[45].pixelColor(8, 8), QColor(255 - yellow.red(), 255 - yellow.green(), 255 - yellow.blue())));
+    const QColor inverted(255 - yellow.red(), 255 - yellow.green(), 255 - yellow.blue());
+    for (const int frame : {0, 10, 29})
+        EXPECT_TRUE(near(pictures[frame].pixelColor(8, 8), yellow)) << frame;
+    for (const int frame : {30, 45, 59})
+        EXPECT_TRUE(near(pictures[frame].pixelColor(8, 8), inverted)) << frame;
     // Once is all: a late cancel calls nobody.
     exporting->cancelExport();
     drainEvents();

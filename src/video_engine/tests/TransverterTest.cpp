@@ -117,3 +117,48 @@ TEST(Transverters, drawsWithoutACallbackToo) {
     ASSERT_TRUE(downloader->renderTarget());
     EXPECT_EQ(downloader->renderTarget().use_count(), 1);
 }
+
+TEST(Transverters, aHeldFrameIsReadWhileTheNextIsUploadedAndGivesItsOwnBytes) {
+    // Two pictures in flight: the frame before is read after the next is uploaded, before the next is drawn. Read
+    // straight from the uploader's texture or from a filter's, each read must give its own frame.
+    const QImage first = patternImage(37, 21);
+    const QImage second = first.mirrored(true, true);
+    for (const bool throughAFilter : {true, false}) {
+        SCOPED_TRACE(throughAFilter);
+        auto uploader = makeNode<QNTVBOpenGLESTextureTransverter>();
+        uploader->setAlternatesTextures(true);
+        auto filter = makeNode<QNTFilterBase>(QStringLiteral(
+            "varying highp vec2 texCoord; uniform sampler2D tex1; void main() { gl_FragColor = texture2D(tex1, "
+            "texCoord).rgba; }"));
+        auto downloader = makeNode<QNTVBCVPixelBufferTransverter>();
+        downloader->setHoldsFrames(true);
+        if (throughAFilter) {
+            uploader->addTarget(filter);
+            filter->addTarget(downloader);
+        } else {
+            uploader->addTarget(downloader);
+        }
+        std::vector<QImage> read;
+        const auto readHeld = [&] {
+            QImage out;
+            downloader->setFrameDestination([&](int width, int height, bool rgba) {
+                out = QImage(width, height, rgba ? QImage::Format_RGBA8888 : QImage::Format_ARGB32);
+                return QNTVBCVPixelBufferTransverter::Rows{out.bits(), static_cast<int>(out.bytesPerLine())};
+            });
+            EXPECT_TRUE(downloader->readHeldFrame());
+            downloader->setFrameDestination(nullptr);
+            read.push_back(out.convertToFormat(QImage::Format_ARGB32));
+        };
+        uploader->processMovieFrame(*frameOf(first), FrameTime::zero());
+        EXPECT_TRUE(downloader->holdsFrame());
+        const auto next = frameOf(second);
+        uploader->processMovieFrame(next->bytes.data(), next->width, next->height, next->bytesPerRow,
+                                    FrameTime::make(1, 30), readHeld);
+        onContext(readHeld);
+        EXPECT_FALSE(downloader->holdsFrame());
+        onContext([&] { EXPECT_FALSE(downloader->readHeldFrame()); });
+        ASSERT_EQ(read.size(), 2U);
+        EXPECT_LE(largestDifference(read[0], first), 0);
+        EXPECT_LE(largestDifference(read[1], second), 0);
+    }
+}
