@@ -28,3 +28,6 @@ pkg_check_modules(Pixman REQUIRED IMPORTED_TARGET pixman-1)
 # The video engine's one OpenGL ES context, through EGL.
 pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
 pkg_check_modules(GLES REQUIRED IMPORTED_TARGET glesv2)
+# The engine's shader texts are read with Qt's own regular-expression engine, without the machine code Qt's wrapper
+# compiles for every pattern.
+pkg_check_modules(PCRE2 REQUIRED IMPORTED_TARGET libpcre2-16)

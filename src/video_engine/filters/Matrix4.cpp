@@ -1,6 +1,6 @@
 #include "video_engine/filters/Matrix4.h"
 
-#include <QRegularExpression>
+#include "video_engine/gl/ShaderPattern.h"
 
 #include <cmath>
 
@@ -14,7 +14,7 @@ void multiplyInFront(Matrix4& matrix, const Matrix4& operation) {
 
 /// A leading number, 0 when there is none.
 float leadingNumber(const QString& text) {
-    static const QRegularExpression number(QStringLiteral(R"(^\s*[-+]?(\d+\.?\d*|\.\d+)([eE][-+]?\d+)?)"));
+    static const ShaderPattern number(QStringLiteral(R"(^\s*[-+]?(\d+\.?\d*|\.\d+)([eE][-+]?\d+)?)"));
     const auto match = number.match(text);
     return match.hasMatch() ? match.captured(0).trimmed().toFloat() : 0.0F;
 }

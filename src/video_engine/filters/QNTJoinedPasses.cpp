@@ -1,9 +1,9 @@
 #include "video_engine/filters/QNTJoinedPasses.h"
 
 #include "video_engine/gl/QNTVBGPUContext.h"
+#include "video_engine/gl/ShaderPattern.h"
 
 #include <GLES3/gl31.h>
-#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -56,14 +56,14 @@ QString samplerName(std::size_t stage, int slot) {
     return stage == 0 && slot == 0 ? QStringLiteral("tex1") : QStringLiteral("tex%1_s%2").arg(slot + 1).arg(stage);
 }
 
-QRegularExpression declarationOf(const QString& sampler) {
-    return QRegularExpression(QStringLiteral(R"(\buniform\s+((?:(?:highp|mediump|lowp)\s+)?)sampler2D\s+%1\s*;)")
-                                  .arg(QRegularExpression::escape(sampler)));
+ShaderPattern declarationOf(const QString& sampler) {
+    return ShaderPattern(QStringLiteral(R"(\buniform\s+((?:(?:highp|mediump|lowp)\s+)?)sampler2D\s+%1\s*;)")
+                             .arg(ShaderPattern::escape(sampler)));
 }
 
 /// The precision a stage's text gives a sampler it declares, empty for the default; none where it is not declared.
 std::optional<QString> precisionOf(const QString& text, const QString& sampler) {
-    const QRegularExpressionMatch match = declarationOf(sampler).match(text);
+    const ShaderPattern::Match match = declarationOf(sampler).match(text);
     if (!match.hasMatch())
         return std::nullopt;
     return match.captured(1).trimmed();
@@ -97,8 +97,8 @@ int depthBetween(const QString& text, qsizetype from, qsizetype to) {
 
 /// The inside of a joinable stage's main, between its braces.
 std::optional<std::pair<qsizetype, qsizetype>> mainBody(const QString& stage) {
-    static const QRegularExpression main(QStringLiteral(R"(\bvoid\s+main_s\x01\s*\(\s*(?:void\s*)?\)\s*\{)"));
-    const QRegularExpressionMatch match = main.match(stage);
+    static const ShaderPattern main(QStringLiteral(R"(\bvoid\s+main_s\x01\s*\(\s*(?:void\s*)?\)\s*\{)"));
+    const ShaderPattern::Match match = main.match(stage);
     if (!match.hasMatch())
         return std::nullopt;
     const qsizetype end = closing(stage, match.capturedEnd() - 1);
@@ -148,30 +148,30 @@ bool isPureBuiltIn(const QString& name) {
 /// parameters and, at the outer level, functions of the stage's own that only return such an expression of their
 /// one parameter.
 bool pureExpression(const QString& expression, const QString& stage, const QString& parameter) {
-    static const QRegularExpression allowed(QStringLiteral("^[\\w\\s.+\\-*/(),\\x01]*$"));
-    static const QRegularExpression number(QStringLiteral(R"((?:\b\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?)"));
-    static const QRegularExpression name(QStringLiteral(R"([A-Za-z_]\w*\x01?)"));
+    static const ShaderPattern allowed(QStringLiteral("^[\\w\\s.+\\-*/(),\\x01]*$"));
+    static const ShaderPattern number(QStringLiteral(R"((?:\b\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?)"));
+    static const ShaderPattern name(QStringLiteral(R"([A-Za-z_]\w*\x01?)"));
     if (!allowed.match(expression).hasMatch())
         return false;
     QString words = expression;
-    words.replace(number, QStringLiteral(" "));
-    for (auto it = name.globalMatch(words); it.hasNext();) {
-        const QString word = it.next().captured(0);
+    number.replaceIn(words, QStringLiteral(" "));
+    for (const ShaderPattern::Match& match : name.matches(words)) {
+        const QString word = match.captured(0);
         if (isPureBuiltIn(word) || (!parameter.isEmpty() && word == parameter))
             continue;
         if (!parameter.isEmpty() || !word.endsWith(QNTVBGLProgram::kStageMark))
             return false;
-        const QString escaped = QRegularExpression::escape(word);
-        const QRegularExpression declared(
+        const QString escaped = ShaderPattern::escape(word);
+        const ShaderPattern declared(
             QStringLiteral(R"(\b(?:float|int|bool|void|vec[234]|ivec[234]|bvec[234]|mat[234])\s+%1\s*\()")
                 .arg(escaped));
-        const QRegularExpression helper(
+        const ShaderPattern helper(
             QStringLiteral(R"(\b(?:(?:lowp|mediump|highp)\s+)?(?:float|vec[234])\s+%1\s*\(\s*(?:const\s+)?(?:in\s+)?)"
                            R"((?:(?:lowp|mediump|highp)\s+)?(?:float|vec[234])\s+([A-Za-z_]\w*)\s*\)\s*\{\s*return\s+)"
                            R"(([^;{}]*);\s*\})")
                 .arg(escaped));
-        const QRegularExpressionMatch body = helper.match(stage);
-        if (stage.count(declared) != 1 || !body.hasMatch() ||
+        const ShaderPattern::Match body = helper.match(stage);
+        if (declared.countIn(stage) != 1 || !body.hasMatch() ||
             !pureExpression(body.captured(2), stage, body.captured(1)))
             return false;
     }
@@ -205,8 +205,9 @@ QString QNTJoinedProgram::fragmentShader(const std::vector<QString>& stages, con
         // Read alike, the two give the same colours wherever they are read.
         if (!precision || !readPrecision || *precision != *readPrecision)
             continue;
-        marked[shared.stage].remove(declarationOf(name));
-        marked[shared.stage].replace(QRegularExpression(QStringLiteral(R"(\b%1\b)").arg(name)), read);
+        declarationOf(name).removeFrom(marked[shared.stage]);
+        ShaderPattern(QStringLiteral(R"(\b%1\b)").arg(ShaderPattern::escape(name)))
+            .replaceIn(marked[shared.stage], read);
     }
     for (std::size_t i = 0; i < stages.size(); ++i) {
         text += QStringLiteral("highp vec4 fused_input%1;\nhighp vec4 fused_output%1;\n").arg(i);
@@ -230,41 +231,38 @@ std::optional<int> QNTJoinedProgram::tableSlotOf(const QString& stage) {
         return std::nullopt;
     // Written once, by a statement of main's own that always runs.
     const qsizetype at = stage.indexOf(output);
-    static const QRegularExpression returns(QStringLiteral(R"(\breturn\b)"));
+    static const ShaderPattern returns(QStringLiteral(R"(\breturn\b)"));
     if (at < body->first || at >= body->second || depthBetween(stage, body->first, at) != 0 ||
-        stage.mid(body->first, body->second - body->first).contains(returns))
+        returns.isIn(stage.mid(body->first, body->second - body->first)))
         return std::nullopt;
-    static const QRegularExpression assigned(QStringLiteral(R"(\G\s*=\s*vec4\s*\()"));
-    const QRegularExpressionMatch assignment = assigned.match(
-        stage, at + output.size(), QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+    static const ShaderPattern assigned(QStringLiteral(R"(\G\s*=\s*vec4\s*\()"));
+    const ShaderPattern::Match assignment = assigned.match(stage, at + output.size(), true);
     if (!assignment.hasMatch())
         return std::nullopt;
     const qsizetype open = assignment.capturedEnd() - 1;
     const qsizetype close = closing(stage, open);
-    static const QRegularExpression ends(QStringLiteral(R"(\G\s*;)"));
-    if (close < 0 ||
-        !ends.match(stage, close, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption)
-             .hasMatch())
+    static const ShaderPattern ends(QStringLiteral(R"(\G\s*;)"));
+    if (close < 0 || !ends.match(stage, close, true).hasMatch())
         return std::nullopt;
     const QStringList colours = argumentsOf(stage.mid(open + 1, close - open - 2));
     if (colours.size() != 4)
         return std::nullopt;
     // Red, green and blue, each that channel of a texel of one further texture.
-    static const QRegularExpression read(QStringLiteral(R"(^\s*texture2D\s*\(\s*(tex[2-8]_s\x01)\s*,)"));
-    static const QRegularExpression channel(QStringLiteral(R"(^\s*\.\s*([rgbxyzstp])\s*$)"));
+    static const ShaderPattern read(QStringLiteral(R"(^\s*texture2D\s*\(\s*(tex[2-8]_s\x01)\s*,)"));
+    static const ShaderPattern channel(QStringLiteral(R"(^\s*\.\s*([rgbxyzstp])\s*$)"));
     QString table;
     for (int c = 0; c < 3; ++c) {
-        const QRegularExpressionMatch match = read.match(colours[c]);
+        const ShaderPattern::Match match = read.match(colours[c]);
         if (!match.hasMatch() || (c > 0 && match.captured(1) != table))
             return std::nullopt;
         table = match.captured(1);
         const qsizetype end = closing(colours[c], colours[c].indexOf('('));
-        const QRegularExpressionMatch taken = channel.match(colours[c].mid(end));
+        const ShaderPattern::Match taken = channel.match(colours[c].mid(end));
         if (end < 0 || !taken.hasMatch() || channelOf(taken.captured(1).front()) != c)
             return std::nullopt;
     }
     // Read there alone.
-    if (stage.count(QRegularExpression(QStringLiteral(R"(\b%1)").arg(QRegularExpression::escape(table)))) != 4)
+    if (ShaderPattern(QStringLiteral(R"(\b%1)").arg(ShaderPattern::escape(table))).countIn(stage) != 4)
         return std::nullopt;
     return table.mid(3, 1).toInt() - 1;
 }
@@ -272,13 +270,13 @@ std::optional<int> QNTJoinedProgram::tableSlotOf(const QString& stage) {
 std::optional<QNTJoinedProgram::ChannelLookups> QNTJoinedProgram::channelLookupsOf(const QString& stage) {
     const auto body = mainBody(stage);
     const QString input = QStringLiteral("fused_input") + QNTVBGLProgram::kStageMark;
-    static const QRegularExpression outward(QStringLiteral(R"(\b(?:out|inout)\b)"));
-    if (!body || stage.count(input) != 1 || stage.contains(outward) || stage.contains(kStageBeforeMark))
+    static const ShaderPattern outward(QStringLiteral(R"(\b(?:out|inout)\b)"));
+    if (!body || stage.count(input) != 1 || outward.isIn(stage) || stage.contains(kStageBeforeMark))
         return std::nullopt;
     // The picture is read once, into a local of main's own.
-    static const QRegularExpression declared(
+    static const ShaderPattern declared(
         QStringLiteral(R"(((?:(?:lowp|mediump|highp)\s+)?vec4\s+([A-Za-z_]\w*))\s*=\s*fused_input\x01\s*;)"));
-    const QRegularExpressionMatch declaration = declared.match(stage);
+    const ShaderPattern::Match declaration = declared.match(stage);
     if (!declaration.hasMatch() || declaration.capturedStart() < body->first ||
         depthBetween(stage, body->first, declaration.capturedStart()) != 0)
         return std::nullopt;
@@ -286,7 +284,7 @@ std::optional<QNTJoinedProgram::ChannelLookups> QNTJoinedProgram::channelLookups
     if (!before.endsWith(';') && !before.endsWith('{') && !before.endsWith('}'))
         return std::nullopt;
     const QString picture = declaration.captured(2);
-    const QString escaped = QRegularExpression::escape(picture);
+    const QString escaped = ShaderPattern::escape(picture);
 
     ChannelLookups lookups;
     lookups.declaration = declaration.captured(1).simplified();
@@ -296,23 +294,21 @@ std::optional<QNTJoinedProgram::ChannelLookups> QNTJoinedProgram::channelLookups
     };
     std::array<Found, 3> found;
     QString table;
-    static const QRegularExpression lookup(QStringLiteral(R"(\btexture2D\s*\(\s*(tex[2-8]_s\x01)\s*,)"));
-    static const QRegularExpression taken(QStringLiteral(R"(\G\s*\.\s*([rgbxyzstp])\b)"));
-    const QRegularExpression channelRead(QStringLiteral(R"(\b%1\s*\.\s*([rgbxyzstp])\b)").arg(escaped));
-    const QRegularExpression named(QStringLiteral(R"(\b%1\b)").arg(escaped));
-    for (auto it = lookup.globalMatch(stage, body->first); it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
+    static const ShaderPattern lookup(QStringLiteral(R"(\btexture2D\s*\(\s*(tex[2-8]_s\x01)\s*,)"));
+    static const ShaderPattern taken(QStringLiteral(R"(\G\s*\.\s*([rgbxyzstp])\b)"));
+    const ShaderPattern channelRead(QStringLiteral(R"(\b%1\s*\.\s*([rgbxyzstp])\b)").arg(escaped));
+    const ShaderPattern named(QStringLiteral(R"(\b%1\b)").arg(escaped));
+    for (const ShaderPattern::Match& match : lookup.matches(stage, body->first)) {
         if (match.capturedStart() >= body->second)
             break;
         const qsizetype close = closing(stage, stage.indexOf('(', match.capturedStart()));
         if (close < 0)
             return std::nullopt;
-        const QRegularExpressionMatch channel =
-            taken.match(stage, close, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+        const ShaderPattern::Match channel = taken.match(stage, close, true);
         const QString coordinate = stage.mid(match.capturedEnd(), close - 1 - match.capturedEnd());
-        if (!channel.hasMatch() || coordinate.count(named) != 1)
+        if (!channel.hasMatch() || named.countIn(coordinate) != 1)
             continue; // any other use of the picture is counted against it below
-        const QRegularExpressionMatch read = channelRead.match(coordinate);
+        const ShaderPattern::Match read = channelRead.match(coordinate);
         const int c = channelOf(channel.captured(1).front());
         if (!read.hasMatch() || channelOf(read.captured(1).front()) != c || found[c].begin >= 0 ||
             (!table.isEmpty() && match.captured(1) != table))
@@ -329,17 +325,15 @@ std::optional<QNTJoinedProgram::ChannelLookups> QNTJoinedProgram::channelLookups
         return std::nullopt;
     // Any other use of the picture reads its alpha, and nothing changes it.
     const QString inside = stage.mid(body->first, body->second - body->first);
-    static const QRegularExpression stepped(QStringLiteral(R"((?:\+\+|--)\s*$)"));
-    const QRegularExpression alpha(
-        QStringLiteral(R"(\b%1\s*\.\s*[awq]\b(?!\s*(?:[-+*/]?=(?!=)|\+\+|--)))").arg(escaped));
+    static const ShaderPattern stepped(QStringLiteral(R"((?:\+\+|--)\s*$)"));
+    const ShaderPattern alpha(QStringLiteral(R"(\b%1\s*\.\s*[awq]\b(?!\s*(?:[-+*/]?=(?!=)|\+\+|--)))").arg(escaped));
     qsizetype alphaReads = 0;
-    for (auto it = alpha.globalMatch(inside); it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        if (inside.left(match.capturedStart()).contains(stepped))
+    for (const ShaderPattern::Match& match : alpha.matches(inside)) {
+        if (stepped.isIn(inside.left(match.capturedStart())))
             return std::nullopt;
         ++alphaReads;
     }
-    if (inside.count(named) != 1 + 3 + alphaReads)
+    if (named.countIn(inside) != 1 + 3 + alphaReads)
         return std::nullopt;
     lookups.slot = table.mid(3, 1).toInt() - 1;
     lookups.folded = stage;

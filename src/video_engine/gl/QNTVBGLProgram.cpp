@@ -2,9 +2,9 @@
 
 #include "video_engine/gl/EngineLog.h"
 #include "video_engine/gl/QNTVBGPUContext.h"
+#include "video_engine/gl/ShaderPattern.h"
 
 #include <QFile>
-#include <QRegularExpression>
 
 namespace {
 
@@ -29,27 +29,27 @@ std::optional<QString> readText(const QString& path) {
 
 /// The shader text without comments, for reading its statements.
 QString withoutComments(QString text) {
-    static const QRegularExpression comments(QStringLiteral(R"(//[^\n]*|/\*.*?\*/)"),
-                                             QRegularExpression::DotMatchesEverythingOption);
-    return text.remove(comments);
+    static const ShaderPattern comments(QStringLiteral(R"(//[^\n]*|/\*.*?\*/)"),
+                                        ShaderPattern::Option::DotMatchesEverything);
+    return comments.removeFrom(text);
 }
 
 /// The varying that the vertex shader sets, and only from the texture coordinate attribute as it is, in a shader
 /// that also puts the position where it was given; none otherwise.
 std::optional<QString> copiedCoordinate(const QString& vertexShader) {
     const QString text = withoutComments(vertexShader);
-    static const QRegularExpression placed(QStringLiteral(R"((?:^|[;{}\s])gl_Position\s*=\s*position\s*;)"));
-    if (!text.contains(placed))
+    static const ShaderPattern placed(QStringLiteral(R"((?:^|[;{}\s])gl_Position\s*=\s*position\s*;)"));
+    if (!placed.isIn(text))
         return std::nullopt;
-    static const QRegularExpression copy(QStringLiteral(
+    static const ShaderPattern copy(QStringLiteral(
         R"((?:^|[;{}\s])(\w+)\s*=\s*(?:inputTextureCoordinate|inputTexrtureCoordinate)(?:\.xy|\.st)?\s*;)"));
-    const QRegularExpressionMatch match = copy.match(text);
+    const ShaderPattern::Match match = copy.match(text);
     if (!match.hasMatch())
         return std::nullopt;
     const QString varying = match.captured(1);
     // Set once, there and nowhere else.
-    const QRegularExpression assigned(QStringLiteral(R"(\b%1\s*(?:[-+*/]?=(?!=)|\.))").arg(varying));
-    if (text.count(assigned) != 1)
+    const ShaderPattern assigned(QStringLiteral(R"(\b%1\s*(?:[-+*/]?=(?!=)|\.))").arg(varying));
+    if (assigned.countIn(text) != 1)
         return std::nullopt;
     return varying;
 }
@@ -68,13 +68,14 @@ bool isReservedWord(const QString& word) {
 /// A shader text cut into words (names and keywords), numbers with what follows a dot, and single other characters;
 /// white space goes with the piece before it, so that joining the pieces gives the text back.
 QStringList pieces(const QString& text) {
-    static const QRegularExpression piece(QStringLiteral(R"(([A-Za-z_]\w*|[0-9.][\w.]*|\S)(\s*))"));
+    static const ShaderPattern piece(QStringLiteral(R"(([A-Za-z_]\w*|[0-9.][\w.]*|\S)(\s*))"));
     QStringList out;
-    const qsizetype leading = text.indexOf(QRegularExpression(QStringLiteral(R"(\S)")));
+    static const ShaderPattern visible(QStringLiteral(R"(\S)"));
+    const qsizetype leading = visible.indexIn(text);
     if (leading > 0)
         out.append(text.left(leading));
-    for (auto it = piece.globalMatch(text); it.hasNext();)
-        out.append(it.next().captured(0));
+    for (const ShaderPattern::Match& match : piece.matches(text))
+        out.append(match.captured(0));
     return out;
 }
 
@@ -101,18 +102,19 @@ std::optional<QString> QNTVBGLProgram::joinableStage(const QString& vertexShader
         return std::nullopt;
     QString text = withoutComments(fragmentShader);
     // Directives, structures, a discarded pixel or several colours out: drawn as a pass of its own.
-    static const QRegularExpression unsupported(
+    static const ShaderPattern unsupported(
         QStringLiteral(R"(#|\bstruct\b|\bdiscard\b|\bgl_FragData\b|\bgl_LastFragData\b|\bfused_\w*)"));
-    if (text.contains(unsupported) || !text.contains(QRegularExpression(QStringLiteral(R"(\bgl_FragColor\b)"))))
+    static const ShaderPattern colourOut(QStringLiteral(R"(\bgl_FragColor\b)"));
+    if (unsupported.isIn(text) || !colourOut.isIn(text))
         return std::nullopt;
-    static const QRegularExpression varyings(QStringLiteral(R"(\bvarying\b)"));
-    static const QRegularExpression samplers(QStringLiteral(R"(\bsampler\w*\b)"));
-    static const QRegularExpression sampler(
+    static const ShaderPattern varyings(QStringLiteral(R"(\bvarying\b)"));
+    static const ShaderPattern samplers(QStringLiteral(R"(\bsampler\w*\b)"));
+    static const ShaderPattern sampler(
         QStringLiteral(R"(\buniform\s+(?:(?:highp|mediump|lowp)\s+)?sampler2D\s+(\w+)\s*;)"));
     QStringList declaredSamplers;
-    for (auto it = sampler.globalMatch(text); it.hasNext();)
-        declaredSamplers.append(it.next().captured(1));
-    if (text.count(varyings) != 1 || declaredSamplers.isEmpty() || text.count(samplers) != declaredSamplers.size())
+    for (const ShaderPattern::Match& match : sampler.matches(text))
+        declaredSamplers.append(match.captured(1));
+    if (varyings.countIn(text) != 1 || declaredSamplers.isEmpty() || samplers.countIn(text) != declaredSamplers.size())
         return std::nullopt;
     // The picture that the stage before draws is the first slot's; further samplers must name the slots they are
     // bound to ("tex2" to "tex8"), and may be read anywhere, as they hold textures of their own.
@@ -120,7 +122,7 @@ std::optional<QString> QNTVBGLProgram::joinableStage(const QString& vertexShader
     if (declaredSamplers.size() > 1) {
         picture = declaredSamplers.contains(QLatin1String("tex1")) ? QStringLiteral("tex1")
                                                                    : QStringLiteral("inputImageTexture");
-        static const QRegularExpression slotName(QStringLiteral(R"(^tex[2-8]$)"));
+        static const ShaderPattern slotName(QStringLiteral(R"(^tex[2-8]$)"));
         for (const QString& other : declaredSamplers) {
             if (other != picture && !slotName.match(other).hasMatch())
                 return std::nullopt;
@@ -128,25 +130,24 @@ std::optional<QString> QNTVBGLProgram::joinableStage(const QString& vertexShader
         if (!declaredSamplers.contains(picture))
             return std::nullopt;
     }
-    const QRegularExpression varying(QStringLiteral(R"(\bvarying\s+(?:(?:highp|mediump|lowp)\s+)?vec2\s+%1\s*;)")
-                                         .arg(QRegularExpression::escape(*coordinate)));
-    const QRegularExpression pictureDeclaration(
+    const ShaderPattern varying(QStringLiteral(R"(\bvarying\s+(?:(?:highp|mediump|lowp)\s+)?vec2\s+%1\s*;)")
+                                    .arg(ShaderPattern::escape(*coordinate)));
+    const ShaderPattern pictureDeclaration(
         QStringLiteral(R"(\buniform\s+(?:(?:highp|mediump|lowp)\s+)?sampler2D\s+%1\s*;)")
-            .arg(QRegularExpression::escape(picture)));
-    if (!text.contains(varying) || !samplesAtItsCoordinate(vertexShader, fragmentShader, picture))
+            .arg(ShaderPattern::escape(picture)));
+    if (!varying.isIn(text) || !samplesAtItsCoordinate(vertexShader, fragmentShader, picture))
         return std::nullopt;
-    const QRegularExpression read(
-        QStringLiteral(R"(\btexture(?:2D)?\s*\(\s*%1\s*,\s*%2\s*\))")
-            .arg(QRegularExpression::escape(picture), QRegularExpression::escape(*coordinate)));
-    text.remove(varying);
-    text.remove(pictureDeclaration);
-    text.replace(read, QStringLiteral("fused_input"));
+    const ShaderPattern read(QStringLiteral(R"(\btexture(?:2D)?\s*\(\s*%1\s*,\s*%2\s*\))")
+                                 .arg(ShaderPattern::escape(picture), ShaderPattern::escape(*coordinate)));
+    varying.removeFrom(text);
+    pictureDeclaration.removeFrom(text);
+    read.replaceIn(text, QStringLiteral("fused_input"));
 
     // The names the stage declares at its outer level (its uniforms, constants, globals and functions, "main"
     // among them) take the stage's mark, so that the stages' names never meet.
     const QStringList parts = pieces(text);
     const auto word = [&parts](qsizetype i) { return i >= 0 && i < parts.size() ? parts[i].trimmed() : QString(); };
-    static const QRegularExpression name(QStringLiteral(R"(^[A-Za-z_]\w*$)"));
+    static const ShaderPattern name(QStringLiteral(R"(^[A-Za-z_]\w*$)"));
     QStringList declared;
     int braces = 0, parentheses = 0;
     for (qsizetype i = 0; i < parts.size(); ++i) {
@@ -193,17 +194,17 @@ bool QNTVBGLProgram::samplesAtItsCoordinate(const QString& vertexShader, const Q
     if (!varying)
         return false;
     const QString text = withoutComments(fragmentShader);
-    const QRegularExpression named(QStringLiteral(R"(\b%1\b)").arg(QRegularExpression::escape(sampler)));
-    const QRegularExpression declared(
-        QStringLiteral(R"(\buniform\s+(?:\w+\s+)?sampler2D\s+%1\s*;)").arg(QRegularExpression::escape(sampler)));
-    const QRegularExpression read(QStringLiteral(R"(\btexture(?:2D)?\s*\(\s*%1\s*,\s*%2\s*\))")
-                                      .arg(QRegularExpression::escape(sampler), QRegularExpression::escape(*varying)));
+    const ShaderPattern named(QStringLiteral(R"(\b%1\b)").arg(ShaderPattern::escape(sampler)));
+    const ShaderPattern declared(
+        QStringLiteral(R"(\buniform\s+(?:\w+\s+)?sampler2D\s+%1\s*;)").arg(ShaderPattern::escape(sampler)));
+    const ShaderPattern read(QStringLiteral(R"(\btexture(?:2D)?\s*\(\s*%1\s*,\s*%2\s*\))")
+                                 .arg(ShaderPattern::escape(sampler), ShaderPattern::escape(*varying)));
     // The varying must keep its value in the fragment shader too.
-    const QRegularExpression changed(
-        QStringLiteral(R"(\b%1\s*(?:[-+*/]?=(?!=)|\.\w+\s*[-+*/]?=(?!=)))").arg(QRegularExpression::escape(*varying)));
-    const qsizetype uses = text.count(named);
-    const qsizetype reads = text.count(read);
-    return reads > 0 && text.count(declared) == 1 && uses == reads + 1 && !text.contains(changed);
+    const ShaderPattern changed(
+        QStringLiteral(R"(\b%1\s*(?:[-+*/]?=(?!=)|\.\w+\s*[-+*/]?=(?!=)))").arg(ShaderPattern::escape(*varying)));
+    const qsizetype uses = named.countIn(text);
+    const qsizetype reads = read.countIn(text);
+    return reads > 0 && declared.countIn(text) == 1 && uses == reads + 1 && !changed.isIn(text);
 }
 
 std::shared_ptr<QNTVBGLProgram> QNTVBGLProgram::create(const std::optional<QString>& vertexShader,

@@ -2,7 +2,9 @@
 
 #include "video_engine/player/QNTVBSourceRegistry.h"
 
+#include <QFile>
 #include <QFontDatabase>
+#include <QImageReader>
 #include <QPainter>
 
 #include <cmath>
@@ -25,6 +27,26 @@ std::optional<GLenum> directFormat(QImage::Format format) {
     }
 }
 
+/// The picture a file holds, read as QImage reads it. A PNG or BMP file, known by its first bytes whatever its name
+/// says, goes to Qt's own reader for it alone: asked by the file's name, Qt first loads every image plugin with its
+/// libraries to ask whether it reads the file. Other formats, and a file that reader turns down, go the usual way.
+QImage readPicture(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray head = file.peek(8);
+    const char* format = head.startsWith("\x89PNG\r\n\x1a\n") ? "png" : head.startsWith("BM") ? "bmp" : nullptr;
+    if (format) {
+        QImageReader reader(&file, format);
+        reader.setAutoDetectImageFormat(false);
+        QImage image = reader.read();
+        if (!image.isNull())
+            return image;
+    }
+    file.close();
+    return QImage(path);
+}
+
 QRectF orDefault(const QRectF& frame, const QRectF& fallback) {
     return frame.width() <= 0 || frame.height() <= 0 ? fallback : frame;
 }
@@ -45,8 +67,7 @@ QSizeF QNTVBPicture::outputSizeFor(QSize image, int maximum) {
 }
 
 std::shared_ptr<QNTVBPicture> QNTVBPicture::create(const QString& path, QNTVBSourceRegistry& graph, bool insurance) {
-    const QImage image(path);
-    return create(image, graph, insurance);
+    return create(readPicture(path), graph, insurance);
 }
 
 std::shared_ptr<QNTVBPicture> QNTVBPicture::create(const QImage& image, QNTVBSourceRegistry& graph, bool insurance) {

@@ -1,6 +1,8 @@
 #include "video_engine/gl/QNTVBGPUView.h"
 #include "video_engine/tests/EngineFixture.h"
 
+#include <QTemporaryDir>
+
 #include <mutex>
 
 #include <gtest/gtest.h>
@@ -37,6 +39,34 @@ TEST(Picture, uploadsEveryLayoutCorrectly) {
         picture->addTarget(filter);
         EXPECT_LE(largestDifference(readback.last, image.convertToFormat(QImage::Format_ARGB32)), 1) << c.format;
     }
+}
+
+TEST(Picture, aFileLoadsByWhatItHoldsWhateverItsNameSays) {
+    const QImage pattern = patternImage(9, 5).convertToFormat(QImage::Format_RGB32);
+    QTemporaryDir folder;
+    struct Case {
+        const char* format;
+        const char* name;
+    };
+    for (const Case& c : {Case{"png", "true.png"}, Case{"png", "lies.jpg"}, Case{"jpeg", "lies.png"},
+                          Case{"bmp", "lies.png"}, Case{"webp", "true.webp"}}) {
+        const QString path = folder.filePath(QString::fromLatin1(c.format) + '.' + QString::fromLatin1(c.name));
+        ASSERT_TRUE(pattern.save(path, c.format)) << c.format;
+        const QImage expected = QImage(path).convertToFormat(QImage::Format_ARGB32);
+        QNTVBSourceRegistry graph;
+        auto picture = QNTVBPicture::create(path, graph);
+        ASSERT_TRUE(picture) << c.format << c.name;
+        Readback readback;
+        auto filter = makeNode<QNTFilterBase>();
+        filter->addTarget(readback.transverter);
+        picture->addTarget(filter);
+        EXPECT_LE(largestDifference(readback.last, expected), 1) << c.format << c.name;
+    }
+    // Cut after its header, a PNG file holds no picture.
+    const QString cut = folder.filePath(QStringLiteral("cut.png"));
+    ASSERT_TRUE(pattern.save(cut, "png") && QFile::resize(cut, 40));
+    QNTVBSourceRegistry graph;
+    EXPECT_FALSE(QNTVBPicture::create(cut, graph));
 }
 
 TEST(Picture, aOnePixelHighImageBecomesThreeEqualRows) {
