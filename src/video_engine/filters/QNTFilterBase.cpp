@@ -244,7 +244,10 @@ bool QNTFilterBase::drawsItsProgramOnce() const {
 }
 
 bool QNTFilterBase::joinable() const {
-    const QSizeF input = inputTextureSize_;
+    return joinableAt(inputTextureSize_);
+}
+
+bool QNTFilterBase::joinableAt(QSizeF input) const {
     if (!joiningPasses || !drawsItsProgramOnce() || passThrough_ || !filterProgram_ ||
         !filterProgram_->joinableStage() || enabled4xMSAA_ || inputRotation_ != 0 ||
         !(outputSize_.isEmpty() || outputSize_ == input))
@@ -259,7 +262,8 @@ QNTFilterBase* QNTFilterBase::joiningTarget() {
     if (!joinable() || targets_.size() != 1 || targetTextureIndices_.front() != 0 || frameProcessingCompletionBlock_)
         return nullptr;
     auto* next = dynamic_cast<QNTFilterBase*>(targets_.front().get());
-    return next && next != this && next->joinable() ? next : nullptr;
+    // The next is judged at the size it is about to be given: before its first picture it has none.
+    return next && next != this && next->joinableAt(outputFrameSize()) ? next : nullptr;
 }
 
 bool QNTFilterBase::prepareJoin(const std::vector<QNTFilterBase*>& before) {

@@ -137,6 +137,8 @@ private:
     /// Whether the filter can be a stage of a joined pass now: a plain filter drawing its joinable program, at its
     /// input's size, upright, alone.
     bool joinable() const;
+    /// As joinable, for a picture of `input`'s size.
+    bool joinableAt(QSizeF input) const;
     /// The filter that would draw this one's picture within its own pass, if any.
     QNTFilterBase* joiningTarget();
     /// Makes ready the joined program for the stages before this filter and this one; whether there is one.
