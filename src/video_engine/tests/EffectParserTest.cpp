@@ -6,6 +6,7 @@
 #include "video_engine/sources/QNTVBOutputPreprocessor.h"
 #include "video_engine/tests/EngineFixture.h"
 
+#include <QFile>
 #include <QJsonDocument>
 #include <QTemporaryDir>
 
@@ -141,4 +142,44 @@ TEST(EffectParser, sharesPicturesAndCurvesByPathAndWrapsPreprocessedSources) {
     ASSERT_EQ(wrapper->filters().size(), 1U);
     // The filter that takes the wrapper is linked behind its last filter, at the wrapper's slot.
     EXPECT_EQ(wrapper->filters()[0]->targetTextureIndices(), std::vector<int>{5});
+}
+
+TEST(EffectParser, aThemesStagesJoinIntoOnePassFromItsFirstPicture) {
+    // The filters of a description are told the size they draw at before any picture reaches them; a stage that
+    // joins the next one's pass must do so from the first picture on, or that picture alone is drawn otherwise.
+    QTemporaryDir folder;
+    const QString glow = folder.filePath("glow.png");
+    ASSERT_TRUE(patternImage(8, 8).save(glow));
+    const auto shader = [&](const char* name, const char* samplers, const char* colour) {
+        QFile file(folder.filePath(QString::fromLatin1(name)));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("varying highp vec2 texCoord; ") + samplers +
+                   " void main() { highp vec4 c = texture2D(tex1, texCoord); gl_FragColor = " + colour + "; }");
+        return file.fileName();
+    };
+    const QString tint = shader("tint.glsl", "uniform sampler2D tex1;", "vec4(c.rgb * vec3(1.0, 0.9, 0.8), 1.0)");
+    const QString screen = shader("screen.glsl", "uniform sampler2D tex1; uniform sampler2D tex2;",
+                                  "vec4(1.0 - (1.0 - c.rgb) * (1.0 - texture2D(tex2, texCoord).rgb * 0.3), 1.0)");
+    const QByteArray text = QStringLiteral(R"([{"require": "oneSource", "fshPath": "%1"},
+        {"require": "twoSource", "fshPath": "%2", "source1": {"picturePath": "%3"}}])")
+                                .arg(tint, screen, glow)
+                                .toUtf8();
+    const QImage frame = patternImage(32, 32);
+    QNTVBSourceRegistry graph;
+    QNTVBParser parser(graph, nullptr, QSizeF(frame.size()));
+    const auto filters = parser.filtersByParseConfiguration(QJsonDocument::fromJson(text).array());
+    ASSERT_EQ(filters.size(), 2U);
+    Readback readback;
+    QNTVBEffectChain::link(nullptr, filters, readback.transverter);
+    const auto first = std::dynamic_pointer_cast<QNTFilterBase>(filters[0]);
+    ASSERT_TRUE(first);
+    for (int f = 0; f < 2; ++f) {
+        QNTVBEffectChain::setCurrentTime(filters, FrameTime::make(f, 30));
+        auto picture = QNTVBPicture::create(frame, graph);
+        picture->addTarget(first);
+        picture->removeTarget(first);
+        EXPECT_EQ(readback.frames, f + 1);
+        EXPECT_EQ(first->filterFramebuffer(), 0U) << "picture " << f << ": the tint drew a pass of its own";
+    }
+    QNTVBEffectChain::unlink(filters);
 }
