@@ -15,6 +15,7 @@ extern "C" {
 
 #include <cmath>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <mutex>
@@ -366,14 +367,28 @@ bool AssetWriter::appendVideo(const QImage& picture, MediaTime time) {
     const QImage::Format format = picture.format();
     const bool rgba = format == QImage::Format_RGBA8888_Premultiplied || format == QImage::Format_RGBA8888 ||
                       format == QImage::Format_RGBX8888;
-    const QImage source = rgba || format == QImage::Format_ARGB32_Premultiplied || format == QImage::Format_ARGB32 ||
-                                  format == QImage::Format_RGB32
-                              ? picture
-                              : picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage source = rgba || format == QImage::Format_ARGB32_Premultiplied || format == QImage::Format_ARGB32 ||
+                            format == QImage::Format_RGB32
+                        ? picture
+                        : picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const int width = source.width();
+    // The converter reads one pixel past the end of a row of odd width: after the last row that lies outside the
+    // picture's memory, which need not be readable. Such a picture goes to it in rows one pixel longer, their last
+    // pixel repeated.
+    if (width % 2 != 0) {
+        QImage padded(width + 1, source.height(), source.format());
+        const auto rowBytes = static_cast<std::size_t>(width) * 4;
+        for (int y = 0; y < source.height(); ++y) {
+            std::uint8_t* row = padded.scanLine(y);
+            std::memcpy(row, source.constScanLine(y), rowBytes);
+            std::memcpy(row + rowBytes, row + rowBytes - 4, 4);
+        }
+        source = std::move(padded);
+    }
     const std::int64_t pts = time.convertScale(e.video->time_base.den).value();
     if (e.lastPicture != AV_NOPTS_VALUE && pts <= e.lastPicture)
         return fail(QStringLiteral("picture times must increase (%1)").arg(time.toString()));
-    e.scaler.reset(sws_getCachedContext(e.scaler.release(), source.width(), source.height(),
+    e.scaler.reset(sws_getCachedContext(e.scaler.release(), width, source.height(),
                                         rgba ? AV_PIX_FMT_RGBA : AV_PIX_FMT_BGRA, e.video->width, e.video->height,
                                         AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr));
     if (!e.scaler || (!e.picture->data[0] && av_frame_get_buffer(e.picture.get(), 0) < 0) ||

@@ -15,6 +15,9 @@
 #include <mutex>
 #include <thread>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 using namespace media_edit;
 using namespace media_edit::testing;
 
@@ -454,6 +457,27 @@ TEST_F(ExportTest, TheWriterKeepsTheCallersTimesAndSettings) {
         orders.push_back(written.readAll());
     }
     EXPECT_TRUE(orders[0] == orders[1]);
+
+    // A picture of odd width whose memory ends with its last pixel, right before memory that may not be read, is
+    // written: the converter is never handed a row that it reads past.
+    {
+        const long page = sysconf(_SC_PAGESIZE);
+        const std::size_t bytes = 201 * 4 * 101;
+        const std::size_t pages = (bytes + page - 1) / page;
+        void* mapped = mmap(nullptr, (pages + 1) * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        ASSERT_NE(mapped, MAP_FAILED);
+        auto* base = static_cast<std::uint8_t*>(mapped);
+        ASSERT_EQ(mprotect(base + pages * page, page, PROT_NONE), 0);
+        {
+            QImage atTheEdge(base + pages * page - bytes, 201, 101, 201 * 4, QImage::Format_ARGB32_Premultiplied);
+            atTheEdge.fill(QColor::fromHsv(40, 200, 180));
+            AssetWriter edge(path("edge.mp4"), settings);
+            ASSERT_TRUE(edge.start());
+            EXPECT_TRUE(edge.appendVideo(atTheEdge, at(0)));
+            EXPECT_TRUE(edge.finish(at(1)));
+        }
+        munmap(mapped, (pages + 1) * page);
+    }
 
     // Times that go back fail the file, which then never appears.
     AssetWriter backwards(path("backwards.mp4"), settings);
