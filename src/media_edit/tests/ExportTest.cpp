@@ -54,6 +54,17 @@ protected:
 
     QString path(const QString& name) const { return folder.filePath(name); }
 
+    /// Starts the job and waits for its end, which must be a completed export.
+    static ::testing::AssertionResult completes(ExportJob& job) {
+        QSignalSpy ended(&job, &ExportJob::ended);
+        job.start();
+        if (!waitUntil([&] { return !ended.empty(); }))
+            return ::testing::AssertionFailure() << "the export never ended";
+        if (job.status() != ExportJob::Status::Completed)
+            return ::testing::AssertionFailure() << "the export did not complete: " << job.error().toStdString();
+        return ::testing::AssertionSuccess();
+    }
+
     static ExportSettings settings() {
         ExportSettings settings;
         settings.writer.video = VideoSettings{.size = QSize(320, 240), .bitRate = 1'000'000, .preset = "ultrafast"};
@@ -220,10 +231,7 @@ TEST_F(ExportTest, TheFrameHookAndTheOverlayDrawOverThePictures) {
     exporting.overlay = root;
 
     ExportJob job(clip, path("out.mp4"), exporting);
-    QSignalSpy ended(&job, &ExportJob::ended);
-    job.start();
-    ASSERT_TRUE(waitUntil([&] { return !ended.empty(); }));
-    ASSERT_EQ(job.status(), ExportJob::Status::Completed) << job.error().toStdString();
+    ASSERT_TRUE(completes(job));
     EXPECT_EQ(hooked, 60);
     const std::vector<QImage> pictures = decodePictures(path("out.mp4"));
     ASSERT_EQ(pictures.size(), 60U);
@@ -293,10 +301,7 @@ TEST_F(ExportTest, TheHookSeesEveryPictureOnceAndInOrderAndTheSoundGoesWithThem)
         else
             exporting.frameHook = stamp;
         ExportJob job(clip, path("out.mp4"), exporting);
-        QSignalSpy ended(&job, &ExportJob::ended);
-        job.start();
-        ASSERT_TRUE(waitUntil([&] { return !ended.empty(); }));
-        ASSERT_EQ(job.status(), ExportJob::Status::Completed) << job.error().toStdString();
+        ASSERT_TRUE(completes(job));
         {
             const std::lock_guard lock(mutex);
             ASSERT_EQ(seen.size(), 60U);
@@ -406,10 +411,7 @@ TEST_F(ExportTest, AFrameDurationOfNoneOrLessExportsAtThirtyPicturesASecond) {
         exporting.videoComposition = VideoComposition::plain(*clip);
         exporting.videoComposition->frameDuration = duration;
         ExportJob job(clip, path("out.mp4"), exporting);
-        QSignalSpy ended(&job, &ExportJob::ended);
-        job.start();
-        ASSERT_TRUE(waitUntil([&] { return !ended.empty(); }));
-        ASSERT_EQ(job.status(), ExportJob::Status::Completed) << job.error().toStdString();
+        ASSERT_TRUE(completes(job));
         EXPECT_EQ(probe(path("out.mp4"), "v:0", "nb_read_frames,r_frame_rate"),
                   "r_frame_rate=30/1\nnb_read_frames=30\n");
     }
