@@ -13,7 +13,8 @@
 # - exact seek into a 2 s group of pictures (to 3.9 s, the last picture before a key frame): opening the file and
 #   having the picture, median of 5, against `ffmpeg -ss 3.9 -i FILE -frames:v 1` (target at most 1.5 times);
 # - the editing kit's save of a 30 s edit of two 15 s clips through a theme of three filters, against the composition
-#   layer's plain export of the same edit at the same bit rate: wall time, median of 3 (target at most 1.25 times).
+#   layer's plain export of the same edit at the same bit rate: wall time, median of 3 (target at most 1.25 times);
+#   beside it, not judged, the save with the engine already open, as in the kit once its preview has played.
 set -euo pipefail
 build=${1:?usage: bench/composition.sh BUILD_DIR}
 cmake --build "$build" --target composition-bench kit-bench >/dev/null
@@ -103,4 +104,15 @@ o=$(median "${ours[@]}") t=$(median "${theirs[@]}")
 judge "$o <= 1.25 * $t"
 printf 'kit save, 30 s through three filters: %.2f s, plain export %.2f s: ratio %.2f (target <= 1.25) %s\n' "$o" "$t" \
     "$(python3 -c "print($o / $t)")" "$V"
+# The kit saves after its preview has played through the engine. Timed inside each process from the save's start, so
+# that neither side pays its start; shown beside the judged figure, which times whole processes.
+saved() { "$@" 2>&1 >/dev/null | sed -n 's/^save: \([0-9.]*\) seconds$/\1/p'; }
+ours=() theirs=()
+for _ in 1 2 3; do
+    ours+=("$(saved "$kit" theme "$work/long-a.mp4" "$work/long-b.mp4" "$work" "$work/kit-theme.mp4" --engine-open)")
+    theirs+=("$(saved "$kit" plain "$work/long-a.mp4" "$work/long-b.mp4" "$work/kit-plain.mp4")")
+done
+o=$(median "${ours[@]}") t=$(median "${theirs[@]}")
+printf '  the save with the engine open, as after the preview: %.2f s, plain export %.2f s: ratio %.2f\n' "$o" "$t" \
+    "$(python3 -c "print($o / $t)")"
 exit $status

@@ -17,7 +17,8 @@
 # frame must stay within the beauty group's figure of this run plus the theme's own passes (each costed at the
 # pass-through floor of this run), and no frame may miss its slot. The export: a 10 s 480 x 480 clip with sound
 # through a three-filter theme, against the composition layer's plain export of the same clip, best of three in
-# turns; wall time at most 1.25 times the plain one.
+# turns; wall time at most 1.25 times the plain one. Beside it, not judged: the same export with the engine's context
+# already open, as in a process that has shown the engine's preview.
 set -euo pipefail
 build=${1:?usage: bench/engine.sh BUILD_DIR}
 cmake --build "$build" --target engine-bench effect-scramble theme-bench >/dev/null
@@ -127,7 +128,7 @@ for line in re.findall(r"late: .*", live):
 
 best = {}
 for _ in range(3):
-    for key, extra in (("plain", ["--plain"]), ("theme", [])):
+    for key, extra in (("plain", ["--plain"]), ("theme", []), ("open", ["--engine-open"])):
         out = run("export", f"{work}/clip.mp4", resources, f"{work}/{key}.mp4", *extra)
         wall = float(re.search(r"export: ([0-9.]+) seconds", out)[1])
         best[key] = min(best.get(key, wall), wall)
@@ -135,6 +136,10 @@ ratio = best["theme"] / best["plain"]
 export_ok = ratio <= 1.25
 print(f"export of 10 s through a three-filter theme: {best['theme']:.2f} s, the plain export {best['plain']:.2f} s: "
       f"ratio {ratio:.2f} (target <= 1.25) {'ok' if export_ok else 'MISSED'}")
+# The product exports after its preview has played through the engine: the driver is loaded and the compiler has
+# started by then. Shown beside the judged figure, which pays both.
+print(f"  the same export with the engine open, as after the preview: {best['open']:.2f} s: ratio "
+      f"{best['open'] / best['plain']:.2f}")
 sys.exit(0 if live_ok and export_ok else 1)
 PY
 exit $status
