@@ -157,7 +157,7 @@ Item {
         text: qsTr("截屏")
         anchors.right: parent.right
         anchors.rightMargin: 17
-        anchors.verticalCenter: parent.verticalCenter
+        anchors.bottom: parent.bottom
         width: 30
         height: 30
         visible: bar.screen !== null && bar.screen.kind === LiveRoomScreen.Performer
@@ -187,9 +187,16 @@ Item {
     RoomPrivateChatButton {
         id: privateChatButton
 
-        anchors.right: shareButton.left
+        // A viewer's stands left of the share button; the anchor's row holds his camera and beauty buttons there,
+        // so his comes next after the camera button, at the row's pitch of 47 points and its size.
+        anchors.right: bar.performer ? undefined : shareButton.left
         anchors.rightMargin: 6
-        anchors.verticalCenter: parent.verticalCenter
+        // The anchor's buttons stand on the bar's bottom edge, as his camera and beauty buttons do.
+        anchors.verticalCenter: bar.performer ? undefined : parent.verticalCenter
+        anchors.bottom: bar.performer ? parent.bottom : undefined
+        x: bar.performer ? bar.width - 239 : 0
+        width: bar.performer ? 30 : 34
+        height: width
         visible: !input.visible && bar.screen !== null
         screen: bar.screen
     }
@@ -202,7 +209,8 @@ Item {
         // The anchor's stands between his camera buttons and the capture button.
         anchors.right: bar.performer ? parent.right : giftButton.visible ? giftButton.left : likeButton.left
         anchors.rightMargin: bar.performer ? 65 : 6
-        anchors.verticalCenter: parent.verticalCenter
+        anchors.verticalCenter: bar.performer ? undefined : parent.verticalCenter
+        anchors.bottom: bar.performer ? parent.bottom : undefined
         visible: !input.visible && bar.screen !== null
         iconName: bar.blacklisted ? "ZRLiveShare_disable" : "ZRLiveShare"
         width: bar.performer ? 30 : implicitWidth

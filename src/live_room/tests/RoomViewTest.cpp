@@ -26,6 +26,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <utility>
+#include <vector>
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -542,6 +545,23 @@ TEST_F(RoomView, TheAnchorGoesLiveFromTheFormIntoHisRoomSeesHimselfAndEndsOnTheS
     screenshot("anchor");
     ASSERT_TRUE(item("filterButton"));
     EXPECT_TRUE(item("filterButton")->isVisible());
+    // The anchor's row along the bottom: every button stands clear of the others, each in the window, all on one
+    // line.
+    std::vector<std::pair<QString, QRectF>> row;
+    for (const char* name : {"lockButton", "envelopeButton", "privateChatButton", "cameraButton", "filterButton",
+                             "shareButton", "captureButton"}) {
+        const QQuickItem* button = item(name);
+        if (!button || !button->isVisible())
+            continue;
+        row.emplace_back(name, button->mapRectToScene(QRectF(0, 0, button->width(), button->height())));
+        EXPECT_TRUE(QRectF(0, 0, view->width(), view->height()).contains(row.back().second)) << name;
+        EXPECT_DOUBLE_EQ(row.back().second.bottom(), row.front().second.bottom()) << name;
+    }
+    EXPECT_GE(row.size(), 6u) << "lock, chat, camera, beauty, share and capture at least";
+    for (std::size_t i = 0; i < row.size(); ++i)
+        for (std::size_t j = i + 1; j < row.size(); ++j)
+            EXPECT_FALSE(row[i].second.intersects(row[j].second))
+                << row[i].first.toStdString() << " covers " << row[j].first.toStdString();
     media->broadcast()->ZRFilterPopViewSelectedAt(Broadcast::None);
     EXPECT_EQ(media->broadcast()->liveFilterType(), Broadcast::NoFilter);
 
